@@ -1,0 +1,48 @@
+# Helpers that keep each folder's CMakeLists.txt short.
+
+# pellora_library(<name> [DEPS <targets>...] [QT])
+# Builds every .cpp file of the current folder (recursively) into the static library
+# pellora_<name>. Headers are included by their path from the source root, e.g.
+# #include "platform/core/RecordTable.h".
+function(pellora_library name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(NOT sources)
+    # Headers only so far.
+    add_library(pellora_${name} INTERFACE)
+    target_include_directories(pellora_${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(pellora_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(pellora_${name} STATIC ${sources})
+  target_include_directories(pellora_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(pellora_${name} PUBLIC ${ARG_DEPS})
+  if(ARG_QT)
+    set_target_properties(pellora_${name} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# pellora_test(<name> DEPS <targets>... [QT])
+# Builds every .cpp file of the current test folder into one GoogleTest executable
+# test_<name> and registers its tests with CTest.
+function(pellora_test name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE
+    PELLORA_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  if(ARG_QT)
+    set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
+  endif()
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

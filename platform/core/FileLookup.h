@@ -1,0 +1,25 @@
+#pragma once
+// Project files are looked up ignoring case, as on the file system the programs were made for.
+// Stored paths may use '\' or '/' as the separator.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pellora {
+
+// Finds `name` in `folder` ignoring ASCII case. An exact match wins; otherwise the first match in
+// name order. Returns the full path of the file found.
+std::optional<std::string> FindFileIgnoringCase(const std::string& folder, std::string_view name);
+
+// Resolves a path whose components may differ in case from those on disk (each component looked up in
+// turn). Returns the path as it exists, or nothing when some component is missing.
+std::optional<std::string> ResolvePathIgnoringCase(std::string_view path);
+
+// Turns every '\' into '/'.
+std::string NormalizeSeparators(std::string_view path);
+
+// ASCII case-insensitive comparison of two names.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace pellora
