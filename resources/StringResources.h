@@ -1,0 +1,5 @@
+#pragma once
+// Installs one program's string table as the process-wide table (see framework/StringTable.h).
+void InstallDefineStrings();   // Pellora1
+void InstallSolveStrings();    // Pellora2
+void InstallContourStrings();  // Pellora3
