@@ -20,11 +20,15 @@ std::string ErrorCaption(int systemError) {
     return "Error " + std::to_string(systemError);
 }
 
-int ShowComposed(OwnerId owner, unsigned style, int systemError, std::string text) {
+int ShowWithCaption(OwnerId owner, unsigned style, std::string caption, std::string text) {
     if (text.size() > kMessageTextMax) text.resize(kMessageTextMax);
-    pellora::MessageBoxRequest request{owner, std::move(text), ErrorCaption(systemError), style};
-    if (request.caption.size() > kMessageCaptionMax) request.caption.resize(kMessageCaptionMax);
+    if (caption.size() > kMessageCaptionMax) caption.resize(kMessageCaptionMax);
+    pellora::MessageBoxRequest request{owner, std::move(text), std::move(caption), style};
     return pellora::CurrentMessageSink()->Show(request);
+}
+
+int ShowComposed(OwnerId owner, unsigned style, int systemError, std::string text) {
+    return ShowWithCaption(owner, style, ErrorCaption(systemError), std::move(text));
 }
 
 }  // namespace
@@ -36,6 +40,10 @@ int ShowMessageBox(OwnerId owner, unsigned style, const char* format, ...) {
     std::string text = FormatV(format, args);
     va_end(args);
     return ShowComposed(owner, style, systemError, std::move(text));
+}
+
+int ShowCaptionedMessage(OwnerId owner, unsigned style, const char* caption, const char* text) {
+    return ShowWithCaption(owner, style, caption ? caption : "", text ? text : "");
 }
 
 int ShowStringMessage(OwnerId owner, int stringId) {

@@ -12,6 +12,10 @@ using pellora::OwnerId;
 int ShowMessageBox(OwnerId owner, unsigned style, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// A box with a caption of its own instead of the error caption (a few internal checks name
+// themselves this way). The text is shown as given. Returns the button pressed, or 0.
+int ShowCaptionedMessage(OwnerId owner, unsigned style, const char* caption, const char* text);
+
 // The string-table text of `stringId`, shown as a warning. Returns 0.
 int ShowStringMessage(OwnerId owner, int stringId);
 

@@ -10,8 +10,9 @@
 // Replaces the process-wide table.
 void InstallStringTable(std::map<int, std::string> table);
 
-// Parses a table in the resource text form: one "id<TAB>text" per line; in the text \n, \t and a doubled backslash
-// stand for a line break, a tab and a backslash. Blank lines and lines starting with '#' are skipped.
+// Parses a table in the resource text form: one "id<TAB>text" per line; in the text the escapes
+// \n, \t and \\ stand for a line break, a tab and a backslash. Blank lines and lines
+// starting with '#' are skipped.
 std::map<int, std::string> ParseStringTable(std::string_view source);
 
 // The text of a string id, cut to `maxLength` characters; empty when the id is unknown.
