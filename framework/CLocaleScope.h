@@ -3,8 +3,8 @@
 // toolkit has set for the process. Scanning and formatting routines switch the calling thread to the
 // C locale for their duration.
 
-#include <clocale>
 #include <locale.h>
+#include <clocale>
 
 class CLocaleScope {
 public:

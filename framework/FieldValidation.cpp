@@ -12,30 +12,44 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 const char* SkipBlanks(const char* p) {
     while (IsBlank(*p)) ++p;
     return p;
 }
 
-bool BlankText(const char* text) { return *SkipBlanks(text) == '\0'; }
+bool BlankText(const char* text) {
+    return *SkipBlanks(text) == '\0';
+}
 
 template <class T>
 int Check(T value, ValueCheck check) {
     switch (check) {
-        case ValueCheck::AnyValue: return 1;
-        case ValueCheck::Positive: return value > 0;
-        case ValueCheck::NonNegative: return value >= 0;
-        case ValueCheck::Negative: return value < 0;
-        case ValueCheck::NonPositive: return value <= 0;
-        default: return 0;
+        case ValueCheck::AnyValue:
+            return 1;
+        case ValueCheck::Positive:
+            return value > 0;
+        case ValueCheck::NonNegative:
+            return value >= 0;
+        case ValueCheck::Negative:
+            return value < 0;
+        case ValueCheck::NonPositive:
+            return value <= 0;
+        default:
+            return 0;
     }
 }
 
 // At most one sign: a text such as "--5" would convert to 0, not to what was typed, so it is refused.
-const char* SkipSign(const char* p) { return *p == '+' || *p == '-' ? p + 1 : p; }
+const char* SkipSign(const char* p) {
+    return *p == '+' || *p == '-' ? p + 1 : p;
+}
 
 // A real number as the field conversion reads it, from `p`. `outOfRange` is set when the value does
 // not fit a double (overflow, or a non-zero value that underflows).
@@ -125,8 +139,8 @@ double ConvertFieldReal(const char* text) {
     return ReadReal(p, nullptr);
 }
 
-int ValidateDlgField(CDialogFieldHost& dialog, int itemId, const DlgFieldPredicate& predicate, ValueCheck check,
-                     int messageId) {
+int ValidateDlgField(CDialogFieldHost& dialog, int itemId, const DlgFieldPredicate& predicate,
+                     ValueCheck check, int messageId) {
     if (!dialog.HasItem(itemId)) return 1;
     std::string text = dialog.ItemText(itemId, kDlgFieldTextMax);
     if (text.size() > kDlgFieldTextMax) text.resize(kDlgFieldTextMax);

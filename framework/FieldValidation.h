@@ -49,8 +49,8 @@ using DlgFieldPredicate = std::function<int(const char* text, ValueCheck check)>
 
 // 1 when the item's text passes the predicate or the dialog has no such item. Otherwise shows the
 // string `messageId` owned by the dialog, focuses and selects the item, and returns 0.
-int ValidateDlgField(CDialogFieldHost& dialog, int itemId, const DlgFieldPredicate& predicate, ValueCheck check,
-                     int messageId);
+int ValidateDlgField(CDialogFieldHost& dialog, int itemId, const DlgFieldPredicate& predicate,
+                     ValueCheck check, int messageId);
 
 // Longest field text read for checking.
 constexpr std::size_t kDlgFieldTextMax = 275;

@@ -18,4 +18,6 @@ bool FileExists(const std::string& path) {
     return regular;
 }
 
-bool CheckFileExists(const std::string& path) { return FileExists(path); }
+bool CheckFileExists(const std::string& path) {
+    return FileExists(path);
+}

@@ -16,7 +16,7 @@
 // through one state at a time, and "clearbuf" releases it when the file is finished (also after an
 // error).
 struct LineReaderState {
-    std::vector<char> chunk;      // bytes of the chunk being read, as on disk
+    std::vector<char> chunk;  // bytes of the chunk being read, as on disk
     bool chunkLoaded = false;
     std::size_t next = 0;         // first byte of the next line within the chunk
     long long chunkFilePos = -1;  // file position at which the chunk was read (-1 when unknown)

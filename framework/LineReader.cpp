@@ -9,18 +9,24 @@
 #include "framework/MessageBox.h"
 #include "platform/core/CodePage437.h"
 
-bool IsClearBuf(std::string_view text) { return text.substr(0, 8) == "clearbuf"; }
+bool IsClearBuf(std::string_view text) {
+    return text.substr(0, 8) == "clearbuf";
+}
 
 LineReaderState& GlobalLineReaderState() {
     static LineReaderState state;
     return state;
 }
 
-void ResetLineReader() { GlobalLineReaderState() = LineReaderState{}; }
+void ResetLineReader() {
+    GlobalLineReaderState() = LineReaderState{};
+}
 
 namespace {
 
-void Release(LineReaderState& state) { state = LineReaderState{}; }
+void Release(LineReaderState& state) {
+    state = LineReaderState{};
+}
 
 // Reads one chunk; returns the bytes read, or -1 with errno set.
 long ReadChunk(int file, char* buffer, std::size_t size) {
@@ -71,7 +77,8 @@ int ReadLine(int file, std::string& line, int repeat, LineReaderState& state) {
             const char* begin = state.chunk.data() + state.next;
             std::size_t available = state.chunk.size() - state.next;
             const void* found = std::memchr(begin, '\n', available);
-            std::size_t take = found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : available;
+            std::size_t take =
+                found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : available;
             for (std::size_t i = 0; i < take; ++i)
                 if (begin[i] != '\r') raw += begin[i];
             if (found) {

@@ -142,6 +142,7 @@ int WriteLine(int file, std::string_view line) {
     }
     if (outcome == Outcome::Written) return 1;
     errno = systemError;
-    ShowStringMessage(MainWindowOwner(), outcome == Outcome::NoMemory ? LineFileNoMemoryId() : LineFileWriteFailedId());
+    ShowStringMessage(MainWindowOwner(),
+                      outcome == Outcome::NoMemory ? LineFileNoMemoryId() : LineFileWriteFailedId());
     return -1;
 }

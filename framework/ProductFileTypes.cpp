@@ -7,16 +7,17 @@
 
 namespace {
 
-constexpr const char* kBrundo[] = {".zkr", ".zk2", ".zk3", ".zk4", ".c*", ".b*", ".q*", ".n*", ".k*", ".cnz",
-                                   ".p*", ".a*", ""};
+constexpr const char* kBrundo[] = {".zkr", ".zk2", ".zk3", ".zk4", ".c*", ".b*", ".q*",
+                                   ".n*",  ".k*",  ".cnz", ".p*",  ".a*", ""};
 constexpr const char* kVorn[] = {".xkp", ".xk2", ".xk3", ".h*", ".v*", ".m*", ".f*", ".cnv", ""};
 constexpr const char* kZelmar[] = {".bqg", ".bq2", ".bq3", ".d*", ".s*", ".e*", ".l*", ".u*", ".cnb", ""};
-constexpr const char* kKelpa[] = {".gkp", ".gk2", ".gk3", ".fac", ".frc", ".pro", ".fac*", ".frc*", ".new", ""};
+constexpr const char* kKelpa[] = {".gkp", ".gk2",  ".gk3",  ".fac", ".frc",
+                                  ".pro", ".fac*", ".frc*", ".new", ""};
 constexpr const char* kQuistle[] = {".jye", ".jy2", ".jy3", ".w*",   ".x*",  ".y*",
                                     ".z*",  ".i*",  ".o*",  ".base", ".cnj", ""};
 constexpr const char* kYoxen[] = {".fjm", ".fj2", ".fj3", ".t*", ".g*", ".r*", ".j*", ".cnp", ".en*", ""};
-constexpr const char* kPellora[] = {".qnd", ".qn2", ".qn3", ".qncnv", ".qh*", ".qv*", ".qm*", ".qf*", ".qef*",
-                                    ".qcf*", ""};
+constexpr const char* kPellora[] = {".qnd", ".qn2", ".qn3",  ".qncnv", ".qh*", ".qv*",
+                                    ".qm*", ".qf*", ".qef*", ".qcf*",  ""};
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && pellora::EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);

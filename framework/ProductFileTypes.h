@@ -22,8 +22,8 @@ enum ProductBit : int {
 enum class ProjectFileKind : int {
     Archive = 0,
     DataFile = 1,
-    PageFile = 2,         // the definition program's page file
-    ContourFile = 3,      // the results program's settings file
+    PageFile = 2,     // the definition program's page file
+    ContourFile = 3,  // the results program's settings file
     ConvergenceFile = 4,
     StepPattern5 = 5,
     StepPattern6 = 6,

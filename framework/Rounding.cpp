@@ -45,8 +45,10 @@ void RoundToIncrement(double& value, double increment, int mode) {
     if (mode == 1) {
         q = std::round(q);
     } else if (f > 1e-10) {
-        if (mode == 2) q = q >= 0.0 ? std::round(q + 1.0 - f) : std::round(q + f);
-        else q = q >= 0.0 ? std::round(q - f) : std::round(q - (1.0 - f));
+        if (mode == 2)
+            q = q >= 0.0 ? std::round(q + 1.0 - f) : std::round(q + f);
+        else
+            q = q >= 0.0 ? std::round(q - f) : std::round(q - (1.0 - f));
     }
     value = a * q;
 }

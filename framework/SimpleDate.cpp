@@ -47,7 +47,9 @@ CSimpleDate::CSimpleDate(const char* text, int orderType) : orderType_(orderType
     SetCurrentTime();
 }
 
-bool CSimpleDate::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool CSimpleDate::IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int CSimpleDate::DaysInMonth(int month, int year) {
     if (month < 1 || month > 12) return 0;
@@ -56,7 +58,8 @@ int CSimpleDate::DaysInMonth(int month, int year) {
 }
 
 int CSimpleDate::IsValid() const {
-    return year_ >= 0 && month_ >= 1 && month_ <= 12 && day_ >= 1 && day_ <= DaysInMonth(month_, year_) ? 1 : 0;
+    return year_ >= 0 && month_ >= 1 && month_ <= 12 && day_ >= 1 && day_ <= DaysInMonth(month_, year_) ? 1
+                                                                                                        : 0;
 }
 
 int CSimpleDate::GetAgeInYears() {
@@ -72,9 +75,15 @@ int CSimpleDate::GetDayOfWeek() {
     return static_cast<int>((static_cast<long long>(julianDay_) + 1) % 7);
 }
 
-int CSimpleDate::GetDay() const { return IsValid() ? day_ : 0; }
-int CSimpleDate::GetMonth() const { return IsValid() ? month_ : 0; }
-int CSimpleDate::GetYear() const { return IsValid() ? year_ : 0; }
+int CSimpleDate::GetDay() const {
+    return IsValid() ? day_ : 0;
+}
+int CSimpleDate::GetMonth() const {
+    return IsValid() ? month_ : 0;
+}
+int CSimpleDate::GetYear() const {
+    return IsValid() ? year_ : 0;
+}
 
 void CSimpleDate::GetDate(int& month, int& day, int& year) const {
     if (!IsValid()) return;
@@ -83,9 +92,15 @@ void CSimpleDate::GetDate(int& month, int& day, int& year) const {
     year = year_;
 }
 
-int CSimpleDate::GetHour() const { return IsValid() ? hour12_ + (pm_ ? 12 : 0) : 0; }
-int CSimpleDate::GetMinute() const { return IsValid() ? minute_ : 0; }
-int CSimpleDate::GetSecond() const { return IsValid() ? second_ : 0; }
+int CSimpleDate::GetHour() const {
+    return IsValid() ? hour12_ + (pm_ ? 12 : 0) : 0;
+}
+int CSimpleDate::GetMinute() const {
+    return IsValid() ? minute_ : 0;
+}
+int CSimpleDate::GetSecond() const {
+    return IsValid() ? second_ : 0;
+}
 
 void CSimpleDate::FormatTime(std::string& out, int withAmPm) {
     SetCurrentTime();
@@ -127,7 +142,9 @@ int CSimpleDate::SetToday() {
     return 1;
 }
 
-int CSimpleDate::Parse(const char* text) { return ParseDate(text, month_, day_, year_); }
+int CSimpleDate::Parse(const char* text) {
+    return ParseDate(text, month_, day_, year_);
+}
 
 int CSimpleDate::ParseDate(const char* text, int& month, int& day, int& year) {
     CTokenizer tokens(text ? text : "", "/.-", 0);
@@ -136,21 +153,33 @@ int CSimpleDate::ParseDate(const char* text, int& month, int& day, int& year) {
     int third = TokenInteger(tokens.Token(3));
     switch (orderType_) {
         case 0:
-        case 3: month = first, day = second, year = third; break;
+        case 3:
+            month = first, day = second, year = third;
+            break;
         case 1:
-        case 4: day = first, month = second, year = third; break;
+        case 4:
+            day = first, month = second, year = third;
+            break;
         case 2:
-        case 5: year = first, month = second, day = third; break;
-        default: month = day = year = 0; break;
+        case 5:
+            year = first, month = second, day = third;
+            break;
+        default:
+            month = day = year = 0;
+            break;
     }
     if (month != 0 || day != 0 || year != 0) {
-        if (year < 36) year += 2000;
-        else if (year < 100) year += 1900;
+        if (year < 36)
+            year += 2000;
+        else if (year < 100)
+            year += 1900;
     }
     return 1;
 }
 
-void CSimpleDate::UpdateJulianDay() { julianDay_ = ToJulianDay(month_, day_, year_); }
+void CSimpleDate::UpdateJulianDay() {
+    julianDay_ = ToJulianDay(month_, day_, year_);
+}
 
 int CSimpleDate::ToJulianDay(int month, int day, int year) {
     long long m = month, d = day, y = year;
@@ -161,7 +190,9 @@ int CSimpleDate::ToJulianDay(int month, int day, int year) {
     return ClampToInt(d + (153 * m - 457) / 5 + 365 * y + y / 4 - y / 100 + y / 400 + 1721119);
 }
 
-void CSimpleDate::UpdateFromJulianDay() { FromJulianDay(month_, day_, year_); }
+void CSimpleDate::UpdateFromJulianDay() {
+    FromJulianDay(month_, day_, year_);
+}
 
 // Fliegel and Van Flandern (1968), the inverse of the day number.
 void CSimpleDate::FromJulianDay(int& month, int& day, int& year) {
@@ -192,7 +223,9 @@ void CSimpleDate::SetCurrentTime() {
     second_ = now.second;
 }
 
-int CSimpleDate::GetJulianDay() const { return IsValid() ? julianDay_ : 0; }
+int CSimpleDate::GetJulianDay() const {
+    return IsValid() ? julianDay_ : 0;
+}
 
 bool CSimpleDate::IsOnOrAfter(const CSimpleDate& other) const {
     return IsValid() && other.julianDay_ >= julianDay_;

@@ -1,7 +1,9 @@
 #include "framework/TextBuffers.h"
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 }  // namespace
 
 void ClearPaddedBuffer(char* buffer, std::size_t length) {

@@ -20,7 +20,7 @@ struct Conversion {
     bool takesArgument = false;  // not %%, not suppressed with '*'
     bool counted = false;        // counts towards the scan's result (not %n)
     Target target = Target::Direct;
-    std::string rewritten;       // the conversion as handed to the standard scan
+    std::string rewritten;  // the conversion as handed to the standard scan
 };
 
 // Reads the conversion that starts with the '%' at `start`.
@@ -115,17 +115,19 @@ int ScanText(const char* text, const char* format, ...) {
     int assigned;
     {
         CLocaleScope cLocale;
-        assigned = std::sscanf(text, rewritten.c_str(), arguments[0], arguments[1], arguments[2], arguments[3],
-                               arguments[4], arguments[5], arguments[6], arguments[7], arguments[8],
-                               arguments[9], arguments[10], arguments[11], arguments[12]);
+        assigned = std::sscanf(text, rewritten.c_str(), arguments[0], arguments[1], arguments[2],
+                               arguments[3], arguments[4], arguments[5], arguments[6], arguments[7],
+                               arguments[8], arguments[9], arguments[10], arguments[11], arguments[12]);
     }
 
     // Conversions are assigned in order, so the first `assigned` counted ones took a value.
     for (int k = 0; k < destinations; ++k) {
         const Conversion& c = conversions[k];
         if (c.target == Target::Direct || !finalTargets[k] || countedBefore[k] >= assigned) continue;
-        if (c.target == Target::Float) *static_cast<float*>(finalTargets[k]) = floats[k];
-        else static_cast<RealValue*>(finalTargets[k])->value = doubles[k];
+        if (c.target == Target::Float)
+            *static_cast<float*>(finalTargets[k]) = floats[k];
+        else
+            static_cast<RealValue*>(finalTargets[k])->value = doubles[k];
     }
     return assigned;
 }

@@ -40,7 +40,8 @@ std::string CTokenizer::Token(int index) const {
 void CTokenizer::Split() {
     tokens_.clear();
     // When both line-end characters are delimiters, a CR LF or LF CR pair ends one token only.
-    bool lineEnds = delimiters_.find('\r') != std::string::npos && delimiters_.find('\n') != std::string::npos;
+    bool lineEnds =
+        delimiters_.find('\r') != std::string::npos && delimiters_.find('\n') != std::string::npos;
     std::string current;
     for (std::size_t i = 0; i < text_.size(); ++i) {
         char c = text_[i];
