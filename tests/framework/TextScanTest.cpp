@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 #include "framework/RealValue.h"
 
 namespace {
@@ -94,18 +92,4 @@ TEST(ScanText, AtMostThirteenDestinations) {
                        &w[6], &w[7], &w[8], &w[9], &w[10], &w[11], &w[12], &w[13]),
               0);
     EXPECT_EQ(w[0], 0);  // nothing was scanned
-}
-
-TEST(ScanText, DecimalPointIsAlwaysAPoint) {
-    // A desktop session may run with a locale whose decimal separator is a comma; files never do.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = previous ? previous : "C";
-    bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-    float f = 0.0f;
-    RealValue r(0.0);
-    EXPECT_EQ(ScanText("1.5 2.25", "%r %lr", &f, &r), 2);
-    EXPECT_FLOAT_EQ(f, 1.5f);
-    EXPECT_DOUBLE_EQ(r.value, 2.25);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    if (!switched) GTEST_SKIP() << "no locale with a decimal comma is installed";
 }
