@@ -5,8 +5,8 @@
 int RoundToInt(float value);
 
 // Rounds `value` in place to a multiple of |increment|: mode 1 the nearest (halves away from zero),
-// 2 the next one up, 3 the next one down; for up and down a quotient within 1e-10 above a whole
-// number is kept. Other modes leave the value unchanged; an increment of 0 gives 0.
+// 2 the next one up, 3 the next one down; for up and down a quotient whose fractional part is 1e-10
+// or less is kept. Other modes leave the value unchanged; an increment of 0 gives 0.
 void RoundToIncrement(double& value, double increment, int mode);
 
 // `value` rounded to `digits` significant decimal digits (halves away from zero).
