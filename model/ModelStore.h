@@ -1,0 +1,98 @@
+#pragma once
+// The definition program's model: one process-wide store of record tables and settings that every
+// editor, the data-file reader and writer, the snapshots and the verification work on directly. It is
+// touched only by the program's user-interface thread.
+//
+// Tables follow one rule: record n lives at index n - 1, a record numbered 0 is an empty slot, and the
+// count is the highest number in use. A table always keeps a block of at least one record. The
+// material and function counts never exceed 255 (their numbers are bytes in other records).
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "model/ModelRecords.h"
+
+struct DefineModelStore {
+    NodeTable nodes;
+    ElementTable elements;
+    EdgeTable edges;
+    MaterialTable materials;
+    FunctionTable functions[kFunctionKindCount];  // by FunctionKind - 1
+    FluxSectionTable fluxSections;
+    WaterTableLineTable waterTableLines;
+
+    AnalysisSettings analysis;
+    ConvergenceSettings convergence;
+    TimeSettings time;
+    InfiniteElementPole pole;
+    ClimateDataSet climate;
+
+    std::string dataFilePath;       // the open data file, empty when none
+    std::string dataFileFilter;     // "*.qnd"
+    std::string pageFileExtension;  // ".qn2"
+
+    int modified;    // unsaved changes: set by every edit, cleared by NewModel and a successful save
+    int allocated;   // the tables exist (set by the first NewModel, never cleared)
+
+    FunctionTable& Functions(FunctionKind kind) { return functions[static_cast<int>(kind) - 1]; }
+    const FunctionTable& Functions(FunctionKind kind) const { return functions[static_cast<int>(kind) - 1]; }
+    bool IsPlanView() const { return analysis.analysisView == kPlanView; }
+};
+
+// The process-wide model.
+DefineModelStore& Model();
+
+// Flags of the solver launch that a new model reads from the profile; the launcher reads them.
+struct PeerLaunchFlags {
+    int autoStartSolve;
+    int autoExitSolve;
+    int linkContour;  // the results program is always linked
+};
+PeerLaunchFlags& LaunchFlags();
+
+// Seams to state that other parts of the program own. NewModel and FreeModel call each hook that is
+// installed and skip the others; the owners install theirs at start-up.
+struct ModelLifecycleHooks {
+    // Gives the page, scale, view options, grid and axes their built-in (0) or saved (1) defaults;
+    // returns 0 on failure.
+    std::function<int(int useSavedDefaults)> resetPageSettings;
+    // Clears the editor's working state, the tool templates, the pictures (and at start-up the print
+    // settings), the start-step file names and the estimators' remembered methods.
+    std::function<void(int atStartup)> resetToolState;
+    // Releases what the editor keeps per model: display segments, the function graph window, the text
+    // measurement cache, custom strings and the pictures.
+    std::function<void()> releaseEditorState;
+    // The six project-file references of a transient run, and the open project archives.
+    std::function<void()> resetProjectFileReferences;
+    std::function<void()> releaseProjectArchives;
+    // Empties the undo history and records the new model as its first state.
+    std::function<void()> resetUndoHistory;
+    // Units of the page settings (metres and "J/s/m/C" when not installed).
+    std::function<EngineeringUnit()> engineeringUnit;
+    std::function<int()> unitSystem;
+    // The default fill colour of a material number (0 when not installed).
+    std::function<std::uint32_t(int materialNumber)> materialColour;
+    // Deletes a function's closed-form curve (the curve machinery installs it).
+    std::function<void(mvx::CFunc2D*)> releaseCurveModel;
+    // The clock of the date and time stamps (the system clock when not installed).
+    std::function<std::time_t()> clock;
+};
+ModelLifecycleHooks& ModelHooks();
+
+// Builds an empty model. `freeFirst` releases the current model first; `useSavedDefaults` is passed
+// to the page-settings reset. Returns 1; -1 when the page settings could not be reset (the model is
+// built); 0 when memory ran out (after "Not enough memory available."). Only 1 is a usable model:
+// callers test with NewModelSucceeded.
+int NewModel(int freeFirst, int useSavedDefaults);
+inline bool NewModelSucceeded(int result) { return result == 1; }
+
+// Releases every table and sub-block. Returns 1, or 0 when nothing was allocated yet.
+int FreeModel();
+
+// Defaults of the time-step generator; leaves the steps alone.
+void InitTimeSettings(TimeSettings& settings);
+
+// Marks the model as changed since it was last saved.
+inline void SetModelModified() { Model().modified = 1; }
