@@ -197,8 +197,23 @@ TEST_F(EdgeTableTest, MergingKeepsTheFirstRowsConditionsAndTakesWhatItLacks) {
     second.gasFlux = 0.25f;
     second.gasFunction = 3;
     second.gasModifier = 2;
+    // The other way round on side 3-4: both rows carry gas, only the second water.
+    AppendRow(4, 3, 1);
+    Model().edges[2].hasGasFlux = 1;
+    Model().edges[2].gasFlux = 7.0f;
+    AppendRow(3, 4, 2);
+    Model().edges[3].hasGasFlux = 1;
+    Model().edges[3].gasFlux = 8.0f;
+    Model().edges[3].hasWaterFlux = 1;
+    Model().edges[3].waterFlux = 2.5f;
+    Model().edges[3].waterModifier = 6;
     EXPECT_EQ(SortEdgeTable(), 0);
-    ASSERT_EQ(Model().edges.Count(), 1u);
+    ASSERT_EQ(Model().edges.Count(), 2u);
+    const DefineEdge& other = Model().edges[1];
+    EXPECT_EQ(other.gasFlux, 7.0f);
+    EXPECT_EQ(other.hasWaterFlux, 1);
+    EXPECT_EQ(other.waterFlux, 2.5f);
+    EXPECT_EQ(other.waterModifier, 6);
     const DefineEdge& merged = Model().edges[0];
     EXPECT_EQ(merged.element1, 1);
     EXPECT_EQ(merged.element2, 2);
