@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "curves/CFuncFredXing.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "model/ModelStrings.h"
@@ -136,7 +137,7 @@ bool AllocateModelTables(DefineModelStore& m) {
 }
 
 void ReleaseCurveModel(FunctionCurve& curve) {
-    if (curve.curveModel && ModelHooks().releaseCurveModel) ModelHooks().releaseCurveModel(curve.curveModel);
+    delete curve.curveModel;
     curve.curveModel = nullptr;
 }
 

@@ -74,8 +74,6 @@ struct ModelLifecycleHooks {
     std::function<int()> unitSystem;
     // The default fill colour of a material number (0 when not installed).
     std::function<std::uint32_t(int materialNumber)> materialColour;
-    // Deletes a function's closed-form curve (the curve machinery installs it).
-    std::function<void(mvx::CFunc2D*)> releaseCurveModel;
     // The clock of the date and time stamps (the system clock when not installed).
     std::function<std::time_t()> clock;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/CFuncFredXing.h"
 #include "model/ModelStore.h"
 #include "support/ModelFixture.h"
 
@@ -261,20 +262,16 @@ TEST_F(NewModelTest, InitTimeSettingsLeavesTheStepsAlone) {
 class FreeModelTest : public ModelFixture {};
 
 TEST_F(FreeModelTest, ReleasesPointBlocksSegmentsAndCurveModels) {
-    std::vector<mvx::CFunc2D*> released;
-    ModelHooks().releaseCurveModel = [&](mvx::CFunc2D* curve) { released.push_back(curve); };
-    auto* const fake1 = reinterpret_cast<mvx::CFunc2D*>(0x1000);
-    auto* const fake2 = reinterpret_cast<mvx::CFunc2D*>(0x2000);
-
+    // The leak checker of the test build sees any block or curve left behind.
     DefineModelStore& m = Model();
     FunctionTable& water = m.Functions(FunctionKind::WaterContent);
     water.SetCount(2);
     water[0].number = 1;
     ASSERT_TRUE(pellora::AllocateRecordBlock(water[0].points, 5));
     water[0].pointCount = 5;
-    water[0].curveModel = fake1;
+    water[0].curveModel = new CFuncFredXing(10.0, 2.0, 1.0);
     water[1].number = 2;  // no point block, but a curve: it must not leak either
-    water[1].curveModel = fake2;
+    water[1].curveModel = new CFuncFredXing(20.0, 1.5, 0.5);
     m.fluxSections.SetCount(1);
     ASSERT_TRUE(pellora::AllocateRecordBlock(m.fluxSections[0].segments, 3));
     m.fluxSections[0].segmentCount = 3;
@@ -282,7 +279,6 @@ TEST_F(FreeModelTest, ReleasesPointBlocksSegmentsAndCurveModels) {
     ASSERT_TRUE(pellora::AllocateRecordBlock(m.waterTableLines[0].segments, 2));
 
     EXPECT_EQ(FreeModel(), 1);
-    EXPECT_EQ(released, (std::vector<mvx::CFunc2D*>{fake1, fake2}));
     EXPECT_FALSE(water.IsAllocated());
     EXPECT_FALSE(m.nodes.IsAllocated());
     EXPECT_FALSE(m.edges.IsAllocated());
