@@ -16,7 +16,9 @@ bool RowBelowKey(const DefineEdge& row, long a, long b) {
     return row.node1 < a || (row.node1 == a && row.node2 < b);
 }
 
-bool SamePair(const DefineEdge& x, const DefineEdge& y) { return x.node1 == y.node1 && x.node2 == y.node2; }
+bool SamePair(const DefineEdge& x, const DefineEdge& y) {
+    return x.node1 == y.node1 && x.node2 == y.node2;
+}
 
 bool IsUsedNodeNumber(const NodeTable& nodes, long number) {
     return number >= 1 && static_cast<std::size_t>(number) <= nodes.Count() && nodes[number - 1].number != 0;
@@ -71,7 +73,7 @@ void ClearHydraulicBoundary(DefineNode& node) {
 
 // A side of one element, in the order the elements list them.
 struct SideOccurrence {
-    std::int32_t node1, node2;  // ordered
+    std::int32_t node1, node2;   // ordered
     std::int32_t first, second;  // as the element runs
     std::int32_t element;
 };
@@ -91,7 +93,8 @@ void AddElementToRow(DefineEdge& row, std::int32_t element, int& result) {
     }
 }
 
-int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElement* elements, std::size_t count) {
+int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElement* elements,
+                       std::size_t count) {
     DefineModelStore& m = Model();
     if (!elements) {
         elements = m.elements.Data();
@@ -110,8 +113,8 @@ int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElem
             ElementSide s[4];
             int n = GetElementSides(elements[i], s);
             for (int k = 0; k < n; ++k)
-                sides.push_back({std::min(s[k].first, s[k].second), std::max(s[k].first, s[k].second), s[k].first,
-                                 s[k].second, elements[i].number});
+                sides.push_back({std::min(s[k].first, s[k].second), std::max(s[k].first, s[k].second),
+                                 s[k].first, s[k].second, elements[i].number});
         }
         std::stable_sort(sides.begin(), sides.end(), [](const SideOccurrence& x, const SideOccurrence& y) {
             return x.node1 < y.node1 || (x.node1 == y.node1 && x.node2 < y.node2);
@@ -125,7 +128,8 @@ int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElem
         std::size_t r = 0;
         for (std::size_t s = 0; s < sides.size();) {
             const SideOccurrence& key = sides[s];
-            while (r < oldCount && RowBelowKey(m.edges[r], key.node1, key.node2)) merged.push_back(m.edges[r++]);
+            while (r < oldCount && RowBelowKey(m.edges[r], key.node1, key.node2))
+                merged.push_back(m.edges[r++]);
             std::size_t next = s;
             if (r < oldCount && m.edges[r].node1 == key.node1 && m.edges[r].node2 == key.node2) {
                 merged.push_back(m.edges[r++]);
@@ -142,7 +146,8 @@ int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElem
                 merged.push_back(row);
                 ++next;
             }
-            for (; next < sides.size() && sides[next].node1 == key.node1 && sides[next].node2 == key.node2; ++next)
+            for (; next < sides.size() && sides[next].node1 == key.node1 && sides[next].node2 == key.node2;
+                 ++next)
                 AddElementToRow(merged.back(), sides[next].element, result);
             s = next;
         }
@@ -180,7 +185,8 @@ int BoundaryFunctionCode(const DefineModelStore& m, std::uint8_t function) {
 }
 
 // The mid-side node of the side (a, b) in an element, 0 when the element has none there.
-std::int32_t MidNodeOfSide(const ElementTable& elements, std::int32_t element, std::int32_t a, std::int32_t b) {
+std::int32_t MidNodeOfSide(const ElementTable& elements, std::int32_t element, std::int32_t a,
+                           std::int32_t b) {
     const DefineElement* e = ElementByNumber(elements, element);
     if (!e) return 0;
     ElementSide sides[4];
@@ -413,7 +419,9 @@ int MergeDuplicateEdges() {
     }
 }
 
-int DetachElementFromEdges(std::size_t elementIndex) { return DetachElementsFromEdges(&elementIndex, 1); }
+int DetachElementFromEdges(std::size_t elementIndex) {
+    return DetachElementsFromEdges(&elementIndex, 1);
+}
 
 int DetachElementsFromEdges(const std::size_t* elementIndexes, std::size_t count) {
     if (count == 0) return 1;
@@ -572,9 +580,9 @@ int SyncEdgeBoundariesToNodes() {
         for (const DefineEdge& row : edges) {
             if (!row.hasWaterFlux) continue;
             const int code = row.waterFunction == 0 ? 3 : BoundaryFunctionCode(m, row.waterFunction);
-            const std::int32_t candidates[4] = {row.node1, row.node2,
-                                                MidNodeOfSide(m.elements, row.element1, row.node1, row.node2),
-                                                MidNodeOfSide(m.elements, row.element2, row.node1, row.node2)};
+            const std::int32_t candidates[4] = {
+                row.node1, row.node2, MidNodeOfSide(m.elements, row.element1, row.node1, row.node2),
+                MidNodeOfSide(m.elements, row.element2, row.node1, row.node2)};
             for (std::int32_t number : candidates) {
                 DefineNode* node = NodeByNumber(nodes, number);
                 if (!node || node->number == 0 || IsEdgeBoundaryNode(*node)) continue;

@@ -16,9 +16,12 @@ InfiniteElementsTemplate& InfiniteTemplate() {
 
 InfinityDirection InfinityDirectionFromListIndex(int index) {
     switch (index) {
-        case 1: return InfinityDirection::Positive;
-        case 2: return InfinityDirection::Negative;
-        default: return InfinityDirection::None;
+        case 1:
+            return InfinityDirection::Positive;
+        case 2:
+            return InfinityDirection::Negative;
+        default:
+            return InfinityDirection::None;
     }
 }
 
@@ -74,8 +77,8 @@ int OrientInfiniteElement(std::size_t index) {
         const bool positive = e->xInfinity == InfinityDirection::Positive;
         facing = (a > b && positive) || (a < b && !positive) ? steep : opposite;
     } else {
-        const int after = next(steep);          // starts at the steep side's end corner
-        const int before = (steep + 3) % 4;     // ends at the steep side's start corner
+        const int after = next(steep);       // starts at the steep side's end corner
+        const int before = (steep + 3) % 4;  // ends at the steep side's start corner
         const double a = y[after] + y[next(after)];
         const double b = y[before] + y[next(before)];
         const bool positive = e->yInfinity == InfinityDirection::Positive;

@@ -85,7 +85,11 @@ enum AnalysisViewId : std::int32_t {
 
 // Units of model coordinates, and the unit systems by index.
 enum class EngineeringUnit : int { Metres = 1, Centimetres = 2, Millimetres = 3, Feet = 4, Inches = 5 };
-enum UnitSystemIndex : int { kUnitsJoulesMetresSeconds = 0, kUnitsKilojoulesMetresDays = 1, kUnitsBtuFeetHours = 2 };
+enum UnitSystemIndex : int {
+    kUnitsJoulesMetresSeconds = 0,
+    kUnitsKilojoulesMetresDays = 1,
+    kUnitsBtuFeetHours = 2
+};
 
 // Node cover code of a node on the ground surface of a cover layer.
 constexpr std::int32_t SurfaceNodeCode = 99;
@@ -162,7 +166,7 @@ struct DefineEdge {
 
 struct MaterialRecord {
     float kRatio;
-    float kDirection;  // degrees
+    float kDirection;    // degrees
     std::int32_t spare;  // not in the data file
     std::uint8_t number;
     std::uint8_t conductivityFunction;
@@ -195,17 +199,17 @@ struct FunctionCurve {
     std::int32_t pointCount;
     std::int32_t spare;  // not in the data file
     pellora::RecordBlock<CurvePoint> points;
-    float curveFit;       // Fit Curve to Data weight, 0 = exact
-    float curveSegments;  // Curve Segments exponent
+    float curveFit;                     // Fit Curve to Data weight, 0 = exact
+    float curveSegments;                // Curve Segments exponent
     BoundaryFunctionType boundaryType;  // boundary functions only
     FunctionEstimation estimation;
-    std::int32_t kindIntD;  // cycle option of a boundary function
-    std::int32_t kindIntE;  // curve type of a boundary function: 0 spline, 1 step function
-    std::int32_t kindIntF;  // use log suction
-    float kindRealG;        // saturated value (K or water content at saturation, dry soil thermal values)
-    float kindRealH;        // coefficient of volume compressibility Mv
-    float liquidLimitAsRead;  // the liquid limit a water-content line delivered (1.0 when absent)
-    std::int32_t kindIntG;    // root-depth distribution: 0 triangular, 1 rectangular
+    std::int32_t kindIntD;     // cycle option of a boundary function
+    std::int32_t kindIntE;     // curve type of a boundary function: 0 spline, 1 step function
+    std::int32_t kindIntF;     // use log suction
+    float kindRealG;           // saturated value (K or water content at saturation, dry soil thermal values)
+    float kindRealH;           // coefficient of volume compressibility Mv
+    float liquidLimitAsRead;   // the liquid limit a water-content line delivered (1.0 when absent)
+    std::int32_t kindIntG;     // root-depth distribution: 0 triangular, 1 rectangular
     mvx::CFunc2D* curveModel;  // owned closed-form curve of a water-content function, or null
 };
 
@@ -264,10 +268,10 @@ using ClimateDayTable = pellora::RecordTable<ClimateDay>;
 // Settings records.
 
 struct AnalysisSettings {
-    std::int32_t analysisType;    // AnalysisTypeId
-    std::int32_t analysisView;    // AnalysisViewId
+    std::int32_t analysisType;     // AnalysisTypeId
+    std::int32_t analysisView;     // AnalysisViewId
     std::int32_t thirdIdentifier;  // always 367
-    std::int32_t sortOrder;       // 0 or 1
+    std::int32_t sortOrder;        // 0 or 1
     float waterUnitWeight;
     float density1;
     float density2;
@@ -308,7 +312,7 @@ struct TimeSettings {
     std::int32_t saveMultiple;
     TimeStepTable steps;
     std::int32_t adaptive;
-    float maxHeadChange;  // percent
+    float maxHeadChange;          // percent
     std::int32_t adaptiveMethod;  // 1 nodal heads, 2 vector norms
     float minIncrement;
 };
@@ -333,7 +337,7 @@ struct ClimateDataSet {
     std::int32_t distributionPattern;  // ClimateDistributionPattern 1-3
     std::int32_t rainfallPeriod;       // 1 all day, 2 0-8 h, 3 8-16 h, 4 16-24 h
     std::int32_t energySource;         // EnergyDataSource 1-3
-    float offsets[4];  // added to max/min temperature and max/min relative humidity
-    float scales[3];   // percent applied to wind speed, precipitation and the energy value
+    float offsets[4];                  // added to max/min temperature and max/min relative humidity
+    float scales[3];                   // percent applied to wind speed, precipitation and the energy value
     ClimateDayTable days;
 };

@@ -42,25 +42,43 @@ void ReadLaunchFlags() {
     auto profile = pellora::CurrentProfileStore();
     std::string section = ProgramStringOr(kStringSettingsSection, "Settings");
     PeerLaunchFlags& flags = LaunchFlags();
-    flags.autoStartSolve = profile->GetInt(section, ProgramStringOr(kStringAutoStartSolve, "AutoStartSolve"), 0);
+    flags.autoStartSolve =
+        profile->GetInt(section, ProgramStringOr(kStringAutoStartSolve, "AutoStartSolve"), 0);
     flags.autoExitSolve = profile->GetInt(section, ProgramStringOr(kStringAutoExitSolve, "AutoExitSolve"), 0);
     flags.linkContour = 1;
 }
 
 void SetAnalysisDefaults(AnalysisSettings& a, EngineeringUnit unit, int unitSystem) {
     switch (unit) {
-        case EngineeringUnit::Metres: a.waterUnitWeight = 9.807f; break;
-        case EngineeringUnit::Millimetres: a.waterUnitWeight = 9.807e-6f; break;
-        case EngineeringUnit::Feet: a.waterUnitWeight = 62.4f; break;
-        case EngineeringUnit::Inches: a.waterUnitWeight = 0.03611f; break;
-        default: a.waterUnitWeight = 0.0f; break;
+        case EngineeringUnit::Metres:
+            a.waterUnitWeight = 9.807f;
+            break;
+        case EngineeringUnit::Millimetres:
+            a.waterUnitWeight = 9.807e-6f;
+            break;
+        case EngineeringUnit::Feet:
+            a.waterUnitWeight = 62.4f;
+            break;
+        case EngineeringUnit::Inches:
+            a.waterUnitWeight = 0.03611f;
+            break;
+        default:
+            a.waterUnitWeight = 0.0f;
+            break;
     }
     a.phaseChangeTemperature = unitSystem == kUnitsBtuFeetHours ? 32.0f : 0.0f;
     switch (unitSystem) {
-        case kUnitsJoulesMetresSeconds: a.latentHeat = 334000000.0f; break;
-        case kUnitsKilojoulesMetresDays: a.latentHeat = 334000.0f; break;
-        case kUnitsBtuFeetHours: a.latentHeat = 8975.0f; break;
-        default: break;
+        case kUnitsJoulesMetresSeconds:
+            a.latentHeat = 334000000.0f;
+            break;
+        case kUnitsKilojoulesMetresDays:
+            a.latentHeat = 334000.0f;
+            break;
+        case kUnitsBtuFeetHours:
+            a.latentHeat = 8975.0f;
+            break;
+        default:
+            break;
     }
     a.gaussRegions = 10;
     a.groundFreezing = 0;
@@ -120,9 +138,9 @@ bool AllocateModelTables(DefineModelStore& m) {
 
     // Kinds in the order K, S, B, M, G, TK, TS, LAI, PML, RD.
     static const FunctionKind kOrder[kFunctionKindCount] = {
-        FunctionKind::Conductivity,        FunctionKind::WaterContent,  FunctionKind::Boundary,
-        FunctionKind::Modifier,            FunctionKind::GrainSize,     FunctionKind::ThermalConductivity,
-        FunctionKind::SpecificHeat,        FunctionKind::LeafAreaIndex, FunctionKind::PlantMoistureLimiting,
+        FunctionKind::Conductivity, FunctionKind::WaterContent,  FunctionKind::Boundary,
+        FunctionKind::Modifier,     FunctionKind::GrainSize,     FunctionKind::ThermalConductivity,
+        FunctionKind::SpecificHeat, FunctionKind::LeafAreaIndex, FunctionKind::PlantMoistureLimiting,
         FunctionKind::RootDepth};
     for (FunctionKind kind : kOrder)
         if (!AllocateTable(m.Functions(kind))) return false;

@@ -33,8 +33,8 @@ struct DefineModelStore {
     std::string dataFileFilter;     // "*.qnd"
     std::string pageFileExtension;  // ".qn2"
 
-    int modified;    // unsaved changes: set by every edit, cleared by NewModel and a successful save
-    int allocated;   // the tables exist (set by the first NewModel, never cleared)
+    int modified;   // unsaved changes: set by every edit, cleared by NewModel and a successful save
+    int allocated;  // the tables exist (set by the first NewModel, never cleared)
 
     FunctionTable& Functions(FunctionKind kind) { return functions[static_cast<int>(kind) - 1]; }
     const FunctionTable& Functions(FunctionKind kind) const { return functions[static_cast<int>(kind) - 1]; }
@@ -84,7 +84,9 @@ ModelLifecycleHooks& ModelHooks();
 // built); 0 when memory ran out (after "Not enough memory available."). Only 1 is a usable model:
 // callers test with NewModelSucceeded.
 int NewModel(int freeFirst, int useSavedDefaults);
-inline bool NewModelSucceeded(int result) { return result == 1; }
+inline bool NewModelSucceeded(int result) {
+    return result == 1;
+}
 
 // Releases every table and sub-block. Returns 1, or 0 when nothing was allocated yet.
 int FreeModel();
@@ -93,4 +95,6 @@ int FreeModel();
 void InitTimeSettings(TimeSettings& settings);
 
 // Marks the model as changed since it was last saved.
-inline void SetModelModified() { Model().modified = 1; }
+inline void SetModelModified() {
+    Model().modified = 1;
+}

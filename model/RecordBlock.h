@@ -14,8 +14,8 @@ namespace pellora {
 template <class T>
 struct RecordBlock {
     static_assert(std::is_trivially_copyable_v<T>, "records are plain data");
-    T* records;               // null: no block
-    std::uint32_t capacity;   // records the block holds
+    T* records;              // null: no block
+    std::uint32_t capacity;  // records the block holds
 
     explicit operator bool() const { return records != nullptr; }
     T& operator[](std::size_t index) { return records[index]; }

@@ -11,7 +11,9 @@ namespace {
 std::atomic<long> allocationsLeft{-1};
 }  // namespace
 
-void InjectAllocationFailure(long successes) { allocationsLeft = successes < 0 ? -1 : successes; }
+void InjectAllocationFailure(long successes) {
+    allocationsLeft = successes < 0 ? -1 : successes;
+}
 
 bool AllocationShouldFail() {
     long left = allocationsLeft.load();
@@ -32,6 +34,8 @@ void* ReallocateBytes(void* block, std::size_t size) {
     return std::realloc(block, size);
 }
 
-void ReleaseBytes(void* block) { std::free(block); }
+void ReleaseBytes(void* block) {
+    std::free(block);
+}
 
 }  // namespace pellora
