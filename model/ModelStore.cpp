@@ -6,6 +6,7 @@
 #include "curves/CFuncFredXing.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
+#include "framework/TextBuffers.h"
 #include "model/ModelStrings.h"
 #include "model/TableMemory.h"
 #include "platform/core/ProfileStore.h"
@@ -33,7 +34,7 @@ std::string ProgramStringOr(int id, const char* fallback) {
 }
 
 void FormatStamp(char (&buffer)[24], const char* format, std::time_t now) {
-    std::memset(buffer, 0, sizeof buffer);
+    ClearPaddedBuffer(buffer, sizeof buffer);
     std::tm local{};
     if (localtime_r(&now, &local)) std::strftime(buffer, sizeof buffer, format, &local);
 }
@@ -94,8 +95,8 @@ void SetAnalysisDefaults(AnalysisSettings& a, EngineeringUnit unit, int unitSyst
 }
 
 void SetStamps(AnalysisSettings& a) {
-    std::memset(a.title, 0, sizeof a.title);
-    std::memset(a.comments, 0, sizeof a.comments);
+    ClearPaddedBuffer(a.title, sizeof a.title);
+    ClearPaddedBuffer(a.comments, sizeof a.comments);
     std::time_t now = ModelHooks().clock ? ModelHooks().clock() : std::time(nullptr);
     FormatStamp(a.dateStamp, "%y/%m/%d", now);
     FormatStamp(a.timeStamp, "%H:%M:%S", now);
