@@ -1,8 +1,5 @@
 #include "model/ModelStore.h"
 
-#include <cstring>
-#include <memory>
-
 #include "curves/CFuncFredXing.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
