@@ -1,0 +1,62 @@
+#pragma once
+// The state of every integration point of a run. Each element has an offset per table: the sum of the
+// integration-point counts of all elements before it, inactive ones included. A point's sequence number
+// is offset + its index in the element's rule; the per-point tables are indexed by it.
+//
+// GaussPointState (water, heat and gas): 5 doubles per point. The region of element e starts at entry
+// 5 x offset(e) and holds five consecutive blocks of n entries, n its point count; point i of block b is
+// entry 5 x offset(e) + b x n + i.
+//   water 0 K (before anisotropy), 1 pore-water pressure used for K, 2 water content, 3 m_w, 4 vapour pressure
+//   heat  0 thermal conductivity of a restart, 1 change of ice content made in the current step so far,
+//         2 ice content, 3 rate of change of unfrozen water content with temperature, 4 mean temperature
+//   gas   0 pore space open to water and gas, 1 air content, 2 temperature, 3 water content,
+//         4 gas diffusion coefficient
+
+#include <cstdint>
+
+#include "platform/core/RecordTable.h"
+
+enum class PhaseChangeMarker : std::uint8_t { None = 0, Thawed = 1, Frozen = 2 };
+
+// PhaseChangeSearchState values; the transient driver uses 2 of its own.
+inline constexpr int kPhaseChangeSearching = 0;
+inline constexpr int kPhaseChangeCompleted = 1;
+
+inline constexpr int kGaussStateBlocks = 5;
+
+struct GaussPointTables {
+    pellora::RecordTable<int> waterOffsets;  // one per element
+    pellora::RecordTable<int> heatOffsets;
+    pellora::RecordTable<int> gasOffsets;
+    long waterTotal = 0;  // points of the mesh
+    long heatTotal = 0;
+    long gasTotal = 0;
+    pellora::RecordTable<double> water;  // GaussPointState, 5 per point
+    pellora::RecordTable<double> heat;
+    pellora::RecordTable<double> gas;
+    pellora::RecordTable<double> previousLogConductivity;  // PreviousLogConductivity, per point
+    pellora::RecordTable<PhaseChangeMarker> phaseChangeMarker;  // per point
+    pellora::RecordTable<double> peakFreezingSlope;             // PeakFreezingSlope, per point
+};
+
+// Entry of point i of block b of an element with the given offset and point count.
+inline long GaussEntry(long offset, int pointCount, int block, int point) {
+    return kGaussStateBlocks * offset + static_cast<long>(block) * pointCount + point;
+}
+
+// The offset builders: each fills its table's offsets and total from the installed soil model. 1, or 0
+// after a message (no model, an element it cannot read, or a point count other than 1, 3, 4 or 9).
+int BuildWaterGaussOffsets();
+int BuildHeatGaussOffsets();
+int BuildGasGaussOffsets();
+
+// Allocates the three GaussPointState tables from their totals and PreviousLogConductivity, zero-filled
+// (at least one record each). 1, or 0 after "Insufficient available memory.".
+int AllocateGaussPointState();
+
+// Allocates PhaseChangeMarker and PeakFreezingSlope for every point, zero-filled. 1, or 0 after
+// "Insufficient available memory.".
+int AllocatePhaseChangeTables();
+
+// The start of a time step: every marker None and every peak slope 0.
+void ClearPhaseChangeTables();

@@ -1,0 +1,123 @@
+#include "numerics/points/HeatPointTerms.h"
+
+#include <cmath>
+
+#include "numerics/points/SoilPoint.h"
+#include "numerics/properties/SoilMessages.h"
+#include "numerics/properties/ThermalProperties.h"
+
+namespace {
+
+// Volume of ice formed by a unit volume of water.
+constexpr double kIceExpansion = 1.09;
+// The smallest rate of change of unfrozen water with temperature that counts as phase change.
+constexpr double kSmallestFreezingSlope = 1e-10;
+
+}  // namespace
+
+int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], long element, int index) {
+    lambda[0][0] = lambda[0][1] = lambda[1][0] = lambda[1][1] = 0.0;
+    SoilPoint point;
+    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return 0;
+    const SoilSettings& s = point.Settings();
+    const SoilRunState& run = point.model->RunState();
+    const bool restart = s.initialConditionSource == 2 && run.iterationNumber == 1 &&
+                         run.currentStepNumber <= run.startStepNumber;
+    double l = 0.0;
+    if (restart && point.Heat(0) > 0.0) {
+        l = point.Heat(0);
+    } else {
+        // Also the first iteration of a restart whose files hold no thermal conductivity: evaluated from
+        // the restored water and ice contents rather than taken as 0.
+        const double theta = PointWaterContent(point, point.pp, point.pc, 3);
+        l = EvaluateThermalConductivity(point.record.material, theta, point.Heat(2));
+    }
+    lambda[0][0] = l;
+    lambda[1][1] = l;
+    return 1;
+}
+
+double EvaluateHeatStorage(const double N[8], long element, int index) {
+    SoilPoint point;
+    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return -1.0;
+    if (!point.hasWaterContent) {
+        ShowStringMessage(point.model->MessageOwner(), kNoWaterContentFunctionMessage);
+        return -1.0;
+    }
+    const SoilSettings& s = point.Settings();
+    SoilRunState& run = point.model->RunState();
+    GaussPointTables& tables = *point.tables;
+    const double Tf = s.phaseChangeTemperature;
+    const double Tc = point.Tc, Tp = point.Tp;
+    const double totalWater = point.Water(2);
+    const double meanTemperature = 0.5 * (Tc + Tp);
+    const bool transient = s.analysisType == AnalysisType::Transient;
+
+    // Below the phase-change temperature the unfrozen water is in equilibrium with the freezing suction.
+    const double rate = FreezingSuctionRate(s.unitSystem);
+    double pc = point.pc, pp = point.pp;
+    if (Tc < Tf) pc = -rate * std::fabs(Tf - Tc);
+    if (Tp < Tf) pp = -rate * std::fabs(Tf - Tp);
+    const double unfrozenNow = PointWaterContent(point, pp, pc, 2);
+    const double unfrozenBefore = PointWaterContent(point, pp, pc, 1);
+    const double unfrozenMean = 0.5 * (unfrozenNow + unfrozenBefore);
+
+    // Ice the temperature change makes: 1.09 times the water that freezes, at points in phase change.
+    double iceChange = 0.0;
+    if (transient) {
+        const std::size_t seq = static_cast<std::size_t>(point.sequence);
+        if (seq >= tables.phaseChangeMarker.Count() || seq >= tables.peakFreezingSlope.Count()) {
+            ShowStringMessage(point.model->MessageOwner(), kGaussTablesNotReadyMessage);
+            return -1.0;
+        }
+        PhaseChangeMarker& marker = tables.phaseChangeMarker[seq];
+        const bool completed = run.phaseChangeSearchState == kPhaseChangeCompleted;
+        if (Tc != Tp && (marker != PhaseChangeMarker::None || completed)) {
+            const double chord = (unfrozenNow - unfrozenBefore) / (Tc - Tp);
+            if (chord > kSmallestFreezingSlope) iceChange = -kIceExpansion * (unfrozenNow - unfrozenBefore);
+        }
+        if (completed) {
+            if (marker == PhaseChangeMarker::Thawed && Tc < Tf) marker = PhaseChangeMarker::None;
+            if (marker == PhaseChangeMarker::Frozen && Tc > Tf) marker = PhaseChangeMarker::None;
+        }
+    }
+
+    // Block 1 holds the change made so far in the step, so the ice at the start of the step is block 2
+    // less block 1 in every iteration.
+    if (run.iterationNumber == 1) point.Heat(1) = 0.0;
+    double startIce = point.Heat(2) - point.Heat(1);
+    if (startIce < 0.0) startIce = 0.0;
+    double ice = startIce + iceChange;
+    const double capacityIce = Tp > Tf ? 0.0 : ice;
+    if (Tc > Tf && ice > 0.0) ice = 0.0;  // all ice melts above the phase-change temperature
+    // The ice holds no more than the water the point has beyond its unfrozen water at the end of the step.
+    const double mostIce = (totalWater - unfrozenNow) * kIceExpansion;
+    if (ice > mostIce) ice = mostIce;
+    if (ice < 0.0) ice = 0.0;
+    point.Heat(1) = ice - startIce;
+    point.Heat(2) = ice;
+
+    // The latent term carries the heat of the ice actually formed or melted over the step; a change
+    // against the direction of the temperature (ice removed for want of water) carries none.
+    double slope = 0.0;
+    if (transient && Tc != Tp) {
+        const double effective = -(ice - startIce) / (kIceExpansion * (Tc - Tp));
+        if (effective > 0.0) slope = effective;
+    }
+    if (transient) {
+        double& peak = tables.peakFreezingSlope[static_cast<std::size_t>(point.sequence)];
+        if (slope > peak) peak = slope;
+    }
+    const double latent = s.latentHeatOfWater * slope;
+    point.Heat(3) = slope;
+    point.Heat(4) = meanTemperature;
+
+    const double saturated = point.waterContent.saturatedWaterContent;
+    const double openPores = saturated - ice;
+    point.Gas(0) = openPores < 0.0 ? 0.0 : openPores;
+    point.Gas(2) = meanTemperature;
+    point.Gas(3) = unfrozenMean;
+    point.Gas(1) = openPores - unfrozenMean < 0.0 ? 0.0 : openPores - unfrozenMean;
+
+    return EvaluateHeatCapacity(point.record.material, unfrozenMean, capacityIce) + latent;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The heat-equation terms at an integration point: the thermal conductivity tensor and the volumetric
+// heat capacity with the latent heat of the pore water that freezes or thaws, and the bookkeeping of the
+// point's ice content in the heat GaussPointState table. Arguments as in WaterPointTerms.h.
+
+// lambda (diagonal) from the thermal-conductivity function at the point's water and ice contents; the
+// first iteration of a restart takes the conductivity the restart stored in heat block 0 when it holds
+// one. Nothing is stored. 1, or 0 after a message.
+int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], long element, int point);
+
+// C, the heat capacity at the step's mean unfrozen water content plus, in a transient analysis, the
+// apparent heat capacity of phase change at points that the phase-change search has marked (or at every
+// point once the search has completed). Over a step the latent term releases (or takes up) the latent heat
+// of exactly the ice the point forms (or loses): C_latent x (Tc - Tp) = -Lf x (ice change) / 1.09, which
+// is Lf times the change of unfrozen water content while the ice stays within the water the point holds.
+// Updates heat blocks 1 to 4 and gas blocks 0 to 3. -1 after message 1156 when the material has no
+// water-content function (or after a message when the point cannot be read).
+double EvaluateHeatStorage(const double N[8], long element, int point);

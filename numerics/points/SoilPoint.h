@@ -1,0 +1,62 @@
+#pragma once
+// One integration point as the property routines see it: its element, material, table entries and the
+// nodal values interpolated with the shape functions N.
+//   yg = N . elevations (Y, or Z in the plan view)
+//   pc = (N . current heads - yg) x gamma_w       the current pore-water pressure
+//   pp = (N . previous-step heads - yg) x gamma_w  the pressure at the previous time step
+//   Tc, Tp = N . current and previous-step temperatures
+
+#include "numerics/points/GaussPointTables.h"
+#include "numerics/properties/SoilModel.h"
+
+struct SoilPoint {
+    CSoilModel* model = nullptr;
+    GaussPointTables* tables = nullptr;
+    long element = 0;  // index from 0
+    int point = 0;     // index in the element's rule
+    SoilElement record{};
+    SoilMaterial material{};
+    long waterOffset = 0;
+    long sequence = 0;  // waterOffset + point: index of the per-point tables
+    long heatOffset = 0;
+    long gasOffset = 0;
+    double yg = 0.0;
+    double pc = 0.0;
+    double pp = 0.0;
+    double Tc = 0.0;
+    double Tp = 0.0;
+    // The material's water-content function once LoadPointWaterContent has found one.
+    bool hasWaterContent = false;
+    WaterContentFunctionView<SolverCurvePoint> waterContent{};
+
+    const SoilSettings& Settings() const { return model->Settings(); }
+    double& Water(int block) { return tables->water[static_cast<std::size_t>(GaussEntry(waterOffset, record.pointCount, block, point))]; }
+    double& Heat(int block) { return tables->heat[static_cast<std::size_t>(GaussEntry(heatOffset, record.pointCount, block, point))]; }
+    double& Gas(int block) { return tables->gas[static_cast<std::size_t>(GaussEntry(gasOffset, record.pointCount, block, point))]; }
+};
+
+// Reads the element, its material and nodes, checks that the run's tables hold the point, and
+// interpolates the nodal values with N. 1, or 0 after a message.
+int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index);
+
+// Reads the element, its material and the table entries without interpolating (for the routines that
+// take their values from the tables alone). 1, or 0 after a message.
+int OpenSoilPointEntries(SoilPoint& point, long element, int index);
+
+// Loads the material's water-content function into the point (its points stay in a per-thread cache
+// until the next load). 1 with hasWaterContent telling whether the material has one; 0 after a message
+// when it names a function that is not in the model.
+int LoadPointWaterContent(SoilPoint& point);
+
+// theta of the point's water-content function at p1, p2 or their mean (choice 1, 2, 3); 0 without one.
+double PointWaterContent(const SoilPoint& point, double p1, double p2, int choice);
+// m_w at p1, p2 or their mean; 0 without a function.
+double PointWaterContentSlope(const SoilPoint& point, double p1, double p2, int choice);
+
+// The pore-water suction of frozen soil per degree below the phase-change temperature.
+inline double FreezingSuctionRate(AnalysisUnitSystem units) {
+    return units == AnalysisUnitSystem::BtuHrftF ? 13998.0 : 1110.0;
+}
+
+// Whether the analysis integrates over a time step (every type but SteadyState).
+inline bool IsTimeStepping(AnalysisType type) { return type != AnalysisType::SteadyState; }
