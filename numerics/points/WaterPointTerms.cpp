@@ -98,7 +98,7 @@ double EvaluateConductivity(int materialNumber, double pressure) {
 }
 
 void RotateConductivity(double K[2][2], double kx, double ky, double angleDegrees) {
-    if (static_cast<long>(angleDegrees) != 0) {
+    if (std::trunc(angleDegrees) != 0.0) {
         const double a = angleDegrees / 180.0 * kPi;
         const double ca = std::cos(a), sa = std::sin(a);
         K[0][0] = ca * ca * kx + sa * sa * ky;
