@@ -1,0 +1,216 @@
+// The two solves of a CSparseSystem: bi-conjugate gradients with a diagonal preconditioner, and Gaussian
+// elimination without pivoting inside the matrix profile (skyline).
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "numerics/equations/EquationMessages.h"
+#include "numerics/equations/SolveVectors.h"
+#include "numerics/equations/SparseSystem.h"
+
+namespace {
+
+// A pivot at or below this fraction of the largest magnitude in its row of A is taken for zero: the
+// elimination has cancelled the row, so the model is singular (no fixed value in a connected region,
+// or a region whose material conducts nothing).
+constexpr double kNegligiblePivot = 1e-12;
+
+}  // namespace
+
+// Reports the first equation whose row of A or right-hand side is not finite, and gives the largest
+// magnitude of each row of A.
+int CSparseSystem::CheckFinite(std::vector<double>& rowScale) {
+    rowScale.assign(static_cast<std::size_t>(m_), 0.0);
+    for (int i = 0; i < m_; ++i) {
+        double scale = 0.0;
+        bool finite = std::isfinite(b_[i]);
+        for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
+            finite = finite && std::isfinite(a_.values[k]);
+            scale = std::max(scale, std::fabs(a_.values[k]));
+        }
+        if (!finite) {
+            ShowFormattedMessage(owner_, kMessageInvalidNumberInSystem, i + 1);
+            return 0;
+        }
+        rowScale[i] = scale;
+    }
+    return 1;
+}
+
+IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit) {
+    using Outcome = IterativeSolveOutcome;
+    iterations_ = 0;
+    achievedResidual_ = 0.0;
+    auto finish = [this](Outcome outcome, int iterations, double residual) {
+        iterations_ = iterations;
+        achievedResidual_ = residual;
+        outcome_ = outcome;
+        return outcome;
+    };
+    try {
+        std::vector<double> rowScale;
+        if (!CheckFinite(rowScale)) return finish(Outcome::Failed, 0, 0.0);
+
+        const std::size_t m = static_cast<std::size_t>(m_);
+        // M^-1 v = v[i] / A[i][i] for the preconditioner and its transpose; a zero diagonal keeps its
+        // row unscaled rather than dividing by zero.
+        std::vector<double> inverseDiagonal(m);
+        for (int i = 0; i < m_; ++i) {
+            double d = a_.Get(i, i);
+            inverseDiagonal[i] = d != 0.0 ? 1.0 / d : 1.0;
+        }
+        const std::vector<double> start = x_;  // put back if the iterates stop being finite
+        std::vector<double> r(m), rt, z(m), zt(m), p(m), pt(m), q(m), qt(m);
+
+        double nb = VectorNorm(b_);
+        if (nb == 0.0) nb = 1.0;
+        a_.Multiply(x_, q);
+        if (!SubtractVectors(owner_, r, b_, q)) return finish(Outcome::Failed, 0, 0.0);
+        rt = r;
+        double res = VectorNorm(r) / nb;
+        if (res <= tolerance) return finish(Outcome::Converged, 0, res);
+        if (limit < 1) return finish(Outcome::LimitReached, limit, res);
+
+        double rhoPrevious = 0.0;
+        for (int i = 1; i <= limit; ++i) {
+            for (std::size_t j = 0; j < m; ++j) {
+                z[j] = inverseDiagonal[j] * r[j];
+                zt[j] = inverseDiagonal[j] * rt[j];
+            }
+            double rho = 0.0;
+            if (!DotVectors(owner_, z, rt, rho)) return finish(Outcome::Failed, i, res);
+            if (rho == 0.0 || !std::isfinite(rho)) return finish(Outcome::Breakdown, i, VectorNorm(r) / nb);
+            if (i == 1) {
+                p = z;
+                pt = zt;
+            } else {
+                double beta = rho / rhoPrevious;
+                if (!ScaleAndAddVector(owner_, p, beta, z) || !ScaleAndAddVector(owner_, pt, beta, zt))
+                    return finish(Outcome::Failed, i, res);
+            }
+            a_.Multiply(p, q);
+            a_.MultiplyTransposed(pt, qt);
+            double denominator = 0.0;
+            if (!DotVectors(owner_, pt, q, denominator)) return finish(Outcome::Failed, i, res);
+            if (denominator == 0.0) return finish(Outcome::Breakdown, i, VectorNorm(r) / nb);
+            double alpha = rho / denominator;
+            if (!AddScaledVector(owner_, x_, alpha, p) || !SubtractScaledVector(owner_, r, alpha, q) ||
+                !SubtractScaledVector(owner_, rt, alpha, qt))
+                return finish(Outcome::Failed, i, res);
+            rhoPrevious = rho;
+            res = VectorNorm(r) / nb;
+            if (!std::isfinite(res)) {
+                x_ = start;
+                return finish(Outcome::Breakdown, i, res);
+            }
+            if (res < tolerance) return finish(Outcome::Converged, i, res);
+        }
+        return finish(Outcome::LimitReached, limit, res);
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(owner_, kMessageInsufficientMemory);
+        return finish(Outcome::Failed, 0, 0.0);
+    }
+}
+
+// Profile of column c: rows f(c) .. c, f(c) being the first column stored in row c (by structural
+// symmetry also the first row stored in column c). The upper part holds U column by column with the
+// diagonal closing each column (U[i][c] at D(c) - (c - i)); the lower part, from L = D(m - 1) + 1, holds
+// the multipliers row by row (L[c][j] at L + D(c) - c - (c - j)).
+bool CSparseSystem::LayOutProfile() {
+    profileFirst_.resize(static_cast<std::size_t>(m_));
+    profileDiagonal_.resize(static_cast<std::size_t>(m_));
+    long long total = 0;
+    for (int c = 0; c < m_; ++c) {
+        profileFirst_[c] = a_.columnIndices[a_.rowStarts[c]];
+        total += c - profileFirst_[c] + 1;
+        profileDiagonal_[c] = total - 1;
+    }
+    profileValues_.resize(static_cast<std::size_t>(2 * total - m_));
+    profileRebuild_ = false;
+    return true;
+}
+
+int CSparseSystem::SolveDirect() {
+    if (m_ == 0) return 1;
+    try {
+        std::vector<double> rowScale;
+        if (!CheckFinite(rowScale)) return 0;
+        if (profileRebuild_) LayOutProfile();
+
+        double* const profile = profileValues_.data();
+        const long long* const diagonal = profileDiagonal_.data();
+        const int* const first = profileFirst_.data();
+        const long long lowerStart = diagonal[m_ - 1] + 1;
+        // Column c of U as upper(c)[i], row c of the multipliers as lower(c)[j], indexed by row and column.
+        auto upper = [&](int c) { return profile + (diagonal[c] - c); };
+        auto lower = [&](int c) { return profile + (lowerStart + diagonal[c] - 2LL * c); };
+
+        std::fill(profileValues_.begin(), profileValues_.end(), 0.0);
+        for (int i = 0; i < m_; ++i)
+            for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
+                const int j = a_.columnIndices[k];
+                if (j >= i)
+                    upper(j)[i] = a_.values[k];
+                else
+                    lower(i)[j] = a_.values[k];
+            }
+
+        // A = L U with unit L, column by column (Crout order): every entry is one inner product over
+        // the overlap of two profiles, so the work stays within the envelope.
+        for (int j = 0; j < m_; ++j) {
+            const int fj = first[j];
+            double* const uj = upper(j);
+            double* const lj = lower(j);
+            for (int i = fj; i < j; ++i) {
+                const double* li = lower(i);
+                double sum = 0.0;
+                for (int k = std::max(first[i], fj); k < i; ++k) sum += li[k] * uj[k];
+                uj[i] -= sum;
+            }
+            for (int i = fj; i < j; ++i) {
+                const double* ui = upper(i);
+                double sum = 0.0;
+                for (int k = std::max(first[i], fj); k < i; ++k) sum += lj[k] * ui[k];
+                lj[i] = (lj[i] - sum) / ui[i];
+            }
+            double sum = 0.0;
+            for (int k = fj; k < j; ++k) sum += lj[k] * uj[k];
+            const double pivot = uj[j] - sum;
+            if (!std::isfinite(pivot)) {
+                ShowFormattedMessage(owner_, kMessageInvalidSolution, j + 1);
+                return 0;
+            }
+            if (std::fabs(pivot) <= kNegligiblePivot * rowScale[j]) {
+                ShowFormattedMessage(owner_, kMessageSingularSystem, j + 1);
+                return 0;
+            }
+            uj[j] = pivot;
+        }
+
+        // L y = b row by row, then U x = y column by column.
+        std::vector<double> w = b_;
+        for (int j = 1; j < m_; ++j) {
+            const double* lj = lower(j);
+            double sum = 0.0;
+            for (int i = first[j]; i < j; ++i) sum += lj[i] * w[i];
+            w[j] -= sum;
+        }
+        for (int j = m_ - 1; j >= 0; --j) {
+            const double* uj = upper(j);
+            const double xj = w[j] / uj[j];
+            w[j] = xj;
+            for (int i = first[j]; i < j; ++i) w[i] -= uj[i] * xj;
+        }
+        for (int i = 0; i < m_; ++i)
+            if (!std::isfinite(w[i])) {
+                ShowFormattedMessage(owner_, kMessageInvalidSolution, i + 1);
+                return 0;
+            }
+        x_.swap(w);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(owner_, kMessageInsufficientMemory);
+        return 0;
+    }
+}

@@ -1,0 +1,212 @@
+#include "numerics/equations/SparseSystem.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "numerics/equations/EquationMessages.h"
+
+void CSparseSystem::ResetEmpty() {
+    a_.Release();
+    for (auto* v : {&x_, &b_, &profileValues_, &prescribedValues_}) std::vector<double>().swap(*v);
+    std::vector<int>().swap(prescribedFlags_);
+    std::vector<int>().swap(profileFirst_);
+    std::vector<long long>().swap(profileDiagonal_);
+    elementLists_ = nullptr;
+    iterations_ = 0;
+    achievedResidual_ = 0.0;
+    outcome_ = IterativeSolveOutcome::Converged;
+    profileRebuild_ = true;
+    m_ = 0;
+}
+
+int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
+    ResetEmpty();
+    const int elements = lists.ElementCount();
+    const int* starts = lists.ElementStarts.Data();
+    const int* equations = lists.EquationList.Data();
+    const int listLength = lists.EquationList.Size();
+
+    // Validate the lists and find m before anything is allocated.
+    int m = 0;
+    int elementOfLargest = 0;
+    long long entries = 0;
+    for (int e = 0; e < elements; ++e) {
+        if (starts[e] < 0 || starts[e] > starts[e + 1] || starts[e + 1] > listLength) {
+            ShowFormattedMessage(owner_, kMessageInvalidEquationList, e + 1);
+            return 0;
+        }
+        for (int k = starts[e]; k < starts[e + 1]; ++k) {
+            if (equations[k] < 0 || equations[k] == INT_MAX) {
+                ShowFormattedMessage(owner_, kMessageInvalidEquationList, e + 1);
+                return 0;
+            }
+            if (equations[k] + 1 > m) {
+                m = equations[k] + 1;
+                elementOfLargest = e;
+            }
+        }
+        entries += starts[e + 1] - starts[e];
+    }
+    if (m > entries) {
+        // More equations than list entries: some equation belongs to no element, and a wild number
+        // must not size the arrays.
+        ShowFormattedMessage(owner_, kMessageInvalidEquationList, elementOfLargest + 1);
+        return 0;
+    }
+
+    try {
+        // Elements of each equation, so that each row's columns can be gathered in one sweep.
+        std::vector<int> elementStarts(static_cast<std::size_t>(m) + 1, 0);
+        for (int e = 0; e < elements; ++e)
+            for (int k = starts[e]; k < starts[e + 1]; ++k) ++elementStarts[equations[k] + 1];
+        for (int i = 0; i < m; ++i) {
+            if (elementStarts[i + 1] == 0) {
+                // A row without entries would have no diagonal: the numbering and the lists disagree.
+                ShowFormattedMessage(owner_, kMessageUnusedEquation, i + 1);
+                return 0;
+            }
+            elementStarts[i + 1] += elementStarts[i];
+        }
+        std::vector<int> elementsOf(static_cast<std::size_t>(elementStarts[m]));
+        std::vector<int> fill(elementStarts.begin(), elementStarts.end() - 1);
+        for (int e = 0; e < elements; ++e)
+            for (int k = starts[e]; k < starts[e + 1]; ++k) elementsOf[fill[equations[k]]++] = e;
+
+        // Row i holds every equation that shares an element with i (i itself included), ascending.
+        std::vector<int> mark(static_cast<std::size_t>(m), -1);
+        a_.rowStarts.assign(static_cast<std::size_t>(m) + 1, 0);
+        for (int i = 0; i < m; ++i) {
+            std::size_t rowBegin = a_.columnIndices.size();
+            for (int s = elementStarts[i]; s < elementStarts[i + 1]; ++s) {
+                int e = elementsOf[s];
+                for (int k = starts[e]; k < starts[e + 1]; ++k) {
+                    int c = equations[k];
+                    if (mark[c] != i) {
+                        mark[c] = i;
+                        a_.columnIndices.push_back(c);
+                    }
+                }
+            }
+            std::sort(a_.columnIndices.begin() + static_cast<std::ptrdiff_t>(rowBegin), a_.columnIndices.end());
+            if (a_.columnIndices.size() > static_cast<std::size_t>(INT_MAX)) throw std::bad_alloc();
+            a_.rowStarts[i + 1] = static_cast<int>(a_.columnIndices.size());
+        }
+        a_.columnIndices.shrink_to_fit();
+        a_.nnz = static_cast<int>(a_.columnIndices.size());
+        a_.values.assign(a_.columnIndices.size(), 0.0);
+        a_.indexBase = 0;
+        a_.rows = a_.columns = m;
+
+        x_.assign(static_cast<std::size_t>(m), 0.0);
+        b_.assign(static_cast<std::size_t>(m), 0.0);
+        prescribedValues_.assign(static_cast<std::size_t>(m), 0.0);
+        prescribedFlags_.assign(static_cast<std::size_t>(m), 0);
+    } catch (const std::bad_alloc&) {
+        ResetEmpty();
+        ShowStringMessage(owner_, kMessageInsufficientMemory);
+        return 0;
+    }
+    elementLists_ = &lists;
+    m_ = m;
+    return 1;
+}
+
+void CSparseSystem::Zero() {
+    std::fill(a_.values.begin(), a_.values.end(), 0.0);
+    std::fill(b_.begin(), b_.end(), 0.0);
+    std::fill(prescribedValues_.begin(), prescribedValues_.end(), 0.0);
+    std::fill(prescribedFlags_.begin(), prescribedFlags_.end(), 0);
+}
+
+bool CSparseSystem::CheckEquations(const int* list, int count) {
+    for (int i = 0; i < count; ++i)
+        if (list[i] < 0 || list[i] >= m_) {
+            ShowFormattedMessage(owner_, kMessageEquationOutOfRange, list[i]);
+            return false;
+        }
+    return true;
+}
+
+int CSparseSystem::AddMatrix(const int* list, int listSize, const CDenseMatrix& matrix) {
+    const int rows = matrix.Rows();
+    const int cols = matrix.Cols();
+    if (rows > listSize || cols > listSize) {
+        ShowStringMessage(owner_, kMessageListSizeMismatch);
+        return 0;
+    }
+    if (!CheckEquations(list, std::max(rows, cols))) return 0;
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) {
+            int k = a_.Find(list[i], list[j]);
+            if (k >= 0) a_.values[k] += matrix.At(i, j);
+        }
+    return 1;
+}
+
+int CSparseSystem::AddElementMatrix(const CDenseVector<int>& list, const CDenseMatrix& matrix) {
+    return AddMatrix(list.Data(), list.Size(), matrix);
+}
+
+int CSparseSystem::AddStoredElementMatrix(int element, const CDenseMatrix& matrix) {
+    if (elementLists_ == nullptr || element < 0 || element >= elementLists_->ElementCount()) {
+        ShowFormattedMessage(owner_, kMessageInvalidEquationList, element + 1);
+        return 0;
+    }
+    const int* starts = elementLists_->ElementStarts.Data();
+    return AddMatrix(elementLists_->EquationList.Data() + starts[element], starts[element + 1] - starts[element],
+                     matrix);
+}
+
+int CSparseSystem::AddToRightHandSide(const CDenseVector<int>& list, const CDenseVector<double>& values) {
+    if (values.Size() < list.Size()) {
+        ShowStringMessage(owner_, kMessageListSizeMismatch);
+        return 0;
+    }
+    if (!CheckEquations(list.Data(), list.Size())) return 0;
+    for (int i = 0; i < list.Size(); ++i) b_[list.At(i)] += values.At(i);
+    return 1;
+}
+
+int CSparseSystem::ApplyPrescribedValues(const CDenseVector<int>& list, const CDenseVector<double>& values) {
+    if (values.Size() < list.Size()) {
+        ShowStringMessage(owner_, kMessageListSizeMismatch);
+        return 0;
+    }
+    if (!CheckEquations(list.Data(), list.Size())) return 0;
+    for (int n = 0; n < list.Size(); ++n) {
+        const int k = list.At(n);
+        const double v = values.At(n);
+        int diagonal = -1;
+        for (int kc = a_.rowStarts[k]; kc < a_.rowStarts[k + 1]; ++kc) {
+            const int c = a_.columnIndices[kc];
+            if (c == k) {
+                diagonal = kc;
+                continue;
+            }
+            // The column's effect moves to the other equations' right-hand sides.
+            const int ck = a_.Find(c, k);  // present: the pattern is structurally symmetric
+            b_[c] -= v * a_.values[ck];
+            a_.values[ck] = 0.0;
+            a_.values[kc] = 0.0;
+        }
+        // A prescribed equation whose nodes contribute nothing (say a zero conductivity) would otherwise
+        // stay singular.
+        if (a_.values[diagonal] == 0.0) a_.values[diagonal] = 1.0;
+        b_[k] = a_.values[diagonal] * v;
+        prescribedValues_[k] = v;
+        prescribedFlags_[k] = 1;
+    }
+    return 1;
+}
+
+int CSparseSystem::GetSolution(CDenseVector<double>& out) {
+    for (int i = 0; i < m_; ++i)
+        if (prescribedFlags_[i]) x_[i] = prescribedValues_[i];
+    if (out.Resize(m_) < m_) {
+        ShowStringMessage(owner_, kMessageInsufficientMemory);
+        return 0;
+    }
+    std::copy(x_.begin(), x_.end(), out.Data());
+    return 1;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// One linear system A x = b of fixed sparsity with the prescribed values applied to it. A run keeps two:
+// WaterHeatSystem (water then heat equation of every node that has equations) and GasSystem (one gas
+// equation per such node). The pattern is built once per run from the element equation lists; every
+// iteration then zeroes the system, adds element matrices and loads, applies the prescribed values,
+// solves, and reads the solution back:
+//
+//   Zero -> AddElementMatrix / AddStoredElementMatrix / AddToRightHandSide -> ApplyPrescribedValues
+//        -> SolveIterative or SolveDirect -> GetSolution
+//
+// Operations that return int give 1 on success and 0 after their own message (owner: the window set
+// with SetMessageOwner). Nothing here ends the program.
+
+#include <vector>
+
+#include "framework/MessageBox.h"
+#include "numerics/equations/CsrMatrix.h"
+#include "numerics/equations/DenseMatrix.h"
+#include "numerics/equations/DenseVector.h"
+#include "numerics/equations/ElementEquationLists.h"
+
+// How the last iterative solve ended. A caller reports a breakdown and falls back to the direct solve.
+enum class IterativeSolveOutcome {
+    Failed = 0,        // not started: the system holds a number that is not finite (message shown)
+    Converged = 1,     // the relative residual reached the tolerance (possibly at the last iteration)
+    LimitReached = 2,  // the iteration limit was used up first
+    Breakdown = 3,     // the method broke down (a zero or non-finite step); x is not a solution
+};
+
+class CSparseSystem {
+public:
+    CSparseSystem() = default;
+    virtual ~CSparseSystem() = default;
+    CSparseSystem(const CSparseSystem&) = delete;
+    CSparseSystem& operator=(const CSparseSystem&) = delete;
+
+    // The window that owns this system's message boxes (the solver's main window).
+    void SetMessageOwner(OwnerId owner) { owner_ = owner; }
+
+    // Builds the pattern from the element lists (kept by reference, not copied: they must outlive the
+    // system's use of AddStoredElementMatrix) and sizes and zeroes every array. The equation numbers of
+    // the lists must cover 0 .. m - 1 without gaps. 0 after a message leaves an empty system.
+    int SetStructure(const ElementEquationLists& lists);
+
+    // A, b and the prescribed values and flags become 0. x (the next iterative start) stays.
+    void Zero();
+
+    // A[list[i]][list[j]] += M[i][j] for every row i and column j of M; positions outside the pattern
+    // are left alone.
+    int AddElementMatrix(const CDenseVector<int>& list, const CDenseMatrix& matrix);
+    // The same with element `element`'s own list from the stored element lists.
+    int AddStoredElementMatrix(int element, const CDenseMatrix& matrix);
+    // b[list[i]] += values[i].
+    int AddToRightHandSide(const CDenseVector<int>& list, const CDenseVector<double>& values);
+    // Imposes x[list[i]] = values[i]: row and column of each equation are eliminated (the column's effect
+    // moved to the other right-hand sides) and the row reads A[k][k] x[k] = A[k][k] v; a diagonal that
+    // was assembled as 0 becomes 1. A later value for the same equation wins.
+    int ApplyPrescribedValues(const CDenseVector<int>& list, const CDenseVector<double>& values);
+    // Puts the prescribed values into x, then resizes `out` to m and copies x into it.
+    int GetSolution(CDenseVector<double>& out);
+
+    // Preconditioned bi-conjugate gradients from the current x; stops when the relative residual
+    // |b - A x| / |b| drops below `tolerance` or after `limit` iterations. The iteration count and the
+    // residual reached are kept for GetIterationResult whatever the outcome.
+    IterativeSolveOutcome SolveIterative(double tolerance, int limit);
+    // Gaussian elimination without pivoting inside the matrix profile. 0 after a message when the
+    // system holds a number that is not finite, a pivot is zero or negligible (a singular model), or
+    // the result overflows; x is then left as it was.
+    int SolveDirect();
+    // The iterations and relative residual of the last iterative solve (0 and 0 after SetStructure).
+    void GetIterationResult(int& iterations, double& residual) const {
+        iterations = iterations_;
+        residual = achievedResidual_;
+    }
+    IterativeSolveOutcome LastIterativeOutcome() const { return outcome_; }
+
+    int EquationCount() const { return m_; }
+    const CCsrMatrix& Matrix() const { return a_; }
+    const std::vector<double>& RightHandSide() const { return b_; }
+    const std::vector<double>& Solution() const { return x_; }
+    bool IsPrescribed(int equation) const { return prescribedFlags_[equation] != 0; }
+    // True until the first direct solve after SetStructure has laid out the profile.
+    bool NeedsProfileLayout() const { return profileRebuild_; }
+
+private:
+    int AddMatrix(const int* list, int listSize, const CDenseMatrix& matrix);
+    bool CheckEquations(const int* list, int count);
+    int CheckFinite(std::vector<double>& rowScale);
+    void ResetEmpty();
+    bool LayOutProfile();
+
+    CCsrMatrix a_;
+    std::vector<double> x_;
+    std::vector<double> b_;
+    std::vector<double> profileValues_;
+    std::vector<long long> profileDiagonal_;  // D(c): position of each diagonal in the upper part
+    std::vector<double> prescribedValues_;
+    std::vector<int> prescribedFlags_;
+    std::vector<int> profileFirst_;           // f(c): first column stored in row c
+    const ElementEquationLists* elementLists_ = nullptr;
+    int iterations_ = 0;
+    double achievedResidual_ = 0.0;
+    IterativeSolveOutcome outcome_ = IterativeSolveOutcome::Converged;
+    bool profileRebuild_ = true;
+    int m_ = 0;
+    OwnerId owner_ = 0;
+};
