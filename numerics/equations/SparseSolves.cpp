@@ -13,8 +13,10 @@ namespace {
 
 // A pivot at or below this fraction of the largest magnitude in its row of A is taken for zero: the
 // elimination has cancelled the row, so the model is singular (no fixed value in a connected region,
-// or a region whose material conducts nothing).
-constexpr double kNegligiblePivot = 1e-12;
+// or a region whose material conducts nothing). Rounding leaves such a pivot near 4e-13 of its row on
+// a 212 x 212 node mesh and less on smaller ones; a regular model reaches 1e-11 only through conductivity
+// contrasts of eleven orders of magnitude between a region and its only link to a fixed value.
+constexpr double kNegligiblePivot = 1e-11;
 
 }  // namespace
 

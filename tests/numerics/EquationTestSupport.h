@@ -1,0 +1,127 @@
+#pragma once
+// Shared pieces of the equation-system tests: the solver's string table with a recording message sink,
+// element equation lists from plain lists, and systems filled from dense matrices.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/StringTable.h"
+#include "numerics/equations/SparseSystem.h"
+#include "platform/core/MessageSink.h"
+
+namespace equation_test {
+
+// Installs the solver's string table (read from the source tree) and records every message box.
+class MessageFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string root = PELLORA_FIXTURES;
+        root.erase(root.rfind("/tests/fixtures"));
+        std::ifstream in(root + "/resources/solve/strings.txt");
+        ASSERT_TRUE(in.good());
+        std::stringstream text;
+        text << in.rdbuf();
+        InstallStringTable(ParseStringTable(text.str()));
+    }
+    std::vector<std::string> Texts() const { return sink->Texts(); }
+
+    std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
+    pellora::ScopedMessageSink scope{sink};
+};
+
+// Owns element lists built from plain lists and frees them.
+struct OwnedLists {
+    ElementEquationLists lists;
+    explicit OwnedLists(const std::vector<std::vector<int>>& elements) {
+        int total = 0;
+        for (const auto& e : elements) total += static_cast<int>(e.size());
+        lists.ElementStarts.Resize(static_cast<int>(elements.size()) + 1);
+        lists.EquationList.Resize(total);
+        int k = 0;
+        lists.ElementStarts.At(0) = 0;
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            for (int eq : elements[e]) lists.EquationList.At(k++) = eq;
+            lists.ElementStarts.At(static_cast<int>(e) + 1) = k;
+        }
+    }
+    ~OwnedLists() { lists.FreeStorage(); }
+    OwnedLists(const OwnedLists&) = delete;
+    OwnedLists& operator=(const OwnedLists&) = delete;
+};
+
+// A CDenseVector that frees its storage at the end of the scope.
+template <class T>
+struct OwnedVector {
+    CDenseVector<T> v;
+    OwnedVector() = default;
+    OwnedVector(std::initializer_list<T> values) {
+        v.Resize(static_cast<int>(values.size()));
+        int i = 0;
+        for (const T& x : values) v.At(i++) = x;
+    }
+    explicit OwnedVector(const std::vector<T>& values) {
+        v.Resize(static_cast<int>(values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) v.At(static_cast<int>(i)) = values[i];
+    }
+    ~OwnedVector() { v.FreeStorage(); }
+    OwnedVector(const OwnedVector&) = delete;
+    OwnedVector& operator=(const OwnedVector&) = delete;
+    std::vector<T> ToStd() const { return std::vector<T>(v.Data(), v.Data() + v.Size()); }
+};
+
+// A CDenseMatrix that frees its storage at the end of the scope.
+struct OwnedMatrix {
+    CDenseMatrix m;
+    OwnedMatrix() = default;
+    OwnedMatrix(std::initializer_list<std::initializer_list<double>> rows) {
+        int r = static_cast<int>(rows.size());
+        int c = r > 0 ? static_cast<int>(rows.begin()->size()) : 0;
+        m.Resize(r, c);
+        int i = 0;
+        for (const auto& row : rows) {
+            int j = 0;
+            for (double x : row) m.Set(i, j++, x);
+            ++i;
+        }
+    }
+    ~OwnedMatrix() { m.FreeStorage(); }
+    OwnedMatrix(const OwnedMatrix&) = delete;
+    OwnedMatrix& operator=(const OwnedMatrix&) = delete;
+};
+
+// Adds `matrix` (rows and columns belonging to `equations`) to the system.
+inline bool AddBlock(CSparseSystem& system, const std::vector<int>& equations,
+                     const std::vector<std::vector<double>>& matrix) {
+    OwnedVector<int> list(equations);
+    OwnedMatrix block;
+    int n = static_cast<int>(equations.size());
+    block.m.Resize(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) block.m.Set(i, j, matrix[i][j]);
+    return system.AddElementMatrix(list.v, block.m) == 1;
+}
+
+inline bool AddLoads(CSparseSystem& system, const std::vector<int>& equations, const std::vector<double>& values) {
+    OwnedVector<int> list(equations);
+    OwnedVector<double> v(values);
+    return system.AddToRightHandSide(list.v, v.v) == 1;
+}
+
+inline bool Prescribe(CSparseSystem& system, const std::vector<int>& equations, const std::vector<double>& values) {
+    OwnedVector<int> list(equations);
+    OwnedVector<double> v(values);
+    return system.ApplyPrescribedValues(list.v, v.v) == 1;
+}
+
+inline std::vector<double> SolutionOf(CSparseSystem& system) {
+    OwnedVector<double> out;
+    EXPECT_EQ(system.GetSolution(out.v), 1);
+    return out.ToStd();
+}
+
+}  // namespace equation_test

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <Eigen/Sparse>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "EquationTestSupport.h"
+#include "numerics/equations/SolveVectors.h"
+
+using namespace equation_test;
+
+namespace {
+
+class SparseSolveTest : public MessageFixture {};
+
+// A random structurally symmetric, numerically unsymmetric, diagonally dominant system: every equation
+// has an element of its own, and random elements of 2 to 6 equations couple equations within a window
+// (as the nodes of a mesh do). The reference matrix is accumulated independently from the same blocks.
+struct RandomSystem {
+    std::vector<std::vector<int>> elements;
+    std::vector<std::vector<std::vector<double>>> blocks;
+    std::vector<double> b;
+    Eigen::SparseMatrix<double> reference;
+
+    RandomSystem(int m, unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        const int window = std::min(m, 40);
+        std::uniform_int_distribution<int> size(2, 6);
+        std::uniform_int_distribution<int> base(0, m - window);
+        std::uniform_int_distribution<int> offset(0, window - 1);
+        std::vector<Eigen::Triplet<double>> triplets;
+        auto add = [&](const std::vector<int>& list, const std::vector<std::vector<double>>& block) {
+            elements.push_back(list);
+            blocks.push_back(block);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                for (std::size_t j = 0; j < list.size(); ++j) triplets.emplace_back(list[i], list[j], block[i][j]);
+        };
+        for (int e = 0; e < m / 2; ++e) {
+            std::vector<int> list;
+            int from = base(random);
+            for (int k = size(random); k > 0; --k) list.push_back(from + offset(random));
+            std::vector<std::vector<double>> block(list.size(), std::vector<double>(list.size()));
+            for (auto& row : block)
+                for (double& v : row) v = value(random);
+            add(list, block);
+        }
+        Eigen::SparseMatrix<double> coupling(m, m);
+        coupling.setFromTriplets(triplets.begin(), triplets.end());
+        Eigen::VectorXd rowSums = Eigen::VectorXd::Zero(m);
+        for (int c = 0; c < m; ++c)
+            for (Eigen::SparseMatrix<double>::InnerIterator it(coupling, c); it; ++it)
+                if (it.row() != it.col()) rowSums(it.row()) += std::fabs(it.value());
+        for (int i = 0; i < m; ++i) {
+            double diagonal = (1.0 + 0.5 * (value(random) + 1.0)) * rowSums(i) + 1.0;
+            if (i % 3 == 1) diagonal = -diagonal;  // dominant, but not all positive
+            add({i}, {{diagonal - coupling.coeff(i, i)}});
+        }
+        reference.resize(m, m);
+        reference.setFromTriplets(triplets.begin(), triplets.end());
+        b.resize(m);
+        for (double& v : b) v = 10.0 * value(random);
+    }
+
+    void Fill(CSparseSystem& system) const {
+        for (std::size_t e = 0; e < elements.size(); ++e) ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+        std::vector<int> all(b.size());
+        for (std::size_t i = 0; i < b.size(); ++i) all[i] = static_cast<int>(i);
+        ASSERT_TRUE(AddLoads(system, all, b));
+    }
+
+    Eigen::VectorXd ReferenceSolution() const {
+        Eigen::Map<const Eigen::VectorXd> rhs(b.data(), static_cast<Eigen::Index>(b.size()));
+        if (reference.rows() <= 600) return Eigen::MatrixXd(reference).partialPivLu().solve(rhs);
+        // A dense factorisation of thousands of equations takes minutes in the sanitised build.
+        Eigen::SparseLU<Eigen::SparseMatrix<double>> lu(reference);
+        return lu.solve(rhs);
+    }
+
+    double RelativeResidual(const std::vector<double>& x) const {
+        Eigen::Map<const Eigen::VectorXd> ex(x.data(), static_cast<Eigen::Index>(x.size()));
+        Eigen::Map<const Eigen::VectorXd> rhs(b.data(), static_cast<Eigen::Index>(b.size()));
+        return (rhs - reference * ex).norm() / rhs.norm();
+    }
+};
+
+double RelativeDifference(const std::vector<double>& x, const Eigen::VectorXd& expected) {
+    double worst = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) worst = std::max(worst, std::fabs(x[i] - expected(i)));
+    return worst / expected.cwiseAbs().maxCoeff();
+}
+
+IterativeSolveOutcome SolveFresh(const OwnedLists& lists, const RandomSystem& source, int limit, int& iterations,
+                                 double& residual) {
+    CSparseSystem system;
+    EXPECT_EQ(system.SetStructure(lists.lists), 1);
+    source.Fill(system);
+    IterativeSolveOutcome outcome = system.SolveIterative(1e-12, limit);
+    system.GetIterationResult(iterations, residual);
+    return outcome;
+}
+
+// A 1-D chain of n two-node conduction elements: singular until some value is prescribed.
+std::vector<std::vector<int>> Chain(int n) {
+    std::vector<std::vector<int>> elements;
+    for (int e = 0; e < n; ++e) elements.push_back({e, e + 1});
+    return elements;
+}
+
+}  // namespace
+
+TEST_F(SparseSolveTest, RandomSystemsMatchTheDenseReference) {
+    for (int m : {1, 2, 3, 10, 57, 300, 600, 1500, 5000}) {
+        SCOPED_TRACE(m);
+        RandomSystem source(m, 1000u + static_cast<unsigned>(m));
+        OwnedLists lists(source.elements);
+        const Eigen::VectorXd expected = source.ReferenceSolution();
+
+        CSparseSystem direct;
+        ASSERT_EQ(direct.SetStructure(lists.lists), 1);
+        ASSERT_EQ(direct.EquationCount(), m);
+        source.Fill(direct);
+        ASSERT_EQ(direct.SolveDirect(), 1);
+        std::vector<double> x = SolutionOf(direct);
+        EXPECT_LE(RelativeDifference(x, expected), 1e-10);
+
+        CSparseSystem iterative;
+        ASSERT_EQ(iterative.SetStructure(lists.lists), 1);
+        source.Fill(iterative);
+        ASSERT_EQ(iterative.SolveIterative(1e-12, 500), IterativeSolveOutcome::Converged);
+        int iterations = 0;
+        double residual = 1.0;
+        iterative.GetIterationResult(iterations, residual);
+        EXPECT_LT(residual, 1e-12);
+        EXPECT_LE(iterations, 500);
+        std::vector<double> xi = SolutionOf(iterative);
+        EXPECT_LT(source.RelativeResidual(xi), 1e-11);  // the true residual, not the recurrence
+        EXPECT_LE(RelativeDifference(xi, expected), 1e-10);
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(SparseSolveTest, IterationCountsAtTheStartAndAtTheLimit) {
+    RandomSystem source(200, 7u);
+    OwnedLists lists(source.elements);
+    int needed = 0, iterations = 0;
+    double residual = 0;
+    ASSERT_EQ(SolveFresh(lists, source, 500, needed, residual), IterativeSolveOutcome::Converged);
+    ASSERT_GT(needed, 2);
+    // Converging exactly at the limit is convergence; one iteration fewer is not.
+    EXPECT_EQ(SolveFresh(lists, source, needed, iterations, residual), IterativeSolveOutcome::Converged);
+    EXPECT_EQ(iterations, needed);
+    EXPECT_LT(residual, 1e-12);
+    EXPECT_EQ(SolveFresh(lists, source, needed - 1, iterations, residual), IterativeSolveOutcome::LimitReached);
+    EXPECT_EQ(iterations, needed - 1);
+    EXPECT_GE(residual, 1e-12);
+    // A limit below 1 keeps the starting residual.
+    EXPECT_EQ(SolveFresh(lists, source, 0, iterations, residual), IterativeSolveOutcome::LimitReached);
+    EXPECT_EQ(iterations, 0);
+    EXPECT_DOUBLE_EQ(residual, 1.0);
+
+    // A start that already satisfies the tolerance is returned untouched.
+    CSparseSystem system;
+    ASSERT_EQ(system.SetStructure(lists.lists), 1);
+    source.Fill(system);
+    ASSERT_EQ(system.SolveIterative(1e-12, 500), IterativeSolveOutcome::Converged);
+    const std::vector<double> solved = system.Solution();
+    ASSERT_EQ(system.SolveIterative(1e-12, 500), IterativeSolveOutcome::Converged);
+    system.GetIterationResult(iterations, residual);
+    EXPECT_EQ(iterations, 0);
+    EXPECT_EQ(system.Solution(), solved);
+
+    // b = 0 from x = 0: nothing to do.
+    CSparseSystem empty;
+    ASSERT_EQ(empty.SetStructure(lists.lists), 1);
+    EXPECT_EQ(empty.SolveIterative(1e-12, 500), IterativeSolveOutcome::Converged);
+    empty.GetIterationResult(iterations, residual);
+    EXPECT_EQ(iterations, 0);
+    EXPECT_EQ(residual, 0.0);
+}
+
+TEST_F(SparseSolveTest, BreakdownIsReportedAndTheDirectSolveTakesOver) {
+    // With diagonal (1, -1) and b = (1, 1) the first rho = z . r~ = 1 - 1 = 0.
+    OwnedLists lists({{0}, {1}});
+    CSparseSystem system;
+    ASSERT_EQ(system.SetStructure(lists.lists), 1);
+    ASSERT_TRUE(AddBlock(system, {0}, {{1.0}}));
+    ASSERT_TRUE(AddBlock(system, {1}, {{-1.0}}));
+    ASSERT_TRUE(AddLoads(system, {0, 1}, {1.0, 1.0}));
+    EXPECT_EQ(system.SolveIterative(1e-12, 500), IterativeSolveOutcome::Breakdown);
+    EXPECT_EQ(system.LastIterativeOutcome(), IterativeSolveOutcome::Breakdown);
+    int iterations = 0;
+    double residual = 0;
+    system.GetIterationResult(iterations, residual);
+    EXPECT_EQ(iterations, 1);
+    EXPECT_DOUBLE_EQ(residual, 1.0);
+    ASSERT_EQ(system.SolveDirect(), 1);
+    EXPECT_EQ(SolutionOf(system), (std::vector<double>{1.0, -1.0}));
+}
+
+TEST_F(SparseSolveTest, ZeroDiagonalLeavesItsRowUnpreconditioned) {
+    OwnedLists lists({{0, 1}});
+    CSparseSystem system;
+    ASSERT_EQ(system.SetStructure(lists.lists), 1);
+    ASSERT_TRUE(AddBlock(system, {0, 1}, {{0.0, 2.0}, {2.0, 1.0}}));
+    ASSERT_TRUE(AddLoads(system, {0, 1}, {2.0, 3.0}));
+    ASSERT_EQ(system.SolveIterative(1e-12, 10), IterativeSolveOutcome::Converged);
+    std::vector<double> x = SolutionOf(system);
+    EXPECT_NEAR(x[0], 1.0, 1e-12);
+    EXPECT_NEAR(x[1], 1.0, 1e-12);
+}
+
+TEST_F(SparseSolveTest, SingularModelsAreReportedAndLeaveTheSolutionAlone) {
+    // Conduction along a chain with nothing prescribed: the last pivot cancels.
+    OwnedLists chain(Chain(50));
+    CSparseSystem system;
+    ASSERT_EQ(system.SetStructure(chain.lists), 1);
+    for (int e = 0; e < 50; ++e) ASSERT_TRUE(AddBlock(system, {e, e + 1}, {{0.3, -0.3}, {-0.3, 0.3}}));
+    ASSERT_TRUE(AddLoads(system, {0, 50}, {1.0, -1.0}));
+    EXPECT_EQ(system.SolveDirect(), 0);
+    EXPECT_EQ(system.Solution(), std::vector<double>(51, 0.0));
+    // Fixing one end makes it solvable: a constant flux gives a linear profile, 1 / 0.3 per element.
+    ASSERT_TRUE(Prescribe(system, {50}, {2.0}));
+    ASSERT_EQ(system.SolveDirect(), 1);
+    std::vector<double> x = SolutionOf(system);
+    for (int i = 0; i <= 50; ++i) EXPECT_NEAR(x[i], 2.0 + (50 - i) / 0.3, 1e-9);
+
+    // No pivoting: a zero first pivot is reported even though the matrix is regular.
+    OwnedLists pair({{0, 1}});
+    CSparseSystem swapped;
+    ASSERT_EQ(swapped.SetStructure(pair.lists), 1);
+    ASSERT_TRUE(AddBlock(swapped, {0, 1}, {{0.0, 1.0}, {1.0, 0.0}}));
+    EXPECT_EQ(swapped.SolveDirect(), 0);
+
+    // A region of zero conductivity.
+    CSparseSystem empty;
+    ASSERT_EQ(empty.SetStructure(pair.lists), 1);
+    EXPECT_EQ(empty.SolveDirect(), 0);
+
+    const std::string tail = " has a zero or negligible pivot.\nCheck the boundary conditions and the material properties.";
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"The equation system is singular: equation 51" + tail,
+                                                  "The equation system is singular: equation 1" + tail,
+                                                  "The equation system is singular: equation 1" + tail}));
+}
+
+TEST_F(SparseSolveTest, SingularMeshWithoutFixedValuesIsReported) {
+    // Bilinear conduction on a 30 x 30 grid of unit squares, no prescribed value.
+    const int n = 31;
+    std::vector<std::vector<int>> elements;
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) elements.push_back({j * n + i, j * n + i + 1, (j + 1) * n + i + 1, (j + 1) * n + i});
+    const std::vector<std::vector<double>> k = {{4, -1, -2, -1}, {-1, 4, -1, -2}, {-2, -1, 4, -1}, {-1, -2, -1, 4}};
+    OwnedLists lists(elements);
+    CSparseSystem system;
+    ASSERT_EQ(system.SetStructure(lists.lists), 1);
+    for (const auto& e : elements) ASSERT_TRUE(AddBlock(system, e, k));
+    EXPECT_EQ(system.SolveDirect(), 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_NE(Texts()[0].find("singular"), std::string::npos);
+    // One fixed value anywhere makes the same mesh solvable; with no load the field is uniform.
+    sink->Clear();
+    ASSERT_TRUE(Prescribe(system, {n * n / 2}, {4.0}));
+    ASSERT_EQ(system.SolveDirect(), 1);
+    for (double v : SolutionOf(system)) EXPECT_NEAR(v, 4.0, 1e-9);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(SparseSolveTest, NumbersThatAreNotFiniteAreRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::vector<std::vector<double>> block;
+        std::vector<double> loads;
+        int equation;
+    };
+    const std::vector<Case> cases = {
+        {{{2.0, 1.0}, {1.0, 2.0}}, {1.0, nan}, 2},
+        {{{2.0, inf}, {1.0, 2.0}}, {1.0, 1.0}, 1},
+        {{{2.0, 1.0}, {-inf, 2.0}}, {1.0, 1.0}, 2},
+        {{{nan, 1.0}, {1.0, 2.0}}, {1.0, 1.0}, 1},
+    };
+    OwnedLists lists({{0, 1}});
+    for (const Case& c : cases) {
+        CSparseSystem system;
+        ASSERT_EQ(system.SetStructure(lists.lists), 1);
+        ASSERT_TRUE(AddBlock(system, {0, 1}, c.block));
+        ASSERT_TRUE(AddLoads(system, {0, 1}, c.loads));
+        sink->Clear();
+        EXPECT_EQ(system.SolveDirect(), 0);
+        EXPECT_EQ(system.SolveIterative(1e-12, 10), IterativeSolveOutcome::Failed);
+        const std::string text = "The equation system holds a number that is not finite in equation " +
+                                 std::to_string(c.equation) + ".";
+        EXPECT_EQ(Texts(), (std::vector<std::string>{text, text}));
+        EXPECT_EQ(system.Solution(), (std::vector<double>{0.0, 0.0}));
+    }
+
+    // Finite input whose solution overflows.
+    CSparseSystem huge;
+    ASSERT_EQ(huge.SetStructure(lists.lists), 1);
+    ASSERT_TRUE(AddBlock(huge, {0, 1}, {{1e-300, 0.0}, {0.0, 1.0}}));
+    ASSERT_TRUE(AddLoads(huge, {0, 1}, {1e300, 1.0}));
+    sink->Clear();
+    EXPECT_EQ(huge.SolveDirect(), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"The solution of the equation system is not finite in equation 1."});
+    EXPECT_EQ(huge.Solution(), (std::vector<double>{0.0, 0.0}));
+}
+
+TEST_F(SparseSolveTest, DiagonalSystemAndRepeatedDirectSolvesOnOnePattern) {
+    OwnedLists lists({{0}, {1}, {2}});
+    CSparseSystem system;
+    ASSERT_EQ(system.SetStructure(lists.lists), 1);
+    EXPECT_TRUE(system.NeedsProfileLayout());
+    ASSERT_TRUE(AddBlock(system, {0}, {{2.0}}));
+    ASSERT_TRUE(AddBlock(system, {1}, {{-4.0}}));
+    ASSERT_TRUE(AddBlock(system, {2}, {{0.5}}));
+    ASSERT_TRUE(AddLoads(system, {0, 1, 2}, {1.0, 1.0, 1.0}));
+    ASSERT_EQ(system.SolveDirect(), 1);
+    EXPECT_FALSE(system.NeedsProfileLayout());
+    EXPECT_EQ(SolutionOf(system), (std::vector<double>{0.5, -0.25, 2.0}));
+
+    // New values, same pattern: the profile is refilled from A, which the first solve left untouched.
+    ASSERT_TRUE(AddBlock(system, {0}, {{2.0}}));
+    ASSERT_EQ(system.SolveDirect(), 1);
+    EXPECT_EQ(SolutionOf(system), (std::vector<double>{0.25, -0.25, 2.0}));
+
+    OwnedLists chain(Chain(4));
+    ASSERT_EQ(system.SetStructure(chain.lists), 1);  // a new structure lays the profile out again
+    EXPECT_TRUE(system.NeedsProfileLayout());
+}
+
+TEST_F(SparseSolveTest, VectorOperationsRefuseDifferentLengths) {
+    std::vector<double> a(3, 1.0), b(2, 1.0), out;
+    double dot = 0;
+    EXPECT_EQ(SubtractVectors(0, out, a, b), 0);
+    EXPECT_EQ(AddScaledVector(0, a, 2.0, b), 0);
+    EXPECT_EQ(SubtractScaledVector(0, a, 2.0, b), 0);
+    EXPECT_EQ(ScaleAndAddVector(0, a, 2.0, b), 0);
+    EXPECT_EQ(DotVectors(0, a, b, dot), 0);
+    EXPECT_EQ(a, std::vector<double>(3, 1.0));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Incompatible vector lengths in -.", "Incompatible vector lengths in +.",
+                                                  "Incompatible vector lengths in -.", "Incompatible vector lengths in +.",
+                                                  "Incompatible vector lengths in a dot product."}));
+    std::vector<double> c = {1.0, 2.0, 3.0};
+    ASSERT_EQ(SubtractVectors(0, out, a, c), 1);
+    EXPECT_EQ(out, (std::vector<double>{0.0, -1.0, -2.0}));
+    ASSERT_EQ(ScaleAndAddVector(0, a, 2.0, c), 1);  // a = c + 2 a
+    EXPECT_EQ(a, (std::vector<double>{3.0, 4.0, 5.0}));
+    ASSERT_EQ(DotVectors(0, a, c, dot), 1);
+    EXPECT_EQ(dot, 26.0);
+}
