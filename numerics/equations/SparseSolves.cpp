@@ -18,6 +18,20 @@ namespace {
 // contrasts of eleven orders of magnitude between a region and its only link to a fixed value.
 constexpr double kNegligiblePivot = 1e-11;
 
+// a[from..to) . b[from..to) with four partial sums, so that the additions do not wait on each other.
+inline double ProfileDot(const double* a, const double* b, int from, int to) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int k = from;
+    for (; k + 3 < to; k += 4) {
+        s0 += a[k] * b[k];
+        s1 += a[k + 1] * b[k + 1];
+        s2 += a[k + 2] * b[k + 2];
+        s3 += a[k + 3] * b[k + 3];
+    }
+    for (; k < to; ++k) s0 += a[k] * b[k];
+    return (s0 + s1) + (s2 + s3);
+}
+
 }  // namespace
 
 // Reports the first equation whose row of A or right-hand side is not finite, and gives the largest
@@ -164,21 +178,12 @@ int CSparseSystem::SolveDirect() {
             const int fj = first[j];
             double* const uj = upper(j);
             double* const lj = lower(j);
-            for (int i = fj; i < j; ++i) {
-                const double* li = lower(i);
-                double sum = 0.0;
-                for (int k = std::max(first[i], fj); k < i; ++k) sum += li[k] * uj[k];
-                uj[i] -= sum;
-            }
+            for (int i = fj; i < j; ++i) uj[i] -= ProfileDot(lower(i), uj, std::max(first[i], fj), i);
             for (int i = fj; i < j; ++i) {
                 const double* ui = upper(i);
-                double sum = 0.0;
-                for (int k = std::max(first[i], fj); k < i; ++k) sum += lj[k] * ui[k];
-                lj[i] = (lj[i] - sum) / ui[i];
+                lj[i] = (lj[i] - ProfileDot(lj, ui, std::max(first[i], fj), i)) / ui[i];
             }
-            double sum = 0.0;
-            for (int k = fj; k < j; ++k) sum += lj[k] * uj[k];
-            const double pivot = uj[j] - sum;
+            const double pivot = uj[j] - ProfileDot(lj, uj, fj, j);
             if (!std::isfinite(pivot)) {
                 ShowFormattedMessage(owner_, kMessageInvalidSolution, j + 1);
                 return 0;
@@ -192,12 +197,7 @@ int CSparseSystem::SolveDirect() {
 
         // L y = b row by row, then U x = y column by column.
         std::vector<double> w = b_;
-        for (int j = 1; j < m_; ++j) {
-            const double* lj = lower(j);
-            double sum = 0.0;
-            for (int i = first[j]; i < j; ++i) sum += lj[i] * w[i];
-            w[j] -= sum;
-        }
+        for (int j = 1; j < m_; ++j) w[j] -= ProfileDot(lower(j), w.data(), first[j], j);
         for (int j = m_ - 1; j >= 0; --j) {
             const double* uj = upper(j);
             const double xj = w[j] / uj[j];
