@@ -76,6 +76,13 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
             double d = a_.Get(i, i);
             inverseDiagonal[i] = d != 0.0 ? 1.0 / d : 1.0;
         }
+        // A start that is not finite (a prescribed value that was not, read back after a failed solve)
+        // would poison every iterate: start from zero instead.
+        for (double v : x_)
+            if (!std::isfinite(v)) {
+                std::fill(x_.begin(), x_.end(), 0.0);
+                break;
+            }
         const std::vector<double> start = x_;  // put back if the iterates stop being finite
         std::vector<double> r(m), rt, z(m), zt(m), p(m), pt(m), q(m), qt(m);
 

@@ -299,6 +299,22 @@ TEST_F(SparseSolveTest, NumbersThatAreNotFiniteAreRefused) {
         EXPECT_EQ(system.Solution(), (std::vector<double>{0.0, 0.0}));
     }
 
+    // A prescribed value that was not finite comes back through GetSolution; the next iterative solve
+    // of a sound system must not start from it.
+    CSparseSystem restart;
+    ASSERT_EQ(restart.SetStructure(lists.lists), 1);
+    ASSERT_TRUE(AddBlock(restart, {0, 1}, {{2.0, 1.0}, {1.0, 2.0}}));
+    ASSERT_TRUE(Prescribe(restart, {1}, {nan}));
+    sink->Clear();
+    EXPECT_EQ(restart.SolveIterative(1e-12, 10), IterativeSolveOutcome::Failed);
+    EXPECT_TRUE(std::isnan(SolutionOf(restart)[1]));
+    restart.Zero();
+    ASSERT_TRUE(AddBlock(restart, {0, 1}, {{2.0, 1.0}, {1.0, 2.0}}));
+    ASSERT_TRUE(AddLoads(restart, {0, 1}, {3.0, 3.0}));
+    ASSERT_EQ(restart.SolveIterative(1e-12, 10), IterativeSolveOutcome::Converged);
+    for (double v : SolutionOf(restart)) EXPECT_NEAR(v, 1.0, 1e-12);
+    EXPECT_EQ(Texts().size(), 1u);
+
     // Finite input whose solution overflows.
     CSparseSystem huge;
     ASSERT_EQ(huge.SetStructure(lists.lists), 1);
