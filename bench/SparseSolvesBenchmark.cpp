@@ -61,10 +61,10 @@ void Fill(CSparseSystem& system, const Mesh& mesh, double storage) {
         for (int a = 0; a < 4; ++a)
             for (int b = 0; b < 4; ++b) {
                 const double k = kSquare[a][b] / 6.0;
-                matrix.Set(2 * a, 2 * b, 1.0 * k);            // water conduction
-                matrix.Set(2 * a, 2 * b + 1, 0.02 * k);       // thermal vapour
-                matrix.Set(2 * a + 1, 2 * b, 0.05 * k);       // latent heat of vapour flow
-                matrix.Set(2 * a + 1, 2 * b + 1, 2.5 * k);    // heat conduction
+                matrix.Set(2 * a, 2 * b, 1.0 * k);          // water conduction
+                matrix.Set(2 * a, 2 * b + 1, 0.02 * k);     // thermal vapour
+                matrix.Set(2 * a + 1, 2 * b, 0.05 * k);     // latent heat of vapour flow
+                matrix.Set(2 * a + 1, 2 * b + 1, 2.5 * k);  // heat conduction
             }
         for (int a = 0; a < 8; ++a) matrix.Add(a, a, 0.25 * storage);
         system.AddElementMatrix(list, matrix);
@@ -151,9 +151,13 @@ void BiCG(benchmark::State& state, double storage) {
 }
 
 // A transient step: storage on the diagonal, as most iterations of a run see it.
-void BM_BiCGTransient(benchmark::State& state) { BiCG(state, 1.0); }
+void BM_BiCGTransient(benchmark::State& state) {
+    BiCG(state, 1.0);
+}
 // A steady iteration: conduction only.
-void BM_BiCGSteady(benchmark::State& state) { BiCG(state, 0.0); }
+void BM_BiCGSteady(benchmark::State& state) {
+    BiCG(state, 0.0);
+}
 
 // 71 x 71, 142 x 142 and 212 x 212 nodes: 10 082, 40 328 and 89 888 equations.
 BENCHMARK(BM_DirectFactorAndSolve)->Arg(71)->Arg(142)->Arg(212)->Unit(benchmark::kSecond);

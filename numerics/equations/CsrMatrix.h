@@ -7,9 +7,9 @@
 
 class CCsrMatrix {
 public:
-    std::vector<double> values;     // the entries, row by row
-    std::vector<int> rowStarts;     // rows + 1; the last is nnz
-    std::vector<int> columnIndices; // the column of each entry
+    std::vector<double> values;      // the entries, row by row
+    std::vector<int> rowStarts;      // rows + 1; the last is nnz
+    std::vector<int> columnIndices;  // the column of each entry
     int indexBase = 0;
     int nnz = 0;
     int rows = 0;

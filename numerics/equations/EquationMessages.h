@@ -13,6 +13,5 @@ constexpr int kMessageUnusedEquation = 9427;         // %d = equation from 1 tha
 constexpr int kMessageEquationOutOfRange = 9428;     // %d = the equation number given
 constexpr int kMessageListSizeMismatch = 9429;       // element matrix or values longer than the list
 constexpr int kMessageMatrixShapes = 9430;           // dense product of incompatible shapes
-constexpr int kMessageElementNodeOutOfRange = 9431;  // %d element from 1, %d node number
-constexpr int kMessageEquationModelMissing = 9432;   // numbering or loading without a model or system
-constexpr int kMessageNodeOutOfRange = 9433;        // %d = node index from 1
+constexpr int kMessageEquationModelMissing = 9431;   // numbering or loading without a model or system
+constexpr int kMessageNodeOutOfRange = 9432;         // %d = node index from 1

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "numerics/elements/ElementMesh.h"
+#include "numerics/elements/ElementMessages.h"
 #include "numerics/equations/EquationMessages.h"
 
 CSparseSystem* WaterHeatSystem = nullptr;
@@ -17,17 +19,22 @@ bool HasEquations(const CEquationModel& model, int node) {
     return model.GetEquationStatus(node, EquationField::Water) != EquationStatus::NoEquation;
 }
 
-// The installed model, or null after a message when a node index is outside it.
-CEquationModel* ModelForNode(int node) {
-    if (installedModel == nullptr) {
-        ShowStringMessage(0, kMessageEquationModelMissing);
-        return nullptr;
+// The unit weight of water and the second coordinate of a node (index from 0); false after a message
+// when a view is missing or the node is not in it.
+bool ReadNodeConversion(int node, double& unitWeight, double& y) {
+    CElementMesh* mesh = CurrentElementMesh();
+    if (installedModel == nullptr || mesh == nullptr) {
+        ShowStringMessage(installedModel != nullptr ? installedModel->MessageOwner() : 0,
+                          kMessageEquationModelMissing);
+        return false;
     }
-    if (node < 0 || node >= installedModel->NodeCount()) {
+    double x = 0.0;
+    if (node < 0 || node >= installedModel->NodeCount() || !mesh->ReadNodeXY(node + 1L, x, y)) {
         ShowFormattedMessage(installedModel->MessageOwner(), kMessageNodeOutOfRange, node + 1);
-        return nullptr;
+        return false;
     }
-    return installedModel;
+    unitWeight = installedModel->UnitWeightOfWater();
+    return true;
 }
 
 }  // namespace
@@ -38,31 +45,38 @@ CEquationModel* InstallEquationModel(CEquationModel* model) {
     return previous;
 }
 
-CEquationModel* CurrentEquationModel() { return installedModel; }
+CEquationModel* CurrentEquationModel() {
+    return installedModel;
+}
 
 int NumberEquations() {
     CEquationModel* model = installedModel;
     NodeEquations* equations = model != nullptr ? model->NodeEquationTable() : nullptr;
     const int nodes = model != nullptr ? model->NodeCount() : 0;
-    if (model == nullptr || (equations == nullptr && nodes > 0)) {
+    if (model == nullptr || CurrentElementMesh() == nullptr || (equations == nullptr && nodes > 0)) {
         ShowStringMessage(model != nullptr ? model->MessageOwner() : 0, kMessageEquationModelMissing);
         return 0;
     }
     const int elements = model->ElementCount();
     // Check every element first so that a bad one leaves nothing half numbered.
-    for (int e = 0; e < elements; ++e)
+    KernelElement element;
+    for (int e = 0; e < elements; ++e) {
+        if (!ReadKernelElement(e, element)) return 0;
         for (int slot = 0; slot < kElementSlots; ++slot) {
-            int node = model->ElementNode(e, slot);
+            int node = element.nodes[slot];
             if (node < 0 || node > nodes) {
-                ShowFormattedMessage(model->MessageOwner(), kMessageElementNodeOutOfRange, e + 1, node);
+                ShowFormattedMessage(model->MessageOwner(), kMissingNodeMessage, static_cast<long>(e) + 1,
+                                     static_cast<long>(node));
                 return 0;
             }
         }
+    }
 
     for (int e = 0; e < elements; ++e) {
+        ReadKernelElement(e, element);
         int withEquations = 0;
         for (int slot = 0; slot < kElementSlots; ++slot) {
-            int node = model->ElementNode(e, slot);
+            int node = element.nodes[slot];
             if (node != 0 && HasEquations(*model, node - 1)) ++withEquations;
         }
         model->SetElementEquationCount(e, 2 * withEquations);
@@ -116,7 +130,8 @@ int ApplyBoundaryConditions() {
         prescribedValues.FreeStorage();
     };
     if (loadEquations.Reserve(loads) < loads || loadValues.Reserve(loads) < loads ||
-        prescribedEquations.Reserve(prescribed) < prescribed || prescribedValues.Reserve(prescribed) < prescribed) {
+        prescribedEquations.Reserve(prescribed) < prescribed ||
+        prescribedValues.Reserve(prescribed) < prescribed) {
         freeLists();
         ShowStringMessage(owner, kMessageInsufficientMemory);
         return 0;
@@ -137,7 +152,8 @@ int ApplyBoundaryConditions() {
         if (water == EquationStatus::Free && waterEntry != 0.0)
             push(loadEquations, loadValues, equations[node].Water, waterEntry);
         if (water == EquationStatus::Prescribed)
-            push(prescribedEquations, prescribedValues, equations[node].Water, HeadToPressure(node, waterEntry));
+            push(prescribedEquations, prescribedValues, equations[node].Water,
+                 HeadToPressure(node, waterEntry));
         if (heat == EquationStatus::Free && heatEntry != 0.0)
             push(loadEquations, loadValues, equations[node].Heat, heatEntry);
         if (heat == EquationStatus::Prescribed)
@@ -151,13 +167,13 @@ int ApplyBoundaryConditions() {
 }
 
 double HeadToPressure(int node, double head) {
-    CEquationModel* model = ModelForNode(node);
-    if (model == nullptr) return std::numeric_limits<double>::quiet_NaN();
-    return (head - model->NodeY(node)) * model->UnitWeightOfWater();
+    double unitWeight = 0.0, y = 0.0;
+    if (!ReadNodeConversion(node, unitWeight, y)) return std::numeric_limits<double>::quiet_NaN();
+    return (head - y) * unitWeight;
 }
 
 double PressureToHead(int node, double pressure) {
-    CEquationModel* model = ModelForNode(node);
-    if (model == nullptr) return std::numeric_limits<double>::quiet_NaN();
-    return pressure / model->UnitWeightOfWater() + model->NodeY(node);
+    double unitWeight = 0.0, y = 0.0;
+    if (!ReadNodeConversion(node, unitWeight, y)) return std::numeric_limits<double>::quiet_NaN();
+    return pressure / unitWeight + y;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Equation numbering, boundary loading and the head-pressure conversions of a run. They read the solver's
-// model store through CEquationModel, which the store implements and installs for the run; the two
-// equation systems are the ones the calculation thread creates and hands over with InstallEquationSystems.
+// model store through two installed views: the element kernel's CElementMesh (element nodes, node
+// coordinates) and CEquationModel below (statuses, equation numbers, nodal loads); the two equation systems
+// are the ones the calculation thread creates and sets in WaterHeatSystem and GasSystem.
 //
 // Layout: the n-th node with equations (node-table order, from 0) has water equation 2n and heat equation
 // 2n + 1 in WaterHeatSystem and gas equation n in GasSystem; nodes without equations leave no gaps.
@@ -25,21 +26,19 @@ struct NodeEquations {
     int Gas;
 };
 
-// What numbering and loading use of the solver's model store. Nodes and elements are addressed by index
-// from 0; node numbers inside elements count from 1 (0 marks an empty slot).
+// What numbering and loading use of the solver's model store beyond the element kernel's view. Nodes and
+// elements are addressed by index from 0.
 class CEquationModel {
 public:
     virtual ~CEquationModel() = default;
-    virtual OwnerId MessageOwner() const = 0;                          // the solver's main window
+    virtual OwnerId MessageOwner() const = 0;  // the solver's main window
     virtual int NodeCount() const = 0;
-    virtual double NodeY(int node) const = 0;                          // elevation: the second coordinate
+    virtual int ElementCount() const = 0;
     virtual double UnitWeightOfWater() const = 0;
     virtual EquationStatus GetEquationStatus(int node, EquationField field) const = 0;
-    virtual NodeEquations* NodeEquationTable() = 0;                    // NodeCount() records, or null
-    virtual double NodalFlux(int node, EquationField field) const = 0; // NodalFluxTable water / heat block
-    virtual int ElementCount() const = 0;
-    virtual int ElementNode(int element, int slot) const = 0;          // slot 0..7: corners, then mid-sides
-    virtual void SetElementEquationCount(int element, int count) = 0;  // the element's water-heat count
+    virtual NodeEquations* NodeEquationTable() = 0;                     // NodeCount() records, or null
+    virtual double NodalFlux(int node, EquationField field) const = 0;  // NodalFluxTable water / heat block
+    virtual void SetElementEquationCount(int element, int count) = 0;   // the element's water-heat count
 };
 
 // Installs the model numbering and loading work on (nullptr: none) and returns the previous one.
@@ -52,8 +51,9 @@ extern CSparseSystem* WaterHeatSystem;
 extern CSparseSystem* GasSystem;
 
 // Numbers the equations of every node and stores each element's water-heat equation count (twice its
-// occupied slots whose node has equations, null materials included). 1, or 0 after a message when no
-// model is installed, its node-equation table is missing, or an element names a node that does not exist.
+// occupied slots whose node has equations, null materials included). 1, or 0 after a message when a view
+// is not installed, the node-equation table is missing, or an element is missing or names a node that
+// does not exist.
 int NumberEquations();
 
 // Moves the nodal loads of Free nodes and the prescribed heads (as pressures) and temperatures of
@@ -61,7 +61,7 @@ int NumberEquations();
 // with its prescribed value. 1, or 0 after a message.
 int ApplyBoundaryConditions();
 
-// (head - y) x unit weight of water at node `node` (from 0), and back. Without a model, or for a node
-// that does not exist, a message and NaN (which the next solve refuses).
+// (head - y) x unit weight of water at node `node` (from 0), y being its second coordinate, and back.
+// Without the views, or for a node that does not exist, a message and NaN (which the next solve refuses).
 double HeadToPressure(int node, double head);
 double PressureToHead(int node, double pressure);

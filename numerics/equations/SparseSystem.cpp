@@ -88,7 +88,8 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
                     }
                 }
             }
-            std::sort(a_.columnIndices.begin() + static_cast<std::ptrdiff_t>(rowBegin), a_.columnIndices.end());
+            std::sort(a_.columnIndices.begin() + static_cast<std::ptrdiff_t>(rowBegin),
+                      a_.columnIndices.end());
             if (a_.columnIndices.size() > static_cast<std::size_t>(INT_MAX)) throw std::bad_alloc();
             a_.rowStarts[i + 1] = static_cast<int>(a_.columnIndices.size());
         }
@@ -154,8 +155,8 @@ int CSparseSystem::AddStoredElementMatrix(int element, const CDenseMatrix& matri
         return 0;
     }
     const int* starts = elementLists_->ElementStarts.Data();
-    return AddMatrix(elementLists_->EquationList.Data() + starts[element], starts[element + 1] - starts[element],
-                     matrix);
+    return AddMatrix(elementLists_->EquationList.Data() + starts[element],
+                     starts[element + 1] - starts[element], matrix);
 }
 
 int CSparseSystem::AddToRightHandSide(const CDenseVector<int>& list, const CDenseVector<double>& values) {

@@ -96,7 +96,7 @@ private:
     std::vector<long long> profileDiagonal_;  // D(c): position of each diagonal in the upper part
     std::vector<double> prescribedValues_;
     std::vector<int> prescribedFlags_;
-    std::vector<int> profileFirst_;           // f(c): first column stored in row c
+    std::vector<int> profileFirst_;  // f(c): first column stored in row c
     const ElementEquationLists* elementLists_ = nullptr;
     int iterations_ = 0;
     double achievedResidual_ = 0.0;

@@ -26,8 +26,8 @@ TEST(DenseVector, GrowsExactlyZeroFillsAndKeepsStorageWhenShrunk) {
     EXPECT_EQ(v.Size(), 0);
     EXPECT_EQ(v.Capacity(), 10);
     v.Resize(10);
-    EXPECT_EQ(v.At(9), 9.5);     // the old values show again
-    EXPECT_EQ(v.Reserve(3), 10); // never shrinks
+    EXPECT_EQ(v.At(9), 9.5);      // the old values show again
+    EXPECT_EQ(v.Reserve(3), 10);  // never shrinks
     EXPECT_EQ(v.Reserve(12), 12);
     EXPECT_EQ(v.Size(), 10);
     EXPECT_EQ(v.At(4), 4.5);
@@ -79,8 +79,8 @@ TEST(DenseMatrix, ReserveNeverShrinksAndResizeKeepsStorageOrder) {
     EXPECT_EQ(m.At(2, 2), -1.0);
     EXPECT_EQ(m.Data()[9], 2.0);  // beyond the shape, untouched
     EXPECT_EQ(m.Reserve(9, 9), 81);
-    EXPECT_EQ(m.Data()[80], 0.0);  // new tail zero-filled
-    EXPECT_EQ(m.Data()[63], 2.0);  // contents kept
+    EXPECT_EQ(m.Data()[80], 0.0);    // new tail zero-filled
+    EXPECT_EQ(m.Data()[63], 2.0);    // contents kept
     int capacity = m.Resize(-1, 4);  // refused
     EXPECT_EQ(capacity, 81);
     EXPECT_EQ(m.Rows(), 3);
@@ -121,8 +121,8 @@ TEST_F(DenseMatrixProduct, UsesTheTargetShapeAndRefusesTooSmallOperands) {
 }
 
 TEST(DenseKernels, ProductsAgainstHandValues) {
-    const double a[6] = {1, 2, 3, 4, 5, 6};      // 2 x 3
-    const double b[6] = {7, 8, 9, 10, 11, 12};   // 3 x 2
+    const double a[6] = {1, 2, 3, 4, 5, 6};     // 2 x 3
+    const double b[6] = {7, 8, 9, 10, 11, 12};  // 3 x 2
     double c[4] = {-1, -1, -1, -1};
     MultiplyMatrices(c, a, b, 2, 3, 2);
     EXPECT_EQ((std::vector<double>(c, c + 4)), (std::vector<double>{58, 64, 139, 154}));

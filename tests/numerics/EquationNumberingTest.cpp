@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "EquationTestSupport.h"
+#include "numerics/elements/ElementMesh.h"
 #include "numerics/equations/EquationNumbering.h"
 
 using namespace equation_test;
 
 namespace {
 
-// A small model store: nodes with elevation, statuses and nodal fluxes; elements of eight slots.
-class TestModel : public CEquationModel {
+// A small model store seen through both views: nodes with elevation, statuses and nodal fluxes; elements
+// of eight slots.
+class TestModel : public CEquationModel, public CElementMesh {
 public:
     struct Node {
         double y = 0.0;
@@ -26,15 +28,30 @@ public:
     std::vector<int> elementCounts;
     std::vector<NodeEquations> equations;
     double unitWeight = 9.81;
+    int missingElements = 0;  // elements the store counts but cannot read
 
     OwnerId MessageOwner() const override { return 77; }
     int NodeCount() const override { return static_cast<int>(nodes.size()); }
-    double NodeY(int node) const override { return nodes[node].y; }
+    bool ReadNodeXY(long nodeNumber, double& x, double& y) const override {
+        if (nodeNumber < 1 || nodeNumber > static_cast<long>(nodes.size())) return false;
+        x = 0.0;
+        y = nodes[nodeNumber - 1].y;
+        return true;
+    }
+    bool ReadElement(long index, KernelElement& element) const override {
+        if (index < 0 || index >= static_cast<long>(elements.size())) return false;
+        element = KernelElement{{}, 4, 0, 0};
+        for (int slot = 0; slot < 8; ++slot) element.nodes[slot] = elements[index][slot];
+        return true;
+    }
+    void ReadPole(double& px, double& py) const override { px = py = 0.0; }
     double UnitWeightOfWater() const override { return unitWeight; }
     EquationStatus GetEquationStatus(int node, EquationField field) const override {
         const Node& n = nodes[node];
         if (n.water == EquationStatus::NoEquation) return EquationStatus::NoEquation;
-        return field == EquationField::Heat ? n.heat : field == EquationField::Water ? n.water : EquationStatus::Free;
+        return field == EquationField::Heat    ? n.heat
+               : field == EquationField::Water ? n.water
+                                               : EquationStatus::Free;
     }
     NodeEquations* NodeEquationTable() override {
         equations.resize(nodes.size(), NodeEquations{0, 0, 0});
@@ -43,8 +60,7 @@ public:
     double NodalFlux(int node, EquationField field) const override {
         return field == EquationField::Heat ? nodes[node].heatFlux : nodes[node].waterFlux;
     }
-    int ElementCount() const override { return static_cast<int>(elements.size()); }
-    int ElementNode(int element, int slot) const override { return elements[element][slot]; }
+    int ElementCount() const override { return static_cast<int>(elements.size()) + missingElements; }
     void SetElementEquationCount(int element, int count) override {
         elementCounts.resize(elements.size(), -99);
         elementCounts[element] = count;
@@ -56,7 +72,8 @@ public:
         for (const auto& e : elements) {
             std::vector<int> list;
             for (int node : e)
-                if (node != 0 && equations[node - 1].Water >= 0) list.insert(list.end(), {equations[node - 1].Water, equations[node - 1].Heat});
+                if (node != 0 && equations[node - 1].Water >= 0)
+                    list.insert(list.end(), {equations[node - 1].Water, equations[node - 1].Heat});
             lists.push_back(list);
         }
         return lists;
@@ -68,9 +85,11 @@ protected:
     void SetUp() override {
         MessageFixture::SetUp();
         InstallEquationModel(&model);
+        InstallElementMesh(&model);
     }
     void TearDown() override {
         InstallEquationModel(nullptr);
+        InstallElementMesh(nullptr);
         WaterHeatSystem = nullptr;
     }
     TestModel model;
@@ -98,7 +117,7 @@ TEST_F(EquationNumberingTest, NodesWithoutEquationsLeaveNoGaps) {
     model.elements = {{1, 2, 5, 4, 8, 0, 0, 0}, {2, 3, 6, 5, 0, 0, 0, 0}};
     ASSERT_EQ(NumberEquations(), 1);
     EXPECT_EQ(model.elementCounts, (std::vector<int>{10, 4}));
-    const std::vector<std::array<int, 3>> expected = {{0, 1, 0}, {2, 3, 1}, {-1, -1, -1}, {4, 5, 2},
+    const std::vector<std::array<int, 3>> expected = {{0, 1, 0}, {2, 3, 1},    {-1, -1, -1}, {4, 5, 2},
                                                       {6, 7, 3}, {-1, -1, -1}, {-1, -1, -1}, {8, 9, 4}};
     for (int n = 0; n < 8; ++n) {
         SCOPED_TRACE(n);
@@ -113,14 +132,28 @@ TEST_F(EquationNumberingTest, ElementWithAMissingNodeIsRefusedBeforeAnythingIsNu
     model.elements = {{1, 2, 3, 0, 0, 0, 0, 0}, {1, 2, 4, 0, 0, 0, 0, 0}};
     EXPECT_EQ(NumberEquations(), 0);
     EXPECT_TRUE(model.elementCounts.empty());
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Element 2 refers to node 4, which does not exist."});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Element #2 refers to node 4, which is not in the model."});
     EXPECT_EQ(sink->Shown()[0].owner, 77);
 
+    model.elements.pop_back();
+    model.missingElements = 1;
+    sink->Clear();
+    EXPECT_EQ(NumberEquations(), 0);
+    EXPECT_TRUE(model.elementCounts.empty());
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Element #2 is not in the model."});
+
+    // Without either view nothing is numbered, loaded or converted.
+    model.missingElements = 0;
+    InstallElementMesh(nullptr);
+    EXPECT_EQ(NumberEquations(), 0);
+    EXPECT_TRUE(std::isnan(PressureToHead(0, 1.0)));
     InstallEquationModel(nullptr);
+    InstallElementMesh(&model);
     EXPECT_EQ(NumberEquations(), 0);
     EXPECT_EQ(ApplyBoundaryConditions(), 0);
     EXPECT_TRUE(std::isnan(HeadToPressure(0, 1.0)));
-    EXPECT_EQ(Texts().back(), "The equation system of the run is not ready.");
+    EXPECT_EQ(Texts().size(), 6u);
+    for (std::size_t i = 1; i < 6; ++i) EXPECT_EQ(Texts()[i], "The equation system of the run is not ready.");
 }
 
 TEST_F(EquationNumberingTest, PressureAndHeadConvertBothWays) {
@@ -133,7 +166,8 @@ TEST_F(EquationNumberingTest, PressureAndHeadConvertBothWays) {
         for (int node = 0; node < 3; ++node)
             for (double head : {-1e6, -37.2, 0.0, 1e-9, 12.5, 4.2e3}) {
                 double pressure = HeadToPressure(node, head);
-                EXPECT_NEAR(pressure, (head - model.nodes[node].y) * unitWeight, 1e-12 * std::fabs(pressure) + 1e-12);
+                EXPECT_NEAR(pressure, (head - model.nodes[node].y) * unitWeight,
+                            1e-12 * std::fabs(pressure) + 1e-12);
                 EXPECT_NEAR(PressureToHead(node, pressure), head, 1e-12 * std::fabs(head) + 1e-12);
             }
     }
@@ -156,7 +190,8 @@ TEST_F(EquationNumberingTest, BoundaryLoadingPutsLoadsInFirstAndPrescribedValues
     CSparseSystem system;
     ASSERT_EQ(system.SetStructure(lists.lists), 1);
     WaterHeatSystem = &system;
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(AddBlock(system, {i}, {{2.0}}));  // uncoupled: b shows the loading
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(AddBlock(system, {i}, {{2.0}}));  // uncoupled: b shows the loading
 
     ASSERT_EQ(ApplyBoundaryConditions(), 1);
     // Prescribed rows read 2 x = 2 v, with water values as pressures; loads stay on free rows.
@@ -186,7 +221,8 @@ TEST_F(EquationNumberingTest, StripWithFixedEndsGivesTheLinearProfile) {
             TestModel::Node& node = model.nodes[row * columns + i];
             node.y = -double(i);
             if (i == 0) node = {node.y, EquationStatus::Prescribed, EquationStatus::Prescribed, 10.0, 4.0};
-            if (i == columns - 1) node = {node.y, EquationStatus::Prescribed, EquationStatus::Prescribed, 15.0, -1.0};
+            if (i == columns - 1)
+                node = {node.y, EquationStatus::Prescribed, EquationStatus::Prescribed, 15.0, -1.0};
         }
     for (int i = 0; i + 1 < columns; ++i)
         model.elements.push_back({i + 1, i + 2, columns + i + 2, columns + i + 1, 0, 0, 0, 0});
@@ -205,7 +241,8 @@ TEST_F(EquationNumberingTest, StripWithFixedEndsGivesTheLinearProfile) {
                 const double g = conductivity * k[a][b] / 6.0;
                 block[2 * a][2 * b] = g / gamma;
                 block[2 * a + 1][2 * b + 1] = 150.0 * k[a][b] / 6.0;
-                if (node.water == EquationStatus::Free) node.waterFlux -= g * model.nodes[model.elements[e][b] - 1].y;
+                if (node.water == EquationStatus::Free)
+                    node.waterFlux -= g * model.nodes[model.elements[e][b] - 1].y;
             }
         }
         ASSERT_TRUE(AddBlock(system, waterHeatLists[e], block));

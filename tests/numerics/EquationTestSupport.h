@@ -4,30 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "framework/StringTable.h"
 #include "numerics/equations/SparseSystem.h"
 #include "platform/core/MessageSink.h"
+#include "resources/StringResources.h"
 
 namespace equation_test {
 
-// Installs the solver's string table (read from the source tree) and records every message box.
+// Installs the solver's string table and records every message box.
 class MessageFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string root = PELLORA_FIXTURES;
-        root.erase(root.rfind("/tests/fixtures"));
-        std::ifstream in(root + "/resources/solve/strings.txt");
-        ASSERT_TRUE(in.good());
-        std::stringstream text;
-        text << in.rdbuf();
-        InstallStringTable(ParseStringTable(text.str()));
-    }
+    void SetUp() override { InstallSolveStrings(); }
     std::vector<std::string> Texts() const { return sink->Texts(); }
 
     std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
@@ -106,13 +96,15 @@ inline bool AddBlock(CSparseSystem& system, const std::vector<int>& equations,
     return system.AddElementMatrix(list.v, block.m) == 1;
 }
 
-inline bool AddLoads(CSparseSystem& system, const std::vector<int>& equations, const std::vector<double>& values) {
+inline bool AddLoads(CSparseSystem& system, const std::vector<int>& equations,
+                     const std::vector<double>& values) {
     OwnedVector<int> list(equations);
     OwnedVector<double> v(values);
     return system.AddToRightHandSide(list.v, v.v) == 1;
 }
 
-inline bool Prescribe(CSparseSystem& system, const std::vector<int>& equations, const std::vector<double>& values) {
+inline bool Prescribe(CSparseSystem& system, const std::vector<int>& equations,
+                      const std::vector<double>& values) {
     OwnedVector<int> list(equations);
     OwnedVector<double> v(values);
     return system.ApplyPrescribedValues(list.v, v.v) == 1;

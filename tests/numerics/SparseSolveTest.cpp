@@ -39,7 +39,8 @@ struct RandomSystem {
             elements.push_back(list);
             blocks.push_back(block);
             for (std::size_t i = 0; i < list.size(); ++i)
-                for (std::size_t j = 0; j < list.size(); ++j) triplets.emplace_back(list[i], list[j], block[i][j]);
+                for (std::size_t j = 0; j < list.size(); ++j)
+                    triplets.emplace_back(list[i], list[j], block[i][j]);
         };
         for (int e = 0; e < m / 2; ++e) {
             std::vector<int> list;
@@ -68,7 +69,8 @@ struct RandomSystem {
     }
 
     void Fill(CSparseSystem& system) const {
-        for (std::size_t e = 0; e < elements.size(); ++e) ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+        for (std::size_t e = 0; e < elements.size(); ++e)
+            ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
         std::vector<int> all(b.size());
         for (std::size_t i = 0; i < b.size(); ++i) all[i] = static_cast<int>(i);
         ASSERT_TRUE(AddLoads(system, all, b));
@@ -95,8 +97,8 @@ double RelativeDifference(const std::vector<double>& x, const Eigen::VectorXd& e
     return worst / expected.cwiseAbs().maxCoeff();
 }
 
-IterativeSolveOutcome SolveFresh(const OwnedLists& lists, const RandomSystem& source, int limit, int& iterations,
-                                 double& residual) {
+IterativeSolveOutcome SolveFresh(const OwnedLists& lists, const RandomSystem& source, int limit,
+                                 int& iterations, double& residual) {
     CSparseSystem system;
     EXPECT_EQ(system.SetStructure(lists.lists), 1);
     source.Fill(system);
@@ -156,7 +158,8 @@ TEST_F(SparseSolveTest, IterationCountsAtTheStartAndAtTheLimit) {
     EXPECT_EQ(SolveFresh(lists, source, needed, iterations, residual), IterativeSolveOutcome::Converged);
     EXPECT_EQ(iterations, needed);
     EXPECT_LT(residual, 1e-12);
-    EXPECT_EQ(SolveFresh(lists, source, needed - 1, iterations, residual), IterativeSolveOutcome::LimitReached);
+    EXPECT_EQ(SolveFresh(lists, source, needed - 1, iterations, residual),
+              IterativeSolveOutcome::LimitReached);
     EXPECT_EQ(iterations, needed - 1);
     EXPECT_GE(residual, 1e-12);
     // A limit below 1 keeps the starting residual.
@@ -242,10 +245,11 @@ TEST_F(SparseSolveTest, SingularModelsAreReportedAndLeaveTheSolutionAlone) {
     ASSERT_EQ(empty.SetStructure(pair.lists), 1);
     EXPECT_EQ(empty.SolveDirect(), 0);
 
-    const std::string tail = " has a zero or negligible pivot.\nCheck the boundary conditions and the material properties.";
+    const std::string tail =
+        " has a zero or negligible pivot.\nCheck the boundary conditions and the material properties.";
     EXPECT_EQ(Texts(), (std::vector<std::string>{"The equation system is singular: equation 51" + tail,
-                                                  "The equation system is singular: equation 1" + tail,
-                                                  "The equation system is singular: equation 1" + tail}));
+                                                 "The equation system is singular: equation 1" + tail,
+                                                 "The equation system is singular: equation 1" + tail}));
 }
 
 TEST_F(SparseSolveTest, SingularMeshWithoutFixedValuesIsReported) {
@@ -253,8 +257,10 @@ TEST_F(SparseSolveTest, SingularMeshWithoutFixedValuesIsReported) {
     const int n = 31;
     std::vector<std::vector<int>> elements;
     for (int j = 0; j + 1 < n; ++j)
-        for (int i = 0; i + 1 < n; ++i) elements.push_back({j * n + i, j * n + i + 1, (j + 1) * n + i + 1, (j + 1) * n + i});
-    const std::vector<std::vector<double>> k = {{4, -1, -2, -1}, {-1, 4, -1, -2}, {-2, -1, 4, -1}, {-1, -2, -1, 4}};
+        for (int i = 0; i + 1 < n; ++i)
+            elements.push_back({j * n + i, j * n + i + 1, (j + 1) * n + i + 1, (j + 1) * n + i});
+    const std::vector<std::vector<double>> k = {
+        {4, -1, -2, -1}, {-1, 4, -1, -2}, {-2, -1, 4, -1}, {-1, -2, -1, 4}};
     OwnedLists lists(elements);
     CSparseSystem system;
     ASSERT_EQ(system.SetStructure(lists.lists), 1);
@@ -322,7 +328,8 @@ TEST_F(SparseSolveTest, NumbersThatAreNotFiniteAreRefused) {
     ASSERT_TRUE(AddLoads(huge, {0, 1}, {1e300, 1.0}));
     sink->Clear();
     EXPECT_EQ(huge.SolveDirect(), 0);
-    EXPECT_EQ(Texts(), std::vector<std::string>{"The solution of the equation system is not finite in equation 1."});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{"The solution of the equation system is not finite in equation 1."});
     EXPECT_EQ(huge.Solution(), (std::vector<double>{0.0, 0.0}));
 }
 
@@ -358,9 +365,10 @@ TEST_F(SparseSolveTest, VectorOperationsRefuseDifferentLengths) {
     EXPECT_EQ(ScaleAndAddVector(0, a, 2.0, b), 0);
     EXPECT_EQ(DotVectors(0, a, b, dot), 0);
     EXPECT_EQ(a, std::vector<double>(3, 1.0));
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Incompatible vector lengths in -.", "Incompatible vector lengths in +.",
-                                                  "Incompatible vector lengths in -.", "Incompatible vector lengths in +.",
-                                                  "Incompatible vector lengths in a dot product."}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "Incompatible vector lengths in -.", "Incompatible vector lengths in +.",
+                           "Incompatible vector lengths in -.", "Incompatible vector lengths in +.",
+                           "Incompatible vector lengths in a dot product."}));
     std::vector<double> c = {1.0, 2.0, 3.0};
     ASSERT_EQ(SubtractVectors(0, out, a, c), 1);
     EXPECT_EQ(out, (std::vector<double>{0.0, -1.0, -2.0}));

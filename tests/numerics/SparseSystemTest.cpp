@@ -15,7 +15,8 @@ namespace {
 //   4 5 6
 //   1 2 3
 // A = (1, 2, 5, 4), B = (2, 3, 6, 5); node k has water equation 2(k - 1) and heat equation 2(k - 1) + 1.
-const std::vector<std::vector<int>> kTwoQuadsWaterHeat = {{0, 1, 2, 3, 8, 9, 6, 7}, {2, 3, 4, 5, 10, 11, 8, 9}};
+const std::vector<std::vector<int>> kTwoQuadsWaterHeat = {{0, 1, 2, 3, 8, 9, 6, 7},
+                                                          {2, 3, 4, 5, 10, 11, 8, 9}};
 const std::vector<std::vector<int>> kTwoQuadsGas = {{0, 1, 4, 3}, {1, 2, 5, 4}};
 
 class SparseSystemTest : public MessageFixture {};
@@ -194,7 +195,8 @@ TEST_F(SparseSystemTest, PrescribedValuesGiveTheReducedSystemsSolutionAndComeBac
     for (int j = 0; j + 1 < nodesY; ++j)
         for (int i = 0; i + 1 < nodesX; ++i) {
             std::vector<int> list;
-            for (int node : {j * nodesX + i, j * nodesX + i + 1, (j + 1) * nodesX + i + 1, (j + 1) * nodesX + i})
+            for (int node :
+                 {j * nodesX + i, j * nodesX + i + 1, (j + 1) * nodesX + i + 1, (j + 1) * nodesX + i})
                 list.insert(list.end(), {2 * node, 2 * node + 1});
             elements.push_back(list);
         }
