@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "numerics/elements/ElementMesh.h"
-#include "numerics/elements/ElementMessages.h"
 #include "numerics/equations/EquationMessages.h"
+#include "numerics/properties/SoilMessages.h"
+#include "numerics/properties/SoilModel.h"
 
 CSparseSystem* WaterHeatSystem = nullptr;
 CSparseSystem* GasSystem = nullptr;
@@ -19,21 +19,21 @@ bool HasEquations(const CEquationModel& model, int node) {
     return model.GetEquationStatus(node, EquationField::Water) != EquationStatus::NoEquation;
 }
 
-// The unit weight of water and the second coordinate of a node (index from 0); false after a message
-// when a view is missing or the node is not in it.
+// The unit weight of water and the elevation of a node (index from 0); false after a message when a view
+// is missing or the node is not in it.
 bool ReadNodeConversion(int node, double& unitWeight, double& y) {
-    CElementMesh* mesh = CurrentElementMesh();
-    if (installedModel == nullptr || mesh == nullptr) {
-        ShowStringMessage(installedModel != nullptr ? installedModel->MessageOwner() : 0,
-                          kMessageEquationModelMissing);
+    CSoilModel* soil = CurrentSoilModel();
+    if (installedModel == nullptr || soil == nullptr) {
+        ShowStringMessage(SoilMessageOwner(), kMessageEquationModelMissing);
         return false;
     }
-    double x = 0.0;
-    if (node < 0 || node >= installedModel->NodeCount() || !mesh->ReadNodeXY(node + 1L, x, y)) {
-        ShowFormattedMessage(installedModel->MessageOwner(), kMessageNodeOutOfRange, node + 1);
+    SoilNode record;
+    if (node < 0 || node >= installedModel->NodeCount() || !soil->ReadNode(node + 1L, record)) {
+        ShowFormattedMessage(SoilMessageOwner(), kMessageNodeOutOfRange, node + 1);
         return false;
     }
-    unitWeight = installedModel->UnitWeightOfWater();
+    unitWeight = soil->Settings().unitWeightOfWater;
+    y = record.y;
     return true;
 }
 
@@ -51,35 +51,39 @@ CEquationModel* CurrentEquationModel() {
 
 int NumberEquations() {
     CEquationModel* model = installedModel;
+    CSoilModel* soil = CurrentSoilModel();
     NodeEquations* equations = model != nullptr ? model->NodeEquationTable() : nullptr;
     const int nodes = model != nullptr ? model->NodeCount() : 0;
-    if (model == nullptr || CurrentElementMesh() == nullptr || (equations == nullptr && nodes > 0)) {
-        ShowStringMessage(model != nullptr ? model->MessageOwner() : 0, kMessageEquationModelMissing);
+    if (model == nullptr || soil == nullptr || (equations == nullptr && nodes > 0)) {
+        ShowStringMessage(SoilMessageOwner(), kMessageEquationModelMissing);
         return 0;
     }
-    const int elements = model->ElementCount();
+    const long elements = soil->ElementCount();
     // Check every element first so that a bad one leaves nothing half numbered.
-    KernelElement element;
-    for (int e = 0; e < elements; ++e) {
-        if (!ReadKernelElement(e, element)) return 0;
+    SoilElement element;
+    for (long e = 0; e < elements; ++e) {
+        if (!soil->ReadElement(e, element)) {
+            ShowFormattedMessage(SoilMessageOwner(), kSoilMissingElementMessage, e + 1);
+            return 0;
+        }
         for (int slot = 0; slot < kElementSlots; ++slot) {
             int node = element.nodes[slot];
             if (node < 0 || node > nodes) {
-                ShowFormattedMessage(model->MessageOwner(), kMissingNodeMessage, static_cast<long>(e) + 1,
+                ShowFormattedMessage(SoilMessageOwner(), kSoilMissingNodeMessage, e + 1,
                                      static_cast<long>(node));
                 return 0;
             }
         }
     }
 
-    for (int e = 0; e < elements; ++e) {
-        ReadKernelElement(e, element);
+    for (long e = 0; e < elements; ++e) {
+        soil->ReadElement(e, element);
         int withEquations = 0;
         for (int slot = 0; slot < kElementSlots; ++slot) {
             int node = element.nodes[slot];
             if (node != 0 && HasEquations(*model, node - 1)) ++withEquations;
         }
-        model->SetElementEquationCount(e, 2 * withEquations);
+        model->SetElementEquationCount(static_cast<int>(e), 2 * withEquations);
     }
 
     int water = 0;
@@ -100,11 +104,12 @@ int ApplyBoundaryConditions() {
     CEquationModel* model = installedModel;
     const NodeEquations* equations = model != nullptr ? model->NodeEquationTable() : nullptr;
     const int nodes = model != nullptr ? model->NodeCount() : 0;
-    if (model == nullptr || WaterHeatSystem == nullptr || (equations == nullptr && nodes > 0)) {
-        ShowStringMessage(model != nullptr ? model->MessageOwner() : 0, kMessageEquationModelMissing);
+    if (model == nullptr || CurrentSoilModel() == nullptr || WaterHeatSystem == nullptr ||
+        (equations == nullptr && nodes > 0)) {
+        ShowStringMessage(SoilMessageOwner(), kMessageEquationModelMissing);
         return 0;
     }
-    const OwnerId owner = model->MessageOwner();
+    const OwnerId owner = SoilMessageOwner();
     constexpr EquationField kWater = EquationField::Water;
     constexpr EquationField kHeat = EquationField::Heat;
 

@@ -1,8 +1,9 @@
 #pragma once
 // Equation numbering, boundary loading and the head-pressure conversions of a run. They read the solver's
-// model store through two installed views: the element kernel's CElementMesh (element nodes, node
-// coordinates) and CEquationModel below (statuses, equation numbers, nodal loads); the two equation systems
-// are the ones the calculation thread creates and sets in WaterHeatSystem and GasSystem.
+// model store through two installed views: the soil model (elements, node elevations, unit weight of
+// water; numerics/properties/SoilModel.h) and CEquationModel below (statuses, equation numbers, nodal
+// loads). The two equation systems are the ones the calculation thread creates and sets in
+// WaterHeatSystem and GasSystem.
 //
 // Layout: the n-th node with equations (node-table order, from 0) has water equation 2n and heat equation
 // 2n + 1 in WaterHeatSystem and gas equation n in GasSystem; nodes without equations leave no gaps.
@@ -26,15 +27,12 @@ struct NodeEquations {
     int Gas;
 };
 
-// What numbering and loading use of the solver's model store beyond the element kernel's view. Nodes and
+// What numbering and loading use of the solver's model store beyond the soil model's view. Nodes and
 // elements are addressed by index from 0.
 class CEquationModel {
 public:
     virtual ~CEquationModel() = default;
-    virtual OwnerId MessageOwner() const = 0;  // the solver's main window
     virtual int NodeCount() const = 0;
-    virtual int ElementCount() const = 0;
-    virtual double UnitWeightOfWater() const = 0;
     virtual EquationStatus GetEquationStatus(int node, EquationField field) const = 0;
     virtual NodeEquations* NodeEquationTable() = 0;                     // NodeCount() records, or null
     virtual double NodalFlux(int node, EquationField field) const = 0;  // NodalFluxTable water / heat block
@@ -61,7 +59,8 @@ int NumberEquations();
 // with its prescribed value. 1, or 0 after a message.
 int ApplyBoundaryConditions();
 
-// (head - y) x unit weight of water at node `node` (from 0), y being its second coordinate, and back.
+// (head - y) x unit weight of water at node `node` (from 0), y being its elevation outside the plan view,
+// and back.
 // Without the views, or for a node that does not exist, a message and NaN (which the next solve refuses).
 double HeadToPressure(int node, double head);
 double PressureToHead(int node, double pressure);

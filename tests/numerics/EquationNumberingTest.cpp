@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EquationTestSupport.h"
-#include "numerics/elements/ElementMesh.h"
+#include "TestSoilModel.h"
 #include "numerics/equations/EquationNumbering.h"
 
 using namespace equation_test;
@@ -13,8 +13,8 @@ using namespace equation_test;
 namespace {
 
 // A small model store seen through both views: nodes with elevation, statuses and nodal fluxes; elements
-// of eight slots.
-class TestModel : public CEquationModel, public CElementMesh {
+// of eight slots. The soil model's other tables stay empty.
+class TestModel : public CTestSoilModel, public CEquationModel {
 public:
     struct Node {
         double y = 0.0;
@@ -23,53 +23,50 @@ public:
         double waterFlux = 0.0;
         double heatFlux = 0.0;
     };
-    std::vector<Node> nodes;
-    std::vector<std::array<int, 8>> elements;
+    std::vector<Node> nodeStates;
+    std::vector<std::array<int, 8>> elementNodes;
     std::vector<int> elementCounts;
     std::vector<NodeEquations> equations;
-    double unitWeight = 9.81;
     int missingElements = 0;  // elements the store counts but cannot read
 
-    OwnerId MessageOwner() const override { return 77; }
-    int NodeCount() const override { return static_cast<int>(nodes.size()); }
-    bool ReadNodeXY(long nodeNumber, double& x, double& y) const override {
-        if (nodeNumber < 1 || nodeNumber > static_cast<long>(nodes.size())) return false;
-        x = 0.0;
-        y = nodes[nodeNumber - 1].y;
+    long ElementCount() const override { return static_cast<long>(elementNodes.size()) + missingElements; }
+    bool ReadElement(long index, SoilElement& element) const override {
+        if (index < 0 || index >= static_cast<long>(elementNodes.size())) return false;
+        element = SoilElement{{}, 1, 4, 0};
+        for (int slot = 0; slot < 8; ++slot) element.nodes[slot] = elementNodes[index][slot];
         return true;
     }
-    bool ReadElement(long index, KernelElement& element) const override {
-        if (index < 0 || index >= static_cast<long>(elements.size())) return false;
-        element = KernelElement{{}, 4, 0, 0};
-        for (int slot = 0; slot < 8; ++slot) element.nodes[slot] = elements[index][slot];
+    bool ReadNode(long number, SoilNode& node) const override {
+        if (number < 1 || number > static_cast<long>(nodeStates.size())) return false;
+        node = SoilNode{};
+        node.y = nodeStates[number - 1].y;
         return true;
     }
-    void ReadPole(double& px, double& py) const override { px = py = 0.0; }
-    double UnitWeightOfWater() const override { return unitWeight; }
+
+    int NodeCount() const override { return static_cast<int>(nodeStates.size()); }
     EquationStatus GetEquationStatus(int node, EquationField field) const override {
-        const Node& n = nodes[node];
+        const Node& n = nodeStates[node];
         if (n.water == EquationStatus::NoEquation) return EquationStatus::NoEquation;
         return field == EquationField::Heat    ? n.heat
                : field == EquationField::Water ? n.water
                                                : EquationStatus::Free;
     }
     NodeEquations* NodeEquationTable() override {
-        equations.resize(nodes.size(), NodeEquations{0, 0, 0});
+        equations.resize(nodeStates.size(), NodeEquations{0, 0, 0});
         return equations.data();
     }
     double NodalFlux(int node, EquationField field) const override {
-        return field == EquationField::Heat ? nodes[node].heatFlux : nodes[node].waterFlux;
+        return field == EquationField::Heat ? nodeStates[node].heatFlux : nodeStates[node].waterFlux;
     }
-    int ElementCount() const override { return static_cast<int>(elements.size()) + missingElements; }
     void SetElementEquationCount(int element, int count) override {
-        elementCounts.resize(elements.size(), -99);
+        elementCounts.resize(elementNodes.size(), -99);
         elementCounts[element] = count;
     }
 
     // The lists the calculation thread builds from the numbering.
     std::vector<std::vector<int>> WaterHeatLists() const {
         std::vector<std::vector<int>> lists;
-        for (const auto& e : elements) {
+        for (const auto& e : elementNodes) {
             std::vector<int> list;
             for (int node : e)
                 if (node != 0 && equations[node - 1].Water >= 0)
@@ -84,12 +81,13 @@ class EquationNumberingTest : public MessageFixture {
 protected:
     void SetUp() override {
         MessageFixture::SetUp();
+        model.settings.unitWeightOfWater = 9.81;
         InstallEquationModel(&model);
-        InstallElementMesh(&model);
+        InstallSoilModel(&model);
     }
     void TearDown() override {
         InstallEquationModel(nullptr);
-        InstallElementMesh(nullptr);
+        InstallSoilModel(nullptr);
         WaterHeatSystem = nullptr;
     }
     TestModel model;
@@ -98,8 +96,8 @@ protected:
 }  // namespace
 
 TEST_F(EquationNumberingTest, OneFourNodeElement) {
-    model.nodes.resize(4);
-    model.elements = {{1, 2, 3, 4, 0, 0, 0, 0}};
+    model.nodeStates.resize(4);
+    model.elementNodes = {{1, 2, 3, 4, 0, 0, 0, 0}};
     ASSERT_EQ(NumberEquations(), 1);
     EXPECT_EQ(model.elementCounts, std::vector<int>{8});
     for (int n = 0; n < 4; ++n) {
@@ -112,9 +110,9 @@ TEST_F(EquationNumberingTest, OneFourNodeElement) {
 TEST_F(EquationNumberingTest, NodesWithoutEquationsLeaveNoGaps) {
     // Element 1 active (nodes 1, 2, 4, 5), element 2 of a null material shares nodes 2 and 5 and owns 3, 6;
     // node 7 is in no element. A mid-side slot of element 1 holds node 8.
-    model.nodes.resize(8);
-    for (int n : {2, 5, 6}) model.nodes[n].water = EquationStatus::NoEquation;  // nodes 3, 6, 7
-    model.elements = {{1, 2, 5, 4, 8, 0, 0, 0}, {2, 3, 6, 5, 0, 0, 0, 0}};
+    model.nodeStates.resize(8);
+    for (int n : {2, 5, 6}) model.nodeStates[n].water = EquationStatus::NoEquation;  // nodes 3, 6, 7
+    model.elementNodes = {{1, 2, 5, 4, 8, 0, 0, 0}, {2, 3, 6, 5, 0, 0, 0, 0}};
     ASSERT_EQ(NumberEquations(), 1);
     EXPECT_EQ(model.elementCounts, (std::vector<int>{10, 4}));
     const std::vector<std::array<int, 3>> expected = {{0, 1, 0}, {2, 3, 1},    {-1, -1, -1}, {4, 5, 2},
@@ -128,14 +126,14 @@ TEST_F(EquationNumberingTest, NodesWithoutEquationsLeaveNoGaps) {
 }
 
 TEST_F(EquationNumberingTest, ElementWithAMissingNodeIsRefusedBeforeAnythingIsNumbered) {
-    model.nodes.resize(3);
-    model.elements = {{1, 2, 3, 0, 0, 0, 0, 0}, {1, 2, 4, 0, 0, 0, 0, 0}};
+    model.nodeStates.resize(3);
+    model.elementNodes = {{1, 2, 3, 0, 0, 0, 0, 0}, {1, 2, 4, 0, 0, 0, 0, 0}};
     EXPECT_EQ(NumberEquations(), 0);
     EXPECT_TRUE(model.elementCounts.empty());
     EXPECT_EQ(Texts(), std::vector<std::string>{"Element #2 refers to node 4, which is not in the model."});
     EXPECT_EQ(sink->Shown()[0].owner, 77);
 
-    model.elements.pop_back();
+    model.elementNodes.pop_back();
     model.missingElements = 1;
     sink->Clear();
     EXPECT_EQ(NumberEquations(), 0);
@@ -144,11 +142,11 @@ TEST_F(EquationNumberingTest, ElementWithAMissingNodeIsRefusedBeforeAnythingIsNu
 
     // Without either view nothing is numbered, loaded or converted.
     model.missingElements = 0;
-    InstallElementMesh(nullptr);
+    InstallSoilModel(nullptr);
     EXPECT_EQ(NumberEquations(), 0);
     EXPECT_TRUE(std::isnan(PressureToHead(0, 1.0)));
     InstallEquationModel(nullptr);
-    InstallElementMesh(&model);
+    InstallSoilModel(&model);
     EXPECT_EQ(NumberEquations(), 0);
     EXPECT_EQ(ApplyBoundaryConditions(), 0);
     EXPECT_TRUE(std::isnan(HeadToPressure(0, 1.0)));
@@ -157,16 +155,16 @@ TEST_F(EquationNumberingTest, ElementWithAMissingNodeIsRefusedBeforeAnythingIsNu
 }
 
 TEST_F(EquationNumberingTest, PressureAndHeadConvertBothWays) {
-    model.nodes.resize(3);
-    model.nodes[0].y = 0.0;
-    model.nodes[1].y = 12.5;
-    model.nodes[2].y = -3.75;
+    model.nodeStates.resize(3);
+    model.nodeStates[0].y = 0.0;
+    model.nodeStates[1].y = 12.5;
+    model.nodeStates[2].y = -3.75;
     for (double unitWeight : {9.81, 62.4, 1.0}) {
-        model.unitWeight = unitWeight;
+        model.settings.unitWeightOfWater = unitWeight;
         for (int node = 0; node < 3; ++node)
             for (double head : {-1e6, -37.2, 0.0, 1e-9, 12.5, 4.2e3}) {
                 double pressure = HeadToPressure(node, head);
-                EXPECT_NEAR(pressure, (head - model.nodes[node].y) * unitWeight,
+                EXPECT_NEAR(pressure, (head - model.nodeStates[node].y) * unitWeight,
                             1e-12 * std::fabs(pressure) + 1e-12);
                 EXPECT_NEAR(PressureToHead(node, pressure), head, 1e-12 * std::fabs(head) + 1e-12);
             }
@@ -179,12 +177,12 @@ TEST_F(EquationNumberingTest, PressureAndHeadConvertBothWays) {
 TEST_F(EquationNumberingTest, BoundaryLoadingPutsLoadsInFirstAndPrescribedValuesLast) {
     // Four nodes of one element; node 1 water and heat prescribed, node 2 water prescribed and a heat load,
     // node 3 water load and zero heat load, node 4 without loads.
-    model.nodes.resize(4);
-    for (int n = 0; n < 4; ++n) model.nodes[n].y = 1.0 * n;
-    model.nodes[0] = {0.0, EquationStatus::Prescribed, EquationStatus::Prescribed, 5.0, 20.0};
-    model.nodes[1] = {1.0, EquationStatus::Prescribed, EquationStatus::Free, 1.0, -3.0};
-    model.nodes[2] = {2.0, EquationStatus::Free, EquationStatus::Free, 0.25, 0.0};
-    model.elements = {{1, 2, 3, 4, 0, 0, 0, 0}};
+    model.nodeStates.resize(4);
+    for (int n = 0; n < 4; ++n) model.nodeStates[n].y = 1.0 * n;
+    model.nodeStates[0] = {0.0, EquationStatus::Prescribed, EquationStatus::Prescribed, 5.0, 20.0};
+    model.nodeStates[1] = {1.0, EquationStatus::Prescribed, EquationStatus::Free, 1.0, -3.0};
+    model.nodeStates[2] = {2.0, EquationStatus::Free, EquationStatus::Free, 0.25, 0.0};
+    model.elementNodes = {{1, 2, 3, 4, 0, 0, 0, 0}};
     ASSERT_EQ(NumberEquations(), 1);
     OwnedLists lists(model.WaterHeatLists());
     CSparseSystem system;
@@ -214,18 +212,18 @@ TEST_F(EquationNumberingTest, BoundaryLoadingPutsLoadsInFirstAndPrescribedValues
 TEST_F(EquationNumberingTest, StripWithFixedEndsGivesTheLinearProfile) {
     const int columns = 11;  // sections of two nodes down the strip; section i lies at elevation -i
     const double conductivity = 1e-5, gamma = 9.81;
-    model.unitWeight = gamma;
-    model.nodes.resize(2 * columns);
+    model.settings.unitWeightOfWater = gamma;
+    model.nodeStates.resize(2 * columns);
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < columns; ++i) {
-            TestModel::Node& node = model.nodes[row * columns + i];
+            TestModel::Node& node = model.nodeStates[row * columns + i];
             node.y = -double(i);
             if (i == 0) node = {node.y, EquationStatus::Prescribed, EquationStatus::Prescribed, 10.0, 4.0};
             if (i == columns - 1)
                 node = {node.y, EquationStatus::Prescribed, EquationStatus::Prescribed, 15.0, -1.0};
         }
     for (int i = 0; i + 1 < columns; ++i)
-        model.elements.push_back({i + 1, i + 2, columns + i + 2, columns + i + 1, 0, 0, 0, 0});
+        model.elementNodes.push_back({i + 1, i + 2, columns + i + 2, columns + i + 1, 0, 0, 0, 0});
     ASSERT_EQ(NumberEquations(), 1);
     OwnedLists lists(model.WaterHeatLists());
     CSparseSystem system;
@@ -233,16 +231,16 @@ TEST_F(EquationNumberingTest, StripWithFixedEndsGivesTheLinearProfile) {
     WaterHeatSystem = &system;
     const double k[4][4] = {{4, -1, -2, -1}, {-1, 4, -1, -2}, {-2, -1, 4, -1}, {-1, -2, -1, 4}};
     const std::vector<std::vector<int>> waterHeatLists = model.WaterHeatLists();
-    for (std::size_t e = 0; e < model.elements.size(); ++e) {
+    for (std::size_t e = 0; e < model.elementNodes.size(); ++e) {
         std::vector<std::vector<double>> block(8, std::vector<double>(8, 0.0));
         for (int a = 0; a < 4; ++a) {
-            TestModel::Node& node = model.nodes[model.elements[e][a] - 1];
+            TestModel::Node& node = model.nodeStates[model.elementNodes[e][a] - 1];
             for (int b = 0; b < 4; ++b) {
                 const double g = conductivity * k[a][b] / 6.0;
                 block[2 * a][2 * b] = g / gamma;
                 block[2 * a + 1][2 * b + 1] = 150.0 * k[a][b] / 6.0;
                 if (node.water == EquationStatus::Free)
-                    node.waterFlux -= g * model.nodes[model.elements[e][b] - 1].y;
+                    node.waterFlux -= g * model.nodeStates[model.elementNodes[e][b] - 1].y;
             }
         }
         ASSERT_TRUE(AddBlock(system, waterHeatLists[e], block));
