@@ -243,13 +243,13 @@ TEST(LinkTransport, SendToAPeerThatNeverTakesMessagesTimesOut) {
 // A receiver that keeps its loop running (a modal box waiting for the user) is not hung, however long
 // it takes to answer.
 TEST(LinkTransport, ASlowReceiverThatKeepsItsLoopRunningIsWaitedFor) {
-    ScopedLinkFolder folder(150ms);
+    ScopedLinkFolder folder(250ms);
     LinkEndpoint* self = nullptr;
     std::promise<LinkEndpointId> opened;
     std::atomic<bool> stop{false};
     std::thread receiver([&] {
         auto endpoint = LinkEndpoint::Open([&](const LinkMessage& m) -> long long {
-            auto end = Clock::now() + 700ms;
+            auto end = Clock::now() + 1000ms;
             while (Clock::now() < end) self->Pump(5ms);  // the nested loop of a box on screen
             return 4;
         });
@@ -341,6 +341,7 @@ TEST(LinkTransport, SendsAndPostsAcrossProcesses) {
 
     // A stopped process is a hung peer: posts are queued, sends give up.
     ASSERT_EQ(::kill(child, SIGSTOP), 0);
+    SetLinkSendTimeout(300ms);
     auto start = Clock::now();
     EXPECT_TRUE(PostLinkMessage(id, RegisterLinkMessage("quit"), 0, 0));
     EXPECT_EQ(SendLinkMessage(id, RegisterLinkMessage("ask"), 0, 0).status, LinkStatus::TimedOut);

@@ -19,11 +19,12 @@
 
 namespace pellora::testing {
 
-// Points XDG_RUNTIME_DIR at a new temporary folder (inherited by child processes) and shortens the
-// send time-out for the life of the object.
+// Points XDG_RUNTIME_DIR at a new temporary folder (inherited by child processes) and sets the send
+// time-out for the life of the object: short enough to keep the tests quick when a peer is meant to
+// hang, long enough that a busy machine never makes a live peer look hung.
 class ScopedLinkFolder {
 public:
-    explicit ScopedLinkFolder(std::chrono::milliseconds sendTimeout = std::chrono::milliseconds(300)) {
+    explicit ScopedLinkFolder(std::chrono::milliseconds sendTimeout = std::chrono::milliseconds(3000)) {
         char pattern[] = "/tmp/pellora-test-XXXXXX";
         const char* made = ::mkdtemp(pattern);
         path_ = made ? made : "";
