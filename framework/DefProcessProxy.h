@@ -16,16 +16,16 @@ class RegisteredMessage;
 
 // String ids of the link messages and texts in the model-definition program's table.
 enum DefineLinkString : int {
-    IDS_LINK_TEST_UNSAVED = 10013,      // "Message to linked contour to test if file is not saved"
-    IDS_LINK_DEFINE_SAVED = 10041,      // "Signal that DEFINE has saved changes."
-    IDS_CONTOUR_UNSAVED_ASK = 10042,    // "Unsaved changes made in CONTOUR. Save Changes?"
-    IDS_LINK_RESOLVE = 10048,           // "Message sent from DEFINE to SOLVE to re-solve the problem"
-    IDS_LINK_SOLVE_STARTED = 11003,     // "VORN DEFINE to SOLVE link"
-    IDS_APP_TITLE = 57349,              // the application's title
-    IDS_LINK_CONTOUR_STARTED = 61242,   // "DEFINE-CONTOUR Linking through Window Handles"
-    IDS_LINK_RESOLVED = 61243,          // "Message indicating problem re-solved."
-    IDS_LINK_CLOSED = 61245,            // "Application closed."
-    IDS_LINK_NEW_FILE = 61246,          // "A new file is opened."
+    IDS_LINK_TEST_UNSAVED = 10013,     // "Message to linked contour to test if file is not saved"
+    IDS_LINK_DEFINE_SAVED = 10041,     // "Signal that DEFINE has saved changes."
+    IDS_CONTOUR_UNSAVED_ASK = 10042,   // "Unsaved changes made in CONTOUR. Save Changes?"
+    IDS_LINK_RESOLVE = 10048,          // "Message sent from DEFINE to SOLVE to re-solve the problem"
+    IDS_LINK_SOLVE_STARTED = 11003,    // "VORN DEFINE to SOLVE link"
+    IDS_APP_TITLE = 57349,             // the application's title
+    IDS_LINK_CONTOUR_STARTED = 61242,  // "DEFINE-CONTOUR Linking through Window Handles"
+    IDS_LINK_RESOLVED = 61243,         // "Message indicating problem re-solved."
+    IDS_LINK_CLOSED = 61245,           // "Application closed."
+    IDS_LINK_NEW_FILE = 61246,         // "A new file is opened."
 };
 
 class CDefProcessProxy {

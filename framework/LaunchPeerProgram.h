@@ -10,9 +10,9 @@
 
 // String ids of the program file names and of the failure text in the model-definition program's table.
 enum LaunchString : int {
-    IDS_CANNOT_FIND = 1502,       // "Cannot find "
-    IDS_SOLVER_PROGRAM = 1503,    // the solver's file name
-    IDS_CONTOUR_PROGRAM = 1504,   // the results program's file name
+    IDS_CANNOT_FIND = 1502,      // "Cannot find "
+    IDS_SOLVER_PROGRAM = 1503,   // the solver's file name
+    IDS_CONTOUR_PROGRAM = 1504,  // the results program's file name
 };
 // The file names the loaded names are compared with (exactly, case included).
 inline constexpr const char kSolverProgramName[] = "Pellora2";

@@ -53,7 +53,8 @@ void Unsignal(int fd) {
 void Answer(int& fd, long long result) {
     LinkMessage answer;
     answer.wParam = result;
-    link::WriteAll(fd, link::EncodeFrame(link::FrameKind::Answer, answer), Clock::now() + std::chrono::seconds(1));
+    link::WriteAll(fd, link::EncodeFrame(link::FrameKind::Answer, answer),
+                   Clock::now() + std::chrono::seconds(1));
     link::CloseDescriptor(fd);
 }
 
@@ -291,11 +292,17 @@ LinkEndpoint::~LinkEndpoint() {
     for (QueuedMessage& item : dropped) link::CloseDescriptor(item.replyFd);
 }
 
-LinkEndpointId LinkEndpoint::Id() const { return state_->id; }
+LinkEndpointId LinkEndpoint::Id() const {
+    return state_->id;
+}
 
-int LinkEndpoint::WaitingDescriptor() const { return state_->anyPipe[0]; }
+int LinkEndpoint::WaitingDescriptor() const {
+    return state_->anyPipe[0];
+}
 
-int LinkEndpoint::DispatchPending() { return state_->Dispatch(false); }
+int LinkEndpoint::DispatchPending() {
+    return state_->Dispatch(false);
+}
 
 int LinkEndpoint::Pump(std::chrono::milliseconds wait) {
     pollfd entry{state_->anyPipe[0], POLLIN, 0};

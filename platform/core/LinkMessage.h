@@ -28,17 +28,17 @@ unsigned RegisterLinkMessage(std::string_view text);
 // The text of a registered id; empty for any other id.
 std::string LinkMessageText(unsigned id);
 
-constexpr std::size_t kLinkMessageTextMax = 255;   // longest message text
-constexpr std::size_t kLinkCopyDataMax = 65536;    // most bytes one copy-data message carries
-constexpr std::size_t kLinkPathMax = 4095;         // longest path a copy-data path record may hold
+constexpr std::size_t kLinkMessageTextMax = 255;  // longest message text
+constexpr std::size_t kLinkCopyDataMax = 65536;   // most bytes one copy-data message carries
+constexpr std::size_t kLinkPathMax = 4095;        // longest path a copy-data path record may hold
 
 struct LinkMessage {
-    unsigned message = 0;            // a system number or a registered id of this process
+    unsigned message = 0;  // a system number or a registered id of this process
     long long wParam = 0;
     long long lParam = 0;
-    unsigned long long dataTag = 0;  // copy-data: the sender's tag (dwData)
-    std::vector<unsigned char> data; // copy-data: the bytes
-    bool awaitsReply = false;        // sent (the sender waits for the handler's result), not posted
+    unsigned long long dataTag = 0;   // copy-data: the sender's tag (dwData)
+    std::vector<unsigned char> data;  // copy-data: the bytes
+    bool awaitsReply = false;         // sent (the sender waits for the handler's result), not posted
 };
 
 // The bytes of a path record: the path and its terminating zero. Empty when the path is longer than

@@ -20,10 +20,14 @@ std::atomic<long long> g_sendTimeoutMs{10000};
 
 LinkStatus FromConnect(link::ConnectResult result) {
     switch (result) {
-        case link::ConnectResult::Connected: return LinkStatus::Delivered;
-        case link::ConnectResult::NoEndpoint: return LinkStatus::NoEndpoint;
-        case link::ConnectResult::TimedOut: return LinkStatus::TimedOut;
-        case link::ConnectResult::Failed: break;
+        case link::ConnectResult::Connected:
+            return LinkStatus::Delivered;
+        case link::ConnectResult::NoEndpoint:
+            return LinkStatus::NoEndpoint;
+        case link::ConnectResult::TimedOut:
+            return LinkStatus::TimedOut;
+        case link::ConnectResult::Failed:
+            break;
     }
     return LinkStatus::Failed;
 }
@@ -52,7 +56,9 @@ void SetLinkSendTimeout(std::chrono::milliseconds timeout) {
     g_sendTimeoutMs = std::max<long long>(1, timeout.count());
 }
 
-std::chrono::milliseconds LinkSendTimeout() { return std::chrono::milliseconds(g_sendTimeoutMs.load()); }
+std::chrono::milliseconds LinkSendTimeout() {
+    return std::chrono::milliseconds(g_sendTimeoutMs.load());
+}
 
 bool PostLinkMessage(LinkEndpointId to, const LinkMessage& message) {
     if (!IsSendable(message)) return false;

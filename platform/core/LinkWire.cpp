@@ -35,8 +35,12 @@ bool EnsurePrivateFolder(const std::string& folder, std::string* error) {
     return true;
 }
 
-void PutU32(unsigned char* at, std::uint32_t value) { std::memcpy(at, &value, 4); }
-void PutU64(unsigned char* at, std::uint64_t value) { std::memcpy(at, &value, 8); }
+void PutU32(unsigned char* at, std::uint32_t value) {
+    std::memcpy(at, &value, 4);
+}
+void PutU64(unsigned char* at, std::uint64_t value) {
+    std::memcpy(at, &value, 8);
+}
 std::uint32_t GetU32(const unsigned char* at) {
     std::uint32_t value;
     std::memcpy(&value, at, 4);
@@ -147,7 +151,8 @@ ConnectResult ConnectToEndpoint(LinkEndpointId id, Clock::time_point deadline, i
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     for (;;) {
         struct stat before {};
-        if (::lstat(path.c_str(), &before) != 0 || !S_ISSOCK(before.st_mode)) return ConnectResult::NoEndpoint;
+        if (::lstat(path.c_str(), &before) != 0 || !S_ISSOCK(before.st_mode))
+            return ConnectResult::NoEndpoint;
         int socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (socketFd < 0) return ConnectResult::Failed;
         if (::connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
@@ -159,7 +164,8 @@ ConnectResult ConnectToEndpoint(LinkEndpointId id, Clock::time_point deadline, i
         if (failure == ECONNREFUSED) {
             // Nobody listens: the socket of a process that died. Remove it unless it was replaced meanwhile.
             struct stat now {};
-            if (::lstat(path.c_str(), &now) == 0 && now.st_ino == before.st_ino && now.st_dev == before.st_dev)
+            if (::lstat(path.c_str(), &now) == 0 && now.st_ino == before.st_ino &&
+                now.st_dev == before.st_dev)
                 ::unlink(path.c_str());
             return ConnectResult::NoEndpoint;
         }

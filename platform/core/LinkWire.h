@@ -63,6 +63,7 @@ namespace pellora::link {
 
 // The descriptors that are readable while a sent message waits for an endpoint owned by the calling
 // thread. `keepAlive` holds those endpoints' state so that the descriptors stay open while in use.
-void CollectSentWaitingOfThisThread(std::vector<int>& descriptors, std::vector<std::shared_ptr<void>>& keepAlive);
+void CollectSentWaitingOfThisThread(std::vector<int>& descriptors,
+                                    std::vector<std::shared_ptr<void>>& keepAlive);
 
 }  // namespace pellora::link

@@ -75,8 +75,8 @@ Lines Fields(const std::string& line) {
 Lines Received(const std::string& log) {
     Lines received;
     for (const std::string& line : ReadLines(log)) {
-        if (line.rfind("send\t", 0) == 0 || line.rfind("post\t", 0) == 0 || line.rfind("copydata\t", 0) == 0 ||
-            line.rfind("run\t", 0) == 0)
+        if (line.rfind("send\t", 0) == 0 || line.rfind("post\t", 0) == 0 ||
+            line.rfind("copydata\t", 0) == 0 || line.rfind("run\t", 0) == 0)
             received.push_back(line);
     }
     return received;
@@ -106,8 +106,12 @@ protected:
         sink_->Answer(IDNO);
         ContourProxy().NotifyClosed();
         SolveProxy().NotifyClosed();
-        WaitFor([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) && !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM); },
-                1500ms);
+        WaitFor(
+            [] {
+                return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) &&
+                       !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM);
+            },
+            1500ms);
         EndStandIns();
         SolveProxy().Link(0);
         ContourProxy().Link(0);
@@ -129,10 +133,13 @@ protected:
                 pid_t pid = std::atoi(f[2].c_str());
                 std::error_code error;
                 auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-                if (!error && exe.parent_path() == std::filesystem::path(PELLORA_STANDIN_DIR)) ::kill(pid, SIGKILL);
+                if (!error && exe.parent_path() == std::filesystem::path(PELLORA_STANDIN_DIR))
+                    ::kill(pid, SIGKILL);
             }
         }
-        WaitFor([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) && !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM); });
+        WaitFor([] {
+            return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) && !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM);
+        });
     }
 
     std::string SolverLog() const { return folder_.Path() + "/solver.log"; }
@@ -204,7 +211,11 @@ TEST(PeerCommandLine, FollowsTheProgramAndTheSettings) {
         bool autoStart, autoExit;
         Lines expected;
     } cases[] = {
-        {"Pellora2", "/home/ana/dam 1.qnd", true, true, {"Pellora2", "/home/ana/dam 1.qnd", "0", "4242", "/s", "/x"}},
+        {"Pellora2",
+         "/home/ana/dam 1.qnd",
+         true,
+         true,
+         {"Pellora2", "/home/ana/dam 1.qnd", "0", "4242", "/s", "/x"}},
         {"Pellora2", "/home/ana/dam.qnd", false, true, {"Pellora2", "/home/ana/dam.qnd", "0", "4242", "/x"}},
         {"Pellora2", "/home/ana/dam.qnd", true, false, {"Pellora2", "/home/ana/dam.qnd", "0", "4242", "/s"}},
         // An untitled model: an empty path, and no start switch.
@@ -344,9 +355,9 @@ TEST_F(ProgramLinkTest, ResultsProgramThatDoesNotReloadKeepsTheSketchObjects) {
     EXPECT_EQ(ContourProxy().NotifySaved(), 4);
     EXPECT_TRUE(host_->reloads.empty());
 
-    ContourProxy().NotifyFileOpened();  // File New
+    ContourProxy().NotifyFileOpened();                            // File New
     ContourProxy().SendFilePath(define_->Id(), host_->dataFile);  // Open
-    EXPECT_EQ(sink_->Count(), 0u);  // nothing unsaved, nothing asked
+    EXPECT_EQ(sink_->Count(), 0u);                                // nothing unsaved, nothing asked
     EXPECT_EQ(WaitForReceived(ContourLog(), 6),
               (Lines{kSaved, kTestUnsaved, kNewFile, kTestUnsaved, kNewFile,
                      "copydata\t" + host_->dataFile + "\t" + std::to_string(define_->Id())}));
@@ -364,7 +375,9 @@ TEST_F(ProgramLinkTest, ExitAsksAboutUnsavedResultsThenClosesThePeers) {
         SolveProxy().NotifyClosed();
     }
     EXPECT_EQ(noBox->shown, 2);  // with the view as owner, then without
-    EXPECT_TRUE(WaitFor([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) && !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM); }));
+    EXPECT_TRUE(WaitFor([] {
+        return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) && !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM);
+    }));
     EXPECT_EQ(Received(ContourLog()), (Lines{kTestUnsaved, kSaved, "post\tApplication closed.\t0"}));
     EXPECT_EQ(Received(SolverLog()), (Lines{"post\tApplication closed.\t0"}));
 }
@@ -390,10 +403,14 @@ TEST_F(ProgramLinkTest, AHungPeerIsForgottenAfterTheTimeOut) {
         Lines received;
     } cases[] = {
         {"Message to linked contour to test if file is not saved",
-         [&] { ContourProxy().SendFilePath(define_->Id(), "/work/other.qnd"); }, {kTestUnsaved}},
-        {"A new file is opened.", [&] { ContourProxy().SendFilePath(define_->Id(), "/work/other.qnd"); },
+         [&] { ContourProxy().SendFilePath(define_->Id(), "/work/other.qnd"); },
+         {kTestUnsaved}},
+        {"A new file is opened.",
+         [&] { ContourProxy().SendFilePath(define_->Id(), "/work/other.qnd"); },
          {kTestUnsaved, kNewFile}},
-        {"Signal that DEFINE has saved changes.", [&] { EXPECT_EQ(ContourProxy().NotifySaved(), 0); }, {kSaved}},
+        {"Signal that DEFINE has saved changes.",
+         [&] { EXPECT_EQ(ContourProxy().NotifySaved(), 0); },
+         {kSaved}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hangsOn);
@@ -427,9 +444,9 @@ TEST_F(ProgramLinkTest, EndOfARunReachesTheResultsProgramThroughTheLauncher) {
 
     std::string solver = std::to_string(SolveProxy().Peer());
     Lines received = WaitForReceived(ContourLog(), 5);
-    EXPECT_EQ(received, (Lines{"post\tPELLORA SOLVE-CONTOUR Problem Refresh Message\t" + solver, kSaved,
-                               kTestUnsaved, kNewFile,
-                               "copydata\t" + host_->dataFile + "\t" + std::to_string(define_->Id())}));
+    EXPECT_EQ(received,
+              (Lines{"post\tPELLORA SOLVE-CONTOUR Problem Refresh Message\t" + solver, kSaved, kTestUnsaved,
+                     kNewFile, "copydata\t" + host_->dataFile + "\t" + std::to_string(define_->Id())}));
     EXPECT_EQ(host_->reloads, (Lines{host_->dataFile}));
 }
 

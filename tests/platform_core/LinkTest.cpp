@@ -30,7 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long Milliseconds(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
+long long Milliseconds(Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+}
 
 // Messages a handler has seen, safe across threads.
 struct Seen {
@@ -224,10 +226,12 @@ TEST(LinkTransport, SendsToOwnEndpointsAndNestedSendsDoNotDeadlock) {
 TEST(LinkTransport, SendToAPeerThatNeverTakesMessagesTimesOut) {
     ScopedLinkFolder folder(200ms);
     bool handled = false;
-    ServedEndpoint stuck([&](const LinkMessage&) {
-        handled = true;
-        return 3;
-    }, /*serve=*/false);
+    ServedEndpoint stuck(
+        [&](const LinkMessage&) {
+            handled = true;
+            return 3;
+        },
+        /*serve=*/false);
     auto start = Clock::now();
     LinkSendResult result = SendLinkMessage(stuck.Id(), RegisterLinkMessage("A new file is opened."), 0, 0);
     long long elapsed = Milliseconds(Clock::now() - start);
@@ -258,7 +262,8 @@ TEST(LinkTransport, ASlowReceiverThatKeepsItsLoopRunningIsWaitedFor) {
         while (!stop) endpoint->Pump(5ms);
     });
     LinkEndpointId id = opened.get_future().get();
-    LinkSendResult result = SendLinkMessage(id, RegisterLinkMessage("Signal that DEFINE has saved changes."), 0, 0);
+    LinkSendResult result =
+        SendLinkMessage(id, RegisterLinkMessage("Signal that DEFINE has saved changes."), 0, 0);
     stop = true;
     receiver.join();
     EXPECT_EQ(result.status, LinkStatus::Delivered);

@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
     self = endpoint->Id();
     Log("start\t" + name + "\t" + std::to_string(::getpid()) + "\t" + std::to_string(self) + arguments);
     if (launcher != 0) {
-        const char* hello = solver ? "VORN DEFINE to SOLVE link" : "DEFINE-CONTOUR Linking through Window Handles";
+        const char* hello =
+            solver ? "VORN DEFINE to SOLVE link" : "DEFINE-CONTOUR Linking through Window Handles";
         PostLinkMessage(launcher, RegisterLinkMessage(hello), self, 0);
     }
     if (solver && startSwitch && !path.empty()) run();
