@@ -3,6 +3,7 @@
 #include "framework/DefineLinkHost.h"
 #include "framework/MessageBox.h"
 #include "framework/RegisteredMessage.h"
+#include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
 #include "platform/core/ProfileStore.h"
 
@@ -36,13 +37,9 @@ constexpr long long kUnderstood = 3;  // the peer's answer to a notice it acted 
 // A question box with the program's own caption. Asked without an owner when the owner cannot take
 // it; when no box can be shown at all the answer is Yes, so that nothing is skipped silently.
 int AskYesNo(OwnerId owner, const std::string& caption, const std::string& text) {
-    MessageBoxRequest request{owner, text.substr(0, kMessageTextMax), caption.substr(0, kMessageCaptionMax),
-                              MB_YESNO | MB_ICONQUESTION};
-    int answer = CurrentMessageSink()->Show(request);
-    if (answer == 0) {
-        request.owner = 0;
-        answer = CurrentMessageSink()->Show(request);
-    }
+    const unsigned style = MB_YESNO | MB_ICONQUESTION;
+    int answer = ShowCaptionedMessage(owner, style, caption.c_str(), text.c_str());
+    if (answer == 0) answer = ShowCaptionedMessage(0, style, caption.c_str(), text.c_str());
     return answer == 0 ? IDYES : answer;
 }
 
@@ -99,8 +96,7 @@ void CDefSolveProxy::NotifySaved() {
 void CDefContourProxy::CheckUnsavedChanges() {
     if (!IsLinked()) return;
     if (SendToPeer(TestUnsavedMessage()).reply != 1) return;
-    auto host = CurrentDefineLinkHost();
-    int answer = AskYesNo(host->ViewWindow(), LoadProgramString(IDS_APP_TITLE),
+    int answer = AskYesNo(ViewWindowOwner(), LoadProgramString(IDS_APP_TITLE),
                           LoadProgramString(IDS_CONTOUR_UNSAVED_ASK));
     if (answer == IDYES) SendToPeer(DefineSavedMessage());
 }

@@ -6,8 +6,6 @@ namespace {
 
 class EmptyHost : public DefineLinkHost {
 public:
-    pellora::OwnerId MainWindow() override { return 0; }
-    pellora::OwnerId ViewWindow() override { return 0; }
     std::string CurrentDataFilePath() override { return {}; }
     bool ReloadSketchObjects(const std::string&) override { return false; }
 };

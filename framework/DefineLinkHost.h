@@ -1,20 +1,14 @@
 #pragma once
-// What the model-definition program's side of the link needs of the program around it: its windows
-// (link endpoints), the open data file, and the re-reading of sketch objects. The program installs
-// its host at start-up; until then a host with no windows and no file answers.
+// What the model-definition program's side of the link needs of the program around it: the open data
+// file and the re-reading of sketch objects (its windows are the owners of framework/RunningProgram.h).
+// The program installs its host at start-up; until then a host with no file answers.
 
 #include <memory>
 #include <string>
 
-#include "platform/core/MessageSink.h"
-
 class DefineLinkHost {
 public:
     virtual ~DefineLinkHost() = default;
-    // The main frame's endpoint: passed to started peers on their command line.
-    virtual pellora::OwnerId MainWindow() = 0;
-    // The view's endpoint: the owner of the link's boxes and the sender named in copy-data.
-    virtual pellora::OwnerId ViewWindow() = 0;
     // The full path of the open data file; empty when none is open.
     virtual std::string CurrentDataFilePath() = 0;
     // Re-reads the sketch objects of the project's page file and of the results program's settings file.

@@ -3,6 +3,7 @@
 #include "framework/DefProcessProxy.h"
 #include "framework/DefineLinkHost.h"
 #include "framework/RegisteredMessage.h"
+#include "framework/RunningProgram.h"
 
 long long DispatchLinkMessage(pellora::OwnerId frame, unsigned message, long long wParam, long long lParam) {
     static RegisteredMessage contourStarted(IDS_LINK_CONTOUR_STARTED);
@@ -13,8 +14,7 @@ long long DispatchLinkMessage(pellora::OwnerId frame, unsigned message, long lon
     if (message == solveStarted.Id()) SolveProxy().Link(wParam);
     if (message == resolved.Id()) {
         ContourProxy().NotifySaved();
-        auto host = CurrentDefineLinkHost();
-        ContourProxy().SendFilePath(host->ViewWindow(), host->CurrentDataFilePath());
+        ContourProxy().SendFilePath(ViewWindowOwner(), CurrentDefineLinkHost()->CurrentDataFilePath());
     }
     return 0;
 }

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "framework/DefProcessProxy.h"
-#include "framework/DefineLinkHost.h"
 #include "framework/MessageBox.h"
+#include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
 #include "platform/core/ProfileStore.h"
 
@@ -102,10 +102,9 @@ std::vector<std::string> PeerCommandLine(const std::string& programName, const s
 }
 
 bool LaunchPeerProgram(int programNameId, const std::string& dataFilePath) {
-    auto host = CurrentDefineLinkHost();
     auto profile = pellora::CurrentProfileStore();
     std::string programName = LoadProgramString(programNameId);
-    auto arguments = PeerCommandLine(programName, dataFilePath, host->MainWindow(),
+    auto arguments = PeerCommandLine(programName, dataFilePath, MainWindowOwner(),
                                      profile->GetInt("Settings", "AutoStartSolve", 0) != 0,
                                      profile->GetInt("Settings", "AutoExitSolve", 0) != 0);
 
@@ -126,7 +125,7 @@ bool LaunchPeerProgram(int programNameId, const std::string& dataFilePath) {
 
     pid_t pid = programName.empty() ? 0 : Spawn(arguments);
     if (pid == 0) {
-        ShowStringMessageWithText(host->ViewWindow(), IDS_CANNOT_FIND, programName.c_str());
+        ShowStringMessageWithText(ViewWindowOwner(), IDS_CANNOT_FIND, programName.c_str());
         return false;
     }
     auto ended = WatchChild(pid);

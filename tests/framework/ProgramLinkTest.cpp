@@ -17,6 +17,7 @@
 #include "framework/DispatchLinkMessage.h"
 #include "framework/LaunchPeerProgram.h"
 #include "framework/RegisteredMessage.h"
+#include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
 #include "platform/core/ProfileStore.h"
 #include "resources/StringResources.h"
@@ -34,11 +35,8 @@ using Lines = std::vector<std::string>;
 
 class TestHost : public DefineLinkHost {
 public:
-    OwnerId window = 0;
     std::string dataFile;
     std::vector<std::string> reloads;
-    OwnerId MainWindow() override { return window; }
-    OwnerId ViewWindow() override { return window; }
     std::string CurrentDataFilePath() override { return dataFile; }
     bool ReloadSketchObjects(const std::string& path) override {
         reloads.push_back(path);
@@ -95,7 +93,9 @@ protected:
             return DispatchLinkMessage(define_->Id(), m.message, m.wParam, m.lParam);
         });
         ASSERT_TRUE(define_);
-        host_->window = define_->Id();
+        // One endpoint stands for the main frame and the view.
+        SetMainWindowOwner(define_->Id());
+        SetViewWindowOwner(define_->Id());
         host_->dataFile = folder_.Path() + "/dam.qnd";
         SolveProxy().Link(0);
         ContourProxy().Link(0);
@@ -115,6 +115,8 @@ protected:
         EndStandIns();
         SolveProxy().Link(0);
         ContourProxy().Link(0);
+        SetMainWindowOwner(0);
+        SetViewWindowOwner(0);
         define_.reset();
         ::setenv("PATH", oldPath_.c_str(), 1);
         ::unsetenv("PELLORA_STANDIN_LOG");
