@@ -203,7 +203,13 @@ void LinkEndpoint::State::Listen() {
         if (fds[1].revents) {
             for (;;) {
                 int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-                if (fd < 0) break;
+                if (fd < 0) {
+                    // Out of descriptors or memory: the connection stays pending; let the system recover
+                    // instead of spinning on it.
+                    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    break;
+                }
                 if (incoming.size() >= kMaxIncoming) {
                     ::close(fd);
                     continue;

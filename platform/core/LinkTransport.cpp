@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -135,7 +136,10 @@ LinkSendResult SendLinkMessage(LinkEndpointId to, const LinkMessage& message) {
         }
         bool ownWaiting = false;
         for (std::size_t i = ownFrom; i < fds.size(); ++i) ownWaiting |= fds[i].revents != 0;
-        if (ownWaiting) DispatchSentMessagesOfThisThread();
+        if (ownWaiting) {
+            DispatchSentMessagesOfThisThread();
+            lastSign = Clock::now();  // time spent in this thread's own handlers is not the receiver's silence
+        }
     }
     link::CloseDescriptor(pingFd);
     link::CloseDescriptor(replyFd);

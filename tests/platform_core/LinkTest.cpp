@@ -223,6 +223,27 @@ TEST(LinkTransport, SendsToOwnEndpointsAndNestedSendsDoNotDeadlock) {
     EXPECT_EQ(posted, 1);
 }
 
+// While a thread waits for its answer it handles what is sent to it; the time its own handler takes
+// (a box waiting for the user) does not count as the receiver's silence.
+TEST(LinkTransport, TimeSpentInOwnHandlersIsNotTheReceiversSilence) {
+    ScopedLinkFolder folder(200ms);
+    unsigned ask = RegisterLinkMessage("ask");
+    LinkEndpoint* self = nullptr;
+    auto own = LinkEndpoint::Open([&](const LinkMessage& m) -> long long {
+        auto end = Clock::now() + 600ms;
+        while (Clock::now() < end) self->Pump(5ms);
+        return 20;
+    });
+    ASSERT_TRUE(own);
+    self = own.get();
+    LinkEndpointId ownId = own->Id();
+    ServedEndpoint peer(
+        [&](const LinkMessage&) -> long long { return SendLinkMessage(ownId, ask, 0, 0).reply + 1; });
+    LinkSendResult result = SendLinkMessage(peer.Id(), ask, 0, 0);
+    EXPECT_EQ(result.status, LinkStatus::Delivered);
+    EXPECT_EQ(result.reply, 21);
+}
+
 TEST(LinkTransport, SendToAPeerThatNeverTakesMessagesTimesOut) {
     ScopedLinkFolder folder(200ms);
     bool handled = false;
