@@ -1,11 +1,11 @@
 #include "framework/DefProcessProxy.h"
 
 #include "framework/DefineLinkHost.h"
+#include "framework/LaunchPeerProgram.h"
 #include "framework/MessageBox.h"
 #include "framework/RegisteredMessage.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
-#include "platform/core/ProfileStore.h"
 
 using namespace pellora;
 
@@ -85,7 +85,7 @@ void CDefProcessProxy::BringToFront() {
 
 void CDefSolveProxy::BringToFront() {
     CDefProcessProxy::BringToFront();
-    if (!IsLinked() || CurrentProfileStore()->GetInt("Settings", "AutoStartSolve", 0) == 0) return;
+    if (!IsLinked() || LaunchFlags().autoStartSolve == 0) return;
     if (!PostToPeer(ResolveMessage())) Forget();
 }
 

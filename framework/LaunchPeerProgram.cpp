@@ -14,7 +14,6 @@
 #include "framework/MessageBox.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
-#include "platform/core/ProfileStore.h"
 
 extern char** environ;
 
@@ -80,6 +79,11 @@ pid_t Spawn(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+PeerLaunchFlags& LaunchFlags() {
+    static PeerLaunchFlags flags{};
+    return flags;
+}
+
 std::vector<std::string> PeerCommandLine(const std::string& programName, const std::string& dataFilePath,
                                          pellora::OwnerId mainWindow, bool autoStart, bool autoExit) {
     std::vector<std::string> arguments{programName};
@@ -102,11 +106,9 @@ std::vector<std::string> PeerCommandLine(const std::string& programName, const s
 }
 
 bool LaunchPeerProgram(int programNameId, const std::string& dataFilePath) {
-    auto profile = pellora::CurrentProfileStore();
     std::string programName = LoadProgramString(programNameId);
     auto arguments = PeerCommandLine(programName, dataFilePath, MainWindowOwner(),
-                                     profile->GetInt("Settings", "AutoStartSolve", 0) != 0,
-                                     profile->GetInt("Settings", "AutoExitSolve", 0) != 0);
+                                     LaunchFlags().autoStartSolve != 0, LaunchFlags().autoExitSolve != 0);
 
     PeerProcess* peer = PeerFor(programName);
     bool running;

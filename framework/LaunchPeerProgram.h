@@ -18,6 +18,15 @@ enum LaunchString : int {
 inline constexpr const char kSolverProgramName[] = "Pellora2";
 inline constexpr const char kContourProgramName[] = "Pellora3";
 
+// The launcher's settings. Every new model reads them from the profile (section "Settings", values
+// "AutoStartSolve" and "AutoExitSolve"), so a change made in the profile counts from the next new model.
+struct PeerLaunchFlags {
+    int autoStartSolve;  // the solver starts solving at once, and solves again when brought forward
+    int autoExitSolve;   // the solver exits when its run has ended
+    int linkContour;     // the results program is always linked
+};
+PeerLaunchFlags& LaunchFlags();
+
 // The arguments a peer is started with, its file name first: the data-file path (a path that carries
 // its own enclosing quotes is passed without them; an empty path as an empty argument); for the
 // solver then 0 (no partner), the main frame's endpoint, "/s" when the path is not empty and

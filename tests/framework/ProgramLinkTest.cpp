@@ -19,7 +19,6 @@
 #include "framework/RegisteredMessage.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
-#include "platform/core/ProfileStore.h"
 #include "resources/StringResources.h"
 #include "support/LinkTestFolder.h"
 
@@ -84,7 +83,7 @@ class ProgramLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallDefineStrings();
-        previousProfile_ = InstallProfileStore(profile_);
+        previousFlags_ = LaunchFlags();
         previousHost_ = InstallDefineLinkHost(host_);
         if (const char* path = std::getenv("PATH")) oldPath_ = path;
         ::setenv("PATH", (std::string(PELLORA_STANDIN_DIR) + ":" + oldPath_).c_str(), 1);
@@ -122,7 +121,7 @@ protected:
         ::unsetenv("PELLORA_STANDIN_LOG");
         ::unsetenv("PELLORA_STANDIN_ANSWERS");
         InstallDefineLinkHost(previousHost_);
-        InstallProfileStore(previousProfile_);
+        LaunchFlags() = previousFlags_;
     }
 
     // Ends the stand-ins that still run (one left hanging), only our own, by their id, and waits until
@@ -148,8 +147,8 @@ protected:
     std::string ContourLog() const { return folder_.Path() + "/contour.log"; }
 
     void Settings(int autoStart, int autoExit) {
-        profile_->WriteInt("Settings", "AutoStartSolve", autoStart);
-        profile_->WriteInt("Settings", "AutoExitSolve", autoExit);
+        LaunchFlags().autoStartSolve = autoStart;
+        LaunchFlags().autoExitSolve = autoExit;
     }
 
     // Pumps the model-definition program's endpoint until `done` holds.
@@ -188,14 +187,13 @@ protected:
     }
 
     ScopedLinkFolder folder_;
-    std::shared_ptr<MemoryProfileStore> profile_ = std::make_shared<MemoryProfileStore>();
     std::shared_ptr<TestHost> host_ = std::make_shared<TestHost>();
     std::shared_ptr<RecordingMessageSink> sink_ = std::make_shared<RecordingMessageSink>();
     ScopedMessageSink sinkScope_{sink_};
     std::unique_ptr<LinkEndpoint> define_;
 
 private:
-    std::shared_ptr<ProfileStore> previousProfile_;
+    PeerLaunchFlags previousFlags_{};
     std::shared_ptr<DefineLinkHost> previousHost_;
     std::string oldPath_;
 };
