@@ -25,12 +25,16 @@ function(pellora_library name)
   endif()
 endfunction()
 
-# pellora_test(<name> DEPS <targets>... [QT])
-# Builds every .cpp file of the current test folder into one GoogleTest executable
-# test_<name> and registers its tests with CTest.
+# pellora_test(<name> DEPS <targets>... [EXCLUDE <regex>...] [QT])
+# Builds every .cpp file of the current test folder (except those matching EXCLUDE, such as the
+# sources of helper programs) into one GoogleTest executable test_<name> and registers its tests
+# with CTest.
 function(pellora_test name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -13,11 +13,6 @@ DefineModelStore& Model() {
     return store;
 }
 
-PeerLaunchFlags& LaunchFlags() {
-    static PeerLaunchFlags flags{};
-    return flags;
-}
-
 ModelLifecycleHooks& ModelHooks() {
     static ModelLifecycleHooks hooks;
     return hooks;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/LaunchPeerProgram.h"  // PeerLaunchFlags, which a new model reads from the profile
 #include "model/ModelRecords.h"
 
 struct DefineModelStore {
@@ -43,14 +44,6 @@ struct DefineModelStore {
 
 // The process-wide model.
 DefineModelStore& Model();
-
-// Flags of the solver launch that a new model reads from the profile; the launcher reads them.
-struct PeerLaunchFlags {
-    int autoStartSolve;
-    int autoExitSolve;
-    int linkContour;  // the results program is always linked
-};
-PeerLaunchFlags& LaunchFlags();
 
 // Seams to state that other parts of the program own. NewModel and FreeModel call each hook that is
 // installed and skip the others; the owners install theirs at start-up.
