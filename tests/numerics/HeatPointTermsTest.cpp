@@ -68,7 +68,9 @@ protected:
             EXPECT_GT(EvaluateWaterStorage(N, element, i), 0.0);
             C = EvaluateHeatStorage(N, element, i);
         }
-        if (search) EXPECT_EQ(SearchPhaseChange(), 1);
+        if (search) {
+            EXPECT_EQ(SearchPhaseChange(), 1);
+        }
         return C;
     }
     double Ice() { return Heat(element, 2, 0); }
