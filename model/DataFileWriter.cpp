@@ -242,9 +242,8 @@ private:
                 int modelId = f.curveModel ? f.curveModel->GetModelId() : 0;
                 std::string parameters = f.curveModel ? f.curveModel->FormatParameters() : std::string();
                 return FormatLine(
-                    " %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %5d %+12.4e "
-                    "%+12.4e "
-                    "%+12.4e %1.4f %d %s",
+                    " %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %5d "
+                    "%+12.4e %+12.4e %+12.4e %1.4f %d %s",
                     f.number, points, fit, seg, e.kindIntA, D(e.kindRealA), D(e.kindRealB), e.kindByteB,
                     D(f.kindRealG), D(f.kindRealH), f.kindIntF, e.kindIntC, D(e.kindRealC), D(e.kindRealD),
                     D(e.kindRealE), D(e.kindRealF), modelId,
