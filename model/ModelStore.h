@@ -69,6 +69,9 @@ struct ModelLifecycleHooks {
     std::function<std::uint32_t(int materialNumber)> materialColour;
     // The clock of the date and time stamps (the system clock when not installed).
     std::function<std::time_t()> clock;
+    // Writes the three reference lines of the initial-conditions file of a transient run into the data
+    // file; false when a line could not be written. Not installed: the lines of an empty reference.
+    std::function<bool(int file)> writeInitialConditionsReference;
 };
 ModelLifecycleHooks& ModelHooks();
 

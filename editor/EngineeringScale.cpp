@@ -1,0 +1,13 @@
+#include "editor/EngineeringScale.h"
+
+#include "model/ModelStore.h"
+
+EngineeringScale& TheEngineeringScale() {
+    static EngineeringScale scale;
+    return scale;
+}
+
+void ConnectEngineeringScaleToModel() {
+    ModelHooks().engineeringUnit = [] { return TheEngineeringScale().unit; };
+    ModelHooks().unitSystem = [] { return TheEngineeringScale().unitSystem; };
+}

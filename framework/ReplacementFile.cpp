@@ -1,0 +1,129 @@
+#include "framework/ReplacementFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a link names (links of links too); the path itself when it is no link.
+std::string FollowLink(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) return resolved;
+    return path;  // a dangling link: the new file replaces the link itself
+}
+
+// A name for the new file that no other writer in this or another process picks: hidden, beside the
+// target, with a random suffix.
+std::string TemporaryName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    static thread_local std::mt19937 random{std::random_device{}()};
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld-%u-%08x", static_cast<long>(::getpid()), counter++,
+                  static_cast<unsigned>(random()));
+    std::string folder = FolderOf(target);
+    return (folder == "/" ? std::string() : folder) + "/." + NameOf(target) + suffix;
+}
+
+void SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // best effort: the rename is done either way
+    ::close(fd);
+}
+
+}  // namespace
+
+CReplacementFile::~CReplacementFile() {
+    Abandon();
+}
+
+bool CReplacementFile::Create(const std::string& target) {
+    Abandon();
+    target_ = FollowLink(target);
+    struct stat existing {};
+    bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists) {
+        if (S_ISDIR(existing.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        // A file the user may not write keeps its contents, although its folder would allow a rename.
+        if (::access(target_.c_str(), W_OK) != 0) return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName(target_);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (exists) ::fchmod(fd, existing.st_mode & 07777);
+            descriptor_ = fd;
+            temporary_ = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+CReplacementFile::CommitResult CReplacementFile::Commit() {
+    if (descriptor_ < 0) {
+        errno = EBADF;
+        return CommitResult::WriteFailed;
+    }
+    int fd = descriptor_;
+    descriptor_ = -1;
+    bool synced = ::fsync(fd) == 0;
+    int syncError = errno;
+    bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        int error = synced ? errno : syncError;
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        errno = error;
+        return CommitResult::WriteFailed;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        errno = error;
+        return CommitResult::ReplaceFailed;
+    }
+    temporary_.clear();
+    SyncFolder(FolderOf(target_));
+    return CommitResult::Committed;
+}
+
+void CReplacementFile::Abandon() {
+    int saved = errno;
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    errno = saved;
+}

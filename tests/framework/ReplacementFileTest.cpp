@@ -1,0 +1,95 @@
+// A file replaced only when its new contents are complete.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "framework/ReplacementFile.h"
+
+namespace {
+
+class ReplacementFileTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static void Put(int fd, const std::string& text) {
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    TempFolder folder_;
+};
+
+TEST_F(ReplacementFileTest, TheTargetChangesOnlyAtCommit) {
+    folder_.Write("a.qnd", "old");
+    CReplacementFile file;
+    ASSERT_TRUE(file.Create(folder_.File("a.qnd")));
+    Put(file.Descriptor(), "new");
+    EXPECT_EQ(folder_.Read("a.qnd"), "old");
+    EXPECT_EQ(Names().size(), 2u);  // the new file waits beside the target
+    EXPECT_EQ(file.Commit(), CReplacementFile::CommitResult::Committed);
+    EXPECT_EQ(folder_.Read("a.qnd"), "new");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.qnd"}));
+}
+
+TEST_F(ReplacementFileTest, AnAbandonedFileLeavesNoTrace) {
+    folder_.Write("a.qnd", "old");
+    {
+        CReplacementFile file;
+        ASSERT_TRUE(file.Create(folder_.File("a.qnd")));
+        Put(file.Descriptor(), "half");
+    }  // not committed
+    EXPECT_EQ(folder_.Read("a.qnd"), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.qnd"}));
+
+    CReplacementFile created;
+    ASSERT_TRUE(created.Create(folder_.File("b.qnd")));
+    created.Abandon();
+    EXPECT_EQ(created.Descriptor(), -1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.qnd"}));
+}
+
+TEST_F(ReplacementFileTest, ARefusedRenameKeepsTheTarget) {
+    CReplacementFile file;
+    ASSERT_TRUE(file.Create(folder_.File("c.qnd")));
+    Put(file.Descriptor(), "new");
+    // Something else takes the name meanwhile: a folder with a file in it cannot be replaced.
+    std::filesystem::create_directory(folder_.File("c.qnd"));
+    folder_.Write("c.qnd/inside", "kept");
+    EXPECT_EQ(file.Commit(), CReplacementFile::CommitResult::ReplaceFailed);
+    EXPECT_NE(errno, 0);
+    EXPECT_EQ(folder_.Read("c.qnd/inside"), "kept");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"c.qnd"}));
+}
+
+TEST_F(ReplacementFileTest, ALinkIsFollowedToItsFile) {
+    folder_.Write("real.qnd", "old");
+    ASSERT_EQ(::symlink(folder_.File("real.qnd").c_str(), folder_.File("link.qnd").c_str()), 0);
+    CReplacementFile file;
+    ASSERT_TRUE(file.Create(folder_.File("link.qnd")));
+    Put(file.Descriptor(), "new");
+    ASSERT_EQ(file.Commit(), CReplacementFile::CommitResult::Committed);
+    EXPECT_EQ(folder_.Read("real.qnd"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_.File("link.qnd")));
+}
+
+TEST_F(ReplacementFileTest, NoFileWhereTheFolderIsMissingOrTheTargetIsAFolder) {
+    CReplacementFile file;
+    EXPECT_FALSE(file.Create(folder_.File("missing/a.qnd")));
+    EXPECT_EQ(errno, ENOENT);
+    std::filesystem::create_directory(folder_.File("folder.qnd"));
+    EXPECT_FALSE(file.Create(folder_.File("folder.qnd")));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(file.Descriptor(), -1);
+}
+
+}  // namespace
