@@ -89,6 +89,9 @@ std::string MakeAbsolutePath(std::string_view reference, std::string_view fileNa
 }
 
 std::string MakeRelativePath(std::string_view reference, std::string_view target) {
+    auto isAbsolute = [](std::string_view p) { return !p.empty() && (p.front() == '/' || p.front() == '\\'); };
+    // Without a common root there is nothing to be relative to.
+    if (isAbsolute(reference) != isAbsolute(target)) return pellora::NormalizeSeparators(target);
     std::vector<std::string> from = SplitPath(reference);
     std::vector<std::string> to = SplitPath(target);
     if (!from.empty()) from.pop_back();  // compare folders only

@@ -25,6 +25,8 @@ TEST(PathServicesTest, RelativePathsKeepCaseAndUseSlashes) {
         {"/Data/dam.qnd", "/data/ic.qnd", "../data/ic.qnd"},  // folders differing in case differ
         {"C:\\PROJ\\DAM.QND", "C:\\PROJ\\RUNS\\IC.QND", "RUNS/IC.QND"},
         {"/p/dam.qnd", "/other/x/ic.qnd", "../other/x/ic.qnd"},
+        {"", "/p/ic.qnd", "/p/ic.qnd"},  // an untitled model keeps the full path
+        {"/p/dam.qnd", "", ""},
     };
     for (const RelativeCase& c : cases)
         EXPECT_EQ(MakeRelativePath(c.reference, c.target), c.relative) << c.reference << " -> " << c.target;
