@@ -164,6 +164,7 @@ public:
 
 private:
     bool WriteBack(const std::string& pattern);
+    void Release();
     std::set<std::string> ReadPending() const;
     void WritePending(const std::set<std::string>& names);
     bool KeepUnsavedDirectory();
@@ -177,6 +178,18 @@ private:
     pellora::UserMarker marker_;
     bool ok_ = true;
     bool createdDirectory_ = false;  // by this holder's extraction
+    std::string keptDirectory_;      // a directory kept with unsaved members, to tell the user about
+
+public:
+    // Tells the user where unsaved members were kept; called once the archive mutex is released, so
+    // that no other program waits while the message is on screen.
+    void ReportKeptDirectory() {
+        if (keptDirectory_.empty()) return;
+        int saved = errno;
+        ShowFormattedMessage(0, IDS_ARCHIVE_FILES_KEPT, archiveFile_.c_str(), keptDirectory_.c_str());
+        keptDirectory_.clear();
+        errno = saved;
+    }
 };
 
 bool CArchiveDirectory::CResource::Join(std::string& handleError) {
@@ -382,14 +395,17 @@ bool CArchiveDirectory::CResource::KeepUnsavedDirectory() {
     std::string kept = tempDirectory_ + ".unsaved-" + Timestamp();
     for (int n = 2; PathExists(kept); ++n) kept = tempDirectory_ + ".unsaved-" + Timestamp() + "-" + std::to_string(n);
     bool moved = ::rename(tempDirectory_.c_str(), kept.c_str()) == 0;
-    int saved = errno;
     if (moved) ::unlink(PendingFile().c_str());
-    ShowFormattedMessage(0, IDS_ARCHIVE_FILES_KEPT, archiveFile_.c_str(), (moved ? kept : tempDirectory_).c_str());
-    errno = saved;
+    keptDirectory_ = moved ? kept : tempDirectory_;
     return moved;
 }
 
 CArchiveDirectory::CResource::~CResource() {
+    Release();
+    ReportKeptDirectory();
+}
+
+void CArchiveDirectory::CResource::Release() {
     if (!ok_ || !marker_.IsHeld()) return;  // a failed opening holds nothing
     pellora::FileMutexGuard lock(mutex_);
     marker_.Release();
@@ -431,7 +447,9 @@ bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
 
     resource_ = std::make_unique<CResource>(key, archiveFile);
     std::string handleError;
-    if (!resource_->Join(handleError)) {
+    bool joined = resource_->Join(handleError);
+    resource_->ReportKeptDirectory();
+    if (!joined) {
         resource_.reset();
         ShowMessageBox(0, pellora::MB_OK, "%s", ("Unexpected internal error creating SharedResource " + key + ": " +
                                                  handleError).c_str());

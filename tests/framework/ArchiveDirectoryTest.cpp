@@ -372,3 +372,33 @@ TEST_F(ArchiveDirectoryTest, FullDiskDuringRebuildLeavesTheArchiveAsItWas) {
         if (name.rfind("tmp", 0) != 0) files.insert(name);
     EXPECT_EQ(files, std::set<std::string>{"dam.qnz"}) << "no backup or partial archive is left";
 }
+
+TEST_F(ArchiveDirectoryTest, UnsavedMembersOfAKilledHolderAreKept) {
+    Signal failed;
+    pid_t child = fork();
+    if (child == 0) {
+        CArchiveDirectory dir;
+        if (!dir.Open(archive)) _exit(2);
+        WriteFileText(dir.GetTempDirectory() + "/dam.qn3", "only here");
+        chmod(archive.c_str(), 0444);
+        if (dir.UpdateArchive("dam.qn3")) _exit(3);
+        failed.Send();
+        pause();
+        _exit(0);
+    }
+    ASSERT_TRUE(failed.Wait());
+    kill(child, SIGKILL);
+    ExitStatus(child);
+    chmod(archive.c_str(), 0644);
+
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(archive)) << dir.GetErrorText();
+    EXPECT_FALSE(Exists(dir.GetTempDirectory() + "/dam.qn3")) << "a fresh extraction";
+    ASSERT_EQ(sink->Count(), 1u);
+    std::string kept;
+    for (const std::string& name : ListTree(scratch.TempRoot()))
+        if (name.find(".unsaved-") != std::string::npos && name.find('/') == std::string::npos) kept = name;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadFileText(scratch.TempRoot() + "/" + kept + "/dam.qn3"), "only here");
+    EXPECT_NE(sink->Texts()[0].find(kept), std::string::npos);
+}
