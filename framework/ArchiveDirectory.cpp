@@ -35,7 +35,9 @@ bool IsReadOnlyFile(const std::string& path, mode_t* mode = nullptr) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-std::string LastErrorText() { return FormatSystemError(errno); }
+std::string LastErrorText() {
+    return FormatSystemError(errno);
+}
 
 bool PathExists(const std::string& path) {
     struct stat st {};
@@ -73,7 +75,9 @@ bool RemoveFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string FormatSystemError(int code) { return std::strerror(code); }
+std::string FormatSystemError(int code) {
+    return std::strerror(code);
+}
 
 std::string MakeArchiveKey(const std::string& path) {
     std::string normal = pellora::NormalizeSeparators(path);
@@ -102,7 +106,8 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
     std::string wildcard = GetFileNamePart(pattern);
     std::vector<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         std::string name = it->path().filename().string();
@@ -117,7 +122,8 @@ bool DeleteFilesRecursive(const std::string& pattern) {
     std::string wildcard = GetFileNamePart(pattern);
     std::vector<fs::path> matches;
     std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec))
         if (pellora::MatchesWildcard(wildcard, it->path().filename().string())) matches.push_back(it->path());
     for (const fs::path& match : matches) {
         std::error_code typeError;
@@ -393,7 +399,8 @@ void CArchiveDirectory::CResource::WritePending(const std::set<std::string>& nam
 // Moves a directory whose members never reached the archive out of the way, and says where.
 bool CArchiveDirectory::CResource::KeepUnsavedDirectory() {
     std::string kept = tempDirectory_ + ".unsaved-" + Timestamp();
-    for (int n = 2; PathExists(kept); ++n) kept = tempDirectory_ + ".unsaved-" + Timestamp() + "-" + std::to_string(n);
+    for (int n = 2; PathExists(kept); ++n)
+        kept = tempDirectory_ + ".unsaved-" + Timestamp() + "-" + std::to_string(n);
     bool moved = ::rename(tempDirectory_.c_str(), kept.c_str()) == 0;
     if (moved) ::unlink(PendingFile().c_str());
     keptDirectory_ = moved ? kept : tempDirectory_;
@@ -426,7 +433,9 @@ void CArchiveDirectory::CResource::Release() {
 
 CArchiveDirectory::CArchiveDirectory() = default;
 
-CArchiveDirectory::~CArchiveDirectory() { Close(); }
+CArchiveDirectory::~CArchiveDirectory() {
+    Close();
+}
 
 bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
     std::string normal = pellora::NormalizeSeparators(path);
@@ -451,8 +460,9 @@ bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
     resource_->ReportKeptDirectory();
     if (!joined) {
         resource_.reset();
-        ShowMessageBox(0, pellora::MB_OK, "%s", ("Unexpected internal error creating SharedResource " + key + ": " +
-                                                 handleError).c_str());
+        ShowMessageBox(
+            0, pellora::MB_OK, "%s",
+            ("Unexpected internal error creating SharedResource " + key + ": " + handleError).c_str());
         return false;
     }
     return resource_->Ok();
@@ -463,15 +473,21 @@ bool CArchiveDirectory::Close() {
     return true;
 }
 
-bool CArchiveDirectory::IsOpen() const { return resource_ != nullptr; }
+bool CArchiveDirectory::IsOpen() const {
+    return resource_ != nullptr;
+}
 
-std::string CArchiveDirectory::GetArchivePath() const { return resource_ ? resource_->GetName() : std::string(); }
+std::string CArchiveDirectory::GetArchivePath() const {
+    return resource_ ? resource_->GetName() : std::string();
+}
 
 std::string CArchiveDirectory::GetTempDirectory() const {
     return resource_ ? resource_->TempDirectory() : std::string();
 }
 
-std::string CArchiveDirectory::GetErrorText() const { return resource_ ? resource_->ErrorText() : std::string(); }
+std::string CArchiveDirectory::GetErrorText() const {
+    return resource_ ? resource_->ErrorText() : std::string();
+}
 
 bool CArchiveDirectory::MapToTempDirectory(std::string& path) const {
     if (!resource_ || resource_->TempDirectory().empty()) return false;

@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t kLineLimit = 274;
 
 // Products in the order the file dialogs list them: bit 64 down to 1.
-constexpr int kFilterOrder[] = {ProductBitPellora, ProductBitYoxen, ProductBitKelpa, ProductBitZelmar,
+constexpr int kFilterOrder[] = {ProductBitPellora, ProductBitYoxen,   ProductBitKelpa, ProductBitZelmar,
                                 ProductBitVorn,    ProductBitQuistle, ProductBitBrundo};
 
 const ProductFileTypes* RowOfBit(int bit) {
@@ -39,7 +39,9 @@ const ProductFileTypes* RowOfPath(const std::string& path) {
     return FindProductFileTypes(std::string_view(name).substr(dot));
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 std::string TrimmedLine(std::string line) {
     if (line.size() > kLineLimit) line.resize(kLineLimit);
@@ -51,7 +53,8 @@ std::string TrimmedLine(std::string line) {
 
 }  // namespace
 
-std::string MakeStepFileName(const std::string& path, const std::string& extension, int step, bool severalSteps) {
+std::string MakeStepFileName(const std::string& path, const std::string& extension, int step,
+                             bool severalSteps) {
     std::string suffix = extension;
     if (!suffix.empty() && suffix.back() == '*') {
         suffix.pop_back();
@@ -71,14 +74,16 @@ std::string MakeStepFileName(const std::string& path, const std::string& extensi
 std::string CMVOfficeFile::BuildFilter(std::span<const int> masks) const {
     std::string filter;
     for (int mask : masks) {
-        std::string label = mask == 63 ? LoadProgramString(IDS_FILTER_ALL_OFFICE) : LoadProgramString(IDS_FILTER_FILES);
+        std::string label =
+            mask == 63 ? LoadProgramString(IDS_FILTER_ALL_OFFICE) : LoadProgramString(IDS_FILTER_FILES);
         std::string patterns;
         int named = 0;
         for (int bit : kFilterOrder) {
             if (!(mask & bit)) continue;
             const ProductFileTypes* row = RowOfBit(bit);
             if (!patterns.empty()) patterns += ';';
-            patterns += std::string("*") + row->archiveExtension + ";*" + row->ProjectExtension(ProjectFileKind::DataFile);
+            patterns += std::string("*") + row->archiveExtension + ";*" +
+                        row->ProjectExtension(ProjectFileKind::DataFile);
             if (mask == 63) continue;
             // The label grows at its front: "PELLORA Files", "VORN and PELLORA Files", "VORN, YOXEN and ...".
             std::string name = ProductDisplayName(bit);
@@ -141,13 +146,17 @@ std::string CMVOfficeFile::BuildStepFileName(const std::string& extension, int s
     return MakeStepFileName(path_, extension, step == -1 ? currentStep_ : step, HasSeveralSteps());
 }
 
-int CMVOfficeFile::GetStepCount() const { return static_cast<int>(steps_.size()); }
+int CMVOfficeFile::GetStepCount() const {
+    return static_cast<int>(steps_.size());
+}
 
 int CMVOfficeFile::GetStep(int index) const {
     return index >= 0 && index < GetStepCount() ? steps_[index] : -1;
 }
 
-int CMVOfficeFile::GetCurrentStep() const { return currentStep_; }
+int CMVOfficeFile::GetCurrentStep() const {
+    return currentStep_;
+}
 
 int CMVOfficeFile::GetCurrentStepIndex() const {
     auto it = std::find(steps_.begin(), steps_.end(), currentStep_);
@@ -159,7 +168,9 @@ int CMVOfficeFile::GetProductBit() const {
     return row ? row->productBit : 0;
 }
 
-bool CMVOfficeFile::HasSeveralSteps() const { return steps_.size() > 1; }
+bool CMVOfficeFile::HasSeveralSteps() const {
+    return steps_.size() > 1;
+}
 
 std::string CMVOfficeFile::GetArchiveExtension() const {
     const ProductFileTypes* row = RowOfPath(path_);
@@ -169,7 +180,8 @@ std::string CMVOfficeFile::GetArchiveExtension() const {
 std::vector<std::string> CMVOfficeFile::GetExtensionList() const {
     std::vector<std::string> list;
     if (const ProductFileTypes* row = RowOfPath(path_))
-        for (const char* const* entry = row->recognisedExtensions; **entry; ++entry) list.emplace_back(*entry);
+        for (const char* const* entry = row->recognisedExtensions; **entry; ++entry)
+            list.emplace_back(*entry);
     return list;
 }
 
@@ -245,7 +257,9 @@ CMVOfficeFile& CMVOfficeFile::Assign(const CMVOfficeFile& other) {
     return *this;
 }
 
-const std::string& CMVOfficeFile::GetPath() const { return path_; }
+const std::string& CMVOfficeFile::GetPath() const {
+    return path_;
+}
 
 bool CMVOfficeFile::ScanSummary() {
     if (path_.empty()) return false;
@@ -263,14 +277,27 @@ bool CMVOfficeFile::ScanSummary() {
                 int type = 0;
                 if (ReadLine(file, line, 0, state) == 1) ScanText(TrimmedLine(line).c_str(), "%d", &type);
                 switch (product) {
-                    case ProductBitBrundo: several = true; break;
-                    case ProductBitQuistle: several = type != 2; break;
+                    case ProductBitBrundo:
+                        several = true;
+                        break;
+                    case ProductBitQuistle:
+                        several = type != 2;
+                        break;
                     case ProductBitVorn:
-                    case ProductBitPellora: several = type != 1; break;
-                    case ProductBitZelmar: several = type != 3; break;
-                    case ProductBitKelpa: several = type == 11; break;
-                    case ProductBitYoxen: several = type == 2; break;
-                    default: break;
+                    case ProductBitPellora:
+                        several = type != 1;
+                        break;
+                    case ProductBitZelmar:
+                        several = type != 3;
+                        break;
+                    case ProductBitKelpa:
+                        several = type == 11;
+                        break;
+                    case ProductBitYoxen:
+                        several = type == 2;
+                        break;
+                    default:
+                        break;
                 }
             } else if (StartsWith(line, timeKeyword)) {
                 int count = 0;
@@ -290,4 +317,6 @@ bool CMVOfficeFile::ScanSummary() {
     return file != kInvalidFileHandle;
 }
 
-void CMVOfficeFile::Clear() { *this = CMVOfficeFile(); }
+void CMVOfficeFile::Clear() {
+    *this = CMVOfficeFile();
+}

@@ -74,4 +74,5 @@ private:
 // The name of a step file: path with its extension replaced by `extension`; an extension ending in
 // '*' is followed by the step in two or more digits, by "in" for step 0 of a file with several steps,
 // and by nothing for step -1.
-std::string MakeStepFileName(const std::string& path, const std::string& extension, int step, bool severalSteps);
+std::string MakeStepFileName(const std::string& path, const std::string& extension, int step,
+                             bool severalSteps);

@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::size_t LastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+std::size_t LastSeparator(std::string_view path) {
+    return path.find_last_of("/\\");
+}
 
 // Position of the extension's dot inside the file name, npos when the name has none. A leading dot
 // (".profile") does not start an extension.
@@ -89,7 +91,9 @@ std::string MakeAbsolutePath(std::string_view reference, std::string_view fileNa
 }
 
 std::string MakeRelativePath(std::string_view reference, std::string_view target) {
-    auto isAbsolute = [](std::string_view p) { return !p.empty() && (p.front() == '/' || p.front() == '\\'); };
+    auto isAbsolute = [](std::string_view p) {
+        return !p.empty() && (p.front() == '/' || p.front() == '\\');
+    };
     // Without a common root there is nothing to be relative to.
     if (isAbsolute(reference) != isAbsolute(target)) return pellora::NormalizeSeparators(target);
     std::vector<std::string> from = SplitPath(reference);
@@ -126,7 +130,9 @@ std::string GetDirectoryPart(std::string_view path) {
     return sep == std::string_view::npos ? std::string() : std::string(path.substr(0, sep));
 }
 
-std::string GetFileNamePart(std::string_view path) { return std::string(path.substr(FileNameOffset(path))); }
+std::string GetFileNamePart(std::string_view path) {
+    return std::string(path.substr(FileNameOffset(path)));
+}
 
 std::string GetFileTitlePart(std::string_view path) {
     std::string name = GetFileNamePart(path);

@@ -24,12 +24,12 @@ std::string MakeAbsolutePath(std::string_view reference, std::string_view fileNa
 std::string MakeRelativePath(std::string_view reference, std::string_view target);
 
 // Parts of a project path. The extension is taken from the file name only, never from a folder.
-std::string GetLowerExtension(std::string_view path);              // ".qnd", dot included; "" when none
-std::string GetPathWithoutExtension(std::string_view path);        // "" when there is no extension
-std::string GetLowerPathWithoutExtension(std::string_view path);   // the same in lower case
-std::string GetDirectoryPart(std::string_view path);               // before the last separator
-std::string GetFileTitlePart(std::string_view path);               // name without extension
-std::string GetFileNamePart(std::string_view path);                // after the last separator
+std::string GetLowerExtension(std::string_view path);             // ".qnd", dot included; "" when none
+std::string GetPathWithoutExtension(std::string_view path);       // "" when there is no extension
+std::string GetLowerPathWithoutExtension(std::string_view path);  // the same in lower case
+std::string GetDirectoryPart(std::string_view path);              // before the last separator
+std::string GetFileTitlePart(std::string_view path);              // name without extension
+std::string GetFileNamePart(std::string_view path);               // after the last separator
 
 // ASCII lower case of a text.
 std::string ToLowerAscii(std::string_view text);

@@ -38,9 +38,13 @@ OpenArchiveMap& Registry() {
 
 std::atomic<bool> converting{false};
 
-bool IsCreateStyle(unsigned style) { return style == OF_CREATE || style == (OF_CREATE | OF_WRITE); }
+bool IsCreateStyle(unsigned style) {
+    return style == OF_CREATE || style == (OF_CREATE | OF_WRITE);
+}
 
-bool FileIsThere(const std::string& path) { return pellora::ResolvePathIgnoringCase(path).has_value(); }
+bool FileIsThere(const std::string& path) {
+    return pellora::ResolvePathIgnoringCase(path).has_value();
+}
 
 // The file a style acts on, case ignored: an existing file in any case, or for the create styles a
 // new file of the given name in the existing folder.
@@ -137,7 +141,8 @@ void ShowArchiveOpenFailure(const std::string& archivePath) {
     std::string error = ArchiveRegistryError();
     // An empty text means the archive layer has shown its own message already.
     if (!error.empty())
-        ShowFormattedMessage(0, IDS_ARCHIVE_OPEN_FAILED, MVX::MakeArchiveKey(archivePath).c_str(), error.c_str());
+        ShowFormattedMessage(0, IDS_ARCHIVE_OPEN_FAILED, MVX::MakeArchiveKey(archivePath).c_str(),
+                             error.c_str());
 }
 
 bool IsArchiveItself(const std::string& path, const CMVOfficeFile& file) {
@@ -184,7 +189,8 @@ int OpenProjectFile(const std::string& given, void* /*unused*/, unsigned style) 
     if (!itself) {
         if (!archive) return OpenPlainFile(path, style);
         if (FileIsThere(path)) {
-            ShowFormattedMessage(0, IDS_ARCHIVE_AND_FILE_CLASH, archive->GetArchivePath().c_str(), path.c_str());
+            ShowFormattedMessage(0, IDS_ARCHIVE_AND_FILE_CLASH, archive->GetArchivePath().c_str(),
+                                 path.c_str());
             return kInvalidFileHandle;
         }
     } else {
@@ -296,7 +302,8 @@ bool CopyProjectFiles(const std::string& givenSource, const std::string& givenTa
         if (!pellora::EqualsIgnoringCase(GetFileTitlePart(name), title)) continue;
         CMVOfficeFile member;
         member.SetPath(name, false);
-        if (!member.GetProductBit() || !pellora::EqualsIgnoringCase(member.GetArchiveExtension(), archiveExt)) continue;
+        if (!member.GetProductBit() || !pellora::EqualsIgnoringCase(member.GetArchiveExtension(), archiveExt))
+            continue;
         if (IsArchiveItself(name, member)) continue;
         if (!includeSolution && !isModelFile(name)) continue;
         names.push_back(name);
@@ -338,9 +345,9 @@ bool CheckSaveTarget(const std::string& given) {
         ShowFormattedMessage(0, IDS_UNKNOWN_FILE_TYPE, path.c_str());
         return false;
     }
-    std::string rival = GetPathWithoutExtension(path) + (IsArchiveItself(path, file)
-                                                             ? file.GetProjectExtension(ProjectFileKind::DataFile)
-                                                             : file.GetArchiveExtension());
+    std::string rival = GetPathWithoutExtension(path) +
+                        (IsArchiveItself(path, file) ? file.GetProjectExtension(ProjectFileKind::DataFile)
+                                                     : file.GetArchiveExtension());
     if (!FileIsThere(rival)) return true;
     if (IsConvertingProject()) {
         CurrentProjectFileUi().Beep();
@@ -365,7 +372,9 @@ void OfferProjectConversion() {
     converting = false;
 }
 
-bool IsConvertingProject() { return converting; }
+bool IsConvertingProject() {
+    return converting;
+}
 
 int ResetProjectFileReferences() {
     ModelMemberFiles& members = TheModelMemberFiles();

@@ -22,7 +22,9 @@ bool MapProjectPath(std::string& path) {
 }
 
 // An existing file named by path in any case, or the path itself.
-std::string Existing(const std::string& path) { return pellora::ResolvePathIgnoringCase(path).value_or(path); }
+std::string Existing(const std::string& path) {
+    return pellora::ResolvePathIgnoringCase(path).value_or(path);
+}
 
 }  // namespace
 

@@ -26,7 +26,9 @@ std::string ZipErrorText(int code) {
     return text;
 }
 
-std::string SystemText(int code) { return std::strerror(code); }
+std::string SystemText(int code) {
+    return std::strerror(code);
+}
 
 struct ZipCloser {
     void operator()(zip_t* archive) const {
@@ -119,7 +121,8 @@ bool ExtractMember(zip_t* archive, const Member& member, const std::string& fold
     return ok;
 }
 
-bool AddFiles(zip_t* archive, const std::string& folder, const std::vector<std::string>& names, std::string& error) {
+bool AddFiles(zip_t* archive, const std::string& folder, const std::vector<std::string>& names,
+              std::string& error) {
     for (const std::string& name : names) {
         std::string source = folder + "/" + name;
         zip_source_t* data = zip_source_file(archive, source.c_str(), 0, 0);
@@ -153,9 +156,13 @@ bool CloseWriting(ZipPtr& archive, std::string& error) {
 
 }  // namespace
 
-std::uint64_t MemberSizeLimit() { return memberLimit.load(); }
+std::uint64_t MemberSizeLimit() {
+    return memberLimit.load();
+}
 
-std::uint64_t SetMemberSizeLimit(std::uint64_t limit) { return memberLimit.exchange(limit); }
+std::uint64_t SetMemberSizeLimit(std::uint64_t limit) {
+    return memberLimit.exchange(limit);
+}
 
 bool WriteEmptyArchive(const std::string& path, std::string& error) {
     // libzip writes no file for an archive without members, so the end record is written here.
@@ -192,8 +199,8 @@ bool ExtractAll(const std::string& path, const std::string& folder, std::string&
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-            !(st.valid & ZIP_STAT_SIZE)) {
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
             error = zip_strerror(archive.get());
             return false;
         }

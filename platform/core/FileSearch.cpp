@@ -15,7 +15,9 @@ namespace pellora {
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool Match(std::string_view p, std::string_view n) {
     // Iterative matcher with one backtrack point per '*'.

@@ -36,9 +36,10 @@ bool FileMutex::Lock() {
             return false;
         }
         // The last user may have removed the file while we waited on it: lock the current one instead.
-        struct stat held {}, current {};
-        if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &current) == 0 && held.st_dev == current.st_dev &&
-            held.st_ino == current.st_ino) {
+        struct stat held {
+        }, current{};
+        if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &current) == 0 &&
+            held.st_dev == current.st_dev && held.st_ino == current.st_ino) {
             fd_ = fd;
             return true;
         }

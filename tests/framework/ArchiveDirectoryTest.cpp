@@ -24,9 +24,10 @@ namespace {
 class ArchiveDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallStringTable(ParseStringTable(
-            "9311\tThe project archive %s could not be brought up to date.\\nIts latest files are kept in the "
-            "folder %s.\n"));
+        InstallStringTable(
+            ParseStringTable("9311\tThe project archive %s could not be brought up to date.\\nIts latest "
+                             "files are kept in the "
+                             "folder %s.\n"));
         archive = scratch / "dam.qnz";
         WriteZip(archive, {{"dam.qnd", "data v1"}, {"dam.qn2", "page v1"}});
     }
@@ -131,7 +132,8 @@ TEST_F(ArchiveDirectoryTest, RenamedArchiveRenamesItsMembersAndIsRebuilt) {
         ASSERT_TRUE(dir.Open(renamed)) << dir.GetErrorText();
         EXPECT_EQ(ListTree(dir.GetTempDirectory()),
                   (std::set<std::string>{title + ".qnd", title + ".qn2", title}));
-        EXPECT_EQ(ReadZip(renamed), (Members{{title + ".qnd", "data"}, {title + ".qn2", "page"}, {title, "n"}}));
+        EXPECT_EQ(ReadZip(renamed),
+                  (Members{{title + ".qnd", "data"}, {title + ".qn2", "page"}, {title, "n"}}));
         EXPECT_FALSE(Exists(renamed + "_bak"));
         struct stat st {};
         stat(renamed.c_str(), &st);
@@ -226,7 +228,8 @@ TEST_F(ArchiveDirectoryTest, BadArchivesAreRefusedWithoutWritingAnything) {
         std::set<std::string> before = ListTree(scratch.Path());
         CArchiveDirectory dir;
         EXPECT_FALSE(dir.Open(path));
-        EXPECT_EQ(dir.GetErrorText().rfind("Error extracting files from archive: ", 0), 0u) << dir.GetErrorText();
+        EXPECT_EQ(dir.GetErrorText().rfind("Error extracting files from archive: ", 0), 0u)
+            << dir.GetErrorText();
         EXPECT_NE(dir.GetErrorText().find(c.expected), std::string::npos) << dir.GetErrorText();
         EXPECT_TRUE(dir.IsOpen());
         EXPECT_FALSE(dir.UpdateArchive("*.*"));
@@ -346,7 +349,8 @@ TEST_F(ArchiveDirectoryTest, KilledHolderDoesNotBlockTheNextOpener) {
 }
 
 TEST_F(ArchiveDirectoryTest, FullDiskDuringRebuildLeavesTheArchiveAsItWas) {
-    WriteZip(archive, {{"dam.qnd", RandomText(30000, 1)}, {"dam.qn2", RandomText(30000, 2)},
+    WriteZip(archive, {{"dam.qnd", RandomText(30000, 1)},
+                       {"dam.qn2", RandomText(30000, 2)},
                        {"dam.qn3", RandomText(30000, 3)}});
     std::string before = ReadFileText(archive);
     Signal done;

@@ -34,13 +34,15 @@ ScratchFolder::~ScratchFolder() {
         unsetenv("TMPDIR");
     std::error_code ec;
     // Read-only files do not stop removal; read-only folders are opened first.
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
 }
 
-std::string ScratchFolder::TempRoot() const { return path_ + "/tmp/pellora-" + std::to_string(getuid()); }
+std::string ScratchFolder::TempRoot() const {
+    return path_ + "/tmp/pellora-" + std::to_string(getuid());
+}
 
 void WriteZip(const std::string& path, const Members& members) {
     int error = 0;
@@ -95,8 +97,8 @@ bool Exists(const std::string& path) {
 std::set<std::string> ListTree(const std::string& folder) {
     std::set<std::string> names;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         names.insert(fs::relative(it->path(), folder).string());
     return names;
 }

@@ -77,13 +77,14 @@ TEST(StepFileNameTest, NamesOfStepFiles) {
         bool several;
         const char* name;
     } cases[] = {
-        {"/p/dam.qnd", ".qh*", 7, true, "/p/dam.qh07"},     {"/p/dam.qnd", ".qh*", 123, true, "/p/dam.qh123"},
-        {"/p/dam.qnd", ".qh*", 0, true, "/p/dam.qhin"},     {"/p/dam.qnd", ".qh*", 0, false, "/p/dam.qh00"},
-        {"/p/dam.qnd", ".qh*", -1, true, "/p/dam.qh"},      {"/p/dam.qnd", ".qnz", 7, true, "/p/dam.qnz"},
-        {"/p/dam", ".qnz", -1, false, "/p/dam.qnz"},        {"/p.v2/dam", ".qn2", -1, false, "/p.v2/dam.qn2"},
+        {"/p/dam.qnd", ".qh*", 7, true, "/p/dam.qh07"}, {"/p/dam.qnd", ".qh*", 123, true, "/p/dam.qh123"},
+        {"/p/dam.qnd", ".qh*", 0, true, "/p/dam.qhin"}, {"/p/dam.qnd", ".qh*", 0, false, "/p/dam.qh00"},
+        {"/p/dam.qnd", ".qh*", -1, true, "/p/dam.qh"},  {"/p/dam.qnd", ".qnz", 7, true, "/p/dam.qnz"},
+        {"/p/dam", ".qnz", -1, false, "/p/dam.qnz"},    {"/p.v2/dam", ".qn2", -1, false, "/p.v2/dam.qn2"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MakeStepFileName(c.path, c.extension, c.step, c.several), c.name) << c.path << " " << c.step;
+        EXPECT_EQ(MakeStepFileName(c.path, c.extension, c.step, c.several), c.name)
+            << c.path << " " << c.step;
 }
 
 TEST_F(OfficeFileTest, ScanSummaryListsTheSavedSteps) {
@@ -140,7 +141,8 @@ TEST_F(OfficeFileTest, ScanSummaryFollowsTheProduct) {
     EXPECT_EQ(scan("d.jye", " ANALYSIS\r\n 2\r\n TIME " + steps), (std::vector<int>{1}));
     EXPECT_EQ(scan("e.qnd", " TIME " + steps), (std::vector<int>{0})) << "no ANALYSIS section";
     // An unreadable step line is skipped; LF line ends read the same.
-    EXPECT_EQ(scan("f.qnd", " ANALYSIS\n 2\n TIME 3\n 1 1.0 1.0 1\n garbage\n 3 1.0 3.0 1\n"), (std::vector<int>{1, 3}));
+    EXPECT_EQ(scan("f.qnd", " ANALYSIS\n 2\n TIME 3\n 1 1.0 1.0 1\n garbage\n 3 1.0 3.0 1\n"),
+              (std::vector<int>{1, 3}));
 }
 
 TEST_F(OfficeFileTest, ProductsAndExtensions) {
@@ -161,8 +163,9 @@ TEST_F(OfficeFileTest, ProductsAndExtensions) {
     int two[] = {ProductBitPellora | ProductBitVorn, ProductBitPellora | ProductBitYoxen | ProductBitVorn};
     int all[] = {63};
     EXPECT_EQ(file.BuildFilter(pellora), "PELLORA Files|*.qnz;*.qnd|");
-    EXPECT_EQ(file.BuildFilter(two), "VORN and PELLORA Files|*.qnz;*.qnd;*.xkz;*.xkp|"
-                                     "VORN, YOXEN and PELLORA Files|*.qnz;*.qnd;*.fjz;*.fjm;*.xkz;*.xkp|");
+    EXPECT_EQ(file.BuildFilter(two),
+              "VORN and PELLORA Files|*.qnz;*.qnd;*.xkz;*.xkp|"
+              "VORN, YOXEN and PELLORA Files|*.qnz;*.qnd;*.fjz;*.fjm;*.xkz;*.xkp|");
     EXPECT_EQ(file.BuildFilter(all).substr(0, 25), "All Morvane Office Files|");
     EXPECT_EQ(file.BuildBrowseTitle(pellora), "Select a PELLORA file");
     EXPECT_EQ(file.BuildBrowseTitle(two), "Select a file");
@@ -252,7 +255,8 @@ TEST_F(OfficeFileTest, UnlistedStepIsResetToTheFirst) {
     EXPECT_TRUE(Read(read, "   " + (scratch / "ic.qnd") + "\r\n   ic.qnd\r\n   7\r\n"));
     EXPECT_EQ(read.GetCurrentStep(), 5);
     ASSERT_EQ(sink->Count(), 1u);
-    EXPECT_EQ(sink->Texts()[0], "Time step 7 in file " + (scratch / "ic.qnd") + " is not found. Resetting to time step 5. ");
+    EXPECT_EQ(sink->Texts()[0],
+              "Time step 7 in file " + (scratch / "ic.qnd") + " is not found. Resetting to time step 5. ");
 
     // The empty reference of a steady-state file.
     CMVOfficeFile empty;

@@ -112,7 +112,8 @@ TEST_F(ProjectFilesTest, StylesBehaveAlikeForPlainFilesAndArchiveMembers) {
     EXPECT_EQ(ReadZip(scratch / "zipped/dam.qnz"), (Members{{"dam.qn2", "page"}}));
     EXPECT_TRUE(UpdateProjectArchive(scratch / "zipped/dam.qnd", false));
     EXPECT_EQ(ReadZip(scratch / "zipped/dam.qnz"), (Members{{"dam.qn2", "page"}, {"dam.qnd", ""}}));
-    EXPECT_TRUE(UpdateProjectArchive(scratch / "plain/dam.qnd", false)) << "a plain project has nothing to update";
+    EXPECT_TRUE(UpdateProjectArchive(scratch / "plain/dam.qnd", false))
+        << "a plain project has nothing to update";
     EXPECT_GT(ui->waits, 0);
     EXPECT_EQ(sink->Count(), 0u);
 }
@@ -154,8 +155,9 @@ TEST_F(ProjectFilesTest, ArchiveAndPlainDataFileClash) {
     EXPECT_EQ(OpenProjectFile(scratch / "dam.qnd", nullptr, OF_READ), kInvalidFileHandle);
     ASSERT_EQ(sink->Count(), 1u);
     std::string key = ToLowerAscii(scratch / "dam.qnz");
-    EXPECT_EQ(sink->Texts()[0], "Error: The project (ZIP) file " + key + "\n and data file " + (scratch / "dam.qnd") +
-                                    " exist in the same folder.\n Rename one of the files to avoid a name clash.");
+    EXPECT_EQ(sink->Texts()[0],
+              "Error: The project (ZIP) file " + key + "\n and data file " + (scratch / "dam.qnd") +
+                  " exist in the same folder.\n Rename one of the files to avoid a name clash.");
 }
 
 TEST_F(ProjectFilesTest, BrokenArchiveIsNeverBypassed) {
@@ -193,8 +195,8 @@ TEST_F(ProjectFilesTest, SaveAsConvertsAPlainProjectInPlace) {
         SCOPED_TRACE(solution ? "with the solution" : "without the solution");
         std::string folder = scratch / (solution ? "with" : "without");
         fs::create_directories(folder);
-        Members plain = {{"dam.qnd", "data"},  {"dam.qn2", "page"},    {"Dam.QN3", "settings"},
-                         {"dam.qncnv", "log"}, {"dam.qh05", "heads"},  {"dam.qhin", "initial"}};
+        Members plain = {{"dam.qnd", "data"},  {"dam.qn2", "page"},   {"Dam.QN3", "settings"},
+                         {"dam.qncnv", "log"}, {"dam.qh05", "heads"}, {"dam.qhin", "initial"}};
         for (const auto& [name, text] : plain) WriteFileText(folder + "/" + name, text);
         WriteFileText(folder + "/dam.bmp", "picture");
         WriteFileText(folder + "/other.qnd", "another project");
@@ -247,10 +249,10 @@ TEST_F(ProjectFilesTest, SaveTargetsAndConversion) {
     EXPECT_EQ(sink->Texts(),
               (std::vector<std::string>{
                   "Unable to save file " + (scratch / "dam.txt") + ", as it has an unknown file type. ",
-                  "File name conflict: Cannot save file " + (scratch / "dam.qnz") + " \ninto the same folder as " +
-                      (scratch / "dam.qnd") + ".",
-                  "File name conflict: Cannot save file " + (scratch / "other.qnd") + " \ninto the same folder as " +
-                      (scratch / "other.qnz") + "."}));
+                  "File name conflict: Cannot save file " + (scratch / "dam.qnz") +
+                      " \ninto the same folder as " + (scratch / "dam.qnd") + ".",
+                  "File name conflict: Cannot save file " + (scratch / "other.qnd") +
+                      " \ninto the same folder as " + (scratch / "other.qnz") + "."}));
 
     // During a conversion the user is asked instead; No keeps the refusal.
     sink->Clear();
@@ -287,8 +289,11 @@ TEST_F(ProjectFilesTest, ResetClearsTheModelReferences) {
 }
 
 TEST_F(ProjectFilesTest, SolverFileOperationsActInTheArchiveDirectory) {
-    WriteZip(scratch / "dam.qnz",
-             {{"dam.qnd", "data"}, {"dam.qh01", "h1"}, {"dam.qh02", "h2"}, {"DAM.QH05", "h5"}, {"dam.qm01", "m1"}});
+    WriteZip(scratch / "dam.qnz", {{"dam.qnd", "data"},
+                                   {"dam.qh01", "h1"},
+                                   {"dam.qh02", "h2"},
+                                   {"DAM.QH05", "h5"},
+                                   {"dam.qm01", "m1"}});
     pellora::FindData data;
     pellora::FindHandle search = FindFirstProjectFile(scratch / "dam.qh*", data);
     ASSERT_NE(search, pellora::kInvalidFindHandle);

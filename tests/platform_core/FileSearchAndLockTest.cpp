@@ -24,7 +24,9 @@ struct Scratch {
     std::string path;
 };
 
-void Touch(const std::string& path) { std::ofstream(path) << "x"; }
+void Touch(const std::string& path) {
+    std::ofstream(path) << "x";
+}
 
 }  // namespace
 
@@ -34,12 +36,13 @@ TEST(FileSearchTest, WildcardsIgnoreCase) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "noextension", true}, {"dam.*", "DAM.QH01", true},     {"dam.qh??", "dam.qh07", true},
-        {"dam.qh??", "dam.qh123", false}, {"*.qnd", "x.qn2", false},  {"a*b*c", "aXXbYYc", true},
-        {"a*b*c", "aXXbYYcd", false},    {"a[1].qnd", "A[1].QND", true}, {"*", "", true},
+        {"*.*", "noextension", true},      {"dam.*", "DAM.QH01", true},    {"dam.qh??", "dam.qh07", true},
+        {"dam.qh??", "dam.qh123", false},  {"*.qnd", "x.qn2", false},      {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYYcd", false},      {"a[1].qnd", "A[1].QND", true}, {"*", "", true},
         {"dam.qnd", "dam.qnd.bak", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST(FileSearchTest, FindsFilesAndFoldersIgnoringCase) {
