@@ -72,20 +72,15 @@ std::string MakeAbsolutePath(std::string_view reference, std::string_view fileNa
     std::string folder = GetDirectoryPart(pellora::NormalizeSeparators(reference));
     if (folder.empty() && !reference.empty() && (reference.front() == '/' || reference.front() == '\\'))
         folder = "/";
-    fs::path base;
-    if (folder.empty()) {
-        std::error_code ec;
-        base = fs::current_path(ec);
+    // A reference without a folder (an untitled model) gives no place to start from.
+    if (folder.empty()) return {};
+    auto resolved = pellora::ResolvePathIgnoringCase(folder);
+    std::error_code ec;
+    if (!resolved || !fs::is_directory(*resolved, ec)) return {};
+    fs::path base = *resolved;
+    if (base.is_relative()) {
+        base = fs::current_path(ec) / base;
         if (ec) return {};
-    } else {
-        auto resolved = pellora::ResolvePathIgnoringCase(folder);
-        std::error_code ec;
-        if (!resolved || !fs::is_directory(*resolved, ec)) return {};
-        base = *resolved;
-        if (base.is_relative()) {
-            base = fs::current_path(ec) / base;
-            if (ec) return {};
-        }
     }
     return (base / name).lexically_normal().string();
 }

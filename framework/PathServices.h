@@ -15,8 +15,8 @@ const char* FindExtension(const char* fileName);
 const char* FindFileName(const char* path, const void* flag = nullptr);
 
 // The full path of `fileName` taken relative to the folder of `reference` (an absolute `fileName`
-// stands as it is). "." and ".." are resolved. Empty when the reference folder does not exist (its
-// case is ignored) or the current folder is needed and cannot be read.
+// stands as it is). "." and ".." are resolved. Empty when the reference has no folder or its folder
+// does not exist (its case is ignored).
 std::string MakeAbsolutePath(std::string_view reference, std::string_view fileName);
 
 // `target` relative to the folder of `reference`: one "../" for every folder of the reference below

@@ -43,6 +43,7 @@ TEST(PathServicesTest, AbsolutePathsResolveAgainstTheReferenceFolder) {
     EXPECT_EQ(MakeAbsolutePath(scratch / "DATA/dam.qnd", "ic.qnd"), scratch / "data/ic.qnd");
     EXPECT_EQ(MakeAbsolutePath(reference, "/abs/ic.qnd"), "/abs/ic.qnd");
     EXPECT_EQ(MakeAbsolutePath(scratch / "missing/dam.qnd", "ic.qnd"), "");
+    EXPECT_EQ(MakeAbsolutePath("", "ic.qnd"), "") << "an untitled model has no folder";
 
     // A reference written and read back finds the target again.
     std::string target = scratch / "data/runs/Steady.qnd";
