@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace archivetest {
 
 ScratchFolder::ScratchFolder() {
-    char pattern[] = "/tmp/pellora-test-XXXXXX";
+    char pattern[] = "/tmp/pellora-archive-test-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     fs::create_directory(path_ + "/tmp");
