@@ -16,15 +16,13 @@ namespace fs = std::filesystem;
 namespace archivetest {
 
 ScratchFolder::ScratchFolder() {
-    char pattern[] = "/tmp/pellora-archive-test-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    fs::create_directory(path_ + "/tmp");
+    if (Path().empty()) throw std::runtime_error("no scratch folder");
+    fs::create_directory(Path() + "/tmp");
     if (const char* old = std::getenv("TMPDIR")) {
         hadTmpdir_ = true;
         previousTmpdir_ = old;
     }
-    setenv("TMPDIR", (path_ + "/tmp").c_str(), 1);
+    setenv("TMPDIR", (Path() + "/tmp").c_str(), 1);
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -32,16 +30,10 @@ ScratchFolder::~ScratchFolder() {
         setenv("TMPDIR", previousTmpdir_.c_str(), 1);
     else
         unsetenv("TMPDIR");
-    std::error_code ec;
-    // Read-only files do not stop removal; read-only folders are opened first.
-    for (auto it = fs::recursive_directory_iterator(path_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
 }
 
 std::string ScratchFolder::TempRoot() const {
-    return path_ + "/tmp/pellora-" + std::to_string(getuid());
+    return Path() + "/tmp/pellora-" + std::to_string(getuid());
 }
 
 void WriteZip(const std::string& path, const Members& members) {

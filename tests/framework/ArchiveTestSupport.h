@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace archivetest {
 
 // A fresh folder under /tmp for one test, removed afterwards. It also points TMPDIR at its own "tmp"
@@ -17,13 +19,13 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return folder_.Path(); }
+    std::string operator/(const std::string& name) const { return folder_.File(name); }
     // The user's private temporary folder inside this scratch folder.
     std::string TempRoot() const;
 
 private:
-    std::string path_;
+    TempFolder folder_;
     std::string previousTmpdir_;
     bool hadTmpdir_ = false;
 };
