@@ -1,0 +1,87 @@
+#pragma once
+// A compressed project (".qnz" zip archive) opened as a temporary directory that every running program
+// of the suite shares. The first program to open an archive extracts it; later ones attach to the same
+// directory; the last one to let it go removes the directory.
+//
+// Cross-process coordination, all beside the directory in the user's private temporary folder:
+//   <dir>.lock     the archive mutex (a flock): opening, every update, emptying and releasing
+//   <dir>.users/   one locked marker per holder; a holder that died leaves an unlocked marker, which
+//                  the next count deletes, so a crashed program never holds an archive
+//   <dir>.pending  names of members written to the directory that the archive does not hold yet; the
+//                  last holder writes them back before the directory goes, or keeps the directory
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/NamedLock.h"
+
+namespace MVX {
+
+// A resource that several programs share under one name.
+class CSharedResource {
+public:
+    explicit CSharedResource(std::string name) : name_(std::move(name)) {}
+    virtual bool Extract() = 0;
+    virtual bool Attach() = 0;
+    virtual bool RemoveTempDirectory() = 0;
+    virtual ~CSharedResource() = default;
+
+    const std::string& GetName() const { return name_; }
+
+private:
+    std::string name_;  // for an archive: its full path in lower case
+};
+
+class CArchiveDirectory {
+public:
+    class CResource;
+
+    CArchiveDirectory();
+    ~CArchiveDirectory();
+    CArchiveDirectory(const CArchiveDirectory&) = delete;
+    CArchiveDirectory& operator=(const CArchiveDirectory&) = delete;
+
+    // Opens the archive at path (case ignored). A missing archive is created empty only when asked.
+    // False when the archive is missing, or could not be extracted or attached (then IsOpen() stays
+    // true and GetErrorText() says why).
+    bool Open(const std::string& path, bool createWhenMissing = false);
+    // Lets the archive go; the last holder removes the directory. Always true.
+    bool Close();
+    bool IsOpen() const;
+    std::string GetArchivePath() const;    // the archive key, empty when none
+    std::string GetTempDirectory() const;  // empty when none
+    std::string GetErrorText() const;      // the last failure, empty when none
+
+    // Replaces the folder of path by the temporary directory (a bare name is put into it).
+    bool MapToTempDirectory(std::string& path) const;
+    // Deletes everything inside the temporary directory, unless another program holds it too.
+    bool EmptyTempDirectory();
+    // Puts files of the directory back into the archive: "*.*" rebuilds it from the whole directory
+    // (the old archive kept as "<archive>_bak" until the new one is complete); any other pattern
+    // replaces the member file(s) it names.
+    bool UpdateArchive(const std::string& pattern);
+
+private:
+    std::unique_ptr<CResource> resource_;
+};
+
+// The archive key of a path: the full path of the file found there (case ignored), in lower case; the
+// absolute path in lower case when no file is there.
+std::string MakeArchiveKey(const std::string& path);
+
+// The shared temporary directory of an archive, from its key, in the user's private temporary folder.
+// Empty when that folder is unusable.
+std::string MakeArchiveTempDirectoryName(const std::string& archivePath);
+
+// Names (without folder) of the files, not folders, matching "folder/pattern", case ignored, sorted.
+std::vector<std::string> ListFiles(const std::string& pattern);
+
+// Deletes every file matching "folder/pattern" and every matching folder with its contents. Nothing
+// matching is a success; the first failure stops the walk (errno tells why).
+bool DeleteFilesRecursive(const std::string& pattern);
+
+// The system's text for an error number.
+std::string FormatSystemError(int code);
+
+}  // namespace MVX

@@ -1,0 +1,389 @@
+#include "framework/ProjectFiles.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "framework/MessageBox.h"
+#include "framework/ModelMemberFiles.h"
+#include "framework/OfficeFile.h"
+#include "framework/PathServices.h"
+#include "framework/ProjectFileTexts.h"
+#include "framework/ProjectFileUi.h"
+#include "framework/StringTable.h"
+#include "platform/core/FileLookup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The archives this program holds, by archive key. The solver reaches it from two threads.
+struct OpenArchiveMap {
+    std::recursive_mutex mutex;
+    std::map<std::string, std::unique_ptr<MVX::CArchiveDirectory>> archives;
+    std::string lastError;
+};
+
+OpenArchiveMap& Registry() {
+    static OpenArchiveMap map;
+    return map;
+}
+
+std::atomic<bool> converting{false};
+
+bool IsCreateStyle(unsigned style) {
+    return style == OF_CREATE || style == (OF_CREATE | OF_WRITE);
+}
+
+bool FileIsThere(const std::string& path) {
+    return pellora::ResolvePathIgnoringCase(path).has_value();
+}
+
+// The file a style acts on, case ignored: an existing file in any case, or for the create styles a
+// new file of the given name in the existing folder.
+std::optional<std::string> ResolveForStyle(const std::string& path, unsigned style) {
+    if (auto found = pellora::ResolvePathIgnoringCase(path)) return found;
+    if (!IsCreateStyle(style)) return std::nullopt;
+    std::string folder = GetDirectoryPart(path);
+    std::string name = GetFileNamePart(path);
+    if (folder.empty()) return name;
+    auto resolvedFolder = pellora::ResolvePathIgnoringCase(folder);
+    if (!resolvedFolder) return std::nullopt;
+    return *resolvedFolder + "/" + name;
+}
+
+int OpenPlainFile(const std::string& path, unsigned style) {
+    bool exclusive = (style & OF_SHARE_EXCLUSIVE) != 0;
+    style &= ~OF_SHARE_EXCLUSIVE;
+    auto target = ResolveForStyle(pellora::NormalizeSeparators(path), style);
+    if (!target) {
+        errno = ENOENT;
+        return kInvalidFileHandle;
+    }
+    int flags = O_CLOEXEC;
+    if (style == OF_READ || style == OF_EXIST)
+        flags |= O_RDONLY;
+    else if (IsCreateStyle(style))
+        flags |= O_WRONLY | O_CREAT;
+    else if (style == (OF_REOPEN | OF_WRITE))
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDWR;
+    int fd = ::open(target->c_str(), flags, 0666);
+    if (fd < 0) return kInvalidFileHandle;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return kInvalidFileHandle;
+    }
+    // Sharing as the programs expect it: an exclusive open excludes every other open of the file.
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        ::close(fd);
+        errno = EACCES;
+        return kInvalidFileHandle;
+    }
+    // Truncated only once it is certain that nobody holds the file exclusively.
+    if (IsCreateStyle(style) && ::ftruncate(fd, 0) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return kInvalidFileHandle;
+    }
+    if (style == OF_EXIST) ::close(fd);
+    return fd;
+}
+
+// The registered archive at archivePath, opened and registered when its file exists. `openFailed`
+// tells an archive that exists but could not be opened from one that does not exist.
+MVX::CArchiveDirectory* LookUpArchive(const std::string& archivePath, bool* openFailed = nullptr) {
+    if (openFailed) *openFailed = false;
+    if (archivePath.empty()) return nullptr;
+    OpenArchiveMap& map = Registry();
+    std::lock_guard<std::recursive_mutex> lock(map.mutex);
+    auto it = map.archives.find(MVX::MakeArchiveKey(archivePath));
+    if (it != map.archives.end()) return it->second->IsOpen() ? it->second.get() : nullptr;
+    if (!FileIsThere(archivePath)) return nullptr;
+    WaitCursorScope wait;
+    auto archive = std::make_unique<MVX::CArchiveDirectory>();
+    if (!archive->Open(archivePath)) {
+        map.lastError = archive->GetErrorText();
+        if (openFailed) *openFailed = true;
+        return nullptr;
+    }
+    MVX::CArchiveDirectory* held = archive.get();
+    map.archives[archive->GetArchivePath()] = std::move(archive);
+    return held;
+}
+
+// Creates the archive at path (empty) and registers it; null when that fails.
+MVX::CArchiveDirectory* CreateArchive(const std::string& path) {
+    OpenArchiveMap& map = Registry();
+    std::lock_guard<std::recursive_mutex> lock(map.mutex);
+    auto archive = std::make_unique<MVX::CArchiveDirectory>();
+    if (!archive->Open(path, true)) {
+        map.lastError = archive->GetErrorText();
+        return nullptr;
+    }
+    MVX::CArchiveDirectory* held = archive.get();
+    map.archives[archive->GetArchivePath()] = std::move(archive);
+    return held;
+}
+
+void ShowArchiveOpenFailure(const std::string& archivePath) {
+    std::string error = ArchiveRegistryError();
+    // An empty text means the archive layer has shown its own message already.
+    if (!error.empty())
+        ShowFormattedMessage(0, IDS_ARCHIVE_OPEN_FAILED, MVX::MakeArchiveKey(archivePath).c_str(),
+                             error.c_str());
+}
+
+bool IsArchiveItself(const std::string& path, const CMVOfficeFile& file) {
+    return pellora::EqualsIgnoringCase(GetLowerExtension(path), file.GetArchiveExtension());
+}
+
+}  // namespace
+
+std::string ProjectArchivePath(const std::string& path) {
+    if (GetLowerExtension(path) == ".*") return GetPathWithoutExtension(path) + ".qnz";
+    CMVOfficeFile file;
+    file.SetPath(path, false);
+    if (!file.GetProductBit()) return {};
+    return MakeStepFileName(path, file.GetArchiveExtension(), -1, false);
+}
+
+std::string ArchiveRegistryError() {
+    OpenArchiveMap& map = Registry();
+    std::lock_guard<std::recursive_mutex> lock(map.mutex);
+    return map.lastError;
+}
+
+int OpenProjectFile(const std::string& given, void* /*unused*/, unsigned style) {
+    std::string path = pellora::NormalizeSeparators(given);
+    unsigned base = style & ~OF_SHARE_EXCLUSIVE;
+    CMVOfficeFile file;
+    file.SetPath(path, false);
+    if (!file.GetProductBit()) return OpenPlainFile(path, style);
+
+    bool itself = IsArchiveItself(path, file);
+    if (itself && base == OF_EXIST) return OpenPlainFile(path, style);
+
+    std::string archivePath = ProjectArchivePath(path);
+    bool openFailed = false;
+    MVX::CArchiveDirectory* archive = LookUpArchive(archivePath, &openFailed);
+    if (openFailed) {
+        // Never fall back to a plain file beside an archive that exists: it would be written where
+        // nobody looks for it. An existence test just finds nothing.
+        if (base != OF_EXIST) ShowArchiveOpenFailure(archivePath);
+        errno = EIO;
+        return kInvalidFileHandle;
+    }
+
+    if (!itself) {
+        if (!archive) return OpenPlainFile(path, style);
+        if (FileIsThere(path)) {
+            ShowFormattedMessage(0, IDS_ARCHIVE_AND_FILE_CLASH, archive->GetArchivePath().c_str(),
+                                 path.c_str());
+            return kInvalidFileHandle;
+        }
+    } else {
+        if (!archive) {
+            // Only writing a new project creates its archive; a read of a missing one fails.
+            if (!IsCreateStyle(base)) {
+                errno = ENOENT;
+                return kInvalidFileHandle;
+            }
+            archive = CreateArchive(path);
+            if (!archive) {
+                ShowArchiveOpenFailure(path);
+                return kInvalidFileHandle;
+            }
+            // A new project starts empty, unless other programs still share the directory.
+            archive->EmptyTempDirectory();
+        }
+        path = GetPathWithoutExtension(path) + file.GetProjectExtension(ProjectFileKind::DataFile);
+    }
+    if (!archive->MapToTempDirectory(path)) return kInvalidFileHandle;
+    return OpenPlainFile(path, style);
+}
+
+MVX::CArchiveDirectory* FindOrOpenArchive(const std::string& path) {
+    return LookUpArchive(ProjectArchivePath(pellora::NormalizeSeparators(path)));
+}
+
+bool UpdateProjectArchive(const std::string& given, bool all) {
+    std::string path = pellora::NormalizeSeparators(given);
+    std::string archivePath = ProjectArchivePath(path);
+    if (archivePath.empty()) return true;
+    bool openFailed = false;
+    MVX::CArchiveDirectory* archive = LookUpArchive(archivePath, &openFailed);
+    if (openFailed) return false;  // an archive that exists is never treated as a plain project
+    if (!archive) return true;
+    CMVOfficeFile file;
+    file.SetPath(path, false);
+    std::string pattern = "*.*";
+    if (!all) {
+        pattern = IsArchiveItself(path, file)
+                      ? GetFileTitlePart(path) + file.GetProjectExtension(ProjectFileKind::DataFile)
+                      : GetFileNamePart(path);
+    }
+    WaitCursorScope wait;
+    return archive->UpdateArchive(pattern);
+}
+
+bool CloseAllArchives() {
+    OpenArchiveMap& map = Registry();
+    std::lock_guard<std::recursive_mutex> lock(map.mutex);
+    for (auto& [key, archive] : map.archives) archive->Close();
+    map.archives.clear();
+    return true;
+}
+
+bool CopyProjectFiles(const std::string& givenSource, const std::string& givenTarget, bool includeSolution) {
+    if (givenSource.empty()) return true;
+    std::string source = pellora::NormalizeSeparators(givenSource);
+    std::string target = pellora::NormalizeSeparators(givenTarget);
+    CMVOfficeFile targetFile;
+    targetFile.SetPath(target, false);
+    if (!targetFile.GetProductBit()) return false;
+    const std::string dataExt = targetFile.GetProjectExtension(ProjectFileKind::DataFile);
+    const std::string pageExt = targetFile.GetProjectExtension(ProjectFileKind::PageFile);
+    const std::string contourExt = targetFile.GetProjectExtension(ProjectFileKind::ContourFile);
+    const std::string archiveExt = targetFile.GetArchiveExtension();
+    auto isModelFile = [&](const std::string& name) {
+        std::string ext = GetLowerExtension(name);
+        return pellora::EqualsIgnoringCase(ext, dataExt) || pellora::EqualsIgnoringCase(ext, pageExt) ||
+               pellora::EqualsIgnoringCase(ext, contourExt);
+    };
+
+    CMVOfficeFile sourceFile;
+    sourceFile.SetPath(source, false);
+    bool sourceIsArchive = sourceFile.GetProductBit() && IsArchiveItself(source, sourceFile);
+    auto found = pellora::ResolvePathIgnoringCase(source);
+    std::string title = GetFileTitlePart(source);
+    std::string folder;
+    if (found) {
+        std::error_code ec;
+        std::string full = fs::weakly_canonical(*found, ec).string();
+        if (ec) full = *found;
+        title = GetFileTitlePart(full);
+        folder = GetDirectoryPart(full);
+        if (sourceIsArchive) {
+            MVX::CArchiveDirectory* archive = FindOrOpenArchive(full);
+            if (!archive) return false;
+            if (pellora::EqualsIgnoringCase(full, MVX::MakeArchiveKey(target))) {
+                // Saved onto itself: without the solution, the convergence log and results go.
+                if (!includeSolution) {
+                    for (const std::string& name : MVX::ListFiles(archive->GetTempDirectory() + "/*.*"))
+                        if (!isModelFile(name)) ::unlink((archive->GetTempDirectory() + "/" + name).c_str());
+                }
+                WaitCursorScope wait;
+                return archive->UpdateArchive("*.*");
+            }
+            folder = archive->GetTempDirectory();
+        }
+    } else {
+        // A data file that lives only inside its archive is copied from the archive's directory.
+        MVX::CArchiveDirectory* archive = sourceIsArchive ? nullptr : FindOrOpenArchive(source);
+        if (!archive) return false;
+        folder = archive->GetTempDirectory();
+        sourceIsArchive = true;
+    }
+
+    std::vector<std::string> names;
+    for (const std::string& name : MVX::ListFiles(folder + "/" + title + ".*")) {
+        if (!pellora::EqualsIgnoringCase(GetFileTitlePart(name), title)) continue;
+        CMVOfficeFile member;
+        member.SetPath(name, false);
+        if (!member.GetProductBit() || !pellora::EqualsIgnoringCase(member.GetArchiveExtension(), archiveExt))
+            continue;
+        if (IsArchiveItself(name, member)) continue;
+        if (!includeSolution && !isModelFile(name)) continue;
+        names.push_back(name);
+    }
+
+    MVX::CArchiveDirectory* archive = FindOrOpenArchive(target);
+    if (!archive) archive = CreateArchive(target);
+    if (!archive) return false;
+    archive->EmptyTempDirectory();  // refused while another program shares the directory
+
+    std::string targetTitle = GetFileTitlePart(target);
+    for (const std::string& name : names) {
+        std::string to = archive->GetTempDirectory() + "/" + targetTitle + GetLowerExtension(name);
+        std::error_code ec;
+        if (!fs::copy_file(folder + "/" + name, to, fs::copy_options::none, ec)) return false;
+        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+
+    bool rebuilt;
+    {
+        WaitCursorScope wait;
+        rebuilt = archive->UpdateArchive("*.*");
+    }
+    // A plain project saved as an archive of the same name in its own folder has been converted: the
+    // plain files go, and so do their entries in the recent-file lists.
+    if (rebuilt && !sourceIsArchive && pellora::EqualsIgnoringCase(title, targetTitle) &&
+        pellora::EqualsIgnoringCase(folder, GetDirectoryPart(MVX::MakeArchiveKey(target)))) {
+        for (const std::string& name : names) ::unlink((folder + "/" + name).c_str());
+        CurrentProjectFileUi().RemoveFromRecentFileLists(givenSource);
+    }
+    return rebuilt;
+}
+
+bool CheckSaveTarget(const std::string& given) {
+    std::string path = pellora::NormalizeSeparators(given);
+    CMVOfficeFile file;
+    file.SetPath(path, false);
+    if (!file.GetProductBit()) {
+        ShowFormattedMessage(0, IDS_UNKNOWN_FILE_TYPE, path.c_str());
+        return false;
+    }
+    std::string rival = GetPathWithoutExtension(path) +
+                        (IsArchiveItself(path, file) ? file.GetProjectExtension(ProjectFileKind::DataFile)
+                                                     : file.GetArchiveExtension());
+    if (!FileIsThere(rival)) return true;
+    if (IsConvertingProject()) {
+        CurrentProjectFileUi().Beep();
+        std::string text = LoadProgramString(IDS_REPLACE_PROJECT_FILES);
+        char buffer[1100];
+        std::snprintf(buffer, sizeof buffer, text.c_str(), path.c_str());
+        return ShowCaptionedMessage(0, pellora::MB_YESNO | pellora::MB_ICONEXCLAMATION,
+                                    LoadProgramString(IDS_WARNING_CAPTION).c_str(), buffer) == pellora::IDYES;
+    }
+    ShowFormattedMessage(0, IDS_SAVE_NAME_CONFLICT, path.c_str(), rival.c_str());
+    return false;
+}
+
+void OfferProjectConversion() {
+    CurrentProjectFileUi().Beep();
+    int answer = ShowCaptionedMessage(0, pellora::MB_YESNO | pellora::MB_ICONQUESTION,
+                                      LoadProgramString(IDS_CONVERT_PROJECT_CAPTION).c_str(),
+                                      LoadProgramString(IDS_CONVERT_PROJECT).c_str());
+    if (answer != pellora::IDYES) return;
+    converting = true;
+    CurrentProjectFileUi().RunSaveAs();
+    converting = false;
+}
+
+bool IsConvertingProject() {
+    return converting;
+}
+
+int ResetProjectFileReferences() {
+    ModelMemberFiles& members = TheModelMemberFiles();
+    for (CMVOfficeFile& file : members.files) file.Clear();
+    members.modelLoaded = 1;
+    return 1;
+}
+
+ModelMemberFiles& TheModelMemberFiles() {
+    static ModelMemberFiles members;
+    return members;
+}

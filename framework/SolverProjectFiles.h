@@ -1,0 +1,19 @@
+#pragma once
+// The solver's file operations on project files. For a compressed project they act in the archive's
+// shared temporary directory, where the project's files live while it is open; the archive receives
+// the changes when the whole archive is written back at the end of a run. None shows a message.
+
+#include <string>
+
+#include "platform/core/FileSearch.h"
+
+// Copies a project file; with failIfExists an existing target is kept and the copy fails. 1 on
+// success, 0 on failure (also when a path cannot be mapped into its archive's directory).
+int CopyProjectFile(const std::string& source, const std::string& target, bool failIfExists);
+
+// Deletes a project file. 1 on success, 0 on failure.
+int DeleteProjectFile(const std::string& path);
+
+// Starts a search for project files ("dam.qh*"); go on with pellora::FindNextFile and end with
+// pellora::FindClose. The names found are bare file names.
+pellora::FindHandle FindFirstProjectFile(const std::string& pattern, pellora::FindData& data);

@@ -1,0 +1,270 @@
+#include "framework/ZipFile.h"
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/core/FileLookup.h"
+
+namespace MVX::zipfile {
+
+namespace {
+
+std::atomic<std::uint64_t> memberLimit{std::uint64_t{1} << 30};
+
+std::string ZipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+std::string SystemText(int code) {
+    return std::strerror(code);
+}
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const {
+        if (archive) zip_discard(archive);
+    }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const {
+        if (file) zip_fclose(file);
+    }
+};
+
+// A member is written only under a plain name, inside the extraction folder.
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+struct Member {
+    zip_uint64_t index;
+    std::string name;
+    zip_uint64_t size;
+};
+
+bool ExtractMember(zip_t* archive, const Member& member, const std::string& folder, std::string& error) {
+    std::unique_ptr<zip_file_t, ZipFileCloser> source(zip_fopen_index(archive, member.index, 0));
+    if (!source) {
+        error = member.name + ": " + zip_strerror(archive);
+        return false;
+    }
+    std::string target = folder + "/" + member.name;
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = "Cannot create " + target + ": " + SystemText(errno);
+        return false;
+    }
+    static constexpr std::size_t kChunk = 64 * 1024;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    zip_uint64_t total = 0;
+    bool ok = true;
+    for (;;) {
+        zip_int64_t got = zip_fread(source.get(), buffer.get(), kChunk);
+        if (got < 0) {
+            error = member.name + ": " + zip_file_strerror(source.get());
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        total += static_cast<zip_uint64_t>(got);
+        if (total > member.size) {
+            error = "Member " + member.name + " inflates beyond its recorded size";
+            ok = false;
+            break;
+        }
+        if (!WriteAll(fd, buffer.get(), static_cast<std::size_t>(got))) {
+            error = "Cannot write " + target + ": " + SystemText(errno);
+            ok = false;
+            break;
+        }
+    }
+    if (ok && total != member.size) {
+        error = "Member " + member.name + " is shorter than its recorded size";
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = "Cannot write " + target + ": " + SystemText(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+bool AddFiles(zip_t* archive, const std::string& folder, const std::vector<std::string>& names,
+              std::string& error) {
+    for (const std::string& name : names) {
+        std::string source = folder + "/" + name;
+        zip_source_t* data = zip_source_file(archive, source.c_str(), 0, 0);
+        if (!data) {
+            error = name + ": " + zip_strerror(archive);
+            return false;
+        }
+        zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(data);
+            error = name + ": " + zip_strerror(archive);
+            return false;
+        }
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) != 0) {
+            error = name + ": " + zip_strerror(archive);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes the archive out; on failure libzip leaves the file as it was and we discard the changes.
+bool CloseWriting(ZipPtr& archive, std::string& error) {
+    if (zip_close(archive.get()) != 0) {
+        error = zip_strerror(archive.get());
+        return false;  // the deleter discards it
+    }
+    archive.release();
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t MemberSizeLimit() {
+    return memberLimit.load();
+}
+
+std::uint64_t SetMemberSizeLimit(std::uint64_t limit) {
+    return memberLimit.exchange(limit);
+}
+
+bool WriteEmptyArchive(const std::string& path, std::string& error) {
+    // libzip writes no file for an archive without members, so the end record is written here.
+    static const char kEndRecord[22] = {'P', 'K', 5, 6};
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = SystemText(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, kEndRecord, sizeof kEndRecord);
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(path.c_str());
+        error = SystemText(saved);
+    }
+    return ok;
+}
+
+bool ExtractAll(const std::string& path, const std::string& folder, std::string& error) {
+    int code = 0;
+    ZipPtr archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!archive) {
+        error = ZipErrorText(code);
+        return false;
+    }
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    std::vector<Member> members;
+    zip_uint64_t total = 0;
+    const std::uint64_t limit = MemberSizeLimit();
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
+            error = zip_strerror(archive.get());
+            return false;
+        }
+        std::string name = st.name;
+        if (!name.empty() && name.back() == '/') continue;  // a folder entry: nothing to write
+        if (!IsPlainName(name)) {
+            error = "Member name is not a plain file name: " + name;
+            return false;
+        }
+        if (st.size > limit) {
+            error = "Member " + name + " is too large (" + std::to_string(st.size) + " bytes)";
+            return false;
+        }
+        total += st.size;
+        members.push_back({static_cast<zip_uint64_t>(i), name, st.size});
+    }
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) == 0) {
+        unsigned long long room = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+        if (total > room) {
+            error = "Not enough disk space to extract " + std::to_string(total) + " bytes";
+            return false;
+        }
+    }
+    for (const Member& member : members)
+        if (!ExtractMember(archive.get(), member, folder, error)) return false;
+    return true;
+}
+
+bool WriteArchive(const std::string& path, const std::string& folder, const std::vector<std::string>& names,
+                  std::string& error) {
+    int code = 0;
+    ZipPtr archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code));
+    if (!archive) {
+        error = ZipErrorText(code);
+        return false;
+    }
+    if (!AddFiles(archive.get(), folder, names, error)) return false;
+    return CloseWriting(archive, error);
+}
+
+bool ReplaceMembers(const std::string& path, const std::string& folder, const std::vector<std::string>& names,
+                    std::string& error) {
+    int code = 0;
+    ZipPtr archive(zip_open(path.c_str(), ZIP_CHECKCONS, &code));
+    if (!archive) {
+        error = ZipErrorText(code);
+        return false;
+    }
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* entry = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        if (!entry) continue;
+        for (const std::string& name : names) {
+            if (!pellora::EqualsIgnoringCase(entry, name)) continue;
+            if (zip_delete(archive.get(), static_cast<zip_uint64_t>(i)) != 0) {
+                error = std::string(entry) + ": " + zip_strerror(archive.get());
+                return false;
+            }
+            break;
+        }
+    }
+    if (!AddFiles(archive.get(), folder, names, error)) return false;
+    return CloseWriting(archive, error);
+}
+
+}  // namespace MVX::zipfile

@@ -1,0 +1,408 @@
+#include "framework/ArchiveDirectory.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "ArchiveTestSupport.h"
+#include "framework/PathServices.h"
+#include "framework/StringTable.h"
+#include "framework/ZipFile.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/TempFolder.h"
+
+using namespace archivetest;
+using MVX::CArchiveDirectory;
+
+namespace {
+
+class ArchiveDirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallStringTable(
+            ParseStringTable("9311\tThe project archive %s could not be brought up to date.\\nIts latest "
+                             "files are kept in the "
+                             "folder %s.\n"));
+        archive = scratch / "dam.qnz";
+        WriteZip(archive, {{"dam.qnd", "data v1"}, {"dam.qn2", "page v1"}});
+    }
+
+    std::string Member(const CArchiveDirectory& dir, const std::string& name) {
+        return ReadFileText(dir.GetTempDirectory() + "/" + name);
+    }
+
+    ScratchFolder scratch;
+    std::string archive;
+    std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
+    pellora::ScopedMessageSink scope{sink};
+};
+
+}  // namespace
+
+TEST_F(ArchiveDirectoryTest, HoldersShareOneDirectoryAndTheLastRemovesIt) {
+    CArchiveDirectory first, second;
+    ASSERT_TRUE(first.Open(archive));
+    std::string dir = first.GetTempDirectory();
+    EXPECT_EQ(dir.rfind(scratch.TempRoot() + "/", 0), 0u) << dir;
+    EXPECT_EQ(Member(first, "dam.qnd"), "data v1");
+    EXPECT_EQ(first.GetArchivePath(), ToLowerAscii(archive));
+
+    // The second holder attaches: it sees the first one's unsaved change, so it did not extract.
+    WriteFileText(dir + "/dam.qnd", "data v2");
+    ASSERT_TRUE(second.Open(archive));
+    EXPECT_EQ(second.GetTempDirectory(), dir);
+    EXPECT_EQ(Member(second, "dam.qnd"), "data v2");
+
+    // Opening the same archive again through one handle changes nothing.
+    EXPECT_TRUE(second.Open(scratch / "DAM.QNZ"));
+    EXPECT_EQ(Member(second, "dam.qnd"), "data v2");
+
+    first.Close();
+    EXPECT_TRUE(Exists(dir + "/dam.qnd"));
+    second.Close();
+    EXPECT_FALSE(Exists(dir));
+    EXPECT_TRUE(ListTree(scratch.TempRoot()).empty()) << "lock and user markers are gone too";
+    EXPECT_EQ(ReadZip(archive).at("dam.qnd"), "data v1") << "nothing was put back";
+    EXPECT_EQ(sink->Count(), 0u);
+}
+
+TEST_F(ArchiveDirectoryTest, NamesIgnoreTheCaseOfThePath) {
+    std::filesystem::create_directory(scratch / "Projects");
+    std::string mixed = scratch / "Projects/Dam.qnz";
+    WriteZip(mixed, {{"Dam.qnd", "x"}});
+    CArchiveDirectory a, b;
+    ASSERT_TRUE(a.Open(mixed));
+    ASSERT_TRUE(b.Open(scratch / "projects/DAM.QNZ"));
+    EXPECT_EQ(a.GetArchivePath(), b.GetArchivePath());
+    EXPECT_EQ(a.GetArchivePath(), ToLowerAscii(scratch.Path() + "/projects/dam.qnz"));
+    EXPECT_EQ(a.GetTempDirectory(), b.GetTempDirectory());
+    EXPECT_EQ(MVX::MakeArchiveTempDirectoryName(mixed), a.GetTempDirectory());
+
+    // Another archive through the same handle lets the first go.
+    ASSERT_TRUE(a.Open(archive));
+    EXPECT_NE(a.GetTempDirectory(), b.GetTempDirectory());
+}
+
+TEST_F(ArchiveDirectoryTest, MissingArchiveIsCreatedOnlyWhenAsked) {
+    CArchiveDirectory dir;
+    std::string missing = scratch / "new.qnz";
+    EXPECT_FALSE(dir.Open(missing));
+    EXPECT_FALSE(dir.IsOpen());
+    EXPECT_FALSE(Exists(missing));
+
+    ASSERT_TRUE(dir.Open(missing, true));
+    EXPECT_TRUE(Exists(missing));
+    EXPECT_TRUE(ListTree(dir.GetTempDirectory()).empty());
+    EXPECT_TRUE(ReadZip(missing).empty());
+
+    // Something written to it reaches the archive.
+    WriteFileText(dir.GetTempDirectory() + "/new.qnd", "model");
+    ASSERT_TRUE(dir.UpdateArchive("new.qnd")) << dir.GetErrorText();
+    EXPECT_EQ(ReadZip(missing), (Members{{"new.qnd", "model"}}));
+}
+
+TEST_F(ArchiveDirectoryTest, MappingReplacesTheFolder) {
+    CArchiveDirectory dir;
+    std::string path = "/somewhere/else/dam.qh05";
+    EXPECT_FALSE(dir.MapToTempDirectory(path));
+    EXPECT_EQ(path, "/somewhere/else/dam.qh05");
+    ASSERT_TRUE(dir.Open(archive));
+    ASSERT_TRUE(dir.MapToTempDirectory(path));
+    EXPECT_EQ(path, dir.GetTempDirectory() + "/dam.qh05");
+    std::string bare = "dam.qn3";
+    ASSERT_TRUE(dir.MapToTempDirectory(bare));
+    EXPECT_EQ(bare, dir.GetTempDirectory() + "/dam.qn3");
+}
+
+TEST_F(ArchiveDirectoryTest, RenamedArchiveRenamesItsMembersAndIsRebuilt) {
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        std::string renamed = scratch / (readOnly ? "ro.qnz" : "b.qnz");
+        std::string title = readOnly ? "ro" : "b";
+        // a.qnd and a.qn2 take the new title; b-named members and untitled ones are kept as they are.
+        WriteZip(renamed, {{"a.qnd", "data"}, {"A.qn2", "page"}, {"notes", "n"}});
+        if (readOnly) chmod(renamed.c_str(), 0444);
+
+        CArchiveDirectory dir;
+        ASSERT_TRUE(dir.Open(renamed)) << dir.GetErrorText();
+        EXPECT_EQ(ListTree(dir.GetTempDirectory()),
+                  (std::set<std::string>{title + ".qnd", title + ".qn2", title}));
+        EXPECT_EQ(ReadZip(renamed),
+                  (Members{{title + ".qnd", "data"}, {title + ".qn2", "page"}, {title, "n"}}));
+        EXPECT_FALSE(Exists(renamed + "_bak"));
+        struct stat st {};
+        stat(renamed.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, readOnly ? 0444u : (st.st_mode & 0777));
+        if (readOnly) {
+            // An explicit rebuild of the read-only archive fails and leaves it as it is.
+            std::string before = ReadFileText(renamed);
+            EXPECT_FALSE(dir.UpdateArchive("*.*"));
+            EXPECT_EQ(dir.GetErrorText(), "Error updating archive file: Cannot modify a readonly file");
+            EXPECT_EQ(ReadFileText(renamed), before);
+        }
+    }
+}
+
+TEST_F(ArchiveDirectoryTest, RenamingNeverOverwritesAMember) {
+    std::string renamed = scratch / "b.qnz";
+    WriteZip(renamed, {{"a.qnd", "stale"}, {"b.qnd", "current"}});
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(renamed));
+    EXPECT_EQ(Member(dir, "b.qnd"), "current");
+    EXPECT_EQ(Member(dir, "a.qnd"), "stale");
+}
+
+TEST_F(ArchiveDirectoryTest, UpdatesReplaceMembersIgnoringCase) {
+    WriteZip(archive, {{"DAM.QND", "old"}, {"dam.qn2", "page"}});
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(archive));
+    std::string temp = dir.GetTempDirectory();
+    WriteFileText(temp + "/DAM.QND", "new");
+    WriteFileText(temp + "/dam.qh01", "heads");
+
+    ASSERT_TRUE(dir.UpdateArchive("dam.qnd")) << dir.GetErrorText();
+    ASSERT_TRUE(dir.UpdateArchive("dam.qh01")) << "a member the archive lacks is added";
+    EXPECT_EQ(ReadZip(archive), (Members{{"DAM.QND", "new"}, {"dam.qn2", "page"}, {"dam.qh01", "heads"}}));
+
+    EXPECT_FALSE(dir.UpdateArchive("dam.qn3"));
+    EXPECT_EQ(dir.GetErrorText(), "No files found in temporary directory to add to archive");
+
+    // A whole rebuild follows the directory: a deleted file leaves the archive, no backup stays.
+    std::remove((temp + "/dam.qh01").c_str());
+    ASSERT_TRUE(dir.UpdateArchive("*.*")) << dir.GetErrorText();
+    EXPECT_EQ(ReadZip(archive), (Members{{"DAM.QND", "new"}, {"dam.qn2", "page"}}));
+    EXPECT_FALSE(Exists(archive + "_bak"));
+}
+
+TEST_F(ArchiveDirectoryTest, EmptyingRefusesADirectoryOthersHold) {
+    CArchiveDirectory mine, theirs;
+    ASSERT_TRUE(mine.Open(archive));
+    ASSERT_TRUE(theirs.Open(archive));
+    EXPECT_FALSE(mine.EmptyTempDirectory());
+    EXPECT_EQ(ListTree(mine.GetTempDirectory()).size(), 2u);
+    theirs.Close();
+    EXPECT_TRUE(mine.EmptyTempDirectory()) << mine.GetErrorText();
+    EXPECT_TRUE(ListTree(mine.GetTempDirectory()).empty());
+    EXPECT_TRUE(Exists(mine.GetTempDirectory()));
+    EXPECT_FALSE(CArchiveDirectory().EmptyTempDirectory());
+}
+
+// Bad archives: a clear error text, the archive untouched, nothing written anywhere but the test's own
+// files, and no directory left behind.
+TEST_F(ArchiveDirectoryTest, BadArchivesAreRefusedWithoutWritingAnything) {
+    std::string good = ReadFileText(archive);
+    std::string zeros(200000, '0');
+    std::string big = scratch / "big.qnz";
+    WriteZip(big, {{"big.qnd", zeros}});
+    std::string bigBytes = ReadFileText(big);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* expected;  // part of the error text
+    };
+    std::vector<Case> cases = {
+        {"not a zip", "this is not an archive at all", "Not a zip archive"},
+        {"truncated", good.substr(0, good.size() / 2), ""},
+        {"truncated data", good.substr(0, 40) + good.substr(good.size() - 150), ""},
+        {"zip bomb", bigBytes, "too large"},
+    };
+    for (const char* evil : {"../escaped.qnd", "/tmp/absolute.qnd", "sub/dir.qnd", "..\\escaped.qnd"}) {
+        std::string path = scratch / "evil.qnz";
+        WriteZip(path, {{"evil.qnd", "fine"}, {evil, "bad"}});
+        cases.push_back({evil, ReadFileText(path), "not a plain file name"});
+        std::remove(path.c_str());
+    }
+
+    ASSERT_FALSE(pellora::PrivateTempFolder().empty());
+    auto limit = MVX::zipfile::SetMemberSizeLimit(100000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = scratch / "bad.qnz";
+        WriteFileText(path, c.bytes);
+        std::set<std::string> before = ListTree(scratch.Path());
+        CArchiveDirectory dir;
+        EXPECT_FALSE(dir.Open(path));
+        EXPECT_EQ(dir.GetErrorText().rfind("Error extracting files from archive: ", 0), 0u)
+            << dir.GetErrorText();
+        EXPECT_NE(dir.GetErrorText().find(c.expected), std::string::npos) << dir.GetErrorText();
+        EXPECT_TRUE(dir.IsOpen());
+        EXPECT_FALSE(dir.UpdateArchive("*.*"));
+        dir.Close();
+        EXPECT_EQ(ReadFileText(path), c.bytes);
+        EXPECT_EQ(ListTree(scratch.Path()), before);
+        EXPECT_TRUE(ListTree(scratch.TempRoot()).empty());
+        EXPECT_FALSE(Exists("/tmp/absolute.qnd"));
+    }
+    MVX::zipfile::SetMemberSizeLimit(limit);
+    EXPECT_EQ(sink->Count(), 0u);
+}
+
+TEST_F(ArchiveDirectoryTest, MemberLargerThanRecordedIsCutOff) {
+    // Patch the recorded size of a member down in both headers: inflating it yields more than recorded.
+    std::string path = scratch / "liar.qnz";
+    WriteZip(path, {{"liar.qnd", std::string(50000, 'x')}});
+    std::string bytes = ReadFileText(path);
+    auto patch = [&](std::size_t at) { bytes[at] = 10, bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = 0; };
+    patch(22);  // local header: uncompressed size
+    std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    patch(central + 24);
+    WriteFileText(path, bytes);
+    CArchiveDirectory dir;
+    EXPECT_FALSE(dir.Open(path));
+    EXPECT_EQ(dir.GetErrorText().rfind("Error extracting files from archive: ", 0), 0u) << dir.GetErrorText();
+    dir.Close();
+    EXPECT_TRUE(ListTree(scratch.TempRoot()).empty());
+}
+
+// A member written to the directory that could not be put back is never deleted with the directory.
+TEST_F(ArchiveDirectoryTest, UnsavedMembersOutliveTheLastHolder) {
+    {
+        // The archive becomes writable again before the last holder leaves: it puts the member back.
+        CArchiveDirectory dir;
+        ASSERT_TRUE(dir.Open(archive));
+        WriteFileText(dir.GetTempDirectory() + "/dam.qn3", "settings");
+        chmod(archive.c_str(), 0444);
+        EXPECT_FALSE(dir.UpdateArchive("dam.qn3"));
+        chmod(archive.c_str(), 0644);
+    }
+    EXPECT_EQ(ReadZip(archive).at("dam.qn3"), "settings");
+    EXPECT_EQ(sink->Count(), 0u);
+    EXPECT_TRUE(ListTree(scratch.TempRoot()).empty());
+
+    // It stays read-only: the directory is kept aside, and the user is told where.
+    std::string kept;
+    {
+        CArchiveDirectory dir;
+        ASSERT_TRUE(dir.Open(archive));
+        WriteFileText(dir.GetTempDirectory() + "/dam.qnd", "data v2");
+        chmod(archive.c_str(), 0444);
+        EXPECT_FALSE(dir.UpdateArchive("dam.qnd"));
+        kept = dir.GetTempDirectory();
+    }
+    ASSERT_EQ(sink->Count(), 1u);
+    std::string text = sink->Texts()[0];
+    EXPECT_NE(text.find("could not be brought up to date"), std::string::npos) << text;
+    std::set<std::string> left = ListTree(scratch.TempRoot());
+    ASSERT_EQ(left.size(), 4u);  // the kept folder and its three files
+    std::string folder = scratch.TempRoot() + "/" + *left.begin();
+    EXPECT_NE(text.find(folder), std::string::npos) << text;
+    EXPECT_EQ(ReadFileText(folder + "/dam.qnd"), "data v2");
+    EXPECT_EQ(ReadZip(archive).at("dam.qnd"), "data v1");
+}
+
+TEST_F(ArchiveDirectoryTest, SecondProcessAttachesAndTheLastRemoves) {
+    Signal opened, closeNow, closed;
+    pid_t child = fork();
+    if (child == 0) {
+        CArchiveDirectory dir;
+        if (!dir.Open(archive)) _exit(2);
+        WriteFileText(dir.GetTempDirectory() + "/dam.qnd", "written by the child");
+        opened.Send();
+        closeNow.Wait();
+        dir.Close();
+        closed.Send();
+        _exit(0);
+    }
+    ASSERT_TRUE(opened.Wait());
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(archive));
+    EXPECT_EQ(Member(dir, "dam.qnd"), "written by the child") << "the second opener must not extract again";
+    closeNow.Send();
+    ASSERT_TRUE(closed.Wait());
+    EXPECT_EQ(ExitStatus(child), 0);
+    EXPECT_TRUE(Exists(dir.GetTempDirectory() + "/dam.qnd")) << "this process still holds it";
+    std::string temp = dir.GetTempDirectory();
+    dir.Close();
+    EXPECT_FALSE(Exists(temp));
+}
+
+TEST_F(ArchiveDirectoryTest, KilledHolderDoesNotBlockTheNextOpener) {
+    Signal opened;
+    pid_t child = fork();
+    if (child == 0) {
+        CArchiveDirectory dir;
+        if (!dir.Open(archive)) _exit(2);
+        WriteFileText(dir.GetTempDirectory() + "/dam.qnd", "lost with the child");
+        WriteFileText(dir.GetTempDirectory() + "/stray.tmp", "x");
+        opened.Send();
+        pause();
+        _exit(0);
+    }
+    ASSERT_TRUE(opened.Wait());
+    kill(child, SIGKILL);
+    EXPECT_EQ(ExitStatus(child), -1);
+
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(archive)) << dir.GetErrorText();
+    EXPECT_EQ(Member(dir, "dam.qnd"), "data v1") << "the first opener clears the stale directory";
+    EXPECT_FALSE(Exists(dir.GetTempDirectory() + "/stray.tmp"));
+    std::string temp = dir.GetTempDirectory();
+    dir.Close();
+    EXPECT_FALSE(Exists(temp));
+}
+
+TEST_F(ArchiveDirectoryTest, FullDiskDuringRebuildLeavesTheArchiveAsItWas) {
+    WriteZip(archive, {{"dam.qnd", RandomText(30000, 1)},
+                       {"dam.qn2", RandomText(30000, 2)},
+                       {"dam.qn3", RandomText(30000, 3)}});
+    std::string before = ReadFileText(archive);
+    Signal done;
+    pid_t child = fork();
+    if (child == 0) {
+        CArchiveDirectory dir;
+        if (!dir.Open(archive)) _exit(2);
+        // From here no file may grow beyond 40 kB: the new archive (90 kB) cannot be written.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{40000, 40000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool updated = dir.UpdateArchive("*.*");
+        bool clearText = dir.GetErrorText().rfind("Error updating archive file: ", 0) == 0;
+        dir.Close();
+        done.Send();
+        _exit(updated ? 3 : clearText ? 0 : 4);
+    }
+    done.Wait();
+    EXPECT_EQ(ExitStatus(child), 0);
+    EXPECT_EQ(ReadFileText(archive), before);
+    std::set<std::string> files;
+    for (const std::string& name : ListTree(scratch.Path()))
+        if (name.rfind("tmp", 0) != 0) files.insert(name);
+    EXPECT_EQ(files, std::set<std::string>{"dam.qnz"}) << "no backup or partial archive is left";
+}
+
+TEST_F(ArchiveDirectoryTest, UnsavedMembersOfAKilledHolderAreKept) {
+    Signal failed;
+    pid_t child = fork();
+    if (child == 0) {
+        CArchiveDirectory dir;
+        if (!dir.Open(archive)) _exit(2);
+        WriteFileText(dir.GetTempDirectory() + "/dam.qn3", "only here");
+        chmod(archive.c_str(), 0444);
+        if (dir.UpdateArchive("dam.qn3")) _exit(3);
+        failed.Send();
+        pause();
+        _exit(0);
+    }
+    ASSERT_TRUE(failed.Wait());
+    kill(child, SIGKILL);
+    ExitStatus(child);
+    chmod(archive.c_str(), 0644);
+
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(archive)) << dir.GetErrorText();
+    EXPECT_FALSE(Exists(dir.GetTempDirectory() + "/dam.qn3")) << "a fresh extraction";
+    ASSERT_EQ(sink->Count(), 1u);
+    std::string kept;
+    for (const std::string& name : ListTree(scratch.TempRoot()))
+        if (name.find(".unsaved-") != std::string::npos && name.find('/') == std::string::npos) kept = name;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadFileText(scratch.TempRoot() + "/" + kept + "/dam.qn3"), "only here");
+    EXPECT_NE(sink->Texts()[0].find(kept), std::string::npos);
+}

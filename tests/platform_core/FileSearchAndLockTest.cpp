@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/core/FileSearch.h"
+#include "platform/core/NamedLock.h"
+
+namespace fs = std::filesystem;
+using namespace pellora;
+
+namespace {
+
+struct Scratch {
+    Scratch() {
+        char pattern[] = "/tmp/pellora-core-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~Scratch() { fs::remove_all(path); }
+    std::string path;
+};
+
+void Touch(const std::string& path) {
+    std::ofstream(path) << "x";
+}
+
+}  // namespace
+
+TEST(FileSearchTest, WildcardsIgnoreCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "noextension", true},      {"dam.*", "DAM.QH01", true},    {"dam.qh??", "dam.qh07", true},
+        {"dam.qh??", "dam.qh123", false},  {"*.qnd", "x.qn2", false},      {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYYcd", false},      {"a[1].qnd", "A[1].QND", true}, {"*", "", true},
+        {"dam.qnd", "dam.qnd.bak", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(FileSearchTest, FindsFilesAndFoldersIgnoringCase) {
+    Scratch scratch;
+    fs::create_directory(scratch.path + "/Runs");
+    Touch(scratch.path + "/Runs/Dam.QH01");
+    Touch(scratch.path + "/Runs/dam.qh02");
+    Touch(scratch.path + "/Runs/other.qh01");
+    fs::create_directory(scratch.path + "/Runs/dam.qhsub");
+
+    FindData data;
+    FindHandle handle = FindFirstFile(scratch.path + "/runs/DAM.*", data);
+    ASSERT_NE(handle, kInvalidFindHandle);
+    std::vector<std::string> names{data.fileName};
+    while (FindNextFile(handle, data)) names.push_back(data.fileName + (data.isDirectory ? "/" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"Dam.QH01", "dam.qh02", "dam.qhsub/"}));
+    EXPECT_TRUE(FindClose(handle));
+    EXPECT_FALSE(FindClose(handle));
+    EXPECT_FALSE(FindNextFile(handle, data));
+    EXPECT_EQ(FindFirstFile(scratch.path + "/Runs/none.*", data), kInvalidFindHandle);
+    EXPECT_EQ(FindFirstFile(scratch.path + "/Missing/*.*", data), kInvalidFindHandle);
+}
+
+TEST(NamedLockTest, MutexExcludesOtherHoldersAndSurvivesRemoval) {
+    Scratch scratch;
+    std::string lockPath = scratch.path + "/archive.lock";
+    FileMutex first(lockPath), second(lockPath);
+    ASSERT_TRUE(first.Lock());
+    std::atomic<bool> entered{false};
+    std::thread waiter([&] {
+        second.Lock();
+        entered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(entered);
+    // The holder removes the lock file: the waiter must not keep a lock on the removed file.
+    first.RemoveAndUnlock();
+    waiter.join();
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(fs::exists(lockPath)) << "the waiter locked a fresh file";
+    FileMutex third(lockPath);
+    std::atomic<bool> thirdEntered{false};
+    std::thread late([&] {
+        third.Lock();
+        thirdEntered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(thirdEntered) << "the fresh file excludes later lockers";
+    second.Unlock();
+    late.join();
+    third.Unlock();
+}
+
+TEST(NamedLockTest, UserMarkersCountLiveHoldersOnly) {
+    Scratch scratch;
+    std::string users = scratch.path + "/archive.users";
+    EXPECT_EQ(CountLiveUsers(users), 0);
+    UserMarker a, b;
+    ASSERT_TRUE(a.Create(users));
+    ASSERT_TRUE(b.Create(users));
+    Touch(users + "/12345.1");  // left by a holder that died: nobody locks it
+    EXPECT_EQ(CountLiveUsers(users), 2);
+    EXPECT_FALSE(fs::exists(users + "/12345.1"));
+    a.Release();
+    EXPECT_EQ(CountLiveUsers(users), 1);
+    b.Release();
+    EXPECT_EQ(CountLiveUsers(users), 0);
+    EXPECT_TRUE(fs::is_empty(users));
+}
