@@ -1,0 +1,205 @@
+// The data file's sections attached to the mesh, as the solver reads them: FLUX, DENSITY, WATERTABLE,
+// qBOUNDARY, SOLVEINFO, THERMOSYPHON and PIPESURFACE.
+
+#include <cmath>
+
+#include "framework/FileExists.h"
+#include "framework/MessageBox.h"
+#include "framework/TextScan.h"
+#include "solver/DataFileSections.h"
+#include "solver/EarlierRunReference.h"
+#include "solver/SolverMessages.h"
+#include "solver/SolverModelStore.h"
+
+bool ReadFluxSection(CSolverDataInput& in) {
+    SolverModelStore& store = SolverStore();
+    int count = 0;
+    if (!ReadSectionCount(in, count, 10)) return false;
+    ReleaseFluxSections(store.fluxSections);
+    ReleaseFluxResults(store.fluxResults);
+    const std::size_t size = static_cast<std::size_t>(count);
+    if (!AllocateSolverTable(store.fluxSections, size) || !AllocateSolverTable(store.fluxResults, size)) return false;
+    for (std::size_t i = 0; i < store.fluxResults.Capacity(); ++i) {
+        store.fluxResults[i].crossings = new (std::nothrow) FluxSectionCrossing[1]();
+        if (!store.fluxResults[i].crossings) return ShowSolverMemoryMessage();
+    }
+
+    int number = 0;
+    while (count > 0 && number != count) {
+        if (!in.Require()) return false;
+        int segments = 0;
+        if (ScanText(in.Line().c_str(), "%d %d", &number, &segments) != 2 || number < 1 || number > count ||
+            !in.CountFits(segments, 10))
+            return in.Refuse();
+        SolverFluxSection& section = store.fluxSections[static_cast<std::size_t>(number - 1)];
+        delete[] section.segments;
+        section.segments = nullptr;
+        section.segmentCount = 0;
+        if (segments > 0) {
+            section.segments = new (std::nothrow) SolverFluxSegment[static_cast<std::size_t>(segments)]();
+            if (!section.segments) return ShowSolverMemoryMessage();
+        }
+        section.segmentCount = segments;
+        for (int k = 0; k < segments; ++k) {
+            if (!in.Require()) return false;
+            SolverFluxSegment& s = section.segments[k];
+            if (ScanText(in.Line().c_str(), "%*d %lf %lf %lf %lf", &s.x1, &s.y1, &s.x2, &s.y2) != 4)
+                return in.Refuse();
+        }
+    }
+    return true;
+}
+
+bool ReadDensitySection(CSolverDataInput& in) {
+    SolverModelStore& store = SolverStore();
+    if (!in.Require()) return false;
+    double first = 0.0, second = 0.0;
+    if (ScanText(in.Line().c_str(), "%le %le", &first, &second) != 2) return in.Refuse();
+    store.density[0] = first == 0.0 ? 1.0 : first;
+    store.density[1] = second;
+    return true;
+}
+
+bool ReadWaterTableSection(CSolverDataInput& in) {
+    SolverModelStore& store = SolverStore();
+    int count = 0;
+    if (!ReadSectionCount(in, count)) return false;
+    if (count == 0) return true;
+    if (count > 1) {
+        // The run starts from one water table; taking one of several would start it silently from
+        // another initial state than the model's.
+        ShowFormattedMessage(SolverMessageOwner(), kSeveralWaterTablesMessage, count);
+        return false;
+    }
+    if (!in.Require()) return false;
+    int segments = 0;
+    double maximumHead = 0.0;
+    if (ScanText(in.Line().c_str(), "%*d %d %lf", &segments, &maximumHead) != 2 || segments < 1 ||
+        !in.CountFits(segments, 10))
+        return in.Refuse();
+    store.waterTableMaximumSuctionHead = -std::fabs(maximumHead);
+    store.waterTablePointCount = segments + 1;
+    if (!AllocateSolverTable(store.waterTable, static_cast<std::size_t>(segments) + 1)) return false;
+    for (int i = 0; i < segments; ++i) {
+        if (!in.Require()) return false;
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+        if (ScanText(in.Line().c_str(), "%*d %lf %lf %lf %lf", &x1, &y1, &x2, &y2) != 4) return in.Refuse();
+        store.waterTable[static_cast<std::size_t>(i)] = {x1, y1};
+        if (i == segments - 1) store.waterTable[static_cast<std::size_t>(segments)] = {x2, y2};
+    }
+    // Ascending x for the interpolation.
+    const int points = segments + 1;
+    for (int pass = points - 1; pass > 0; --pass)
+        for (int i = 0; i < pass; ++i)
+            if (!(store.waterTable[static_cast<std::size_t>(i + 1)].x > store.waterTable[static_cast<std::size_t>(i)].x))
+                std::swap(store.waterTable[static_cast<std::size_t>(i)], store.waterTable[static_cast<std::size_t>(i + 1)]);
+    return true;
+}
+
+namespace {
+
+bool InRange(long long number, long long lowest, std::size_t count) {
+    return number >= lowest && number <= static_cast<long long>(count);
+}
+
+}  // namespace
+
+bool ReadEdgeBoundarySection(CSolverDataInput& in) {
+    SolverModelStore& store = SolverStore();
+    store.waterEdges.SetCount(0);
+    store.gasEdges.SetCount(0);
+    store.spareEdges.SetCount(0);
+    int count = 0;
+    if (!ReadSectionCount(in, count, 14)) return false;
+    const std::size_t size = static_cast<std::size_t>(count);
+    if (!AllocateSolverTable(store.waterEdges, size) || !AllocateSolverTable(store.gasEdges, size) ||
+        !AllocateSolverTable(store.spareEdges, size))
+        return false;
+    store.waterEdges.SetCount(0);
+    store.gasEdges.SetCount(0);
+    store.spareEdges.SetCount(0);
+
+    const std::size_t nodes = store.nodes.Count();
+    const std::size_t elements = store.elements.Count();
+    for (int row = 0; row < count; ++row) {
+        if (!in.Require()) return false;
+        int node1 = 0, node2 = 0, element1 = 0, element2 = 0, function = 0, modifier = 0, hydraulic = 1;
+        int gasFunction = 0, gasModifier = 0, gas = 0;
+        double value = 0.0, gasValue = 0.0;
+        int values = ScanText(in.Line().c_str(), "%d %d %d %d %lf %d %d %d %lf %d %d %d", &node1, &node2, &element1,
+                              &element2, &value, &function, &modifier, &hydraulic, &gasValue, &gasFunction,
+                              &gasModifier, &gas);
+        if (values < 7 || node1 == 0 || node2 == 0 || element1 == 0) return in.Refuse();
+        // Every number a row gives is one the model has.
+        if (!InRange(node1, 1, nodes) || !InRange(node2, 1, nodes) || !InRange(element1, 1, elements) ||
+            !InRange(element2, 0, elements) || !InRange(function, 0, store.bFunctions.Count()) ||
+            !InRange(modifier, 0, store.mFunctions.Count()) || !InRange(gasFunction, 0, store.bFunctions.Count()) ||
+            !InRange(gasModifier, 0, store.mFunctions.Count()))
+            return in.Refuse();
+        if (hydraulic == 1) {
+            std::size_t k = store.waterEdges.Count();
+            store.waterEdges[k] = {node1, 0, node2, element1, element2, function, modifier, value};
+            store.waterEdges.SetCount(k + 1);
+        }
+        if (gas == 1) {
+            std::size_t k = store.gasEdges.Count();
+            store.gasEdges[k] = {node1, 0, node2, element1, element2, gasFunction, gasModifier, gasValue};
+            store.gasEdges.SetCount(k + 1);
+        }
+    }
+    return true;
+}
+
+bool ReadSolveInfoSection(CSolverDataInput& in) {
+    SolverModelStore& store = SolverStore();
+    SolveInfoReference& info = store.solveInfo;
+    if (!in.Require()) return false;
+    if (ScanText(in.Line().c_str(), "%5d", &info.startStep) != 1) return in.Refuse();
+    info.initialHeadFile.clear();
+    info.materialPropertyFile.clear();
+    info.pwpFile.clear();
+
+    EarlierRunFiles earlier;
+    if (!ReadEarlierRunReference(in, store.currentDataFile, earlier)) return in.Refuse();
+    info.initialConditionChoice = 0;
+    if (!earlier.names) return true;
+    info.initialHeadFile = earlier.headFile;
+    info.namesEarlierRun = 1;
+    info.earlierDataFile = earlier.dataFile;
+    if (info.startStep >= 2) {
+        info.materialPropertyFile = earlier.materialFile;
+        info.initialConditionChoice = FileExists(info.initialHeadFile) && FileExists(info.materialPropertyFile) ? 1 : 0;
+    }
+    return true;
+}
+
+namespace {
+
+// Records of THERMOSYPHON and PIPESURFACE: a line that is not used, then the data line.
+template <class R, class Parse>
+bool ReadTwoLineRecords(CSolverDataInput& in, RecordTable<R>& table, Parse parse) {
+    int count = 0;
+    if (!ReadSectionCount(in, count, 8)) return false;
+    if (!AllocateSolverTable(table, static_cast<std::size_t>(count))) return false;
+    for (int i = 0; i < count; ++i) {
+        if (!in.Require() || !in.Require()) return false;
+        if (!parse(in.Line(), table[static_cast<std::size_t>(i)])) return in.Refuse();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadThermosyphonSection(CSolverDataInput& in) {
+    return ReadTwoLineRecords(in, SolverStore().thermosyphons, [](const std::string& line, ThermosyphonRecord& r) {
+        return ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %d", &r.number, &r.divisor, &r.activationTemperature,
+                        &r.deadBand, &r.conductance, &r.exchangeArea, &r.conductanceMode) == 7;
+    });
+}
+
+bool ReadPipeSurfaceSection(CSolverDataInput& in) {
+    return ReadTwoLineRecords(in, SolverStore().pipeSurfaces, [](const std::string& line, PipeSurfaceRecord& r) {
+        return ScanText(line.c_str(), "%d %lf %lf %lf  %d", &r.number, &r.diameter, &r.heatTransferCoefficient,
+                        &r.airTemperature, &r.spare) == 5;
+    });
+}

@@ -1,0 +1,274 @@
+// The mesh sections of the data file as the solver reads them: NODE, ELEMENT and POLE.
+
+#include "framework/MessageBox.h"
+#include "framework/TextScan.h"
+#include "solver/DataFileSections.h"
+#include "solver/SolverMessages.h"
+#include "solver/SolverModelStore.h"
+
+namespace {
+
+// The 28 fields of a node line, in file order.
+struct NodeLine {
+    std::int32_t number;
+    double x, y, z;
+    double hydraulicValue;
+    std::int32_t hydraulicType, hydraulicFunction, review, hydraulicModifier, coverCode;
+    double concentration;
+    double thermalValue;
+    std::int32_t thermalType, thermalFunction, thermalModifier, climateDataSet, laiFunction, rootDepthFunction,
+        pmlFunction, thermalInitial;
+    double initialTemperature;
+    double laiScale;
+    std::int32_t gasType, gasFunction, gasModifier;
+    double gasValue;
+    std::int32_t gasInitial;
+    double initialConcentration;
+};
+
+// Values a node line must give: up to the leaf-area-index scale (older files end there).
+constexpr int kNodeLineMinimumValues = 22;
+
+int ScanNodeLine(const std::string& text, NodeLine& n) {
+    n = NodeLine{};
+    CFieldScanner f(text);
+    // The scanner stops at the first field it cannot read, as a scan would.
+    f.Int(n.number);
+    f.Real(n.x);
+    f.Real(n.y);
+    f.Real(n.z);
+    f.Real(n.hydraulicValue);
+    f.Int(n.hydraulicType);
+    f.Int(n.hydraulicFunction);
+    f.Int(n.review);
+    f.Int(n.hydraulicModifier);
+    f.Int(n.coverCode);
+    f.Real(n.concentration);
+    f.Real(n.thermalValue);
+    f.Int(n.thermalType);
+    f.Int(n.thermalFunction);
+    f.Int(n.thermalModifier);
+    f.Int(n.climateDataSet);
+    f.Int(n.laiFunction);
+    f.Int(n.rootDepthFunction);
+    f.Int(n.pmlFunction);
+    f.Int(n.thermalInitial);
+    f.Real(n.initialTemperature);
+    f.Real(n.laiScale);
+    f.Int(n.gasType);
+    f.Int(n.gasFunction);
+    f.Int(n.gasModifier);
+    f.Real(n.gasValue);
+    f.Int(n.gasInitial);
+    f.Real(n.initialConcentration);
+    return f.Count();
+}
+
+// Whether a function number is 0 (none) or one of the `count` functions of its table.
+bool FunctionInTable(std::int32_t number, const RecordTable<SolverFunction>& table) {
+    return number >= 0 && static_cast<std::size_t>(number) <= table.Count();
+}
+bool FunctionInTable(std::int32_t number, const RecordTable<SolverBoundaryFunction>& table) {
+    return number >= 0 && static_cast<std::size_t>(number) <= table.Count();
+}
+
+// Every function a node names exists, so that no step evaluates a function that is not there.
+bool NodeFunctionsExist(const SolverNode& node, const SolverModelStore& store) {
+    return FunctionInTable(node.hydraulicFunction, store.bFunctions) &&
+           FunctionInTable(node.thermalFunction, store.bFunctions) &&
+           FunctionInTable(node.gasFunction, store.bFunctions) &&
+           FunctionInTable(node.hydraulicModifier, store.mFunctions) &&
+           FunctionInTable(node.thermalModifier, store.mFunctions) &&
+           FunctionInTable(node.gasModifier, store.mFunctions) &&
+           FunctionInTable(node.laiFunction, store.laiFunctions) &&
+           FunctionInTable(node.rootDepthFunction, store.rdFunctions) &&
+           FunctionInTable(node.pmlFunction, store.pmlFunctions);
+}
+
+}  // namespace
+
+bool ReadNodeSection(CSolverDataInput& in) {
+    SolverModelStore& store = SolverStore();
+    int count = 0;
+    if (!ReadSectionCount(in, count, 2 * kNodeLineMinimumValues)) return false;
+    store.coverLayerCount = 0;
+    const std::size_t size = static_cast<std::size_t>(count);
+    if (!AllocateSolverTable(store.nodes, size) || !AllocateSolverTable(store.heatStates, size) ||
+        !AllocateSolverTable(store.gasStates, size))
+        return false;
+
+    const bool plan = store.analysis.analysisView == kPlanAnalysisView;
+    for (int r = 1; r <= count; ++r) {
+        if (!in.Require()) return false;
+        NodeLine n;
+        if (ScanNodeLine(in.Line(), n) < kNodeLineMinimumValues) return in.Refuse();
+        if (n.number != r) {
+            ShowStringMessage(SolverMessageOwner(), kNodesOutOfSequenceMessage);
+            return false;
+        }
+        SolverNode& node = store.nodes[static_cast<std::size_t>(r - 1)];
+        node.x = n.x;
+        node.y = n.y;
+        node.z = n.z;
+        node.hydraulicValue = n.hydraulicValue;
+        node.hydraulicType = n.hydraulicType;
+        node.hydraulicFunction = n.hydraulicFunction;
+        node.reviewFlag = n.review;
+        node.hydraulicModifier = n.hydraulicModifier;
+        node.hydraulicConcentration = n.concentration;
+        node.coverLayerCode = n.coverCode;
+
+        if (n.coverCode >= 1 && n.coverCode < kGroundSurfaceCoverCode && n.coverCode > store.coverLayerCount)
+            store.coverLayerCount = n.coverCode;
+        if (n.hydraulicType == 0) {
+            node.hydraulicValue = 0.0;
+            node.hydraulicConcentration = 0.0;
+            node.hydraulicFunction = 0;
+            node.reviewFlag = 0;
+            node.hydraulicModifier = 0;
+        } else if (n.hydraulicType == kPressureHeadHydraulicType) {
+            node.hydraulicType = kHeadHydraulicType;
+            node.hydraulicConcentration = 0.0;
+            node.hydraulicValue = n.hydraulicValue + (plan ? n.z : n.y);
+        }
+        if (n.hydraulicType > 0 && node.hydraulicFunction == 0) node.storedHydraulicValue = node.hydraulicValue;
+
+        node.thermalValue = n.thermalValue;
+        node.thermalType = n.thermalType;
+        node.thermalFunction = n.thermalFunction;
+        node.thermalModifier = n.thermalModifier;
+        node.climateDataSet = n.climateDataSet;
+        node.laiFunction = n.laiFunction;
+        node.rootDepthFunction = n.rootDepthFunction;
+        node.pmlFunction = n.pmlFunction;
+        if (n.climateDataSet != 0) {
+            node.thermalType = kClimateNodeThermalType;
+            node.reviewFlag = 1;
+        }
+        // Both tests take the type as the line gives it.
+        if (n.thermalType == 0) {
+            node.thermalValue = 0.0;
+            node.thermalFunction = 0;
+            node.thermalModifier = 0;
+        } else if (n.thermalType > 0 && n.thermalFunction == 0) {
+            node.storedThermalValue = n.thermalValue;
+        }
+        node.laiScale = n.laiScale;
+
+        HeatNodeState& heat = store.heatStates[static_cast<std::size_t>(r - 1)];
+        heat.temperature = n.thermalInitial == 1 ? n.initialTemperature : store.analysis.phaseChangeTemperature;
+        heat.previousStepTemperature = heat.temperature;
+
+        node.gasValue = n.gasValue;
+        node.gasFunction = n.gasFunction;
+        node.gasModifier = n.gasModifier;
+        if (n.gasType == 0) {
+            node.gasValue = 0.0;
+            node.gasFunction = 0;
+            node.gasModifier = 0;
+        } else if (n.gasType > 0) {
+            // The type is kept also for a boundary that follows a function: the gas set-up takes the
+            // function's value as a concentration or a flux by this type.
+            node.gasType = n.gasType;
+            if (n.gasFunction == 0) node.storedGasValue = n.gasValue;
+        }
+        GasNodeState& gas = store.gasStates[static_cast<std::size_t>(r - 1)];
+        gas.concentration = n.gasInitial == 1 ? n.initialConcentration : 0.0;
+        gas.previousStepConcentration = gas.concentration;
+
+        if (node.thermalType == kClimateNodeThermalType) {
+            // The atmosphere is a concentration boundary of the gas.
+            node.gasType = kConcentrationGasType;
+            if (store.gas.oxygen)
+                node.gasValue = store.units.lengthUnit == kFeetLengthUnit ? 0.017472 : 280.0;
+            else if (store.gas.radon)
+                node.gasValue = 0.0;
+            node.storedGasValue = node.gasValue;
+        }
+        if (!NodeFunctionsExist(node, store)) return in.Refuse();
+    }
+    return true;
+}
+
+namespace {
+
+// Whether an element's integration rule fits its shape: a quadrilateral (slot 4 present) takes 4 or 9
+// points, a triangle (slot 3 present, slot 4 not) 1 or 3; anything else has no rule.
+bool RuleFitsShape(const SolverElement& e) {
+    if (e.nodes[3] > 0) return e.pointCount == 4 || e.pointCount == 9;
+    if (e.nodes[2] > 0) return e.pointCount == 1 || e.pointCount == 3;
+    return false;
+}
+
+}  // namespace
+
+bool ReadElementSection(CSolverDataInput& in) {
+    SolverModelStore& store = SolverStore();
+    int count = 0;
+    if (!ReadSectionCount(in, count, 24)) return false;
+    if (!AllocateSolverTable(store.elements, static_cast<std::size_t>(count))) return false;
+    const long long nodeCount = static_cast<long long>(store.nodes.Count());
+    const long long materialCount = static_cast<long long>(store.materials.Count());
+
+    for (int r = 1; r <= count; ++r) {
+        if (!in.Require()) return false;
+        std::int32_t number = 0, material = 0, pointCount = 0, xInfinity = 0, yInfinity = 0, coverLayer = 0;
+        std::int32_t nodes[8] = {};
+        double thickness = 0.0;
+        CFieldScanner f(in.Line());
+        f.Int(number);
+        for (std::int32_t& node : nodes) f.Int(node);
+        f.Int(material);
+        f.Int(pointCount);
+        f.Real(thickness);
+        f.Int(xInfinity);
+        f.Int(yInfinity);
+        f.Int(coverLayer);
+        if (f.Count() < 12 || material <= 0) return in.Refuse();
+        if (number != r) {
+            ShowStringMessage(SolverMessageOwner(), kElementsOutOfSequenceMessage);
+            return false;
+        }
+        SolverElement& e = store.elements[static_cast<std::size_t>(r - 1)];
+        e.thickness = thickness;
+        for (int k = 0; k < 8; ++k) e.nodes[k] = nodes[k];
+        e.material = material;
+        e.pointCount = pointCount;
+        e.xInfinity = xInfinity;
+        e.yInfinity = yInfinity;
+        e.planValue = 2;
+        e.coverLayer = coverLayer;
+
+        // Every number an element gives is one the model has.
+        if (material > materialCount) return in.Refuse();
+        for (std::int32_t node : nodes)
+            if (node < 0 || node > nodeCount) return in.Refuse();
+        if (!RuleFitsShape(e)) return in.Refuse();
+    }
+
+    bool anyActive = false;
+    for (const SolverElement& e : store.elements) {
+        const SolverMaterial* material = store.materials.ByNumber(e.material);
+        if (material && material->conductivityFunction != 0) {
+            anyActive = true;
+            break;
+        }
+    }
+    if (!anyActive) {
+        ShowStringMessage(SolverMessageOwner(), kAllElementsNullMessage);
+        return false;
+    }
+    return true;
+}
+
+bool ReadPoleSection(CSolverDataInput& in) {
+    SolverModelStore& store = SolverStore();
+    store.poleX = 0.0;
+    store.poleY = 0.0;
+    int present = 0;
+    if (ScanText(in.Line().c_str(), "%*s %d", &present) < 1) return in.Refuse();
+    if (present == 0) return true;
+    if (!in.Require()) return false;
+    ScanText(in.Line().c_str(), "%lf %lf", &store.poleX, &store.poleY);
+    return true;
+}
