@@ -64,6 +64,9 @@ bool ReadWaterTableSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     int count = 0;
     if (!ReadSectionCount(in, count)) return false;
+    store.waterTablePointCount = 0;
+    store.waterTableMaximumSuctionHead = 0.0;
+    if (!AllocateSolverTable(store.waterTable, 0)) return false;
     if (count == 0) return true;
     if (count > 1) {
         // The run starts from one water table; taking one of several would start it silently from

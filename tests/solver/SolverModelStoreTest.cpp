@@ -96,7 +96,7 @@ TEST_F(SolverModelStoreTest, FreeingTwiceIsHarmlessAndResetMakesTheStoreUsableAg
 TEST_F(SolverModelStoreTest, ReadingAgainReplacesEveryFunctionBlock) {
     // A second read over a loaded store releases the old point blocks (the sanitiser sees a leak if not).
     ASSERT_EQ(LoadFixture("transient_climate.qnd"), 1);
-    ASSERT_EQ(LoadFixture("transient_climate.qnd"), 1);
+    ASSERT_EQ(ReadSolverModelDataFile(), 1);
     EXPECT_EQ(Store().kFunctions[0].pointCount, 3);
     EXPECT_EQ(Store().fluxSections[0].segmentCount, 2);
 }

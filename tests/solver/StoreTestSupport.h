@@ -43,8 +43,10 @@ protected:
 
     static SolverModelStore& Store() { return SolverStore(); }
 
-    // Reads a data file into the store as the solver does before a run.
+    // Reads a data file into the store as the solver does before a run: into freshly allocated tables.
     int Load(const std::string& path) {
+        FreeSolverModelStore();
+        ResetSolverModelStore(1);
         Store().currentDataFile = path;
         return ReadSolverModelDataFile();
     }
