@@ -18,7 +18,8 @@ bool ReadFluxSection(CSolverDataInput& in) {
     ReleaseFluxSections(store.fluxSections);
     ReleaseFluxResults(store.fluxResults);
     const std::size_t size = static_cast<std::size_t>(count);
-    if (!AllocateSolverTable(store.fluxSections, size) || !AllocateSolverTable(store.fluxResults, size)) return false;
+    if (!AllocateSolverTable(store.fluxSections, size) || !AllocateSolverTable(store.fluxResults, size))
+        return false;
     for (std::size_t i = 0; i < store.fluxResults.Capacity(); ++i) {
         store.fluxResults[i].crossings = new (std::nothrow) FluxSectionCrossing[1]();
         if (!store.fluxResults[i].crossings) return ShowSolverMemoryMessage();
@@ -94,8 +95,10 @@ bool ReadWaterTableSection(CSolverDataInput& in) {
     const int points = segments + 1;
     for (int pass = points - 1; pass > 0; --pass)
         for (int i = 0; i < pass; ++i)
-            if (!(store.waterTable[static_cast<std::size_t>(i + 1)].x > store.waterTable[static_cast<std::size_t>(i)].x))
-                std::swap(store.waterTable[static_cast<std::size_t>(i)], store.waterTable[static_cast<std::size_t>(i + 1)]);
+            if (!(store.waterTable[static_cast<std::size_t>(i + 1)].x >
+                  store.waterTable[static_cast<std::size_t>(i)].x))
+                std::swap(store.waterTable[static_cast<std::size_t>(i)],
+                          store.waterTable[static_cast<std::size_t>(i + 1)]);
     return true;
 }
 
@@ -129,14 +132,15 @@ bool ReadEdgeBoundarySection(CSolverDataInput& in) {
         int node1 = 0, node2 = 0, element1 = 0, element2 = 0, function = 0, modifier = 0, hydraulic = 1;
         int gasFunction = 0, gasModifier = 0, gas = 0;
         double value = 0.0, gasValue = 0.0;
-        int values = ScanText(in.Line().c_str(), "%d %d %d %d %lf %d %d %d %lf %d %d %d", &node1, &node2, &element1,
-                              &element2, &value, &function, &modifier, &hydraulic, &gasValue, &gasFunction,
-                              &gasModifier, &gas);
+        int values = ScanText(in.Line().c_str(), "%d %d %d %d %lf %d %d %d %lf %d %d %d", &node1, &node2,
+                              &element1, &element2, &value, &function, &modifier, &hydraulic, &gasValue,
+                              &gasFunction, &gasModifier, &gas);
         if (values < 7 || node1 == 0 || node2 == 0 || element1 == 0) return in.Refuse();
         // Every number a row gives is one the model has.
         if (!InRange(node1, 1, nodes) || !InRange(node2, 1, nodes) || !InRange(element1, 1, elements) ||
             !InRange(element2, 0, elements) || !InRange(function, 0, store.bFunctions.Count()) ||
-            !InRange(modifier, 0, store.mFunctions.Count()) || !InRange(gasFunction, 0, store.bFunctions.Count()) ||
+            !InRange(modifier, 0, store.mFunctions.Count()) ||
+            !InRange(gasFunction, 0, store.bFunctions.Count()) ||
             !InRange(gasModifier, 0, store.mFunctions.Count()))
             return in.Refuse();
         if (hydraulic == 1) {
@@ -171,7 +175,8 @@ bool ReadSolveInfoSection(CSolverDataInput& in) {
     info.earlierDataFile = earlier.dataFile;
     if (info.startStep >= 2) {
         info.materialPropertyFile = earlier.materialFile;
-        info.initialConditionChoice = FileExists(info.initialHeadFile) && FileExists(info.materialPropertyFile) ? 1 : 0;
+        info.initialConditionChoice =
+            FileExists(info.initialHeadFile) && FileExists(info.materialPropertyFile) ? 1 : 0;
     }
     return true;
 }
@@ -194,15 +199,18 @@ bool ReadTwoLineRecords(CSolverDataInput& in, RecordTable<R>& table, Parse parse
 }  // namespace
 
 bool ReadThermosyphonSection(CSolverDataInput& in) {
-    return ReadTwoLineRecords(in, SolverStore().thermosyphons, [](const std::string& line, ThermosyphonRecord& r) {
-        return ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %d", &r.number, &r.divisor, &r.activationTemperature,
-                        &r.deadBand, &r.conductance, &r.exchangeArea, &r.conductanceMode) == 7;
-    });
+    return ReadTwoLineRecords(in, SolverStore().thermosyphons,
+                              [](const std::string& line, ThermosyphonRecord& r) {
+                                  return ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %d", &r.number,
+                                                  &r.divisor, &r.activationTemperature, &r.deadBand,
+                                                  &r.conductance, &r.exchangeArea, &r.conductanceMode) == 7;
+                              });
 }
 
 bool ReadPipeSurfaceSection(CSolverDataInput& in) {
-    return ReadTwoLineRecords(in, SolverStore().pipeSurfaces, [](const std::string& line, PipeSurfaceRecord& r) {
-        return ScanText(line.c_str(), "%d %lf %lf %lf  %d", &r.number, &r.diameter, &r.heatTransferCoefficient,
-                        &r.airTemperature, &r.spare) == 5;
-    });
+    return ReadTwoLineRecords(
+        in, SolverStore().pipeSurfaces, [](const std::string& line, PipeSurfaceRecord& r) {
+            return ScanText(line.c_str(), "%d %lf %lf %lf  %d", &r.number, &r.diameter,
+                            &r.heatTransferCoefficient, &r.airTemperature, &r.spare) == 5;
+        });
 }

@@ -15,10 +15,18 @@ constexpr int kNetRadiationSource = 2;
 // The hours of the day over which a rainfall period spreads the day's rain.
 void SetRainfallWindow(SolverClimateSettings& climate) {
     switch (climate.rainfallPeriod) {
-        case 1: climate.rainfallStartHour = 0.0, climate.rainfallDuration = 24.0; break;
-        case 2: climate.rainfallStartHour = 0.0, climate.rainfallDuration = 8.0; break;
-        case 3: climate.rainfallStartHour = 8.0, climate.rainfallDuration = 8.0; break;
-        default: climate.rainfallStartHour = 16.0, climate.rainfallDuration = 8.0; break;
+        case 1:
+            climate.rainfallStartHour = 0.0, climate.rainfallDuration = 24.0;
+            break;
+        case 2:
+            climate.rainfallStartHour = 0.0, climate.rainfallDuration = 8.0;
+            break;
+        case 3:
+            climate.rainfallStartHour = 8.0, climate.rainfallDuration = 8.0;
+            break;
+        default:
+            climate.rainfallStartHour = 16.0, climate.rainfallDuration = 8.0;
+            break;
     }
 }
 
@@ -35,7 +43,8 @@ int ReadSolverClimateData(int file) {
         return in.Refuse();
     SetRainfallWindow(climate);
     if (!in.Require()) return 0;
-    if (ScanText(in.Line().c_str(), "%le %le", &climate.maximumSnowTemperature, &climate.minimumRainTemperature) != 2)
+    if (ScanText(in.Line().c_str(), "%le %le", &climate.maximumSnowTemperature,
+                 &climate.minimumRainTemperature) != 2)
         return in.Refuse();
     const bool imperial = store.units.lengthUnit == kFeetLengthUnit;
     if (imperial) {
@@ -44,8 +53,8 @@ int ReadSolverClimateData(int file) {
     }
     if (!in.Require()) return 0;
     int days = 0;
-    if (ScanText(in.Line().c_str(), "%d %d %d %d ", &climate.startMonth, &climate.startDay, &climate.startYear,
-                 &days) != 4 ||
+    if (ScanText(in.Line().c_str(), "%d %d %d %d ", &climate.startMonth, &climate.startDay,
+                 &climate.startYear, &days) != 4 ||
         !in.CountFits(days, 16))
         return in.Refuse();
     if (days < 1) {
@@ -56,7 +65,8 @@ int ReadSolverClimateData(int file) {
     climate.dayCount = days;
     if (!in.Require()) return 0;
     double* m = climate.modifiers;
-    if (ScanText(in.Line().c_str(), "%le %le %le %le %le %le %le", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &m[6]) != 7)
+    if (ScanText(in.Line().c_str(), "%le %le %le %le %le %le %le", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5],
+                 &m[6]) != 7)
         return in.Refuse();
     climate.bareGroundAlbedo = 0.23;
     climate.snowConstant = 0.02;

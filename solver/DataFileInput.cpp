@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +26,9 @@ int CSolverDataInput::Next() {
     return result;
 }
 
-void CSolverDataInput::TakeLastLine() { ReadLine(file_, line_, 1); }
+void CSolverDataInput::TakeLastLine() {
+    ReadLine(file_, line_, 1);
+}
 
 bool CSolverDataInput::Require() {
     int result = Next();

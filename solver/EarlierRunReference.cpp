@@ -31,7 +31,8 @@ std::string StepFileName(const std::string& path, const char* letters, int step)
 
 }  // namespace
 
-int ReadEarlierRunReference(CSolverDataInput& in, const std::string& currentDataFile, EarlierRunFiles& files) {
+int ReadEarlierRunReference(CSolverDataInput& in, const std::string& currentDataFile,
+                            EarlierRunFiles& files) {
     files = EarlierRunFiles{};
     if (in.Next() != 1) return 0;
     std::string saved = pellora::NormalizeSeparators(Trimmed(in.Line()));
@@ -41,8 +42,9 @@ int ReadEarlierRunReference(CSolverDataInput& in, const std::string& currentData
     if (!saved.empty() || !relative.empty()) {
         std::filesystem::path folder = std::filesystem::path(currentDataFile).parent_path();
         std::string name = std::filesystem::path(relative.empty() ? saved : relative).filename().string();
-        std::string candidates[] = {relative.empty() ? std::string() : (folder / relative).lexically_normal().string(),
-                                    saved, name.empty() ? std::string() : (folder / name).string()};
+        std::string candidates[] = {
+            relative.empty() ? std::string() : (folder / relative).lexically_normal().string(), saved,
+            name.empty() ? std::string() : (folder / name).string()};
         for (const std::string& candidate : candidates) {
             if (!candidate.empty() && FileExists(candidate)) {
                 found = pellora::ResolvePathIgnoringCase(candidate).value_or(candidate);

@@ -36,26 +36,30 @@ bool ParseHeader(FunctionSection section, const std::string& line, FunctionHeade
             return ScanText(text, "%d %d %lf %lf %*d %*f %*f %*d %lf", &h.number, &h.pointCount, &h.fitWeight,
                             &h.segmentsExponent, &h.saturatedValue) >= 4;
         case FunctionSection::S:
-            return ScanText(text, "%d %d %lf %lf %*d %*f %*f %*d %lf %lf %*d %*d %*lf %*lf %*lf %*f %d %lf %lf %lf",
+            return ScanText(text,
+                            "%d %d %lf %lf %*d %*f %*f %*d %lf %lf %*d %*d %*lf %*lf %*lf %*f %d %lf %lf %lf",
                             &h.number, &h.pointCount, &h.fitWeight, &h.segmentsExponent, &h.saturatedValue,
                             &h.compressibility, &h.curveModel, &h.a, &h.n, &h.m) >= 7;
         case FunctionSection::TK:
         case FunctionSection::TS:
-            return ScanText(text, "%d %d %lf %lf %*d %*f %*f %*d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
-                            &h.segmentsExponent, &h.saturatedValue, &h.mineralValue) >= 5;
+            return ScanText(text, "%d %d %lf %lf %*d %*f %*f %*d %lf %lf", &h.number, &h.pointCount,
+                            &h.fitWeight, &h.segmentsExponent, &h.saturatedValue, &h.mineralValue) >= 5;
         case FunctionSection::LAI:
-            return ScanText(text, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight, &h.segmentsExponent) >= 4;
+            return ScanText(text, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
+                            &h.segmentsExponent) >= 4;
         case FunctionSection::RD: {
             int distribution = 0;
-            int values = ScanText(text, "%d %d %lf %lf %*d %*f %*f %d", &h.number, &h.pointCount, &h.fitWeight,
-                                  &h.segmentsExponent, &distribution);
+            int values = ScanText(text, "%d %d %lf %lf %*d %*f %*f %d", &h.number, &h.pointCount,
+                                  &h.fitWeight, &h.segmentsExponent, &distribution);
             h.saturatedValue = distribution;
             return values >= 4;
         }
         case FunctionSection::PML:
-            return ScanText(text, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight, &h.segmentsExponent) >= 4;
+            return ScanText(text, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
+                            &h.segmentsExponent) >= 4;
         case FunctionSection::M:
-            return ScanText(text, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight, &h.segmentsExponent) == 4;
+            return ScanText(text, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
+                            &h.segmentsExponent) == 4;
     }
     return false;
 }
@@ -121,7 +125,8 @@ bool CheckFunctionRule(CSolverDataInput& in, FunctionSection section, const Func
 }
 
 // The points a function keeps: as read, or built by its section's rule.
-void ApplyFunctionRule(FunctionSection section, const FunctionHeader& h, std::vector<SolverCurvePoint>& points) {
+void ApplyFunctionRule(FunctionSection section, const FunctionHeader& h,
+                       std::vector<SolverCurvePoint>& points) {
     const double value = h.saturatedValue;
     const double mv = h.compressibility;
     switch (section) {
@@ -160,14 +165,22 @@ struct FunctionTableRef {
 FunctionTableRef TableOf(FunctionSection section) {
     SolverModelStore& s = SolverStore();
     switch (section) {
-        case FunctionSection::K: return {s.kFunctions, s.kCountByte};
-        case FunctionSection::S: return {s.sFunctions, s.sCountByte};
-        case FunctionSection::TK: return {s.tkFunctions, s.tkCountByte};
-        case FunctionSection::TS: return {s.tsFunctions, s.tsCountByte};
-        case FunctionSection::LAI: return {s.laiFunctions, s.laiCountByte};
-        case FunctionSection::RD: return {s.rdFunctions, s.rdCountByte};
-        case FunctionSection::PML: return {s.pmlFunctions, s.pmlCountByte};
-        case FunctionSection::M: break;
+        case FunctionSection::K:
+            return {s.kFunctions, s.kCountByte};
+        case FunctionSection::S:
+            return {s.sFunctions, s.sCountByte};
+        case FunctionSection::TK:
+            return {s.tkFunctions, s.tkCountByte};
+        case FunctionSection::TS:
+            return {s.tsFunctions, s.tsCountByte};
+        case FunctionSection::LAI:
+            return {s.laiFunctions, s.laiCountByte};
+        case FunctionSection::RD:
+            return {s.rdFunctions, s.rdCountByte};
+        case FunctionSection::PML:
+            return {s.pmlFunctions, s.pmlCountByte};
+        case FunctionSection::M:
+            break;
     }
     return {s.mFunctions, s.mCountByte};
 }
@@ -217,14 +230,30 @@ bool ReadFunctionSection(CSolverDataInput& in, FunctionSection section) {
 
 }  // namespace
 
-bool ReadKFunctionSection(CSolverDataInput& in) { return ReadFunctionSection(in, FunctionSection::K); }
-bool ReadSFunctionSection(CSolverDataInput& in) { return ReadFunctionSection(in, FunctionSection::S); }
-bool ReadTKFunctionSection(CSolverDataInput& in) { return ReadFunctionSection(in, FunctionSection::TK); }
-bool ReadTSFunctionSection(CSolverDataInput& in) { return ReadFunctionSection(in, FunctionSection::TS); }
-bool ReadLAIFunctionSection(CSolverDataInput& in) { return ReadFunctionSection(in, FunctionSection::LAI); }
-bool ReadRDFunctionSection(CSolverDataInput& in) { return ReadFunctionSection(in, FunctionSection::RD); }
-bool ReadPMLFunctionSection(CSolverDataInput& in) { return ReadFunctionSection(in, FunctionSection::PML); }
-bool ReadMFunctionSection(CSolverDataInput& in) { return ReadFunctionSection(in, FunctionSection::M); }
+bool ReadKFunctionSection(CSolverDataInput& in) {
+    return ReadFunctionSection(in, FunctionSection::K);
+}
+bool ReadSFunctionSection(CSolverDataInput& in) {
+    return ReadFunctionSection(in, FunctionSection::S);
+}
+bool ReadTKFunctionSection(CSolverDataInput& in) {
+    return ReadFunctionSection(in, FunctionSection::TK);
+}
+bool ReadTSFunctionSection(CSolverDataInput& in) {
+    return ReadFunctionSection(in, FunctionSection::TS);
+}
+bool ReadLAIFunctionSection(CSolverDataInput& in) {
+    return ReadFunctionSection(in, FunctionSection::LAI);
+}
+bool ReadRDFunctionSection(CSolverDataInput& in) {
+    return ReadFunctionSection(in, FunctionSection::RD);
+}
+bool ReadPMLFunctionSection(CSolverDataInput& in) {
+    return ReadFunctionSection(in, FunctionSection::PML);
+}
+bool ReadMFunctionSection(CSolverDataInput& in) {
+    return ReadFunctionSection(in, FunctionSection::M);
+}
 
 bool ReadBFunctionSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
@@ -240,9 +269,10 @@ bool ReadBFunctionSection(CSolverDataInput& in) {
         if (!in.Require()) return false;
         int pointCount = 0, type = 0, option = 0, cyclic = 0, curveType = 0;
         double fit = 0.0, exponent = 0.0;
-        int values = ScanText(in.Line().c_str(), "%d %d %d %d %lf %lf %d %d", &number, &pointCount, &type, &option, &fit,
-                              &exponent, &cyclic, &curveType);
-        if (values < 7 || number < 1 || number > count || !in.CountFits(pointCount, kPointBytes)) return in.Refuse();
+        int values = ScanText(in.Line().c_str(), "%d %d %d %d %lf %lf %d %d", &number, &pointCount, &type,
+                              &option, &fit, &exponent, &cyclic, &curveType);
+        if (values < 7 || number < 1 || number > count || !in.CountFits(pointCount, kPointBytes))
+            return in.Refuse();
         if (!in.Require()) return false;  // the description
         if (!ReadPointLines(in, pointCount, points)) return false;
 

@@ -19,10 +19,14 @@ enum class PreparedKind { Conductivity, WaterContent, Modifier, Boundary };
 
 int KindMessage(PreparedKind kind) {
     switch (kind) {
-        case PreparedKind::Conductivity: return kConductivityFunctionErrorMessage;
-        case PreparedKind::WaterContent: return kWaterContentFunctionErrorMessage;
-        case PreparedKind::Modifier: return kModifierFunctionErrorMessage;
-        case PreparedKind::Boundary: break;
+        case PreparedKind::Conductivity:
+            return kConductivityFunctionErrorMessage;
+        case PreparedKind::WaterContent:
+            return kWaterContentFunctionErrorMessage;
+        case PreparedKind::Modifier:
+            return kModifierFunctionErrorMessage;
+        case PreparedKind::Boundary:
+            break;
     }
     return kBoundaryFunctionErrorMessage;
 }
@@ -71,8 +75,9 @@ int FindOnsetSuction(SolverFunction& function, int number, double maximumSuction
     if (function.curveModel != static_cast<int>(WaterContentCurveFit::FredlundXing)) return 1;
     const double residual = ResidualSuctionFor(maximumSuction);
     auto slope = [&](double psi) {
-        return EvaluateFredlundXingSlope(function.saturatedValue, function.fredlundXingA, function.fredlundXingN,
-                                         function.fredlundXingM, psi, residual, maximumSuction);
+        return EvaluateFredlundXingSlope(function.saturatedValue, function.fredlundXingA,
+                                         function.fredlundXingN, function.fredlundXingM, psi, residual,
+                                         maximumSuction);
     };
     double previous = slope(0.001);
     double u = 0.01;
@@ -98,7 +103,8 @@ const char* const kThermalConductivityName = "Thermal Conductivity";
 const char* const kHeatCapacityName = "Vol. Specific Heat";
 
 // A function a material in use needs: there, and with points to evaluate. 1, or 0 after the message.
-int CheckMaterialFunction(int material, const char* kind, int number, const RecordTable<SolverFunction>& table) {
+int CheckMaterialFunction(int material, const char* kind, int number,
+                          const RecordTable<SolverFunction>& table) {
     if (number == 0) {
         ShowFormattedMessage(SolverMessageOwner(), kMaterialWithoutFunctionMessage, material, kind);
         return 0;
@@ -121,24 +127,29 @@ int CheckMaterialsInUse() {
     SolverModelStore& store = SolverStore();
     std::vector<bool> inUse(store.materials.Count() + 1, false);
     for (const SolverElement& e : store.elements)
-        if (e.material >= 1 && static_cast<std::size_t>(e.material) <= store.materials.Count()) inUse[e.material] = true;
+        if (e.material >= 1 && static_cast<std::size_t>(e.material) <= store.materials.Count())
+            inUse[e.material] = true;
     for (std::size_t m = 1; m < inUse.size(); ++m) {
         const SolverMaterial& material = store.materials[m - 1];
         if (!inUse[m] || material.conductivityFunction == 0) continue;
         const int number = static_cast<int>(m);
-        if (!CheckMaterialFunction(number, kConductivityName, material.conductivityFunction, store.kFunctions) ||
+        if (!CheckMaterialFunction(number, kConductivityName, material.conductivityFunction,
+                                   store.kFunctions) ||
             !CheckMaterialFunction(number, kThermalConductivityName, material.thermalConductivityFunction,
                                    store.tkFunctions) ||
-            !CheckMaterialFunction(number, kHeatCapacityName, material.heatCapacityFunction, store.tsFunctions))
+            !CheckMaterialFunction(number, kHeatCapacityName, material.heatCapacityFunction,
+                                   store.tsFunctions))
             return 0;
         const int s = material.waterContentFunction;
         if (s == 0) continue;
         if (s < 0 || static_cast<std::size_t>(s) > store.sFunctions.Count()) {
-            ShowFormattedMessage(SolverMessageOwner(), kMaterialFunctionMissingMessage, number, kWaterContentName, s);
+            ShowFormattedMessage(SolverMessageOwner(), kMaterialFunctionMissingMessage, number,
+                                 kWaterContentName, s);
             return 0;
         }
-        if (!CheckWaterContentFunction(SolverWaterContentView(store.sFunctions[static_cast<std::size_t>(s - 1)]),
-                                       SolverMessageOwner()))
+        if (!CheckWaterContentFunction(
+                SolverWaterContentView(store.sFunctions[static_cast<std::size_t>(s - 1)]),
+                SolverMessageOwner()))
             return 0;
     }
     return 1;
@@ -181,8 +192,8 @@ int PrepareMaterialFunctions() {
 
 int MarkActiveNodes() {
     SolverModelStore& store = SolverStore();
-    const std::size_t nodes = std::min({store.nodes.Count(), store.waterStatus.Capacity(), store.heatStatus.Capacity(),
-                                        store.gasStatus.Capacity()});
+    const std::size_t nodes = std::min({store.nodes.Count(), store.waterStatus.Capacity(),
+                                        store.heatStatus.Capacity(), store.gasStatus.Capacity()});
     for (std::size_t i = 0; i < nodes; ++i)
         store.waterStatus[i] = store.heatStatus[i] = store.gasStatus[i] = EquationStatus::NoEquation;
     for (const SolverElement& e : store.elements) {

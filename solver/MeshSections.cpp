@@ -16,8 +16,8 @@ struct NodeLine {
     std::int32_t hydraulicType, hydraulicFunction, review, hydraulicModifier, coverCode;
     double concentration;
     double thermalValue;
-    std::int32_t thermalType, thermalFunction, thermalModifier, climateDataSet, laiFunction, rootDepthFunction,
-        pmlFunction, thermalInitial;
+    std::int32_t thermalType, thermalFunction, thermalModifier, climateDataSet, laiFunction,
+        rootDepthFunction, pmlFunction, thermalInitial;
     double initialTemperature;
     double laiScale;
     std::int32_t gasType, gasFunction, gasModifier;
@@ -131,7 +131,8 @@ bool ReadNodeSection(CSolverDataInput& in) {
             node.hydraulicConcentration = 0.0;
             node.hydraulicValue = n.hydraulicValue + (plan ? n.z : n.y);
         }
-        if (n.hydraulicType > 0 && node.hydraulicFunction == 0) node.storedHydraulicValue = node.hydraulicValue;
+        if (n.hydraulicType > 0 && node.hydraulicFunction == 0)
+            node.storedHydraulicValue = node.hydraulicValue;
 
         node.thermalValue = n.thermalValue;
         node.thermalType = n.thermalType;
@@ -156,7 +157,8 @@ bool ReadNodeSection(CSolverDataInput& in) {
         node.laiScale = n.laiScale;
 
         HeatNodeState& heat = store.heatStates[static_cast<std::size_t>(r - 1)];
-        heat.temperature = n.thermalInitial == 1 ? n.initialTemperature : store.analysis.phaseChangeTemperature;
+        heat.temperature =
+            n.thermalInitial == 1 ? n.initialTemperature : store.analysis.phaseChangeTemperature;
         heat.previousStepTemperature = heat.temperature;
 
         node.gasValue = n.gasValue;

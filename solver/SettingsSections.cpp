@@ -57,8 +57,9 @@ bool ReadAnalysisSection(CSolverDataInput& in) {
     int type = 0, view = 0, constant = 0, freezing = 0, regions = 0, vegetation = 0, gas = 0;
     double unitWeight = 0.0, phaseChange = 0.0, latentHeat = 0.0;
     char unitText[64] = "";
-    int values = ScanText(in.Line().c_str(), "%d %d %lf %d %*d %lf %lf %d %d %d %63s %d", &type, &view, &unitWeight,
-                          &constant, &phaseChange, &latentHeat, &freezing, &regions, &vegetation, unitText, &gas);
+    int values =
+        ScanText(in.Line().c_str(), "%d %d %lf %d %*d %lf %lf %d %d %d %63s %d", &type, &view, &unitWeight,
+                 &constant, &phaseChange, &latentHeat, &freezing, &regions, &vegetation, unitText, &gas);
     // Every value of the file is in the unit system the unit text names: a line that stops before it
     // cannot be used.
     if (values < 10) return in.Refuse();
@@ -116,8 +117,8 @@ bool ReadConvergeSection(CSolverDataInput& in) {
     c.iterativeSolver = 0;
     // Values missing at the end of the line keep their defaults.
     ScanText(in.Line().c_str(), "%d %lf %lf %lf %lf %d %lf %d %d", &c.maximumIterations, &c.tolerance,
-             &c.maximumKChange, &c.rateOfKChange, &c.minimumKChange, &c.solverMaximumIterations, &c.solverTolerance,
-             &c.maximumReviews, &c.iterativeSolver);
+             &c.maximumKChange, &c.rateOfKChange, &c.minimumKChange, &c.solverMaximumIterations,
+             &c.solverTolerance, &c.maximumReviews, &c.iterativeSolver);
     c.maximumKChangeCopy = c.maximumKChange;
     return true;
 }
@@ -166,14 +167,16 @@ bool ReadMaterialSection(CSolverDataInput& in) {
     store.materialCountByte = static_cast<std::uint8_t>(count);
     if (!AllocateSolverTable(store.materials, static_cast<std::size_t>(count))) return false;
     const int timeUnit = store.units.timeUnit;
-    const double yearInTimeUnits = timeUnit == kDaysTimeUnit ? 365.0 : timeUnit == kHoursTimeUnit ? 8760.0 : 31536000.0;
+    const double yearInTimeUnits = timeUnit == kDaysTimeUnit    ? 365.0
+                                   : timeUnit == kHoursTimeUnit ? 8760.0
+                                                                : 31536000.0;
     int number = 0;
     while (count > 0 && number != count) {
         if (!in.Require()) return false;
         int k = 0, s = 0, tk = 0, ts = 0;
         double ratio = 0.0, direction = 0.0, halfLife = 0.0;
-        int values =
-            ScanText(in.Line().c_str(), "%d %d %d %d %d %lf %lf %lf", &number, &k, &s, &tk, &ts, &ratio, &direction, &halfLife);
+        int values = ScanText(in.Line().c_str(), "%d %d %d %d %d %lf %lf %lf", &number, &k, &s, &tk, &ts,
+                              &ratio, &direction, &halfLife);
         if (values < 7 || number < 1 || number > count) return in.Refuse();
         SolverMaterial& material = store.materials[static_cast<std::size_t>(number - 1)];
         material.conductivityFunction = k;

@@ -93,7 +93,8 @@ bool ReadSections(CSolverDataInput& in) {
         return false;
     }
     std::size_t nodes = store.nodes.Count();
-    return AllocateSolverTable(store.waterStates, nodes) && AllocateSolverTable(store.waterStatesBackup, nodes);
+    return AllocateSolverTable(store.waterStates, nodes) &&
+           AllocateSolverTable(store.waterStatesBackup, nodes);
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ CSolverElementMesh& StoreMesh() {
 
 }  // namespace
 
-void InstallSolverElementMesh() { InstallElementMesh(&StoreMesh()); }
+void InstallSolverElementMesh() {
+    InstallElementMesh(&StoreMesh());
+}
 
 void RemoveSolverElementMesh() {
     if (CurrentElementMesh() == &StoreMesh()) InstallElementMesh(nullptr);

@@ -1,21 +1,21 @@
 #pragma once
 // String ids of the solver's messages about its model (resources/solve/strings.txt).
 
-inline constexpr int kBoundaryFunctionErrorMessage = 1008;     // "Error in Boundary Function..."
-inline constexpr int kCannotOpenDataFileMessage = 1020;        // "Cannot open Data file."
+inline constexpr int kBoundaryFunctionErrorMessage = 1008;  // "Error in Boundary Function..."
+inline constexpr int kCannotOpenDataFileMessage = 1020;     // "Cannot open Data file."
 inline constexpr int kElementsOutOfSequenceMessage = 1051;
 inline constexpr int kAllElementsNullMessage = 1052;
 inline constexpr int kIncompatibleVersionMessage = 1054;
-inline constexpr int kDefaultFilePatternString = 1073;         // "*.qnd"
+inline constexpr int kDefaultFilePatternString = 1073;  // "*.qnd"
 inline constexpr int kConductivityFunctionErrorMessage = 1122;
 inline constexpr int kCannotAccessMemoryMessage = 1130;
 inline constexpr int kModifierFunctionErrorMessage = 1131;
 inline constexpr int kNodesOutOfSequenceMessage = 1133;
 inline constexpr int kSolverNoMemoryMessage = 1138;
-inline constexpr int kCannotReadDataFileMessage = 1150;        // "Cannot read Data file, check line:\n"
+inline constexpr int kCannotReadDataFileMessage = 1150;  // "Cannot read Data file, check line:\n"
 inline constexpr int kInvalidFunctionsMessage = 1173;
 inline constexpr int kWaterContentFunctionErrorMessage = 1174;
-inline constexpr int kCannotOpenThisFileMessage = 10003;       // "Cannot open this file:  %s"
+inline constexpr int kCannotOpenThisFileMessage = 10003;  // "Cannot open this file:  %s"
 
 // The solver's own checks of a model it cannot run.
 inline constexpr int kSeveralWaterTablesMessage = 9601;

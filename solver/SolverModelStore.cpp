@@ -43,11 +43,17 @@ SolverModelStore& SolverStore() {
     return store;
 }
 
-GraphWindowCloser InstallGraphWindowCloser(GraphWindowCloser closer) { return graphWindowCloser.exchange(closer); }
+GraphWindowCloser InstallGraphWindowCloser(GraphWindowCloser closer) {
+    return graphWindowCloser.exchange(closer);
+}
 
-pellora::OwnerId SolverMessageOwner() { return MainWindowOwner(); }
+pellora::OwnerId SolverMessageOwner() {
+    return MainWindowOwner();
+}
 
-int ShowSolverMemoryMessage() { return ShowStringMessage(SolverMessageOwner(), kSolverNoMemoryMessage); }
+int ShowSolverMemoryMessage() {
+    return ShowStringMessage(SolverMessageOwner(), kSolverNoMemoryMessage);
+}
 
 SolverCurvePoint* AllocateCurvePoints(std::size_t count) {
     if (count == 0) return nullptr;
@@ -76,8 +82,12 @@ void ReleaseFunctions(RecordTable<F>& table) {
 
 }  // namespace
 
-void ReleaseFunctionTable(RecordTable<SolverFunction>& table) { ReleaseFunctions(table); }
-void ReleaseFunctionTable(RecordTable<SolverBoundaryFunction>& table) { ReleaseFunctions(table); }
+void ReleaseFunctionTable(RecordTable<SolverFunction>& table) {
+    ReleaseFunctions(table);
+}
+void ReleaseFunctionTable(RecordTable<SolverBoundaryFunction>& table) {
+    ReleaseFunctions(table);
+}
 
 void ReleaseFluxSections(RecordTable<SolverFluxSection>& table) {
     for (std::size_t i = 0; i < table.Capacity(); ++i) {
@@ -137,9 +147,10 @@ void ResetSolverModelStore(int mode) {
     ReleaseFluxResults(store.fluxResults);
     if (!AllocateEmpty(store.fluxResults)) return;
     if (!AllocateEmpty(store.timeSteps) || !AllocateEmpty(store.nodes) || !AllocateEmpty(store.elements) ||
-        !AllocateEmpty(store.waterEdges) || !AllocateEmpty(store.spareEdges) || !AllocateEmpty(store.gasEdges) ||
-        !AllocateEmpty(store.waterStates) || !AllocateEmpty(store.waterStatesBackup) ||
-        !AllocateEmpty(store.heatStates) || !AllocateEmpty(store.gasStates))
+        !AllocateEmpty(store.waterEdges) || !AllocateEmpty(store.spareEdges) ||
+        !AllocateEmpty(store.gasEdges) || !AllocateEmpty(store.waterStates) ||
+        !AllocateEmpty(store.waterStatesBackup) || !AllocateEmpty(store.heatStates) ||
+        !AllocateEmpty(store.gasStates))
         return;
     store.climateNodeCount = 0;
     if (!AllocateEmpty(store.climateNodes) || !AllocateEmpty(store.climateNodesBackup) ||
@@ -148,12 +159,13 @@ void ResetSolverModelStore(int mode) {
     {
         std::lock_guard<std::mutex> lock(store.graphMutex);
         ConvergenceGraphArrays& graph = store.graph;
-        if (!AllocateEmpty(graph.iterations) || !AllocateEmpty(graph.residuals) || !AllocateEmpty(graph.stepNumbers) ||
-            !AllocateEmpty(graph.stepRows) || !AllocateEmpty(graph.suctions) || !AllocateEmpty(graph.conductivities))
+        if (!AllocateEmpty(graph.iterations) || !AllocateEmpty(graph.residuals) ||
+            !AllocateEmpty(graph.stepNumbers) || !AllocateEmpty(graph.stepRows) ||
+            !AllocateEmpty(graph.suctions) || !AllocateEmpty(graph.conductivities))
             return;
     }
-    if (!AllocateEmpty(store.waterStatus) || !AllocateEmpty(store.heatStatus) || !AllocateEmpty(store.gasStatus) ||
-        !AllocateEmpty(store.nodeEquations))
+    if (!AllocateEmpty(store.waterStatus) || !AllocateEmpty(store.heatStatus) ||
+        !AllocateEmpty(store.gasStatus) || !AllocateEmpty(store.nodeEquations))
         return;
     store.waterTablePointCount = 0;
     if (!AllocateEmpty(store.waterTable)) return;

@@ -40,8 +40,8 @@ struct GasSpecies {
 };
 
 struct UnitSystemConstants {
-    int lengthUnit;  // 1 metres, 4 feet
-    int timeUnit;    // 3 seconds, 1 days, 2 hours
+    int lengthUnit;    // 1 metres, 4 feet
+    int timeUnit;      // 3 seconds, 1 days, 2 hours
     double dayLength;  // in model time units
     double latentHeatOfVaporisation;
     double maximumSuction;

@@ -21,11 +21,11 @@ struct SolverCurvePoint {
 struct SolverMaterial {
     std::int32_t conductivityFunction;  // K function; 0 = null material, whose elements are inactive
     std::int32_t waterContentFunction;
-    double conductivityRatio;    // Ky / Kx
-    double conductivityAngle;    // K direction in degrees
+    double conductivityRatio;  // Ky / Kx
+    double conductivityAngle;  // K direction in degrees
     std::int32_t thermalConductivityFunction;
     std::int32_t heatCapacityFunction;
-    double gasDecayConstant;     // ln 2 / half-life in model time units; 0 for no decay
+    double gasDecayConstant;  // ln 2 / half-life in model time units; 0 for no decay
 };
 
 // A function of the K, S, TK, TS, LAI, RD, PML or M tables.
@@ -41,8 +41,8 @@ struct SolverFunction {
     double fredlundXingA;
     double fredlundXingM;
     double fredlundXingN;
-    std::int32_t curveModel;  // S functions: 0 the points, 1 the Fredlund-Xing equation
-    double onsetSuction;      // S functions: where the Fredlund-Xing slope stops being constant
+    std::int32_t curveModel;   // S functions: 0 the points, 1 the Fredlund-Xing equation
+    double onsetSuction;       // S functions: where the Fredlund-Xing slope stops being constant
     SolverCurvePoint* points;  // pointCount points, or null
 };
 
@@ -52,10 +52,10 @@ struct SolverBoundaryFunction {
     std::int32_t boundaryType;
     std::int32_t optionFlag;
     std::int32_t pointCount;
-    std::int32_t cyclic;      // 1: repeats with the period `period`
-    std::int32_t curveType;   // 0 spline, 1 step function
-    double period;            // x of the last point (0 without points)
-    double currentValue;      // kept by the hydraulic boundary set-up
+    std::int32_t cyclic;     // 1: repeats with the period `period`
+    std::int32_t curveType;  // 0 spline, 1 step function
+    double period;           // x of the last point (0 without points)
+    double currentValue;     // kept by the hydraulic boundary set-up
     double fitWeight;
     double segmentsExponent;
     SolverCurvePoint* points;
@@ -75,18 +75,18 @@ struct SolverNode {
     double hydraulicConcentration;  // density-dependent analyses
     double storedHydraulicValue;    // the file's value for a boundary without function, else 0
     double stressCouplingValue;
-    double contributingArea;        // plan-view analyses
+    double contributingArea;  // plan-view analyses
     double edgeFluxLoads[2];
     double reviewFlux;
     double thermalValue;
-    double storedThermalValue;      // the file's value for a boundary without function, else 0
+    double storedThermalValue;  // the file's value for a boundary without function, else 0
     double thermalNodalFluxLoad;
-    std::int32_t hydraulicType;     // HydraulicBoundaryType; a pressure head (8) is stored as a head (1)
+    std::int32_t hydraulicType;  // HydraulicBoundaryType; a pressure head (8) is stored as a head (1)
     std::int32_t hydraulicFunction;
     std::int32_t reviewFlag;
     std::int32_t hydraulicModifier;
-    std::int32_t coverLayerCode;    // 0 none, 1-98 the base of that cover layer, 99 ground surface
-    std::int32_t thermalType;       // 4 climate node, 5 thermosyphon, 6 convective pipe
+    std::int32_t coverLayerCode;  // 0 none, 1-98 the base of that cover layer, 99 ground surface
+    std::int32_t thermalType;     // 4 climate node, 5 thermosyphon, 6 convective pipe
     std::int32_t thermalFunction;
     std::int32_t thermalModifier;
     std::int32_t climateDataSet;
@@ -94,10 +94,10 @@ struct SolverNode {
     std::int32_t rootDepthFunction;
     std::int32_t pmlFunction;
     double vegetationValue;
-    double laiScale;                // percent
-    double gasValue;                // the gas value in force for the step
-    double storedGasValue;          // the file's value for a boundary without function and climate nodes
-    std::int32_t gasType;           // GasBoundaryType
+    double laiScale;        // percent
+    double gasValue;        // the gas value in force for the step
+    double storedGasValue;  // the file's value for a boundary without function and climate nodes
+    std::int32_t gasType;   // GasBoundaryType
     std::int32_t gasFunction;
     std::int32_t gasModifier;
     double gasEdgeFluxLoad;
@@ -217,20 +217,22 @@ struct PipeSurfaceRecord {
 };
 
 // The heat-exchange perimeter of a convective pipe.
-inline double PipeExchangePerimeter(const PipeSurfaceRecord& pipe) { return std::numbers::pi * pipe.diameter; }
+inline double PipeExchangePerimeter(const PipeSurfaceRecord& pipe) {
+    return std::numbers::pi * pipe.diameter;
+}
 
 // One day of the climate data set as the solver uses it.
 struct SolverClimateDay {
-    double maximumTemperature;    // deg C, offset added
-    double minimumTemperature;    // deg C, offset added
-    double maximumHumidity;       // %, offset added
-    double minimumHumidity;       // %, offset added
-    double longWaveRadiation;     // estimated radiation: net long-wave (MJ/m2/day); else the energy value
-    double clearSkyRadiation;     // estimated radiation: MJ/m2/day; else 0
-    double windSpeed;             // m/s, scaled
-    double precipitation;         // mm/day, scaled
-    double energyValue;           // net radiation (MJ/m2/day) or potential evaporation (mm/day), scaled
-    double dayLength;             // hours
+    double maximumTemperature;  // deg C, offset added
+    double minimumTemperature;  // deg C, offset added
+    double maximumHumidity;     // %, offset added
+    double minimumHumidity;     // %, offset added
+    double longWaveRadiation;   // estimated radiation: net long-wave (MJ/m2/day); else the energy value
+    double clearSkyRadiation;   // estimated radiation: MJ/m2/day; else 0
+    double windSpeed;           // m/s, scaled
+    double precipitation;       // mm/day, scaled
+    double energyValue;         // net radiation (MJ/m2/day) or potential evaporation (mm/day), scaled
+    double dayLength;           // hours
 };
 
 // Whether a degree of freedom of a node has an equation and how it is loaded.

@@ -14,10 +14,12 @@ using MaterialFunctionsTest = SolverStoreTest;
 namespace {
 
 const char kSteadyKPoints[] =
-    "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+01  +1.0000e-06\r\n  -1.0000e+02  +1.0000e-08\r\n  -1.0000e+03  +1.0000e-10";
+    "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+01  +1.0000e-06\r\n  -1.0000e+02  +1.0000e-08\r\n  -1.0000e+03 "
+    " +1.0000e-10";
 const char kMaterial1[] = "     1     1     1     1     1  +1.0000e+00";
 const char kElement2[] = "     2     6     5     2     3     0     0     0     0     1     9";
-const char kTransientSHeader[] = "     1     3  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01";
+const char kTransientSHeader[] =
+    "     1     3  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01";
 
 constexpr EquationStatus F = EquationStatus::Free;
 constexpr EquationStatus P = EquationStatus::Prescribed;
@@ -45,8 +47,9 @@ TEST_F(MaterialFunctionsTest, ConductivityGivenDownwardsIsStoredUpwardsInLog10) 
 TEST_F(MaterialFunctionsTest, LogLinearConductivityGetsTheLineSlopeEverywhere) {
     // log10 K falls by one per 100 of suction: the spline through it is that line, slope 0.01.
     std::string path = Variant("steady_two_quads.qnd",
-                               {{kSteadyKPoints, "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+02  +1.0000e-06\r\n  -2.0000e+02  "
-                                                 "+1.0000e-07\r\n  -3.0000e+02  +1.0000e-08"}});
+                               {{kSteadyKPoints,
+                                 "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+02  +1.0000e-06\r\n  -2.0000e+02  "
+                                 "+1.0000e-07\r\n  -3.0000e+02  +1.0000e-08"}});
     ASSERT_EQ(Load(path), 1);
     ASSERT_EQ(PrepareConductivityFunctions(), 1);
     const SolverFunction& k = Store().kFunctions[0];
@@ -63,13 +66,16 @@ TEST_F(MaterialFunctionsTest, BadConductivityPointsStopThePreparation) {
     };
     const Case cases[] = {
         {"two equal x",
-         "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+01  +1.0000e-06\r\n  -1.0000e+01  +1.0000e-08\r\n  -1.0000e+03  +1.0000e-10",
+         "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+01  +1.0000e-06\r\n  -1.0000e+01  +1.0000e-08\r\n  "
+         "-1.0000e+03  +1.0000e-10",
          {kInvalidFunctionsMessage, kConductivityFunctionErrorMessage}},
         {"a conductivity of 0",
-         "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+01  +1.0000e-06\r\n  -1.0000e+02  +0.0000e+00\r\n  -1.0000e+03  +1.0000e-10",
+         "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+01  +1.0000e-06\r\n  -1.0000e+02  +0.0000e+00\r\n  "
+         "-1.0000e+03  +1.0000e-10",
          {kConductivityNotPositiveMessage}},
         {"a negative conductivity",
-         "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+01  -1.0000e-06\r\n  -1.0000e+02  +1.0000e-08\r\n  -1.0000e+03  +1.0000e-10",
+         "  +0.0000e+00  +1.0000e-05\r\n  -1.0000e+01  -1.0000e-06\r\n  -1.0000e+02  +1.0000e-08\r\n  "
+         "-1.0000e+03  +1.0000e-10",
          {kConductivityNotPositiveMessage}},
     };
     for (const Case& c : cases) {
@@ -79,7 +85,8 @@ TEST_F(MaterialFunctionsTest, BadConductivityPointsStopThePreparation) {
         EXPECT_EQ(PrepareMaterialFunctions(), 0);
         std::vector<std::string> shown = Shown();
         ASSERT_EQ(shown.size(), c.messages.size());
-        for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_TRUE(IsMessage(shown[i], c.messages[i])) << shown[i];
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(IsMessage(shown[i], c.messages[i])) << shown[i];
     }
 }
 
@@ -89,11 +96,13 @@ TEST_F(MaterialFunctionsTest, SmoothingChangesTheSlopesButNotThePoints) {
     std::vector<SolverCurvePoint> exact(Store().sFunctions[0].points, Store().sFunctions[0].points + 5);
     // The spline through the points: the curve takes each point's value.
     for (const SolverCurvePoint& p : exact)
-        EXPECT_NEAR(EvaluateFunctionCurve(exact.data(), 5, p.x, CurveEvaluationKind::Spline, 0.0, 0.0), p.y, 1e-12);
+        EXPECT_NEAR(EvaluateFunctionCurve(exact.data(), 5, p.x, CurveEvaluationKind::Spline, 0.0, 0.0), p.y,
+                    1e-12);
 
-    std::string smoothed = Variant("steady_two_quads.qnd",
-                                   {{"     1     3  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01",
-                                     "     1     3  +5.0000e+01  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01"}});
+    std::string smoothed = Variant(
+        "steady_two_quads.qnd",
+        {{"     1     3  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01",
+          "     1     3  +5.0000e+01  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01"}});
     ASSERT_EQ(Load(smoothed), 1);
     ASSERT_EQ(PrepareMaterialFunctions(), 1);
     const SolverFunction& w = Store().sFunctions[0];
@@ -136,7 +145,10 @@ TEST_F(MaterialFunctionsTest, NodesOutsideActiveElementsHaveNoEquations) {
     }
 
     // Element 2 of the null material: nodes 3 and 6 belong to no active element, boundaries or not.
-    ASSERT_EQ(Load(Variant("steady_two_quads.qnd", {{kElement2, "     2     6     5     2     3     0     0     0     0     2     9"}})), 1);
+    ASSERT_EQ(
+        Load(Variant("steady_two_quads.qnd",
+                     {{kElement2, "     2     6     5     2     3     0     0     0     0     2     9"}})),
+        1);
     ASSERT_EQ(PrepareMaterialFunctions(), 1);
     const EquationStatus waterNull[] = {P, P, N, P, F, N};
     const EquationStatus heatNull[] = {F, F, N, F, F, N};
@@ -179,15 +191,18 @@ TEST_F(MaterialFunctionsTest, MaterialsInUseNeedTheirThermalFunctions) {
         const char* text;
     };
     const Case cases[] = {
-        {"no thermal conductivity", "     1     1     1     0     1  +1.0000e+00", kMaterialWithoutFunctionMessage,
-         "Material 1 has no Thermal Conductivity Function."},
+        {"no thermal conductivity", "     1     1     1     0     1  +1.0000e+00",
+         kMaterialWithoutFunctionMessage, "Material 1 has no Thermal Conductivity Function."},
         {"no heat capacity", "     1     1     1     1     0  +1.0000e+00", kMaterialWithoutFunctionMessage,
          "Material 1 has no Vol. Specific Heat Function."},
-        {"heat capacity not in the file", "     1     1     1     1     4  +1.0000e+00", kMaterialFunctionMissingMessage,
+        {"heat capacity not in the file", "     1     1     1     1     4  +1.0000e+00",
+         kMaterialFunctionMissingMessage,
          "Material 1 refers to Vol. Specific Heat Function 4, which is not in the data file."},
-        {"conductivity not in the file", "     1     3     1     1     1  +1.0000e+00", kMaterialFunctionMissingMessage,
+        {"conductivity not in the file", "     1     3     1     1     1  +1.0000e+00",
+         kMaterialFunctionMissingMessage,
          "Material 1 refers to Conductivity Function 3, which is not in the data file."},
-        {"water content not in the file", "     1     1     2     1     1  +1.0000e+00", kMaterialFunctionMissingMessage,
+        {"water content not in the file", "     1     1     2     1     1  +1.0000e+00",
+         kMaterialFunctionMissingMessage,
          "Material 1 refers to Vol. Water Content Function 2, which is not in the data file."},
     };
     for (const Case& c : cases) {
@@ -206,11 +221,14 @@ TEST_F(MaterialFunctionsTest, MaterialsInUseNeedTheirThermalFunctions) {
 
 TEST_F(MaterialFunctionsTest, WaterContentFunctionWithoutPointsIsRefused) {
     // mv below 0 and no points: nothing to evaluate the function from.
-    std::string path = Variant("steady_two_quads.qnd",
-                               {{"     1     3  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01  +1.0000e-03",
-                                 "     1     0  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01  -1.0000e-03"},
-                                {"\r\n Water content 1\r\n  -1.0000e+02  +2.0000e-01\r\n  -1.0000e+01  +3.5000e-01\r\n  +0.0000e+00  +4.0000e-01",
-                                 "\r\n Water content 1"}});
+    std::string path =
+        Variant("steady_two_quads.qnd", {{"     1     3  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  "
+                                          "+0.0000e+00     0  +4.0000e-01  +1.0000e-03",
+                                          "     1     0  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  "
+                                          "+0.0000e+00     0  +4.0000e-01  -1.0000e-03"},
+                                         {"\r\n Water content 1\r\n  -1.0000e+02  +2.0000e-01\r\n  "
+                                          "-1.0000e+01  +3.5000e-01\r\n  +0.0000e+00  +4.0000e-01",
+                                          "\r\n Water content 1"}});
     ASSERT_EQ(Load(path), 1);
     EXPECT_EQ(Store().sFunctions[0].pointCount, 0);
     EXPECT_EQ(PrepareMaterialFunctions(), 0);
@@ -238,7 +256,8 @@ TEST_F(MaterialFunctionsTest, OnsetSuctionLiesJustPastThePeakOfTheFredlundXingSl
     // The water content of the function at a suction of 50 is the closed form's.
     double theta = 0.0;
     ASSERT_EQ(EvaluateWaterContent(1, -50.0, -50.0, 1, theta), 1);
-    EXPECT_NEAR(theta, 0.4 * FredlundXingRelativeContent(50.0, 10.0, 2.0, 1.0, maximumSuction, residual), 1e-15);
+    EXPECT_NEAR(theta, 0.4 * FredlundXingRelativeContent(50.0, 10.0, 2.0, 1.0, maximumSuction, residual),
+                1e-15);
     double slope = 0.0;
     ASSERT_EQ(EvaluateWaterContentSlope(1, -50.0, -50.0, 1, slope), 1);
     EXPECT_NEAR(slope, EvaluateFredlundXingSlope(0.4, 10.0, 2.0, 1.0, 50.0, residual, maximumSuction), 1e-15);

@@ -10,12 +10,14 @@ using MeshReaderTest = SolverStoreTest;
 namespace {
 
 const char kSteadyNode4[] =
-    "     4  +0.0000e+00  +1.0000e+01  +0.0000e+00  -2.5000e+00 8 00 0 00 99  +0.0000e+00  +0.0000e+00 0 00 00 0 00 00 "
+    "     4  +0.0000e+00  +1.0000e+01  +0.0000e+00  -2.5000e+00 8 00 0 00 99  +0.0000e+00  +0.0000e+00 0 00 "
+    "00 0 00 00 "
     "00 0  +0.0000e+00 100.000000 0  0  0 0.000000 0  +0.0000e+00";
 const char kSteadyAnalysis[] =
     "     1     1  +9.8070e+00     1     0  +0.0000e+00  +3.3400e+05 0 150 0 kJ/day/m/C     0";
 const char kTransientUnits[] = "J/s/m/C     1";
-const char kElement2[] = "     2     6     5     2     3     0     0     0     0     1     9  +1.0000e+00   0   0 0";
+const char kElement2[] =
+    "     2     6     5     2     3     0     0     0     0     1     9  +1.0000e+00   0   0 0";
 
 }  // namespace
 
@@ -112,7 +114,8 @@ TEST_F(MeshReaderTest, ClimateNodeGasIsOxygenInFeetAndZeroForRadon) {
 
 TEST_F(MeshReaderTest, OlderNodeLinesWithoutGasFieldsGiveNoGas) {
     std::string node6 =
-        "     6  +2.0000e+00  +1.0000e+01  +0.0000e+00  +0.0000e+00 0 00 0 00 0  +0.0000e+00  +0.0000e+00 0 00 00 0 00 00 "
+        "     6  +2.0000e+00  +1.0000e+01  +0.0000e+00  +0.0000e+00 0 00 0 00 0  +0.0000e+00  +0.0000e+00 0 "
+        "00 00 0 00 00 "
         "00 0  +0.0000e+00 100.000000 ";
     std::string older = node6 + "0  0  0 0.000000 0  +0.0000e+00";
     std::string gassy = node6 + "2  0  3 1.500000 1  +4.0000e+00";
@@ -235,8 +238,8 @@ TEST_F(MeshReaderTest, ImperialClimateIsConvertedToMetricUnits) {
     EXPECT_DOUBLE_EQ(d1.precipitation, 2.0 * 25.4);
     EXPECT_DOUBLE_EQ(d1.energyValue, 20.0 * 0.011356538527056953);
     // Potential evaporation is a depth, converted like the rain.
-    ASSERT_EQ(Load(Variant("transient_climate.qnd",
-                           {{kTransientUnits, "Btu/hr/ft/F     1"}, {"  +5.2000e+01 2 1 2", "  +5.2000e+01 3 1 2"}})),
+    ASSERT_EQ(Load(Variant("transient_climate.qnd", {{kTransientUnits, "Btu/hr/ft/F     1"},
+                                                     {"  +5.2000e+01 2 1 2", "  +5.2000e+01 3 1 2"}})),
               1);
     EXPECT_DOUBLE_EQ(Store().climateDays[1].energyValue, 20.0 * 25.4);
 }
@@ -279,58 +282,74 @@ TEST_F(MeshReaderTest, RefusedMeshesNameTheirReasonAndLeaveAnEmptyStore) {
     };
     auto element2 = [](const std::string& text) { return std::make_pair(std::string(kElement2), text); };
     const Case cases[] = {
-        {"node numbers out of sequence", SolverFixture("bad_node_sequence.qnd"), kNodesOutOfSequenceMessage, ""},
+        {"node numbers out of sequence", SolverFixture("bad_node_sequence.qnd"), kNodesOutOfSequenceMessage,
+         ""},
         {"every element null", SolverFixture("bad_all_null.qnd"), kAllElementsNullMessage, ""},
         {"element line cut short", SolverFixture("bad_short_line.qnd"), kCannotReadDataFileMessage,
          "     2     6     5     2"},
         {"element numbers out of sequence",
-         Variant("steady_two_quads.qnd", {element2("     3     6     5     2     3     0     0     0     0     1     9  +1.0000e+00   0   0 0")}),
+         Variant("steady_two_quads.qnd", {element2("     3     6     5     2     3     0     0     0     0   "
+                                                   "  1     9  +1.0000e+00   0   0 0")}),
          kElementsOutOfSequenceMessage, ""},
         {"element of material 0",
-         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     3     0     0     0     0     0     9  +1.0000e+00   0   0 0")}),
+         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     3     0     0     0     0   "
+                                                   "  0     9  +1.0000e+00   0   0 0")}),
          kCannotReadDataFileMessage, ""},
         {"element of a material not in the model",
-         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     3     0     0     0     0     3     9  +1.0000e+00   0   0 0")}),
+         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     3     0     0     0     0   "
+                                                   "  3     9  +1.0000e+00   0   0 0")}),
          kCannotReadDataFileMessage, ""},
         {"element on a node not in the model",
-         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     7     0     0     0     0     1     9  +1.0000e+00   0   0 0")}),
+         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     7     0     0     0     0   "
+                                                   "  1     9  +1.0000e+00   0   0 0")}),
          kCannotReadDataFileMessage, ""},
         {"quadrilateral with 3 points",
-         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     3     0     0     0     0     1     3  +1.0000e+00   0   0 0")}),
+         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     3     0     0     0     0   "
+                                                   "  1     3  +1.0000e+00   0   0 0")}),
          kCannotReadDataFileMessage, ""},
         {"triangle with 4 points",
-         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     0     0     0     0     0     1     4  +1.0000e+00   0   0 0")}),
+         Variant("steady_two_quads.qnd", {element2("     2     6     5     2     0     0     0     0     0   "
+                                                   "  1     4  +1.0000e+00   0   0 0")}),
          kCannotReadDataFileMessage, ""},
         {"edge on a node not in the model",
-         Variant("steady_two_quads.qnd", {{"     3     6     2     0  -1.0000e-03", "     3     9     2     0  -1.0000e-03"}}),
+         Variant("steady_two_quads.qnd",
+                 {{"     3     6     2     0  -1.0000e-03", "     3     9     2     0  -1.0000e-03"}}),
          kCannotReadDataFileMessage, ""},
         {"edge on an element not in the model",
-         Variant("steady_two_quads.qnd", {{"     3     6     2     0  -1.0000e-03", "     3     6     5     0  -1.0000e-03"}}),
+         Variant("steady_two_quads.qnd",
+                 {{"     3     6     2     0  -1.0000e-03", "     3     6     5     0  -1.0000e-03"}}),
          kCannotReadDataFileMessage, ""},
         {"edge with a function not in the model",
          Variant("steady_two_quads.qnd", {{"-1.0000e-03     0     0 1", "-1.0000e-03     4     0 1"}}),
          kCannotReadDataFileMessage, ""},
-        {"node line of 20 values", Variant("steady_two_quads.qnd", {{kSteadyNode4, std::string(kSteadyNode4).substr(0, 110)}}),
+        {"node line of 20 values",
+         Variant("steady_two_quads.qnd", {{kSteadyNode4, std::string(kSteadyNode4).substr(0, 110)}}),
          kCannotReadDataFileMessage, std::string(kSteadyNode4).substr(0, 110)},
         {"node with a boundary function not in the model",
          Variant("transient_climate.qnd", {{"+5.0000e+00 1 120 0 101", "+5.0000e+00 1 121 0 101"}}),
          kCannotReadDataFileMessage, ""},
-        {"node count the file cannot hold", Variant("steady_two_quads.qnd", {{" NODE           6", " NODE    99999999"}}),
+        {"node count the file cannot hold",
+         Variant("steady_two_quads.qnd", {{" NODE           6", " NODE    99999999"}}),
          kCannotReadDataFileMessage, " NODE    99999999"},
         {"two water tables", Variant("transient_climate.qnd", {{" WATERTABLE     1", " WATERTABLE     2"}}),
          kSeveralWaterTablesMessage, ""},
-        {"unreadable start step", Variant("steady_two_quads.qnd", {{" SOLVEINFO \r\n     0", " SOLVEINFO \r\n  abc"}}),
+        {"unreadable start step",
+         Variant("steady_two_quads.qnd", {{" SOLVEINFO \r\n     0", " SOLVEINFO \r\n  abc"}}),
          kCannotReadDataFileMessage, "  abc"},
         {"climate without days", Variant("transient_climate.qnd", {{"  4 15 26     3", "  4 15 26     0"}}),
          kClimateWithoutDaysMessage, ""},
         {"climate day cut short",
-         Variant("transient_climate.qnd", {{"    2  +2.2000e+01  +1.2000e+01  +9.5000e+01", "    2  +2.2000e+01"}}),
-         kCannotReadDataFileMessage, "    2  +2.2000e+01  +4.5000e+01  +3.0000e+00  +0.0000e+00  +1.2000e+01 1111111"},
+         Variant("transient_climate.qnd",
+                 {{"    2  +2.2000e+01  +1.2000e+01  +9.5000e+01", "    2  +2.2000e+01"}}),
+         kCannotReadDataFileMessage,
+         "    2  +2.2000e+01  +4.5000e+01  +3.0000e+00  +0.0000e+00  +1.2000e+01 1111111"},
         {"thermosyphon line of six values",
-         Variant("transient_climate.qnd", {{" 2 1.000000 0.000000 0.100000 5.000000 0.000000 0", " 2 1.000000 0.000000 0.100000 5.000000 0.000000"}}),
+         Variant("transient_climate.qnd", {{" 2 1.000000 0.000000 0.100000 5.000000 0.000000 0",
+                                            " 2 1.000000 0.000000 0.100000 5.000000 0.000000"}}),
          kCannotReadDataFileMessage, ""},
         {"flux segment cut short",
-         Variant("transient_climate.qnd", {{"     1  +5.0000e-01  +5.0000e+00  +5.0000e-01  -5.0000e-01", "     1  +5.0000e-01"}}),
+         Variant("transient_climate.qnd",
+                 {{"     1  +5.0000e-01  +5.0000e+00  +5.0000e-01  -5.0000e-01", "     1  +5.0000e-01"}}),
          kCannotReadDataFileMessage, "     1  +5.0000e-01"},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,8 @@ const char kSteadyAnalysis[] =
 
 std::string AnalysisLine(const std::string& unitText, int gas) {
     char line[160];
-    std::snprintf(line, sizeof line, "     1     1  +9.8070e+00     1     0  +0.0000e+00  +3.3400e+05 0 150 0 %s %5d",
+    std::snprintf(line, sizeof line,
+                  "     1     1  +9.8070e+00     1     0  +0.0000e+00  +3.3400e+05 0 150 0 %s %5d",
                   unitText.c_str(), gas);
     return line;
 }
@@ -130,7 +131,9 @@ TEST_F(SettingsReaderTest, GasSpeciesFollowsTheFileReadLast) {
     const Case sequence[] = {{2, 1, 0, 1}, {1, 1, 1, 0}, {0, 0, 0, 0}};
     for (const Case& c : sequence) {
         SCOPED_TRACE(c.field);
-        ASSERT_EQ(Load(Variant("steady_two_quads.qnd", {{kSteadyAnalysis, AnalysisLine("kJ/day/m/C", c.field)}})), 1);
+        ASSERT_EQ(
+            Load(Variant("steady_two_quads.qnd", {{kSteadyAnalysis, AnalysisLine("kJ/day/m/C", c.field)}})),
+            1);
         EXPECT_EQ(Store().gas.gasOn, c.gasOn);
         EXPECT_EQ(Store().gas.oxygen, c.oxygen);
         EXPECT_EQ(Store().gas.radon, c.radon);
@@ -187,10 +190,11 @@ TEST_F(SettingsReaderTest, TransientFileGivesStepsDecayAndNumberedFunctions) {
 }
 
 TEST_F(SettingsReaderTest, WaterContentGivenFromSaturationDownGetsItsExtensionInFront) {
-    std::string path = Variant("steady_two_quads.qnd", {{"  -1.0000e+02  +2.0000e-01\r\n  -1.0000e+01  +3.5000e-01\r\n  "
-                                                         "+0.0000e+00  +4.0000e-01",
-                                                         "  +0.0000e+00  +4.0000e-01\r\n  -1.0000e+01  +3.5000e-01\r\n  "
-                                                         "-1.0000e+02  +2.0000e-01"}});
+    std::string path =
+        Variant("steady_two_quads.qnd", {{"  -1.0000e+02  +2.0000e-01\r\n  -1.0000e+01  +3.5000e-01\r\n  "
+                                          "+0.0000e+00  +4.0000e-01",
+                                          "  +0.0000e+00  +4.0000e-01\r\n  -1.0000e+01  +3.5000e-01\r\n  "
+                                          "-1.0000e+02  +2.0000e-01"}});
     ASSERT_EQ(Load(path), 1);
     const SolverFunction& w = Store().sFunctions[0];
     ASSERT_EQ(w.pointCount, 5);
@@ -218,30 +222,40 @@ TEST_F(SettingsReaderTest, RefusedFilesNameTheirReasonAndLeaveAnEmptyStore) {
         std::string line;  // the line shown with "Cannot read Data file"
     };
     const std::string sHeader =
-        "     1     3  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01  +1.0000e-03";
+        "     1     3  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0  +4.0000e-01  "
+        "+1.0000e-03";
     const Case cases[] = {
         {"version 0.9", SolverFixture("bad_version.qnd"), kIncompatibleVersionMessage, ""},
         {"missing file", folder.File("none.qnd"), kCannotOpenDataFileMessage, ""},
-        {"no FILEINFO", Variant("steady_two_quads.qnd", {{" FILEINFO", " FILEINF0"}}), kCannotReadDataFileMessage, ""},
+        {"no FILEINFO", Variant("steady_two_quads.qnd", {{" FILEINFO", " FILEINF0"}}),
+         kCannotReadDataFileMessage, ""},
         {"unreadable version", Variant("steady_two_quads.qnd", {{" PELLORA 5.20", " PELLORA"}}),
          kCannotReadDataFileMessage, " PELLORA"},
-        {"analysis without unit text", Variant("steady_two_quads.qnd", {{kSteadyAnalysis, "     1     1  +9.8070e+00"}}),
+        {"analysis without unit text",
+         Variant("steady_two_quads.qnd", {{kSteadyAnalysis, "     1     1  +9.8070e+00"}}),
          kCannotReadDataFileMessage, "     1     1  +9.8070e+00"},
         {"conductivity without points or Ksat",
-         Variant("steady_two_quads.qnd", {{"     1     4  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0   1.0000e-05",
-                                           "     1     0  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0   0.0000e+00"}}),
+         Variant(
+             "steady_two_quads.qnd",
+             {{"     1     4  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0   1.0000e-05",
+               "     1     0  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0   0.0000e+00"}}),
          kCannotReadDataFileMessage,
-         "     1     0  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0   0.0000e+00     0     0"},
-        {"negative mv with points", Variant("steady_two_quads.qnd", {{sHeader, sHeader.substr(0, sHeader.size() - 11) + "-1.0000e-03"}}),
+         "     1     0  +0.0000e+00  +5.0000e+00     0  +0.0000e+00  +0.0000e+00     0   0.0000e+00     0    "
+         " 0"},
+        {"negative mv with points",
+         Variant("steady_two_quads.qnd", {{sHeader, sHeader.substr(0, sHeader.size() - 11) + "-1.0000e-03"}}),
          kCannotReadDataFileMessage, ""},
         {"function number above its count",
          Variant("steady_two_quads.qnd", {{" KFUNCTION      1\r\n     1", " KFUNCTION      1\r\n     2"}}),
          kCannotReadDataFileMessage, ""},
-        {"material count beyond a byte", Variant("steady_two_quads.qnd", {{" MATERIAL       2", " MATERIAL     300"}}),
+        {"material count beyond a byte",
+         Variant("steady_two_quads.qnd", {{" MATERIAL       2", " MATERIAL     300"}}),
          kCannotReadDataFileMessage, " MATERIAL     300"},
         {"negative time-step count",
-         Variant("steady_two_quads.qnd", {{" TIME           0", " TIME          -2"}}), kCannotReadDataFileMessage, ""},
-        {"point line cut short", Variant("steady_two_quads.qnd", {{"  -1.0000e+01  +1.0000e-06", "  -1.0000e+01"}}),
+         Variant("steady_two_quads.qnd", {{" TIME           0", " TIME          -2"}}),
+         kCannotReadDataFileMessage, ""},
+        {"point line cut short",
+         Variant("steady_two_quads.qnd", {{"  -1.0000e+01  +1.0000e-06", "  -1.0000e+01"}}),
          kCannotReadDataFileMessage, "  -1.0000e+01"},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,9 @@
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
 
-inline std::string SolverFixture(const std::string& name) { return std::string(PELLORA_FIXTURES) + "/solver/" + name; }
+inline std::string SolverFixture(const std::string& name) {
+    return std::string(PELLORA_FIXTURES) + "/solver/" + name;
+}
 
 class SolverStoreTest : public ::testing::Test {
 protected:
