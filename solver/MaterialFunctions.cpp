@@ -210,7 +210,7 @@ int MarkActiveNodes() {
         const SolverNode& node = store.nodes[i];
         if (store.waterStatus[i] == EquationStatus::NoEquation) continue;
         if (node.hydraulicType == kHeadHydraulicType) store.waterStatus[i] = EquationStatus::Prescribed;
-        if (node.thermalType == 1) store.heatStatus[i] = EquationStatus::Prescribed;
+        if (node.thermalType == kTemperatureThermalType) store.heatStatus[i] = EquationStatus::Prescribed;
         if (node.gasType == kConcentrationGasType) store.gasStatus[i] = EquationStatus::Prescribed;
     }
     return 1;

@@ -103,7 +103,8 @@ struct SolverNode {
     double gasEdgeFluxLoad;
 };
 
-// Thermal boundary types the reader assigns.
+// Thermal boundary types: a temperature, and the climate node the reader makes of a node with climate.
+inline constexpr std::int32_t kTemperatureThermalType = 1;
 inline constexpr std::int32_t kClimateNodeThermalType = 4;
 // Hydraulic boundary types the reader converts: a pressure head becomes a head.
 inline constexpr std::int32_t kHeadHydraulicType = 1;
