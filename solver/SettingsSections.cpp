@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/TextScan.h"
+#include "numerics/properties/SoilModel.h"
 #include "solver/DataFileSections.h"
 #include "solver/SolverModelStore.h"
 
@@ -80,13 +81,14 @@ bool ReadAnalysisSection(CSolverDataInput& in) {
     store.gas.gasOn = gas != 0 ? 1 : 0;
 
     UnitSystemConstants& units = store.units;
-    if (unitText[0] == 'J') {
+    const AnalysisUnitSystem system = UnitSystemFromUnitText(unitText);
+    if (system == AnalysisUnitSystem::JoulesSecondMetre) {
         units.lengthUnit = kMetresLengthUnit;
         units.timeUnit = kSecondsTimeUnit;
         units.dayLength = 86400.0;
         units.latentHeatOfVaporisation = 2.46e9;
         units.maximumSuction = 1e6;
-    } else if (unitText[0] == 'k') {
+    } else if (system == AnalysisUnitSystem::KilojoulesDayMetre) {
         units.lengthUnit = kMetresLengthUnit;
         units.timeUnit = kDaysTimeUnit;
         units.dayLength = 1.0;

@@ -10,13 +10,7 @@
 #include <cstdint>
 #include <numbers>
 
-// One point of a solver function: x, y and the slope the function preparation fits. After preparation
-// the points of a conductivity function hold log10 K as y.
-struct SolverCurvePoint {
-    double x;
-    double y;
-    double slope;
-};
+#include "numerics/properties/SolverCurvePoint.h"
 
 struct SolverMaterial {
     std::int32_t conductivityFunction;  // K function; 0 = null material, whose elements are inactive

@@ -8,15 +8,9 @@
 
 #include "curves/WaterContent.h"
 #include "framework/MessageBox.h"
+#include "numerics/properties/SolverCurvePoint.h"
 
 struct GaussPointTables;
-
-// One point of a solver function: x, y and the fitted slope.
-struct SolverCurvePoint {
-    double x;
-    double y;
-    double slope;
-};
 
 enum class AnalysisType : int { SteadyState = 1, Transient = 2, Consolidation = 3, DensityDependent = 4 };
 enum class AnalysisView : int { TwoDimensional = 1, Axisymmetric = 2, Plan = 3 };
@@ -42,15 +36,15 @@ struct SoilElement {
 
 // The fields of one solver node, with its current state.
 struct SoilNode {
-    double y;                   // elevation outside the plan view
-    double z;                   // elevation in the plan view
-    int thermalType;            // ThermalType
-    double hydraulicStepValue;  // the step's prescribed head or nodal flux
-    bool waterFree;             // water EquationStatus is Free
-    double head;                // WaterNodeState: current head
-    double previousHead;        // head at the previous time step
-    double temperature;         // HeatNodeState: current temperature
-    double previousTemperature; // temperature at the previous time step
+    double y;                    // elevation outside the plan view
+    double z;                    // elevation in the plan view
+    int thermalType;             // ThermalType
+    double hydraulicStepValue;   // the step's prescribed head or nodal flux
+    bool waterFree;              // water EquationStatus is Free
+    double head;                 // WaterNodeState: current head
+    double previousHead;         // head at the previous time step
+    double temperature;          // HeatNodeState: current temperature
+    double previousTemperature;  // temperature at the previous time step
 };
 
 // The fields of one material; a function number of 0 means none.
@@ -104,7 +98,8 @@ public:
     virtual int MaterialCount() const = 0;
     virtual bool ReadMaterial(int number, SoilMaterial& material) const = 0;
     // Copies the points of a function into `points`; false when there is no such function.
-    virtual bool ReadFunctionPoints(SoilFunctionKind kind, int number, std::vector<SolverCurvePoint>& points) const = 0;
+    virtual bool ReadFunctionPoints(SoilFunctionKind kind, int number,
+                                    std::vector<SolverCurvePoint>& points) const = 0;
     // Copies a water-content function: its points into `points` and its header values into `function`,
     // whose point pointer then addresses `points`; false when there is no such function.
     virtual bool ReadWaterContentFunction(int number, WaterContentFunctionView<SolverCurvePoint>& function,
