@@ -36,15 +36,15 @@ struct SoilElement {
 
 // The fields of one solver node, with its current state.
 struct SoilNode {
-    double y;                    // elevation outside the plan view
-    double z;                    // elevation in the plan view
-    int thermalType;             // ThermalType
-    double hydraulicStepValue;   // the step's prescribed head or nodal flux
-    bool waterFree;              // water EquationStatus is Free
-    double head;                 // WaterNodeState: current head
-    double previousHead;         // head at the previous time step
-    double temperature;          // HeatNodeState: current temperature
-    double previousTemperature;  // temperature at the previous time step
+    double y;                   // elevation outside the plan view
+    double z;                   // elevation in the plan view
+    int thermalType;            // ThermalType
+    double hydraulicStepValue;  // the step's prescribed head or nodal flux
+    bool waterFree;             // water EquationStatus is Free
+    double head;                // WaterNodeState: current head
+    double previousHead;        // head at the previous time step
+    double temperature;         // HeatNodeState: current temperature
+    double previousTemperature; // temperature at the previous time step
 };
 
 // The fields of one material; a function number of 0 means none.
@@ -98,8 +98,7 @@ public:
     virtual int MaterialCount() const = 0;
     virtual bool ReadMaterial(int number, SoilMaterial& material) const = 0;
     // Copies the points of a function into `points`; false when there is no such function.
-    virtual bool ReadFunctionPoints(SoilFunctionKind kind, int number,
-                                    std::vector<SolverCurvePoint>& points) const = 0;
+    virtual bool ReadFunctionPoints(SoilFunctionKind kind, int number, std::vector<SolverCurvePoint>& points) const = 0;
     // Copies a water-content function: its points into `points` and its header values into `function`,
     // whose point pointer then addresses `points`; false when there is no such function.
     virtual bool ReadWaterContentFunction(int number, WaterContentFunctionView<SolverCurvePoint>& function,
