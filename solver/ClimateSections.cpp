@@ -12,22 +12,12 @@ namespace {
 constexpr int kPotentialEvaporationSource = 3;
 constexpr int kNetRadiationSource = 2;
 
-// The hours of the day over which a rainfall period spreads the day's rain.
+// The hours of the day over which a rainfall period spreads the day's rain: all day, or eight hours from
+// midnight, eight or sixteen o'clock.
 void SetRainfallWindow(SolverClimateSettings& climate) {
-    switch (climate.rainfallPeriod) {
-        case 1:
-            climate.rainfallStartHour = 0.0, climate.rainfallDuration = 24.0;
-            break;
-        case 2:
-            climate.rainfallStartHour = 0.0, climate.rainfallDuration = 8.0;
-            break;
-        case 3:
-            climate.rainfallStartHour = 8.0, climate.rainfallDuration = 8.0;
-            break;
-        default:
-            climate.rainfallStartHour = 16.0, climate.rainfallDuration = 8.0;
-            break;
-    }
+    const int period = climate.rainfallPeriod;
+    climate.rainfallDuration = period == 1 ? 24.0 : 8.0;
+    climate.rainfallStartHour = period == 1 || period == 2 ? 0.0 : period == 3 ? 8.0 : 16.0;
 }
 
 }  // namespace
