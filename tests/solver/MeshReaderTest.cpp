@@ -365,3 +365,19 @@ TEST_F(MeshReaderTest, RefusedMeshesNameTheirReasonAndLeaveAnEmptyStore) {
         ExpectEmptyStore();
     }
 }
+
+TEST_F(MeshReaderTest, RainfallPeriodGivesTheHoursOfRain) {
+    struct Case {
+        const char* period;
+        double start, duration;
+    };
+    const Case cases[] = {{"1", 0.0, 24.0}, {"2", 0.0, 8.0}, {"3", 8.0, 8.0}, {"4", 16.0, 8.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        ASSERT_EQ(Load(Variant("transient_climate.qnd",
+                               {{"  +5.2000e+01 2 1 2", std::string("  +5.2000e+01 2 1 ") + c.period}})),
+                  1);
+        EXPECT_EQ(Store().climate.rainfallStartHour, c.start);
+        EXPECT_EQ(Store().climate.rainfallDuration, c.duration);
+    }
+}
