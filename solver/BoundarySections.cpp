@@ -14,7 +14,8 @@
 bool ReadFluxSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     int count = 0;
-    if (!ReadSectionCount(in, count, 10)) return false;
+    // Sections may be left out of the numbering: the count bounds the lines only loosely.
+    if (!ReadSectionCount(in, count, 1)) return false;
     ReleaseFluxSections(store.fluxSections);
     ReleaseFluxResults(store.fluxResults);
     const std::size_t size = static_cast<std::size_t>(count);

@@ -37,6 +37,6 @@ bool ReadPipeSurfaceSection(CSolverDataInput& in);
 // The count of a keyword line "KEYWORD count": false after "Cannot read Data file" when it is missing,
 // negative, or more records of `bytesPerRecord` than the file can hold.
 bool ReadSectionCount(CSolverDataInput& in, int& count, long long bytesPerRecord = 2);
-// A count of numbered materials or functions: as ReadSectionCount, and at most 255 (the numbers the
-// model can give them).
-bool ReadNumberedSectionCount(CSolverDataInput& in, int& count, long long bytesPerRecord = 2);
+// The count of numbered materials or functions: false after "Cannot read Data file" when it is missing,
+// negative or above 255 (the numbers the model can give them).
+bool ReadNumberedSectionCount(CSolverDataInput& in, int& count);

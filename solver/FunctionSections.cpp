@@ -185,15 +185,13 @@ FunctionTableRef TableOf(FunctionSection section) {
     return {s.mFunctions, s.mCountByte};
 }
 
-// Bytes a function takes in the file at least: header, description and a point line.
-constexpr long long kFunctionBytes = 12;
 constexpr long long kPointBytes = 4;
 
 bool ReadFunctionSection(CSolverDataInput& in, FunctionSection section) {
     FunctionTableRef ref = TableOf(section);
     ReleaseFunctionTable(ref.table);
     int count = 0;
-    if (!ReadNumberedSectionCount(in, count, kFunctionBytes)) return false;
+    if (!ReadNumberedSectionCount(in, count)) return false;
     ref.countByte = static_cast<std::uint8_t>(count);
     if (!AllocateSolverTable(ref.table, static_cast<std::size_t>(count))) return false;
 
@@ -259,7 +257,7 @@ bool ReadBFunctionSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     ReleaseFunctionTable(store.bFunctions);
     int count = 0;
-    if (!ReadNumberedSectionCount(in, count, kFunctionBytes)) return false;
+    if (!ReadNumberedSectionCount(in, count)) return false;
     store.bCountByte = static_cast<std::uint8_t>(count);
     if (!AllocateSolverTable(store.bFunctions, static_cast<std::size_t>(count))) return false;
 
@@ -293,7 +291,7 @@ bool ReadBFunctionSection(CSolverDataInput& in) {
 
 bool SkipGFunctionSection(CSolverDataInput& in) {
     int count = 0;
-    if (!ReadNumberedSectionCount(in, count, kFunctionBytes)) return false;
+    if (!ReadNumberedSectionCount(in, count)) return false;
     int number = 0;
     while (count > 0 && number != count) {
         if (!in.Require()) return false;

@@ -16,10 +16,12 @@ bool ReadSectionCount(CSolverDataInput& in, int& count, long long bytesPerRecord
     return true;
 }
 
-bool ReadNumberedSectionCount(CSolverDataInput& in, int& count, long long bytesPerRecord) {
-    if (!ReadSectionCount(in, count, bytesPerRecord)) return false;
-    // Materials and functions are numbered in bytes by the model; a larger count cannot be addressed.
-    if (count > 255) return in.Refuse();
+bool ReadNumberedSectionCount(CSolverDataInput& in, int& count) {
+    count = 0;
+    if (ScanText(in.Line().c_str(), "%*s %d", &count) < 1) return in.Refuse();
+    // Materials and functions are numbered in bytes by the model; a larger count cannot be addressed. A
+    // section may leave numbers out, so the count says nothing of the lines that follow.
+    if (count < 0 || count > 255) return in.Refuse();
     return true;
 }
 
@@ -165,7 +167,7 @@ bool ReadTimeSection(CSolverDataInput& in) {
 bool ReadMaterialSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     int count = 0;
-    if (!ReadNumberedSectionCount(in, count, 16)) return false;
+    if (!ReadNumberedSectionCount(in, count)) return false;
     store.materialCountByte = static_cast<std::uint8_t>(count);
     if (!AllocateSolverTable(store.materials, static_cast<std::size_t>(count))) return false;
     const int timeUnit = store.units.timeUnit;

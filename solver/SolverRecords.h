@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "numerics/equations/EquationNumbering.h"  // EquationStatus, NodeEquations
 #include "numerics/properties/SolverCurvePoint.h"
 
 struct SolverMaterial {
@@ -228,18 +229,4 @@ struct SolverClimateDay {
     double precipitation;       // mm/day, scaled
     double energyValue;         // net radiation (MJ/m2/day) or potential evaporation (mm/day), scaled
     double dayLength;           // hours
-};
-
-// Whether a degree of freedom of a node has an equation and how it is loaded.
-enum class EquationStatus : int {
-    Free = 0,        // loaded by a flux
-    Prescribed = 1,  // fixed value
-    NoEquation = 9,  // the node is in no active element
-};
-
-// The equation numbers of one node, -1 for none.
-struct NodeEquations {
-    int Water;
-    int Heat;
-    int Gas;
 };
