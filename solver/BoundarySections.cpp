@@ -5,9 +5,9 @@
 
 #include "framework/FileExists.h"
 #include "framework/MessageBox.h"
+#include "framework/OfficeFile.h"
 #include "framework/TextScan.h"
 #include "solver/DataFileSections.h"
-#include "solver/EarlierRunReference.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -167,15 +167,20 @@ bool ReadSolveInfoSection(CSolverDataInput& in) {
     info.materialPropertyFile.clear();
     info.pwpFile.clear();
 
-    EarlierRunFiles earlier;
-    if (!ReadEarlierRunReference(in, store.currentDataFile, earlier)) return in.Refuse();
+    // The earlier run's file must exist: a run never starts silently from other initial conditions.
+    CMVOfficeFile earlier;
+    if (!earlier.ReadReference(in.File(), true)) {
+        in.TakeLastLine();
+        return in.Refuse();
+    }
+    in.TakeLastLine();
     info.initialConditionChoice = 0;
-    if (!earlier.names) return true;
-    info.initialHeadFile = earlier.headFile;
+    if (earlier.GetPath().empty()) return true;
+    info.initialHeadFile = earlier.BuildStepFileName(".qh*", -1);
     info.namesEarlierRun = 1;
-    info.earlierDataFile = earlier.dataFile;
+    info.earlierDataFile = earlier.GetPath();
     if (info.startStep >= 2) {
-        info.materialPropertyFile = earlier.materialFile;
+        info.materialPropertyFile = earlier.BuildStepFileName(".qm*", -1);
         info.initialConditionChoice =
             FileExists(info.initialHeadFile) && FileExists(info.materialPropertyFile) ? 1 : 0;
     }

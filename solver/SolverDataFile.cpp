@@ -4,9 +4,9 @@
 
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
+#include "framework/ProjectFiles.h"
 #include "framework/TextScan.h"
 #include "solver/DataFileSections.h"
-#include "solver/SolverDataFileOpen.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -102,8 +102,9 @@ bool ReadSections(CSolverDataInput& in) {
 int ReadSolverModelDataFile() {
     SolverModelStore& store = SolverStore();
     store.solveInfo.namesEarlierRun = 0;
-    int file = OpenSolverDataFile(store.currentDataFile);
-    if (file < 0) {
+    int file = store.currentDataFile.empty() ? kInvalidFileHandle
+                                             : OpenProjectFile(store.currentDataFile, nullptr, OF_READ);
+    if (file == kInvalidFileHandle) {
         ShowStringMessage(SolverMessageOwner(), kCannotOpenDataFileMessage);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <new>
 
+#include "framework/CurrentDataFile.h"
 #include "framework/MessageBox.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
@@ -113,6 +114,8 @@ void ResetSolverModelStore(int mode) {
     store.waterBalance = WaterBalanceTotals{};
 
     if (mode == 0) {
+        // References between project files are resolved against the data file in use.
+        InstallCurrentDataFilePath([] { return SolverStore().currentDataFile; });
         store.analysis.analysisType = 0;
         {
             std::lock_guard<std::mutex> lock(store.graphMutex);
