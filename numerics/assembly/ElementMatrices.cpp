@@ -10,7 +10,6 @@
 #include "numerics/elements/ElementMessages.h"
 #include "numerics/equations/DenseKernels.h"
 #include "numerics/points/HeatPointTerms.h"
-#include "numerics/points/SoilPoint.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/SoilMessages.h"
 #include "shapes/GaussPoints.h"
@@ -95,8 +94,8 @@ void AddWeightedOuter(double M[8][8], const double N[8], double wc) {
     AddArrays(&M[0][0], &product[0][0], 8, 8);
 }
 
-// Whether the element's material has a water-content function; false also when neither can be read
-// (the point evaluations then report it).
+// Whether the element's material has a water-content function; false also when the element or its
+// material cannot be read (the point evaluations then report it).
 bool MaterialHasWaterContent(long element) {
     CSoilModel* soil = CurrentSoilModel();
     SoilElement record{};
@@ -113,7 +112,8 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
     ElementIntegration e;
     if (!OpenElementIntegration(element, e)) return 0;
     const double unitWeight = e.settings->unitWeightOfWater;
-    const bool storage = IsTimeStepping(e.settings->analysisType);
+    const bool steady = e.settings->analysisType == AnalysisType::SteadyState;
+    const bool storage = !steady;
 
     for (int i = 0; i < e.count; ++i) {
         PointGeometry g;
@@ -121,9 +121,16 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
         if (!OpenIntegrationPoint(e, i, g, w)) return 0;
 
         double K[2][2], Dv[2][2], Ks[2][2];
-        if (!EvaluateGaussConductivity(K, g.N, element, i) || !EvaluateWaterGaussTerms(Dv, g.N, element, i) ||
-            !EvaluateGaussConductivityAs(Ks, g.N, element, i, AnalysisType::SteadyState))
+        if (!EvaluateGaussConductivity(K, g.N, element, i) || !EvaluateWaterGaussTerms(Dv, g.N, element, i))
             return 0;
+        // The gravity term takes K at the current pressure. In a steady analysis that is K itself: a second
+        // evaluation would pass the change limiter again and could give gravity a different K.
+        if (steady) {
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b) Ks[a][b] = K[a][b];
+        } else if (!EvaluateGaussConductivityAs(Ks, g.N, element, i, AnalysisType::SteadyState)) {
+            return 0;
+        }
         double Kt[2][2];
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) Kt[a][b] = K[a][b] / unitWeight + Dv[a][b];

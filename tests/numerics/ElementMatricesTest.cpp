@@ -313,4 +313,33 @@ TEST_F(ElementMatricesTest, SteadyAnalysisWithoutWaterContentFunctionShowsNoStor
               "Active element with no Vol. Water Content Function.\nVerify data file with PELLORA DEFINE.");
 }
 
+TEST_F(ElementMatricesTest, GravityTakesTheLimitedConductivityOfASteadyIteration) {
+    // log10 K falls from -5 at p = 0 to -9 at p = -1000. Between iterations the pressure drops from -100
+    // to -900, a change of log10 K of 3.2 that the limiter cuts to 1 (from -5.4 to -6.4). The gravity
+    // matrix must take that same K: with another, the steady equations would no longer be in heads.
+    model.AddMaterial({});
+    model.conductivity[1] = {{-1000.0, -9.0, 0.004}, {0.0, -5.0, 0.004}};
+    const long e = AddRectangle(0.0, 1.0, 1.0);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+    const double gammaW = model.settings.unitWeightOfWater;
+    auto setPressure = [&](double p) {
+        for (FixtureNode& n : model.nodes) n.head = n.previousHead = n.y + p / gammaW;
+    };
+    Matrices m;
+    setPressure(-100.0);
+    model.run.iterationNumber = 1;
+    ASSERT_TRUE(Compute(e, m));
+    setPressure(-900.0);
+    model.run.iterationNumber = 2;
+    ASSERT_TRUE(Compute(e, m));
+    // Unit square: the diagonal of B'B integrates to 2/3.
+    EXPECT_NEAR(std::log10(1.5 * m.Gw[0][0]), -6.4, 1e-9);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(m.Gw[r][c], (m.Kw[r][c] - m.Vw[r][c]) * gammaW, 1e-12 * std::fabs(m.Gw[0][0]))
+                << r << c;
+}
+
 }  // namespace
