@@ -1,0 +1,186 @@
+#include "numerics/assembly/ElementMatrices.h"
+
+#include <cmath>
+
+#include "framework/MessageBox.h"
+#include "numerics/assembly/AssemblyMessages.h"
+#include "numerics/assembly/AssemblyModel.h"
+#include "numerics/elements/ArrayKernels.h"
+#include "numerics/elements/ElementGeometry.h"
+#include "numerics/elements/ElementMessages.h"
+#include "numerics/equations/DenseKernels.h"
+#include "numerics/points/HeatPointTerms.h"
+#include "numerics/points/WaterPointTerms.h"
+#include "numerics/properties/SoilMessages.h"
+#include "shapes/GaussPoints.h"
+
+namespace {
+
+bool IsIntegrationRule(int count) {
+    return count == 1 || count == 3 || count == 4 || count == 9;
+}
+
+// What every integral over one element needs.
+struct ElementIntegration {
+    long index = 0;
+    KernelElement element{};
+    double X[8][2]{};
+    double thickness = 0.0;
+    bool axisymmetric = false;
+    GaussPoint rule[kMaxGaussPoints]{};
+    int count = 0;
+    const SoilSettings* settings = nullptr;
+};
+
+// Reads the element, its coordinates, thickness and rule. 1, or 0 after a message.
+int OpenElementIntegration(long index, ElementIntegration& e) {
+    CSoilModel* soil = CurrentSoilModel();
+    CAssemblyModel* model = CurrentAssemblyModel();
+    if (soil == nullptr || model == nullptr || CurrentElementMesh() == nullptr) {
+        ShowStringMessage(KernelMessageOwner(), kAssemblyModelMissingMessage);
+        return 0;
+    }
+    e.index = index;
+    e.settings = &soil->Settings();
+    e.axisymmetric = e.settings->analysisView == AnalysisView::Axisymmetric;
+    if (!ReadKernelElement(index, e.element) || !GetElementCoordinates(index, e.X)) return 0;
+    e.count = e.element.pointCount;
+    if (e.count < 1) return 1;  // no points: the matrices stay zero
+    if (!IsIntegrationRule(e.count)) {
+        ShowFormattedMessage(KernelMessageOwner(), kInvalidPointCountMessage, index + 1, e.count);
+        return 0;
+    }
+    if (!model->ReadElementThickness(index, e.thickness)) {
+        ShowFormattedMessage(KernelMessageOwner(), kSoilMissingElementMessage, index + 1);
+        return 0;
+    }
+    // A zero or negative thickness would turn conductances into nothing or into sinks.
+    if (!(e.thickness > 0.0) || !std::isfinite(e.thickness)) {
+        ShowFormattedMessage(KernelMessageOwner(), kElementThicknessMessage, index + 1, e.thickness);
+        return 0;
+    }
+    FillGaussPoints(e.rule, e.count);
+    return 1;
+}
+
+// The geometry of point i and its weight detJ x wr x ws x mu. 1, or 0 after the area message when the
+// Jacobian determinant is not positive.
+int OpenIntegrationPoint(const ElementIntegration& e, int i, PointGeometry& g, double& w) {
+    const GaussPoint& p = e.rule[i];
+    if (!ComputeElementPointGeometry(g, e.X, e.element, p.r, p.s))
+        return ShowElementAreaMessage(e.index + 1, IsInfiniteElement(e.element));
+    // In the axisymmetric view the radius is the point's x (measured from the pole for an infinite
+    // element), so a point on the axis adds nothing.
+    const double mu = e.axisymmetric ? g.x * e.thickness : e.thickness;
+    w = g.detJ * p.wr * p.ws * mu;
+    return 1;
+}
+
+// M += w B' T B, B being 2 x 8 and T 2 x 2.
+void AddWeightedProduct(double M[8][8], const double B[2][8], const double T[2][2], double w) {
+    double Bt[8][2], BtT[8][2], product[8][8];
+    TransposeMatrix(&Bt[0][0], &B[0][0], 2, 8);
+    MultiplyMatrices(&BtT[0][0], &Bt[0][0], &T[0][0], 8, 2, 2);
+    MultiplyMatrices(&product[0][0], &BtT[0][0], &B[0][0], 8, 2, 8);
+    ScaleArray(&product[0][0], w, 8, 8);
+    AddArrays(&M[0][0], &product[0][0], 8, 8);
+}
+
+// M += w c N N'.
+void AddWeightedOuter(double M[8][8], const double N[8], double wc) {
+    double product[8][8];
+    OuterProduct(&product[0][0], N, N, 8);
+    ScaleArray(&product[0][0], wc, 8, 8);
+    AddArrays(&M[0][0], &product[0][0], 8, 8);
+}
+
+// Whether the element's material has a water-content function; false also when the element or its
+// material cannot be read (the point evaluations then report it).
+bool MaterialHasWaterContent(long element) {
+    CSoilModel* soil = CurrentSoilModel();
+    SoilElement record{};
+    SoilMaterial material{};
+    return soil != nullptr && soil->ReadElement(element, record) &&
+           soil->ReadMaterial(record.material, material) && material.waterContentFunction > 0;
+}
+
+}  // namespace
+
+int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
+                                double Gw[8][8]) {
+    for (auto* M : {Kw, Sw, Vw, Gw}) ZeroArray(&M[0][0], 8, 8);
+    ElementIntegration e;
+    if (!OpenElementIntegration(element, e)) return 0;
+    const double unitWeight = e.settings->unitWeightOfWater;
+    const bool steady = e.settings->analysisType == AnalysisType::SteadyState;
+    const bool storage = !steady;
+
+    for (int i = 0; i < e.count; ++i) {
+        PointGeometry g;
+        double w = 0.0;
+        if (!OpenIntegrationPoint(e, i, g, w)) return 0;
+
+        double K[2][2], Dv[2][2], Ks[2][2];
+        if (!EvaluateGaussConductivity(K, g.N, element, i) || !EvaluateWaterGaussTerms(Dv, g.N, element, i))
+            return 0;
+        // The gravity term takes K at the current pressure. In a steady analysis that is K itself: a second
+        // evaluation would pass the change limiter again and could give gravity a different K.
+        if (steady) {
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b) Ks[a][b] = K[a][b];
+        } else if (!EvaluateGaussConductivityAs(Ks, g.N, element, i, AnalysisType::SteadyState)) {
+            return 0;
+        }
+        double Kt[2][2];
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 2; ++b) Kt[a][b] = K[a][b] / unitWeight + Dv[a][b];
+
+        AddWeightedProduct(Kw, g.B, Kt, w);
+        AddWeightedProduct(Vw, g.B, Dv, w);
+        AddWeightedProduct(Gw, g.B, Ks, w);
+
+        if (storage) {
+            const double R = EvaluateWaterStorage(g.N, element, i);
+            if (R == -1.0) return 0;
+            AddWeightedOuter(Sw, g.N, w * R);
+        }
+    }
+    return 1;
+}
+
+int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8]) {
+    for (auto* M : {Kh, Sh, Vh}) ZeroArray(&M[0][0], 8, 8);
+    ElementIntegration e;
+    if (!OpenElementIntegration(element, e)) return 0;
+    const double latentHeat = VapourLatentHeatOf(e.settings->unitSystem);
+    const bool transient = e.settings->analysisType == AnalysisType::Transient;
+    // Outside transient analyses the heat capacity is evaluated only for the state it records; without a
+    // water-content function it records nothing and would only repeat a message at every point.
+    const bool recordOnly = !transient && MaterialHasWaterContent(element);
+
+    for (int i = 0; i < e.count; ++i) {
+        PointGeometry g;
+        double w = 0.0;
+        if (!OpenIntegrationPoint(e, i, g, w)) return 0;
+
+        double lambda[2][2], Dt[2][2];
+        if (!EvaluateGaussThermalConductivity(lambda, g.N, element, i) ||
+            !EvaluateHeatGaussTerms(Dt, g.N, element, i))
+            return 0;
+        double Kt[2][2];
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 2; ++b) Kt[a][b] = lambda[a][b] + latentHeat * Dt[a][b];
+
+        AddWeightedProduct(Kh, g.B, Kt, w);
+        AddWeightedProduct(Vh, g.B, Dt, w);
+
+        if (transient) {
+            const double C = EvaluateHeatStorage(g.N, element, i);
+            if (C == -1.0) return 0;
+            AddWeightedOuter(Sh, g.N, w * C);
+        } else if (recordOnly) {
+            EvaluateHeatStorage(g.N, element, i);
+        }
+    }
+    return 1;
+}

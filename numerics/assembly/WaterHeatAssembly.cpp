@@ -1,0 +1,301 @@
+#include "numerics/assembly/WaterHeatAssembly.h"
+
+#include <cmath>
+
+#include "framework/MessageBox.h"
+#include "numerics/assembly/AssemblyMessages.h"
+#include "numerics/assembly/AssemblyModel.h"
+#include "numerics/assembly/ElementMatrices.h"
+#include "numerics/equations/EquationMessages.h"
+#include "numerics/properties/SoilMessages.h"
+
+namespace {
+
+constexpr int kSlots = 8;
+constexpr int kCoupled = 16;  // water and heat of eight slots
+
+// The views and tables one assembly works on.
+struct Assembly {
+    CSoilModel* soil = nullptr;
+    CEquationModel* equations = nullptr;
+    CAssemblyModel* model = nullptr;
+    NodeEquations* nodeEquations = nullptr;
+    int nodeCount = 0;
+    double* waterFlux = nullptr;  // NodalFluxTable water block
+    double* heatFlux = nullptr;   // and heat block
+    OwnerId owner = 0;
+};
+
+// 1 when every view, the node tables and WaterHeatSystem are there; 0 after a message otherwise.
+int OpenAssembly(Assembly& a) {
+    a.soil = CurrentSoilModel();
+    a.equations = CurrentEquationModel();
+    a.model = CurrentAssemblyModel();
+    a.owner = SoilMessageOwner();
+    if (a.soil != nullptr && a.equations != nullptr && a.model != nullptr && WaterHeatSystem != nullptr) {
+        a.nodeCount = a.equations->NodeCount();
+        a.nodeEquations = a.equations->NodeEquationTable();
+        a.waterFlux = a.model->NodalFluxBlock(EquationField::Water);
+        a.heatFlux = a.model->NodalFluxBlock(EquationField::Heat);
+        if (a.nodeCount == 0 ||
+            (a.nodeEquations != nullptr && a.waterFlux != nullptr && a.heatFlux != nullptr))
+            return 1;
+    }
+    ShowStringMessage(a.owner, kMessageEquationModelMissing);
+    return 0;
+}
+
+EquationStatus WaterStatus(const Assembly& a, int node) {
+    return a.equations->GetEquationStatus(node, EquationField::Water);
+}
+EquationStatus HeatStatus(const Assembly& a, int node) {
+    return a.equations->GetEquationStatus(node, EquationField::Heat);
+}
+
+// NodalFluxTable from the step's boundary values: a node with equations carries its hydraulic and
+// thermal value (the flux of a Free node, the head or temperature of a Prescribed one), others 0.
+int FillBoundaryValues(const Assembly& a) {
+    for (int node = 0; node < a.nodeCount; ++node) {
+        a.waterFlux[node] = 0.0;
+        a.heatFlux[node] = 0.0;
+        if (WaterStatus(a, node) == EquationStatus::NoEquation) continue;
+        SoilNode record{};
+        if (!a.soil->ReadNode(node + 1L, record)) {
+            ShowFormattedMessage(a.owner, kMessageNodeOutOfRange, node + 1);
+            return 0;
+        }
+        a.waterFlux[node] = record.hydraulicStepValue;
+        a.heatFlux[node] = a.model->ThermalStepValue(node);
+    }
+    return 1;
+}
+
+// The nodes of one element as the loads need them.
+struct ElementNodes {
+    int node[kSlots];        // index from 0, -1 for an empty slot
+    bool waterFree[kSlots];  // water status Free: the slot's water row takes loads
+    bool heatFree[kSlots];   // heat status Free
+    double y[kSlots];        // elevation
+    double pn[kSlots];       // pressure at the previous time step
+    double Tn[kSlots];       // temperature at the previous time step
+    bool hasMidSideNode;
+};
+
+// Reads element `e`. 1 with `active` telling whether its material is not a null material; 0 after a
+// message when the element, its material or one of its nodes is missing.
+int ReadElementNodes(const Assembly& a, long e, bool withPreviousState, ElementNodes& en, bool& active) {
+    SoilElement element{};
+    if (!a.soil->ReadElement(e, element)) {
+        ShowFormattedMessage(a.owner, kSoilMissingElementMessage, e + 1);
+        return 0;
+    }
+    SoilMaterial material{};
+    if (!a.soil->ReadMaterial(element.material, material)) {
+        ShowFormattedMessage(a.owner, kSoilMissingMaterialMessage, e + 1, element.material);
+        return 0;
+    }
+    active = material.conductivityFunction != 0;
+    if (!active) return 1;
+    en.hasMidSideNode = false;
+    for (int k = 0; k < kSlots; ++k) {
+        en.node[k] = -1;
+        en.waterFree[k] = en.heatFree[k] = false;
+        en.y[k] = en.pn[k] = en.Tn[k] = 0.0;
+        const int number = element.nodes[k];
+        if (number == 0) continue;
+        SoilNode record{};
+        if (number < 0 || number > a.nodeCount || !a.soil->ReadNode(number, record)) {
+            ShowFormattedMessage(a.owner, kSoilMissingNodeMessage, e + 1, static_cast<long>(number));
+            return 0;
+        }
+        const int node = number - 1;
+        en.node[k] = node;
+        if (k >= 4) en.hasMidSideNode = true;
+        en.waterFree[k] = WaterStatus(a, node) == EquationStatus::Free;
+        en.heatFree[k] = HeatStatus(a, node) == EquationStatus::Free;
+        en.y[k] = record.y;
+        if (withPreviousState) {
+            en.pn[k] = HeadToPressure(node, record.previousHead);
+            en.Tn[k] = record.previousTemperature;
+        }
+    }
+    return 1;
+}
+
+// The element's equation list, its rows of the coupled matrix and the element matrix: made once per
+// assembly, large enough for any element, freed on every return.
+struct ElementCarrier {
+    CDenseVector<int> list;
+    CDenseVector<int> local;
+    CDenseMatrix matrix;
+    ~ElementCarrier() {
+        list.FreeStorage();
+        local.FreeStorage();
+        matrix.FreeStorage();
+    }
+    bool Reserve() {
+        return list.Reserve(kCoupled) >= kCoupled && local.Reserve(kCoupled) >= kCoupled &&
+               matrix.Reserve(kCoupled, kCoupled) >= kCoupled * kCoupled;
+    }
+};
+
+// Adds the coupled element matrix to WaterHeatSystem through the equations of the element's nodes; a node
+// without equations is left out. 1, or 0 after the system's message.
+int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double C[kCoupled][kCoupled],
+                         ElementCarrier& carrier) {
+    int n = 0;
+    carrier.list.Resize(kCoupled);  // within the reserved storage
+    carrier.local.Resize(kCoupled);
+    for (int m = 0; m < kSlots; ++m) {
+        if (en.node[m] < 0) continue;
+        const NodeEquations& eq = a.nodeEquations[en.node[m]];
+        if (eq.Water == -1) continue;
+        carrier.list.At(n) = eq.Water;
+        carrier.local.At(n++) = m;
+        carrier.list.At(n) = eq.Heat;
+        carrier.local.At(n++) = kSlots + m;
+    }
+    carrier.list.Resize(n);
+    carrier.local.Resize(n);
+    carrier.matrix.Resize(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) carrier.matrix.Set(i, j, C[carrier.local.At(i)][carrier.local.At(j)]);
+    return WaterHeatSystem->AddElementMatrix(carrier.list, carrier.matrix);
+}
+
+// C = [[Kw, Vh], [VwScaled, Kh]].
+void BuildCoupledMatrix(double C[kCoupled][kCoupled], const double Kw[8][8], const double Vh[8][8],
+                        const double VwScaled[8][8], const double Kh[8][8]) {
+    for (int r = 0; r < kSlots; ++r)
+        for (int c = 0; c < kSlots; ++c) {
+            C[r][c] = Kw[r][c];
+            C[r][kSlots + c] = Vh[r][c];
+            C[kSlots + r][c] = VwScaled[r][c];
+            C[kSlots + r][kSlots + c] = Kh[r][c];
+        }
+}
+
+// The assembly of both forms; `transient` chooses the time-stepping one.
+int Assemble(bool transient) {
+    Assembly a;
+    if (!OpenAssembly(a)) return 0;
+    const SoilSettings& settings = a.soil->Settings();
+    const double unitWeight = settings.unitWeightOfWater;
+    const double latentHeat = VapourLatentHeatOf(settings.unitSystem);
+
+    double dt = 0.0, theta = 1.0;
+    if (transient) {
+        const int step = a.soil->RunState().currentStepNumber;
+        if (!a.model->ReadTimeIncrement(step, dt)) {
+            ShowFormattedMessage(a.owner, kMissingTimeStepMessage, step);
+            return 0;
+        }
+        if (step != 1) theta = a.model->TimeWeightingFactor();
+    }
+
+    if (!FillBoundaryValues(a)) return 0;
+    if (transient) {
+        for (int node = 0; node < a.nodeCount; ++node) {
+            if (WaterStatus(a, node) == EquationStatus::Free) {
+                const double previous = a.model->PreviousNodalFlux(node, EquationField::Water);
+                a.waterFlux[node] = dt * ((1.0 - theta) * previous + theta * a.waterFlux[node]);
+            }
+            if (HeatStatus(a, node) == EquationStatus::Free) {
+                const double previous = a.model->PreviousNodalFlux(node, EquationField::Heat);
+                a.heatFlux[node] = dt * ((1.0 - theta) * previous + theta * a.heatFlux[node]);
+            }
+        }
+    }
+    WaterHeatSystem->Zero();
+
+    ElementCarrier carrier;
+    if (!carrier.Reserve()) {
+        ShowStringMessage(a.owner, kMessageInsufficientMemory);
+        return 0;
+    }
+    const long elements = a.soil->ElementCount();
+    for (long e = 0; e < elements; ++e) {
+        if (!a.soil->IsComputing()) return 0;
+        ElementNodes en;
+        bool active = false;
+        if (!ReadElementNodes(a, e, transient, en, active)) return 0;
+        if (!active) continue;
+
+        double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
+        if (!ComputeWaterElementMatrices(e, Kw, Sw, Vw, Gw) || !ComputeHeatElementMatrices(e, Kh, Sh, Vh))
+            return 0;
+
+        double C[kCoupled][kCoupled];
+        if (!transient) {
+            // Gravity: the water rows carry -Gw y.
+            for (int r = 0; r < kSlots; ++r) {
+                if (!en.waterFree[r]) continue;
+                double g = 0.0;
+                for (int c = 0; c < kSlots; ++c)
+                    if (en.node[c] >= 0) g -= Gw[r][c] * en.y[c];
+                a.waterFlux[en.node[r]] += g;
+            }
+            for (int r = 0; r < kSlots; ++r)
+                for (int c = 0; c < kSlots; ++c) Vw[r][c] *= latentHeat;
+            BuildCoupledMatrix(C, Kw, Vh, Vw, Kh);
+        } else {
+            if (!en.hasMidSideNode) LumpStorageMatrix(Sw);
+            const double explicitPart = dt * (1.0 - theta);
+            const double implicitPart = dt * theta;
+            for (int r = 0; r < kSlots; ++r) {
+                if (!en.waterFree[r]) continue;
+                double rw = 0.0;
+                for (int c = 0; c < kSlots; ++c) {
+                    if (en.node[c] < 0) continue;
+                    // Gravity acts over the whole step whatever the weighting.
+                    rw += (Sw[r][c] / unitWeight - explicitPart * Kw[r][c]) * en.pn[c] -
+                          explicitPart * Vh[r][c] * en.Tn[c] - dt * Gw[r][c] * en.y[c];
+                }
+                a.waterFlux[en.node[r]] += rw;
+            }
+            LumpStorageMatrix(Sh);
+            for (int r = 0; r < kSlots; ++r) {
+                if (!en.heatFree[r]) continue;
+                double rh = 0.0;
+                for (int c = 0; c < kSlots; ++c) {
+                    if (en.node[c] < 0) continue;
+                    rh += (Sh[r][c] - explicitPart * Kh[r][c]) * en.Tn[c] -
+                          explicitPart * latentHeat * Vw[r][c] * en.pn[c];
+                }
+                a.heatFlux[en.node[r]] += rh;
+            }
+            for (int r = 0; r < kSlots; ++r)
+                for (int c = 0; c < kSlots; ++c) {
+                    Kw[r][c] = implicitPart * Kw[r][c] + Sw[r][c] / unitWeight;
+                    Kh[r][c] = implicitPart * Kh[r][c] + Sh[r][c];
+                    Vw[r][c] = latentHeat * implicitPart * Vw[r][c];
+                    Vh[r][c] = implicitPart * Vh[r][c];
+                }
+            BuildCoupledMatrix(C, Kw, Vh, Vw, Kh);
+        }
+        if (!ScatterCoupledMatrix(a, en, C, carrier)) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void LumpStorageMatrix(double S[8][8]) {
+    double trace = 0.0, total = 0.0;
+    for (int r = 0; r < kSlots; ++r) {
+        trace += S[r][r];
+        for (int c = 0; c < kSlots; ++c) total += S[r][c];
+    }
+    const double factor = std::fabs(trace) > 1e-20 ? total / trace : 0.0;
+    for (int r = 0; r < kSlots; ++r)
+        for (int c = 0; c < kSlots; ++c) S[r][c] = r == c ? S[r][c] * factor : 0.0;
+}
+
+int AssembleSteadyEquations() {
+    if (!Assemble(false)) return 0;
+    return ApplyBoundaryConditions() != 0 ? 1 : 0;
+}
+
+int AssembleTransientEquations() {
+    return Assemble(true);
+}

@@ -1,0 +1,345 @@
+// Water and heat element matrices of single elements, checked against the closed-form matrices of the
+// bilinear rectangle, and the element checks with their messages.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "numerics/assembly/ElementMatrices.h"
+#include "support/NumericsFixture.h"
+
+using namespace numerics_fixture;
+
+namespace {
+
+struct Matrices {
+    double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
+};
+
+// Conductance of a rectangle's bilinear element (sides a along x, b along y) between corners i and j,
+// after the nodes' relation: the textbook matrix kx b / 6a [2, -2, 1, -1] + ky a / 6b [2, 1, -2, -1]
+// for (same node, x-neighbour, y-neighbour, diagonal).
+double RectangleConductance(const FixtureNode& p, const FixtureNode& q, double a, double b, double kx,
+                            double ky) {
+    const bool sameX = p.x == q.x, sameY = p.y == q.y;
+    const double cx = kx * b / (6.0 * a), cy = ky * a / (6.0 * b);
+    if (sameX && sameY) return 2.0 * cx + 2.0 * cy;
+    if (sameY) return -2.0 * cx + cy;
+    if (sameX) return cx - 2.0 * cy;
+    return -cx - cy;
+}
+
+// The consistent mass of the same element for a unit coefficient: area / 36 x (4, 2, 2, 1).
+double RectangleMass(const FixtureNode& p, const FixtureNode& q, double a, double b) {
+    const int shared = (p.x == q.x) + (p.y == q.y);
+    return a * b / 36.0 * (shared == 2 ? 4.0 : shared == 1 ? 2.0 : 1.0);
+}
+
+double MaxAbs(const double M[8][8]) {
+    double m = 0.0;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) m = std::max(m, std::fabs(M[r][c]));
+    return m;
+}
+
+// Symmetric, and each row sums to zero, relative to the largest entry.
+void ExpectSymmetricWithZeroRowSums(const double M[8][8], const char* name) {
+    const double scale = MaxAbs(M);
+    ASSERT_GT(scale, 0.0) << name;
+    for (int r = 0; r < 8; ++r) {
+        double sum = 0.0;
+        for (int c = 0; c < 8; ++c) {
+            sum += M[r][c];
+            EXPECT_NEAR(M[r][c], M[c][r], 1e-13 * scale) << name << " (" << r << ", " << c << ")";
+        }
+        EXPECT_NEAR(sum, 0.0, 1e-13 * scale) << name << " row " << r;
+    }
+}
+
+class ElementMatricesTest : public NumericsFixture {
+protected:
+    // A rectangle [x0, x0 + a] x [0, b] with the corners counter-clockwise from the top right, saturated
+    // (head 5 above every node) at 10 degrees.
+    long AddRectangle(double x0, double a, double b, int pointCount = 4, int material = 1,
+                      double thickness = 1.0) {
+        int tr = model.AddNode(x0 + a, b), tl = model.AddNode(x0, b);
+        int bl = model.AddNode(x0, 0.0), br = model.AddNode(x0 + a, 0.0);
+        return model.AddElement({tr, tl, bl, br}, material, pointCount, thickness);
+    }
+    void Prepare() {
+        model.SetState(5.0, 10.0);
+        ASSERT_TRUE(model.Start()) << (Texts().empty() ? "" : Texts().back());
+    }
+    bool Compute(long e, Matrices& m) {
+        return ComputeWaterElementMatrices(e, m.Kw, m.Sw, m.Vw, m.Gw) == 1 &&
+               ComputeHeatElementMatrices(e, m.Kh, m.Sh, m.Vh) == 1;
+    }
+
+    CFixtureModel model;
+    ScopedFixtureModel installed{model};
+};
+
+TEST_F(ElementMatricesTest, RectangleMatricesMatchTheBilinearElement) {
+    MaterialProperties props;
+    props.conductivity = 2e-5;
+    props.conductivityRatio = 0.5;
+    props.thermalConductivity = 1.7;
+    props.heatCapacity = 2.2e6;
+    props.compressibility = 3e-6;
+    model.AddMaterial(props);
+    model.settings.analysisType = AnalysisType::Transient;
+    const double a = 2.0, b = 0.5, thickness = 1.5;
+    const long e = AddRectangle(1.0, a, b, 4, 1, thickness);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+
+    Matrices m;
+    ASSERT_TRUE(Compute(e, m));
+    const double gammaW = model.settings.unitWeightOfWater;
+    const double kx = props.conductivity, ky = kx * props.conductivityRatio;
+    const double R = gammaW * props.compressibility;  // storage of saturated soil
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const FixtureNode& p = model.Node(r + 1);
+            const FixtureNode& q = model.Node(c + 1);
+            const double k = thickness * RectangleConductance(p, q, a, b, kx, ky);
+            const double lambda = thickness * RectangleConductance(p, q, a, b, props.thermalConductivity,
+                                                                   props.thermalConductivity);
+            const double mass = thickness * RectangleMass(p, q, a, b);
+            EXPECT_NEAR(m.Kw[r][c], k / gammaW, 1e-12 * std::fabs(kx / gammaW)) << r << c;
+            EXPECT_NEAR(m.Gw[r][c], k, 1e-12 * kx) << r << c;
+            EXPECT_NEAR(m.Kh[r][c], lambda, 1e-12 * props.thermalConductivity) << r << c;
+            EXPECT_NEAR(m.Sw[r][c], R * mass, 1e-12 * R) << r << c;
+            EXPECT_NEAR(m.Sh[r][c], props.heatCapacity * mass, 1e-12 * props.heatCapacity) << r << c;
+        }
+    // Empty slots stay empty.
+    for (int r = 4; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) EXPECT_EQ(m.Kw[r][c] + m.Kh[c][r] + m.Sw[r][c] + m.Gw[c][r], 0.0);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(ElementMatricesTest, ConductanceMatricesAreSymmetricWithZeroRowSums) {
+    // Rotated anisotropic conductivity on a unit square and on a distorted eight-node element.
+    MaterialProperties props;
+    props.conductivity = 1e-4;
+    props.conductivityRatio = 0.2;
+    props.anisotropyAngle = 30.0;
+    model.AddMaterial(props);
+    const long square = AddRectangle(0.0, 1.0, 1.0, 4);
+    int n1 = model.AddNode(3.2, 1.1), n2 = model.AddNode(1.9, 1.4), n3 = model.AddNode(2.0, 0.1),
+        n4 = model.AddNode(3.0, -0.2);
+    int m5 = model.AddNode(2.55, 1.25), m6 = model.AddNode(1.95, 0.75), m7 = model.AddNode(2.5, -0.05),
+        m8 = model.AddNode(3.1, 0.45);
+    const long serendipity = model.AddElement({n1, n2, n3, n4, m5, m6, m7, m8}, 1, 9);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+
+    for (long e : {square, serendipity}) {
+        Matrices m;
+        ASSERT_TRUE(Compute(e, m)) << e;
+        ExpectSymmetricWithZeroRowSums(m.Kw, "Kw");
+        ExpectSymmetricWithZeroRowSums(m.Gw, "Gw");
+        ExpectSymmetricWithZeroRowSums(m.Kh, "Kh");
+        ExpectSymmetricWithZeroRowSums(m.Vw, "Vw");
+        ExpectSymmetricWithZeroRowSums(m.Vh, "Vh");
+    }
+}
+
+TEST_F(ElementMatricesTest, StorageMatricesFollowTheAnalysisType) {
+    model.AddMaterial({});
+    const long e = AddRectangle(0.0, 1.0, 1.0);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+    struct Case {
+        AnalysisType type;
+        bool water;
+        bool heat;
+    };
+    for (Case c : {Case{AnalysisType::SteadyState, false, false}, Case{AnalysisType::Transient, true, true},
+                   Case{AnalysisType::Consolidation, true, false},
+                   Case{AnalysisType::DensityDependent, true, false}}) {
+        model.settings.analysisType = c.type;
+        Matrices m;
+        ASSERT_TRUE(Compute(e, m));
+        EXPECT_EQ(MaxAbs(m.Sw) > 0.0, c.water) << static_cast<int>(c.type);
+        EXPECT_EQ(MaxAbs(m.Sh) > 0.0, c.heat) << static_cast<int>(c.type);
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(ElementMatricesTest, AxisymmetricWeightIsTheRadius) {
+    // Per radian the storage of a ring is R x (mean radius) x area, exactly integrated by the 2 x 2 rule;
+    // an element whose side lies on the axis takes the same rule.
+    model.AddMaterial({});
+    model.settings.analysisView = AnalysisView::Axisymmetric;
+    model.settings.analysisType = AnalysisType::Transient;
+    const long ring = AddRectangle(2.0, 1.0, 0.5);
+    const long core = AddRectangle(0.0, 1.0, 0.5);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+    const double R = model.settings.unitWeightOfWater * MaterialProperties{}.compressibility;
+    for (auto [e, meanRadius] : {std::pair{ring, 2.5}, std::pair{core, 0.5}}) {
+        Matrices m;
+        ASSERT_TRUE(Compute(e, m));
+        double total = 0.0;
+        for (auto& row : m.Sw)
+            for (double v : row) total += v;
+        EXPECT_NEAR(total, R * meanRadius * 0.5, 1e-13 * R) << e;
+        ExpectSymmetricWithZeroRowSums(m.Kw, "Kw");
+    }
+}
+
+TEST_F(ElementMatricesTest, ElementWithoutPointsGivesZeroMatrices) {
+    model.AddMaterial({});
+    AddRectangle(0.0, 1.0, 1.0);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+    model.elements[0].kernel.pointCount = 0;
+    Matrices m;
+    ASSERT_TRUE(Compute(0, m));
+    for (auto* M : {m.Kw, m.Sw, m.Vw, m.Gw, m.Kh, m.Sh, m.Vh}) EXPECT_EQ(MaxAbs(M), 0.0);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(ElementMatricesTest, UnusableElementsAreRefusedWithTheirNumber) {
+    model.AddMaterial({});
+    AddRectangle(0.0, 1.0, 1.0);
+    AddRectangle(1.0, 1.0, 1.0);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+    struct Case {
+        const char* name;
+        int pointCount;
+        double thickness;
+        const char* text;
+    };
+    for (Case c :
+         {Case{"five points", 5, 1.0, "Element #2 has 5 integration points; it can have 1, 3, 4 or 9."},
+          Case{"zero thickness", 4, 0.0,
+               "Element #2 has a thickness of 0; it must be above 0.\nVerify data file with PELLORA DEFINE."},
+          Case{"negative thickness", 4, -1.0,
+               "Element #2 has a thickness of -1; it must be above 0.\nVerify data file with PELLORA "
+               "DEFINE."}}) {
+        sink->Clear();
+        model.elements[1].kernel.pointCount = c.pointCount;
+        model.elements[1].thickness = c.thickness;
+        Matrices m;
+        EXPECT_EQ(ComputeWaterElementMatrices(1, m.Kw, m.Sw, m.Vw, m.Gw), 0) << c.name;
+        EXPECT_EQ(ComputeHeatElementMatrices(1, m.Kh, m.Sh, m.Vh), 0) << c.name;
+        ASSERT_EQ(Texts().size(), 2u) << c.name;
+        EXPECT_EQ(Texts()[0], c.text);
+        EXPECT_EQ(Texts()[1], c.text);
+    }
+}
+
+TEST_F(ElementMatricesTest, ElementsWithoutPositiveAreaAreReportedWithTheirNumber) {
+    model.AddMaterial({});
+    AddRectangle(0.0, 1.0, 1.0);
+    // Element 2 clockwise, element 3 flat (collinear corners), element 4 a bow-tie whose sides cross.
+    int a = model.AddNode(2.0, 0.0), b = model.AddNode(3.0, 0.0), c = model.AddNode(3.0, 1.0),
+        d = model.AddNode(2.0, 1.0);
+    model.AddElement({c, b, a, d}, 1, 4);
+    int e = model.AddNode(4.0, 0.0), f = model.AddNode(5.0, 0.0), g = model.AddNode(6.0, 0.0),
+        h = model.AddNode(7.0, 0.0);
+    model.AddElement({h, g, f, e}, 1, 4);
+    int i = model.AddNode(8.0, 0.0), j = model.AddNode(9.0, 0.0), k = model.AddNode(9.0, 1.0),
+        l = model.AddNode(8.0, 1.0);
+    model.AddElement({k, l, j, i}, 1, 4);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+    for (long element : {1L, 2L, 3L}) {
+        sink->Clear();
+        Matrices m;
+        EXPECT_EQ(ComputeWaterElementMatrices(element, m.Kw, m.Sw, m.Vw, m.Gw), 0);
+        EXPECT_EQ(ComputeHeatElementMatrices(element, m.Kh, m.Sh, m.Vh), 0);
+        const std::string text = "Area of finite element #" + std::to_string(element + 1) +
+                                 " is zero or negative.\nVerify data in PELLORA DEFINE.";
+        ASSERT_EQ(sink->Count(), 2u) << element;
+        for (const auto& shown : sink->Shown()) {
+            EXPECT_EQ(shown.text, text);
+            EXPECT_EQ(shown.caption, "Error");
+            EXPECT_EQ(shown.owner, 77);
+        }
+    }
+}
+
+TEST_F(ElementMatricesTest, InfiniteElementWithThePoleOnTheWrongSideGivesTheInfiniteMessage) {
+    model.AddMaterial({});
+    AddRectangle(0.0, 1.0, 1.0);
+    // Infinite along +x from the side x = 1; a pole beyond that side turns the mapping inside out.
+    int far1 = model.AddNode(2.0, 1.0), far4 = model.AddNode(2.0, 0.0);
+    model.AddElement({far1, 1, 4, far4}, 1, 4);
+    model.elements[1].kernel.xInfinity = 1;
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+    Matrices m;
+    model.poleX = -1.0;  // pole on the finite side: a proper infinite element
+    ASSERT_TRUE(Compute(1, m)) << (Texts().empty() ? "" : Texts().back());
+    model.poleX = 5.0;
+    EXPECT_EQ(ComputeWaterElementMatrices(1, m.Kw, m.Sw, m.Vw, m.Gw), 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(
+        Texts()[0],
+        "Area of infinite element #2 is zero or negative.\nCheck Position of Pole & Direction of Infinity in "
+        "PELLORA DEFINE.");
+}
+
+TEST_F(ElementMatricesTest, SteadyAnalysisWithoutWaterContentFunctionShowsNoStorageMessage) {
+    // The heat capacity is evaluated outside transient analyses only for the state it records; a material
+    // without a water-content function has none to record and must not repeat 1156 at every point.
+    model.AddMaterial({});
+    model.materials[1].waterContentFunction = 0;
+    AddRectangle(0.0, 1.0, 1.0);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+    Matrices m;
+    ASSERT_TRUE(Compute(0, m));
+    EXPECT_TRUE(Texts().empty());
+    // A transient analysis needs the function: the storage evaluation reports it and the element fails.
+    model.settings.analysisType = AnalysisType::Transient;
+    EXPECT_EQ(ComputeWaterElementMatrices(0, m.Kw, m.Sw, m.Vw, m.Gw), 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0],
+              "Active element with no Vol. Water Content Function.\nVerify data file with PELLORA DEFINE.");
+}
+
+TEST_F(ElementMatricesTest, GravityTakesTheLimitedConductivityOfASteadyIteration) {
+    // log10 K falls from -5 at p = 0 to -9 at p = -1000. Between iterations the pressure drops from -100
+    // to -900, a change of log10 K of 3.2 that the limiter cuts to 1 (from -5.4 to -6.4). The gravity
+    // matrix must take that same K: with another, the steady equations would no longer be in heads.
+    model.AddMaterial({});
+    model.conductivity[1] = {{-1000.0, -9.0, 0.004}, {0.0, -5.0, 0.004}};
+    const long e = AddRectangle(0.0, 1.0, 1.0);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+    const double gammaW = model.settings.unitWeightOfWater;
+    auto setPressure = [&](double p) {
+        for (FixtureNode& n : model.nodes) n.head = n.previousHead = n.y + p / gammaW;
+    };
+    Matrices m;
+    setPressure(-100.0);
+    model.run.iterationNumber = 1;
+    ASSERT_TRUE(Compute(e, m));
+    setPressure(-900.0);
+    model.run.iterationNumber = 2;
+    ASSERT_TRUE(Compute(e, m));
+    // Unit square: the diagonal of B'B integrates to 2/3.
+    EXPECT_NEAR(std::log10(1.5 * m.Gw[0][0]), -6.4, 1e-9);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(m.Gw[r][c], (m.Kw[r][c] - m.Vw[r][c]) * gammaW, 1e-12 * std::fabs(m.Gw[0][0]))
+                << r << c;
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// The steady and transient assemblies of the coupled water and heat equations: which nodes take which
+// loads, lumping, time weighting, stop and missing views, and the physics they must keep: hydrostatic
+// equilibrium, the steady limit of a long step, and the water and heat balance of a step.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "numerics/assembly/WaterHeatAssembly.h"
+#include "support/NumericsFixture.h"
+
+using namespace numerics_fixture;
+
+namespace {
+
+const std::vector<double> kLeftLevels{0.0, 2.1, 3.9, 6.2, 8.0, 10.0};
+const std::vector<double> kRightLevels{0.0, 1.8, 4.3, 5.9, 8.3, 10.0};
+
+std::string LastText(const std::vector<std::string>& texts) {
+    return texts.empty() ? "" : texts.back();
+}
+
+class WaterHeatAssemblyTest : public NumericsFixture {
+protected:
+    // A skewed column of the given shape, saturated (head 20) at 10 degrees, temperature held at node 1.
+    ColumnMesh Column(ColumnShape shape, int pointCount, MaterialProperties props = {}) {
+        const int material = model.AddMaterial(props);
+        ColumnMesh mesh = BuildColumn(model, shape, material, 1.5, kLeftLevels, kRightLevels, pointCount);
+        model.PrescribeTemperature(1, 10.0);
+        model.SetState(20.0, 10.0);
+        return mesh;
+    }
+    void Start() { ASSERT_TRUE(model.Start()) << LastText(Texts()); }
+    double Water(int node) const { return model.waterFlux[static_cast<std::size_t>(node - 1)]; }
+    double Heat(int node) const { return model.heatFlux[static_cast<std::size_t>(node - 1)]; }
+
+    CFixtureModel model;
+    ScopedFixtureModel installed{model};
+};
+
+TEST_F(WaterHeatAssemblyTest, NullMaterialElementsContributeNothing) {
+    // Element 1 is active, element 2 of a null material shares its right side; the far nodes of element 2
+    // belong to no active element and have no equations, whatever boundary flux they were given.
+    const int soil = model.AddMaterial({});
+    const int none = model.AddNullMaterial();
+    int n1 = model.AddNode(1, 1), n2 = model.AddNode(0, 1), n3 = model.AddNode(0, 0),
+        n4 = model.AddNode(1, 0);
+    int n5 = model.AddNode(2, 1), n6 = model.AddNode(2, 0);
+    model.AddElement({n1, n2, n3, n4}, soil, 4);
+    model.AddElement({n5, n1, n4, n6}, none, 4);
+    model.PrescribeHead(n3, 5.0);
+    model.PrescribeTemperature(n3, 10.0);
+    model.Node(n5).hydraulicValue = 7.0;
+    model.Node(n6).thermalValue = 7.0;
+    model.SetState(5.0, 10.0);
+    Start();
+    EXPECT_EQ(model.system.EquationCount(), 8);
+    EXPECT_EQ(model.elementEquationCounts[1], 4);  // its two shared nodes
+    for (int n : {n5, n6}) {
+        EXPECT_EQ(model.nodeEquations[static_cast<std::size_t>(n - 1)].Water, -1);
+        EXPECT_EQ(model.nodeEquations[static_cast<std::size_t>(n - 1)].Heat, -1);
+    }
+    ASSERT_TRUE(model.SolveSteady()) << LastText(Texts());
+    for (int n : {n5, n6}) {
+        EXPECT_EQ(Water(n), 0.0);
+        EXPECT_EQ(Heat(n), 0.0);
+    }
+    for (int n : {n1, n2, n3, n4}) EXPECT_NEAR(model.Node(n).head, 5.0, 1e-12);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(WaterHeatAssemblyTest, PrescribedNodesKeepTheirValuesAndFreeNodesTakeTheLoads) {
+    ColumnMesh mesh = Column(ColumnShape::Quad4, 4);
+    const int headNode = mesh.bottomNodes[0];
+    const int fluxNode = mesh.topNodes[0];
+    model.PrescribeHead(headNode, 20.0);
+    Start();
+    for (AnalysisType type : {AnalysisType::SteadyState, AnalysisType::Transient}) {
+        model.settings.analysisType = type;
+        model.timeIncrements = {100.0};
+        model.run.currentStepNumber = 1;
+        const double dt = type == AnalysisType::Transient ? 100.0 : 1.0;
+        auto assemble = [&] {
+            return type == AnalysisType::Transient ? AssembleTransientEquations() : AssembleSteadyEquations();
+        };
+        model.Node(fluxNode).hydraulicValue = 0.0;
+        model.Node(fluxNode).thermalValue = 0.0;
+        ASSERT_EQ(assemble(), 1) << LastText(Texts());
+        const double waterWithout = Water(fluxNode), heatWithout = Heat(fluxNode);
+        model.Node(fluxNode).hydraulicValue = 2.5e-6;
+        model.Node(fluxNode).thermalValue = 4.0;
+        ASSERT_EQ(assemble(), 1) << LastText(Texts());
+        // Held values stay as they are: no gravity, storage or time weighting.
+        EXPECT_EQ(Water(headNode), 20.0);
+        EXPECT_EQ(Heat(1), 10.0);
+        // A Free node adds its flux (times dt over a step) to the element loads.
+        EXPECT_NEAR(Water(fluxNode) - waterWithout, dt * 2.5e-6, 1e-12 * std::fabs(waterWithout) + 1e-20);
+        EXPECT_NEAR(Heat(fluxNode) - heatWithout, dt * 4.0, 1e-12 * std::fabs(heatWithout) + 1e-12);
+        if (type == AnalysisType::SteadyState) EXPECT_EQ(heatWithout, 0.0);  // no element loads on heat rows
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(WaterHeatAssemblyTest, OneHeldHeadGivesHydrostaticEquilibrium) {
+    // No flow anywhere: every head equals the one held, although the pressures vary with elevation.
+    for (ColumnShape shape : {ColumnShape::Quad8, ColumnShape::Tri3}) {
+        CFixtureModel column;
+        ScopedFixtureModel use(column);
+        const int material = column.AddMaterial({});
+        ColumnMesh mesh = BuildColumn(column, shape, material, 1.5, kLeftLevels, kRightLevels,
+                                      shape == ColumnShape::Tri3 ? 1 : 9);
+        column.PrescribeHead(mesh.bottomNodes[0], 13.0);
+        column.PrescribeTemperature(1, 10.0);
+        column.SetState(20.0, 10.0);
+        ASSERT_TRUE(column.Start()) << LastText(Texts());
+        ASSERT_TRUE(column.SolveSteady()) << LastText(Texts());
+        for (const FixtureNode& n : column.nodes)
+            EXPECT_NEAR(n.head, 13.0, 1e-10) << ShapeName(shape) << " " << n.y;
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(WaterHeatAssemblyTest, StopEndsTheAssemblyBeforeTheNextElement) {
+    Column(ColumnShape::Quad4, 4);
+    model.PrescribeHead(1, 20.0);
+    Start();
+    model.computing = false;
+    EXPECT_EQ(AssembleSteadyEquations(), 0);
+    model.timeIncrements = {1.0};
+    model.run.currentStepNumber = 1;
+    EXPECT_EQ(AssembleTransientEquations(), 0);
+    EXPECT_TRUE(Texts().empty());
+    // Nothing of the mesh was integrated.
+    for (int i = 0; i < model.system.Matrix().nnz; ++i)
+        EXPECT_EQ(model.system.Matrix().values[static_cast<std::size_t>(i)], 0.0);
+}
+
+TEST_F(WaterHeatAssemblyTest, MissingViewsOrTimeStepAreReported) {
+    Column(ColumnShape::Quad4, 4);
+    model.PrescribeHead(1, 20.0);
+    Start();
+    {
+        CAssemblyModel* previous = InstallAssemblyModel(nullptr);
+        EXPECT_EQ(AssembleSteadyEquations(), 0);
+        InstallAssemblyModel(previous);
+    }
+    {
+        CSparseSystem* previous = WaterHeatSystem;
+        WaterHeatSystem = nullptr;
+        EXPECT_EQ(AssembleTransientEquations(), 0);
+        WaterHeatSystem = previous;
+    }
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(Texts()[0], "The equation system of the run is not ready.");
+    EXPECT_EQ(Texts()[1], "The equation system of the run is not ready.");
+    sink->Clear();
+    model.timeIncrements = {1.0};
+    model.run.currentStepNumber = 3;
+    EXPECT_EQ(AssembleTransientEquations(), 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], "Time step 3 is not in the model.");
+}
+
+TEST(LumpStorageMatrix, KeepsTheTotalOnTheDiagonal) {
+    // The consistent mass of a triangle of area 6: 6 / 12 x [2 1 1; 1 2 1; 1 1 2] lumps to 2 per node.
+    double S[8][8] = {};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) S[r][c] = 0.5 * (r == c ? 2.0 : 1.0);
+    LumpStorageMatrix(S);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) EXPECT_DOUBLE_EQ(S[r][c], r == c && r < 3 ? 2.0 : 0.0) << r << c;
+
+    // A trace of 1e-20 or less in magnitude lumps to nothing.
+    double T[8][8] = {};
+    T[0][0] = 1e-21;
+    T[0][1] = T[1][0] = 5.0;
+    LumpStorageMatrix(T);
+    for (auto& row : T)
+        for (double v : row) EXPECT_EQ(v, 0.0);
+}
+
+// With a vanishing step the transient matrix is the storage matrix: its water block is diagonal on
+// elements without mid-side nodes and consistent on the others, its heat block diagonal on all.
+TEST_F(WaterHeatAssemblyTest, WaterStorageIsLumpedOnlyWithoutMidSideNodes) {
+    struct Case {
+        ColumnShape shape;
+        int pointCount;
+        bool waterLumped;
+    };
+    for (Case c : {Case{ColumnShape::Quad4, 4, true}, Case{ColumnShape::Tri3, 3, true},
+                   Case{ColumnShape::Quad8, 9, false}, Case{ColumnShape::Tri6, 3, false},
+                   Case{ColumnShape::Quad5, 9, false}}) {
+        CFixtureModel column;
+        ScopedFixtureModel use(column);
+        column.settings.analysisType = AnalysisType::Transient;
+        MaterialProperties props;
+        props.compressibility = 1e-4;
+        const int material = column.AddMaterial(props);
+        BuildColumn(column, c.shape, material, 1.5, kLeftLevels, kRightLevels, c.pointCount);
+        column.PrescribeTemperature(1, 10.0);
+        column.SetState(20.0, 10.0);
+        ASSERT_TRUE(column.Start()) << LastText(Texts());
+        column.timeIncrements = {1e-12};
+        column.run.currentStepNumber = 1;
+        ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
+        const CCsrMatrix& A = column.system.Matrix();
+        double waterOff = 0.0, waterDiagonal = 0.0, heatOff = 0.0, heatDiagonal = 0.0;
+        for (int i = 0; i < A.rows; ++i)
+            for (int k = A.rowStarts[static_cast<std::size_t>(i)];
+                 k < A.rowStarts[static_cast<std::size_t>(i) + 1]; ++k) {
+                const int j = A.columnIndices[static_cast<std::size_t>(k)];
+                const double v = std::fabs(A.values[static_cast<std::size_t>(k)]);
+                if (i % 2 != j % 2) continue;  // water-heat couplings
+                double& diagonal = i % 2 == 0 ? waterDiagonal : heatDiagonal;
+                double& off = i % 2 == 0 ? waterOff : heatOff;
+                if (i == j)
+                    diagonal = std::max(diagonal, v);
+                else
+                    off = std::max(off, v);
+            }
+        ASSERT_GT(waterDiagonal, 0.0);
+        ASSERT_GT(heatDiagonal, 0.0);
+        if (c.waterLumped)
+            EXPECT_LT(waterOff, 1e-6 * waterDiagonal) << ShapeName(c.shape);
+        else
+            EXPECT_GT(waterOff, 1e-2 * waterDiagonal) << ShapeName(c.shape);
+        EXPECT_LT(heatOff, 1e-6 * heatDiagonal) << ShapeName(c.shape);
+    }
+    EXPECT_TRUE(Texts().empty()) << LastText(Texts());
+}
+
+// Boundary fluxes over a step are dt ((1 - theta) Qprev + theta Q), theta being 1 on the first step.
+TEST_F(WaterHeatAssemblyTest, BoundaryFluxesAreWeightedOverTheStep) {
+    ColumnMesh mesh = Column(ColumnShape::Quad4, 4);
+    model.settings.analysisType = AnalysisType::Transient;
+    model.PrescribeHead(mesh.bottomNodes[0], 20.0);
+    const int node = mesh.topNodes[0];
+    Start();
+    model.timeWeighting = 0.25;
+    model.timeIncrements = {10.0, 10.0};
+    auto loads = [&](int step, double q, double qPrevious) {
+        model.run.currentStepNumber = step;
+        model.Node(node).hydraulicValue = q;
+        model.Node(node).thermalValue = 1e3 * q;
+        model.previousWaterFlux[static_cast<std::size_t>(node - 1)] = qPrevious;
+        model.previousHeatFlux[static_cast<std::size_t>(node - 1)] = 1e3 * qPrevious;
+        EXPECT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
+        return std::pair{Water(node), Heat(node)};
+    };
+    for (int step : {1, 2}) {
+        const auto base = loads(step, 0.0, 0.0);
+        const auto loaded = loads(step, 3e-6, 5e-6);
+        const double theta = step == 1 ? 1.0 : 0.25;
+        const double expected = 10.0 * ((1.0 - theta) * 5e-6 + theta * 3e-6);
+        EXPECT_NEAR(loaded.first - base.first, expected, 1e-9 * expected + 1e-14 * std::fabs(base.first))
+            << step;
+        EXPECT_NEAR(loaded.second - base.second, 1e3 * expected,
+                    1e-9 * 1e3 * expected + 1e-14 * std::fabs(base.second))
+            << step;
+    }
+}
+
+// A hydrostatic column without flow stays hydrostatic over steps of any weighting: gravity acts over the
+// whole step, not only over its implicit part.
+TEST_F(WaterHeatAssemblyTest, HydrostaticColumnStaysAtRestOverWeightedSteps) {
+    MaterialProperties props;
+    props.compressibility = 1e-5;
+    Column(ColumnShape::Quad4, 4, props);
+    model.settings.analysisType = AnalysisType::Transient;
+    model.timeWeighting = 0.5;
+    Start();
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_TRUE(model.Step(86400.0)) << LastText(Texts());
+        for (const FixtureNode& n : model.nodes)
+            EXPECT_NEAR(n.head, 20.0, 1e-9) << "step " << step << " y " << n.y;
+    }
+}
+
+// A step far longer than the column's consolidation time reaches the steady linear heads.
+TEST_F(WaterHeatAssemblyTest, LongStepReachesTheSteadySolution) {
+    ColumnMesh mesh = Column(ColumnShape::Quad8, 9);
+    model.settings.analysisType = AnalysisType::Transient;
+    for (int n : mesh.bottomNodes) model.PrescribeHead(n, 5.0);
+    for (int n : mesh.topNodes) model.PrescribeHead(n, 12.0);
+    Start();
+    ASSERT_TRUE(model.Step(1e15)) << LastText(Texts());
+    for (const FixtureNode& n : model.nodes) EXPECT_NEAR(n.head, 5.0 + 0.7 * n.y, 1e-7) << n.y;
+}
+
+// One implicit step: the water and heat stored (lumped storage times the change of pressure or
+// temperature) equal dt times what entered through the boundary, the held temperature's reaction included.
+TEST_F(WaterHeatAssemblyTest, StepConservesWaterAndHeat) {
+    MaterialProperties props;
+    props.compressibility = 1e-4;
+    ColumnMesh mesh = Column(ColumnShape::Quad4, 4, props);
+    model.settings.analysisType = AnalysisType::Transient;
+    const double q = 2e-6, qh = 15.0, dt = 3600.0;
+    for (int n : mesh.topNodes) {
+        model.Node(n).hydraulicValue = q;
+        model.Node(n).thermalValue = qh;
+    }
+    Start();
+    std::vector<FixtureNode> before = model.nodes;
+    ASSERT_TRUE(model.Step(dt, 1)) << LastText(Texts());
+
+    const double gammaW = model.settings.unitWeightOfWater;
+    double storedWater = 0.0, storedHeat = 0.0;
+    for (std::size_t e = 0; e < model.elements.size(); ++e) {
+        double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
+        ASSERT_TRUE(ComputeWaterElementMatrices(static_cast<long>(e), Kw, Sw, Vw, Gw));
+        ASSERT_TRUE(ComputeHeatElementMatrices(static_cast<long>(e), Kh, Sh, Vh));
+        LumpStorageMatrix(Sw);
+        LumpStorageMatrix(Sh);
+        for (int k = 0; k < 4; ++k) {
+            const int n = model.elements[e].kernel.nodes[k];
+            const FixtureNode& now = model.Node(n);
+            const FixtureNode& then = before[static_cast<std::size_t>(n - 1)];
+            storedWater += Sw[k][k] / gammaW * ((now.head - now.y) - (then.head - then.y)) * gammaW;
+            storedHeat += Sh[k][k] * (now.temperature - then.temperature);
+        }
+    }
+    std::vector<double> water, heat;
+    ASSERT_TRUE(model.NodalReactions(water, heat));
+    const double inflow = dt * q * static_cast<double>(mesh.topNodes.size());
+    const double heatIn = dt * (qh * static_cast<double>(mesh.topNodes.size()) + heat[0]);  // node 1 is held
+    ASSERT_GT(storedWater, 0.0);
+    EXPECT_NEAR(storedWater, inflow, 1e-8 * inflow);
+    EXPECT_NEAR(storedHeat, heatIn, 1e-8 * std::fabs(dt * qh));
+    EXPECT_TRUE(Texts().empty()) << LastText(Texts());
+}
+
+}  // namespace
