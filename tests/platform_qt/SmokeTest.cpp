@@ -1,0 +1,3 @@
+#include "support/QtTestApplication.h"
+#include "platform/qt/Dialog.h"
+TEST(Smoke, Builds) { SUCCEED(); }
