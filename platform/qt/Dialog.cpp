@@ -340,6 +340,11 @@ QWidget* Dialog::item(int id) const {
     return it == items_.end() ? nullptr : it->second;
 }
 
+void Dialog::checkRadioButton(int first, int last, int checkId) {
+    for (auto& [id, widget] : items_)
+        if (id >= first && id <= last) check(id).setChecked(id == checkId);
+}
+
 QRect Dialog::mapDialogRect(int x, int y, int cx, int cy) const {
     int bx = baseUnits_.width(), by = baseUnits_.height();
     return QRect(ScaleUnits(x, bx, 4), ScaleUnits(y, by, 8), ScaleUnits(cx, bx, 4), ScaleUnits(cy, by, 8));

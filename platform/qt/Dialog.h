@@ -82,6 +82,9 @@ public:
     ComboHandle combo(int id) { return {this, id}; }
     LabelHandle label(int id) { return {this, id}; }
 
+    // Checks `checkId` and unchecks the other buttons with ids from `first` to `last`.
+    void checkRadioButton(int first, int last, int checkId);
+
     // Dialog units to pixels with this dialog's font.
     QRect mapDialogRect(int x, int y, int cx, int cy) const;
     QSize baseUnits() const { return baseUnits_; }

@@ -215,8 +215,14 @@ bool InstallResourceDocument(std::string_view json) {
         return false;
     }
     std::lock_guard<std::mutex> lock(g_mutex);
-    for (DialogTemplate& d : doc.dialogs) Dialogs()[d.id] = std::make_shared<const DialogTemplate>(std::move(d));
-    for (MenuTemplate& m : doc.menus) Menus()[m.name] = std::make_shared<const MenuTemplate>(std::move(m));
+    for (DialogTemplate& d : doc.dialogs) {
+        int id = d.id;
+        Dialogs()[id] = std::make_shared<const DialogTemplate>(std::move(d));
+    }
+    for (MenuTemplate& m : doc.menus) {
+        std::string name = m.name;
+        Menus()[name] = std::make_shared<const MenuTemplate>(std::move(m));
+    }
     return true;
 }
 

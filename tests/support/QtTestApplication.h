@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace pellora::testing {
+namespace pellora::test {
 
 class QtTestEnvironment : public ::testing::Environment {
 public:
@@ -48,4 +48,4 @@ inline void ProcessEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-}  // namespace pellora::testing
+}  // namespace pellora::test

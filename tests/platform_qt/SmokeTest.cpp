@@ -1,3 +1,0 @@
-#include "support/QtTestApplication.h"
-#include "platform/qt/Dialog.h"
-TEST(Smoke, Builds) { SUCCEED(); }
