@@ -139,19 +139,28 @@ void CheckHandle::click() {
 
 // ---- EditHandle ----
 
+namespace {
+// The single-line edit of an edit control or of a drop-down combo.
+QLineEdit* LineEditOf(QWidget* w) {
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return line;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+    return nullptr;
+}
+
+void ClampSelection(int length, int& start, int& end) {
+    if (end < 0 || end > length) end = length;
+    if (start < 0) start = 0;
+    if (start > end) start = end;
+}
+}  // namespace
+
 void EditHandle::setSelection(int start, int end) {
-    if (auto* line = as<QLineEdit>()) {
-        int length = static_cast<int>(line->text().size());
-        if (end < 0 || end > length) end = length;
-        if (start < 0) start = 0;
-        if (start > end) start = end;
+    if (QLineEdit* line = LineEditOf(widget())) {
+        ClampSelection(static_cast<int>(line->text().size()), start, end);
         line->setSelection(start, end - start);
     } else if (auto* plain = as<QPlainTextEdit>()) {
+        ClampSelection(static_cast<int>(plain->toPlainText().size()), start, end);
         QTextCursor cursor = plain->textCursor();
-        int length = static_cast<int>(plain->toPlainText().size());
-        if (end < 0 || end > length) end = length;
-        if (start < 0) start = 0;
-        if (start > end) start = end;
         cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         plain->setTextCursor(cursor);
@@ -159,46 +168,48 @@ void EditHandle::setSelection(int start, int end) {
 }
 
 int EditHandle::selectionStart() const {
-    if (auto* line = as<QLineEdit>()) return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    if (QLineEdit* line = LineEditOf(widget()))
+        return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
     if (auto* plain = as<QPlainTextEdit>()) return plain->textCursor().selectionStart();
     return 0;
 }
 
 int EditHandle::selectionEnd() const {
-    if (auto* line = as<QLineEdit>()) return line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
+    if (QLineEdit* line = LineEditOf(widget()))
+        return line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
     if (auto* plain = as<QPlainTextEdit>()) return plain->textCursor().selectionEnd();
     return 0;
 }
 
 std::string EditHandle::selectedText() const {
-    if (auto* line = as<QLineEdit>()) return S(line->selectedText());
+    if (QLineEdit* line = LineEditOf(widget())) return S(line->selectedText());
     if (auto* plain = as<QPlainTextEdit>()) return S(plain->textCursor().selectedText());
     return {};
 }
 
 void EditHandle::setReadOnly(bool on) {
-    if (auto* line = as<QLineEdit>()) line->setReadOnly(on);
+    if (QLineEdit* line = LineEditOf(widget())) line->setReadOnly(on);
     if (auto* plain = as<QPlainTextEdit>()) plain->setReadOnly(on);
 }
 
 bool EditHandle::isReadOnly() const {
-    if (auto* line = as<QLineEdit>()) return line->isReadOnly();
+    if (QLineEdit* line = LineEditOf(widget())) return line->isReadOnly();
     if (auto* plain = as<QPlainTextEdit>()) return plain->isReadOnly();
     return false;
 }
 
 void EditHandle::setLimit(int characters) {
-    if (auto* line = as<QLineEdit>()) line->setMaxLength(characters > 0 ? characters : 32767);
+    if (QLineEdit* line = LineEditOf(widget())) line->setMaxLength(characters > 0 ? characters : 32767);
 }
 
 bool EditHandle::isModified() const {
-    if (auto* line = as<QLineEdit>()) return line->isModified();
+    if (QLineEdit* line = LineEditOf(widget())) return line->isModified();
     if (auto* plain = as<QPlainTextEdit>()) return plain->document()->isModified();
     return false;
 }
 
 void EditHandle::setModified(bool on) {
-    if (auto* line = as<QLineEdit>()) line->setModified(on);
+    if (QLineEdit* line = LineEditOf(widget())) line->setModified(on);
     if (auto* plain = as<QPlainTextEdit>()) plain->document()->setModified(on);
 }
 

@@ -63,7 +63,8 @@ public:
     void click();
 };
 
-// Single-line and multi-line edits (multi-line text uses "\n" for its line breaks).
+// Single-line and multi-line edits (multi-line text uses "\n" for its line breaks), and the edit
+// part of a drop-down combo.
 class EditHandle : public ControlHandle {
 public:
     using ControlHandle::ControlHandle;

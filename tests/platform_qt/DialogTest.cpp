@@ -75,7 +75,12 @@ TEST_F(DialogTest, ControlsArePlacedAtTheTemplateRectanglesInDialogUnitsOfTheDia
     EXPECT_EQ(recorder.events[0].wParam, 42);
     EXPECT_EQ(static_cast<QPushButton*>(d->item(1))->isDefault(), true);
     EXPECT_EQ(d->control(1001).text(), "dam");
-    // The label's mnemonic leads to the edit that follows it.
+    // A label's mnemonic leads to the control that follows it; one with nothing to lead to loses its '&'.
+    QLabel* nameLabel = nullptr;
+    for (QLabel* label : d->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("&Name:")) nameLabel = label;
+    ASSERT_NE(nameLabel, nullptr);
+    EXPECT_EQ(nameLabel->buddy(), d->item(1001));
     delete d;
 }
 
