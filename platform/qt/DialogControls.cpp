@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "platform/qt/Dialog.h"
 #include "platform/qt/ImageResources.h"
 #include "platform/qt/ListBoxWidget.h"
@@ -344,6 +346,14 @@ void ListHandle::setSelected(int index, bool on) {
     }
     if (index < 0 || index >= list->count()) return;
     list->item(index)->setSelected(on);
+}
+
+void ListHandle::setSelectedRange(int first, int last, bool on) {
+    auto* list = as<ListBoxWidget>();
+    if (!list) return;
+    Dialog::Quiet quiet(dialog_);
+    if (first > last) std::swap(first, last);
+    for (int i = std::max(first, 0); i <= last && i < list->count(); ++i) list->item(i)->setSelected(on);
 }
 
 std::vector<int> ListHandle::selectedIndices() const {

@@ -101,7 +101,8 @@ public:
     int currentIndex() const;  // the selected item of a single-selection list, -1 for none
     void setCurrentIndex(int index);
     bool isSelected(int index) const;
-    void setSelected(int index, bool on);  // multiple-selection lists
+    void setSelected(int index, bool on);  // multiple-selection lists; index -1: every item
+    void setSelectedRange(int first, int last, bool on);
     std::vector<int> selectedIndices() const;
 
     int topIndex() const;

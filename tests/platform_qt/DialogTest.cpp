@@ -225,6 +225,8 @@ TEST_F(DialogTest, ListOperations) {
     EXPECT_EQ(multi.selectedIndices(), (std::vector<int>{3}));
     multi.setSelected(-1, true);
     EXPECT_EQ(multi.selectedIndices(), (std::vector<int>{0, 1, 2, 3}));
+    multi.setSelectedRange(2, 1, false);
+    EXPECT_EQ(multi.selectedIndices(), (std::vector<int>{0, 3}));
     delete d;
 }
 
