@@ -88,7 +88,8 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc
     if (template_.Has("child")) {
         setWindowFlags(Qt::Widget);
     } else {
-        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+        flags |= template_.Has("caption") ? Qt::WindowTitleHint : Qt::FramelessWindowHint;
         if (template_.Has("sysmenu")) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (template_.Has("contexthelp")) flags |= Qt::WindowContextHelpButtonHint;
         if (template_.Has("minimizebox")) flags |= Qt::WindowMinimizeButtonHint;
@@ -99,8 +100,14 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc
 }
 
 Dialog::~Dialog() {
+    // Controls going away may still signal (a list losing its selection): nothing reaches the
+    // procedure once destruction has begun, and the controls go while this object is whole.
+    disposed_ = true;
+    proc_ = nullptr;
     bridge_->Close();
     timers_->KillAll();
+    items_.clear();
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void Dialog::build() {
