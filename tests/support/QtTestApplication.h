@@ -18,6 +18,7 @@ class QtTestEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (!qgetenv("QT_QPA_PLATFORM").size()) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (QApplication::instance()) return;  // another environment of the same program made it
         static int argc = 1;
         static char name[] = "pellora-test";
         static char* argv[] = {name, nullptr};
