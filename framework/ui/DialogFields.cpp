@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-bool CQtDialogFieldHost::HasItem(int itemId) const { return dialog_.hasItem(itemId); }
+bool CQtDialogFieldHost::HasItem(int itemId) const {
+    return dialog_.hasItem(itemId);
+}
 
 std::string CQtDialogFieldHost::ItemText(int itemId, std::size_t maxLength) const {
     QString text = QString::fromStdString(dialog_.control(itemId).text());
@@ -16,10 +18,12 @@ void CQtDialogFieldHost::FocusAndSelectAll(int itemId) {
     dialog_.edit(itemId).selectAll();
 }
 
-pellora::OwnerId CQtDialogFieldHost::Owner() const { return dialog_.windowId(); }
+pellora::OwnerId CQtDialogFieldHost::Owner() const {
+    return dialog_.windowId();
+}
 
-int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicate& predicate, ValueCheck check,
-                     int messageId) {
+int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicate& predicate,
+                     ValueCheck check, int messageId) {
     CQtDialogFieldHost host(dialog);
     return ValidateDlgField(host, itemId, predicate, check, messageId);
 }

@@ -20,8 +20,8 @@ private:
     pellora::Dialog& dialog_;
 };
 
-int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicate& predicate, ValueCheck check,
-                     int messageId);
+int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicate& predicate,
+                     ValueCheck check, int messageId);
 
 // The field's first 23 characters read as a real (1.5D3 gives 1500); 0 for an empty field.
 double GetDlgItemFloat(pellora::Dialog& dialog, int itemId);

@@ -29,9 +29,13 @@ void ShowHelpContext(int topicId) {
     if (!pellora::ShowHelpPage(folder, topicId)) ReportMissingPages(folder);
 }
 
-void CloseAllHelp() { pellora::CloseHelpWindow(); }
+void CloseAllHelp() {
+    pellora::CloseHelpWindow();
+}
 
-void ShowHelpForId(int id) { ShowHelpContext(g_hooks.dialogHelpTopic ? g_hooks.dialogHelpTopic(id) : id); }
+void ShowHelpForId(int id) {
+    ShowHelpContext(g_hooks.dialogHelpTopic ? g_hooks.dialogHelpTopic(id) : id);
+}
 
 void ShowDefaultHelpTopic() {
     if (g_hooks.defaultHelpTopic)
@@ -40,6 +44,10 @@ void ShowDefaultHelpTopic() {
         ShowHelpContents();
 }
 
-void InstallHelpTopicHooks(const HelpTopicHooks& hooks) { g_hooks = hooks; }
+void InstallHelpTopicHooks(const HelpTopicHooks& hooks) {
+    g_hooks = hooks;
+}
 
-const HelpTopicHooks& CurrentHelpTopicHooks() { return g_hooks; }
+const HelpTopicHooks& CurrentHelpTopicHooks() {
+    return g_hooks;
+}

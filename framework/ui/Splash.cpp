@@ -134,9 +134,13 @@ QPoint SplashPositionOverOwner(const QRect& owner, const QSize& size) {
     return QPoint(std::max(x, 0), std::max(y, 0));
 }
 
-void SetSplashCommandLineHasArguments(bool hasArguments) { State().hasArguments = hasArguments; }
+void SetSplashCommandLineHasArguments(bool hasArguments) {
+    State().hasArguments = hasArguments;
+}
 
-QWidget* SplashWindow() { return State().window.data(); }
+QWidget* SplashWindow() {
+    return State().window.data();
+}
 
 int ShowSplash(QWidget* owner, int bitmapId, int step) {
     SplashState& s = State();

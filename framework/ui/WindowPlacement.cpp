@@ -36,6 +36,10 @@ void PlaceWindowOverView(QWidget* window, int mode, QWidget* reference) {
     window->update();
 }
 
-void CenterWindowOnView(QWidget* window, QWidget* reference) { PlaceWindowOverView(window, 0, reference); }
+void CenterWindowOnView(QWidget* window, QWidget* reference) {
+    PlaceWindowOverView(window, 0, reference);
+}
 
-void PlaceWindowAtViewTopRight(QWidget* window) { PlaceWindowOverView(window, 1, nullptr); }
+void PlaceWindowAtViewTopRight(QWidget* window) {
+    PlaceWindowOverView(window, 1, nullptr);
+}

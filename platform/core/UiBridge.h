@@ -8,9 +8,9 @@
 namespace pellora {
 
 struct UiMessage {
-    int command = 0;       // the command or code the window acts on
-    long long value = 0;   // its number argument
-    std::string text;      // its text argument (a line for a list, a path), copied with the message
+    int command = 0;      // the command or code the window acts on
+    long long value = 0;  // its number argument
+    std::string text;     // its text argument (a line for a list, a path), copied with the message
 };
 
 class UiBridge {

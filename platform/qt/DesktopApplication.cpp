@@ -22,12 +22,15 @@ DesktopApplication::~DesktopApplication() {
     InstallProfileStore(previousStore_);
 }
 
-int DesktopApplication::Run() { return QCoreApplication::exec(); }
+int DesktopApplication::Run() {
+    return QCoreApplication::exec();
+}
 
 void PostQuit(int exitCode) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    QMetaObject::invokeMethod(app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
 std::vector<std::string> ProgramArguments() {

@@ -34,9 +34,9 @@ constexpr const char* kControlIdProperty = "pelloraControlId";
 void InstallFontSubstitutes() {
     static const bool installed = [] {
         for (const char* name : {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif"})
-            QFont::insertSubstitutions(QString::fromLatin1(name),
-                                       {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                                        QStringLiteral("Arial")});
+            QFont::insertSubstitutions(
+                QString::fromLatin1(name),
+                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
         return true;
     }();
     (void)installed;
@@ -48,18 +48,22 @@ int ScaleUnits(int units, int base, int divisor) {
 
 bool TakesFocus(ControlKind kind) {
     switch (kind) {
-    case ControlKind::Button:
-    case ControlKind::Check:
-    case ControlKind::Radio:
-    case ControlKind::Edit:
-    case ControlKind::ListBox:
-    case ControlKind::Combo: return true;
-    default: return false;
+        case ControlKind::Button:
+        case ControlKind::Check:
+        case ControlKind::Radio:
+        case ControlKind::Edit:
+        case ControlKind::ListBox:
+        case ControlKind::Combo:
+            return true;
+        default:
+            return false;
     }
 }
 
 Qt::Alignment TextAlignment(const ControlTemplate& c) {
-    Qt::Alignment horizontal = c.Has("center") ? Qt::AlignHCenter : c.Has("right") ? Qt::AlignRight : Qt::AlignLeft;
+    Qt::Alignment horizontal = c.Has("center")  ? Qt::AlignHCenter
+                               : c.Has("right") ? Qt::AlignRight
+                                                : Qt::AlignLeft;
     return horizontal | Qt::AlignTop;
 }
 
@@ -69,8 +73,10 @@ Qt::Alignment TextAlignment(const ControlTemplate& c) {
 QString StaticDisplayText(const QString& text) {
     QString shown;
     for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-        else if (text[i] == QLatin1Char('&')) continue;
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text[i] == QLatin1Char('&'))
+            continue;
         shown += text[i];
     }
     return shown;
@@ -112,7 +118,8 @@ Dialog::~Dialog() {
 
 void Dialog::build() {
     QFontMetrics fm(font());
-    int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    int letters =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     baseUnits_ = QSize((letters / 26 + 1) / 2, fm.height());
     QSize client = mapDialogRect(0, 0, template_.cx, template_.cy).size();
     if (template_.Has("resizable"))
@@ -154,152 +161,160 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
     int id = c.id;
     QWidget* widget = nullptr;
     switch (c.kind) {
-    case ControlKind::Static: {
-        auto* label = new QLabel(text, this);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(TextAlignment(c));
-        label->setWordWrap(!c.Has("nowrap"));
-        if (c.Has("sunken")) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        widget = label;
-        break;
-    }
-    case ControlKind::Icon: {
-        auto* label = new QLabel(this);
-        label->setAlignment(c.Has("center") ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
-        if (c.Has("sunken")) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setProperty("pelloraImage", text);
-        label->setPixmap(QPixmap::fromImage(LoadImageResource(text)));
-        widget = label;
-        break;
-    }
-    case ControlKind::Frame: {
-        auto* frame = new QFrame(this);
-        if (c.Has("etchedhorz"))
-            frame->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-        else if (c.Has("etchedvert"))
-            frame->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-        else if (c.Has("sunken"))
-            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        else if (c.Has("black") || c.Has("gray"))
-            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-        else
-            frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-        widget = frame;
-        break;
-    }
-    case ControlKind::Group: {
-        auto* group = new QGroupBox(text, this);
-        group->setAttribute(Qt::WA_TransparentForMouseEvents);
-        widget = group;
-        break;
-    }
-    case ControlKind::Button: {
-        auto* button = new QPushButton(text, this);
-        button->setDefault(c.Has("default"));
-        connect(button, &QPushButton::clicked, this, [this, id] { notify(id, Notify::Clicked); });
-        widget = button;
-        break;
-    }
-    case ControlKind::Check: {
-        auto* check = new QCheckBox(text, this);
-        check->setTristate(c.Has("3state"));
-        if (c.Has("lefttext")) check->setLayoutDirection(Qt::RightToLeft);
-        connect(check, &QCheckBox::clicked, this, [this, id] { notify(id, Notify::Clicked); });
-        widget = check;
-        break;
-    }
-    case ControlKind::Radio: {
-        auto* radio = new QRadioButton(text, this);
-        radio->setAutoExclusive(false);  // grouped by the template (see build)
-        if (c.Has("lefttext")) radio->setLayoutDirection(Qt::RightToLeft);
-        connect(radio, &QRadioButton::clicked, this, [this, id] { notify(id, Notify::Clicked); });
-        widget = radio;
-        break;
-    }
-    case ControlKind::Edit: {
-        Qt::Alignment alignment = TextAlignment(c) & Qt::AlignHorizontal_Mask;
-        if (c.Has("multiline")) {
-            auto* edit = new QPlainTextEdit(text, this);
-            edit->setReadOnly(c.Has("readonly"));
-            edit->setLineWrapMode(c.Has("hscroll") || c.Has("autohscroll") ? QPlainTextEdit::NoWrap
-                                                                           : QPlainTextEdit::WidgetWidth);
-            connect(edit, &QPlainTextEdit::textChanged, this, [this, id] { notify(id, Notify::EditChange); });
-            widget = edit;
-        } else {
-            auto* edit = new QLineEdit(text, this);
-            edit->setReadOnly(c.Has("readonly"));
-            edit->setAlignment(alignment | Qt::AlignVCenter);
-            if (c.Has("password")) edit->setEchoMode(QLineEdit::Password);
-            if (c.Has("number"))
-                edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-            connect(edit, &QLineEdit::textChanged, this, [this, id] { notify(id, Notify::EditChange); });
-            widget = edit;
+        case ControlKind::Static: {
+            auto* label = new QLabel(text, this);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(TextAlignment(c));
+            label->setWordWrap(!c.Has("nowrap"));
+            if (c.Has("sunken")) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            widget = label;
+            break;
         }
-        widget->installEventFilter(this);
-        break;
-    }
-    case ControlKind::ListBox: {
-        auto* list = new ListBoxWidget(baseUnits_.width(), c.Has("right"), c.Has("sort"), this);
-        list->setFont(font());
-        if (c.Has("multiple"))
-            list->setSelectionMode(QAbstractItemView::MultiSelection);
-        else if (c.Has("extended"))
-            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        else if (c.Has("nosel"))
-            list->setSelectionMode(QAbstractItemView::NoSelection);
-        else
-            list->setSelectionMode(QAbstractItemView::SingleSelection);
-        if (!c.Has("border") && !c.Has("tabstops") && !c.Has("vscroll")) list->setFrameShape(QFrame::NoFrame);
-        if (!c.Has("nointegral")) {
-            // Whole lines only, as the list boxes of the programs show them.
-            int frame = 2 * list->frameWidth();
-            int lines = std::max(1, (rect.height() - frame) / list->itemHeight());
-            rect.setHeight(lines * list->itemHeight() + frame);
+        case ControlKind::Icon: {
+            auto* label = new QLabel(this);
+            label->setAlignment(c.Has("center") ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+            if (c.Has("sunken")) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->setProperty("pelloraImage", text);
+            label->setPixmap(QPixmap::fromImage(LoadImageResource(text)));
+            widget = label;
+            break;
         }
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, id] { notify(id, Notify::SelectionChange); });
-        connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { notify(id, Notify::DoubleClicked); });
-        list->installEventFilter(this);
-        widget = list;
-        break;
-    }
-    case ControlKind::Combo: {
-        auto* combo = new QComboBox(this);
-        combo->setEditable(!c.Has("droplist"));
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setProperty("pelloraSorted", c.Has("sort"));
-        // The template's height includes the dropped-down list.
-        int editHeight = combo->sizeHint().height();
-        int itemHeight = std::max(1, QFontMetrics(font()).height());
-        combo->setMaxVisibleItems(std::max(1, (rect.height() - editHeight) / itemHeight));
-        rect.setHeight(editHeight);
-        connect(combo, &QComboBox::activated, this, [this, id] { notify(id, Notify::SelectionChange); });
-        if (combo->lineEdit()) {
-            connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, id] { notify(id, Notify::EditChange); });
-            combo->lineEdit()->installEventFilter(this);
-            combo->lineEdit()->setProperty(kControlIdProperty, id);
+        case ControlKind::Frame: {
+            auto* frame = new QFrame(this);
+            if (c.Has("etchedhorz"))
+                frame->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+            else if (c.Has("etchedvert"))
+                frame->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+            else if (c.Has("sunken"))
+                frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            else if (c.Has("black") || c.Has("gray"))
+                frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            else
+                frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = frame;
+            break;
         }
-        combo->installEventFilter(this);
-        widget = combo;
-        break;
-    }
+        case ControlKind::Group: {
+            auto* group = new QGroupBox(text, this);
+            group->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget = group;
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(text, this);
+            button->setDefault(c.Has("default"));
+            connect(button, &QPushButton::clicked, this, [this, id] { notify(id, Notify::Clicked); });
+            widget = button;
+            break;
+        }
+        case ControlKind::Check: {
+            auto* check = new QCheckBox(text, this);
+            check->setTristate(c.Has("3state"));
+            if (c.Has("lefttext")) check->setLayoutDirection(Qt::RightToLeft);
+            connect(check, &QCheckBox::clicked, this, [this, id] { notify(id, Notify::Clicked); });
+            widget = check;
+            break;
+        }
+        case ControlKind::Radio: {
+            auto* radio = new QRadioButton(text, this);
+            radio->setAutoExclusive(false);  // grouped by the template (see build)
+            if (c.Has("lefttext")) radio->setLayoutDirection(Qt::RightToLeft);
+            connect(radio, &QRadioButton::clicked, this, [this, id] { notify(id, Notify::Clicked); });
+            widget = radio;
+            break;
+        }
+        case ControlKind::Edit: {
+            Qt::Alignment alignment = TextAlignment(c) & Qt::AlignHorizontal_Mask;
+            if (c.Has("multiline")) {
+                auto* edit = new QPlainTextEdit(text, this);
+                edit->setReadOnly(c.Has("readonly"));
+                edit->setLineWrapMode(c.Has("hscroll") || c.Has("autohscroll") ? QPlainTextEdit::NoWrap
+                                                                               : QPlainTextEdit::WidgetWidth);
+                connect(edit, &QPlainTextEdit::textChanged, this,
+                        [this, id] { notify(id, Notify::EditChange); });
+                widget = edit;
+            } else {
+                auto* edit = new QLineEdit(text, this);
+                edit->setReadOnly(c.Has("readonly"));
+                edit->setAlignment(alignment | Qt::AlignVCenter);
+                if (c.Has("password")) edit->setEchoMode(QLineEdit::Password);
+                if (c.Has("number"))
+                    edit->setValidator(
+                        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+                connect(edit, &QLineEdit::textChanged, this, [this, id] { notify(id, Notify::EditChange); });
+                widget = edit;
+            }
+            widget->installEventFilter(this);
+            break;
+        }
+        case ControlKind::ListBox: {
+            auto* list = new ListBoxWidget(baseUnits_.width(), c.Has("right"), c.Has("sort"), this);
+            list->setFont(font());
+            if (c.Has("multiple"))
+                list->setSelectionMode(QAbstractItemView::MultiSelection);
+            else if (c.Has("extended"))
+                list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            else if (c.Has("nosel"))
+                list->setSelectionMode(QAbstractItemView::NoSelection);
+            else
+                list->setSelectionMode(QAbstractItemView::SingleSelection);
+            if (!c.Has("border") && !c.Has("tabstops") && !c.Has("vscroll"))
+                list->setFrameShape(QFrame::NoFrame);
+            if (!c.Has("nointegral")) {
+                // Whole lines only, as the list boxes of the programs show them.
+                int frame = 2 * list->frameWidth();
+                int lines = std::max(1, (rect.height() - frame) / list->itemHeight());
+                rect.setHeight(lines * list->itemHeight() + frame);
+            }
+            connect(list, &QListWidget::itemSelectionChanged, this,
+                    [this, id] { notify(id, Notify::SelectionChange); });
+            connect(list, &QListWidget::itemDoubleClicked, this,
+                    [this, id] { notify(id, Notify::DoubleClicked); });
+            list->installEventFilter(this);
+            widget = list;
+            break;
+        }
+        case ControlKind::Combo: {
+            auto* combo = new QComboBox(this);
+            combo->setEditable(!c.Has("droplist"));
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setProperty("pelloraSorted", c.Has("sort"));
+            // The template's height includes the dropped-down list.
+            int editHeight = combo->sizeHint().height();
+            int itemHeight = std::max(1, QFontMetrics(font()).height());
+            combo->setMaxVisibleItems(std::max(1, (rect.height() - editHeight) / itemHeight));
+            rect.setHeight(editHeight);
+            connect(combo, &QComboBox::activated, this, [this, id] { notify(id, Notify::SelectionChange); });
+            if (combo->lineEdit()) {
+                connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                        [this, id] { notify(id, Notify::EditChange); });
+                combo->lineEdit()->installEventFilter(this);
+                combo->lineEdit()->setProperty(kControlIdProperty, id);
+            }
+            combo->installEventFilter(this);
+            widget = combo;
+            break;
+        }
     }
     widget->setGeometry(rect);
     return widget;
 }
 
-Dialog* Dialog::Create(int templateId, QWidget* parent, DialogProc proc, DialogMode mode, long long initParam) {
+Dialog* Dialog::Create(int templateId, QWidget* parent, DialogProc proc, DialogMode mode,
+                       long long initParam) {
     std::shared_ptr<const DialogTemplate> found = FindDialogTemplate(templateId);
     if (!found) {
-        CurrentMessageSink()->Show(
-            {WindowId(parent), "Cannot find dialog " + std::to_string(templateId) + ".", "Error", MB_ICONEXCLAMATION});
+        CurrentMessageSink()->Show({WindowId(parent),
+                                    "Cannot find dialog " + std::to_string(templateId) + ".", "Error",
+                                    MB_ICONEXCLAMATION});
         return nullptr;
     }
     return Create(*found, parent, std::move(proc), mode, initParam);
 }
 
-Dialog* Dialog::Create(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc proc, DialogMode mode,
-                       long long initParam) {
+Dialog* Dialog::Create(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc proc,
+                       DialogMode mode, long long initParam) {
     if (dialogTemplate.Has("child")) mode = DialogMode::Modeless;
     auto* dialog = new Dialog(dialogTemplate, parent, std::move(proc), mode);
     if (dialogTemplate.Has("child")) dialog->move(0, 0);
@@ -313,14 +328,15 @@ Dialog* Dialog::Create(const DialogTemplate& dialogTemplate, QWidget* parent, Di
 int Dialog::RunModal(int templateId, QWidget* owner, DialogProc proc, long long initParam) {
     std::shared_ptr<const DialogTemplate> found = FindDialogTemplate(templateId);
     if (!found) {
-        CurrentMessageSink()->Show(
-            {WindowId(owner), "Cannot find dialog " + std::to_string(templateId) + ".", "Error", MB_ICONEXCLAMATION});
+        CurrentMessageSink()->Show({WindowId(owner), "Cannot find dialog " + std::to_string(templateId) + ".",
+                                    "Error", MB_ICONEXCLAMATION});
         return -1;
     }
     return RunModal(*found, owner, std::move(proc), initParam);
 }
 
-int Dialog::RunModal(const DialogTemplate& dialogTemplate, QWidget* owner, DialogProc proc, long long initParam) {
+int Dialog::RunModal(const DialogTemplate& dialogTemplate, QWidget* owner, DialogProc proc,
+                     long long initParam) {
     if (dialogTemplate.Has("child")) return -1;
     Dialog* dialog = Create(dialogTemplate, owner, std::move(proc), DialogMode::Modal, initParam);
     if (!dialog->ended_ && !dialog->disposed_) {
@@ -340,7 +356,9 @@ Dialog* Dialog::CreateModeless(int templateId, QWidget* parent, DialogProc proc,
     return dialog;
 }
 
-OwnerId Dialog::windowId() { return WindowId(this); }
+OwnerId Dialog::windowId() {
+    return WindowId(this);
+}
 
 QWidget* Dialog::item(int id) const {
     auto it = items_.find(id);
@@ -402,10 +420,13 @@ long long Dialog::sendPrivate(int message, long long wParam, long long lParam) {
 
 void Dialog::postPrivate(int message, long long wParam, long long lParam) {
     QMetaObject::invokeMethod(
-        this, [this, message, wParam, lParam] { sendPrivate(message, wParam, lParam); }, Qt::QueuedConnection);
+        this, [this, message, wParam, lParam] { sendPrivate(message, wParam, lParam); },
+        Qt::QueuedConnection);
 }
 
-std::shared_ptr<UiBridge> Dialog::bridge() { return bridge_; }
+std::shared_ptr<UiBridge> Dialog::bridge() {
+    return bridge_;
+}
 
 void Dialog::setTimer(int timerId, int milliseconds) {
     timers_->Set(timerId, milliseconds, [this](int id) {
@@ -422,9 +443,13 @@ void Dialog::setTimer(int timerId, int milliseconds, TimerProc timerProc) {
     });
 }
 
-void Dialog::stopTimer(int timerId) { timers_->Kill(timerId); }
+void Dialog::stopTimer(int timerId) {
+    timers_->Kill(timerId);
+}
 
-bool Dialog::isTimerRunning(int timerId) const { return timers_->IsRunning(timerId); }
+bool Dialog::isTimerRunning(int timerId) const {
+    return timers_->IsRunning(timerId);
+}
 
 void Dialog::end(int code) {
     ended_ = true;
@@ -448,9 +473,13 @@ void Dialog::dispose() {
     deleteLater();
 }
 
-QImage Dialog::renderImage() { return grab().toImage(); }
+QImage Dialog::renderImage() {
+    return grab().toImage();
+}
 
-bool Dialog::savePng(const std::string& path) { return renderImage().save(QString::fromStdString(path), "PNG"); }
+bool Dialog::savePng(const std::string& path) {
+    return renderImage().save(QString::fromStdString(path), "PNG");
+}
 
 void Dialog::closeEvent(QCloseEvent* event) {
     event->ignore();
@@ -476,13 +505,18 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         QVariant id = watched->property(kControlIdProperty);
-        if (id.isValid()) notify(id.toInt(), event->type() == QEvent::FocusIn ? Notify::SetFocus : Notify::KillFocus);
+        if (id.isValid())
+            notify(id.toInt(), event->type() == QEvent::FocusIn ? Notify::SetFocus : Notify::KillFocus);
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void Dialog::reject() { command(IDCANCEL, Notify::Clicked, 0, {}); }
+void Dialog::reject() {
+    command(IDCANCEL, Notify::Clicked, 0, {});
+}
 
-void Dialog::accept() { command(IDOK, Notify::Clicked, 0, {}); }
+void Dialog::accept() {
+    command(IDOK, Notify::Clicked, 0, {});
+}
 
 }  // namespace pellora

@@ -32,11 +32,11 @@ enum class Notify { None, Clicked, DoubleClicked, SelectionChange, EditChange, S
 
 struct DialogEvent {
     DialogMessage message = DialogMessage::Command;
-    int id = 0;               // Command: control or command id; Timer: timer id; Private: message number
+    int id = 0;  // Command: control or command id; Timer: timer id; Private: message number
     Notify notify = Notify::None;
-    long long wParam = 0;     // Init: the creation argument; Private: first argument
-    long long lParam = 0;     // Command, Private: the number argument
-    std::string text;         // Command: the text argument (a line for a list)
+    long long wParam = 0;  // Init: the creation argument; Private: first argument
+    long long lParam = 0;  // Command, Private: the number argument
+    std::string text;      // Command: the text argument (a line for a list)
 };
 
 class Dialog;
@@ -54,8 +54,8 @@ public:
     // message) when the template id is unknown.
     static Dialog* Create(int templateId, QWidget* parent, DialogProc proc, DialogMode mode,
                           long long initParam = 0);
-    static Dialog* Create(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc proc, DialogMode mode,
-                          long long initParam = 0);
+    static Dialog* Create(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc proc,
+                          DialogMode mode, long long initParam = 0);
 
     // Runs a modal dialog and returns the code given to end(); -1 when it cannot be created.
     static int RunModal(int templateId, QWidget* owner, DialogProc proc, long long initParam = 0);
@@ -90,7 +90,8 @@ public:
     QSize baseUnits() const { return baseUnits_; }
 
     // Messages from code on the dialog's thread, handled at once (send) or queued (post).
-    long long sendCommand(int id, long long lParam = 0, const std::string& text = {}, Notify notify = Notify::None);
+    long long sendCommand(int id, long long lParam = 0, const std::string& text = {},
+                          Notify notify = Notify::None);
     void postCommand(int id, long long lParam = 0, const std::string& text = {});
     long long sendPrivate(int message, long long wParam = 0, long long lParam = 0);
     void postPrivate(int message, long long wParam = 0, long long lParam = 0);
@@ -121,8 +122,12 @@ public:
 
     // Used by the handles: signals raised while this is non-zero do not notify the procedure.
     struct Quiet {
-        explicit Quiet(Dialog* d) : dialog(d) { if (dialog) ++dialog->quiet_; }
-        ~Quiet() { if (dialog) --dialog->quiet_; }
+        explicit Quiet(Dialog* d) : dialog(d) {
+            if (dialog) ++dialog->quiet_;
+        }
+        ~Quiet() {
+            if (dialog) --dialog->quiet_;
+        }
         Dialog* dialog;
     };
     void notify(int id, Notify code);

@@ -22,8 +22,12 @@ namespace pellora {
 QString StaticDisplayText(const QString& text);  // Dialog.cpp
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.toStdString();
+}
 
 // Where a new item goes in a sorted list: after the items that are not greater, ignoring case.
 template <class Text>
@@ -36,7 +40,9 @@ int SortedPosition(int count, Text textAt, const QString& text) {
 
 // ---- ControlHandle ----
 
-QWidget* ControlHandle::widget() const { return dialog_ ? dialog_->item(id_) : nullptr; }
+QWidget* ControlHandle::widget() const {
+    return dialog_ ? dialog_->item(id_) : nullptr;
+}
 
 template <class W>
 W* ControlHandle::as() const {
@@ -108,9 +114,13 @@ void ButtonHandle::click() {
     if (auto* b = as<QAbstractButton>(); b && b->isEnabled()) b->click();
 }
 
-bool CheckHandle::isChecked() const { return state() == Checked; }
+bool CheckHandle::isChecked() const {
+    return state() == Checked;
+}
 
-void CheckHandle::setChecked(bool on) { setState(on ? Checked : Unchecked); }
+void CheckHandle::setChecked(bool on) {
+    setState(on ? Checked : Unchecked);
+}
 
 CheckHandle::State CheckHandle::state() const {
     if (auto* check = as<QCheckBox>()) {
@@ -124,8 +134,9 @@ CheckHandle::State CheckHandle::state() const {
 void CheckHandle::setState(State state) {
     if (auto* check = as<QCheckBox>()) {
         if (state == Indeterminate && !check->isTristate()) state = Checked;
-        check->setCheckState(state == Checked ? Qt::Checked : state == Indeterminate ? Qt::PartiallyChecked
-                                                                                      : Qt::Unchecked);
+        check->setCheckState(state == Checked         ? Qt::Checked
+                             : state == Indeterminate ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
     } else if (auto* radio = as<QRadioButton>()) {
         // A group of radio buttons may be left with none checked, as the programs' groups may.
         QButtonGroup* group = radio->group();
@@ -222,7 +233,8 @@ int ListHandle::append(const std::string& text) {
     if (!list) return -1;
     int index = list->count();
     if (list->isSorted())
-        index = SortedPosition(list->count(), [list](int i) { return list->item(i)->text(); }, Q(text));
+        index = SortedPosition(
+            list->count(), [list](int i) { return list->item(i)->text(); }, Q(text));
     Dialog::Quiet quiet(dialog_);
     list->insertItem(index, Q(text));
     return index;
@@ -412,7 +424,8 @@ int ComboHandle::append(const std::string& text) {
     if (!combo) return -1;
     int index = combo->count();
     if (combo->property("pelloraSorted").toBool())
-        index = SortedPosition(combo->count(), [combo](int i) { return combo->itemText(i); }, Q(text));
+        index = SortedPosition(
+            combo->count(), [combo](int i) { return combo->itemText(i); }, Q(text));
     Dialog::Quiet quiet(dialog_);
     combo->insertItem(index, Q(text));
     if (!combo->isEditable() && combo->count() == 1) combo->setCurrentIndex(-1);  // nothing chosen yet

@@ -28,10 +28,12 @@ const std::vector<KindInfo>& Kinds() {
         {"button", ControlKind::Button, {"default"}},
         {"check", ControlKind::Check, {"3state", "lefttext"}},
         {"radio", ControlKind::Radio, {"lefttext"}},
-        {"edit", ControlKind::Edit,
+        {"edit",
+         ControlKind::Edit,
          {"multiline", "readonly", "password", "number", "left", "right", "center", "vscroll", "hscroll",
           "autohscroll", "autovscroll", "uppercase", "lowercase", "wantreturn"}},
-        {"listbox", ControlKind::ListBox,
+        {"listbox",
+         ControlKind::ListBox,
          {"sort", "tabstops", "multiple", "extended", "nosel", "nointegral", "vscroll", "hscroll", "right",
           "notify"}},
         {"combo", ControlKind::Combo, {"droplist", "dropdown", "simple", "sort", "vscroll", "autohscroll"}},
@@ -40,8 +42,9 @@ const std::vector<KindInfo>& Kinds() {
 }
 
 const std::set<std::string> kCommonWords = {"disabled", "hidden", "group", "notab", "border"};
-const std::set<std::string> kDialogWords = {"child",      "popup",  "caption",     "sysmenu",    "modalframe",
-                                            "contexthelp", "minimizebox", "resizable", "center"};
+const std::set<std::string> kDialogWords = {"child",       "popup",      "caption",
+                                            "sysmenu",     "modalframe", "contexthelp",
+                                            "minimizebox", "resizable",  "center"};
 
 struct Parser {
     std::string error;
@@ -112,7 +115,8 @@ struct Parser {
         QJsonValue font = o.value(QLatin1String("font"));
         if (!font.isUndefined()) {
             QJsonArray f = font.toArray();
-            if (!font.isArray() || f.size() != 2 || !f[0].isString() || !f[1].isDouble() || f[1].toDouble() <= 0)
+            if (!font.isArray() || f.size() != 2 || !f[0].isString() || !f[1].isDouble() ||
+                f[1].toDouble() <= 0)
                 return Fail(where, "\"font\" must be [name, points]");
             d.fontName = f[0].toString().toStdString();
             d.fontPoints = f[1].toInt();
@@ -147,7 +151,8 @@ struct Parser {
             item.checked = o.value(QLatin1String("checked")).toBool();
             std::string at = where + " \"" + item.text + "\"";
             if (!Int(o, "id", item.id, false)) return Fail(at, "\"id\" must be a whole number");
-            if (o.contains(QLatin1String("items")) && !MenuItems(o.value(QLatin1String("items")), at, item.items))
+            if (o.contains(QLatin1String("items")) &&
+                !MenuItems(o.value(QLatin1String("items")), at, item.items))
                 return false;
             if (!item.separator && item.text.empty()) return Fail(where, "a menu item needs a text");
             if (!item.separator && item.items.empty() && item.id == 0)
@@ -172,10 +177,11 @@ std::map<std::string, std::shared_ptr<const MenuTemplate>>& Menus() {
 
 bool ParseResourceDocument(std::string_view json, ResourceDocument& out, std::string& error) {
     QJsonParseError parseError;
-    QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())),
-                                                &parseError);
+    QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        error = "at offset " + std::to_string(parseError.offset) + ": " + parseError.errorString().toStdString();
+        error =
+            "at offset " + std::to_string(parseError.offset) + ": " + parseError.errorString().toStdString();
         return false;
     }
     if (!doc.isObject()) {
@@ -211,7 +217,8 @@ bool InstallResourceDocument(std::string_view json) {
     ResourceDocument doc;
     std::string error;
     if (!ParseResourceDocument(json, doc, error)) {
-        CurrentMessageSink()->Show({0, "Cannot read the dialog resources, " + error, "Error", MB_ICONEXCLAMATION});
+        CurrentMessageSink()->Show(
+            {0, "Cannot read the dialog resources, " + error, "Error", MB_ICONEXCLAMATION});
         return false;
     }
     std::lock_guard<std::mutex> lock(g_mutex);

@@ -27,7 +27,7 @@ enum class ControlKind { Static, Icon, Frame, Group, Button, Check, Radio, Edit,
 struct ControlTemplate {
     ControlKind kind = ControlKind::Static;
     int id = -1;
-    std::string text;        // caption, or the image name of an icon
+    std::string text;  // caption, or the image name of an icon
     int x = 0, y = 0, cx = 0, cy = 0;
     std::set<std::string> style;
     bool Has(const char* word) const { return style.count(word) != 0; }
@@ -46,7 +46,7 @@ struct DialogTemplate {
 
 struct MenuItemTemplate {
     std::string text;
-    int id = 0;               // the command; 0 for a popup or a separator
+    int id = 0;  // the command; 0 for a popup or a separator
     bool separator = false;
     bool grayed = false;
     bool checked = false;

@@ -21,14 +21,17 @@ bool ShowFile(const QString& folder, const QString& path) {
     }
     g_window->setSearchPaths({folder});
     g_window->setSource(QUrl::fromLocalFile(path));
-    g_window->setWindowTitle(g_window->documentTitle().isEmpty() ? QStringLiteral("Help") : g_window->documentTitle());
+    g_window->setWindowTitle(g_window->documentTitle().isEmpty() ? QStringLiteral("Help")
+                                                                 : g_window->documentTitle());
     g_window->show();
     g_window->raise();
     g_window->activateWindow();
     return true;
 }
 
-QString ContentsPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("index.html")); }
+QString ContentsPath(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("index.html"));
+}
 }  // namespace
 
 bool ShowHelpPage(const std::string& folder, int topic) {
@@ -49,7 +52,9 @@ void CloseHelpWindow() {
     g_window = nullptr;
 }
 
-QTextBrowser* HelpWindow() { return g_window.data(); }
+QTextBrowser* HelpWindow() {
+    return g_window.data();
+}
 
 std::string HelpWindowPage() {
     if (!g_window) return {};

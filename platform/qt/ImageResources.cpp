@@ -27,6 +27,8 @@ QImage LoadImageResource(const QString& name) {
     return QImage(QStringLiteral(":/pellora/images/") + name + QStringLiteral(".png"));
 }
 
-QImage LoadImageResource(int id) { return LoadImageResource(QString::number(id)); }
+QImage LoadImageResource(int id) {
+    return LoadImageResource(QString::number(id));
+}
 
 }  // namespace pellora

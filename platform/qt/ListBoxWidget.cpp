@@ -16,7 +16,8 @@ class TabStopDelegate : public QStyledItemDelegate {
 public:
     explicit TabStopDelegate(ListBoxWidget* list) : QStyledItemDelegate(list), list_(list) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         QString text = opt.text;
@@ -27,7 +28,8 @@ public:
 
         QTextOption textOption;
         textOption.setWrapMode(QTextOption::NoWrap);
-        textOption.setAlignment((list_->isRightAligned() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        textOption.setAlignment((list_->isRightAligned() ? Qt::AlignRight : Qt::AlignLeft) |
+                                Qt::AlignVCenter);
         if (list_->tabPositions().isEmpty())
             textOption.setTabStopDistance(list_->tabDistance());
         else
@@ -35,7 +37,7 @@ public:
         painter->save();
         painter->setFont(opt.font);
         painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                              : QPalette::Text));
+                                                                             : QPalette::Text));
         painter->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, textOption);
         painter->restore();
     }
@@ -60,7 +62,9 @@ ListBoxWidget::ListBoxWidget(int dialogBaseUnitX, bool rightAligned, bool sorted
     setTabStops({});
 }
 
-int ListBoxWidget::itemHeight() const { return fontMetrics().height(); }
+int ListBoxWidget::itemHeight() const {
+    return fontMetrics().height();
+}
 
 void ListBoxWidget::setTabStops(const std::vector<int>& dialogUnits) {
     auto toPixels = [this](int units) { return std::round(units * baseUnitX_ / 4.0); };

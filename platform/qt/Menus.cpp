@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kCommandProperty = "pelloraCommand";
 
-void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items, const std::function<void(int)>& onCommand) {
+void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items,
+              const std::function<void(int)>& onCommand) {
     for (const MenuItemTemplate& item : items) {
         if (item.separator) {
             menu->addSeparator();

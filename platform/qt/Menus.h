@@ -12,7 +12,8 @@
 namespace pellora {
 
 // Builds the menu bar of `menu` for `parent`; choosing an item calls `onCommand` with its id.
-QMenuBar* BuildMenuBar(const MenuTemplate& menu, QWidget* parent, std::function<void(int commandId)> onCommand);
+QMenuBar* BuildMenuBar(const MenuTemplate& menu, QWidget* parent,
+                       std::function<void(int commandId)> onCommand);
 
 // Every item with that command id under `menuBar`. False when there is none.
 bool EnableMenuItem(QMenuBar* menuBar, int commandId, bool enable);

@@ -24,8 +24,9 @@ QSettingsProfileStore::QSettingsProfileStore(const std::string& applicationName,
         settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                                 QString::fromLatin1(kProfileOrganization), app);
     } else {
-        QString path = QDir(QString::fromStdString(folder)).filePath(QString::fromLatin1(kProfileOrganization) +
-                                                                     QLatin1Char('/') + app + QLatin1String(".ini"));
+        QString path = QDir(QString::fromStdString(folder))
+                           .filePath(QString::fromLatin1(kProfileOrganization) + QLatin1Char('/') + app +
+                                     QLatin1String(".ini"));
         settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
     }
 }

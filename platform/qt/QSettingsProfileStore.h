@@ -26,7 +26,8 @@ public:
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultValue) override;
     bool WriteString(const std::string& section, const std::string& key, const std::string& value) override;
-    bool GetBinary(const std::string& section, const std::string& key, std::vector<unsigned char>& value) override;
+    bool GetBinary(const std::string& section, const std::string& key,
+                   std::vector<unsigned char>& value) override;
     bool WriteBinary(const std::string& section, const std::string& key,
                      const std::vector<unsigned char>& value) override;
 

@@ -55,9 +55,13 @@ QtUiBridge::~QtUiBridge() {
     QObject::disconnect(state_->destroyedConnection);
 }
 
-void QtUiBridge::Close() { state_->Close(); }
+void QtUiBridge::Close() {
+    state_->Close();
+}
 
-bool QtUiBridge::IsClosed() const { return state_->Closed(); }
+bool QtUiBridge::IsClosed() const {
+    return state_->Closed();
+}
 
 long long QtUiBridge::Send(const UiMessage& message) {
     std::shared_ptr<State> state = state_;

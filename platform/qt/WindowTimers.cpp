@@ -7,7 +7,9 @@ namespace pellora {
 
 WindowTimers::WindowTimers(QObject* owner) : owner_(owner) {}
 
-WindowTimers::~WindowTimers() { KillAll(); }
+WindowTimers::~WindowTimers() {
+    KillAll();
+}
 
 void WindowTimers::Set(int timerId, int milliseconds, Tick onTick) {
     if (QThread::currentThread() == owner_->thread()) {
@@ -24,7 +26,8 @@ void WindowTimers::Kill(int timerId) {
         KillHere(timerId);
         return;
     }
-    QMetaObject::invokeMethod(owner_, [this, timerId] { KillHere(timerId); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        owner_, [this, timerId] { KillHere(timerId); }, Qt::QueuedConnection);
 }
 
 void WindowTimers::KillAll() {
@@ -35,7 +38,9 @@ void WindowTimers::KillAll() {
     timers_.clear();
 }
 
-bool WindowTimers::IsRunning(int timerId) const { return timers_.count(timerId) != 0; }
+bool WindowTimers::IsRunning(int timerId) const {
+    return timers_.count(timerId) != 0;
+}
 
 void WindowTimers::SetHere(int timerId, int milliseconds, Tick onTick) {
     KillHere(timerId);

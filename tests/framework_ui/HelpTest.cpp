@@ -16,8 +16,12 @@
 using namespace pellora;
 
 namespace {
-int SolverDialogTopic(int id) { return id == 102 ? 22102 : id == 21101 ? 21102 : 40000; }
-int SolverDefaultTopic() { return 22102; }
+int SolverDialogTopic(int id) {
+    return id == 102 ? 22102 : id == 21101 ? 21102 : 40000;
+}
+int SolverDefaultTopic() {
+    return 22102;
+}
 
 class HelpTest : public ::testing::Test {
 protected:
@@ -29,7 +33,8 @@ protected:
         CloseAllHelp();
         pellora::test::ProcessEvents();
     }
-    std::string helpFolder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help")).toStdString();
+    std::string helpFolder =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help")).toStdString();
     std::shared_ptr<RecordingMessageSink> sink = std::make_shared<RecordingMessageSink>();
     ScopedMessageSink scope{sink};
 };
@@ -74,13 +79,14 @@ TEST_F(HelpTest, HelpOpenedFromADialogOutlivesItAndClosesWithTheProgram) {
     options.cx = 100;
     options.cy = 60;
     options.style = {"caption", "sysmenu"};
-    Dialog* d = Dialog::Create(options, nullptr,
-                               [](Dialog& dialog, const DialogEvent& e) -> long long {
-                                   if (e.message != DialogMessage::Help) return 0;
-                                   ShowHelpForId(dialog.templateId());
-                                   return 1;
-                               },
-                               DialogMode::Modeless);
+    Dialog* d = Dialog::Create(
+        options, nullptr,
+        [](Dialog& dialog, const DialogEvent& e) -> long long {
+            if (e.message != DialogMessage::Help) return 0;
+            ShowHelpForId(dialog.templateId());
+            return 1;
+        },
+        DialogMode::Modeless);
     d->show();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(d, &f1);

@@ -46,10 +46,11 @@ TEST(SplashPosition, CentredOverTheOwnerPushedInsideItsRightEdgeAndNeverNegative
     } cases[] = {
         {{100, 80, 400, 300}, {122, 82}, {100 + 200 - 61, 80 + 150 - 41}},
         {{100, 80, 401, 301}, {121, 81}, {100 + 200 - 60, 80 + 150 - 40}},  // halves toward zero
-        {{10, 10, 100, 60}, {300, 200}, {0, 0}},                             // larger than the owner
+        {{10, 10, 100, 60}, {300, 200}, {0, 0}},                            // larger than the owner
         {{-50, -40, 100, 80}, {20, 20}, {0, 0}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplashPositionOverOwner(c.owner, c.splash), c.expected) << c.owner.x();
+    for (const Case& c : cases)
+        EXPECT_EQ(SplashPositionOverOwner(c.owner, c.splash), c.expected) << c.owner.x();
 }
 
 TEST_F(SplashTest, ShowsThePictureInAThinBorderCentredOverTheOwner) {

@@ -22,12 +22,13 @@ TEST(WindowPositionOverView, CentresOrTopRightAndStaysOnTheScreens) {
         {{100, 100, 601, 401}, {201, 101}, 0, {100 + 300 - 100, 100 + 200 - 50}},  // halves toward zero
         {{100, 100, 600, 400}, {200, 100}, 1, {500, 100}},                         // top-right corner
         {{100, 100, 600, 400}, {200, 100}, 7, {300, 250}},                         // any other mode centres
-        {{800, 600, 400, 300}, {300, 200}, 0, {724, 568}},                         // kept inside right and bottom
-        {{10, 10, 200, 100}, {900, 700}, 0, {0, 0}},                               // larger than the view
-        {{10, 10, 200, 100}, {1500, 900}, 0, {0, 0}},                              // larger than the screens
+        {{800, 600, 400, 300}, {300, 200}, 0, {724, 568}},  // kept inside right and bottom
+        {{10, 10, 200, 100}, {900, 700}, 0, {0, 0}},        // larger than the view
+        {{10, 10, 200, 100}, {1500, 900}, 0, {0, 0}},       // larger than the screens
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WindowPositionOverView(c.view, c.window, c.mode, screens), c.expected) << c.view.x() << " " << c.mode;
+        EXPECT_EQ(WindowPositionOverView(c.view, c.window, c.mode, screens), c.expected)
+            << c.view.x() << " " << c.mode;
 }
 
 TEST(PlaceWindowOverView, MovesTheWindowOverTheReferenceOrTheProgramsView) {

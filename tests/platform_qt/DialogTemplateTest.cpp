@@ -54,9 +54,11 @@ TEST(DialogTemplate, MistakesAreReportedWithWhereTheyAre) {
         {R"({"dialogs": [{"id": 5, "size": [10, 10], "controls": [{"kind": "edit", "id": 7, "rect": [0,0,1,1]},
                                                                 {"kind": "button", "id": 7, "rect": [0,0,1,1]}]}]})",
          "dialog 5, control 2: id 7 is used twice"},
-        {R"({"dialogs": [{"id": 5, "size": [10, 0]}]})", "dialog 5: \"size\" must be [width, height] in dialog units"},
+        {R"({"dialogs": [{"id": 5, "size": [10, 0]}]})",
+         "dialog 5: \"size\" must be [width, height] in dialog units"},
         {R"({"dialogs": [{"size": [10, 10]}]})", "dialog entry 1: \"id\" must be a whole number"},
-        {R"({"dialogs": [{"id": 5, "size": [10, 10], "style": ["disabled"]}]})", "dialog 5: unknown style word \"disabled\""},
+        {R"({"dialogs": [{"id": 5, "size": [10, 10], "style": ["disabled"]}]})",
+         "dialog 5: unknown style word \"disabled\""},
         {R"({"menus": [{"name": "M", "items": [{"text": "&File", "items": [{"text": "&New"}]}]}]})",
          "menu \"M\" \"&File\" \"&New\": an item needs a command id or items"},
         {R"({"dialogs": [)", "at offset 13: unterminated array"},
@@ -83,6 +85,7 @@ TEST(DialogTemplate, InstalledTemplatesAreFoundByIdAndABrokenDocumentAddsNothing
     EXPECT_EQ(FindDialogTemplate(300)->caption, "Settings");  // the broken document replaced nothing
     EXPECT_EQ(FindDialogTemplate(301), nullptr);
     ASSERT_EQ(sink->Count(), 1u);
-    EXPECT_EQ(sink->Texts()[0],
-              "Cannot read the dialog resources, dialog 301: \"size\" must be [width, height] in dialog units");
+    EXPECT_EQ(
+        sink->Texts()[0],
+        "Cannot read the dialog resources, dialog 301: \"size\" must be [width, height] in dialog units");
 }

@@ -56,7 +56,8 @@ TEST_F(DialogTest, ControlsArePlacedAtTheTemplateRectanglesInDialogUnitsOfTheDia
     Dialog* d = Dialog::Create(300, nullptr, recorder.Proc(), DialogMode::Modal, 42);
     ASSERT_NE(d, nullptr);
     QFontMetrics fm(d->font());
-    int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    int letters =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     QSize base((letters / 26 + 1) / 2, fm.height());
     EXPECT_EQ(d->baseUnits(), base);
     EXPECT_GT(base.width(), 3);
@@ -117,9 +118,12 @@ TEST_F(DialogTest, UserActionsNotifyTheProcedureAndChangesByCodeDoNot) {
     d->combo(202).choose(1);
     d->edit(1001).setText("levee");  // an edit reports every change of its text
     using P = std::pair<int, Notify>;
-    EXPECT_EQ(r.Commands(),
-              (std::vector<P>{{220, Notify::Clicked}, {600, Notify::SelectionChange}, {600, Notify::SelectionChange},
-                              {600, Notify::DoubleClicked}, {202, Notify::SelectionChange}, {1001, Notify::EditChange}}));
+    EXPECT_EQ(r.Commands(), (std::vector<P>{{220, Notify::Clicked},
+                                            {600, Notify::SelectionChange},
+                                            {600, Notify::SelectionChange},
+                                            {600, Notify::DoubleClicked},
+                                            {202, Notify::SelectionChange},
+                                            {1001, Notify::EditChange}}));
     EXPECT_FALSE(d->check(220).isChecked());
     EXPECT_EQ(d->list(600).currentIndex(), 1);
     EXPECT_EQ(d->combo(202).currentIndex(), 1);
@@ -307,7 +311,8 @@ TEST_F(DialogTest, ModalDialogRunsUntilEndAndOkCancelEndItWhenUnhandled) {
     EXPECT_EQ(stored, "levee");
 
     // Left unhandled, Cancel (and the Escape key) end a modal dialog with IDCANCEL.
-    QTimer::singleShot(0, [] { qobject_cast<Dialog*>(QApplication::activeModalWidget())->button(IDCANCEL).click(); });
+    QTimer::singleShot(
+        0, [] { qobject_cast<Dialog*>(QApplication::activeModalWidget())->button(IDCANCEL).click(); });
     EXPECT_EQ(Dialog::RunModal(300, nullptr, nullptr), IDCANCEL);
     QTimer::singleShot(0, [] {
         QWidget* d = QApplication::activeModalWidget();
@@ -332,7 +337,9 @@ TEST_F(DialogTest, ModalDialogRunsUntilEndAndOkCancelEndItWhenUnhandled) {
 
 TEST_F(DialogTest, ClosingAsksTheProcedureFirst) {
     Recorder keep;
-    keep.handle = [](Dialog&, const DialogEvent& e) -> long long { return e.message == DialogMessage::Close; };
+    keep.handle = [](Dialog&, const DialogEvent& e) -> long long {
+        return e.message == DialogMessage::Close;
+    };
     Dialog* kept = Dialog::CreateModeless(300, nullptr, keep.Proc());
     kept->close();
     ProcessEvents();
@@ -399,7 +406,8 @@ TEST_F(DialogTest, AWorkerSendsLinesThroughTheBridgeUntilTheDialogIsGone) {
     std::atomic<bool> done{false};
     std::vector<long long> answers;
     std::thread worker([&] {
-        for (int i = 1; i <= 20; ++i) answers.push_back(bridge->Send(256, 0, std::to_string(i) + "\t1\t1\t0.5"));
+        for (int i = 1; i <= 20; ++i)
+            answers.push_back(bridge->Send(256, 0, std::to_string(i) + "\t1\t1\t0.5"));
         answers.push_back(bridge->Send(260, 0, "1.25e-04"));
         done = true;
     });

@@ -15,8 +15,8 @@ TEST(QSettingsProfileStore, ValuesSurviveInAnIniFileUnderTheOrganisationFolder) 
     ASSERT_TRUE(folder.isValid());
     const std::string dir = folder.path().toStdString();
     const std::vector<unsigned char> placement = {0, 1, 2, 255, 0, 44, 10, 13};
-    const std::vector<std::string> texts = {"C:\\Models\\dam, upstream.qnd", "a = b; \"quoted\"", "  padded  ",
-                                            "Überlauf °C", ""};
+    const std::vector<std::string> texts = {"C:\\Models\\dam, upstream.qnd", "a = b; \"quoted\"",
+                                            "  padded  ", "Überlauf °C", ""};
     {
         QSettingsProfileStore store("PELLORA DEFINE v5", dir);
         EXPECT_EQ(store.FilePath(), dir + "/Morvane/PELLORA DEFINE v5.ini");
@@ -75,7 +75,8 @@ TEST(DesktopApplication, NamesTheProgramInstallsItsServicesAndRunsTheLoopUntilPo
         EXPECT_FALSE(ProgramArguments().empty());
 
         int order = 0, firstAt = 0;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { firstAt = ++order; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { firstAt = ++order; }, Qt::QueuedConnection);
         PostQuit(7);  // posted before the loop runs; what was queued before it runs first
         EXPECT_EQ(app.Run(), 7);
         EXPECT_EQ(firstAt, 1);

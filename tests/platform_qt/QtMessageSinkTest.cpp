@@ -20,7 +20,9 @@ using pellora::test::ProcessEventsUntil;
 
 namespace {
 
-QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+QMessageBox* OpenBox() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
 
 // What a box looked like when it came up, and which button the test pressed.
 struct SeenBox {
@@ -39,7 +41,8 @@ SeenBox Inspect(QMessageBox* box) {
     seen.icon = box->icon();
     for (QAbstractButton* b : box->buttons()) seen.buttons.push_back(box->standardButton(b));
     std::sort(seen.buttons.begin(), seen.buttons.end());
-    seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+    seen.defaultButton =
+        box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
     seen.parent = box->parentWidget();
     seen.onUiThread = box->thread() == QApplication::instance()->thread();
     return seen;
@@ -72,15 +75,36 @@ TEST(QtMessageSink, ShowsTheBoxWithTheStyleAndReturnsTheButtonPressed) {
         QMessageBox::Icon icon;
     };
     const Case cases[] = {
-        {MB_OK | MB_ICONEXCLAMATION, QMessageBox::Ok, IDOK, {QMessageBox::Ok}, QMessageBox::Ok, QMessageBox::Warning},
-        {MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, QMessageBox::Yes, IDYES, {QMessageBox::Yes, QMessageBox::No},
-         QMessageBox::No, QMessageBox::Question},
-        {MB_YESNOCANCEL | MB_ICONINFORMATION, QMessageBox::Cancel, IDCANCEL,
-         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Yes, QMessageBox::Information},
-        {MB_RETRYCANCEL | MB_ICONERROR, QMessageBox::Retry, IDRETRY, {QMessageBox::Retry, QMessageBox::Cancel},
-         QMessageBox::Retry, QMessageBox::Critical},
-        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, QMessageBox::Ignore, IDIGNORE,
-         {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}, QMessageBox::Ignore, QMessageBox::NoIcon},
+        {MB_OK | MB_ICONEXCLAMATION,
+         QMessageBox::Ok,
+         IDOK,
+         {QMessageBox::Ok},
+         QMessageBox::Ok,
+         QMessageBox::Warning},
+        {MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION,
+         QMessageBox::Yes,
+         IDYES,
+         {QMessageBox::Yes, QMessageBox::No},
+         QMessageBox::No,
+         QMessageBox::Question},
+        {MB_YESNOCANCEL | MB_ICONINFORMATION,
+         QMessageBox::Cancel,
+         IDCANCEL,
+         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
+         QMessageBox::Yes,
+         QMessageBox::Information},
+        {MB_RETRYCANCEL | MB_ICONERROR,
+         QMessageBox::Retry,
+         IDRETRY,
+         {QMessageBox::Retry, QMessageBox::Cancel},
+         QMessageBox::Retry,
+         QMessageBox::Critical},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3,
+         QMessageBox::Ignore,
+         IDIGNORE,
+         {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore},
+         QMessageBox::Ignore,
+         QMessageBox::NoIcon},
     };
     for (const Case& c : cases) {
         SeenBox seen;

@@ -59,7 +59,8 @@ namespace {
 void WritePage(const QString& path, const char* title) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("<html><head><title>") + title + "</title></head><body><p>" + title + "</p></body></html>");
+    f.write(QByteArray("<html><head><title>") + title + "</title></head><body><p>" + title +
+            "</p></body></html>");
 }
 }  // namespace
 
