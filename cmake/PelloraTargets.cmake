@@ -28,7 +28,8 @@ endfunction()
 # pellora_test(<name> DEPS <targets>... [EXCLUDE <regex>...] [QT])
 # Builds every .cpp file of the current test folder (except those matching EXCLUDE, such as the
 # sources of helper programs) into one GoogleTest executable test_<name> and registers its tests
-# with CTest.
+# with CTest. PELLORA_TEST_OUTPUT names a folder in the build tree where tests may leave files
+# (screenshots) for people to look at.
 function(pellora_test name)
   cmake_parse_arguments(ARG "QT" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -42,7 +43,8 @@ function(pellora_test name)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
-    PELLORA_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    PELLORA_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    PELLORA_TEST_OUTPUT="${CMAKE_CURRENT_BINARY_DIR}")
   if(ARG_QT)
     set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
   endif()

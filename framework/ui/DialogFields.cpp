@@ -1,0 +1,40 @@
+#include "framework/ui/DialogFields.h"
+
+#include <QString>
+
+#include <cstdio>
+
+bool CQtDialogFieldHost::HasItem(int itemId) const {
+    return dialog_.hasItem(itemId);
+}
+
+std::string CQtDialogFieldHost::ItemText(int itemId, std::size_t maxLength) const {
+    QString text = QString::fromStdString(dialog_.control(itemId).text());
+    return text.left(static_cast<qsizetype>(maxLength)).toStdString();
+}
+
+void CQtDialogFieldHost::FocusAndSelectAll(int itemId) {
+    dialog_.control(itemId).setFocus();
+    dialog_.edit(itemId).selectAll();
+}
+
+pellora::OwnerId CQtDialogFieldHost::Owner() const {
+    return dialog_.windowId();
+}
+
+int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicate& predicate,
+                     ValueCheck check, int messageId) {
+    CQtDialogFieldHost host(dialog);
+    return ValidateDlgField(host, itemId, predicate, check, messageId);
+}
+
+double GetDlgItemFloat(pellora::Dialog& dialog, int itemId) {
+    std::string text = QString::fromStdString(dialog.control(itemId).text()).left(23).toStdString();
+    return text.empty() ? 0.0 : ConvertFieldReal(text.c_str());
+}
+
+void SetDlgItemFloat(pellora::Dialog& dialog, int itemId, const char* format, float value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format ? format : "%g", static_cast<double>(value));
+    dialog.control(itemId).setText(text);
+}

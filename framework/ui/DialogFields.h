@@ -1,0 +1,30 @@
+#pragma once
+// Dialog fields on the dialog host: checking a field when the dialog is accepted, and reading and
+// writing a field as a real number.
+
+#include "framework/FieldValidation.h"
+#include "platform/qt/Dialog.h"
+
+// A hosted dialog as the field check sees it.
+class CQtDialogFieldHost : public CDialogFieldHost {
+public:
+    explicit CQtDialogFieldHost(pellora::Dialog& dialog) : dialog_(dialog) {}
+    bool HasItem(int itemId) const override;
+    std::string ItemText(int itemId, std::size_t maxLength) const override;
+    void FocusAndSelectAll(int itemId) override;
+    pellora::OwnerId Owner() const override;
+    // The main window keeps its enabled state: the box is application-modal, so nothing else takes
+    // input while it is up, and disabling the main window would disable the dialogs it owns as well.
+
+private:
+    pellora::Dialog& dialog_;
+};
+
+int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicate& predicate,
+                     ValueCheck check, int messageId);
+
+// The field's first 23 characters read as a real (1.5D3 gives 1500); 0 for an empty field.
+double GetDlgItemFloat(pellora::Dialog& dialog, int itemId);
+
+// Sets the field to `value` written with the printf `format` the caller chooses (one double argument).
+void SetDlgItemFloat(pellora::Dialog& dialog, int itemId, const char* format, float value);

@@ -1,0 +1,82 @@
+#include "platform/qt/ListBoxWidget.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace pellora {
+
+namespace {
+
+constexpr int kDefaultTabDialogUnits = 32;
+
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    explicit TabStopDelegate(ListBoxWidget* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::NoWrap);
+        textOption.setAlignment((list_->isRightAligned() ? Qt::AlignRight : Qt::AlignLeft) |
+                                Qt::AlignVCenter);
+        if (list_->tabPositions().isEmpty())
+            textOption.setTabStopDistance(list_->tabDistance());
+        else
+            textOption.setTabArray(list_->tabPositions());
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                             : QPalette::Text));
+        painter->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, textOption);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QFontMetrics fm(option.font);
+        return QSize(fm.horizontalAdvance(index.data().toString()) + 4, list_->itemHeight());
+    }
+
+private:
+    ListBoxWidget* list_;
+};
+
+}  // namespace
+
+ListBoxWidget::ListBoxWidget(int dialogBaseUnitX, bool rightAligned, bool sorted, QWidget* parent)
+    : QListWidget(parent), baseUnitX_(dialogBaseUnitX), rightAligned_(rightAligned), sorted_(sorted) {
+    setItemDelegate(new TabStopDelegate(this));
+    setUniformItemSizes(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabStops({});
+}
+
+int ListBoxWidget::itemHeight() const {
+    return fontMetrics().height();
+}
+
+void ListBoxWidget::setTabStops(const std::vector<int>& dialogUnits) {
+    auto toPixels = [this](int units) { return std::round(units * baseUnitX_ / 4.0); };
+    tabPositions_.clear();
+    if (dialogUnits.empty()) {
+        tabDistance_ = toPixels(kDefaultTabDialogUnits);
+    } else if (dialogUnits.size() == 1) {
+        tabDistance_ = toPixels(dialogUnits[0] > 0 ? dialogUnits[0] : kDefaultTabDialogUnits);
+    } else {
+        for (int stop : dialogUnits) tabPositions_.append(toPixels(stop));
+    }
+    viewport()->update();
+}
+
+}  // namespace pellora
