@@ -15,6 +15,7 @@
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
 #include "framework/ProjectFileTexts.h"
+#include "framework/ReplacementFile.h"
 #include "framework/ZipFile.h"
 #include "platform/core/FileLookup.h"
 #include "platform/core/FileSearch.h"
@@ -111,6 +112,7 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         std::string name = it->path().filename().string();
+        if (IsReplacementFileName(name)) continue;  // being written, not a member yet
         if (pellora::MatchesWildcard(wildcard, name)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());

@@ -75,6 +75,7 @@ std::string MakeArchiveKey(const std::string& path);
 std::string MakeArchiveTempDirectoryName(const std::string& archivePath);
 
 // Names (without folder) of the files, not folders, matching "folder/pattern", case ignored, sorted.
+// The new file of a CReplacementFile still being written is left out.
 std::vector<std::string> ListFiles(const std::string& pattern);
 
 // Deletes every file matching "folder/pattern" and every matching folder with its contents. Nothing

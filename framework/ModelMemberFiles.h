@@ -8,6 +8,17 @@
 
 constexpr int kModelMemberFileCount = 6;
 
+// The places of the references: the three working copies that the analysis settings edit, then the
+// three the model keeps. The model's initial-conditions file is the one its data file names.
+enum ModelMemberFile {
+    kWorkingInitialHeadFile,
+    kWorkingPoreWaterPressureFile,
+    kWorkingInitialConditionsFile,
+    kInitialHeadFile,
+    kPoreWaterPressureFile,
+    kInitialConditionsFile,
+};
+
 struct ModelMemberFiles {
     std::array<CMVOfficeFile, kModelMemberFileCount> files;
     int modelLoaded = 0;  // a model has been set up since start-up

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "framework/MessageBox.h"
 #include "framework/ModelMemberFiles.h"
@@ -17,6 +18,7 @@
 #include "framework/PathServices.h"
 #include "framework/ProjectFileTexts.h"
 #include "framework/ProjectFileUi.h"
+#include "framework/ReplacementFile.h"
 #include "framework/StringTable.h"
 #include "platform/core/FileLookup.h"
 
@@ -165,15 +167,21 @@ std::string ArchiveRegistryError() {
     return map.lastError;
 }
 
-int OpenProjectFile(const std::string& given, void* /*unused*/, unsigned style) {
+namespace {
+
+// Where OpenProjectFile acts on a path: the path itself, or a member's path in the archive's temporary
+// directory (a compressed project named by its archive stands for its data file member, and the create
+// styles create a missing archive). Case is not resolved yet. Nothing, with errno set, when the file
+// must not be opened; the clash and a broken archive have been reported.
+std::optional<std::string> LocateProjectFile(const std::string& given, unsigned style) {
     std::string path = pellora::NormalizeSeparators(given);
     unsigned base = style & ~OF_SHARE_EXCLUSIVE;
     CMVOfficeFile file;
     file.SetPath(path, false);
-    if (!file.GetProductBit()) return OpenPlainFile(path, style);
+    if (!file.GetProductBit()) return path;
 
     bool itself = IsArchiveItself(path, file);
-    if (itself && base == OF_EXIST) return OpenPlainFile(path, style);
+    if (itself && base == OF_EXIST) return path;
 
     std::string archivePath = ProjectArchivePath(path);
     bool openFailed = false;
@@ -183,35 +191,59 @@ int OpenProjectFile(const std::string& given, void* /*unused*/, unsigned style) 
         // nobody looks for it. An existence test just finds nothing.
         if (base != OF_EXIST) ShowArchiveOpenFailure(archivePath);
         errno = EIO;
-        return kInvalidFileHandle;
+        return std::nullopt;
     }
 
     if (!itself) {
-        if (!archive) return OpenPlainFile(path, style);
+        if (!archive) return path;
         if (FileIsThere(path)) {
             ShowFormattedMessage(0, IDS_ARCHIVE_AND_FILE_CLASH, archive->GetArchivePath().c_str(),
                                  path.c_str());
-            return kInvalidFileHandle;
+            errno = EEXIST;
+            return std::nullopt;
         }
     } else {
         if (!archive) {
             // Only writing a new project creates its archive; a read of a missing one fails.
             if (!IsCreateStyle(base)) {
                 errno = ENOENT;
-                return kInvalidFileHandle;
+                return std::nullopt;
             }
             archive = CreateArchive(path);
             if (!archive) {
                 ShowArchiveOpenFailure(path);
-                return kInvalidFileHandle;
+                errno = EIO;
+                return std::nullopt;
             }
             // A new project starts empty, unless other programs still share the directory.
             archive->EmptyTempDirectory();
         }
         path = GetPathWithoutExtension(path) + file.GetProjectExtension(ProjectFileKind::DataFile);
     }
-    if (!archive->MapToTempDirectory(path)) return kInvalidFileHandle;
-    return OpenPlainFile(path, style);
+    if (!archive->MapToTempDirectory(path)) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace
+
+int OpenProjectFile(const std::string& given, void* /*unused*/, unsigned style) {
+    auto path = LocateProjectFile(given, style);
+    return path ? OpenPlainFile(*path, style) : kInvalidFileHandle;
+}
+
+bool OpenProjectFileReplacement(const std::string& given, CReplacementFile& output) {
+    constexpr unsigned kStyle = OF_CREATE | OF_WRITE;
+    auto path = LocateProjectFile(given, kStyle);
+    if (!path) return false;
+    auto target = ResolveForStyle(*path, kStyle);
+    if (!target) {
+        errno = ENOENT;
+        return false;
+    }
+    return output.Create(*target);
 }
 
 MVX::CArchiveDirectory* FindOrOpenArchive(const std::string& path) {

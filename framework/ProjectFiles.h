@@ -35,6 +35,15 @@ constexpr int kInvalidFileHandle = -1;
 // is created empty only by the create styles.
 int OpenProjectFile(const std::string& path, void* unused, unsigned style);
 
+class CReplacementFile;
+
+// Opens a project file that is about to be written whole, where OpenProjectFile with OF_CREATE |
+// OF_WRITE would (in the archive's temporary directory for a member of a compressed project, with the
+// same look-ups, messages and creation of a new archive), but leaves the file as it is: the text goes
+// to `output`, which takes the file's place only when committed. The caller then puts a member back
+// with UpdateProjectArchive. False with errno set when the file cannot be created.
+bool OpenProjectFileReplacement(const std::string& path, CReplacementFile& output);
+
 // The registered archive of a project file, opened and registered when its file exists; null when the
 // file has no archive, its archive does not exist, or it could not be opened.
 MVX::CArchiveDirectory* FindOrOpenArchive(const std::string& path);

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -35,7 +37,7 @@ std::string FollowLink(const std::string& path) {
 }
 
 // A name for the new file that no other writer in this or another process picks: hidden, beside the
-// target, with a random suffix.
+// target, with a random suffix (".<process>-<counter>-<8 hex digits>").
 std::string TemporaryName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     static thread_local std::mt19937 random{std::random_device{}()};
@@ -54,6 +56,28 @@ void SyncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+bool IsReplacementFileName(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    std::size_t dot = name.rfind('.');
+    if (dot == 0) return false;
+    std::string_view suffix = std::string_view(name).substr(dot + 1);
+    // <digits>-<digits>-<eight hex digits>
+    std::size_t first = suffix.find('-');
+    std::size_t second = first == std::string_view::npos ? first : suffix.find('-', first + 1);
+    if (second == std::string_view::npos) return false;
+    auto all = [](std::string_view text, auto test) {
+        if (text.empty()) return false;
+        for (char c : text)
+            if (!test(static_cast<unsigned char>(c))) return false;
+        return true;
+    };
+    auto digit = [](int c) { return std::isdigit(c) != 0; };
+    auto hex = [](int c) { return std::isxdigit(c) != 0; };
+    std::string_view random = suffix.substr(second + 1);
+    return all(suffix.substr(0, first), digit) && all(suffix.substr(first + 1, second - first - 1), digit) &&
+           random.size() == 8 && all(random, hex);
+}
 
 CReplacementFile::~CReplacementFile() {
     Abandon();

@@ -37,3 +37,7 @@ private:
     std::string target_;
     std::string temporary_;
 };
+
+// Whether a file name (without folder) is that of a replacement's new file: hidden, ending in the
+// suffix that Create gives it. Listings of members pass over such files.
+bool IsReplacementFileName(const std::string& name);

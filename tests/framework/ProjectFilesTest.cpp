@@ -11,6 +11,7 @@
 #include "framework/ModelMemberFiles.h"
 #include "framework/PathServices.h"
 #include "framework/ProjectFileUi.h"
+#include "framework/ReplacementFile.h"
 #include "framework/SolverProjectFiles.h"
 #include "platform/core/MessageSink.h"
 #include "resources/StringResources.h"
@@ -177,6 +178,51 @@ TEST_F(ProjectFilesTest, BrokenArchiveIsNeverBypassed) {
     EXPECT_EQ(FindOrOpenArchive(scratch / "dam.qnd"), nullptr);
     EXPECT_NE(ArchiveRegistryError(), "");
     EXPECT_EQ(ReadFileText(archive), std::string("PK\x03\x04 truncated"));
+}
+
+// A file written whole goes where the create style would write it, but replaces the old file only
+// when committed; until then not even a rebuild of the archive takes the unfinished file.
+TEST_F(ProjectFilesTest, AReplacementTakesThePlaceOfTheFileOnlyWhenCommitted) {
+    fs::create_directories(scratch / "zipped");
+    fs::create_directories(scratch / "plain");
+    WriteZip(scratch / "zipped/dam.qnz", {{"Dam.QND", "old"}, {"dam.qn2", "page"}});
+    WriteFileText(scratch / "plain/Dam.QND", "old");
+    for (const char* folder : {"plain", "zipped"}) {
+        SCOPED_TRACE(folder);
+        std::string path = scratch / (std::string(folder) + "/dam.qnd");
+        CReplacementFile output;
+        ASSERT_TRUE(OpenProjectFileReplacement(path, output));
+        ASSERT_EQ(::write(output.Descriptor(), "new", 3), 3);
+        EXPECT_EQ(Read(path), "old");
+        EXPECT_TRUE(UpdateProjectArchive(path, true));
+        EXPECT_EQ(output.Commit(), CReplacementFile::CommitResult::Committed);
+        EXPECT_EQ(Read(path), "new");
+    }
+    EXPECT_EQ(ListTree(scratch / "plain"), std::set<std::string>{"Dam.QND"}) << "replaced whatever its case";
+    EXPECT_EQ(ListTree(scratch / "zipped"), std::set<std::string>{"dam.qnz"});
+    EXPECT_EQ(ReadZip(scratch / "zipped/dam.qnz"), (Members{{"Dam.QND", "old"}, {"dam.qn2", "page"}}))
+        << "the rebuild took the unfinished file";
+    EXPECT_TRUE(UpdateProjectArchive(scratch / "zipped/dam.qnd", false));
+    EXPECT_EQ(ReadZip(scratch / "zipped/dam.qnz"), (Members{{"Dam.QND", "new"}, {"dam.qn2", "page"}}));
+
+    // A new compressed project named by its archive is created, with its data file member.
+    CReplacementFile first;
+    ASSERT_TRUE(OpenProjectFileReplacement(scratch / "new.qnz", first));
+    ASSERT_EQ(::write(first.Descriptor(), "model", 5), 5);
+    EXPECT_EQ(first.Commit(), CReplacementFile::CommitResult::Committed);
+    EXPECT_TRUE(UpdateProjectArchive(scratch / "new.qnz", false));
+    EXPECT_EQ(ReadZip(scratch / "new.qnz"), (Members{{"new.qnd", "model"}}));
+    EXPECT_FALSE(Exists(scratch / "new.qnd"));
+
+    // A plain file beside the archive is a clash, as for every other opening: nothing is created.
+    WriteFileText(scratch / "zipped/dam.qnd", "beside");
+    CReplacementFile clash;
+    EXPECT_FALSE(OpenProjectFileReplacement(scratch / "zipped/dam.qnd", clash));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(clash.Descriptor(), -1);
+    EXPECT_EQ(ListTree(scratch / "zipped"), (std::set<std::string>{"dam.qnd", "dam.qnz"}));
+    ASSERT_EQ(sink->Count(), 1u);
+    EXPECT_EQ(sink->Texts()[0].rfind("Error: The project (ZIP) file ", 0), 0u);
 }
 
 TEST_F(ProjectFilesTest, CloseAllArchivesLetsEveryArchiveGo) {

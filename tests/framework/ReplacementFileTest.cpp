@@ -92,4 +92,28 @@ TEST_F(ReplacementFileTest, NoFileWhereTheFolderIsMissingOrTheTargetIsAFolder) {
     EXPECT_EQ(file.Descriptor(), -1);
 }
 
+TEST_F(ReplacementFileTest, TheNewFileIsKnownByItsName) {
+    CReplacementFile file;
+    ASSERT_TRUE(file.Create(folder_.File("dam.qnd")));
+    EXPECT_TRUE(IsReplacementFileName(std::filesystem::path(file.TemporaryPath()).filename()));
+    struct Case {
+        const char* name;
+        bool replacement;
+    } cases[] = {
+        {".dam.qnd.4711-0-0a1b2c3d", true},
+        {".dam.4711-12-ABCDEF09", true},
+        {"dam.qnd", false},
+        {"dam.qnd.4711-0-0a1b2c3d", false},  // not hidden
+        {".dam.qnd", false},
+        {".hidden", false},
+        {".dam.qnd.4711-0-0a1b2c3", false},
+        {".dam.qnd.4711-0-0a1b2c3g", false},
+        {".dam.qnd.x711-0-0a1b2c3d", false},
+        {".dam.qnd.4711--0a1b2c3d", false},
+        {".4711-0-0a1b2c3d", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsReplacementFileName(c.name), c.replacement) << c.name;
+}
+
 }  // namespace
