@@ -90,7 +90,10 @@ bool DataFileLineSource::Fail(DataFileFault fault) {
 void DataFileLineSource::ShowFailure(pellora::OwnerId owner) const {
     int reason = ReasonId(fault_);
     if (reason == 0) return;
+    // Control characters of a binary file would cut or garble the box.
     std::string shown = faultText_;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
     if (shown.size() > kShownLineLength) {
         std::size_t cut = kShownLineLength;
         while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
