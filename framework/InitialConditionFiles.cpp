@@ -2,7 +2,8 @@
 
 #include "framework/FileExists.h"
 
-InitialConditionFileSet ClassifyInitialConditionFiles(const std::string& headFile, const std::string& conductivityFile,
+InitialConditionFileSet ClassifyInitialConditionFiles(const std::string& headFile,
+                                                      const std::string& conductivityFile,
                                                       const std::string& porePressureFile) {
     bool heads = FileExists(headFile);
     bool conductivity = FileExists(conductivityFile);

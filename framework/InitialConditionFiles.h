@@ -16,5 +16,6 @@ enum class InitialConditionFileSet : int {
 
 // Classifies the three file names by which files exist (members of project archives count); an empty
 // name is a file that does not exist.
-InitialConditionFileSet ClassifyInitialConditionFiles(const std::string& headFile, const std::string& conductivityFile,
+InitialConditionFileSet ClassifyInitialConditionFiles(const std::string& headFile,
+                                                      const std::string& conductivityFile,
                                                       const std::string& porePressureFile);

@@ -32,8 +32,8 @@ bool ParseDay(const std::string& line, ClimateDay& day) {
                          &present[4], &present[5], &present[6]);
     if (got != 15) {
         for (int k = 0; k < kClimateValues; ++k) v[k] = 0.0f, present[k] = 0;
-        got = ScanFields(line, "%d %f %f %f %f %f %f %1d%1d%1d%1d%1d%1d%1d", &day.day, &v[0], &v[1], &v[2], &v[3],
-                         &v[4], &v[5], &present[0], &present[1], &present[2], &present[3], &present[4],
+        got = ScanFields(line, "%d %f %f %f %f %f %f %1d%1d%1d%1d%1d%1d%1d", &day.day, &v[0], &v[1], &v[2],
+                         &v[3], &v[4], &v[5], &present[0], &present[1], &present[2], &present[3], &present[4],
                          &present[5], &present[6]);
         if (got != 14 && got != 13) return false;
         present[6] = 0;
@@ -109,12 +109,14 @@ int ReadClimateData(DataFileLineSource& source, const std::string& line, Climate
         return fail(DataFileFault::BadValue);
     if (!require(text)) return 0;
     int dayCount = 0;
-    if (ScanFields(text, "%d %d %d %d", &climate.startMonth, &climate.startDay, &climate.startYear, &dayCount) != 4)
+    if (ScanFields(text, "%d %d %d %d", &climate.startMonth, &climate.startDay, &climate.startYear,
+                   &dayCount) != 4)
         return fail(DataFileFault::BadValue);
     if (dayCount < 0) return fail(DataFileFault::OutOfRange);
     if (!require(text)) return 0;
-    if (ScanFields(text, "%f %f %f %f %f %f %f", &climate.offsets[0], &climate.offsets[1], &climate.offsets[2],
-                   &climate.offsets[3], &climate.scales[0], &climate.scales[1], &climate.scales[2]) != 7)
+    if (ScanFields(text, "%f %f %f %f %f %f %f", &climate.offsets[0], &climate.offsets[1],
+                   &climate.offsets[2], &climate.offsets[3], &climate.scales[0], &climate.scales[1],
+                   &climate.scales[2]) != 7)
         return fail(DataFileFault::BadValue);
 
     // The old days go first; the new ones are gathered before their block is made, so that a count

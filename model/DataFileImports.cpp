@@ -47,7 +47,8 @@ protected:
     bool DefineMaterial(int number) {
         MaterialTable& materials = m_.materials;
         if (!Reserve(materials, number)) return false;
-        if (materials.Count() < static_cast<std::size_t>(number)) materials.SetCount(static_cast<std::size_t>(number));
+        if (materials.Count() < static_cast<std::size_t>(number))
+            materials.SetCount(static_cast<std::size_t>(number));
         MaterialRecord& r = materials[static_cast<std::size_t>(number - 1)];
         r.number = static_cast<std::uint8_t>(number);
         r.colour = DefaultMaterialColour(number);
@@ -64,7 +65,9 @@ protected:
         hooks.addElementEdges(1, 0);
         return true;
     }
-    bool NoSectionWhenNeeded() { return src_.LinesRead() == 0 || anySection_ || Fail(DataFileFault::NoSection); }
+    bool NoSectionWhenNeeded() {
+        return src_.LinesRead() == 0 || anySection_ || Fail(DataFileFault::NoSection);
+    }
 
     DataFileLineSource& src_;
     DefineModelStore& m_;
@@ -136,7 +139,8 @@ private:
         TrimLeft(line);
         if (line.find_first_not_of(" \t") == std::string::npos) return std::string();
         std::size_t end = 0;
-        for (std::size_t characters = 0; end < line.size() && characters < kOldTitleCharacters; ++characters) {
+        for (std::size_t characters = 0; end < line.size() && characters < kOldTitleCharacters;
+             ++characters) {
             ++end;
             while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
         }
@@ -206,12 +210,14 @@ private:
             int number = 0;
             int code = 0;
             float x = 0.0f, y = 0.0f, value = 0.0f;
-            if (ScanFields(line, "%d %*c %f %*c %f %*c %*d %*c %*f %*c %f %*c %d", &number, &x, &y, &value, &code) < 3)
+            if (ScanFields(line, "%d %*c %f %*c %f %*c %*d %*c %*f %*c %f %*c %d", &number, &x, &y, &value,
+                           &code) < 3)
                 return Fail(DataFileFault::BadValue);
             if (number == 0) continue;
             if (number < 0 || number > kMaxDataFileRecords) return Fail(DataFileFault::OutOfRange);
             if (!Reserve(nodes, number)) return false;
-            if (nodes.Count() < static_cast<std::size_t>(number)) nodes.SetCount(static_cast<std::size_t>(number));
+            if (nodes.Count() < static_cast<std::size_t>(number))
+                nodes.SetCount(static_cast<std::size_t>(number));
             DefineNode& n = nodes[static_cast<std::size_t>(number - 1)];
             n = DefineNode{};
             n.number = number;
@@ -238,8 +244,8 @@ private:
             int number = 0, material = 0;
             int corners[4] = {};
             float thickness = 0.0f;
-            if (ScanFields(line, "%d %*c %d %*c %d %*c %d %*c %d %*c %d %*c %*d %*c %*d %*c %f", &number, &corners[0],
-                           &corners[1], &corners[2], &corners[3], &material, &thickness) != 7)
+            if (ScanFields(line, "%d %*c %d %*c %d %*c %d %*c %d %*c %d %*c %*d %*c %*d %*c %f", &number,
+                           &corners[0], &corners[1], &corners[2], &corners[3], &material, &thickness) != 7)
                 return Fail(DataFileFault::BadValue);
             if (material == 0) {
                 if (newMaterial == 0) newMaterial = static_cast<int>(m_.materials.Count()) + 1;

@@ -1,8 +1,8 @@
 #include "model/DataFileReader.h"
 
+#include <strings.h>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
+#include "framework/UnitTexts.h"
 #include "model/ClimateSectionReader.h"
 #include "model/DataFileLines.h"
 #include "model/FunctionSectionReader.h"
@@ -37,11 +38,9 @@ bool FitsByte(int value) {
 // The unit system of the ANALYSIS line's conductivity unit text, compared without regard to case;
 // -1 for a text that names none.
 int UnitSystemOfText(const char* text) {
-    static const char* const kFallback[3] = {"J/s/m/C", "kJ/day/m/C", "Btu/hr/ft/F"};
-    for (int system = 0; system < 3; ++system) {
-        std::string unit = LoadProgramString(11010 + system);
-        if (unit.empty()) unit = kFallback[system];
-        if (strcasecmp(text, unit.c_str()) == 0) return system;
+    for (int system = kUnitsJoulesMetresSeconds; system <= kUnitsBtuFeetHours; ++system) {
+        const std::string& unit = GetConductivityUnitText(system);
+        if (!unit.empty() && strcasecmp(text, unit.c_str()) == 0) return system;
     }
     return -1;
 }
@@ -126,12 +125,13 @@ private:
         if (Is(line, "TIME ", 5)) return ReadTime(line);
         if (Is(line, "MATERIAL", 8)) return ReadMaterials(line);
         static const FunctionKind kKinds[kFunctionKindCount] = {
-            FunctionKind::Conductivity,        FunctionKind::WaterContent,  FunctionKind::GrainSize,
-            FunctionKind::Boundary,            FunctionKind::Modifier,      FunctionKind::ThermalConductivity,
-            FunctionKind::SpecificHeat,        FunctionKind::LeafAreaIndex, FunctionKind::PlantMoistureLimiting,
+            FunctionKind::Conductivity, FunctionKind::WaterContent,  FunctionKind::GrainSize,
+            FunctionKind::Boundary,     FunctionKind::Modifier,      FunctionKind::ThermalConductivity,
+            FunctionKind::SpecificHeat, FunctionKind::LeafAreaIndex, FunctionKind::PlantMoistureLimiting,
             FunctionKind::RootDepth};
         for (FunctionKind kind : kKinds)
-            if (Is(line, FunctionSectionKeyword(kind), kFunctionKeywordLength)) return ReadFunctions(line, kind);
+            if (Is(line, FunctionSectionKeyword(kind), kFunctionKeywordLength))
+                return ReadFunctions(line, kind);
         if (Is(line, "NODE", 4)) return ReadNodes(line);
         if (Is(line, "ELEMENT", 7)) return ReadElements(line);
         if (Is(line, "POLE", 4)) return ReadPole(line);
@@ -221,8 +221,8 @@ private:
         unsigned vegetation = a.vegetation;
         char unit[64] = "";
         ScanFields(line, "%d %d %f %d %d %f %f %u %i %u %63s %d", &type, &view, &a.waterUnitWeight, &fourth,
-                   &sortOrder, &a.phaseChangeTemperature, &a.latentHeat, &freezing, &a.gaussRegions, &vegetation,
-                   unit, &a.gasDiffusion);
+                   &sortOrder, &a.phaseChangeTemperature, &a.latentHeat, &freezing, &a.gaussRegions,
+                   &vegetation, unit, &a.gasDiffusion);
         a.groundFreezing = freezing != 0 ? 1 : 0;
         a.vegetation = vegetation != 0 ? 1 : 0;
         a.sortOrder = sortOrder != 0 ? 1 : 0;
@@ -271,8 +271,9 @@ private:
         TimeSettings& t = m_.time;
         int count = 0;
         if (ScanFields(keywordLine, "%*s %d %f %f %f %f %d %d %d %d %f %d %f", &count, &t.startTime,
-                       &t.initialIncrement, &t.maxIncrement, &t.expansionFactor, &t.generateCount, &t.saveStart,
-                       &t.saveMultiple, &t.adaptive, &t.maxHeadChange, &t.adaptiveMethod, &t.minIncrement) < 1)
+                       &t.initialIncrement, &t.maxIncrement, &t.expansionFactor, &t.generateCount,
+                       &t.saveStart, &t.saveMultiple, &t.adaptive, &t.maxHeadChange, &t.adaptiveMethod,
+                       &t.minIncrement) < 1)
             return Fail(DataFileFault::BadValue);
         if (count < 0) return Fail(DataFileFault::OutOfRange);
         if (count == 0) InitTimeSettings(t);
@@ -346,18 +347,19 @@ private:
         int got = 0;
         if (VersionAtLeast(version_, 4.0f)) {
             // Function numbers are read whole: a number from 100 up fills its column and more.
-            int thermalType = 0, thermalFunction = 0, thermalModifier = 0, climate = 0, lai = 0, rd = 0, pml = 0;
+            int thermalType = 0, thermalFunction = 0, thermalModifier = 0, climate = 0, lai = 0, rd = 0,
+                pml = 0;
             int initialType = 0, gasType = 0, gasFunction = 0, gasModifier = 0, gasInitialType = 0;
-            got = ScanFields(line,
-                             "%d %f %f %f %f %d %d %d %d %i %f %f %d %d %d %d %d %d %d %d %f %f %d %d %d %f %d %f",
-                             &n.number, &n.x, &n.y, &n.z, &n.hydraulicValue, &hydraulicType, &hydraulicFunction,
-                             &review, &hydraulicModifier, &n.coverLayer, &n.concentration, &n.thermalValue,
-                             &thermalType, &thermalFunction, &thermalModifier, &climate, &lai, &rd, &pml,
-                             &initialType, &n.initialValue, &n.laiScale, &gasType, &gasFunction, &gasModifier,
-                             &n.gasValue, &gasInitialType, &n.gasInitialValue);
+            got = ScanFields(
+                line, "%d %f %f %f %f %d %d %d %d %i %f %f %d %d %d %d %d %d %d %d %f %f %d %d %d %f %d %f",
+                &n.number, &n.x, &n.y, &n.z, &n.hydraulicValue, &hydraulicType, &hydraulicFunction, &review,
+                &hydraulicModifier, &n.coverLayer, &n.concentration, &n.thermalValue, &thermalType,
+                &thermalFunction, &thermalModifier, &climate, &lai, &rd, &pml, &initialType, &n.initialValue,
+                &n.laiScale, &gasType, &gasFunction, &gasModifier, &n.gasValue, &gasInitialType,
+                &n.gasInitialValue);
             if (got < 3) return Fail(DataFileFault::BadValue);
-            for (int value : {thermalType, thermalFunction, thermalModifier, climate, lai, rd, pml, initialType,
-                              gasType, gasFunction, gasModifier, gasInitialType})
+            for (int value : {thermalType, thermalFunction, thermalModifier, climate, lai, rd, pml,
+                              initialType, gasType, gasFunction, gasModifier, gasInitialType})
                 if (!FitsByte(value)) return Fail(DataFileFault::OutOfRange);
             n.thermalType = static_cast<ThermalBoundaryType>(thermalType);
             n.thermalFunction = static_cast<std::uint8_t>(thermalFunction);
@@ -374,8 +376,9 @@ private:
         } else {
             // Older files pack the type, function, review and modifier into six digits.
             float unused = 0.0f;
-            got = ScanFields(line, "%d %f %f %f %f %f %1d%2d%1d%2d", &n.number, &n.x, &n.y, &n.z, &n.hydraulicValue,
-                             &unused, &hydraulicType, &hydraulicFunction, &review, &hydraulicModifier);
+            got = ScanFields(line, "%d %f %f %f %f %f %1d%2d%1d%2d", &n.number, &n.x, &n.y, &n.z,
+                             &n.hydraulicValue, &unused, &hydraulicType, &hydraulicFunction, &review,
+                             &hydraulicModifier);
             if (got < 3) return Fail(DataFileFault::BadValue);
         }
         for (int value : {hydraulicType, hydraulicFunction, review, hydraulicModifier})
@@ -417,16 +420,16 @@ private:
             if (!src_.Require(line)) return false;
             DefineElement e{};
             int material = 0, order = 0, xInfinity = 0, yInfinity = 0;
-            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &number, &e.nodes[0], &e.nodes[1], &e.nodes[2],
-                           &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7], &material, &order,
-                           &e.thickness, &xInfinity, &yInfinity, &e.reserved) < 12)
+            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &number, &e.nodes[0], &e.nodes[1],
+                           &e.nodes[2], &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7],
+                           &material, &order, &e.thickness, &xInfinity, &yInfinity, &e.reserved) < 12)
                 return Fail(DataFileFault::BadValue);
             if (number == 0) continue;
             if (!CheckNumber(number, count)) return false;
             for (std::int32_t node : e.nodes)
                 if (node < 0) return Fail(DataFileFault::OutOfRange);
-            if (!FitsByte(material) || !FitsByte(order) || xInfinity < -1 || xInfinity > 1 || yInfinity < -1 ||
-                yInfinity > 1)
+            if (!FitsByte(material) || !FitsByte(order) || xInfinity < -1 || xInfinity > 1 ||
+                yInfinity < -1 || yInfinity > 1)
                 return Fail(DataFileFault::OutOfRange);
             e.number = number;
             e.material = static_cast<std::uint8_t>(material);
@@ -563,14 +566,15 @@ private:
             if (!src_.Require(line)) return false;
             int node1 = 0, node2 = 0, element1 = 0, element2 = 0;
             float waterFlux = 0.0f, gasFlux = 0.0f;
-            int waterFunction = 0, waterModifier = 0, hasWater = 1, gasFunction = 0, gasModifier = 0, hasGas = 0;
+            int waterFunction = 0, waterModifier = 0, hasWater = 1, gasFunction = 0, gasModifier = 0,
+                hasGas = 0;
             if (withGas) {
-                if (ScanFields(line, "%d %d %d %d %f %d %d %d %f %d %d %d", &node1, &node2, &element1, &element2,
-                               &waterFlux, &waterFunction, &waterModifier, &hasWater, &gasFlux, &gasFunction,
-                               &gasModifier, &hasGas) != 12)
+                if (ScanFields(line, "%d %d %d %d %f %d %d %d %f %d %d %d", &node1, &node2, &element1,
+                               &element2, &waterFlux, &waterFunction, &waterModifier, &hasWater, &gasFlux,
+                               &gasFunction, &gasModifier, &hasGas) != 12)
                     return Fail(DataFileFault::BadValue);
-            } else if (ScanFields(line, "%d %d %d %d %f %d %d", &node1, &node2, &element1, &element2, &waterFlux,
-                                  &waterFunction, &waterModifier) != 7) {
+            } else if (ScanFields(line, "%d %d %d %d %f %d %d", &node1, &node2, &element1, &element2,
+                                  &waterFlux, &waterFunction, &waterModifier) != 7) {
                 return Fail(DataFileFault::BadValue);
             }
             for (int value : {waterFunction, waterModifier, gasFunction, gasModifier, hasGas})
@@ -643,7 +647,8 @@ private:
 
         lastReadVersion = version_;
         ModelLifecycleHooks& hooks = ModelHooks();
-        if (referenceRead_ && hooks.commitInitialConditionsReference) hooks.commitInitialConditionsReference();
+        if (referenceRead_ && hooks.commitInitialConditionsReference)
+            hooks.commitInitialConditionsReference();
         if (unitSystem_ >= 0) {
             if (hooks.setUnitSystem) hooks.setUnitSystem(unitSystem_);
             if (hooks.setEngineeringUnit)
@@ -658,7 +663,8 @@ private:
         const FunctionTable& boundary = m_.Functions(FunctionKind::Boundary);
         for (DefineNode& node : m_.nodes) {
             int f = node.hydraulicFunction;
-            if (f < 1 || static_cast<std::size_t>(f) > boundary.Count() || boundary[f - 1].number == 0) continue;
+            if (f < 1 || static_cast<std::size_t>(f) > boundary.Count() || boundary[f - 1].number == 0)
+                continue;
             int type = static_cast<int>(boundary[f - 1].boundaryType);
             if (type < 1 || type > static_cast<int>(HydraulicBoundaryType::PressureHead)) continue;
             node.hydraulicType = static_cast<HydraulicBoundaryType>(type);
@@ -677,11 +683,11 @@ private:
         if (!VersionAtLeast(version_, 3.0f) &&
             (HasFunctions(FunctionKind::Conductivity) || HasFunctions(FunctionKind::WaterContent) ||
              HasFunctions(FunctionKind::Modifier) || HasFunctions(FunctionKind::Boundary)))
-            ShowCaptionedMessage(MainWindowOwner(), pellora::MB_OK | pellora::MB_ICONINFORMATION, caption.c_str(),
-                                 LoadProgramString(kStringEarlierFunctions).c_str());
+            ShowCaptionedMessage(MainWindowOwner(), pellora::MB_OK | pellora::MB_ICONINFORMATION,
+                                 caption.c_str(), LoadProgramString(kStringEarlierFunctions).c_str());
         if (!VersionAtLeast(version_, 4.0f))
-            ShowCaptionedMessage(MainWindowOwner(), pellora::MB_OK | pellora::MB_ICONINFORMATION, caption.c_str(),
-                                 LoadProgramString(kStringEarlierNumbering).c_str());
+            ShowCaptionedMessage(MainWindowOwner(), pellora::MB_OK | pellora::MB_ICONINFORMATION,
+                                 caption.c_str(), LoadProgramString(kStringEarlierNumbering).c_str());
     }
 
     static constexpr int kReferenceLines = 3;

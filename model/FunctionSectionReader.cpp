@@ -83,8 +83,8 @@ bool ParseHeader(FunctionKind kind, const std::string& line, float version, Func
             float realC = 0.0f, realD = 0.0f, realE = 0.0f, realF = 1.0f;
             char parameters[256] = "";
             got = ScanFields(line, "%d %d %f %f %d %f %f %d %f %f %d %d %f %f %f %f %d %255[ +-.0123456789]",
-                             &h.number, &h.pointCount, &fit, &seg, &intA, &realA, &realB, &byteB, &realG, &realH,
-                             &intF, &intC, &realC, &realD, &realE, &realF, &modelId, parameters);
+                             &h.number, &h.pointCount, &fit, &seg, &intA, &realA, &realB, &byteB, &realG,
+                             &realH, &intF, &intC, &realC, &realD, &realE, &realF, &modelId, parameters);
             if (got < 2) return false;
             if (v3) {
                 if (!FitsByte(byteB)) return (fault = DataFileFault::OutOfRange, false);
@@ -113,8 +113,8 @@ bool ParseHeader(FunctionKind kind, const std::string& line, float version, Func
         }
         case FunctionKind::Boundary: {
             int type = 0, option = 0, intD = 0, intE = 0;
-            got = ScanFields(line, "%d %d %d %d %f %f %d %d", &h.number, &h.pointCount, &type, &option, &fit, &seg,
-                             &intD, &intE);
+            got = ScanFields(line, "%d %d %d %d %f %f %d %d", &h.number, &h.pointCount, &type, &option, &fit,
+                             &seg, &intD, &intE);
             if (got < 2) return false;
             int code = BoundaryCode(type, option);
             if (!FitsByte(code)) return (fault = DataFileFault::OutOfRange, false);
@@ -140,8 +140,8 @@ bool ParseHeader(FunctionKind kind, const std::string& line, float version, Func
         case FunctionKind::SpecificHeat: {
             int intA = 0, byteA = 0;
             float realA = 0.0f, realB = 0.0f, realG = 0.0f, realC = 0.0f;
-            got = ScanFields(line, "%d %d %f %f %d %f %f %d %f %f", &h.number, &h.pointCount, &fit, &seg, &intA,
-                             &realA, &realB, &byteA, &realG, &realC);
+            got = ScanFields(line, "%d %d %f %f %d %f %f %d %f %f", &h.number, &h.pointCount, &fit, &seg,
+                             &intA, &realA, &realB, &byteA, &realG, &realC);
             if (got < 2) return false;
             if (!FitsByte(byteA)) return (fault = DataFileFault::OutOfRange, false);
             e.kindIntA = intA;
@@ -155,8 +155,8 @@ bool ParseHeader(FunctionKind kind, const std::string& line, float version, Func
         case FunctionKind::LeafAreaIndex: {
             int intA = 0;
             float realC = 0.0f, realE = 0.0f;
-            got = ScanFields(line, "%d %d %f %f %d %f %f", &h.number, &h.pointCount, &fit, &seg, &intA, &realC,
-                             &realE);
+            got = ScanFields(line, "%d %d %f %f %d %f %f", &h.number, &h.pointCount, &fit, &seg, &intA,
+                             &realC, &realE);
             if (got < 2) return false;
             e.kindIntA = intA;
             e.kindRealC = realC;
@@ -173,8 +173,8 @@ bool ParseHeader(FunctionKind kind, const std::string& line, float version, Func
         case FunctionKind::RootDepth: {
             int intA = 0, intG = 0;
             float realA = 0.0f, realB = 0.0f;
-            got = ScanFields(line, "%d %d %f %f %d %f %f %d", &h.number, &h.pointCount, &fit, &seg, &intA, &realA,
-                             &realB, &intG);
+            got = ScanFields(line, "%d %d %f %f %d %f %f %d", &h.number, &h.pointCount, &fit, &seg, &intA,
+                             &realA, &realB, &intG);
             if (got < 2) return false;
             e.kindIntA = intA;
             e.kindRealA = realA;

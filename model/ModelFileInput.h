@@ -8,12 +8,8 @@
 constexpr int kImportDataFile = 1;
 constexpr int kImportOldFormat = 7;
 
-// Opens a project file for reading: a file descriptor, or -1 with errno set. Names are looked up
-// ignoring case. (The archive-aware opening of project files takes this over: members of a compressed
-// project are then opened in the archive's shared directory.)
-int OpenProjectFileForReading(const std::string& path);
-
-// Opens `path`, reads it into the model with the reader of `importKind` (the line reader state reset
-// before and released after), and closes it. Returns 1; 0 after "Cannot open file." when the file
-// cannot be opened, or after the reader's message (the model is then as it was).
+// Opens `path` (a plain project file or a member of its compressed project), reads it into the model
+// with the reader of `importKind` (the line reader state reset before and released after), and closes
+// it. Returns 1; 0 after "Cannot open file." and the system's text when the file cannot be opened, or
+// after the reader's message (the model is then as it was).
 int ReadModelFile(const std::string& path, int importKind);

@@ -7,7 +7,7 @@ enum ModelStringId : int {
     kStringDataFileFilter = 1061,     // "*.qnd"
     kStringPageFileExtension = 1062,  // ".qn2"
     kStringCannotAccessMemory = 1085,
-    kStringEarlierFunctions = 1680,   // an earlier version: check the functions
+    kStringEarlierFunctions = 1680,    // an earlier version: check the functions
     kStringCannotReadFileLine = 1866,  // "Cannot read file.  Line:\n"
     kStringNotEnoughMemory = 1869,
     kStringElementMissingNode = 9401,
@@ -20,9 +20,9 @@ enum ModelStringId : int {
     kStringFaultNotText = 9505,
     kStringFaultUnknownUnit = 9506,
     kStringFaultNoSection = 9507,
-    kStringNoEdgeTable = 9508,  // the mesh layer has not connected the edge table
+    kStringNoEdgeTable = 9508,        // the mesh layer has not connected the edge table
     kStringEarlierNumbering = 61207,  // an earlier version: numbering may change at Verify/Sort
-    kStringSettingsSection = 61236,  // profile section of the program's settings
+    kStringSettingsSection = 61236,   // profile section of the program's settings
     kStringAutoStartSolve = 61237,
     kStringAutoExitSolve = 61238,
 };

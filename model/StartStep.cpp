@@ -5,23 +5,13 @@
 
 #include "framework/CLocaleScope.h"
 #include "framework/FileExists.h"
+#include "framework/OfficeFile.h"
 #include "model/ModelStore.h"
 
 namespace {
 
-// The head-result file of a step: the data file's extension replaced by ".qh" and the step in two or
-// more digits.
-std::string HeadResultFileName(const std::string& dataFilePath, int step) {
-    std::size_t slash = dataFilePath.find_last_of("/\\");
-    std::size_t dot = dataFilePath.find_last_of('.');
-    std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                           ? dataFilePath.substr(0, dot)
-                           : dataFilePath;
-    if (step < 0) return stem + ".qh";
-    char number[16];
-    std::snprintf(number, sizeof number, "%02d", step);
-    return stem + ".qh" + number;
-}
+// Head-result files are numbered by step (".qh07"); a transient run saves several steps.
+const char* const kHeadResultPattern = ".qh*";
 
 }  // namespace
 
@@ -35,7 +25,7 @@ void FixDefaultStartStep(AnalysisSettings& analysis) {
 
 bool IsStepAvailable(const std::string& dataFilePath, int step) {
     if (dataFilePath.empty()) return false;
-    return CheckFileExists(HeadResultFileName(dataFilePath, step));
+    return CheckFileExists(MakeStepFileName(dataFilePath, kHeadResultPattern, step, true));
 }
 
 bool IsStepAvailable(int step) {

@@ -19,13 +19,30 @@ const MaterialRecord& Material(int number) {
 }
 
 TEST_F(DataFileImportsTest, OlderFormatGivesItsMeshSettingsAndMaterials) {
-    ASSERT_EQ(ReadBytes(Lines({"TITLE", "   A dam from the old days, with a title longer than fifty-six characters",
-                               "skipped", "skipped", "  Old comments   ", "CONTROL", " 2", " 2", "UNITS", " 2",
-                               "CONVERGE", " 30", " 0.05", " 1.5", "SOIL , 3", "NODE , 5",
-                               "  1 , 0.0 , 0.0 , 0 , 0.0 , 10.5 , 2", "  2 , 1.0 , 0.0 , 0 , 0.0 , 0.25 , 1",
-                               "  3 , 1.0 , 1.0 , 0 , 0.0 , 7.0 , 3", "  4 , 0.0 , 1.0 , 0 , 0.0 , 0.0 , 0",
-                               "  5 , 2.0 , 0.0 , 0 , 0.0 , 0.0 , 0", "ELEMENT , 2",
-                               "  1 , 1 , 2 , 3 , 4 , 1 , 0 , 0 , 1.0", "  2 , 2 , 5 , 3 , 0 , 3 , 0 , 0 , 0.5"}),
+    ASSERT_EQ(ReadBytes(Lines({"TITLE",
+                               "   A dam from the old days, with a title longer than fifty-six characters",
+                               "skipped",
+                               "skipped",
+                               "  Old comments   ",
+                               "CONTROL",
+                               " 2",
+                               " 2",
+                               "UNITS",
+                               " 2",
+                               "CONVERGE",
+                               " 30",
+                               " 0.05",
+                               " 1.5",
+                               "SOIL , 3",
+                               "NODE , 5",
+                               "  1 , 0.0 , 0.0 , 0 , 0.0 , 10.5 , 2",
+                               "  2 , 1.0 , 0.0 , 0 , 0.0 , 0.25 , 1",
+                               "  3 , 1.0 , 1.0 , 0 , 0.0 , 7.0 , 3",
+                               "  4 , 0.0 , 1.0 , 0 , 0.0 , 0.0 , 0",
+                               "  5 , 2.0 , 0.0 , 0 , 0.0 , 0.0 , 0",
+                               "ELEMENT , 2",
+                               "  1 , 1 , 2 , 3 , 4 , 1 , 0 , 0 , 1.0",
+                               "  2 , 2 , 5 , 3 , 0 , 3 , 0 , 0 , 0.5"}),
                         kImportOldFormat),
               1);
     EXPECT_TRUE(Shown().empty());
@@ -69,11 +86,12 @@ TEST_F(DataFileImportsTest, OlderFormatGivesItsMeshSettingsAndMaterials) {
 
 // Elements that name no material share one new material after the last one.
 TEST_F(DataFileImportsTest, OlderFormatElementsWithoutMaterialGetOneNewMaterial) {
-    ASSERT_EQ(ReadBytes(Lines({"SOIL , 2", "NODE , 4", "  1 , 0 , 0 , 0 , 0 , 0 , 0", "  2 , 1 , 0 , 0 , 0 , 0 , 0",
-                               "  3 , 1 , 1 , 0 , 0 , 0 , 0", "  4 , 0 , 1 , 0 , 0 , 0 , 0", "ELEMENT , 2",
-                               "  1 , 1 , 2 , 3 , 0 , 0 , 0 , 0 , 1.0", "  2 , 1 , 3 , 4 , 0 , 0 , 0 , 0 , 1.0"}),
-                        kImportOldFormat),
-              1);
+    ASSERT_EQ(
+        ReadBytes(Lines({"SOIL , 2", "NODE , 4", "  1 , 0 , 0 , 0 , 0 , 0 , 0", "  2 , 1 , 0 , 0 , 0 , 0 , 0",
+                         "  3 , 1 , 1 , 0 , 0 , 0 , 0", "  4 , 0 , 1 , 0 , 0 , 0 , 0", "ELEMENT , 2",
+                         "  1 , 1 , 2 , 3 , 0 , 0 , 0 , 0 , 1.0", "  2 , 1 , 3 , 4 , 0 , 0 , 0 , 0 , 1.0"}),
+                  kImportOldFormat),
+        1);
     ASSERT_EQ(Model().materials.Count(), 3u);
     EXPECT_EQ(Model().elements[0].material, 3);
     EXPECT_EQ(Model().elements[1].material, 3);
@@ -155,9 +173,11 @@ TEST_F(DataFileImportsTest, BadInputIsRefusedWithTheLineAndTheModelKept) {
         {"older element with a missing field", kImportOldFormat,
          Lines({"ELEMENT , 1", "  1 , 1 , 2 , 3 , 4 , 1"}),
          "Line 2: A value is missing, or text stands where a number belongs."},
-        {"older node count beyond the file", kImportOldFormat, Lines({"NODE , 2", "  1 , 0 , 0 , 0 , 0 , 0 , 0"}),
+        {"older node count beyond the file", kImportOldFormat,
+         Lines({"NODE , 2", "  1 , 0 , 0 , 0 , 0 , 0 , 0"}),
          "Line 2: The file ends before the section is complete."},
-        {"older material above 255", kImportOldFormat, Lines({"SOIL , 256"}), "Line 1: A number is out of range."},
+        {"older material above 255", kImportOldFormat, Lines({"SOIL , 256"}),
+         "Line 1: A number is out of range."},
         {"older file of no known section", kImportOldFormat, Lines({"hello", "world"}),
          "Line 2: The file holds no section of a model file."},
     };

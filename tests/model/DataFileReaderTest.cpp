@@ -24,7 +24,9 @@ const char* const kAnalysisTransient =
 
 class DataFileReaderTest : public ReaderFixture {
 protected:
-    const FunctionCurve& Function(FunctionKind kind, int number) { return Model().Functions(kind)[number - 1]; }
+    const FunctionCurve& Function(FunctionKind kind, int number) {
+        return Model().Functions(kind)[number - 1];
+    }
     const DefineNode& Node(int number) { return Model().nodes[static_cast<std::size_t>(number - 1)]; }
 };
 
@@ -134,7 +136,8 @@ TEST_F(DataFileReaderTest, PutsEveryFieldOfTheCurrentFormatInItsPlace) {
 
     // Boundary types from the base type and option flag.
     EXPECT_EQ(Function(FunctionKind::Boundary, 1).boundaryType, BoundaryFunctionType::HeadNoOutflow);
-    EXPECT_EQ(Function(FunctionKind::Boundary, 2).boundaryType, BoundaryFunctionType::UnitFluxHeadAtElevation);
+    EXPECT_EQ(Function(FunctionKind::Boundary, 2).boundaryType,
+              BoundaryFunctionType::UnitFluxHeadAtElevation);
     EXPECT_EQ(Function(FunctionKind::Boundary, 2).kindIntE, 1);
     EXPECT_EQ(Function(FunctionKind::Boundary, 3).boundaryType, BoundaryFunctionType::Temperature);
     EXPECT_EQ(Function(FunctionKind::Modifier, 1).kindIntF, 1);
@@ -262,10 +265,11 @@ TEST_F(DataFileReaderTest, PutsEveryFieldOfTheCurrentFormatInItsPlace) {
 // Function numbers from 100 on fill the two-digit columns of a NODE line and more: each is read whole
 // and the fields after it stay in place.
 TEST_F(DataFileReaderTest, ReadsThreeDigitFunctionNumbersOfNodesWhole) {
-    ASSERT_EQ(ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisSteady, " NODE              1",
-                               "     1  +1.0000e+00  +2.0000e+00  +0.0000e+00  +5.0000e+00 1 100 2 255 0  +0.0000e+00"
-                               "  +3.0000e+00 1 101 102 1 103 104 105 1  +4.0000e+00 80.000000 1 254 253 6.500000 1"
-                               "  +7.0000e+00"})),
+    ASSERT_EQ(ReadBytes(Lines(
+                  {" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisSteady, " NODE              1",
+                   "     1  +1.0000e+00  +2.0000e+00  +0.0000e+00  +5.0000e+00 1 100 2 255 0  +0.0000e+00"
+                   "  +3.0000e+00 1 101 102 1 103 104 105 1  +4.0000e+00 80.000000 1 254 253 6.500000 1"
+                   "  +7.0000e+00"})),
               1);
     const DefineNode& n = Node(1);
     EXPECT_EQ(n.hydraulicType, HydraulicBoundaryType::Head);
@@ -315,10 +319,12 @@ TEST_F(DataFileReaderTest, KeepsThePackedNodeFieldsOfFilesBeforeVersion4) {
 
 // What each older version is told and how its starting step is adjusted.
 TEST_F(DataFileReaderTest, OlderVersionsShowTheirNotesAndResetTheStartingStep) {
-    const std::string functions = "This data file was created by an earlier\nversion of VORN.  Check all functions\n"
-                                  "to ensure that they are defined correctly.";
-    const std::string numbering = "This problem was created by an earlier version of VORN.\n"
-                                  "The element numbering may change if you choose the Verify/Sort command.";
+    const std::string functions =
+        "This data file was created by an earlier\nversion of VORN.  Check all functions\n"
+        "to ensure that they are defined correctly.";
+    const std::string numbering =
+        "This problem was created by an earlier version of VORN.\n"
+        "The element numbering may change if you choose the Verify/Sort command.";
     struct Case {
         const char* version;
         bool transient;
@@ -340,11 +346,12 @@ TEST_F(DataFileReaderTest, OlderVersionsShowTheirNotesAndResetTheStartingStep) {
         Sink().Clear();
         std::string version = std::string(" PELLORA ") + c.version;
         std::string text = Lines({" FILEINFO", version.c_str(), " ANALYSIS",
-                                  c.transient ? kAnalysisTransient : kAnalysisSteady, " SOLVEINFO", "     3", "   ",
-                                  "   ", "   -1"});
+                                  c.transient ? kAnalysisTransient : kAnalysisSteady, " SOLVEINFO", "     3",
+                                  "   ", "   ", "   -1"});
         if (c.withFunction)  // before version 3 a function has no description line
-            text += std::string(c.version)[0] < '3' ? Lines({" KFUNCTION 1", "  1 1 0.0 1.5", "  0.0 1.0"})
-                                                    : Lines({" KFUNCTION 1", "  1 1 0.0 1.5", " K", "  0.0 1.0"});
+            text += std::string(c.version)[0] < '3'
+                        ? Lines({" KFUNCTION 1", "  1 1 0.0 1.5", "  0.0 1.0"})
+                        : Lines({" KFUNCTION 1", "  1 1 0.0 1.5", " K", "  0.0 1.0"});
         ASSERT_EQ(ReadBytes(text), 1);
         std::vector<std::string> shown;
         for (const auto& box : Sink().Shown()) {
@@ -360,12 +367,26 @@ TEST_F(DataFileReaderTest, OlderVersionsShowTheirNotesAndResetTheStartingStep) {
 // Sections laid out the older ways: CONVERGE with its rate defaults, MATERIAL without the gas decay
 // time, qBOUNDARY without gas, a climate header of two reals and days of six values.
 TEST_F(DataFileReaderTest, ReadsTheOlderLayoutsOfSections) {
-    ASSERT_EQ(ReadBytes(Lines({" FILEINFO", " PELLORA 4.50", " CONVERGE", "   40  0.5  3.0", " MATERIAL 1",
-                               "  1 1 0 0 0 0.5 10.0 9.9", " NODE 3", "  1 0.0 0.0 0 0 0 0 0 0 0",
-                               "  2 1.0 0.0 0 0 0 0 0 0 0", "  3 0.0 1.0 0 0 0 0 0 0 0", " ELEMENT 1",
-                               "  1 1 2 3 0 0 0 0 0 1 3 1.0 0 0 0", " qBOUNDARY 1", "  1 2 1 0 0.125 3 4",
-                               " CLIMATE 1 Old", "  52.0  7.5", "  1.0 -1.0", "  1 1 90 1",
-                               "  0 0 0 0 100 100 100", "    1 10.0 5.0 90.0 50.0 2.0 1.0 111111"})),
+    ASSERT_EQ(ReadBytes(Lines({" FILEINFO",
+                               " PELLORA 4.50",
+                               " CONVERGE",
+                               "   40  0.5  3.0",
+                               " MATERIAL 1",
+                               "  1 1 0 0 0 0.5 10.0 9.9",
+                               " NODE 3",
+                               "  1 0.0 0.0 0 0 0 0 0 0 0",
+                               "  2 1.0 0.0 0 0 0 0 0 0 0",
+                               "  3 0.0 1.0 0 0 0 0 0 0 0",
+                               " ELEMENT 1",
+                               "  1 1 2 3 0 0 0 0 0 1 3 1.0 0 0 0",
+                               " qBOUNDARY 1",
+                               "  1 2 1 0 0.125 3 4",
+                               " CLIMATE 1 Old",
+                               "  52.0  7.5",
+                               "  1.0 -1.0",
+                               "  1 1 90 1",
+                               "  0 0 0 0 100 100 100",
+                               "    1 10.0 5.0 90.0 50.0 2.0 1.0 111111"})),
               1);
     const DefineModelStore& m = Model();
     EXPECT_EQ(m.convergence.maxIterations, 40);
@@ -395,8 +416,8 @@ TEST_F(DataFileReaderTest, BuildsTheEdgesFromTheNodesWithoutAQBoundarySection) {
     ASSERT_EQ(ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " NODE 3",
                                "  1 0 0 0 0.002 3 01 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0",
                                "  2 1 0 0 0.004 3 01 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0",
-                               "  3 0 1 0 0 0 00 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0", " ELEMENT 1",
-                               "  1 1 2 3 0 0 0 0 0 1 3 1.0 0 0 0"})),
+                               "  3 0 1 0 0 0 00 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0",
+                               " ELEMENT 1", "  1 1 2 3 0 0 0 0 0 1 3 1.0 0 0 0"})),
               1);
     ASSERT_EQ(Model().edges.Count(), 3u);
     EXPECT_EQ(Model().edges[0].hasWaterFlux, 1);
@@ -404,19 +425,34 @@ TEST_F(DataFileReaderTest, BuildsTheEdgesFromTheNodesWithoutAQBoundarySection) {
 }
 
 TEST_F(DataFileReaderTest, PassesOverUnknownSectionsAndStrayLines) {
-    std::string plain = Lines({" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisSteady, " CLIMATE  1 Plain",
-                               "  +5.0e+01 1 1 1", "  0 0", "  1 1 90 1", "  0 0 0 0 100 100 100",
-                               "    1 1 2 3 4 5 6 7 1111111"});
+    std::string plain = Lines({" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisSteady,
+                               " CLIMATE  1 Plain", "  +5.0e+01 1 1 1", "  0 0", "  1 1 90 1",
+                               "  0 0 0 0 100 100 100", "    1 1 2 3 4 5 6 7 1111111"});
     NewModel(1, 0);
     ASSERT_EQ(ReadBytes(plain), 1);
     std::string expected = ModelBytes();
 
     NewModel(1, 0);
-    std::string noisy = Lines({" FILEINFO", " PELLORA 5.20", " THERMOSYPHON     2", "     1     4  +1.0e+00",
-                               "     2     5  +2.0e+00", " ANALYSIS", kAnalysisSteady, " PIPESURFACE    1",
-                               "     3  0.5  0.5", " SOMETHING ELSE", "   12 13 14", " CLIMATE  1 Plain",
-                               "  +5.0e+01 1 1 1", "  0 0", "  1 1 90 1", "  0 0 0 0 100 100 100",
-                               "    1 1 2 3 4 5 6 7 1111111", "  999 a stray line", " THERMOSYPHON 1", "  1 2 3"});
+    std::string noisy = Lines({" FILEINFO",
+                               " PELLORA 5.20",
+                               " THERMOSYPHON     2",
+                               "     1     4  +1.0e+00",
+                               "     2     5  +2.0e+00",
+                               " ANALYSIS",
+                               kAnalysisSteady,
+                               " PIPESURFACE    1",
+                               "     3  0.5  0.5",
+                               " SOMETHING ELSE",
+                               "   12 13 14",
+                               " CLIMATE  1 Plain",
+                               "  +5.0e+01 1 1 1",
+                               "  0 0",
+                               "  1 1 90 1",
+                               "  0 0 0 0 100 100 100",
+                               "    1 1 2 3 4 5 6 7 1111111",
+                               "  999 a stray line",
+                               " THERMOSYPHON 1",
+                               "  1 2 3"});
     ASSERT_EQ(ReadBytes(noisy), 1);
     EXPECT_EQ(ModelBytes(), expected);
 }
@@ -452,9 +488,10 @@ TEST_F(DataFileReaderTest, AcceptsTheUnitTextsInAnyCaseAndRefusesOthers) {
 }
 
 TEST_F(DataFileReaderTest, ATimeCountOfZeroGivesTheDefaultTimeSettings) {
-    ASSERT_EQ(ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisSteady,
-                               " TIME           0  +5.0e+00  +9.0e+00  +9.0e+00  +9.0e+00     9     9     9 1  +9.0e+00 1"
-                               "  +9.0e+00"})),
+    ASSERT_EQ(ReadBytes(Lines(
+                  {" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisSteady,
+                   " TIME           0  +5.0e+00  +9.0e+00  +9.0e+00  +9.0e+00     9     9     9 1  +9.0e+00 1"
+                   "  +9.0e+00"})),
               1);
     TimeSettings defaults{};
     InitTimeSettings(defaults);
@@ -469,10 +506,11 @@ TEST_F(DataFileReaderTest, ATimeCountOfZeroGivesTheDefaultTimeSettings) {
 
 // A steady-state analysis never steps adaptively, whatever the TIME line says.
 TEST_F(DataFileReaderTest, ASteadyStateAnalysisGetsNoAdaptiveStepping) {
-    ASSERT_EQ(ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisSteady,
-                               " TIME           1  +0.0e+00  +1.0e+00  +0.0e+00  +1.0e+00     1     1     1 1  +2.5e+00 2"
-                               "  +1.0e-02",
-                               "     1  +1.0e+00  +1.0e+00     1"})),
+    ASSERT_EQ(ReadBytes(Lines(
+                  {" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisSteady,
+                   " TIME           1  +0.0e+00  +1.0e+00  +0.0e+00  +1.0e+00     1     1     1 1  +2.5e+00 2"
+                   "  +1.0e-02",
+                   "     1  +1.0e+00  +1.0e+00     1"})),
               1);
     EXPECT_EQ(Model().time.adaptive, 0);
     EXPECT_EQ(Model().time.steps.Count(), 1u);
@@ -481,10 +519,27 @@ TEST_F(DataFileReaderTest, ASteadyStateAnalysisGetsNoAdaptiveStepping) {
 // A MATLCOLOR count above the material count: the colours of the materials that exist are read and
 // the sections after it still are.
 TEST_F(DataFileReaderTest, ReadsOnAfterMoreColoursThanMaterials) {
-    ASSERT_EQ(ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisTransient, " MATERIAL 2",
-                               "  1 0 0 0 0 1.0 0.0 0.0", "  2 0 0 0 0 1.0 0.0 0.0", " MATLCOLOR 3", "  1 1 2 3",
-                               "  2 4 5 6", "  3 7 8 9", " SOLVEINFO", "  4", "   ", "   ", "   -1", " CLIMATE  1 After",
-                               "  +5.0e+01 1 1 1", "  0 0", "  1 1 90 0", "  0 0 0 0 100 100 100"})),
+    ASSERT_EQ(ReadBytes(Lines({" FILEINFO",
+                               " PELLORA 5.20",
+                               " ANALYSIS",
+                               kAnalysisTransient,
+                               " MATERIAL 2",
+                               "  1 0 0 0 0 1.0 0.0 0.0",
+                               "  2 0 0 0 0 1.0 0.0 0.0",
+                               " MATLCOLOR 3",
+                               "  1 1 2 3",
+                               "  2 4 5 6",
+                               "  3 7 8 9",
+                               " SOLVEINFO",
+                               "  4",
+                               "   ",
+                               "   ",
+                               "   -1",
+                               " CLIMATE  1 After",
+                               "  +5.0e+01 1 1 1",
+                               "  0 0",
+                               "  1 1 90 0",
+                               "  0 0 0 0 100 100 100"})),
               1);
     const DefineModelStore& m = Model();
     ASSERT_EQ(m.materials.Count(), 2u);
@@ -507,11 +562,11 @@ TEST_F(DataFileReaderTest, AnEmptyFileOrAFileOfOnlyFileInfoGivesTheNewModel) {
 
 // Only three conductivity estimation methods exist: another code is dropped with its saturated value.
 TEST_F(DataFileReaderTest, AConductivityMethodAbove2OrBelow0BecomesTheFirst) {
-    ASSERT_EQ(ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " KFUNCTION 3",
-                               "  1 1 0 1.5 20 -100 -1 1 1.0e-05 0 3", " K", "  0 1",
-                               "  2 1 0 1.5 20 -100 -1 1 1.0e-05 0 -1", " K", "  0 1",
-                               "  3 1 0 1.5 20 -100 -1 1 1.0e-05 0 2", " K", "  0 1"})),
-              1);
+    ASSERT_EQ(
+        ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " KFUNCTION 3", "  1 1 0 1.5 20 -100 -1 1 1.0e-05 0 3",
+                         " K", "  0 1", "  2 1 0 1.5 20 -100 -1 1 1.0e-05 0 -1", " K", "  0 1",
+                         "  3 1 0 1.5 20 -100 -1 1 1.0e-05 0 2", " K", "  0 1"})),
+        1);
     const FunctionTable& k = Model().Functions(FunctionKind::Conductivity);
     EXPECT_EQ(k[0].estimation.kindIntB, 0);
     EXPECT_EQ(k[0].kindRealG, 0.0f);
@@ -525,8 +580,8 @@ TEST_F(DataFileReaderTest, AConductivityMethodAbove2OrBelow0BecomesTheFirst) {
 TEST_F(DataFileReaderTest, ASectionThatComesTwiceReplacesTheFirst) {
     const char* s1 = "  1 1 0 1.5 0 0 0 0 0.4 1e-4 0 0 0 0 0 1.0 1 1.000000 2.000000 0.500000";
     ASSERT_EQ(ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " SFUNCTION 2", s1, " first", "  0 1",
-                               "  2 2 0 1.5 0 0 0 0 0 0 0 0 0 0 0 1.0 0 ", " second", "  0 1", "  1 2", " SFUNCTION 1",
-                               s1, " again", "  0 1"})),
+                               "  2 2 0 1.5 0 0 0 0 0 0 0 0 0 0 0 1.0 0 ", " second", "  0 1", "  1 2",
+                               " SFUNCTION 1", s1, " again", "  0 1"})),
               1);
     const FunctionTable& s = Model().Functions(FunctionKind::WaterContent);
     ASSERT_EQ(s.Count(), 1u);
@@ -551,20 +606,23 @@ TEST_F(DataFileReaderTest, BadInputFailsWithTheLineAndLeavesTheModelAsItWas) {
          " ELEMENT 0", "Line 5: A value is missing, or text stands where a number belongs."},
         {"number above the count", head + Lines({" NODE 1", "  2 0 0"}), "  2 0 0",
          "Line 4: A record number is greater than the count of its section."},
-        {"negative number", head + Lines({" FLUX 2", "  -1 1"}), "  -1 1", "Line 4: A number is out of range."},
+        {"negative number", head + Lines({" FLUX 2", "  -1 1"}), "  -1 1",
+         "Line 4: A number is out of range."},
         {"function count above 255", head + Lines({" KFUNCTION 300"}), " KFUNCTION 300",
          "Line 3: A number is out of range."},
         {"function number above 255 in a node",
          head + Lines({" NODE 1", "  1 0 0 0 0 1 256 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0"}),
-         "  1 0 0 0 0 1 256 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0", "Line 4: A number is out of range."},
+         "  1 0 0 0 0 1 256 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0",
+         "Line 4: A number is out of range."},
         {"text where a number belongs", head + Lines({" NODE 1", "  1 abc 0"}), "  1 abc 0",
          "Line 4: A value is missing, or text stands where a number belongs."},
         {"version without a number", Lines({" FILEINFO", " PELLORA new"}), " PELLORA new",
          "Line 2: A value is missing, or text stands where a number belongs."},
         {"points beyond the file", head + Lines({" MFUNCTION 1", "  1 900 0 1.5 0", " M", "  0 1"}), "  0 1",
          "Line 6: The file ends before the section is complete."},
-        {"climate day cut short", head + Lines({" CLIMATE  1 x", "  5.0e+01 1 1 1", "  0 0", "  1 1 90 2",
-                                                "  0 0 0 0 100 100 100", "    1 1 2 3 4 5 6 7 1111111", "    2 1 2"}),
+        {"climate day cut short",
+         head + Lines({" CLIMATE  1 x", "  5.0e+01 1 1 1", "  0 0", "  1 1 90 2", "  0 0 0 0 100 100 100",
+                       "    1 1 2 3 4 5 6 7 1111111", "    2 1 2"}),
          "    2 1 2", "Line 9: A value is missing, or text stands where a number belongs."},
         {"binary file", std::string("PK\x03\x04\x14\x00\x06\x00", 8) + "\x01\x02garbage\r\n", "PK????",
          "Line 1: This is not a text file."},
@@ -631,8 +689,8 @@ TEST_F(DataFileReaderTest, TheInitialConditionsReferenceChangesOnlyWithASuccessf
         return true;
     };
     ModelHooks().commitInitialConditionsReference = [&] { committed = pending; };
-    std::string solveInfo = Lines({" FILEINFO", " PELLORA 5.20", " SOLVEINFO", "     2", "   C:\\runs\\first.qnd",
-                                   "   first.qnd", "   5"});
+    std::string solveInfo = Lines({" FILEINFO", " PELLORA 5.20", " SOLVEINFO", "     2",
+                                   "   C:\\runs\\first.qnd", "   first.qnd", "   5"});
 
     ASSERT_EQ(ReadBytes(solveInfo + Lines({" DENSITY", "abc"})), 0);
     EXPECT_TRUE(committed.empty());

@@ -42,13 +42,13 @@ std::string Fields(const DefineModelStore& m) {
     const AnalysisSettings& a = m.analysis;
     s << a.analysisType << ' ' << a.analysisView << ' ' << a.thirdIdentifier << ' ' << a.sortOrder << ' '
       << a.waterUnitWeight << ' ' << a.density1 << ' ' << a.density2 << ' ' << a.phaseChangeTemperature << ' '
-      << a.latentHeat << ' ' << int(a.groundFreezing) << ' ' << a.gaussRegions << ' ' << int(a.vegetation) << ' '
-      << int(a.runoff) << ' ' << a.gasDiffusion << " [" << a.title << "][" << a.comments << "][" << a.dateStamp
-      << "][" << a.timeStamp << "] " << a.startStep << '\n';
+      << a.latentHeat << ' ' << int(a.groundFreezing) << ' ' << a.gaussRegions << ' ' << int(a.vegetation)
+      << ' ' << int(a.runoff) << ' ' << a.gasDiffusion << " [" << a.title << "][" << a.comments << "]["
+      << a.dateStamp << "][" << a.timeStamp << "] " << a.startStep << '\n';
     const ConvergenceSettings& c = m.convergence;
     s << c.maxIterations << ' ' << c.tolerance << ' ' << c.maxKChange << ' ' << c.kChangeRate << ' '
-      << c.minKChange << ' ' << c.solverMaxIterations << ' ' << c.solverTolerance << ' ' << c.maxReviews << ' '
-      << c.iterativeSolver << '\n';
+      << c.minKChange << ' ' << c.solverMaxIterations << ' ' << c.solverTolerance << ' ' << c.maxReviews
+      << ' ' << c.iterativeSolver << '\n';
     const TimeSettings& t = m.time;
     s << t.startTime << ' ' << t.initialIncrement << ' ' << t.maxIncrement << ' ' << t.expansionFactor << ' '
       << t.generateCount << ' ' << t.saveStart << ' ' << t.saveMultiple << ' ' << t.adaptive << ' '
@@ -56,8 +56,9 @@ std::string Fields(const DefineModelStore& m) {
     s << m.pole.poleCount << ' ' << m.pole.x << ' ' << m.pole.y << '\n';
     const ClimateDataSet& k = m.climate;
     s << '[' << k.description << "] " << k.setNumber << ' ' << k.legacyValue << ' ' << k.latitude << ' '
-      << k.maxSnowTemperature << ' ' << k.minRainTemperature << ' ' << k.startMonth << ' ' << k.startDay << ' '
-      << k.startYear << ' ' << k.distributionPattern << ' ' << k.rainfallPeriod << ' ' << k.energySource;
+      << k.maxSnowTemperature << ' ' << k.minRainTemperature << ' ' << k.startMonth << ' ' << k.startDay
+      << ' ' << k.startYear << ' ' << k.distributionPattern << ' ' << k.rainfallPeriod << ' '
+      << k.energySource;
     for (float v : k.offsets) s << ' ' << v;
     for (float v : k.scales) s << ' ' << v;
     s << '\n';
@@ -85,7 +86,8 @@ std::string ModelBytes() {
     AppendTable(out, m.nodes);
     AppendTable(out, m.elements);
     AppendTable(out, m.edges);
-    AppendTable(out, m.fluxSections, [](FluxSection& s) { s.segments = pellora::RecordBlock<FluxSegment>{}; });
+    AppendTable(out, m.fluxSections,
+                [](FluxSection& s) { s.segments = pellora::RecordBlock<FluxSegment>{}; });
     for (const FluxSection& s : m.fluxSections) AppendBlock(out, s.segments, s.segmentCount);
     AppendTable(out, m.waterTableLines,
                 [](WaterTableLine& l) { l.segments = pellora::RecordBlock<WaterTableSegment>{}; });

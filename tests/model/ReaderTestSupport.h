@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,6 +23,7 @@ protected:
         ConnectEdgeTableToModel();
         ModelLifecycleHooks& hooks = ModelHooks();
         hooks.materialColour = [](int number) { return DefaultColour(number); };
+        hooks.clock = [] { return std::time_t{1714638615}; };  // new models all stamped alike
         hooks.unitSystem = [this] { return unitSystem_; };
         hooks.engineeringUnit = [this] { return unit_; };
         hooks.setUnitSystem = [this](int system) { unitSystem_ = system; };
@@ -32,7 +34,9 @@ protected:
         ModelFixture::TearDown();
     }
 
-    static std::uint32_t DefaultColour(int number) { return 0x00100000u + static_cast<std::uint32_t>(number); }
+    static std::uint32_t DefaultColour(int number) {
+        return 0x00100000u + static_cast<std::uint32_t>(number);
+    }
 
     // Lines joined with CR LF, as the programs write them.
     static std::string Lines(std::initializer_list<const char*> lines) {

@@ -121,10 +121,8 @@ TEST_F(StartStepTest, DefaultsAndResetsOfTheStartingStep) {
         int afterFix;
         int afterReset;
     } cases[] = {
-        {kTransientAnalysis, 0, 1, 1},
-        {kTransientAnalysis, 4, 4, 1},
-        {kSteadyStateAnalysis, 0, 0, 0},
-        {kSteadyStateAnalysis, 3, 3, 0},
+        {kTransientAnalysis, 0, 1, 1},        {kTransientAnalysis, 4, 4, 1},
+        {kSteadyStateAnalysis, 0, 0, 0},      {kSteadyStateAnalysis, 3, 3, 0},
         {kDensityDependentAnalysis, 0, 0, 1},
     };
     for (const Case& c : cases) {
