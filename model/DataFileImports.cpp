@@ -372,7 +372,7 @@ private:
             if (!CheckNumber(number, count)) return false;
             for (std::int32_t node : e.nodes)
                 if (node < 0) return Fail(DataFileFault::OutOfRange);
-            if (material < 0 || material > kMaxMaterialNumber || order < 0 || order > 255)
+            if (!FitsByte(material) || !FitsByte(order))
                 return Fail(DataFileFault::OutOfRange);
             e.number = number;
             e.material = static_cast<std::uint8_t>(material);

@@ -72,6 +72,12 @@ private:
 // of values assigned, or -1 when the line ends before the first conversion.
 int ScanFields(const std::string& line, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 
+// Whether a number read from a file fits a byte field of a record (function and material numbers,
+// codes); a value that does not is refused rather than cut.
+inline bool FitsByte(int value) {
+    return value >= 0 && value <= 255;
+}
+
 // Whether the line starts with the first `length` characters of `keyword`.
 bool StartsWithKeyword(const std::string& line, const char* keyword, std::size_t length);
 

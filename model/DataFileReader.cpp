@@ -31,10 +31,6 @@ constexpr std::size_t kTitleCharacters = 79;
 constexpr std::size_t kStampCharacters = 23;
 constexpr int kMaxByteCount = 255;  // material and function counts are bytes
 
-bool FitsByte(int value) {
-    return value >= 0 && value <= 255;
-}
-
 // The unit system of the ANALYSIS line's conductivity unit text, compared without regard to case;
 // -1 for a text that names none.
 int UnitSystemOfText(const char* text) {

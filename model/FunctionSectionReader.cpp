@@ -16,10 +16,6 @@ namespace {
 constexpr int kMaxFunctionNumber = 255;  // function numbers are bytes in other records
 constexpr std::size_t kDescriptionCharacters = 79;
 
-bool FitsByte(int value) {
-    return value >= 0 && value <= 255;
-}
-
 // One header line as read: the record to store (its blocks not yet read) and its closed-form curve.
 struct FunctionHeader {
     int number = 0;

@@ -1,6 +1,7 @@
 #include "model/ModelTransaction.h"
 
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "curves/CFuncFredXing.h"
@@ -74,7 +75,17 @@ int ChangeModelAtomically(const std::function<int()>& change) {
         ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
         return 0;
     }
-    int result = change();
+    int result = 0;
+    try {
+        result = change();
+    } catch (const std::bad_alloc&) {
+        // A text or list that could not grow half way through: the change is abandoned as a whole.
+        ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
+        result = 0;
+    } catch (const std::length_error&) {
+        ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
+        result = 0;
+    }
     if (result == 1) {
         ReleaseModelTables(saved);
     } else {

@@ -12,7 +12,8 @@
 bool DuplicateModelStore(const DefineModelStore& source, DefineModelStore& copy);
 
 // Sets the model aside, runs `change` on it, and keeps the result only when `change` returns 1; any
-// other result puts the model back exactly as it was (the blocks `change` made are released).
+// other result, or memory that runs out inside `change` (after "Not enough memory available."), puts
+// the model back exactly as it was (the blocks `change` made are released).
 // Returns the result of `change`, or 0 after "Not enough memory available." when the model could not
 // be set aside (nothing then ran).
 int ChangeModelAtomically(const std::function<int()>& change);

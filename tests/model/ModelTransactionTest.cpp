@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "curves/CFuncFredXing.h"
 #include "model/ModelTransaction.h"
 #include "model/ReaderTestSupport.h"
@@ -60,6 +62,21 @@ TEST_F(ModelTransactionTest, AModelThatCannotBeSetAsideIsNotChanged) {
         EXPECT_EQ(Shown()[0], "Not enough memory available.");
         EXPECT_EQ(ModelBytes(), before);
     }
+}
+
+// Memory that runs out inside a change (a text or a list that cannot grow) abandons the change.
+TEST_F(ModelTransactionTest, AChangeThatRunsOutOfMemoryIsAbandoned) {
+    ASSERT_EQ(ReadFixture("reader/fields-5.20.qnd"), 1);
+    std::string before = ModelBytes();
+    Sink().Clear();
+    EXPECT_EQ(ChangeModelAtomically([] {
+                  Model().nodes.SetCount(1);
+                  throw std::bad_alloc();
+                  return 1;
+              }),
+              0);
+    EXPECT_EQ(ModelBytes(), before);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Not enough memory available."});
 }
 
 }  // namespace
