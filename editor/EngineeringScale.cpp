@@ -10,4 +10,6 @@ EngineeringScale& TheEngineeringScale() {
 void ConnectEngineeringScaleToModel() {
     ModelHooks().engineeringUnit = [] { return TheEngineeringScale().unit; };
     ModelHooks().unitSystem = [] { return TheEngineeringScale().unitSystem; };
+    ModelHooks().setEngineeringUnit = [](EngineeringUnit unit) { TheEngineeringScale().unit = unit; };
+    ModelHooks().setUnitSystem = [](int unitSystem) { TheEngineeringScale().unitSystem = unitSystem; };
 }

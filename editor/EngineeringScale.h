@@ -16,5 +16,5 @@ struct EngineeringScale {
 EngineeringScale& TheEngineeringScale();
 
 // Lets the model read its units from the engineering scale (the defaults of a new model and the unit
-// text of the data file).
+// text of the data file), and a data file that has been read set them.
 void ConnectEngineeringScaleToModel();

@@ -213,6 +213,12 @@ int FreeModel() {
     if (!m.allocated) return 0;
 
     if (hooks.releaseEditorState) hooks.releaseEditorState();
+    ReleaseModelTables(m);
+    if (hooks.releaseProjectArchives) hooks.releaseProjectArchives();
+    return 1;
+}
+
+void ReleaseModelTables(DefineModelStore& m) {
     m.materials.Free();
 
     for (FunctionTable& table : m.functions) {
@@ -242,7 +248,4 @@ int FreeModel() {
     m.elements.Free();
     m.edges.Free();
     m.climate.days.Free();
-
-    if (hooks.releaseProjectArchives) hooks.releaseProjectArchives();
-    return 1;
 }

@@ -7,6 +7,7 @@
 // count is the highest number in use. A table always keeps a block of at least one record. The
 // material and function counts never exceed 255 (their numbers are bytes in other records).
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -72,6 +73,21 @@ struct ModelLifecycleHooks {
     // Writes the three reference lines of the initial-conditions file of a transient run into the data
     // file; false when a line could not be written. Not installed: the lines of an empty reference.
     std::function<bool(int file)> writeInitialConditionsReference;
+
+    // Set by the data-file readers when a read has succeeded: the units of the page settings.
+    std::function<void(EngineeringUnit unit)> setEngineeringUnit;
+    std::function<void(int unitSystem)> setUnitSystem;
+    // The initial-conditions file reference of SOLVEINFO (three lines). `readInitialConditionsReference`
+    // reads the lines with the program's line reader state into a pending reference and changes
+    // nothing else (false when a line cannot be read); `commitInitialConditionsReference` makes the
+    // pending reference the model's and sets its working copies, once the whole file has been read.
+    // Not installed: the reader reads the three lines and keeps nothing.
+    std::function<bool(int file)> readInitialConditionsReference;
+    std::function<void()> commitInitialConditionsReference;
+    // The element edge table, which the mesh layer keeps (AddElementEdges and FindEdge on the model,
+    // see mesh/EdgeTable.h; ConnectEdgeTableToModel installs them).
+    std::function<int(int reset, int fromNodes)> addElementEdges;
+    std::function<int(long nodeA, long nodeB, std::size_t* index)> findEdge;
 };
 ModelLifecycleHooks& ModelHooks();
 
@@ -86,6 +102,10 @@ inline bool NewModelSucceeded(int result) {
 
 // Releases every table and sub-block. Returns 1, or 0 when nothing was allocated yet.
 int FreeModel();
+
+// Releases the tables of a store and every block its records own (function points and curves, the
+// segments of flux sections and water-table lines), without calling any hook. The settings stay.
+void ReleaseModelTables(DefineModelStore& store);
 
 // Defaults of the time-step generator; leaves the steps alone.
 void InitTimeSettings(TimeSettings& settings);

@@ -1,4 +1,4 @@
-// The model takes its units from the page's engineering scale.
+// The model takes its units from the page's engineering scale, and a data file read gives them back.
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,9 @@
 
 #include "editor/EngineeringScale.h"
 #include "framework/TempFolder.h"
+#include "mesh/EdgeTableConnection.h"
 #include "model/DataFileOutput.h"
+#include "model/ModelFileInput.h"
 #include "model/ModelStore.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/ProfileStore.h"
@@ -30,6 +32,14 @@ TEST(EngineeringScaleTest, TheUnitSystemReachesTheModelAndItsDataFile) {
     ASSERT_EQ(SaveModelDataFile(folder.File("feet.qnd")), 1);
     std::string text = folder.Read("feet.qnd");
     EXPECT_NE(text.find(" Btu/hr/ft/F     0\r\n"), std::string::npos);
+
+    // Reading the file back gives the scale the file's units.
+    ConnectEdgeTableToModel();
+    TheEngineeringScale().unit = EngineeringUnit::Millimetres;
+    TheEngineeringScale().unitSystem = kUnitsKilojoulesMetresDays;
+    ASSERT_EQ(ReadModelFile(folder.File("feet.qnd"), kImportDataFile), 1);
+    EXPECT_EQ(TheEngineeringScale().unit, EngineeringUnit::Feet);
+    EXPECT_EQ(TheEngineeringScale().unitSystem, kUnitsBtuFeetHours);
 
     FreeModel();
     ModelHooks() = ModelLifecycleHooks{};

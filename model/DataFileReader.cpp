@@ -1,0 +1,712 @@
+#include "model/DataFileReader.h"
+
+#include <strings.h>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "framework/MessageBox.h"
+#include "framework/RunningProgram.h"
+#include "framework/StringTable.h"
+#include "framework/TextBuffers.h"
+#include "framework/UnitTexts.h"
+#include "model/ClimateSectionReader.h"
+#include "model/DataFileLines.h"
+#include "model/FunctionSectionReader.h"
+#include "model/ModelStore.h"
+#include "model/ModelStrings.h"
+#include "model/ModelTransaction.h"
+#include "model/StartStep.h"
+#include "model/TableMemory.h"
+
+namespace {
+
+float lastReadVersion = 5.20f;
+
+constexpr float kVersionBeforeFileInfo = 2.0f;  // files older than the FILEINFO section
+constexpr float kVersionOfEmptyFile = 5.1f;
+constexpr std::size_t kTitleCharacters = 79;
+constexpr std::size_t kStampCharacters = 23;
+constexpr int kMaxByteCount = 255;  // material and function counts are bytes
+
+// The unit system of the ANALYSIS line's conductivity unit text, compared without regard to case;
+// -1 for a text that names none.
+int UnitSystemOfText(const char* text) {
+    for (int system = kUnitsJoulesMetresSeconds; system <= kUnitsBtuFeetHours; ++system) {
+        const std::string& unit = GetConductivityUnitText(system);
+        if (!unit.empty() && strcasecmp(text, unit.c_str()) == 0) return system;
+    }
+    return -1;
+}
+
+std::int32_t AnalysisTypeOfCode(int code) {
+    switch (code) {
+        case 1:
+            return kSteadyStateAnalysis;
+        case 2:
+            return kTransientAnalysis;
+        case 3:
+            return kConsolidationAnalysis;
+        default:
+            return kDensityDependentAnalysis;
+    }
+}
+
+int CodeOfAnalysisType(std::int32_t id) {
+    switch (id) {
+        case kSteadyStateAnalysis:
+            return 1;
+        case kTransientAnalysis:
+            return 2;
+        case kConsolidationAnalysis:
+            return 3;
+        default:
+            return 4;
+    }
+}
+
+std::int32_t AnalysisViewOfCode(int code) {
+    return code == 1 ? kTwoDimensionalView : code == 2 ? kAxisymmetricView : kPlanView;
+}
+
+int CodeOfAnalysisView(std::int32_t id) {
+    return id == kTwoDimensionalView ? 1 : id == kAxisymmetricView ? 2 : 3;
+}
+
+std::uint32_t DefaultMaterialColour(int number) {
+    return ModelHooks().materialColour ? ModelHooks().materialColour(number) : 0;
+}
+
+// A colour of the drawing palette from its red, green and blue components.
+std::uint32_t PaletteColour(int red, int green, int blue) {
+    return 0x02000000u | static_cast<std::uint32_t>(red) | static_cast<std::uint32_t>(green) << 8 |
+           static_cast<std::uint32_t>(blue) << 16;
+}
+
+template <class Segment>
+using SegmentBlock = pellora::RecordBlock<Segment>;
+
+class ModelDataFileReader {
+public:
+    ModelDataFileReader(DataFileLineSource& source, DefineModelStore& model) : src_(source), m_(model) {}
+
+    int Read() {
+        std::string line;
+        for (;;) {
+            int result = src_.Next(line);
+            if (result < 0) return 0;
+            if (result == 0) break;
+            TrimLeft(line);
+            if (!Dispatch(line)) return 0;
+        }
+        if (src_.LinesRead() > 0 && !anySection_) return src_.Fail(DataFileFault::NoSection);
+        return Finish();
+    }
+
+private:
+    bool Is(const std::string& line, const char* keyword, std::size_t length) {
+        if (!StartsWithKeyword(line, keyword, length)) return false;
+        anySection_ = true;
+        return true;
+    }
+
+    bool Dispatch(const std::string& line) {
+        if (Is(line, "FILEINFO", 8)) return ReadFileInfo();
+        if (Is(line, "TITLE", 5)) return ReadTitle();
+        if (Is(line, "ANALYSIS", 8)) return ReadAnalysis();
+        if (Is(line, "RUNOFF", 6)) return ReadRunoff();
+        if (Is(line, "CONVERGE", 8)) return ReadConverge();
+        if (Is(line, "TIME ", 5)) return ReadTime(line);
+        if (Is(line, "MATERIAL", 8)) return ReadMaterials(line);
+        static const FunctionKind kKinds[kFunctionKindCount] = {
+            FunctionKind::Conductivity, FunctionKind::WaterContent,  FunctionKind::GrainSize,
+            FunctionKind::Boundary,     FunctionKind::Modifier,      FunctionKind::ThermalConductivity,
+            FunctionKind::SpecificHeat, FunctionKind::LeafAreaIndex, FunctionKind::PlantMoistureLimiting,
+            FunctionKind::RootDepth};
+        for (FunctionKind kind : kKinds)
+            if (Is(line, FunctionSectionKeyword(kind), kFunctionKeywordLength))
+                return ReadFunctions(line, kind);
+        if (Is(line, "NODE", 4)) return ReadNodes(line);
+        if (Is(line, "ELEMENT", 7)) return ReadElements(line);
+        if (Is(line, "POLE", 4)) return ReadPole(line);
+        if (Is(line, "FLUX", 4)) return ReadFluxSections(line);
+        if (Is(line, "WATERTABLE", 10)) return ReadWaterTable(line);
+        if (Is(line, "DENSITY", 7)) return ReadDensity();
+        if (Is(line, "qBOUNDARY", 9)) return ReadEdges(line);
+        if (Is(line, "MATLCOLOR", 9)) return ReadMaterialColours(line);
+        if (Is(line, "SOLVEINFO", 9)) return ReadSolveInfo();
+        int setNumber = 0;
+        char description[80];
+        if (ReadClimateHeader(line, 0, setNumber, description)) anySection_ = true;
+        return ReadClimateData(src_, line, m_.climate) == 1;
+    }
+
+    bool Fail(DataFileFault fault) { return src_.Fail(fault); }
+    bool NoMemory() {
+        ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
+        return src_.FailReported();
+    }
+
+    // The count of a keyword line ("%*s %d"), refused outside 0..max.
+    bool KeywordCount(const std::string& line, int max, int& count) {
+        count = 0;
+        if (ScanFields(line, "%*s %d", &count) != 1) return Fail(DataFileFault::BadValue);
+        if (count < 0 || count > max) return Fail(DataFileFault::OutOfRange);
+        return true;
+    }
+
+    // A record number of a numbered section: 1..count.
+    bool CheckNumber(int number, int count) {
+        if (number > count) return Fail(DataFileFault::NumberAboveCount);
+        if (number < 1) return Fail(DataFileFault::OutOfRange);
+        return true;
+    }
+
+    template <class T>
+    bool Reserve(pellora::RecordTable<T>& table, int number) {
+        return pellora::ReserveRecords(table, static_cast<std::size_t>(number)) || NoMemory();
+    }
+
+    // A fresh table of one zeroed record and count 0; the records of the section are added as their
+    // numbers come, so that a count the file does not back with lines costs no memory.
+    template <class T>
+    bool Renew(pellora::RecordTable<T>& table) {
+        return pellora::AllocateTable(table, 1) || NoMemory();
+    }
+
+    bool ReadFileInfo() {
+        std::string line;
+        if (!src_.Require(line)) return false;
+        float version = 0.0f;
+        if (ScanFields(line, "%*s %f", &version) != 1) return Fail(DataFileFault::BadValue);
+        if (!std::isfinite(version) || version <= 0.0f) return Fail(DataFileFault::OutOfRange);
+        version_ = version;
+        return true;
+    }
+
+    bool ReadTitle() {
+        AnalysisSettings& a = m_.analysis;
+        std::string line;
+        if (!src_.Require(line)) return false;
+        CopyTrimmedText(a.title, sizeof a.title, line, kTitleCharacters);
+        if (!src_.Require(line)) return false;
+        CopyTrimmedText(a.comments, sizeof a.comments, line, kTitleCharacters);
+        char* stamps[2] = {a.dateStamp, a.timeStamp};
+        for (char* stamp : stamps) {
+            if (!src_.Require(line)) return false;
+            if (VersionAtLeast(version_, 5.0f)) {
+                std::size_t keyword = line.find("STAMP");
+                if (keyword != std::string::npos) line.erase(0, keyword + 5);
+            }
+            CopyTrimmedText(stamp, sizeof a.dateStamp, line, kStampCharacters);
+        }
+        return true;
+    }
+
+    bool ReadAnalysis() {
+        AnalysisSettings& a = m_.analysis;
+        std::string line;
+        if (!src_.Require(line)) return false;
+        int type = CodeOfAnalysisType(a.analysisType);
+        int view = CodeOfAnalysisView(a.analysisView);
+        int fourth = 1;
+        int sortOrder = 0;
+        unsigned freezing = a.groundFreezing;
+        unsigned vegetation = a.vegetation;
+        char unit[64] = "";
+        ScanFields(line, "%d %d %f %d %d %f %f %u %i %u %63s %d", &type, &view, &a.waterUnitWeight, &fourth,
+                   &sortOrder, &a.phaseChangeTemperature, &a.latentHeat, &freezing, &a.gaussRegions,
+                   &vegetation, unit, &a.gasDiffusion);
+        a.groundFreezing = freezing != 0 ? 1 : 0;
+        a.vegetation = vegetation != 0 ? 1 : 0;
+        a.sortOrder = sortOrder != 0 ? 1 : 0;
+        int system = UnitSystemOfText(unit);
+        if (system < 0) return Fail(DataFileFault::UnknownUnit);
+        unitSystem_ = system;
+        a.analysisType = AnalysisTypeOfCode(type);
+        a.analysisView = AnalysisViewOfCode(view);
+        a.thirdIdentifier = 367;
+        return true;
+    }
+
+    bool ReadRunoff() {
+        std::string line;
+        if (!src_.Require(line)) return false;
+        int runoff = 0;
+        if (ScanFields(line, "%d", &runoff) != 1) return Fail(DataFileFault::BadValue);
+        m_.analysis.runoff = runoff != 0 ? 1 : 0;
+        return true;
+    }
+
+    bool ReadConverge() {
+        ConvergenceSettings& c = m_.convergence;
+        std::string line;
+        if (!src_.Require(line)) return false;
+        if (VersionAtLeast(version_, 5.0f)) {
+            c.iterativeSolver = 1;
+            if (ScanFields(line, "%d %f %f %f %f %d %f %d %d", &c.maxIterations, &c.tolerance, &c.maxKChange,
+                           &c.kChangeRate, &c.minKChange, &c.solverMaxIterations, &c.solverTolerance,
+                           &c.maxReviews, &c.iterativeSolver) < 1)
+                return Fail(DataFileFault::BadValue);
+            return true;
+        }
+        float unused = 0.0f;
+        int got = ScanFields(line, "%d %f %f %f %f", &c.maxIterations, &unused, &c.maxKChange, &c.kChangeRate,
+                             &c.minKChange);
+        if (got < 1) return Fail(DataFileFault::BadValue);
+        if (got <= 3) {
+            c.kChangeRate = 1.1f;
+            c.minKChange = 0.0001f;
+        }
+        return true;
+    }
+
+    bool ReadTime(const std::string& keywordLine) {
+        TimeSettings& t = m_.time;
+        int count = 0;
+        if (ScanFields(keywordLine, "%*s %d %f %f %f %f %d %d %d %d %f %d %f", &count, &t.startTime,
+                       &t.initialIncrement, &t.maxIncrement, &t.expansionFactor, &t.generateCount,
+                       &t.saveStart, &t.saveMultiple, &t.adaptive, &t.maxHeadChange, &t.adaptiveMethod,
+                       &t.minIncrement) < 1)
+            return Fail(DataFileFault::BadValue);
+        if (count < 0) return Fail(DataFileFault::OutOfRange);
+        if (count == 0) InitTimeSettings(t);
+        if (!Renew(t.steps)) return false;
+        std::vector<TimeStep> steps;
+        std::string line;
+        for (int i = 0; i < count; ++i) {
+            if (!src_.Require(line)) return false;
+            int number = 0;
+            int save = 0;
+            TimeStep step{};
+            if (ScanFields(line, "%d %f %f %d", &number, &step.increment, &step.elapsed, &save) < 3)
+                return Fail(DataFileFault::BadValue);
+            step.save = save == 1 ? 1 : 0;
+            try {
+                steps.push_back(step);
+            } catch (const std::bad_alloc&) {
+                return NoMemory();
+            }
+        }
+        if (!pellora::AllocateTable(t.steps, steps.size())) return NoMemory();
+        for (std::size_t i = 0; i < steps.size(); ++i) t.steps[i] = steps[i];
+        t.steps.SetCount(steps.size());
+        return true;
+    }
+
+    bool ReadMaterials(const std::string& keywordLine) {
+        int count = 0;
+        if (!KeywordCount(keywordLine, kMaxByteCount, count)) return false;
+        MaterialTable& materials = m_.materials;
+        if (!Renew(materials)) return false;
+        bool withDecay = VersionAbove(version_, 5.12f);
+        std::string line;
+        for (int number = 0; number != count;) {
+            if (!src_.Require(line)) return false;
+            int k = 0, s = 0, tk = 0, ts = 0;
+            MaterialRecord r{};
+            int got = ScanFields(line, "%d %d %d %d %d %f %f %f", &number, &k, &s, &tk, &ts, &r.kRatio,
+                                 &r.kDirection, &r.gasDecayTime);
+            if (got < (withDecay ? 8 : 7)) return Fail(DataFileFault::BadValue);
+            if (!withDecay) r.gasDecayTime = 0.0f;
+            if (!CheckNumber(number, count)) return false;
+            if (!FitsByte(k) || !FitsByte(s) || !FitsByte(tk) || !FitsByte(ts))
+                return Fail(DataFileFault::OutOfRange);
+            r.number = static_cast<std::uint8_t>(number);
+            r.conductivityFunction = static_cast<std::uint8_t>(k);
+            r.waterContentFunction = static_cast<std::uint8_t>(s);
+            r.thermalConductivityFunction = static_cast<std::uint8_t>(tk);
+            r.specificHeatFunction = static_cast<std::uint8_t>(ts);
+            r.colour = DefaultMaterialColour(number);
+            if (!Reserve(materials, number)) return false;
+            materials[static_cast<std::size_t>(number - 1)] = r;
+        }
+        materials.SetCount(static_cast<std::size_t>(count));
+        return true;
+    }
+
+    bool ReadFunctions(const std::string& keywordLine, FunctionKind kind) {
+        int count = 0;
+        if (!KeywordCount(keywordLine, kMaxByteCount, count)) return false;
+        FunctionTable& table = m_.Functions(kind);
+        for (std::size_t i = 0; i < table.Capacity(); ++i) ReleaseFunctionBlocks(table[i]);
+        if (!Renew(table)) return false;
+        return ReadFunctionSection(src_, kind, table, count, version_) == 1;
+    }
+
+    bool ParseNode(const std::string& line, DefineNode& n) {
+        n = DefineNode{};
+        n.laiScale = 100.0f;
+        int hydraulicType = 0, hydraulicFunction = 0, review = 0, hydraulicModifier = 0;
+        int got = 0;
+        if (VersionAtLeast(version_, 4.0f)) {
+            // Function numbers are read whole: a number from 100 up fills its column and more.
+            int thermalType = 0, thermalFunction = 0, thermalModifier = 0, climate = 0, lai = 0, rd = 0,
+                pml = 0;
+            int initialType = 0, gasType = 0, gasFunction = 0, gasModifier = 0, gasInitialType = 0;
+            got = ScanFields(
+                line, "%d %f %f %f %f %d %d %d %d %i %f %f %d %d %d %d %d %d %d %d %f %f %d %d %d %f %d %f",
+                &n.number, &n.x, &n.y, &n.z, &n.hydraulicValue, &hydraulicType, &hydraulicFunction, &review,
+                &hydraulicModifier, &n.coverLayer, &n.concentration, &n.thermalValue, &thermalType,
+                &thermalFunction, &thermalModifier, &climate, &lai, &rd, &pml, &initialType, &n.initialValue,
+                &n.laiScale, &gasType, &gasFunction, &gasModifier, &n.gasValue, &gasInitialType,
+                &n.gasInitialValue);
+            if (got < 3) return Fail(DataFileFault::BadValue);
+            for (int value : {thermalType, thermalFunction, thermalModifier, climate, lai, rd, pml,
+                              initialType, gasType, gasFunction, gasModifier, gasInitialType})
+                if (!FitsByte(value)) return Fail(DataFileFault::OutOfRange);
+            n.thermalType = static_cast<ThermalBoundaryType>(thermalType);
+            n.thermalFunction = static_cast<std::uint8_t>(thermalFunction);
+            n.thermalModifier = static_cast<std::uint8_t>(thermalModifier);
+            n.climateDataSet = static_cast<std::uint8_t>(climate);
+            n.laiFunction = static_cast<std::uint8_t>(lai);
+            n.rdFunction = static_cast<std::uint8_t>(rd);
+            n.pmlFunction = static_cast<std::uint8_t>(pml);
+            n.initialType = static_cast<InitialConditionType>(initialType);
+            n.gasType = static_cast<GasBoundaryType>(gasType);
+            n.gasFunction = static_cast<std::uint8_t>(gasFunction);
+            n.gasModifier = static_cast<std::uint8_t>(gasModifier);
+            n.gasInitialType = static_cast<std::uint8_t>(gasInitialType);
+        } else {
+            // Older files pack the type, function, review and modifier into six digits.
+            float unused = 0.0f;
+            got = ScanFields(line, "%d %f %f %f %f %f %1d%2d%1d%2d", &n.number, &n.x, &n.y, &n.z,
+                             &n.hydraulicValue, &unused, &hydraulicType, &hydraulicFunction, &review,
+                             &hydraulicModifier);
+            if (got < 3) return Fail(DataFileFault::BadValue);
+        }
+        for (int value : {hydraulicType, hydraulicFunction, review, hydraulicModifier})
+            if (!FitsByte(value)) return Fail(DataFileFault::OutOfRange);
+        n.hydraulicType = static_cast<HydraulicBoundaryType>(hydraulicType);
+        n.hydraulicFunction = static_cast<std::uint8_t>(hydraulicFunction);
+        n.review = static_cast<std::uint8_t>(review);
+        n.hydraulicModifier = static_cast<std::uint8_t>(hydraulicModifier);
+        return true;
+    }
+
+    bool ReadNodes(const std::string& keywordLine) {
+        int count = 0;
+        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
+        NodeTable& nodes = m_.nodes;
+        if (!Renew(nodes)) return false;
+        std::string line;
+        for (int number = 0; number != count;) {
+            if (!src_.Require(line)) return false;
+            DefineNode node;
+            if (!ParseNode(line, node)) return false;
+            number = node.number;
+            if (number == 0) continue;
+            if (!CheckNumber(number, count) || !Reserve(nodes, number)) return false;
+            nodes[static_cast<std::size_t>(number - 1)] = node;
+        }
+        nodes.SetCount(static_cast<std::size_t>(count));
+        return true;
+    }
+
+    bool ReadElements(const std::string& keywordLine) {
+        int count = 0;
+        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
+        ElementTable& elements = m_.elements;
+        if (!Renew(elements)) return false;
+        m_.pole.poleCount = 0;
+        std::string line;
+        for (int number = 0; number != count;) {
+            if (!src_.Require(line)) return false;
+            DefineElement e{};
+            int material = 0, order = 0, xInfinity = 0, yInfinity = 0;
+            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &number, &e.nodes[0], &e.nodes[1],
+                           &e.nodes[2], &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7],
+                           &material, &order, &e.thickness, &xInfinity, &yInfinity, &e.reserved) < 12)
+                return Fail(DataFileFault::BadValue);
+            if (number == 0) continue;
+            if (!CheckNumber(number, count)) return false;
+            for (std::int32_t node : e.nodes)
+                if (node < 0) return Fail(DataFileFault::OutOfRange);
+            if (!FitsByte(material) || !FitsByte(order) || xInfinity < -1 || xInfinity > 1 ||
+                yInfinity < -1 || yInfinity > 1)
+                return Fail(DataFileFault::OutOfRange);
+            e.number = number;
+            e.material = static_cast<std::uint8_t>(material);
+            e.integrationOrder = static_cast<std::uint8_t>(order);
+            e.xInfinity = static_cast<InfinityDirection>(xInfinity);
+            e.yInfinity = static_cast<InfinityDirection>(yInfinity);
+            if (xInfinity != 0 || yInfinity != 0) ++m_.pole.poleCount;
+            if (!Reserve(elements, number)) return false;
+            elements[static_cast<std::size_t>(number - 1)] = e;
+        }
+        elements.SetCount(static_cast<std::size_t>(count));
+        return true;
+    }
+
+    bool ReadPole(const std::string& keywordLine) {
+        int count = 0;
+        if (ScanFields(keywordLine, "%*s %d", &count) != 1) return Fail(DataFileFault::BadValue);
+        if (count < 1) return true;
+        std::string line;
+        if (!src_.Require(line)) return false;
+        if (ScanFields(line, "%f %f", &m_.pole.x, &m_.pole.y) != 2) return Fail(DataFileFault::BadValue);
+        return true;
+    }
+
+    // Reads `segmentCount` lines "number x1 y1 x2 y2" into a new block (at least one segment).
+    template <class Segment>
+    bool ReadSegments(int segmentCount, SegmentBlock<Segment>& block) {
+        pellora::FreeRecordBlock(block);
+        std::vector<Segment> segments;
+        std::string line;
+        for (int k = 0; k < segmentCount; ++k) {
+            if (!src_.Require(line)) return false;
+            Segment s{};
+            if (ScanFields(line, "%*d %f %f %f %f", &s.x1, &s.y1, &s.x2, &s.y2) != 4)
+                return Fail(DataFileFault::BadValue);
+            try {
+                segments.push_back(s);
+            } catch (const std::bad_alloc&) {
+                return NoMemory();
+            }
+        }
+        if (!pellora::AllocateRecordBlock(block, segments.size())) return NoMemory();
+        for (std::size_t k = 0; k < segments.size(); ++k) block[k] = segments[k];
+        return true;
+    }
+
+    template <class Line>
+    bool RenewSegmentLines(pellora::RecordTable<Line>& table) {
+        for (std::size_t i = 0; i < table.Capacity(); ++i) {
+            pellora::FreeRecordBlock(table[i].segments);
+            table[i].segmentCount = 0;
+        }
+        return Renew(table);
+    }
+
+    bool ReadFluxSections(const std::string& keywordLine) {
+        int count = 0;
+        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
+        FluxSectionTable& sections = m_.fluxSections;
+        if (!RenewSegmentLines(sections)) return false;
+        std::string line;
+        for (int number = 0; number != count;) {
+            if (!src_.Require(line)) return false;
+            int segmentCount = 0;
+            if (ScanFields(line, "%d %d", &number, &segmentCount) != 2) return Fail(DataFileFault::BadValue);
+            if (!CheckNumber(number, count)) return false;
+            if (segmentCount < 0) return Fail(DataFileFault::OutOfRange);
+            if (!Reserve(sections, number)) return false;
+            FluxSection& s = sections[static_cast<std::size_t>(number - 1)];
+            s.number = number;
+            s.segmentCount = 0;
+            if (!ReadSegments(segmentCount, s.segments)) return false;
+            s.segmentCount = segmentCount;
+        }
+        sections.SetCount(static_cast<std::size_t>(count));
+        return true;
+    }
+
+    bool ReadWaterTable(const std::string& keywordLine) {
+        int count = 0;
+        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
+        WaterTableLineTable& lines = m_.waterTableLines;
+        if (!RenewSegmentLines(lines)) return false;
+        std::string line;
+        for (int number = 0; number != count;) {
+            if (!src_.Require(line)) return false;
+            int segmentCount = 0;
+            float maxNegative = 0.0f;
+            if (ScanFields(line, "%d %d %f", &number, &segmentCount, &maxNegative) != 3)
+                return Fail(DataFileFault::BadValue);
+            if (!CheckNumber(number, count)) return false;
+            if (segmentCount < 0) return Fail(DataFileFault::OutOfRange);
+            if (!Reserve(lines, number)) return false;
+            WaterTableLine& l = lines[static_cast<std::size_t>(number - 1)];
+            l.number = number;
+            l.maxNegativePressureHead = maxNegative;
+            l.segmentCount = 0;
+            if (!ReadSegments(segmentCount, l.segments)) return false;
+            l.segmentCount = segmentCount;
+        }
+        lines.SetCount(static_cast<std::size_t>(count));
+        return true;
+    }
+
+    bool ReadDensity() {
+        std::string line;
+        if (!src_.Require(line)) return false;
+        if (ScanFields(line, "%f %f", &m_.analysis.density1, &m_.analysis.density2) != 2)
+            return Fail(DataFileFault::BadValue);
+        return true;
+    }
+
+    // The edge table from the elements, through the mesh layer. A failure there (an element naming a
+    // node that does not exist) has been shown; the read goes on and verification reports the mesh.
+    bool BuildEdges(int fromNodes) {
+        ModelLifecycleHooks& hooks = ModelHooks();
+        if (!hooks.addElementEdges || !hooks.findEdge) {
+            ShowStringMessage(MainWindowOwner(), kStringNoEdgeTable);
+            return src_.FailReported();
+        }
+        hooks.addElementEdges(1, fromNodes);
+        return true;
+    }
+
+    bool ReadEdges(const std::string& keywordLine) {
+        int count = 0;
+        if (ScanFields(keywordLine, "%*s %d", &count) != 1) return Fail(DataFileFault::BadValue);
+        if (count < 0) return Fail(DataFileFault::OutOfRange);
+        if (!BuildEdges(0)) return false;
+        edgesRead_ = true;
+        bool withGas = VersionAtLeast(version_, 5.13f);
+        std::string line;
+        for (int i = 0; i < count; ++i) {
+            if (!src_.Require(line)) return false;
+            int node1 = 0, node2 = 0, element1 = 0, element2 = 0;
+            float waterFlux = 0.0f, gasFlux = 0.0f;
+            int waterFunction = 0, waterModifier = 0, hasWater = 1, gasFunction = 0, gasModifier = 0,
+                hasGas = 0;
+            if (withGas) {
+                if (ScanFields(line, "%d %d %d %d %f %d %d %d %f %d %d %d", &node1, &node2, &element1,
+                               &element2, &waterFlux, &waterFunction, &waterModifier, &hasWater, &gasFlux,
+                               &gasFunction, &gasModifier, &hasGas) != 12)
+                    return Fail(DataFileFault::BadValue);
+            } else if (ScanFields(line, "%d %d %d %d %f %d %d", &node1, &node2, &element1, &element2,
+                                  &waterFlux, &waterFunction, &waterModifier) != 7) {
+                return Fail(DataFileFault::BadValue);
+            }
+            for (int value : {waterFunction, waterModifier, gasFunction, gasModifier, hasGas})
+                if (!FitsByte(value)) return Fail(DataFileFault::OutOfRange);
+            std::size_t index = 0;
+            if (!ModelHooks().findEdge(node1, node2, &index)) continue;  // a side the mesh does not have
+            DefineEdge& edge = m_.edges[index];
+            edge.waterFlux = waterFlux;
+            edge.waterFunction = static_cast<std::uint8_t>(waterFunction);
+            edge.waterModifier = static_cast<std::uint8_t>(waterModifier);
+            edge.hasWaterFlux = hasWater;
+            edge.gasFlux = gasFlux;
+            edge.gasFunction = static_cast<std::uint8_t>(gasFunction);
+            edge.gasModifier = static_cast<std::uint8_t>(gasModifier);
+            edge.hasGasFlux = static_cast<std::uint8_t>(hasGas);
+        }
+        return true;
+    }
+
+    // Colours of the materials that exist; a count above the material count (colours of materials
+    // the file does not define) leaves those lines without effect.
+    bool ReadMaterialColours(const std::string& keywordLine) {
+        int count = 0;
+        if (!KeywordCount(keywordLine, kMaxByteCount, count)) return false;
+        MaterialTable& materials = m_.materials;
+        std::string line;
+        for (int number = 0; number != count;) {
+            if (!src_.Require(line)) return false;
+            int red = 0, green = 0, blue = 0;
+            if (ScanFields(line, "%d %d %d %d", &number, &red, &green, &blue) != 4)
+                return Fail(DataFileFault::BadValue);
+            if (!CheckNumber(number, count)) return false;
+            if (!FitsByte(red) || !FitsByte(green) || !FitsByte(blue)) return Fail(DataFileFault::OutOfRange);
+            if (static_cast<std::size_t>(number) <= materials.Count())
+                materials[static_cast<std::size_t>(number - 1)].colour = PaletteColour(red, green, blue);
+        }
+        return true;
+    }
+
+    bool ReadSolveInfo() {
+        std::string line;
+        if (!src_.Require(line)) return false;
+        int startStep = 0;
+        if (ScanFields(line, "%d", &startStep) != 1) return Fail(DataFileFault::BadValue);
+        if (startStep < 0) return Fail(DataFileFault::OutOfRange);
+        m_.analysis.startStep = startStep;
+        ModelLifecycleHooks& hooks = ModelHooks();
+        if (hooks.readInitialConditionsReference) {
+            if (!hooks.readInitialConditionsReference(src_.File())) return Fail(DataFileFault::Truncated);
+            src_.CountLinesReadElsewhere(kReferenceLines);
+            referenceRead_ = true;
+            return true;
+        }
+        for (int i = 0; i < kReferenceLines; ++i)
+            if (!src_.Require(line)) return false;
+        return true;
+    }
+
+    int Finish() {
+        DefineModelStore& m = m_;
+        if (src_.LinesRead() == 0) version_ = kVersionOfEmptyFile;
+
+        // Files before version 3 kept the type of a boundary condition in its function only.
+        if (!VersionAtLeast(version_, 3.0f)) AdoptBoundaryFunctionTypes();
+
+        if (!edgesRead_ && !BuildEdges(1)) return 0;
+
+        ShowVersionNotes();
+        if (!VersionAtLeast(version_, 5.0f)) ResetStartStep(m.analysis);
+
+        lastReadVersion = version_;
+        ModelLifecycleHooks& hooks = ModelHooks();
+        if (referenceRead_ && hooks.commitInitialConditionsReference)
+            hooks.commitInitialConditionsReference();
+        if (unitSystem_ >= 0) {
+            if (hooks.setUnitSystem) hooks.setUnitSystem(unitSystem_);
+            if (hooks.setEngineeringUnit)
+                hooks.setEngineeringUnit(unitSystem_ == kUnitsBtuFeetHours ? EngineeringUnit::Feet
+                                                                           : EngineeringUnit::Metres);
+        }
+        if (m.analysis.analysisType == kSteadyStateAnalysis) m.time.adaptive = 0;
+        return 1;
+    }
+
+    void AdoptBoundaryFunctionTypes() {
+        const FunctionTable& boundary = m_.Functions(FunctionKind::Boundary);
+        for (DefineNode& node : m_.nodes) {
+            int f = node.hydraulicFunction;
+            if (f < 1 || static_cast<std::size_t>(f) > boundary.Count() || boundary[f - 1].number == 0)
+                continue;
+            int type = static_cast<int>(boundary[f - 1].boundaryType);
+            if (type < 1 || type > static_cast<int>(HydraulicBoundaryType::PressureHead)) continue;
+            node.hydraulicType = static_cast<HydraulicBoundaryType>(type);
+            if (type == 1 || type == 4 || type == 6 || type == 7 || type == 8) node.hydraulicModifier = 0;
+        }
+    }
+
+    bool HasFunctions(FunctionKind kind) const {
+        for (const FunctionCurve& f : m_.Functions(kind))
+            if (f.number != 0) return true;
+        return false;
+    }
+
+    void ShowVersionNotes() {
+        std::string caption = LoadProgramString(kStringDefineCaption);
+        if (!VersionAtLeast(version_, 3.0f) &&
+            (HasFunctions(FunctionKind::Conductivity) || HasFunctions(FunctionKind::WaterContent) ||
+             HasFunctions(FunctionKind::Modifier) || HasFunctions(FunctionKind::Boundary)))
+            ShowCaptionedMessage(MainWindowOwner(), pellora::MB_OK | pellora::MB_ICONINFORMATION,
+                                 caption.c_str(), LoadProgramString(kStringEarlierFunctions).c_str());
+        if (!VersionAtLeast(version_, 4.0f))
+            ShowCaptionedMessage(MainWindowOwner(), pellora::MB_OK | pellora::MB_ICONINFORMATION,
+                                 caption.c_str(), LoadProgramString(kStringEarlierNumbering).c_str());
+    }
+
+    static constexpr int kReferenceLines = 3;
+
+    DataFileLineSource& src_;
+    DefineModelStore& m_;
+    float version_ = kVersionBeforeFileInfo;
+    bool anySection_ = false;
+    bool edgesRead_ = false;
+    bool referenceRead_ = false;
+    int unitSystem_ = -1;
+};
+
+}  // namespace
+
+int ReadModelDataFile(int file) {
+    DataFileLineSource source(file);
+    int result = ChangeModelAtomically([&] { return ModelDataFileReader(source, Model()).Read(); });
+    if (result == 1) return 1;
+    source.ShowFailure(MainWindowOwner());
+    return 0;
+}
+
+float LastReadFileVersion() {
+    return lastReadVersion;
+}

@@ -1,0 +1,133 @@
+// Write, read, write: the writer's golden files come back byte for byte through the reader, and the
+// few values the reader normalises by design are the only differences.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/DataFileOutput.h"
+#include "model/ReaderTestSupport.h"
+
+namespace {
+
+class DataFileRoundTripTest : public ReaderFixture {
+protected:
+    // Reads the fixture and writes the model again.
+    std::string ReadAndWrite(const std::string& fixture) {
+        EXPECT_EQ(ReadFixture(fixture), 1);
+        EXPECT_TRUE(Shown().empty());
+        std::string path = folder_.File("again.qnd");
+        EXPECT_EQ(SaveModelDataFile(path), 1);
+        return folder_.Read("again.qnd");
+    }
+    static std::vector<std::string> SplitLines(const std::string& bytes) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            std::size_t end = bytes.find("\r\n", start);
+            if (end == std::string::npos) end = bytes.size();
+            lines.push_back(bytes.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+};
+
+TEST_F(DataFileRoundTripTest, EveryWriterGoldenFileComesBackByteForByte) {
+    for (const char* name :
+         {"datafile/new-model.qnd", "datafile/transient-mesh.qnd", "datafile/function-numbers-100-255.qnd"}) {
+        SCOPED_TRACE(name);
+        NewModel(1, 0);
+        Sink().Clear();
+        std::string original = FixtureBytes(name);
+        ASSERT_FALSE(original.empty());
+        std::string again = ReadAndWrite(name);
+        if (again == original) continue;
+        std::vector<std::string> a = SplitLines(again);
+        std::vector<std::string> e = SplitLines(original);
+        for (std::size_t i = 0; i < std::min(a.size(), e.size()); ++i)
+            ASSERT_EQ(a[i], e[i]) << "line " << i + 1;
+        ASSERT_EQ(a.size(), e.size());
+        FAIL() << "the files differ in their line ends";
+    }
+}
+
+// The function numbers 100 to 255 of nodes and edges read back whole.
+TEST_F(DataFileRoundTripTest, FunctionNumbersUpTo255ReadBackWhole) {
+    ASSERT_EQ(ReadFixture("datafile/function-numbers-100-255.qnd"), 1);
+    const DefineModelStore& m = Model();
+    EXPECT_EQ(m.Functions(FunctionKind::Boundary).Count(), 255u);
+    EXPECT_EQ(m.Functions(FunctionKind::Boundary)[199].boundaryType, BoundaryFunctionType::Temperature);
+    EXPECT_EQ(m.analysis.analysisView, kAxisymmetricView);
+    bool threeDigits = false;
+    for (const DefineNode& n : m.nodes)
+        for (int f : {n.hydraulicFunction, n.hydraulicModifier, n.thermalFunction, n.thermalModifier,
+                      n.laiFunction, n.rdFunction, n.pmlFunction, n.gasFunction, n.gasModifier})
+            threeDigits = threeDigits || f >= 100;
+    EXPECT_TRUE(threeDigits);
+}
+
+// What the reader normalises by design, each shown once on its own line of one file: these lines, and
+// only these, are written back differently.
+TEST_F(DataFileRoundTripTest, TheReaderNormalisesOnlyWhatItMeansTo) {
+    std::string original = FixtureBytes("reader/normalised.qnd");
+    std::string again = ReadAndWrite("reader/normalised.qnd");
+    std::vector<std::string> a = SplitLines(again);
+    std::vector<std::string> e = SplitLines(original);
+    std::vector<std::pair<std::string, std::string>> differences;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    // The steady analysis writes no step lines: the original's step line has no counterpart.
+    while (i < e.size() && j < a.size()) {
+        if (e[i] == a[j]) {
+            ++i, ++j;
+        } else if (e[i].rfind("     1  +1.0000e+00", 0) == 0) {
+            differences.emplace_back(e[i++], "");
+        } else if (e[i].rfind("  +7.0000e+00  -8.0000e+00", 0) == 0) {
+            differences.emplace_back(e[i++], "");  // the pole's coordinates
+        } else {
+            differences.emplace_back(e[i++], a[j++]);
+        }
+    }
+    ASSERT_EQ(i, e.size());
+    ASSERT_EQ(j, a.size());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        // Texts are trimmed: the title's leading blanks go.
+        {"    Padded title                                                                   ",
+         " Padded title                                                                    "},
+        // A steady analysis steps without adaptive stepping, and writes no steps.
+        {" TIME           1  +2.0000e+00  +3.0000e+00  +4.0000e+00  +5.0000e+00     6     7     8 1  "
+         "+9.0000e+00 1"
+         "  +1.0000e+01",
+         " TIME           0  +2.0000e+00  +3.0000e+00  +4.0000e+00  +5.0000e+00     6     7     8 0  "
+         "+9.0000e+00 1"
+         "  +1.0000e+01"},
+        {"     1  +1.0000e+00 +1.00000e+00     1", ""},
+        // A conductivity method above 2 becomes method 0, and its saturated value goes with it.
+        {"     1     1  +0.0000e+00  +1.5000e+00    20  -1.0000e+03  +0.0000e+00     1   1.0000e-05     1    "
+         " 3",
+         "     1     1  +0.0000e+00  +1.5000e+00    20  -1.0000e+03  +0.0000e+00     1   0.0000e+00     1    "
+         " 0"},
+        // No infinite element: no pole.
+        {" POLE           1", " POLE           0"},
+        {"  +7.0000e+00  -8.0000e+00", ""},
+    };
+    EXPECT_EQ(differences, expected);
+
+    // A TIME count of 0 gives the default time settings, whatever its keyword line holds.
+    NewModel(1, 0);
+    std::string zero = original;
+    zero.replace(zero.find(" TIME           1"), 17, " TIME           0");
+    zero.erase(zero.find("     1  +1.0000e+00 +1.00000e+00     1\r\n"), 40);
+    ASSERT_EQ(ReadBytes(zero), 1);
+    ASSERT_EQ(SaveModelDataFile(folder_.File("zero.qnd")), 1);
+    EXPECT_NE(folder_.Read("zero.qnd")
+                  .find(" TIME           0  +0.0000e+00  +1.0000e+00  +0.0000e+00  +1.0000e+00     1     1   "
+                        "  1 0  +2.5000e+00 2"
+                        "  +1.0000e-02\r\n"),
+              std::string::npos);
+}
+
+}  // namespace
