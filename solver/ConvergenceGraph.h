@@ -116,3 +116,8 @@ int LoadMaterialPropertyStep(int step);
 // pressure, into the store's graph arrays; the count goes into the settings. Called under the graph
 // mutex. 1, or 0 after "Insufficient available memory.".
 int BuildKSuctionGraphData(const GaussPointTables& points);
+
+// The integration points the conductivity graph plots: those of the run in progress when the run has
+// published its tables, else those loaded from a material-property file.
+void SetRunPointTables(const GaussPointTables* tables);
+const GaussPointTables& ConductivityGraphPoints();

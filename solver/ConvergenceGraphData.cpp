@@ -386,3 +386,14 @@ int BuildKSuctionGraphData(const GaussPointTables& points) {
     s.conductivityPoints = static_cast<int>(n);
     return 1;
 }
+
+namespace {
+const GaussPointTables* g_runPoints = nullptr;
+}
+
+void SetRunPointTables(const GaussPointTables* tables) { g_runPoints = tables; }
+
+const GaussPointTables& ConductivityGraphPoints() {
+    if (g_runPoints && SolverStore().computing) return *g_runPoints;
+    return g_loadedPoints;
+}
