@@ -192,8 +192,8 @@ void Initialise(Dialog& dialog, GraphOptionsState& state) {
     dialog.edit(kGraphEndingIterationEdit).setText(std::to_string(s.endingIteration));
     dialog.edit(kGraphIntervalEdit).setText(std::to_string(s.updateInterval));
     const bool automatic = s.updateMode != kGraphUpdateManual;
-    dialog.checkRadioButton(kGraphUpdateManual, kGraphUpdateAutomatic,
-                            automatic ? kGraphUpdateAutomatic : kGraphUpdateManual);
+    dialog.check(kGraphUpdateAutomatic).setChecked(automatic);
+    dialog.check(kGraphUpdateManual).setChecked(!automatic);
     if (!automatic) dialog.control(kGraphIntervalEdit).setEnabled(false);
     dialog.check(kSymbolsCheck).setChecked(s.display & kGraphShowSymbols);
     dialog.check(kColourCheck).setChecked(s.display & kGraphShowColour);

@@ -285,8 +285,12 @@ TEST_F(ConvergenceGraphTest, SeriesStylesAndFontsFollowTheDisplaySettings) {
             EXPECT_EQ(d.SymbolOf(0), pellora::ChartSymbolCircle);
             EXPECT_EQ(d.symbolSize, 12.0);
         }
-        if (c.lines) EXPECT_EQ(d.LineStyleOf(0), pellora::ChartLineThick);
-        if (c.coloured) EXPECT_EQ(d.ColourOf(0), pellora::ChartGreen);
+        if (c.lines) {
+            EXPECT_EQ(d.LineStyleOf(0), pellora::ChartLineThick);
+        }
+        if (c.coloured) {
+            EXPECT_EQ(d.ColourOf(0), pellora::ChartGreen);
+        }
     }
 
     ConvergenceGraphSettings& s = GraphSettings();

@@ -188,6 +188,8 @@ TEST_F(ConvergenceGraphWindowTest, GraphOptionsRefuseBadFieldsAndStoreGoodOnes) 
     dialog->savePng(std::string(PELLORA_TEST_OUTPUT) + "/graph_options.png");
     EXPECT_FALSE(dialog->combo(205).isEnabled());
     EXPECT_TRUE(dialog->control(201).isVisible());
+    EXPECT_TRUE(dialog->check(150).isChecked());
+    EXPECT_FALSE(dialog->check(187).isChecked());
 
     struct Case {
         const char *starting, *ending, *interval;
