@@ -240,9 +240,7 @@ private:
         if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         NodeTable& nodes = m_.nodes;
         if (!Renew(nodes)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             float x = 0.0f, y = 0.0f;
             if (ScanFields(line, "%d %f %f", &number, &x, &y) != 3) return Fail(DataFileFault::BadValue);
             if (!CheckNumber(number, count) || !Reserve(nodes, number)) return false;
@@ -252,7 +250,9 @@ private:
             n.x = x;
             n.y = y;
             n.laiScale = 100.0f;  // as every other node: the full leaf area index
-        }
+            return true;
+        });
+        if (!read) return false;
         nodes.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -272,9 +272,7 @@ private:
         if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         ElementTable& elements = m_.elements;
         if (!Renew(elements)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             DefineElement e{};
             int material = 0;
             int order = 0;
@@ -293,7 +291,9 @@ private:
             if (material != 0 && !DefineMaterial(material)) return false;
             if (!Reserve(elements, number)) return false;
             elements[static_cast<std::size_t>(number - 1)] = e;
-        }
+            return true;
+        });
+        if (!read) return false;
         elements.SetCount(static_cast<std::size_t>(count));
         return true;
     }

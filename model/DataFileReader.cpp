@@ -218,9 +218,7 @@ private:
         MaterialTable& materials = m_.materials;
         if (!Renew(materials)) return false;
         bool withDecay = VersionAbove(version_, 5.12f);
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             int k = 0, s = 0, tk = 0, ts = 0;
             MaterialRecord r{};
             int got = ScanFields(line, "%d %d %d %d %d %f %f %f", &number, &k, &s, &tk, &ts, &r.kRatio,
@@ -238,7 +236,9 @@ private:
             r.colour = DefaultMaterialColour(number);
             if (!Reserve(materials, number)) return false;
             materials[static_cast<std::size_t>(number - 1)] = r;
-        }
+            return true;
+        });
+        if (!read) return false;
         materials.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -307,16 +307,16 @@ private:
         if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         NodeTable& nodes = m_.nodes;
         if (!Renew(nodes)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             DefineNode node;
             if (!ParseNode(line, node)) return false;
             number = node.number;
-            if (number == 0) continue;
+            if (number == 0) return true;
             if (!CheckNumber(number, count) || !Reserve(nodes, number)) return false;
             nodes[static_cast<std::size_t>(number - 1)] = node;
-        }
+            return true;
+        });
+        if (!read) return false;
         nodes.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -327,16 +327,14 @@ private:
         ElementTable& elements = m_.elements;
         if (!Renew(elements)) return false;
         m_.pole.poleCount = 0;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             DefineElement e{};
             int material = 0, order = 0, xInfinity = 0, yInfinity = 0;
             if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &number, &e.nodes[0], &e.nodes[1],
                            &e.nodes[2], &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7],
                            &material, &order, &e.thickness, &xInfinity, &yInfinity, &e.reserved) < 12)
                 return Fail(DataFileFault::BadValue);
-            if (number == 0) continue;
+            if (number == 0) return true;
             if (!CheckNumber(number, count)) return false;
             for (std::int32_t node : e.nodes)
                 if (node < 0) return Fail(DataFileFault::OutOfRange);
@@ -351,7 +349,9 @@ private:
             if (xInfinity != 0 || yInfinity != 0) ++m_.pole.poleCount;
             if (!Reserve(elements, number)) return false;
             elements[static_cast<std::size_t>(number - 1)] = e;
-        }
+            return true;
+        });
+        if (!read) return false;
         elements.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -402,9 +402,7 @@ private:
         if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         FluxSectionTable& sections = m_.fluxSections;
         if (!RenewSegmentLines(sections)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             int segmentCount = 0;
             if (ScanFields(line, "%d %d", &number, &segmentCount) != 2) return Fail(DataFileFault::BadValue);
             if (!CheckNumber(number, count)) return false;
@@ -415,7 +413,9 @@ private:
             s.segmentCount = 0;
             if (!ReadSegments(segmentCount, s.segments)) return false;
             s.segmentCount = segmentCount;
-        }
+            return true;
+        });
+        if (!read) return false;
         sections.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -425,9 +425,7 @@ private:
         if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         WaterTableLineTable& lines = m_.waterTableLines;
         if (!RenewSegmentLines(lines)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             int segmentCount = 0;
             float maxNegative = 0.0f;
             if (ScanFields(line, "%d %d %f", &number, &segmentCount, &maxNegative) != 3)
@@ -441,7 +439,9 @@ private:
             l.segmentCount = 0;
             if (!ReadSegments(segmentCount, l.segments)) return false;
             l.segmentCount = segmentCount;
-        }
+            return true;
+        });
+        if (!read) return false;
         lines.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -500,9 +500,7 @@ private:
         int count = 0;
         if (!KeywordCount(keywordLine, kMaxByteCount, count)) return false;
         MaterialTable& materials = m_.materials;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        return ReadNumberedLines(count, [&](const std::string& line, int& number) {
             int red = 0, green = 0, blue = 0;
             if (ScanFields(line, "%d %d %d %d", &number, &red, &green, &blue) != 4)
                 return Fail(DataFileFault::BadValue);
@@ -510,8 +508,8 @@ private:
             if (!FitsByte(red) || !FitsByte(green) || !FitsByte(blue)) return Fail(DataFileFault::OutOfRange);
             if (static_cast<std::size_t>(number) <= materials.Count())
                 materials[static_cast<std::size_t>(number - 1)].colour = PaletteColour(red, green, blue);
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadSolveInfo() {

@@ -48,6 +48,15 @@ protected:
     bool KeywordCount(const std::string& line, int max, int& count);
     // A record is stored at its number - 1: a number outside 1..count would write outside the table.
     bool CheckNumber(int number, int count);
+    // The lines of a numbered section, up to the one of record `count` (none for a count of 0):
+    // `record(line, number)` reads one line and sets `number` from it; false ends the read.
+    template <class Record>
+    bool ReadNumberedLines(int count, Record record) {
+        std::string line;
+        for (int number = 0; number != count;)
+            if (!src_.Require(line) || !record(line, number)) return false;
+        return true;
+    }
 
     template <class T>
     bool Reserve(pellora::RecordTable<T>& table, int number) {
