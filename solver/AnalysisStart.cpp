@@ -1,6 +1,7 @@
 #include "solver/AnalysisStart.h"
 
 #include <exception>
+#include <mutex>
 #include <system_error>
 
 #include "framework/FileExists.h"
@@ -9,6 +10,7 @@
 #include "numerics/points/GaussPointTables.h"
 #include "numerics/properties/SoilModel.h"
 #include "solver/ComposedMessage.h"
+#include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceLog.h"
 #include "solver/InitialConditions.h"
 #include "solver/MaterialFunctions.h"
@@ -101,6 +103,11 @@ int StartAnalysis(int command) {
     }
 
     if (!AllocateRunWorkTables()) return 0;
+    {
+        // The conductivity graph plots the run's own points while it runs.
+        std::lock_guard<std::mutex> lock(store.graphMutex);
+        SetRunPointTables(&store.gaussTables);
+    }
     if (!PrepareMaterialFunctions()) return 0;
     if (!ReadInitialConditions(run.initialFiles)) return 0;
     store.resultBase = GetPathWithoutExtension(store.currentDataFile);
@@ -144,6 +151,10 @@ void FinishAnalysis(int result) {
     }
     PostRunDialog(kStopIconCommand);
     if (CRunWindow* window = CurrentRunWindow()) window->ShowRunEnded();
+    {
+        std::lock_guard<std::mutex> lock(store.graphMutex);
+        SetRunPointTables(nullptr);
+    }
     FreeSolverModelStore();
     ResetSolverModelStore(1);
 }

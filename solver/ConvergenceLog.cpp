@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "framework/ProjectFiles.h"
 #include "framework/TextScan.h"
 #include "numerics/properties/SoilModel.h"
+#include "solver/ConvergenceGraph.h"
 #include "solver/ResultFiles.h"
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr char kConvergenceExtension[] = ".qncnv";
 constexpr char kRuleStart[] = "==============";  // 14 characters begin every rule
 
 // What the test keeps between its calls.
@@ -36,11 +35,6 @@ struct ConvergenceMemory {
 };
 
 ConvergenceMemory g_memory;
-std::atomic<GraphRedrawRule> g_redrawRule{nullptr};
-
-std::string ConvergenceLogPath() {
-    return SolverStore().resultBase + kConvergenceExtension;
-}
 
 bool IsRule(const std::string& line) {
     return line.compare(0, sizeof kRuleStart - 1, kRuleStart) == 0;
@@ -166,10 +160,6 @@ void ResetConvergenceTest() {
     g_memory = ConvergenceMemory{};
 }
 
-GraphRedrawRule InstallGraphRedrawRule(GraphRedrawRule rule) {
-    return g_redrawRule.exchange(rule);
-}
-
 int CheckConvergence(int previousReview) {
     SolverModelStore& store = SolverStore();
     SolverRunState& run = SolverRun();
@@ -241,10 +231,7 @@ int CheckConvergence(int previousReview) {
         graph.residuals.SetCount(count);
         graph.iterations[count - 1] = iteration;
         graph.residuals[count - 1] = R;
-        if (store.graphWindow != 0) {
-            GraphRedrawRule rule = g_redrawRule.load();
-            redraw = rule == nullptr || rule(iteration, static_cast<int>(count));
-        }
+        redraw = store.graphWindow != 0 && ConvergenceGraphRedrawDue(static_cast<int>(count));
     }
     if (redraw) SendRedrawGraph();
 

@@ -31,11 +31,6 @@ void ResetConvergenceTest();
 // not be flushed to the log).
 int CheckConvergence(int previousReview);
 
-// Which graph redraws are due: `count` is the number of iterations recorded. The graph window
-// installs its rule; without one, an open graph window is redrawn after every iteration.
-using GraphRedrawRule = bool (*)(int iteration, int count);
-GraphRedrawRule InstallGraphRedrawRule(GraphRedrawRule rule);
-
 // The log's rule and column titles, which readers of the log look for.
 inline constexpr int kConvergenceRuleLength = 75;
 inline constexpr char kConvergenceColumnTitles[] =

@@ -10,12 +10,11 @@
 #include "framework/InitialConditionFiles.h"
 
 struct SolverRunState {
-    std::atomic<int> halt{0};  // Halt Iteration was asked for
-    int haltState = 0;         // 0 iterate on, 1 the phase-change search has finished, 2 stop this pass
-    int iteration = 0;         // iteration of the current review pass, from 1
-    int review = 0;            // review pass, from 1
-    int saveStep = 0;          // the current step writes its result files
-    int graphStepMark = 0;
+    std::atomic<int> halt{0};   // Halt Iteration was asked for
+    int haltState = 0;          // 0 iterate on, 1 the phase-change search has finished, 2 stop this pass
+    int iteration = 0;          // iteration of the current review pass, from 1
+    int review = 0;             // review pass, from 1
+    int saveStep = 0;           // the current step writes its result files
     int convergenceLog = -1;    // open descriptor of the convergence log
     int convergenceLogNew = 0;  // the log was created new; its heading is still to be written
     int convergenceData = 0;    // the log holds rows (the Graph button's logic)

@@ -8,6 +8,7 @@
 #include "numerics/equations/EquationNumbering.h"
 #include "numerics/points/GaussWaterState.h"
 #include "solver/BoundaryReview.h"
+#include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceLog.h"
 #include "solver/HeadFile.h"
 #include "solver/NodalFluxes.h"
@@ -100,7 +101,7 @@ int RunSteadyAnalysis() {
     run.saveStep = 1;
     {
         std::lock_guard<std::mutex> lock(store.graphMutex);
-        run.graphStepMark = 0;
+        GraphSettings().graphStep = 0;
     }
     run.review = 1;
     int previousReview = 0;
