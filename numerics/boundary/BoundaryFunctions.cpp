@@ -24,7 +24,8 @@ bool ReadSoilNode(CSoilModel& soil, long number, SoilNode& node) {
     return false;
 }
 
-bool ReadNodeBoundary(const CSoilModel& soil, const CBoundaryModel& boundary, long number, BoundaryNode& node) {
+bool ReadNodeBoundary(const CSoilModel& soil, const CBoundaryModel& boundary, long number,
+                      BoundaryNode& node) {
     if (boundary.ReadBoundaryNode(number, node)) return true;
     ShowFormattedMessage(soil.MessageOwner(), kBoundaryMissingNodeMessage, number);
     return false;
@@ -39,8 +40,8 @@ bool ModifierValue(CSoilModel& soil, int modifier, double x, double& value) {
             ShowFormattedMessage(soil.MessageOwner(), kMissingModifierFunctionMessage, modifier);
             return false;
         }
-        value = EvaluateFunctionCurve(points.data(), static_cast<int>(points.size()), x, CurveEvaluationKind::Spline,
-                                      0.0, 0.0);
+        value = EvaluateFunctionCurve(points.data(), static_cast<int>(points.size()), x,
+                                      CurveEvaluationKind::Spline, 0.0, 0.0);
         return true;
     } catch (const std::exception&) {
         ShowStringMessage(soil.MessageOwner(), kBoundaryOutOfMemoryMessage);
@@ -49,8 +50,8 @@ bool ModifierValue(CSoilModel& soil, int modifier, double x, double& value) {
 }
 
 // A boundary function's header and points; false after a message.
-bool ReadFunction(const CSoilModel& soil, const CBoundaryModel& boundary, int function, BoundaryFunctionHeader& header,
-                  std::vector<SolverCurvePoint>& points) {
+bool ReadFunction(const CSoilModel& soil, const CBoundaryModel& boundary, int function,
+                  BoundaryFunctionHeader& header, std::vector<SolverCurvePoint>& points) {
     try {
         if (function > 0 && boundary.ReadBoundaryFunction(function, header, points)) return true;
         ShowFormattedMessage(soil.MessageOwner(), kMissingBoundaryFunctionMessage, function);
@@ -75,7 +76,8 @@ int EvaluateHydraulicModifier(long node, int modifier, double& value) {
     SoilNode state{};
     if (!BoundaryModelsReady(soil, boundary) || !ReadSoilNode(*soil, node, state)) return 0;
     const SoilSettings& settings = soil->Settings();
-    const double pressure = (state.previousHead - NodeElevation(state, settings)) * settings.unitWeightOfWater;
+    const double pressure =
+        (state.previousHead - NodeElevation(state, settings)) * settings.unitWeightOfWater;
     return ModifierValue(*soil, modifier, pressure, value) ? 1 : 0;
 }
 
@@ -118,8 +120,8 @@ int EvaluateThermalBoundaryFunction(long node, int function, double& value) {
     double time = 0.0;
     if (!ReadFunction(*soil, *boundary, function, header, points) || !ReadBoundaryTime(time)) return 0;
     const double x = BoundaryFunctionArgument(time, header.cyclic, header.period);
-    value = EvaluateFunctionCurve(points.data(), static_cast<int>(points.size()), x, CurveEvaluationKind::Spline,
-                                  0.0, 0.0);
+    value = EvaluateFunctionCurve(points.data(), static_cast<int>(points.size()), x,
+                                  CurveEvaluationKind::Spline, 0.0, 0.0);
     return 1;
 }
 
@@ -134,7 +136,8 @@ int GetMinimumSaturatedConductivity(long node, double& value) {
         bool holds = false;
         for (int slot = 0; slot < 8; ++slot) holds = holds || element.nodes[slot] == node;
         SoilMaterial material{};
-        if (!holds || !soil->ReadMaterial(element.material, material) || material.conductivityFunction <= 0) continue;
+        if (!holds || !soil->ReadMaterial(element.material, material) || material.conductivityFunction <= 0)
+            continue;
         const double saturated = std::pow(10.0, EvaluateConductivity(element.material, 0.0));
         if (saturated < value) value = saturated;
     }

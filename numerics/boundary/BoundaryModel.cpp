@@ -12,9 +12,13 @@ std::atomic<CBoundaryModel*> installedModel{nullptr};
 
 }  // namespace
 
-CBoundaryModel* CurrentBoundaryModel() { return installedModel.load(); }
+CBoundaryModel* CurrentBoundaryModel() {
+    return installedModel.load();
+}
 
-CBoundaryModel* InstallBoundaryModel(CBoundaryModel* model) { return installedModel.exchange(model); }
+CBoundaryModel* InstallBoundaryModel(CBoundaryModel* model) {
+    return installedModel.exchange(model);
+}
 
 double NodeElevation(const SoilNode& node, const SoilSettings& settings) {
     return settings.analysisView == AnalysisView::Plan ? node.z : node.y;

@@ -1,13 +1,15 @@
 #pragma once
 // What the boundary routines read and write of the solver's model store beyond the soil model's view
-// (numerics/properties/SoilModel.h: settings, elements, materials, node elevations and states) and the
-// element kernel's view (numerics/elements/ElementMesh.h: node coordinates, infinite elements). The store
+// (numerics/properties/SoilModel.h: settings, elements, materials, node elevations and states), the element
+// kernel's view (numerics/elements/ElementMesh.h: node coordinates, infinite elements) and the equation
+// model (numerics/equations/EquationNumbering.h: node count, equation statuses). The store
 // implements CBoundaryModel and installs it for the life of its tables; tests install a small model of
 // their own. Each call reads or writes under the store's own locking, so these routines never hold a
 // table between calls. Node, element, function and time-step numbers count from 1, list indexes from 0.
 
 #include <vector>
 
+#include "numerics/equations/EquationNumbering.h"
 #include "numerics/properties/SoilModel.h"
 
 // The boundary fields of one solver node. Read whole and written back whole by the set-up routines.
@@ -38,9 +40,10 @@ enum class HydraulicBoundaryType : int {
     Head = 1,
     TotalFlux = 2,
     UnitFlux = 3,
-    HeadNoOutflow = 4,            // head from a function while it is not below the node, else no flow
-    UnitFluxHeadAtElevation = 5,  // unit flux until it exceeds the saturated conductivity, then head = elevation
-    HeadVolume = 6,               // head as a function of the volume that has passed the boundary
+    HeadNoOutflow = 4,  // head from a function while it is not below the node, else no flow
+    UnitFluxHeadAtElevation =
+        5,           // unit flux until it exceeds the saturated conductivity, then head = elevation
+    HeadVolume = 6,  // head as a function of the volume that has passed the boundary
     HeadVolumeNoOutflow = 7,
 };
 
@@ -94,6 +97,8 @@ public:
     // The boundary fields of the node with a 1-based number; false when there is no such node.
     virtual bool ReadBoundaryNode(long number, BoundaryNode& node) const = 0;
     virtual bool WriteBoundaryNode(long number, const BoundaryNode& node) = 0;
+    // Switches a node (index from 0) between Free and Prescribed; the equation model reads the status.
+    virtual void SetEquationStatus(int node, EquationField field, EquationStatus status) = 0;
     // WaterNodeState's cumulative nodal volume.
     virtual bool ReadCumulativeVolume(long number, double& volume) const = 0;
     // The thickness of the element at a 0-based index.

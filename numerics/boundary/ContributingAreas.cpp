@@ -81,7 +81,8 @@ int ComputeNodeContributingAreas() {
         if (!LumpedAreas(e, diagonal)) return 0;
         for (int slot = 0; slot < 8; ++slot) {
             const int number = element.nodes[slot];
-            if (IsUnitFluxNode(nodes, number)) nodes[static_cast<std::size_t>(number - 1)].contributingLength += diagonal[slot];
+            if (IsUnitFluxNode(nodes, number))
+                nodes[static_cast<std::size_t>(number - 1)].contributingLength += diagonal[slot];
         }
     }
     return WriteAllBoundaryNodes(*boundary, nodes) ? 1 : 0;

@@ -33,8 +33,8 @@ bool CheckEdgeNode(int node, std::size_t count) {
 }
 
 // The weights of one edge of a list; false after a message when a node or the element is missing.
-bool EdgeWeightsOf(const CBoundaryModel& boundary, const SoilSettings& settings, long index, const BoundaryEdge& edge,
-                   std::size_t nodeCount, EdgeWeights& weights) {
+bool EdgeWeightsOf(const CBoundaryModel& boundary, const SoilSettings& settings, long index,
+                   const BoundaryEdge& edge, std::size_t nodeCount, EdgeWeights& weights) {
     CElementMesh* mesh = CurrentElementMesh();
     if (!mesh) {
         ShowStringMessage(SoilMessageOwner(), kBoundaryModelMissingMessage);
@@ -80,7 +80,8 @@ bool DistributeEdges(const CBoundaryModel& boundary, const SoilSettings& setting
             if (!field.modifierValue(edge.node1, edge.modifier, m1) ||
                 !field.modifierValue(edge.node2, edge.modifier, m2))
                 return false;
-            if (edge.midsideNode != 0 && !field.modifierValue(edge.midsideNode, edge.modifier, m3)) return false;
+            if (edge.midsideNode != 0 && !field.modifierValue(edge.midsideNode, edge.modifier, m3))
+                return false;
         }
         add(edge.node1 - 1, w.first, m1 * q * w.first);
         add(edge.node2 - 1, w.second, m2 * q * w.second);
@@ -205,4 +206,6 @@ int MatchEdgeList(EdgeList list) {
     return 1;
 }
 
-int MatchEdgeBoundaries() { return MatchEdgeList(EdgeList::Water); }
+int MatchEdgeBoundaries() {
+    return MatchEdgeList(EdgeList::Water);
+}

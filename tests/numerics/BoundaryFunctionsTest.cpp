@@ -69,7 +69,8 @@ TEST_F(BoundaryFunctionsTest, HeadVolumeNodesReadTheAccumulatedVolume) {
     model.functions[1].header.accumulatedVolume = 7.5;
     SetTime(3.0);
     double value = 0.0;
-    for (HydraulicBoundaryType type : {HydraulicBoundaryType::HeadVolume, HydraulicBoundaryType::HeadVolumeNoOutflow}) {
+    for (HydraulicBoundaryType type :
+         {HydraulicBoundaryType::HeadVolume, HydraulicBoundaryType::HeadVolumeNoOutflow}) {
         model.Boundary(node).hydraulicType = static_cast<int>(type);
         ASSERT_EQ(EvaluateHydraulicBoundaryFunction(node, 1, value), 1);
         EXPECT_DOUBLE_EQ(value, 7.5);
@@ -88,7 +89,8 @@ TEST_F(BoundaryFunctionsTest, ThermalFunctionsAreSplinesOfTimeForTypesUpToThermo
         ASSERT_EQ(EvaluateThermalBoundaryFunction(node, 1, value), 1);
         EXPECT_DOUBLE_EQ(value, 2.5) << type;
     }
-    for (ThermalBoundaryCode code : {ThermalBoundaryCode::ConvectiveSurface, ThermalBoundaryCode::RootUptake}) {
+    for (ThermalBoundaryCode code :
+         {ThermalBoundaryCode::ConvectiveSurface, ThermalBoundaryCode::RootUptake}) {
         model.Boundary(node).thermalType = static_cast<int>(code);
         value = -99.0;
         ASSERT_EQ(EvaluateThermalBoundaryFunction(node, 1, value), 1);
@@ -128,19 +130,20 @@ TEST_F(BoundaryFunctionsTest, MissingFunctionsStepsAndNodesAreReported) {
     model.functions[1] = Line(0);
     model.run.currentStepNumber = 4;
     EXPECT_EQ(EvaluateThermalBoundaryFunction(node, 1, value), 0);
-    EXPECT_EQ(sink->Texts(), (std::vector<std::string>{
-                                 "Boundary Function 3 is not in the model.\nVerify data file with PELLORA DEFINE.",
-                                 "Modifier Function 2 is not in the model.\nVerify data file with PELLORA DEFINE.",
-                                 "Node 2 is not in the model.",
-                                 "Time step 4 is not in the model.",
-                             }));
+    EXPECT_EQ(sink->Texts(),
+              (std::vector<std::string>{
+                  "Boundary Function 3 is not in the model.\nVerify data file with PELLORA DEFINE.",
+                  "Modifier Function 2 is not in the model.\nVerify data file with PELLORA DEFINE.",
+                  "Node 2 is not in the model.",
+                  "Time step 4 is not in the model.",
+              }));
 }
 
 TEST_F(BoundaryFunctionsTest, HydraulicModifierTakesThePreviousStepPressure) {
     model.settings.unitWeightOfWater = 10.0;
     model.modifier[1] = {{-100.0, 0.0, 0.01}, {0.0, 1.0, 0.01}};  // 0 at 100 kPa suction, 1 at saturation
-    model.State(node).previousHead = -3.0;  // 5 m below the node at y = 2: p = -50
-    model.State(node).head = 2.0;           // the current head does not count
+    model.State(node).previousHead = -3.0;                        // 5 m below the node at y = 2: p = -50
+    model.State(node).head = 2.0;                                 // the current head does not count
     model.State(node).z = -4.0;
     double value = 0.0;
     ASSERT_EQ(EvaluateHydraulicModifier(node, 1, value), 1);

@@ -86,7 +86,8 @@ TEST_F(ContributingAreasTest, ClockwiseElementIsRejected) {
     SetType({a}, kUnitFlux);
     EXPECT_EQ(ComputeNodeContributingAreas(), 0);
     EXPECT_EQ(sink->Texts(),
-              std::vector<std::string>{"Area of finite element #1 is zero or negative.\nVerify data in PELLORA DEFINE."});
+              std::vector<std::string>{
+                  "Area of finite element #1 is zero or negative.\nVerify data in PELLORA DEFINE."});
 }
 
 }  // namespace

@@ -20,12 +20,45 @@ TEST(EdgeWeightsTest, LinearAndQuadraticEdgesInBothViews) {
     const Case cases[] = {
         {"plane linear", AnalysisView::TwoDimensional, 6.0, 1.0, 5.0, 11.0, false, {3.0, 3.0, 0.0}},
         {"plane quadratic", AnalysisView::TwoDimensional, 6.0, 1.0, 5.0, 11.0, true, {1.0, 1.0, 4.0}},
-        {"plane quadratic, thickness 2", AnalysisView::TwoDimensional, 6.0, 2.0, 0.0, 0.0, true, {2.0, 2.0, 8.0}},
-        {"axisymmetric linear on the axis", AnalysisView::Axisymmetric, 3.0, 1.0, 0.0, 3.0, false, {1.5, 3.0, 0.0}},
-        {"axisymmetric quadratic on the axis", AnalysisView::Axisymmetric, 3.0, 1.0, 0.0, 3.0, true, {0.0, 1.5, 3.0}},
-        {"axisymmetric linear off the axis", AnalysisView::Axisymmetric, 2.0, 1.0, 4.0, 6.0, false,
+        {"plane quadratic, thickness 2",
+         AnalysisView::TwoDimensional,
+         6.0,
+         2.0,
+         0.0,
+         0.0,
+         true,
+         {2.0, 2.0, 8.0}},
+        {"axisymmetric linear on the axis",
+         AnalysisView::Axisymmetric,
+         3.0,
+         1.0,
+         0.0,
+         3.0,
+         false,
+         {1.5, 3.0, 0.0}},
+        {"axisymmetric quadratic on the axis",
+         AnalysisView::Axisymmetric,
+         3.0,
+         1.0,
+         0.0,
+         3.0,
+         true,
+         {0.0, 1.5, 3.0}},
+        {"axisymmetric linear off the axis",
+         AnalysisView::Axisymmetric,
+         2.0,
+         1.0,
+         4.0,
+         6.0,
+         false,
          {2.0 * 14.0 / 6.0, 2.0 * 16.0 / 6.0, 0.0}},
-        {"axisymmetric quadratic off the axis", AnalysisView::Axisymmetric, 2.0, 1.0, 4.0, 6.0, true,
+        {"axisymmetric quadratic off the axis",
+         AnalysisView::Axisymmetric,
+         2.0,
+         1.0,
+         4.0,
+         6.0,
+         true,
          {2.0 * 4.0 / 6.0, 2.0 * 6.0 / 6.0, 2.0 * 10.0 / 3.0}},
     };
     for (const Case& c : cases) {
@@ -81,9 +114,9 @@ TEST_F(EdgeFluxesTest, QuadraticEdgeSharesOneFourOne) {
 }
 
 TEST_F(EdgeFluxesTest, AdjacentEdgesAddUpAndEachStepStartsAfresh) {
-    model.AddEdge(EdgeList::Water, n1, n2, element, 0.5);   // top, length 6
-    model.AddEdge(EdgeList::Water, n2, n3, element, -0.25); // left, length 4
-    model.Boundary(n3).contributingLength = 99.0;           // left over from an earlier step
+    model.AddEdge(EdgeList::Water, n1, n2, element, 0.5);    // top, length 6
+    model.AddEdge(EdgeList::Water, n2, n3, element, -0.25);  // left, length 4
+    model.Boundary(n3).contributingLength = 99.0;            // left over from an earlier step
     ASSERT_EQ(MatchEdgeBoundaries(), 1);
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_EQ(DistributeWaterEdgeFluxes(), 1);
@@ -109,12 +142,13 @@ TEST_F(EdgeFluxesTest, AxisymmetricEdgeIntegratesTheRadius) {
 
 TEST_F(EdgeFluxesTest, EdgeFunctionAndModifiersPerNode) {
     model.settings.unitWeightOfWater = 10.0;
-    model.functions[1] = {{0, 1, 5.0, 0.0}, {{0.0, 3.0, 0.0}, {5.0, 6.0, 0.0}}};  // steps from 3 to 6 at t = 5
+    model.functions[1] = {{0, 1, 5.0, 0.0},
+                          {{0.0, 3.0, 0.0}, {5.0, 6.0, 0.0}}};  // steps from 3 to 6 at t = 5
     model.timeSteps = {{5.0, 5.0}};
     model.modifier[2] = {{-40.0, 0.0, 0.025}, {0.0, 1.0, 0.025}};  // linear in the pressure
-    model.State(n1).previousHead = 4.0;   // p = 0: factor 1
-    model.State(n5).previousHead = 3.0;   // p = -10: factor 0.75
-    model.State(n2).previousHead = 0.0;   // p = -40: factor 0
+    model.State(n1).previousHead = 4.0;                            // p = 0: factor 1
+    model.State(n5).previousHead = 3.0;                            // p = -10: factor 0.75
+    model.State(n2).previousHead = 0.0;                            // p = -40: factor 0
     model.AddEdge(EdgeList::Water, n1, n2, element, 100.0, 1, 2);
     ASSERT_EQ(MatchEdgeBoundaries(), 1);
     ASSERT_EQ(DistributeWaterEdgeFluxes(), 1);
@@ -212,8 +246,9 @@ TEST_F(EdgeFluxesTest, EdgeWithoutElementStopsTheMatching) {
     model.AddEdge(EdgeList::Water, n3, n4, element, 0.0);
     model.Edges(EdgeList::Water)[2].midsideNode = 42;
     EXPECT_EQ(MatchEdgeBoundaries(), 0);
-    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Flux boundary edge 2 (nodes 2 and 3) belongs to no element of "
-                                                      "the model.\nVerify data file with PELLORA DEFINE."});
+    EXPECT_EQ(sink->Texts(),
+              std::vector<std::string>{"Flux boundary edge 2 (nodes 2 and 3) belongs to no element of "
+                                       "the model.\nVerify data file with PELLORA DEFINE."});
     EXPECT_EQ(model.Edges(EdgeList::Water)[2].midsideNode, 0);
     model.Edges(EdgeList::Water)[1].element = 7;  // beyond the element table
     EXPECT_EQ(MatchEdgeBoundaries(), 0);

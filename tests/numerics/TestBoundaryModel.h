@@ -1,7 +1,7 @@
 #pragma once
 // A small in-memory model store for the boundary routines: the soil model's tables plus node coordinates,
 // boundary fields, boundary functions, edge lists, the water table, climate nodes and time steps, seen
-// through all the views the routines read, installed for the life of a test.
+// and equation statuses, seen through all the views the routines read, installed for the life of a test.
 
 #include <array>
 #include <initializer_list>
@@ -18,12 +18,16 @@ struct TestBoundaryFunction {
     std::vector<SolverCurvePoint> points;
 };
 
-class CTestBoundaryModel : public CTestSoilModel, public CElementMesh, public CBoundaryModel {
+class CTestBoundaryModel : public CTestSoilModel,
+                           public CElementMesh,
+                           public CEquationModel,
+                           public CBoundaryModel {
 public:
-    std::vector<double> xs;  // x of each node
+    std::array<std::vector<EquationStatus>, 3> statuses;  // water, heat, gas per node
+    std::vector<double> xs;                               // x of each node
     std::vector<BoundaryNode> boundaryNodes;
     std::vector<double> cumulativeVolumes;
-    std::vector<double> thicknesses;  // per element
+    std::vector<double> thicknesses;            // per element
     std::vector<std::pair<int, int>> infinity;  // per element: x and y directions
     std::map<int, TestBoundaryFunction> functions;
     std::array<std::vector<BoundaryEdge>, 3> edges;
@@ -39,6 +43,7 @@ public:
         xs.push_back(x);
         boundaryNodes.push_back(BoundaryNode{});
         cumulativeVolumes.push_back(0.0);
+        for (auto& field : statuses) field.push_back(EquationStatus::Free);
         return number;
     }
     long AddElement(std::initializer_list<int> slots, int material, int pointCount, double thickness = 1.0) {
@@ -52,8 +57,8 @@ public:
     std::vector<BoundaryEdge>& Edges(EdgeList list) { return edges[static_cast<std::size_t>(list)]; }
     void AddEdge(EdgeList list, int node1, int node2, long element, double unitFlux, int function = 0,
                  int modifier = 0) {
-        Edges(list).push_back(BoundaryEdge{node1, 0, node2, static_cast<int>(element) + 1, 0, function, modifier,
-                                           unitFlux});
+        Edges(list).push_back(
+            BoundaryEdge{node1, 0, node2, static_cast<int>(element) + 1, 0, function, modifier, unitFlux});
     }
     // A material (number 1 unless given) with a constant log10 K.
     void AddMaterial(double logK, int number = 1) {
@@ -91,8 +96,26 @@ public:
     }
     void ReadPole(double& px, double& py) const override { px = py = 0.0; }
 
-    // CBoundaryModel
+    EquationStatus Status(int number, EquationField field) const {
+        return statuses[static_cast<std::size_t>(field)][static_cast<std::size_t>(number - 1)];
+    }
+    void SetStatus(int number, EquationStatus status) {
+        for (auto& field : statuses) field[static_cast<std::size_t>(number - 1)] = status;
+    }
+
+    // CEquationModel and CBoundaryModel
     int NodeCount() const override { return static_cast<int>(nodes.size()); }
+    EquationStatus GetEquationStatus(int node, EquationField field) const override {
+        return Status(node + 1, field);
+    }
+    NodeEquations* NodeEquationTable() override { return nullptr; }
+    double NodalFlux(int, EquationField) const override { return 0.0; }
+    void SetElementEquationCount(int, int) override {}
+
+    // CBoundaryModel
+    void SetEquationStatus(int node, EquationField field, EquationStatus status) override {
+        statuses[static_cast<std::size_t>(field)][static_cast<std::size_t>(node)] = status;
+    }
     bool ReadBoundaryNode(long number, BoundaryNode& node) const override {
         if (number < 1 || number > static_cast<long>(boundaryNodes.size())) return false;
         node = boundaryNodes[static_cast<std::size_t>(number - 1)];
@@ -174,8 +197,10 @@ protected:
         previousSoil_ = InstallSoilModel(&model);
         previousMesh_ = InstallElementMesh(&model);
         previousBoundary_ = InstallBoundaryModel(&model);
+        previousEquations_ = InstallEquationModel(&model);
     }
     void TearDown() override {
+        InstallEquationModel(previousEquations_);
         InstallBoundaryModel(previousBoundary_);
         InstallElementMesh(previousMesh_);
         InstallSoilModel(previousSoil_);
@@ -188,4 +213,5 @@ private:
     CSoilModel* previousSoil_ = nullptr;
     CElementMesh* previousMesh_ = nullptr;
     CBoundaryModel* previousBoundary_ = nullptr;
+    CEquationModel* previousEquations_ = nullptr;
 };
