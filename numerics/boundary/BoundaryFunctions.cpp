@@ -71,32 +71,29 @@ double BoundaryFunctionArgument(double time, int cyclic, double period) {
 }
 
 int EvaluateHydraulicModifier(long node, int modifier, double& value) {
-    CSoilModel* soil = nullptr;
-    CBoundaryModel* boundary = nullptr;
+    BoundaryViews views;
     SoilNode state{};
-    if (!BoundaryModelsReady(soil, boundary) || !ReadSoilNode(*soil, node, state)) return 0;
-    const SoilSettings& settings = soil->Settings();
+    if (!ReadyBoundaryViews(views) || !ReadSoilNode(*views.soil, node, state)) return 0;
+    const SoilSettings& settings = views.soil->Settings();
     const double pressure =
         (state.previousHead - NodeElevation(state, settings)) * settings.unitWeightOfWater;
-    return ModifierValue(*soil, modifier, pressure, value) ? 1 : 0;
+    return ModifierValue(*views.soil, modifier, pressure, value) ? 1 : 0;
 }
 
 int EvaluateThermalModifier(long node, int modifier, double& value) {
-    CSoilModel* soil = nullptr;
-    CBoundaryModel* boundary = nullptr;
+    BoundaryViews views;
     SoilNode state{};
-    if (!BoundaryModelsReady(soil, boundary) || !ReadSoilNode(*soil, node, state)) return 0;
-    return ModifierValue(*soil, modifier, state.previousTemperature, value) ? 1 : 0;
+    if (!ReadyBoundaryViews(views) || !ReadSoilNode(*views.soil, node, state)) return 0;
+    return ModifierValue(*views.soil, modifier, state.previousTemperature, value) ? 1 : 0;
 }
 
 int EvaluateHydraulicBoundaryFunction(long node, int function, double& value) {
-    CSoilModel* soil = nullptr;
-    CBoundaryModel* boundary = nullptr;
+    BoundaryViews views;
     BoundaryNode record{};
-    if (!BoundaryModelsReady(soil, boundary) || !ReadNodeBoundary(*soil, *boundary, node, record)) return 0;
+    if (!ReadyBoundaryViews(views) || !ReadNodeBoundary(*views.soil, *views.boundary, node, record)) return 0;
     BoundaryFunctionHeader header{};
     std::vector<SolverCurvePoint> points;
-    if (!ReadFunction(*soil, *boundary, function, header, points)) return 0;
+    if (!ReadFunction(*views.soil, *views.boundary, function, header, points)) return 0;
     double x = header.accumulatedVolume;
     if (!IsHeadVolumeType(record.hydraulicType)) {
         double time = 0.0;
@@ -110,15 +107,15 @@ int EvaluateHydraulicBoundaryFunction(long node, int function, double& value) {
 }
 
 int EvaluateThermalBoundaryFunction(long node, int function, double& value) {
-    CSoilModel* soil = nullptr;
-    CBoundaryModel* boundary = nullptr;
+    BoundaryViews views;
     BoundaryNode record{};
-    if (!BoundaryModelsReady(soil, boundary) || !ReadNodeBoundary(*soil, *boundary, node, record)) return 0;
+    if (!ReadyBoundaryViews(views) || !ReadNodeBoundary(*views.soil, *views.boundary, node, record)) return 0;
     if (record.thermalType > static_cast<int>(ThermalBoundaryCode::Thermosyphon)) return 1;
     BoundaryFunctionHeader header{};
     std::vector<SolverCurvePoint> points;
     double time = 0.0;
-    if (!ReadFunction(*soil, *boundary, function, header, points) || !ReadBoundaryTime(time)) return 0;
+    if (!ReadFunction(*views.soil, *views.boundary, function, header, points) || !ReadBoundaryTime(time))
+        return 0;
     const double x = BoundaryFunctionArgument(time, header.cyclic, header.period);
     value = EvaluateFunctionCurve(points.data(), static_cast<int>(points.size()), x,
                                   CurveEvaluationKind::Spline, 0.0, 0.0);

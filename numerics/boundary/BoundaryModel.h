@@ -93,7 +93,6 @@ struct BoundaryOptions {
 class CBoundaryModel {
 public:
     virtual ~CBoundaryModel() = default;
-    virtual int NodeCount() const = 0;
     // The boundary fields of the node with a 1-based number; false when there is no such node.
     virtual bool ReadBoundaryNode(long number, BoundaryNode& node) const = 0;
     virtual bool WriteBoundaryNode(long number, const BoundaryNode& node) = 0;
@@ -136,13 +135,26 @@ CBoundaryModel* InstallBoundaryModel(CBoundaryModel* model);
 // The elevation a node's heads are measured from: Y, or Z in the plan view.
 double NodeElevation(const SoilNode& node, const SoilSettings& settings);
 
-// The soil model and the boundary model together, or a message and false when either is not installed.
-bool BoundaryModelsReady(CSoilModel*& soil, CBoundaryModel*& boundary);
+// The three views the boundary routines work through.
+struct BoundaryViews {
+    CSoilModel* soil = nullptr;
+    CBoundaryModel* boundary = nullptr;
+    CEquationModel* equations = nullptr;
+    int NodeCount() const { return equations->NodeCount(); }
+};
+
+// The installed views; false after a message when one is missing.
+bool ReadyBoundaryViews(BoundaryViews& views);
+
+// The boundary fields and the soil state of the node with a 0-based index, and back; false after a
+// message when the node cannot be read or written.
+bool ReadBoundaryNodeAt(const BoundaryViews& views, int index, BoundaryNode& node, SoilNode& state);
+bool WriteBoundaryNodeAt(const BoundaryViews& views, int index, const BoundaryNode& node);
 
 // Every node's boundary fields in node order, and back; false after a message when a node cannot be read
 // or written or the list cannot be held.
-bool ReadAllBoundaryNodes(const CBoundaryModel& boundary, std::vector<BoundaryNode>& nodes);
-bool WriteAllBoundaryNodes(CBoundaryModel& boundary, const std::vector<BoundaryNode>& nodes);
+bool ReadAllBoundaryNodes(const BoundaryViews& views, std::vector<BoundaryNode>& nodes);
+bool WriteAllBoundaryNodes(const BoundaryViews& views, const std::vector<BoundaryNode>& nodes);
 
 // The time the boundary functions are evaluated at: the elapsed time at the end of the current step, or
 // 0 in a steady-state analysis. 1, or 0 after a message when a time-stepping analysis has no such step.

@@ -62,10 +62,10 @@ bool LumpedAreas(long e, double diagonal[8]) {
 }  // namespace
 
 int ComputeNodeContributingAreas() {
-    CSoilModel* soil = nullptr;
-    CBoundaryModel* boundary = nullptr;
+    BoundaryViews views;
     std::vector<BoundaryNode> nodes;
-    if (!BoundaryModelsReady(soil, boundary) || !ReadAllBoundaryNodes(*boundary, nodes)) return 0;
+    if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return 0;
+    CSoilModel* soil = views.soil;
     for (BoundaryNode& node : nodes) node.contributingLength = 0.0;
     const long elements = soil->ElementCount();
     for (long e = 0; e < elements; ++e) {
@@ -85,5 +85,5 @@ int ComputeNodeContributingAreas() {
                 nodes[static_cast<std::size_t>(number - 1)].contributingLength += diagonal[slot];
         }
     }
-    return WriteAllBoundaryNodes(*boundary, nodes) ? 1 : 0;
+    return WriteAllBoundaryNodes(views, nodes) ? 1 : 0;
 }

@@ -104,10 +104,11 @@ EdgeWeights ComputeEdgeWeights(AnalysisView view, double length, double thicknes
 }
 
 int DistributeWaterEdgeFluxes() {
-    CSoilModel* soil = nullptr;
-    CBoundaryModel* boundary = nullptr;
+    BoundaryViews views;
     std::vector<BoundaryNode> nodes;
-    if (!BoundaryModelsReady(soil, boundary) || !ReadAllBoundaryNodes(*boundary, nodes)) return 0;
+    if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return 0;
+    CSoilModel* soil = views.soil;
+    CBoundaryModel* boundary = views.boundary;
     const SoilSettings& settings = soil->Settings();
     const bool plan = settings.analysisView == AnalysisView::Plan;
     for (BoundaryNode& node : nodes) {
@@ -135,7 +136,7 @@ int DistributeWaterEdgeFluxes() {
         };
         if (!DistributeEdges(*boundary, settings, field, nodes.size(), add)) return 0;
     }
-    if (!WriteAllBoundaryNodes(*boundary, nodes)) return 0;
+    if (!WriteAllBoundaryNodes(views, nodes)) return 0;
 
     // The climate table is in node order: its c-th record belongs to the c-th climate node.
     const int climateCount = boundary->ClimateNodeCount();
@@ -149,10 +150,11 @@ int DistributeWaterEdgeFluxes() {
 }
 
 int DistributeThermalEdgeFluxes() {
-    CSoilModel* soil = nullptr;
-    CBoundaryModel* boundary = nullptr;
+    BoundaryViews views;
     std::vector<BoundaryNode> nodes;
-    if (!BoundaryModelsReady(soil, boundary) || !ReadAllBoundaryNodes(*boundary, nodes)) return 0;
+    if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return 0;
+    CSoilModel* soil = views.soil;
+    CBoundaryModel* boundary = views.boundary;
     const SoilSettings& settings = soil->Settings();
     for (BoundaryNode& node : nodes) node.thermalEdgeFlux = 0.0;
     if (settings.analysisView == AnalysisView::Plan) {
@@ -172,13 +174,14 @@ int DistributeThermalEdgeFluxes() {
         };
         if (!DistributeEdges(*boundary, settings, field, nodes.size(), add)) return 0;
     }
-    return WriteAllBoundaryNodes(*boundary, nodes) ? 1 : 0;
+    return WriteAllBoundaryNodes(views, nodes) ? 1 : 0;
 }
 
 int MatchEdgeList(EdgeList list) {
-    CSoilModel* soil = nullptr;
-    CBoundaryModel* boundary = nullptr;
-    if (!BoundaryModelsReady(soil, boundary)) return 0;
+    BoundaryViews views;
+    if (!ReadyBoundaryViews(views)) return 0;
+    CSoilModel* soil = views.soil;
+    CBoundaryModel* boundary = views.boundary;
     const long edges = boundary->EdgeCount(list);
     for (long i = 0; i < edges; ++i) boundary->SetEdgeMidsideNode(list, i, 0);
     for (long i = 0; i < edges; ++i) {

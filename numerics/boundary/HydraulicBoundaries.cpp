@@ -5,7 +5,6 @@
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/boundary/BoundarySetUp.h"
 #include "numerics/boundary/EdgeFluxes.h"
-#include "numerics/boundary/SetUpViews.h"
 
 namespace {
 
@@ -25,13 +24,13 @@ bool WaterSetThermally(const BoundaryNode& node) {
            Is(node.thermalType, ThermalBoundaryCode::RootUptake);
 }
 
-int SetUpSteady(const SetUpViews& views) {
-    const int nodes = views.boundary->NodeCount();
+int SetUpSteady(const BoundaryViews& views) {
+    const int nodes = views.NodeCount();
     for (int i = 0; i < nodes; ++i) {
         if (views.equations->GetEquationStatus(i, kWater) == EquationStatus::NoEquation) continue;
         BoundaryNode node{};
         SoilNode state{};
-        if (!ReadSetUpNode(views, i, node, state)) return 0;
+        if (!ReadBoundaryNodeAt(views, i, node, state)) return 0;
         if (node.hydraulicFunction != 0) {
             ShowStringMessage(SoilMessageOwner(), kSteadyBoundaryFunctionMessage);
             return 0;
@@ -57,17 +56,17 @@ int SetUpSteady(const SetUpViews& views) {
         }
         if (set) views.boundary->SetEquationStatus(i, kWater, status);
         if (node.reviewFlag) node.reviewValue = node.hydraulicStepValue;
-        if (!WriteSetUpNode(views, i, node)) return 0;
+        if (!WriteBoundaryNodeAt(views, i, node)) return 0;
     }
     return 1;
 }
 
 // Sets every boundary function's accumulated volume to the cumulative volume of the head-versus-volume
 // nodes that use it.
-bool AccumulateFunctionVolumes(const SetUpViews& views) {
+bool AccumulateFunctionVolumes(const BoundaryViews& views) {
     const int functions = views.boundary->BoundaryFunctionCount();
     std::vector<double> volumes(static_cast<std::size_t>(functions > 0 ? functions : 0) + 1, 0.0);
-    const int nodes = views.boundary->NodeCount();
+    const int nodes = views.NodeCount();
     for (int i = 0; i < nodes; ++i) {
         BoundaryNode node{};
         if (!views.boundary->ReadBoundaryNode(i + 1L, node)) {
@@ -94,16 +93,16 @@ bool PrescribedHead(int index, const BoundaryNode& node, double& head) {
            EvaluateHydraulicBoundaryFunction(index + 1L, node.hydraulicFunction, head);
 }
 
-int SetUpTransient(const SetUpViews& views) {
+int SetUpTransient(const BoundaryViews& views) {
     if (!AccumulateFunctionVolumes(views)) return 0;
     const SoilSettings& settings = views.soil->Settings();
     const bool plan = settings.analysisView == AnalysisView::Plan;
-    const int nodes = views.boundary->NodeCount();
+    const int nodes = views.NodeCount();
     for (int i = 0; i < nodes; ++i) {
         if (views.equations->GetEquationStatus(i, kWater) == EquationStatus::NoEquation) continue;
         BoundaryNode node{};
         SoilNode state{};
-        if (!ReadSetUpNode(views, i, node, state)) return 0;
+        if (!ReadBoundaryNodeAt(views, i, node, state)) return 0;
         double M = 1.0;
         if (node.hydraulicModifier > 0 && (Is(node.hydraulicType, Type::TotalFlux) || plan) &&
             !EvaluateHydraulicModifier(i + 1L, node.hydraulicModifier, M))
@@ -165,7 +164,7 @@ int SetUpTransient(const SetUpViews& views) {
                 break;
         }
         if (node.reviewFlag && !WaterSetThermally(node)) node.reviewValue = node.hydraulicStepValue;
-        if (!WriteSetUpNode(views, i, node)) return 0;
+        if (!WriteBoundaryNodeAt(views, i, node)) return 0;
     }
     return 1;
 }
@@ -181,8 +180,8 @@ double DensityCorrectedHead(double head, double elevation, double concentration)
 }
 
 int SetUpHydraulicBoundaries() {
-    SetUpViews views{};
-    if (!ReadySetUpViews(views)) return 0;
+    BoundaryViews views;
+    if (!ReadyBoundaryViews(views)) return 0;
     if (!DistributeWaterEdgeFluxes()) {
         ShowStringMessage(SoilMessageOwner(), kAppliedFluxMessage);
         return 0;

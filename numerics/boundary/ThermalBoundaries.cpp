@@ -1,8 +1,8 @@
 #include "numerics/boundary/BoundaryFunctions.h"
 #include "numerics/boundary/BoundaryMessages.h"
+#include "numerics/boundary/BoundaryModel.h"
 #include "numerics/boundary/BoundarySetUp.h"
 #include "numerics/boundary/EdgeFluxes.h"
-#include "numerics/boundary/SetUpViews.h"
 #include "numerics/boundary/SurfaceBoundaries.h"
 
 namespace {
@@ -19,13 +19,13 @@ CSurfaceBoundaries* SurfaceHandlers(int index, const char* boundary) {
     return handlers;
 }
 
-int SetUpSteady(const SetUpViews& views) {
-    const int nodes = views.boundary->NodeCount();
+int SetUpSteady(const BoundaryViews& views) {
+    const int nodes = views.NodeCount();
     for (int i = 0; i < nodes; ++i) {
         if (views.equations->GetEquationStatus(i, kHeat) == EquationStatus::NoEquation) continue;
         BoundaryNode node{};
         SoilNode state{};
-        if (!ReadSetUpNode(views, i, node, state)) return 0;
+        if (!ReadBoundaryNodeAt(views, i, node, state)) return 0;
         if (node.thermalFunction != 0) {
             ShowStringMessage(SoilMessageOwner(), kSteadyBoundaryFunctionMessage);
             return 0;
@@ -33,20 +33,20 @@ int SetUpSteady(const SetUpViews& views) {
         // Climate nodes included: a steady analysis holds them at their constant value.
         node.thermalStepValue =
             node.thermalType == static_cast<int>(Code::UnitFlux) ? node.thermalEdgeFlux : node.thermalValue;
-        if (!WriteSetUpNode(views, i, node)) return 0;
+        if (!WriteBoundaryNodeAt(views, i, node)) return 0;
     }
     return 1;
 }
 
-int SetUpTransient(const SetUpViews& views) {
+int SetUpTransient(const BoundaryViews& views) {
     const SoilSettings& settings = views.soil->Settings();
     const bool plan = settings.analysisView == AnalysisView::Plan;
-    const int nodes = views.boundary->NodeCount();
+    const int nodes = views.NodeCount();
     for (int i = 0; i < nodes; ++i) {
         if (views.equations->GetEquationStatus(i, kHeat) == EquationStatus::NoEquation) continue;
         BoundaryNode node{};
         SoilNode state{};
-        if (!ReadSetUpNode(views, i, node, state)) return 0;
+        if (!ReadBoundaryNodeAt(views, i, node, state)) return 0;
         const Code code = static_cast<Code>(node.thermalType);
         double M = 1.0;
         if (node.thermalModifier > 0 && (code != Code::UnitFlux || plan) &&
@@ -98,7 +98,7 @@ int SetUpTransient(const SetUpViews& views) {
             default:
                 continue;
         }
-        if (!WriteSetUpNode(views, i, node)) return 0;
+        if (!WriteBoundaryNodeAt(views, i, node)) return 0;
     }
     return 1;
 }
@@ -106,8 +106,8 @@ int SetUpTransient(const SetUpViews& views) {
 }  // namespace
 
 int SetUpThermalBoundaries() {
-    SetUpViews views{};
-    if (!ReadySetUpViews(views)) return 0;
+    BoundaryViews views;
+    if (!ReadyBoundaryViews(views)) return 0;
     if (!DistributeThermalEdgeFluxes()) {
         ShowStringMessage(SoilMessageOwner(), kAppliedFluxMessage);
         return 0;

@@ -345,3 +345,16 @@ TEST_F(BoundarySetUpTest, FailedEdgeDistributionIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoundarySetUpTest, WithoutTheBoundaryViewNothingIsSetUp) {
+    CBoundaryModel* installed = InstallBoundaryModel(nullptr);
+    EXPECT_EQ(SetUpHydraulicBoundaries(), 0);
+    EXPECT_EQ(SetUpThermalBoundaries(), 0);
+    EXPECT_EQ(MatchEdgeBoundaries(), 0);
+    InstallBoundaryModel(installed);
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>(3, "The boundary conditions of the run are not ready."));
+}
+
+}  // namespace

@@ -103,7 +103,7 @@ public:
         for (auto& field : statuses) field[static_cast<std::size_t>(number - 1)] = status;
     }
 
-    // CEquationModel and CBoundaryModel
+    // CEquationModel
     int NodeCount() const override { return static_cast<int>(nodes.size()); }
     EquationStatus GetEquationStatus(int node, EquationField field) const override {
         return Status(node + 1, field);
