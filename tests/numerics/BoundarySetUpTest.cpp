@@ -344,10 +344,6 @@ TEST_F(BoundarySetUpTest, FailedEdgeDistributionIsReported) {
                                                        "Cannot compute Applied Flux for q Boundary."}));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(BoundarySetUpTest, WithoutTheBoundaryViewNothingIsSetUp) {
     CBoundaryModel* installed = InstallBoundaryModel(nullptr);
     EXPECT_EQ(SetUpHydraulicBoundaries(), 0);
