@@ -57,8 +57,8 @@ struct SoilMaterial {
     int heatCapacityFunction;
 };
 
-// The functions read as plain curves.
-enum class SoilFunctionKind : int { Conductivity, ThermalConductivity, HeatCapacity };
+// The functions read as plain curves (Modifier: the modifier functions of the boundary conditions).
+enum class SoilFunctionKind : int { Conductivity, ThermalConductivity, HeatCapacity, Modifier };
 
 // Analysis values from the data file, fixed for a run.
 struct SoilSettings {

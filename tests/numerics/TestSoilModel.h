@@ -27,7 +27,7 @@ public:
     std::vector<SoilElement> elements;
     std::vector<SoilNode> nodes;
     std::map<int, SoilMaterial> materials;
-    std::map<int, std::vector<SolverCurvePoint>> conductivity, thermalConductivity, heatCapacity;
+    std::map<int, std::vector<SolverCurvePoint>> conductivity, thermalConductivity, heatCapacity, modifier;
     std::map<int, TestWaterContentFunction> waterContent;
     SoilSettings settings;
     SoilRunState run;
@@ -98,7 +98,8 @@ public:
     bool ReadFunctionPoints(SoilFunctionKind kind, int number, std::vector<SolverCurvePoint>& points) const override {
         const auto& table = kind == SoilFunctionKind::Conductivity          ? conductivity
                             : kind == SoilFunctionKind::ThermalConductivity ? thermalConductivity
-                                                                            : heatCapacity;
+                            : kind == SoilFunctionKind::HeatCapacity        ? heatCapacity
+                                                                            : modifier;
         auto it = table.find(number);
         if (it == table.end()) return false;
         points = it->second;

@@ -1,0 +1,214 @@
+#include "numerics/boundary/EdgeFluxes.h"
+
+#include <cmath>
+#include <vector>
+
+#include "numerics/boundary/BoundaryFunctions.h"
+#include "numerics/boundary/BoundaryMessages.h"
+#include "numerics/elements/ElementMesh.h"
+
+namespace {
+
+bool IsHydraulicUnitFluxNode(const BoundaryNode& node) {
+    return node.hydraulicType == static_cast<int>(HydraulicBoundaryType::UnitFlux) ||
+           node.hydraulicType == static_cast<int>(HydraulicBoundaryType::UnitFluxHeadAtElevation);
+}
+
+bool IsThermalUnitFluxNode(const BoundaryNode& node) {
+    return node.thermalType == static_cast<int>(ThermalBoundaryCode::UnitFlux) ||
+           node.thermalType == static_cast<int>(ThermalBoundaryCode::Thermosyphon);
+}
+
+bool ReportEdgeWithoutElement(long index, const BoundaryEdge& edge) {
+    ShowFormattedMessage(SoilMessageOwner(), kEdgeWithoutElementMessage, index + 1, edge.node1, edge.node2);
+    return false;
+}
+
+// The node a weight goes to is 1-based; false after a message when the edge names a node that is not in
+// the list.
+bool CheckEdgeNode(int node, std::size_t count) {
+    if (node >= 1 && static_cast<std::size_t>(node) <= count) return true;
+    ShowFormattedMessage(SoilMessageOwner(), kBoundaryMissingNodeMessage, static_cast<long>(node));
+    return false;
+}
+
+// The weights of one edge of a list; false after a message when a node or the element is missing.
+bool EdgeWeightsOf(const CBoundaryModel& boundary, const SoilSettings& settings, long index,
+                   const BoundaryEdge& edge, std::size_t nodeCount, EdgeWeights& weights) {
+    CElementMesh* mesh = CurrentElementMesh();
+    if (!mesh) {
+        ShowStringMessage(SoilMessageOwner(), kBoundaryModelMissingMessage);
+        return false;
+    }
+    double thickness = 0.0;
+    if (edge.element < 1 || !boundary.ReadElementThickness(edge.element - 1L, thickness))
+        return ReportEdgeWithoutElement(index, edge);
+    if (!CheckEdgeNode(edge.node1, nodeCount) || !CheckEdgeNode(edge.node2, nodeCount)) return false;
+    if (edge.midsideNode != 0 && !CheckEdgeNode(edge.midsideNode, nodeCount)) return false;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    if (!mesh->ReadNodeXY(edge.node1, x1, y1) || !mesh->ReadNodeXY(edge.node2, x2, y2)) {
+        ShowFormattedMessage(SoilMessageOwner(), kBoundaryMissingNodeMessage, static_cast<long>(edge.node1));
+        return false;
+    }
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    weights = ComputeEdgeWeights(settings.analysisView, length, thickness, x1, x2, edge.midsideNode != 0);
+    return true;
+}
+
+// What differs between the water and the thermal distribution.
+struct EdgeField {
+    EdgeList list;
+    int (*functionValue)(long node, int function, double& value);
+    int (*modifierValue)(long node, int modifier, double& value);
+};
+
+// Adds every edge's weighted flux of a list to its nodes through `add` (node index, weight, flux).
+template <class Add>
+bool DistributeEdges(const CBoundaryModel& boundary, const SoilSettings& settings, const EdgeField& field,
+                     std::size_t nodeCount, Add add) {
+    const long edges = boundary.EdgeCount(field.list);
+    for (long i = 0; i < edges; ++i) {
+        BoundaryEdge edge{};
+        if (!boundary.ReadEdge(field.list, i, edge)) return ReportEdgeWithoutElement(i, edge);
+        EdgeWeights w{};
+        if (!EdgeWeightsOf(boundary, settings, i, edge, nodeCount, w)) return false;
+        double q = edge.unitFlux;
+        if (edge.function != 0 && !field.functionValue(edge.node1, edge.function, q)) return false;
+        double m1 = 1.0, m2 = 1.0, m3 = 1.0;
+        if (edge.modifier != 0) {
+            // Each node is modified at its own state, so the nodes of one edge may differ.
+            if (!field.modifierValue(edge.node1, edge.modifier, m1) ||
+                !field.modifierValue(edge.node2, edge.modifier, m2))
+                return false;
+            if (edge.midsideNode != 0 && !field.modifierValue(edge.midsideNode, edge.modifier, m3))
+                return false;
+        }
+        add(edge.node1 - 1, w.first, m1 * q * w.first);
+        add(edge.node2 - 1, w.second, m2 * q * w.second);
+        if (edge.midsideNode != 0) add(edge.midsideNode - 1, w.midside, m3 * q * w.midside);
+    }
+    return true;
+}
+
+}  // namespace
+
+EdgeWeights ComputeEdgeWeights(AnalysisView view, double length, double thickness, double r1, double r2,
+                               bool hasMidside) {
+    const double lt = length * thickness;
+    if (view == AnalysisView::Axisymmetric) {
+        if (hasMidside) return {lt * r1 / 6.0, lt * r2 / 6.0, lt * (r1 + r2) / 3.0};
+        return {lt * (2.0 * r1 + r2) / 6.0, lt * (r1 + 2.0 * r2) / 6.0, 0.0};
+    }
+    if (hasMidside) return {lt / 6.0, lt / 6.0, 4.0 * lt / 6.0};
+    return {lt / 2.0, lt / 2.0, 0.0};
+}
+
+int DistributeWaterEdgeFluxes() {
+    BoundaryViews views;
+    std::vector<BoundaryNode> nodes;
+    if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return 0;
+    CSoilModel* soil = views.soil;
+    CBoundaryModel* boundary = views.boundary;
+    const SoilSettings& settings = soil->Settings();
+    const bool plan = settings.analysisView == AnalysisView::Plan;
+    for (BoundaryNode& node : nodes) {
+        node.edgeFlux = 0.0;
+        node.edgeShare = 0.0;
+        if (!plan) node.contributingLength = 0.0;
+    }
+    if (plan) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            BoundaryNode& node = nodes[i];
+            if (!IsHydraulicUnitFluxNode(node)) continue;
+            double q = node.hydraulicValue;
+            if (node.hydraulicFunction != 0 &&
+                !EvaluateHydraulicBoundaryFunction(static_cast<long>(i) + 1, node.hydraulicFunction, q))
+                return 0;
+            node.edgeFlux = q * node.contributingLength;
+        }
+    } else {
+        const EdgeField field{EdgeList::Water, EvaluateHydraulicBoundaryFunction, EvaluateHydraulicModifier};
+        auto add = [&nodes](int index, double weight, double flux) {
+            BoundaryNode& node = nodes[static_cast<std::size_t>(index)];
+            node.edgeFlux += flux;
+            node.edgeShare += weight;
+            node.contributingLength += weight;
+        };
+        if (!DistributeEdges(*boundary, settings, field, nodes.size(), add)) return 0;
+    }
+    if (!WriteAllBoundaryNodes(views, nodes)) return 0;
+
+    // The climate table is in node order: its c-th record belongs to the c-th climate node.
+    const int climateCount = boundary->ClimateNodeCount();
+    int c = 0;
+    for (const BoundaryNode& node : nodes) {
+        if (node.thermalType != static_cast<int>(ThermalBoundaryCode::Climate)) continue;
+        if (c >= climateCount) break;
+        boundary->SetClimateContributingLength(c++, node.contributingLength);
+    }
+    return 1;
+}
+
+int DistributeThermalEdgeFluxes() {
+    BoundaryViews views;
+    std::vector<BoundaryNode> nodes;
+    if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return 0;
+    CSoilModel* soil = views.soil;
+    CBoundaryModel* boundary = views.boundary;
+    const SoilSettings& settings = soil->Settings();
+    for (BoundaryNode& node : nodes) node.thermalEdgeFlux = 0.0;
+    if (settings.analysisView == AnalysisView::Plan) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            BoundaryNode& node = nodes[i];
+            if (!IsThermalUnitFluxNode(node)) continue;
+            double q = node.thermalValue;
+            if (node.thermalFunction != 0 &&
+                !EvaluateThermalBoundaryFunction(static_cast<long>(i) + 1, node.thermalFunction, q))
+                return 0;
+            node.thermalEdgeFlux = q * node.contributingLength;
+        }
+    } else {
+        const EdgeField field{EdgeList::Thermal, EvaluateThermalBoundaryFunction, EvaluateThermalModifier};
+        auto add = [&nodes](int index, double, double flux) {
+            nodes[static_cast<std::size_t>(index)].thermalEdgeFlux += flux;
+        };
+        if (!DistributeEdges(*boundary, settings, field, nodes.size(), add)) return 0;
+    }
+    return WriteAllBoundaryNodes(views, nodes) ? 1 : 0;
+}
+
+int MatchEdgeList(EdgeList list) {
+    BoundaryViews views;
+    if (!ReadyBoundaryViews(views)) return 0;
+    CSoilModel* soil = views.soil;
+    CBoundaryModel* boundary = views.boundary;
+    const long edges = boundary->EdgeCount(list);
+    for (long i = 0; i < edges; ++i) boundary->SetEdgeMidsideNode(list, i, 0);
+    for (long i = 0; i < edges; ++i) {
+        BoundaryEdge edge{};
+        SoilElement element{};
+        if (!boundary->ReadEdge(list, i, edge) || edge.element < 1 ||
+            !soil->ReadElement(edge.element - 1L, element)) {
+            ReportEdgeWithoutElement(i, edge);
+            return 0;
+        }
+        const int corners = element.nodes[3] == 0 ? 3 : 4;
+        for (int j = 0; j < corners; ++j) {
+            if (element.nodes[j] != edge.node1) continue;
+            const int next = (j + 1) % corners;
+            const int previous = (j + corners - 1) % corners;
+            int midside = 0;
+            if (element.nodes[next] == edge.node2)
+                midside = element.nodes[4 + j];
+            else if (element.nodes[previous] == edge.node2)
+                midside = element.nodes[4 + previous];
+            boundary->SetEdgeMidsideNode(list, i, midside);
+            break;
+        }
+    }
+    return 1;
+}
+
+int MatchEdgeBoundaries() {
+    return MatchEdgeList(EdgeList::Water);
+}
