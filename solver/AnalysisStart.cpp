@@ -18,7 +18,6 @@
 #include "solver/RunWindow.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
-#include "solver/InitialHeadFile.h"
 #include "solver/StepFiles.h"
 
 namespace {
@@ -27,7 +26,7 @@ namespace {
 bool RefuseWhatCannotRun() {
     const SolverModelStore& store = SolverStore();
     const int type = store.analysis.analysisType;
-    if (type != static_cast<int>(AnalysisType::SteadyState) && type != static_cast<int>(AnalysisType::Transient)) {
+    if (type != static_cast<int>(AnalysisType::SteadyState)) {
         ShowFormattedMessage(SolverMessageOwner(), kAnalysisNotAvailableMessage, type);
         return true;
     }
@@ -38,8 +37,9 @@ bool RefuseWhatCannotRun() {
     return false;
 }
 
-// The work tables of the run, each zero-filled; false after "Insufficient available memory.".
-bool AllocateWorkTables() {
+}  // namespace
+
+int AllocateRunWorkTables() {
     SolverModelStore& store = SolverStore();
     const std::size_t nodes = store.nodes.Count();
     if (!BuildWaterGaussOffsets() || !BuildHeatGaussOffsets() || !BuildGasGaussOffsets() ||
@@ -47,8 +47,11 @@ bool AllocateWorkTables() {
         return false;
     return AllocateSolverTable(store.coverFlux, nodes) &&
            AllocateSolverTable(store.velocities, static_cast<std::size_t>(store.gaussTables.waterTotal)) &&
-           AllocateSolverTable(store.nodalFlux, 3 * nodes) && AllocateSolverTable(store.transientWork, 3 * nodes);
+           AllocateSolverTable(store.nodalFlux, 3 * nodes) &&
+           AllocateSolverTable(store.transientWork, 3 * nodes);
 }
+
+namespace {
 
 // Whether every named initial-condition file exists.
 bool InitialFilesExist() {
@@ -64,7 +67,9 @@ int StartAnalysis(int command) {
     SolverModelStore& store = SolverStore();
     SolverRunState& run = SolverRun();
     CRunWindow* window = CurrentRunWindow();
-    // A thread that has ended but was never waited for is collected first.
+    // One run at a time: the store belongs to a running thread. One that has ended but was never
+    // waited for is collected first.
+    if (run.threadRunning) return 0;
     WaitForCalculationThread();
 
     if (window) window->ShowRunningIcon(true);
@@ -81,20 +86,21 @@ int StartAnalysis(int command) {
         if (window) window->ClearToNewState();
         return 0;
     }
-    run.initialFiles = ClassifyInitialConditionFiles(store.solveInfo.initialHeadFile,
-                                                     store.solveInfo.materialPropertyFile, store.solveInfo.pwpFile);
+    run.initialFiles = ClassifyInitialConditionFiles(
+        store.solveInfo.initialHeadFile, store.solveInfo.materialPropertyFile, store.solveInfo.pwpFile);
 
     if (command == kStartButtonCommand) {
         const int saved = FindLastSavedStep('h');
         if (saved < startStep - 1) {
             ShowComposedMessage(SolverMessageOwner(), kTimeSequenceChangedText, 1,
-                                saved >= 1 ? kOrReStartAtText : kReStartAtStepText, saved >= 1 ? saved + 1 : 0,
-                                saved >= 1 ? kReStartAtStepText : 0, pellora::MB_ICONWARNING);
+                                saved >= 1 ? kOrReStartAtText : kReStartAtStepText,
+                                saved >= 1 ? saved + 1 : 0, saved >= 1 ? kReStartAtStepText : 0,
+                                pellora::MB_ICONWARNING);
             return 0;
         }
     }
 
-    if (!AllocateWorkTables()) return 0;
+    if (!AllocateRunWorkTables()) return 0;
     if (!PrepareMaterialFunctions()) return 0;
     if (!ReadInitialConditions(run.initialFiles)) return 0;
     store.resultBase = GetPathWithoutExtension(store.currentDataFile);
@@ -104,17 +110,16 @@ int StartAnalysis(int command) {
     ResetConvergenceTest();
     SetComputing(true);
     if (window) window->UpdateRunControls();
-    const int type = store.analysis.analysisType;
-    if ((type == static_cast<int>(AnalysisType::Transient) || type == static_cast<int>(AnalysisType::DensityDependent)) &&
-        !WriteInitialHeadFile()) {
-        ShowStringMessage(SolverMessageOwner(), kInitialFilesErrorMessage);
-        return 0;
-    }
     if (!DeleteOldResults()) return 0;
 
+    run.threadRunning = true;
     try {
-        run.thread = std::thread([] { CalculationThread(); });
+        run.thread = std::thread([] {
+            CalculationThread();
+            SolverRun().threadRunning = false;
+        });
     } catch (const std::system_error&) {
+        run.threadRunning = false;
         ShowStringMessage(SolverMessageOwner(), kCannotCreateThreadMessage);
         return 0;
     }
@@ -128,6 +133,8 @@ void WaitForCalculationThread() {
 
 void FinishAnalysis(int result) {
     (void)result;
+    // A start refused because a run is still going leaves that run alone.
+    if (SolverRun().threadRunning) return;
     SolverModelStore& store = SolverStore();
     SetComputing(false);
     store.fileLoaded = 1;

@@ -20,7 +20,6 @@
 #include "solver/SolverModelStore.h"
 #include "solver/SteadyAnalysis.h"
 #include "solver/StepFiles.h"
-#include "solver/TransientAnalysis.h"
 
 namespace {
 
@@ -117,7 +116,8 @@ int RunDriver() {
     RunSystems systems;
     RunCleanUp cleanUp;
     if (!NumberEquations() || !BuildEquationLists(systems)) return 0;
-    if (!systems.waterHeat.SetStructure(systems.waterHeatLists) || !systems.gas.SetStructure(systems.gasLists))
+    if (!systems.waterHeat.SetStructure(systems.waterHeatLists) ||
+        !systems.gas.SetStructure(systems.gasLists))
         return 0;
 
     SendIterationLine(LoadProgramString(kSolvingText));
@@ -130,8 +130,6 @@ int RunDriver() {
     switch (static_cast<AnalysisType>(SolverStore().analysis.analysisType)) {
         case AnalysisType::SteadyState:
             return RunSteadyAnalysis();
-        case AnalysisType::Transient:
-            return RunTransientAnalysis();
         default:
             return 0;
     }
