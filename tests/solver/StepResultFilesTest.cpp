@@ -49,6 +49,7 @@ TEST_F(StepResultFilesTest, VelocityFileTotalsLiquidAndVapourPerPoint) {
 
 TEST_F(StepResultFilesTest, FluxFileShowsTheSizeOfANegativeTotalAndSignedCrossings) {
     SolverModelStore& s = Store();
+    ReleaseFluxResults(s.fluxResults);  // the fixture's own sections
     ASSERT_TRUE(AllocateSolverTable(s.fluxResults, 2));
     FluxSectionResult& first = s.fluxResults[0];
     first.crossingCount = 2;
