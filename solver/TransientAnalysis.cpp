@@ -99,7 +99,9 @@ int SolveTransientIteration() {
     if (!SolveWaterHeatSystem(solution.values)) return 0;
     const double limit = -kSuctionShare * store.units.maximumSuction;
     const double held = -kHeldSuctionShare * store.units.maximumSuction;
-    for (std::size_t i = 0; i < store.nodes.Count() && i < store.waterStates.Count(); ++i) {
+    const std::size_t nodes = std::min({store.nodes.Count(), store.waterStates.Count(), store.heatStates.Count(),
+                                        store.waterStatus.Count(), store.nodeEquations.Count()});
+    for (std::size_t i = 0; i < nodes; ++i) {
         WaterNodeState& water = store.waterStates[i];
         HeatNodeState& heat = store.heatStates[i];
         const NodeEquations& equations = store.nodeEquations[i];
