@@ -155,3 +155,59 @@ TEST_F(TransientRunTest, AdaptiveSubStepsEndAtTheTableTimes) {
         EXPECT_NEAR(ha, hf, 0.05) << "node " << na;
     }
 }
+
+namespace {
+
+// The iteration counts of the rows of a convergence log.
+std::vector<int> LoggedIterations(const std::string& text) {
+    std::vector<int> counts;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        int step = 0, iteration = 0;
+        double elapsed = 0.0;
+        if (ScanText(line.c_str(), "%d %lf %d", &step, &elapsed, &iteration) == 3) counts.push_back(iteration);
+    }
+    return counts;
+}
+
+}  // namespace
+
+// A tolerance of 0 is never met: every pass uses all its iterations. Adaptive stepping raises a limit
+// of 3 to 4 and halves each sub-step down to the minimum increment, then goes on unconverged to the
+// end of the step; fixed stepping keeps 3.
+TEST_F(TransientRunTest, UnconvergedSubStepsHalveDownToTheMinimumAndUseAtLeastFourIterations) {
+    DataFileModel m = Strip(4);
+    m.tolerance = 0.0;
+    m.maxIterations = 3;
+    m.adaptive = 1;
+    m.maxChangePercent = 10.0;
+    m.adaptiveMethod = 1;
+    m.minimumIncrement = 25.0;
+    m.steps = {{100.0, 100.0, 1}, {100.0, 200.0, 1}};
+    ASSERT_TRUE(Run(m, "halving")) << log;
+    EXPECT_EQ(StepLine(folder.Read("halving.qh02")), "2   +2.000000E+02  = Step Number, Elapsed time");
+    const std::vector<int> adaptive = LoggedIterations(folder.Read("halving.qncnv"));
+    ASSERT_FALSE(adaptive.empty());
+    for (int count : adaptive) EXPECT_EQ(count, 4);
+    // Every sub-step's increment, as the step lines show it, stays at or above the minimum.
+    std::istringstream lines(log);
+    std::string line;
+    int stepLines = 0;
+    while (std::getline(lines, line)) {
+        double increment = 0.0, a = 0.0, b = 0.0;
+        // A step line: increment, elapsed, elapsed; its first field is a real.
+        if (line.substr(0, line.find('\t')).find('E') == std::string::npos) continue;
+        if (ScanText(line.c_str(), "%lf %lf %lf", &increment, &a, &b) != 3) continue;
+        ++stepLines;
+        EXPECT_GE(increment, 25.0 - 1e-9) << line;
+    }
+    EXPECT_GT(stepLines, 0);
+
+    DataFileModel fixed = m;
+    fixed.adaptive = 0;
+    ASSERT_TRUE(Run(fixed, "fixed")) << log;
+    const std::vector<int> counts = LoggedIterations(folder.Read("fixed.qncnv"));
+    ASSERT_FALSE(counts.empty());
+    for (int count : counts) EXPECT_EQ(count, 3);
+}
