@@ -20,6 +20,7 @@
 #include "solver/RunWindow.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
+#include "solver/InitialHeadFile.h"
 #include "solver/StepFiles.h"
 
 namespace {
@@ -28,7 +29,7 @@ namespace {
 bool RefuseWhatCannotRun() {
     const SolverModelStore& store = SolverStore();
     const int type = store.analysis.analysisType;
-    if (type != static_cast<int>(AnalysisType::SteadyState)) {
+    if (type != static_cast<int>(AnalysisType::SteadyState) && type != static_cast<int>(AnalysisType::Transient)) {
         ShowFormattedMessage(SolverMessageOwner(), kAnalysisNotAvailableMessage, type);
         return true;
     }
@@ -117,6 +118,12 @@ int StartAnalysis(int command) {
     ResetConvergenceTest();
     SetComputing(true);
     if (window) window->UpdateRunControls();
+    const int type = store.analysis.analysisType;
+    if ((type == static_cast<int>(AnalysisType::Transient) || type == static_cast<int>(AnalysisType::DensityDependent)) &&
+        !WriteInitialHeadFile()) {
+        ShowStringMessage(SolverMessageOwner(), kInitialFilesErrorMessage);
+        return 0;
+    }
     if (!DeleteOldResults()) return 0;
 
     run.threadRunning = true;

@@ -20,6 +20,7 @@
 #include "solver/SolverModelStore.h"
 #include "solver/SteadyAnalysis.h"
 #include "solver/StepFiles.h"
+#include "solver/TransientAnalysis.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ int RunDriver() {
     switch (static_cast<AnalysisType>(SolverStore().analysis.analysisType)) {
         case AnalysisType::SteadyState:
             return RunSteadyAnalysis();
+        case AnalysisType::Transient:
+            return RunTransientAnalysis();
         default:
             return 0;
     }

@@ -23,6 +23,15 @@ inline constexpr int kArchiveAccessMessage = 10001;
 inline constexpr int kCannotOpenHeadFileMessage = 9801;
 inline constexpr int kCannotCloseHeadFileMessage = 9802;
 inline constexpr int kCannotCloseMaterialFileMessage = 9803;
+inline constexpr int kCannotOpenVelocityFileMessage = 9804;
+inline constexpr int kCannotCloseVelocityFileMessage = 9805;
+inline constexpr int kCannotOpenFluxFileMessage = 9806;
+inline constexpr int kCannotCloseFluxFileMessage = 9807;
+inline constexpr int kCannotOpenCoverFluxFileMessage = 9808;
+inline constexpr int kCannotCloseCoverFluxFileMessage = 9809;
+inline constexpr int kCannotOpenWaterBalanceFileMessage = 9810;
+inline constexpr int kCannotCloseWaterBalanceFileMessage = 9814;
+inline constexpr int kInitialFilesErrorMessage = 9815;  // "Error in creating initial files"
 
 // The run's own refusals.
 inline constexpr int kAnalysisNotAvailableMessage = 9811;  // an analysis type this solver cannot run

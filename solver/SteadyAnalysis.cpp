@@ -1,6 +1,5 @@
 #include "solver/SteadyAnalysis.h"
 
-#include <cstdio>
 #include <mutex>
 
 #include "numerics/assembly/WaterHeatAssembly.h"
@@ -15,6 +14,7 @@
 #include "solver/RunBridge.h"
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
+#include "solver/SystemSolve.h"
 
 namespace {
 
@@ -23,29 +23,6 @@ struct SolutionVector {
     CDenseVector<double> values;
     ~SolutionVector() { values.FreeStorage(); }
 };
-
-// Solves WaterHeatSystem with the solver the CONVERGE section chose. False after a message.
-bool SolveSystem() {
-    const SolverConvergenceSettings& settings = SolverStore().convergence;
-    CSparseSystem& system = *WaterHeatSystem;
-    if (settings.iterativeSolver == 0) return system.SolveDirect() == 1;
-    const IterativeSolveOutcome outcome =
-        system.SolveIterative(settings.solverTolerance, settings.solverMaximumIterations);
-    if (outcome == IterativeSolveOutcome::Failed) return false;
-    int iterations = 0;
-    double achieved = 0.0;
-    system.GetIterationResult(iterations, achieved);
-    if (iterations == settings.solverMaximumIterations) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Iterative solver reached max iterations of %d;", iterations);
-        SendIterationLine(line);
-        std::snprintf(line, sizeof line, "tolerance  achieved = %11.4E", achieved);
-        SendIterationLine(line);
-    }
-    // A broken-down iteration leaves no solution: the direct solve gives one.
-    if (outcome == IterativeSolveOutcome::Breakdown) return system.SolveDirect() == 1;
-    return true;
-}
 
 // Heads and temperatures from the solution; the values they replace become the previous iteration's.
 void TakeSolution(const CDenseVector<double>& solution) {
@@ -80,7 +57,7 @@ int IteratePass(int previousReview) {
     while (run.iteration <= store.convergence.maximumIterations && code == 0 && run.halt == 0) {
         PublishRunCounters();
         if (!AssembleSteadyEquations() || !IsComputing()) return 0;
-        if (!SolveSystem() || !WaterHeatSystem->GetSolution(solution.values)) return 0;
+        if (!SolveWaterHeatSystem(solution.values)) return 0;
         TakeSolution(solution.values);
         if (!IsComputing()) return 0;
         code = CheckConvergence(previousReview);

@@ -186,7 +186,7 @@ TEST_F(CalculationThreadTest, DataFileTheSolverCannotRunEndsTheStartWithItsMessa
         int message;
     } cases[] = {
         {"short line", Fixture("bad_short_line.qnd"), 1150},
-        {"transient", Fixture("transient_climate.qnd"), kAnalysisNotAvailableMessage},
+        {"transient with gas", Fixture("transient_climate.qnd"), kGasNotAvailableMessage},
         {"missing", "", 1020},
     };
     for (const auto& c : cases) {

@@ -57,6 +57,17 @@ struct DataFileModel {
     int maxReviews = 10;
     int iterativeSolver = 0;
 
+    // TIME: the steps (increment, elapsed time at the end, save flag) and adaptive stepping.
+    struct TimeStep {
+        double increment = 0.0, elapsed = 0.0;
+        int save = 1;
+    };
+    std::vector<TimeStep> steps;
+    int adaptive = 0;
+    double maxChangePercent = 2.5;
+    int adaptiveMethod = 2;
+    double minimumIncrement = 1e-2;
+
     std::vector<DataFileMaterial> materials;
     std::vector<DataFileFunction> conductivity, waterContent, thermalConductivity, heatCapacity;
     std::vector<DataFileNode> nodes;
@@ -152,8 +163,12 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %+12.4e %5d %5d", m.maxIterations, m.tolerance,
               m.maxKChange, m.kChangeRate, m.minKChange, m.solverMaxIterations, m.solverTolerance,
               m.maxReviews, m.iterativeSolver);
-    t += Line(" %-10s %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %5d %5d %1d %+12.4e %1d %+12.4e", "TIME", 0,
-              0.0, 1.0, 0.0, 1.0, 1, 1, 1, 0, 2.5, 2, 1e-2);
+    t += Line(" %-10s %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %5d %5d %1d %+12.4e %1d %+12.4e", "TIME",
+              static_cast<int>(m.steps.size()), 0.0, 1.0, 0.0, 1.0, 1, 1, 1, m.adaptive, m.maxChangePercent,
+              m.adaptiveMethod, m.minimumIncrement);
+    for (std::size_t i = 0; i < m.steps.size(); ++i)
+        t += Line(" %5d %+12.4e %+12.4e %d", static_cast<int>(i + 1), m.steps[i].increment, m.steps[i].elapsed,
+                  m.steps[i].save);
     t += Keyword("MATERIAL", m.materials.size());
     for (std::size_t i = 0; i < m.materials.size(); ++i) {
         const DataFileMaterial& r = m.materials[i];

@@ -89,12 +89,14 @@ TEST_F(StepFilesTest, SteadyRunRemovesLaterStepsAndTheInitialStepButKeepsStepZer
 }
 
 TEST_F(StepFilesTest, TransientRunRemovesFromItsStartStepOn) {
-    Touch({"model.qh00", "model.qh01", "model.qh02", "model.qh03", "model.qm04", "model.qhin"});
+    Touch({"model.qh00", "model.qh01", "model.qh02", "model.qh03", "model.qm04", "model.qhin", "model.QEF02",
+           "model.QEF03", "model.qcf03", "model.qmin"});
     Store().analysis.analysisType = 2;
     Store().solveInfo.startStep = 3;
     ASSERT_EQ(DeleteOldResults(), 1);
-    for (const char* kept : {"model.qh00", "model.qh01", "model.qh02", "model.qhin"})
+    for (const char* kept : {"model.qh00", "model.qh01", "model.qh02", "model.qhin", "model.QEF02", "model.qmin"})
         EXPECT_TRUE(Exists(kept)) << kept;
+    for (const char* gone : {"model.QEF03", "model.qcf03"}) EXPECT_FALSE(Exists(gone)) << gone;
     EXPECT_FALSE(Exists("model.qh03"));
     EXPECT_FALSE(Exists("model.qm04"));
 }

@@ -1,0 +1,102 @@
+#include "numerics/points/GaussVelocities.h"
+
+#include <cstring>
+
+#include "framework/MessageBox.h"
+#include "numerics/elements/ElementGeometry.h"
+#include "numerics/elements/ElementMessages.h"
+#include "numerics/equations/EquationNumbering.h"
+#include "numerics/points/ConductivityTensor.h"
+#include "numerics/points/WaterPointTerms.h"
+#include "numerics/properties/SoilMessages.h"
+#include "numerics/properties/SoilModel.h"
+#include "shapes/GaussPoints.h"
+
+namespace {
+
+// v = M (B u): the 2-vector of a 2 x 2 coefficient times the gradient of nodal values u.
+void Gradient(const double B[2][8], const double u[8], double g[2]) {
+    g[0] = g[1] = 0.0;
+    for (int k = 0; k < 8; ++k) {
+        g[0] += B[0][k] * u[k];
+        g[1] += B[1][k] * u[k];
+    }
+}
+
+void Times(const double M[2][2], const double g[2], double v[2]) {
+    v[0] = M[0][0] * g[0] + M[0][1] * g[1];
+    v[1] = M[1][0] * g[0] + M[1][1] * g[1];
+}
+
+}  // namespace
+
+int ComputeGaussVelocities(std::vector<PointVelocity>& points) {
+    points.clear();
+    CSoilModel* model = CurrentSoilModel();
+    if (model == nullptr || CurrentElementMesh() == nullptr) {
+        ShowFormattedMessage(SoilMessageOwner(), kSoilMissingElementMessage, 1L);
+        return 0;
+    }
+    const long elements = model->ElementCount();
+    for (long e = 0; e < elements; ++e) {
+        SoilElement element{};
+        KernelElement kernel{};
+        if (!model->ReadElement(e, element) || !ReadKernelElement(e, kernel)) {
+            ShowFormattedMessage(SoilMessageOwner(), kSoilMissingElementMessage, e + 1);
+            return 0;
+        }
+        const int n = element.pointCount;
+        SoilMaterial material{};
+        const bool active = model->ReadMaterial(element.material, material) && material.conductivityFunction != 0;
+        const std::size_t first = points.size();
+        for (int k = 0; k < n; ++k) {
+            PointVelocity record{};
+            record.element = static_cast<std::int32_t>(e + 1);
+            record.point = k + 1;
+            points.push_back(record);
+        }
+        if (!active || n < 1) continue;
+
+        double H[8] = {}, p[8] = {}, T[8] = {};
+        for (int s = 0; s < 8; ++s) {
+            const int node = element.nodes[s];
+            SoilNode state{};
+            if (node <= 0 || !model->ReadNode(node, state)) continue;
+            H[s] = state.head;
+            p[s] = HeadToPressure(node - 1, state.head);
+            T[s] = state.temperature;
+        }
+        double X[8][2];
+        if (!GetElementCoordinates(e, X)) return 0;
+        GaussPoint rule[kMaxGaussPoints]{};
+        FillGaussPoints(rule, n);
+        for (int k = 0; k < n; ++k) {
+            PointGeometry g{};
+            if (!ComputeElementPointGeometry(g, X, kernel, rule[k].r, rule[k].s))
+                return ShowElementAreaMessage(e + 1, IsInfiniteElement(kernel));
+            double K[2][2], Dv[2][2], Dt[2][2];
+            if (!ComputeConductivityTensor(K, e, k) || !EvaluateWaterGaussTerms(Dv, g.N, e, k) ||
+                !EvaluateHeatGaussTerms(Dt, g.N, e, k))
+                return 0;
+            double gH[2], gp[2], gT[2], q[2], vp[2], vT[2];
+            Gradient(g.B, H, gH);
+            Gradient(g.B, p, gp);
+            Gradient(g.B, T, gT);
+            Times(K, gH, q);
+            Times(Dv, gp, vp);
+            Times(Dt, gT, vT);
+            double* v = points[first + static_cast<std::size_t>(k)].values;
+            v[0] = -q[0];
+            v[1] = -q[1];
+            v[2] = -gH[0];
+            v[3] = -gH[1];
+            v[4] = -(vp[0] + vT[0]);
+            v[5] = -(vp[1] + vT[1]);
+            v[6] = -gp[0];
+            v[7] = -gp[1];
+            v[8] = -gT[0];
+            v[9] = -gT[1];
+        }
+    }
+    return 1;
+}

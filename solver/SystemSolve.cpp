@@ -1,0 +1,35 @@
+#include "solver/SystemSolve.h"
+
+#include <cstdio>
+
+#include "numerics/equations/EquationNumbering.h"
+#include "numerics/equations/SparseSystem.h"
+#include "solver/RunBridge.h"
+#include "solver/SolverModelStore.h"
+
+bool SolveWaterHeatSystem(CDenseVector<double>& solution) {
+    const SolverConvergenceSettings& settings = SolverStore().convergence;
+    if (WaterHeatSystem == nullptr) return false;
+    CSparseSystem& system = *WaterHeatSystem;
+    bool solved = true;
+    if (settings.iterativeSolver == 0) {
+        solved = system.SolveDirect() == 1;
+    } else {
+        const IterativeSolveOutcome outcome =
+            system.SolveIterative(settings.solverTolerance, settings.solverMaximumIterations);
+        if (outcome == IterativeSolveOutcome::Failed) return false;
+        int iterations = 0;
+        double achieved = 0.0;
+        system.GetIterationResult(iterations, achieved);
+        if (iterations == settings.solverMaximumIterations) {
+            char line[96];
+            std::snprintf(line, sizeof line, "Iterative solver reached max iterations of %d;", iterations);
+            SendIterationLine(line);
+            std::snprintf(line, sizeof line, "tolerance  achieved = %11.4E", achieved);
+            SendIterationLine(line);
+        }
+        // A broken-down iteration leaves no solution: the direct solve gives one.
+        if (outcome == IterativeSolveOutcome::Breakdown) solved = system.SolveDirect() == 1;
+    }
+    return solved && system.GetSolution(solution);
+}

@@ -1,0 +1,55 @@
+#include "solver/VelocityFile.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "numerics/points/GaussVelocities.h"
+#include "solver/ResultFiles.h"
+#include "solver/RunMessages.h"
+#include "solver/SolverModelStore.h"
+
+namespace {
+
+constexpr char kVelocityTitles[] =
+    "Elem# Pnt#    TotVel X       TotVel Y       LiqVel X       LiqVel Y       VapVel X       VapVel Y       "
+    "HydGrad X      HydGrad Y ";
+constexpr int kVelocityRule = 130;
+
+}  // namespace
+
+int ComputeGaussVelocities() {
+    SolverModelStore& store = SolverStore();
+    std::vector<PointVelocity> points;
+    int result = 0;
+    try {
+        result = ComputeGaussVelocities(points);
+    } catch (const std::exception&) {
+        return ShowSolverMemoryMessage();
+    }
+    if (store.velocities.Count() != points.size() && !AllocateSolverTable(store.velocities, points.size())) return 0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        GaussVelocity& v = store.velocities[k];
+        v.element = points[k].element;
+        v.point = points[k].point;
+        std::copy(points[k].values, points[k].values + 10, v.values);
+    }
+    return result;
+}
+
+int WriteVelocityFile() {
+    const SolverModelStore& store = SolverStore();
+    const int step = store.currentStep;
+    CResultFile file;
+    if (!file.Create(ResultFileName(store.resultBase, ".qv", step), kCannotOpenVelocityFileMessage)) return 0;
+    if (!file.Header(step, StepElapsedTime(step), kVelocityTitles, kVelocityRule))
+        return file.Close(kCannotCloseVelocityFileMessage);
+    for (std::size_t k = 0; k < store.velocities.Count(); ++k) {
+        const GaussVelocity& g = store.velocities[k];
+        const double* v = g.values;  // liquid, hydraulic gradient, vapour
+        if (!file.Format("%5d%5d%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E", g.element, g.point,
+                         v[0] + v[4], v[1] + v[5], v[0], v[1], v[4], v[5], v[2], v[3]))
+            break;
+    }
+    return file.Close(kCannotCloseVelocityFileMessage);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The velocity file of a saved transient step (".qv": total, liquid and vapour velocity and hydraulic
+// gradient at every integration point), written from the GaussVelocity table.
+
+// Refills the GaussVelocity table from the current nodal state. 1, or 0 after a message.
+int ComputeGaussVelocities();
+
+// Writes the velocity file of the current step from the table. 1, or 0 after its message.
+int WriteVelocityFile();

@@ -1,0 +1,213 @@
+// Transient runs through the whole road: a data file, the calculation thread and the files of the saved
+// steps read back.
+
+#include <cmath>
+#include <sstream>
+
+#include "framework/FileExists.h"
+#include "framework/TextScan.h"
+#include "solver/DataFileText.h"
+#include "solver/HeadlessRun.h"
+#include "solver/RunTestSupport.h"
+
+namespace {
+
+constexpr double kKs = 1e-5;
+
+// A horizontal strip 1 m long and 0.1 m high at zero pressure, saturated and compressible, with a
+// pressure head of 1 m held at its left end from t = 0: the pressure diffuses along it.
+DataFileModel Strip(int columns) {
+    DataFileModel m;
+    m.title = "Transient strip";
+    m.analysisType = 2;
+    m.maxIterations = 20;
+    m.tolerance = 1e-9;
+    m.materials.push_back({1, 1, 1, 1});
+    m.conductivity.push_back({"K", {{-100.0, kKs}, {0.0, kKs}, {100.0, kKs}}, kKs, 0.0});
+    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
+    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+    for (int i = 0; i <= columns; ++i) {
+        const double x = 1.0 * i / columns;
+        const int bottom = m.AddNode(x, 0.0), top = m.AddNode(x, 0.1);
+        for (int n : {bottom, top}) {
+            if (i == 0) {
+                m.Node(n).hydraulicType = 1;
+                m.Node(n).hydraulicValue = m.Node(n).y + 1.0;
+            }
+            if (i == 0 || i == columns) {
+                m.Node(n).thermalType = 1;
+                m.Node(n).thermalValue = 10.0;
+            }
+        }
+        if (i > 0) m.AddElement({top, top - 2, bottom - 2, bottom});
+    }
+    return m;
+}
+
+// The seven water-balance totals of a ".QEF" file.
+std::vector<double> BalanceTotals(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    for (int row = 0; row < 10 && std::getline(in, line); ++row) {
+    }
+    std::vector<double> totals(7, 0.0);
+    ScanText(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &totals[0], &totals[1], &totals[2], &totals[3], &totals[4],
+             &totals[5], &totals[6]);
+    return totals;
+}
+
+std::string StepLine(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    for (int row = 0; row < 5 && std::getline(in, line); ++row) {
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+class TransientRunTest : public SolverRunTest {
+protected:
+    // Runs the model; false when the run failed.
+    bool Run(const DataFileModel& model, const std::string& name) {
+        folder.Write(name + ".qnd", DataFileText(model));
+        std::ostringstream lines;
+        CHeadlessRunBridge bridge(lines);
+        const int result = RunDataFileHeadless(folder.File(name + ".qnd"), bridge);
+        for (const std::string& text : Shown()) ADD_FAILURE() << text;
+        log = lines.str();
+        return result == 1;
+    }
+    bool Has(const std::string& name) const { return FileExists(folder.File(name)); }
+    std::string log;
+};
+
+TEST_F(TransientRunTest, SavedStepsWriteTheirSixFilesAndTheInitialStepItsHeads) {
+    DataFileModel m = Strip(4);
+    m.steps = {{100.0, 100.0, 1}, {100.0, 200.0, 0}, {300.0, 500.0, 1}};
+    ASSERT_TRUE(Run(m, "strip")) << log;
+    EXPECT_TRUE(Has("strip.qhin"));
+    for (const char* step : {"01", "03"})
+        for (const char* stem : {".qh", ".qv", ".qm", ".qf", ".qcf", ".QEF"})
+            EXPECT_TRUE(Has(std::string("strip") + stem + step)) << stem << step;
+    for (const char* stem : {".qh", ".qv", ".qm", ".qf", ".qcf", ".QEF"})
+        EXPECT_FALSE(Has(std::string("strip") + stem + "02")) << stem;
+    EXPECT_EQ(StepLine(folder.Read("strip.qhin")), "0   +0.000000E+00  = Step Number, Elapsed time");
+    EXPECT_EQ(StepLine(folder.Read("strip.qh03")), "3   +5.000000E+02  = Step Number, Elapsed time");
+    EXPECT_EQ(StepLine(folder.Read("strip.qv03")), "3   +5.000000E+02  = Step Number, Elapsed time");
+    EXPECT_EQ(StepLine(folder.Read("strip.QEF03")), "3   +5.00000E+02  = Step Number, Elapsed time");
+    EXPECT_EQ(Lines("strip.qv01").size(), 8u + 4u * 4u);
+    EXPECT_EQ(Lines("strip.qm01").size(), 8u + 4u * 4u);
+}
+
+// Over every step the water that entered through the held end is the water stored.
+TEST_F(TransientRunTest, WaterBalanceCloses) {
+    DataFileModel m = Strip(8);
+    m.steps = {{500.0, 500.0, 1}, {1000.0, 1500.0, 1}, {2000.0, 3500.0, 1}};
+    ASSERT_TRUE(Run(m, "balance")) << log;
+    for (const char* file : {"balance.QEF01", "balance.QEF02", "balance.QEF03"}) {
+        const std::vector<double> t = BalanceTotals(folder.Read(file));
+        double sum = 0.0;
+        for (int k = 0; k < 6; ++k) sum += std::fabs(t[k]);
+        ASSERT_GT(t[2], 0.0) << file;  // water entered
+        EXPECT_NEAR(t[2], t[5], 1e-6 * sum) << file;
+        EXPECT_LT(std::fabs(t[6]), 1e-6 * sum) << file;
+    }
+}
+
+// A maximum change of 100 % is no adaptive stepping at all.
+TEST_F(TransientRunTest, AdaptiveStepsOfAHundredPercentAreFixedSteps) {
+    DataFileModel fixed = Strip(4);
+    fixed.steps = {{200.0, 200.0, 1}, {200.0, 400.0, 1}};
+    DataFileModel full = fixed;
+    full.adaptive = 1;
+    full.maxChangePercent = 100.0;
+    ASSERT_TRUE(Run(fixed, "fixed")) << log;
+    ASSERT_TRUE(Run(full, "full")) << log;
+    EXPECT_EQ(Lines("fixed.qh02"), Lines("full.qh02"));
+}
+
+// Adaptive sub-steps end every table step exactly at its elapsed time, and the saved row shows the
+// scheduled increment.
+TEST_F(TransientRunTest, AdaptiveSubStepsEndAtTheTableTimes) {
+    DataFileModel m = Strip(4);
+    m.adaptive = 1;
+    m.maxChangePercent = 10.0;
+    m.adaptiveMethod = 1;
+    m.minimumIncrement = 7.0;
+    m.steps = {{250.0, 250.0, 1}, {250.0, 500.0, 1}};
+    ASSERT_TRUE(Run(m, "adaptive")) << log;
+    EXPECT_EQ(StepLine(folder.Read("adaptive.qh01")), "1   +2.500000E+02  = Step Number, Elapsed time");
+    EXPECT_EQ(StepLine(folder.Read("adaptive.qh02")), "2   +5.000000E+02  = Step Number, Elapsed time");
+    DataFileModel fixed = m;
+    fixed.adaptive = 0;
+    ASSERT_TRUE(Run(fixed, "fixed"));
+    // Smaller steps on the way do not change where the strip ends up by much.
+    const std::vector<std::string> a = Lines("adaptive.qh02"), f = Lines("fixed.qh02");
+    ASSERT_EQ(a.size(), f.size());
+    for (std::size_t i = 8; i < a.size(); ++i) {
+        int na = 0, nf = 0;
+        double ha = 0.0, hf = 0.0;
+        ASSERT_EQ(ScanText(a[i].c_str(), "%d %lf", &na, &ha), 2);
+        ASSERT_EQ(ScanText(f[i].c_str(), "%d %lf", &nf, &hf), 2);
+        EXPECT_NEAR(ha, hf, 0.05) << "node " << na;
+    }
+}
+
+namespace {
+
+// The iteration counts of the rows of a convergence log.
+std::vector<int> LoggedIterations(const std::string& text) {
+    std::vector<int> counts;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        int step = 0, iteration = 0;
+        double elapsed = 0.0;
+        if (ScanText(line.c_str(), "%d %lf %d", &step, &elapsed, &iteration) == 3) counts.push_back(iteration);
+    }
+    return counts;
+}
+
+}  // namespace
+
+// A tolerance of 0 is never met: every pass uses all its iterations. Adaptive stepping raises a limit
+// of 3 to 4 and halves each sub-step down to the minimum increment, then goes on unconverged to the
+// end of the step; fixed stepping keeps 3.
+TEST_F(TransientRunTest, UnconvergedSubStepsHalveDownToTheMinimumAndUseAtLeastFourIterations) {
+    DataFileModel m = Strip(4);
+    m.tolerance = 0.0;
+    m.maxIterations = 3;
+    m.adaptive = 1;
+    m.maxChangePercent = 10.0;
+    m.adaptiveMethod = 1;
+    m.minimumIncrement = 25.0;
+    m.steps = {{100.0, 100.0, 1}, {100.0, 200.0, 1}};
+    ASSERT_TRUE(Run(m, "halving")) << log;
+    EXPECT_EQ(StepLine(folder.Read("halving.qh02")), "2   +2.000000E+02  = Step Number, Elapsed time");
+    const std::vector<int> adaptive = LoggedIterations(folder.Read("halving.qncnv"));
+    ASSERT_FALSE(adaptive.empty());
+    for (int count : adaptive) EXPECT_EQ(count, 4);
+    // Every sub-step's increment, as the step lines show it, stays at or above the minimum.
+    std::istringstream lines(log);
+    std::string line;
+    int stepLines = 0;
+    while (std::getline(lines, line)) {
+        double increment = 0.0, a = 0.0, b = 0.0;
+        // A step line: increment, elapsed, elapsed; its first field is a real.
+        if (line.substr(0, line.find('\t')).find('E') == std::string::npos) continue;
+        if (ScanText(line.c_str(), "%lf %lf %lf", &increment, &a, &b) != 3) continue;
+        ++stepLines;
+        EXPECT_GE(increment, 25.0 - 1e-9) << line;
+    }
+    EXPECT_GT(stepLines, 0);
+
+    DataFileModel fixed = m;
+    fixed.adaptive = 0;
+    ASSERT_TRUE(Run(fixed, "fixed")) << log;
+    const std::vector<int> counts = LoggedIterations(folder.Read("fixed.qncnv"));
+    ASSERT_FALSE(counts.empty());
+    for (int count : counts) EXPECT_EQ(count, 3);
+}
