@@ -52,8 +52,7 @@ int ReadBoundaryTime(double& time) {
     time = 0.0;
     if (views.soil->Settings().analysisType == AnalysisType::SteadyState) return 1;
     const int step = views.soil->RunState().currentStepNumber;
-    double increment = 0.0;
-    if (!views.boundary->ReadTimeStep(step, increment, time)) {
+    if (!views.boundary->ReadElapsedTime(step, time)) {
         ShowFormattedMessage(SoilMessageOwner(), kMissingTimeStepMessage, step);
         return 0;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // What the boundary routines read and write of the solver's model store beyond the soil model's view
 // (numerics/properties/SoilModel.h: settings, elements, materials, node elevations and states), the element
-// kernel's view (numerics/elements/ElementMesh.h: node coordinates, infinite elements) and the equation
-// model (numerics/equations/EquationNumbering.h: node count, equation statuses). The store
+// kernel's view (numerics/elements/ElementMesh.h: node coordinates, infinite elements), the equation
+// model (numerics/equations/EquationNumbering.h: node count, equation statuses) and the assembly's view
+// (numerics/assembly/AssemblyModel.h: element thickness). The store
 // implements CBoundaryModel and installs it for the life of its tables; tests install a small model of
 // their own. Each call reads or writes under the store's own locking, so these routines never hold a
 // table between calls. Node, element, function and time-step numbers count from 1, list indexes from 0.
@@ -100,8 +101,6 @@ public:
     virtual void SetEquationStatus(int node, EquationField field, EquationStatus status) = 0;
     // WaterNodeState's cumulative nodal volume.
     virtual bool ReadCumulativeVolume(long number, double& volume) const = 0;
-    // The thickness of the element at a 0-based index.
-    virtual bool ReadElementThickness(long index, double& thickness) const = 0;
 
     // Boundary functions: the header and a copy of the points; false when there is no such function.
     virtual int BoundaryFunctionCount() const = 0;
@@ -121,8 +120,8 @@ public:
     virtual int ClimateNodeCount() const = 0;
     virtual bool SetClimateContributingLength(int index, double length) = 0;
 
-    // The increment and the elapsed time at the end of a time step; false when there is no such step.
-    virtual bool ReadTimeStep(int number, double& increment, double& elapsedTime) const = 0;
+    // The elapsed time at the end of a time step; false when there is no such step.
+    virtual bool ReadElapsedTime(int step, double& elapsedTime) const = 0;
 
     virtual const BoundaryOptions& Options() const = 0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "numerics/assembly/AssemblyModel.h"
 #include "numerics/boundary/BoundaryFunctions.h"
 #include "numerics/boundary/BoundaryMessages.h"
 #include "numerics/elements/ElementMesh.h"
@@ -33,15 +34,16 @@ bool CheckEdgeNode(int node, std::size_t count) {
 }
 
 // The weights of one edge of a list; false after a message when a node or the element is missing.
-bool EdgeWeightsOf(const CBoundaryModel& boundary, const SoilSettings& settings, long index,
-                   const BoundaryEdge& edge, std::size_t nodeCount, EdgeWeights& weights) {
+bool EdgeWeightsOf(const SoilSettings& settings, long index, const BoundaryEdge& edge, std::size_t nodeCount,
+                   EdgeWeights& weights) {
     CElementMesh* mesh = CurrentElementMesh();
-    if (!mesh) {
+    CAssemblyModel* assembly = CurrentAssemblyModel();
+    if (!mesh || !assembly) {
         ShowStringMessage(SoilMessageOwner(), kBoundaryModelMissingMessage);
         return false;
     }
     double thickness = 0.0;
-    if (edge.element < 1 || !boundary.ReadElementThickness(edge.element - 1L, thickness))
+    if (edge.element < 1 || !assembly->ReadElementThickness(edge.element - 1L, thickness))
         return ReportEdgeWithoutElement(index, edge);
     if (!CheckEdgeNode(edge.node1, nodeCount) || !CheckEdgeNode(edge.node2, nodeCount)) return false;
     if (edge.midsideNode != 0 && !CheckEdgeNode(edge.midsideNode, nodeCount)) return false;
@@ -71,7 +73,7 @@ bool DistributeEdges(const CBoundaryModel& boundary, const SoilSettings& setting
         BoundaryEdge edge{};
         if (!boundary.ReadEdge(field.list, i, edge)) return ReportEdgeWithoutElement(i, edge);
         EdgeWeights w{};
-        if (!EdgeWeightsOf(boundary, settings, i, edge, nodeCount, w)) return false;
+        if (!EdgeWeightsOf(settings, i, edge, nodeCount, w)) return false;
         double q = edge.unitFlux;
         if (edge.function != 0 && !field.functionValue(edge.node1, edge.function, q)) return false;
         double m1 = 1.0, m2 = 1.0, m3 = 1.0;

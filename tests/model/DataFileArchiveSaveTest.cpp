@@ -14,6 +14,8 @@
 #include "framework/ModelMemberFiles.h"
 #include "framework/ProjectFiles.h"
 #include "model/DataFileOutput.h"
+#include "model/ModelFileInput.h"
+#include "mesh/EdgeTableConnection.h"
 #include "model/DataFileTestSupport.h"
 #include "model/ModelWiring.h"
 
@@ -244,6 +246,32 @@ TEST_F(ArchiveSaveTest, ATransientRunNamesItsInitialConditionsFileRelativeToTheD
     solve = std::find(lines.begin(), lines.end(), " SOLVEINFO ");
     ASSERT_LE(solve + 5, lines.end());
     EXPECT_EQ(solve[3], "   " + (scratch_ / "runs/first.qnd"));
+}
+
+TEST_F(ArchiveSaveTest, TheInitialConditionsReferenceComesBackWithAMovedProject) {
+    fs::create_directories(scratch_ / "old/runs");
+    fs::copy_file(std::string(PELLORA_FIXTURES) + "/projectfiles/transient.qnd", scratch_ / "old/runs/first.qnd");
+    CMVOfficeFile& initial = TheModelMemberFiles().files[kInitialConditionsFile];
+    initial.SetPath(scratch_ / "old/runs/first.qnd", true);
+    ASSERT_TRUE(initial.SelectStep(10));
+    Model().dataFilePath = scratch_ / "old/dam.qnd";
+    Model().analysis.analysisType = kTransientAnalysis;
+    ASSERT_EQ(SaveModelDataFile(scratch_ / "old/dam.qnd"), 1);
+
+    ConnectEdgeTableToModel();
+    // The project moves as a whole; the stored full path no longer exists.
+    fs::rename(scratch_ / "old", scratch_ / "new");
+    ASSERT_EQ(NewModel(1, 0), 1);
+    EXPECT_EQ(initial.GetPath(), "");
+    Model().dataFilePath = scratch_ / "new/dam.qnd";
+    ASSERT_EQ(ReadModelFile(scratch_ / "new/dam.qnd", kImportDataFile), 1) << ::testing::PrintToString(Sink().Texts());
+    EXPECT_EQ(fs::path(initial.GetPath()), scratch_ / "new/runs/first.qnd");
+    EXPECT_EQ(initial.GetCurrentStep(), 10);
+    EXPECT_EQ(Model().analysis.analysisType, kTransientAnalysis) << "the rest of the file was read too";
+
+    // A failed read keeps the reference the model had.
+    ASSERT_EQ(ReadModelFile(scratch_ / "new/missing.qnd", kImportDataFile), 0);
+    EXPECT_EQ(fs::path(initial.GetPath()), scratch_ / "new/runs/first.qnd");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestSoilModel.h"
+#include "numerics/assembly/AssemblyModel.h"
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/elements/ElementMesh.h"
 
@@ -21,6 +22,7 @@ struct TestBoundaryFunction {
 class CTestBoundaryModel : public CTestSoilModel,
                            public CElementMesh,
                            public CEquationModel,
+                           public CAssemblyModel,
                            public CBoundaryModel {
 public:
     std::array<std::vector<EquationStatus>, 3> statuses;  // water, heat, gas per node
@@ -112,6 +114,24 @@ public:
     double NodalFlux(int, EquationField) const override { return 0.0; }
     void SetElementEquationCount(int, int) override {}
 
+    // CAssemblyModel
+    bool ReadElementThickness(long index, double& thickness) const override {
+        if (index < 0 || index >= static_cast<long>(thicknesses.size())) return false;
+        thickness = thicknesses[static_cast<std::size_t>(index)];
+        return true;
+    }
+    double ThermalStepValue(int node) const override {
+        return boundaryNodes[static_cast<std::size_t>(node)].thermalStepValue;
+    }
+    double* NodalFluxBlock(EquationField) override { return nullptr; }
+    double PreviousNodalFlux(int, EquationField) const override { return 0.0; }
+    bool ReadTimeIncrement(int step, double& increment) const override {
+        if (step < 1 || step > static_cast<int>(timeSteps.size())) return false;
+        increment = timeSteps[static_cast<std::size_t>(step - 1)].first;
+        return true;
+    }
+    double TimeWeightingFactor() const override { return 1.0; }
+
     // CBoundaryModel
     void SetEquationStatus(int node, EquationField field, EquationStatus status) override {
         statuses[static_cast<std::size_t>(field)][static_cast<std::size_t>(node)] = status;
@@ -131,11 +151,6 @@ public:
     bool ReadCumulativeVolume(long number, double& volume) const override {
         if (number < 1 || number > static_cast<long>(cumulativeVolumes.size())) return false;
         volume = cumulativeVolumes[static_cast<std::size_t>(number - 1)];
-        return true;
-    }
-    bool ReadElementThickness(long index, double& thickness) const override {
-        if (index < 0 || index >= static_cast<long>(thicknesses.size())) return false;
-        thickness = thicknesses[static_cast<std::size_t>(index)];
         return true;
     }
     int BoundaryFunctionCount() const override { return functions.empty() ? 0 : functions.rbegin()->first; }
@@ -181,10 +196,9 @@ public:
         climateLengths[static_cast<std::size_t>(index)] = length;
         return true;
     }
-    bool ReadTimeStep(int number, double& increment, double& elapsedTime) const override {
-        if (number < 1 || number > static_cast<int>(timeSteps.size())) return false;
-        increment = timeSteps[static_cast<std::size_t>(number - 1)].first;
-        elapsedTime = timeSteps[static_cast<std::size_t>(number - 1)].second;
+    bool ReadElapsedTime(int step, double& elapsedTime) const override {
+        if (step < 1 || step > static_cast<int>(timeSteps.size())) return false;
+        elapsedTime = timeSteps[static_cast<std::size_t>(step - 1)].second;
         return true;
     }
     const BoundaryOptions& Options() const override { return options; }
@@ -198,8 +212,10 @@ protected:
         previousMesh_ = InstallElementMesh(&model);
         previousBoundary_ = InstallBoundaryModel(&model);
         previousEquations_ = InstallEquationModel(&model);
+        previousAssembly_ = InstallAssemblyModel(&model);
     }
     void TearDown() override {
+        InstallAssemblyModel(previousAssembly_);
         InstallEquationModel(previousEquations_);
         InstallBoundaryModel(previousBoundary_);
         InstallElementMesh(previousMesh_);
@@ -214,4 +230,5 @@ private:
     CElementMesh* previousMesh_ = nullptr;
     CBoundaryModel* previousBoundary_ = nullptr;
     CEquationModel* previousEquations_ = nullptr;
+    CAssemblyModel* previousAssembly_ = nullptr;
 };

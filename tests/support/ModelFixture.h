@@ -24,7 +24,11 @@ protected:
         pellora::InjectAllocationFailure(-1);
         ModelHooks() = ModelLifecycleHooks{};
         PageCoincidenceTolerances() = CoincidenceTolerances{};
-        ASSERT_EQ(NewModel(Model().allocated ? 1 : 0, 0), 1);
+        // Each test starts from the store of a fresh program: a reset keeps some fields of the
+        // model before it (the climate description and its dates), which must not leak between tests.
+        if (Model().allocated) FreeModel();
+        Model() = DefineModelStore{};
+        ASSERT_EQ(NewModel(0, 0), 1);
         sink_->Clear();
     }
     void TearDown() override {
