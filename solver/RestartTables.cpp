@@ -19,6 +19,8 @@ constexpr double kMillimetresToMetres = 0.001;
 constexpr double kInchesToMetres = 0.0254;
 constexpr double kInchesToMillimetres = 25.4;
 constexpr double kImperialNetRadiationFactor = 88.055;
+// The quantities of a climate row before its snow and surface water.
+constexpr int kReportedClimateQuantities = 7;
 
 int Refuse(int message) {
     ShowStringMessage(SolverMessageOwner(), message);
@@ -90,17 +92,17 @@ int ReadWaterBalance(const std::string& path) {
         if (!climate) return Refuse(kMeshDiffersMessage);
         if (imperial) {
             v[0] /= kImperialNetRadiationFactor;
-            for (int k = 1; k < kClimateReportedQuantities; ++k) v[k] *= kInchesToMillimetres;
+            for (int k = 1; k < kReportedClimateQuantities; ++k) v[k] *= kInchesToMillimetres;
             v[7] *= kInchesToMetres;
             v[8] *= kInchesToMetres;
         } else {
             v[7] *= kMillimetresToMetres;
             v[8] *= kMillimetresToMetres;
         }
-        for (int k = 0; k < kClimateReportedQuantities; ++k) climate->surface[kClimateFirstCumulative + k] = v[k];
-        climate->surface[kClimateSnowDepth] = v[7];
-        climate->surface[kClimateSnowWaterEquivalent] = v[8];
-        climate->surface[kClimateSurfaceWater] = v[9];
+        for (int k = 0; k < kReportedClimateQuantities; ++k) climate->surface[kClimateCumulativeBase + k] = v[k];
+        climate->surface[kSnowDepth] = v[7];
+        climate->surface[kSnowWaterEquivalent] = v[8];
+        climate->surface[kSurfaceWater] = v[9];
     }
     if (read < 0) return RefuseLine(file.LastLine());
     return 1;

@@ -123,15 +123,15 @@ TEST_F(RestartConditionsTest, RestartContinuesTheCumulativeTablesOfTheStepBefore
     // Climate rows go to their nodes by number, whatever their order; node 5 had no row.
     const double node6[7] = {10.0, 20.0, 3.0, 17.0, 5.0, 4.0, 1.0};
     const double node4[7] = {11.0, 21.0, 3.1, 17.1, 5.1, 4.1, 1.1};
-    for (int k = 0; k < kClimateReportedQuantities; ++k) {
-        EXPECT_EQ(Climate(6).surface[kClimateFirstCumulative + k], node6[k]);
-        EXPECT_EQ(Climate(4).surface[kClimateFirstCumulative + k], node4[k]);
-        EXPECT_EQ(Climate(5).surface[kClimateFirstCumulative + k], 0.0);
-        EXPECT_EQ(Climate(6).surface[kClimateFirstInterval + k], 0.0);  // the interval block is not read
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(Climate(6).surface[kClimateCumulativeBase + k], node6[k]);
+        EXPECT_EQ(Climate(4).surface[kClimateCumulativeBase + k], node4[k]);
+        EXPECT_EQ(Climate(5).surface[kClimateCumulativeBase + k], 0.0);
+        EXPECT_EQ(Climate(6).surface[k], 0.0);  // the interval block is not read
     }
-    EXPECT_DOUBLE_EQ(Climate(6).surface[kClimateSnowDepth], 0.12);  // millimetres to metres
-    EXPECT_DOUBLE_EQ(Climate(6).surface[kClimateSnowWaterEquivalent], 0.03);
-    EXPECT_EQ(Climate(6).surface[kClimateSurfaceWater], 0.25);
+    EXPECT_DOUBLE_EQ(Climate(6).surface[kSnowDepth], 0.12);  // millimetres to metres
+    EXPECT_DOUBLE_EQ(Climate(6).surface[kSnowWaterEquivalent], 0.03);
+    EXPECT_EQ(Climate(6).surface[kSurfaceWater], 0.25);
 
     // Cover fluxes: the cumulative liquid, vapour, total and gas columns of the listed nodes.
     const double cover4[4] = {4.1e-3, 4.2e-4, 4.52e-3, 44.0};
@@ -158,11 +158,11 @@ TEST_F(RestartConditionsTest, ImperialClimateValuesAreTheExactInversesOfTheWrite
         "    4 +0 +0 +0 +0 +0 +0 +0 +0 +0 +0"));
     ASSERT_EQ(ReadInitialConditions(InitialConditionFileSet::Head), 1);
     const ClimateNode& node = Climate(6);
-    EXPECT_NEAR(node.surface[kClimateFirstCumulative], 1.0, 1e-12);
-    EXPECT_NEAR(node.surface[kClimateFirstCumulative + 1], 1.0, 1e-6);  // the file's seven digits
-    EXPECT_NEAR(node.surface[kClimateSnowDepth], 1.0, 1e-12);
-    EXPECT_NEAR(node.surface[kClimateSnowWaterEquivalent], 1.0, 1e-12);
-    EXPECT_EQ(node.surface[kClimateSurfaceWater], 2.0);
+    EXPECT_NEAR(node.surface[kClimateCumulativeBase], 1.0, 1e-12);
+    EXPECT_NEAR(node.surface[kClimateCumulativeBase + 1], 1.0, 1e-6);  // the file's seven digits
+    EXPECT_NEAR(node.surface[kSnowDepth], 1.0, 1e-12);
+    EXPECT_NEAR(node.surface[kSnowWaterEquivalent], 1.0, 1e-12);
+    EXPECT_EQ(node.surface[kSurfaceWater], 2.0);
 }
 
 TEST_F(RestartConditionsTest, CompanionsOfAnotherMeshOrMissingOnesEndTheStart) {
