@@ -207,6 +207,13 @@ TEST_F(InitialConditionsTest, PorePressuresAreAveragedToTheNodesAboveTheirElevat
         EXPECT_EQ(s.waterStates[i].previousIterationHead, s.waterStates[i].head);
     }
 
+    // In the plan view the pressure head stands above the node's z.
+    s.analysis.analysisView = kPlanAnalysisView;
+    for (std::size_t i = 0; i < 6; ++i) s.nodes[i].z = 100.0 + static_cast<double>(i);
+    ASSERT_EQ(ReadInitialConditions(InitialConditionFileSet::PwpOnly), 1);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(s.waterStates[i].head, pressureHead[i] + 100.0 + i, 1e-12);
+    s.analysis.analysisView = 1;
+
     // With heads the pressure heads are added to the head file's heads.
     s.solveInfo.initialHeadFile = WriteEarlierHeadFile(2);
     ASSERT_EQ(ReadInitialConditions(InitialConditionFileSet::HeadAndPwp), 1);

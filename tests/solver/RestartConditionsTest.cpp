@@ -2,11 +2,13 @@
 // start step, the check of a chosen initial-condition file, and the comparison of two meshes.
 
 #include "solver/ClimateNodeFields.h"
+#include "solver/ConvergenceLog.h"
 #include "solver/HeadFile.h"
 #include "solver/InitialConditionNames.h"
 #include "solver/InitialConditions.h"
 #include "solver/RestartTables.h"
 #include "solver/RunMessages.h"
+#include "solver/RunState.h"
 #include "solver/SolverMessages.h"
 #include "solver/RunTestSupport.h"
 
@@ -193,6 +195,28 @@ TEST_F(RestartConditionsTest, CompanionsOfAnotherMeshOrMissingOnesEndTheStart) {
         EXPECT_TRUE(IsMessage(Shown()[0], c.message)) << Shown()[0];
         sink->Clear();
     }
+}
+
+TEST_F(RestartConditionsTest, RestartFromAnotherProblemStartsItsOwnLogWithItsHeading) {
+    SolverModelStore& s = Store();
+    ASSERT_EQ(s.analysis.analysisType, 2);
+    s.solveInfo.startStep = 3;
+    s.currentStep = 3;
+    ASSERT_TRUE(AllocateSolverTable(s.waterStatus, s.nodes.Count()));
+    for (std::size_t i = 0; i < s.nodes.Count(); ++i) s.waterStatus[i] = EquationStatus::Free;
+    ResetConvergenceTest();
+    ASSERT_EQ(OpenConvergenceLog(), 1);
+    SolverRun().iteration = 1;
+    SolverRun().review = 1;
+    EXPECT_GE(CheckConvergence(0), 0);
+    ASSERT_EQ(CloseConvergenceLog(), 1);
+    const std::vector<std::string> lines = Lines("model.qncnv");
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], s.title);
+    EXPECT_EQ(lines[6], "Convergence information.");
+    EXPECT_EQ(lines[7], std::string(kConvergenceRuleLength, '='));
+    EXPECT_EQ(lines[8], kConvergenceColumnTitles);
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(RestartConditionsTest, DefaultNamesOfAStartStepAreTheFilesOfTheStepBefore) {
