@@ -1,16 +1,9 @@
 #include "model/DataFileImports.h"
 
-#include <algorithm>
-
 #include "framework/MessageBox.h"
-#include "framework/RunningProgram.h"
-#include "framework/TextBuffers.h"
-#include "model/DataFileLines.h"
 #include "model/DataFileReader.h"
-#include "model/ModelStore.h"
+#include "model/DataFileSectionReader.h"
 #include "model/ModelStrings.h"
-#include "model/ModelTransaction.h"
-#include "model/TableMemory.h"
 
 namespace {
 
@@ -18,30 +11,12 @@ constexpr std::size_t kOldTitleCharacters = 56;
 constexpr std::size_t kTitleCharacters = 79;
 constexpr int kMaxMaterialNumber = 255;
 
-std::uint32_t DefaultMaterialColour(int number) {
-    return ModelHooks().materialColour ? ModelHooks().materialColour(number) : 0;
-}
-
-// What the two import readers share: the line source, the model, and the steps of growing a table to
-// a record number.
-class ImportReader {
+// What the two import readers add to the shared steps: materials that the elements define.
+class ImportReader : public DataFileSectionReader {
 public:
-    ImportReader(DataFileLineSource& source, DefineModelStore& model) : src_(source), m_(model) {}
+    using DataFileSectionReader::DataFileSectionReader;
 
 protected:
-    bool Fail(DataFileFault fault) { return src_.Fail(fault); }
-    bool NoMemory() {
-        ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
-        return src_.FailReported();
-    }
-    template <class T>
-    bool Renew(pellora::RecordTable<T>& table) {
-        return pellora::AllocateTable(table, 1) || NoMemory();
-    }
-    template <class T>
-    bool Reserve(pellora::RecordTable<T>& table, int number) {
-        return pellora::ReserveRecords(table, static_cast<std::size_t>(number)) || NoMemory();
-    }
     // Makes material `number` exist (the table and its count grow to it) and gives it its number and
     // default colour.
     bool DefineMaterial(int number) {
@@ -54,24 +29,6 @@ protected:
         r.colour = DefaultMaterialColour(number);
         return true;
     }
-    // A new edge table from the elements. A failure there (an element naming a node that does not
-    // exist) has been shown; the import goes on and verification reports the mesh.
-    bool BuildEdges() {
-        ModelLifecycleHooks& hooks = ModelHooks();
-        if (!hooks.addElementEdges) {
-            ShowStringMessage(MainWindowOwner(), kStringNoEdgeTable);
-            return src_.FailReported();
-        }
-        hooks.addElementEdges(1, 0);
-        return true;
-    }
-    bool NoSectionWhenNeeded() {
-        return src_.LinesRead() == 0 || anySection_ || Fail(DataFileFault::NoSection);
-    }
-
-    DataFileLineSource& src_;
-    DefineModelStore& m_;
-    bool anySection_ = false;
 };
 
 class OldFormatReader : public ImportReader {
@@ -79,38 +36,21 @@ public:
     using ImportReader::ImportReader;
 
     int Read() {
-        std::string line;
-        for (;;) {
-            int result = src_.Next(line);
-            if (result < 0) return 0;
-            if (result == 0) break;
-            TrimLeft(line);
-            bool ok = true;
-            if (Is(line, "TITLE"))
-                ok = ReadTitle();
-            else if (Is(line, "CONTROL"))
-                ok = ReadControl();
-            else if (Is(line, "UNITS"))
-                ok = ReadUnits();
-            else if (Is(line, "CONVERGE"))
-                ok = ReadConverge();
-            else if (Is(line, "SOIL"))
-                ok = ReadSoil(line);
-            else if (Is(line, "NODE"))
-                ok = ReadNodes(line);
-            else if (Is(line, "ELEMENT"))
-                ok = ReadElements(line);
-            if (!ok) return 0;
-        }
-        if (!NoSectionWhenNeeded() || !BuildEdges()) return 0;
+        if (!ReadSections([this](const std::string& line) { return ReadSection(line); })) return 0;
+        if (!BuildEdges(0, false)) return 0;
         if (unitRead_ && ModelHooks().setEngineeringUnit) ModelHooks().setEngineeringUnit(unit_);
         return 1;
     }
 
 private:
-    bool Is(const std::string& line, const char* keyword) {
-        if (!StartsWithKeyword(line, keyword, std::char_traits<char>::length(keyword))) return false;
-        anySection_ = true;
+    bool ReadSection(const std::string& line) {
+        if (Is(line, "TITLE")) return ReadTitle();
+        if (Is(line, "CONTROL")) return ReadControl();
+        if (Is(line, "UNITS")) return ReadUnits();
+        if (Is(line, "CONVERGE")) return ReadConverge();
+        if (Is(line, "SOIL")) return ReadSoil(line);
+        if (Is(line, "NODE")) return ReadNodes(line);
+        if (Is(line, "ELEMENT")) return ReadElements(line);
         return true;
     }
 
@@ -281,55 +221,26 @@ public:
     using ImportReader::ImportReader;
 
     int Read() {
-        std::string line;
-        for (;;) {
-            int result = src_.Next(line);
-            if (result < 0) return 0;
-            if (result == 0) break;
-            TrimLeft(line);
-            bool ok = true;
-            if (Is(line, "NODE"))
-                ok = ReadNodes(line);
-            else if (Is(line, "ANALYSIS"))
-                ok = ReadAnalysis();
-            else if (Is(line, "ELEMENT"))
-                ok = ReadElements(line);
-            if (!ok) return 0;
-        }
-        if (!NoSectionWhenNeeded() || !BuildEdges()) return 0;
+        if (!ReadSections([this](const std::string& line) { return ReadSection(line); })) return 0;
+        if (!BuildEdges(0, false)) return 0;
         SetUnitWeight();
         return 1;
     }
 
 private:
-    bool Is(const std::string& line, const char* keyword) {
-        if (!StartsWithKeyword(line, keyword, std::char_traits<char>::length(keyword))) return false;
-        anySection_ = true;
-        return true;
-    }
-
-    bool Count(const std::string& line, int& count) {
-        count = 0;
-        if (ScanFields(line, "%*s %d", &count) != 1) return Fail(DataFileFault::BadValue);
-        if (count < 0 || count > kMaxDataFileRecords) return Fail(DataFileFault::OutOfRange);
-        return true;
-    }
-
-    // A record is stored at its number - 1: a number outside 1..count would write outside the table.
-    bool CheckNumber(int number, int count) {
-        if (number > count) return Fail(DataFileFault::NumberAboveCount);
-        if (number < 1) return Fail(DataFileFault::OutOfRange);
+    bool ReadSection(const std::string& line) {
+        if (Is(line, "NODE")) return ReadNodes(line);
+        if (Is(line, "ANALYSIS")) return ReadAnalysis();
+        if (Is(line, "ELEMENT")) return ReadElements(line);
         return true;
     }
 
     bool ReadNodes(const std::string& keywordLine) {
         int count = 0;
-        if (!Count(keywordLine, count)) return false;
+        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         NodeTable& nodes = m_.nodes;
         if (!Renew(nodes)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             float x = 0.0f, y = 0.0f;
             if (ScanFields(line, "%d %f %f", &number, &x, &y) != 3) return Fail(DataFileFault::BadValue);
             if (!CheckNumber(number, count) || !Reserve(nodes, number)) return false;
@@ -339,7 +250,9 @@ private:
             n.x = x;
             n.y = y;
             n.laiScale = 100.0f;  // as every other node: the full leaf area index
-        }
+            return true;
+        });
+        if (!read) return false;
         nodes.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -356,12 +269,10 @@ private:
 
     bool ReadElements(const std::string& keywordLine) {
         int count = 0;
-        if (!Count(keywordLine, count)) return false;
+        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         ElementTable& elements = m_.elements;
         if (!Renew(elements)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             DefineElement e{};
             int material = 0;
             int order = 0;
@@ -380,7 +291,9 @@ private:
             if (material != 0 && !DefineMaterial(material)) return false;
             if (!Reserve(elements, number)) return false;
             elements[static_cast<std::size_t>(number - 1)] = e;
-        }
+            return true;
+        });
+        if (!read) return false;
         elements.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -408,22 +321,13 @@ private:
     }
 };
 
-template <class Reader>
-int ReadAtomically(int file) {
-    DataFileLineSource source(file);
-    int result = ChangeModelAtomically([&] { return Reader(source, Model()).Read(); });
-    if (result == 1) return 1;
-    source.ShowFailure(MainWindowOwner());
-    return 0;
-}
-
 }  // namespace
 
 int ReadOldFormatFile(int file) {
-    return ReadAtomically<OldFormatReader>(file);
+    return ReadModelAtomically<OldFormatReader>(file);
 }
 
 int ImportSiblingMesh(int file, int importKind) {
     (void)importKind;
-    return ReadAtomically<SiblingMeshReader>(file);
+    return ReadModelAtomically<SiblingMeshReader>(file);
 }

@@ -12,8 +12,9 @@
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
 #include "framework/UnitTexts.h"
+#include "model/AnalysisCodes.h"
 #include "model/ClimateSectionReader.h"
-#include "model/DataFileLines.h"
+#include "model/DataFileSectionReader.h"
 #include "model/FunctionSectionReader.h"
 #include "model/ModelStore.h"
 #include "model/ModelStrings.h"
@@ -41,44 +42,6 @@ int UnitSystemOfText(const char* text) {
     return -1;
 }
 
-std::int32_t AnalysisTypeOfCode(int code) {
-    switch (code) {
-        case 1:
-            return kSteadyStateAnalysis;
-        case 2:
-            return kTransientAnalysis;
-        case 3:
-            return kConsolidationAnalysis;
-        default:
-            return kDensityDependentAnalysis;
-    }
-}
-
-int CodeOfAnalysisType(std::int32_t id) {
-    switch (id) {
-        case kSteadyStateAnalysis:
-            return 1;
-        case kTransientAnalysis:
-            return 2;
-        case kConsolidationAnalysis:
-            return 3;
-        default:
-            return 4;
-    }
-}
-
-std::int32_t AnalysisViewOfCode(int code) {
-    return code == 1 ? kTwoDimensionalView : code == 2 ? kAxisymmetricView : kPlanView;
-}
-
-int CodeOfAnalysisView(std::int32_t id) {
-    return id == kTwoDimensionalView ? 1 : id == kAxisymmetricView ? 2 : 3;
-}
-
-std::uint32_t DefaultMaterialColour(int number) {
-    return ModelHooks().materialColour ? ModelHooks().materialColour(number) : 0;
-}
-
 // A colour of the drawing palette from its red, green and blue components.
 std::uint32_t PaletteColour(int red, int green, int blue) {
     return 0x02000000u | static_cast<std::uint32_t>(red) | static_cast<std::uint32_t>(green) << 8 |
@@ -88,30 +51,16 @@ std::uint32_t PaletteColour(int red, int green, int blue) {
 template <class Segment>
 using SegmentBlock = pellora::RecordBlock<Segment>;
 
-class ModelDataFileReader {
+class ModelDataFileReader : public DataFileSectionReader {
 public:
-    ModelDataFileReader(DataFileLineSource& source, DefineModelStore& model) : src_(source), m_(model) {}
+    using DataFileSectionReader::DataFileSectionReader;
 
     int Read() {
-        std::string line;
-        for (;;) {
-            int result = src_.Next(line);
-            if (result < 0) return 0;
-            if (result == 0) break;
-            TrimLeft(line);
-            if (!Dispatch(line)) return 0;
-        }
-        if (src_.LinesRead() > 0 && !anySection_) return src_.Fail(DataFileFault::NoSection);
+        if (!ReadSections([this](const std::string& line) { return Dispatch(line); })) return 0;
         return Finish();
     }
 
 private:
-    bool Is(const std::string& line, const char* keyword, std::size_t length) {
-        if (!StartsWithKeyword(line, keyword, length)) return false;
-        anySection_ = true;
-        return true;
-    }
-
     bool Dispatch(const std::string& line) {
         if (Is(line, "FILEINFO", 8)) return ReadFileInfo();
         if (Is(line, "TITLE", 5)) return ReadTitle();
@@ -141,39 +90,6 @@ private:
         char description[80];
         if (ReadClimateHeader(line, 0, setNumber, description)) anySection_ = true;
         return ReadClimateData(src_, line, m_.climate) == 1;
-    }
-
-    bool Fail(DataFileFault fault) { return src_.Fail(fault); }
-    bool NoMemory() {
-        ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
-        return src_.FailReported();
-    }
-
-    // The count of a keyword line ("%*s %d"), refused outside 0..max.
-    bool KeywordCount(const std::string& line, int max, int& count) {
-        count = 0;
-        if (ScanFields(line, "%*s %d", &count) != 1) return Fail(DataFileFault::BadValue);
-        if (count < 0 || count > max) return Fail(DataFileFault::OutOfRange);
-        return true;
-    }
-
-    // A record number of a numbered section: 1..count.
-    bool CheckNumber(int number, int count) {
-        if (number > count) return Fail(DataFileFault::NumberAboveCount);
-        if (number < 1) return Fail(DataFileFault::OutOfRange);
-        return true;
-    }
-
-    template <class T>
-    bool Reserve(pellora::RecordTable<T>& table, int number) {
-        return pellora::ReserveRecords(table, static_cast<std::size_t>(number)) || NoMemory();
-    }
-
-    // A fresh table of one zeroed record and count 0; the records of the section are added as their
-    // numbers come, so that a count the file does not back with lines costs no memory.
-    template <class T>
-    bool Renew(pellora::RecordTable<T>& table) {
-        return pellora::AllocateTable(table, 1) || NoMemory();
     }
 
     bool ReadFileInfo() {
@@ -302,9 +218,7 @@ private:
         MaterialTable& materials = m_.materials;
         if (!Renew(materials)) return false;
         bool withDecay = VersionAbove(version_, 5.12f);
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             int k = 0, s = 0, tk = 0, ts = 0;
             MaterialRecord r{};
             int got = ScanFields(line, "%d %d %d %d %d %f %f %f", &number, &k, &s, &tk, &ts, &r.kRatio,
@@ -322,7 +236,9 @@ private:
             r.colour = DefaultMaterialColour(number);
             if (!Reserve(materials, number)) return false;
             materials[static_cast<std::size_t>(number - 1)] = r;
-        }
+            return true;
+        });
+        if (!read) return false;
         materials.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -391,16 +307,16 @@ private:
         if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         NodeTable& nodes = m_.nodes;
         if (!Renew(nodes)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             DefineNode node;
             if (!ParseNode(line, node)) return false;
             number = node.number;
-            if (number == 0) continue;
+            if (number == 0) return true;
             if (!CheckNumber(number, count) || !Reserve(nodes, number)) return false;
             nodes[static_cast<std::size_t>(number - 1)] = node;
-        }
+            return true;
+        });
+        if (!read) return false;
         nodes.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -411,16 +327,14 @@ private:
         ElementTable& elements = m_.elements;
         if (!Renew(elements)) return false;
         m_.pole.poleCount = 0;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             DefineElement e{};
             int material = 0, order = 0, xInfinity = 0, yInfinity = 0;
             if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &number, &e.nodes[0], &e.nodes[1],
                            &e.nodes[2], &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7],
                            &material, &order, &e.thickness, &xInfinity, &yInfinity, &e.reserved) < 12)
                 return Fail(DataFileFault::BadValue);
-            if (number == 0) continue;
+            if (number == 0) return true;
             if (!CheckNumber(number, count)) return false;
             for (std::int32_t node : e.nodes)
                 if (node < 0) return Fail(DataFileFault::OutOfRange);
@@ -435,7 +349,9 @@ private:
             if (xInfinity != 0 || yInfinity != 0) ++m_.pole.poleCount;
             if (!Reserve(elements, number)) return false;
             elements[static_cast<std::size_t>(number - 1)] = e;
-        }
+            return true;
+        });
+        if (!read) return false;
         elements.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -486,9 +402,7 @@ private:
         if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         FluxSectionTable& sections = m_.fluxSections;
         if (!RenewSegmentLines(sections)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             int segmentCount = 0;
             if (ScanFields(line, "%d %d", &number, &segmentCount) != 2) return Fail(DataFileFault::BadValue);
             if (!CheckNumber(number, count)) return false;
@@ -499,7 +413,9 @@ private:
             s.segmentCount = 0;
             if (!ReadSegments(segmentCount, s.segments)) return false;
             s.segmentCount = segmentCount;
-        }
+            return true;
+        });
+        if (!read) return false;
         sections.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -509,9 +425,7 @@ private:
         if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         WaterTableLineTable& lines = m_.waterTableLines;
         if (!RenewSegmentLines(lines)) return false;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
             int segmentCount = 0;
             float maxNegative = 0.0f;
             if (ScanFields(line, "%d %d %f", &number, &segmentCount, &maxNegative) != 3)
@@ -525,7 +439,9 @@ private:
             l.segmentCount = 0;
             if (!ReadSegments(segmentCount, l.segments)) return false;
             l.segmentCount = segmentCount;
-        }
+            return true;
+        });
+        if (!read) return false;
         lines.SetCount(static_cast<std::size_t>(count));
         return true;
     }
@@ -538,23 +454,11 @@ private:
         return true;
     }
 
-    // The edge table from the elements, through the mesh layer. A failure there (an element naming a
-    // node that does not exist) has been shown; the read goes on and verification reports the mesh.
-    bool BuildEdges(int fromNodes) {
-        ModelLifecycleHooks& hooks = ModelHooks();
-        if (!hooks.addElementEdges || !hooks.findEdge) {
-            ShowStringMessage(MainWindowOwner(), kStringNoEdgeTable);
-            return src_.FailReported();
-        }
-        hooks.addElementEdges(1, fromNodes);
-        return true;
-    }
-
     bool ReadEdges(const std::string& keywordLine) {
         int count = 0;
         if (ScanFields(keywordLine, "%*s %d", &count) != 1) return Fail(DataFileFault::BadValue);
         if (count < 0) return Fail(DataFileFault::OutOfRange);
-        if (!BuildEdges(0)) return false;
+        if (!BuildEdges(0, true)) return false;
         edgesRead_ = true;
         bool withGas = VersionAtLeast(version_, 5.13f);
         std::string line;
@@ -596,9 +500,7 @@ private:
         int count = 0;
         if (!KeywordCount(keywordLine, kMaxByteCount, count)) return false;
         MaterialTable& materials = m_.materials;
-        std::string line;
-        for (int number = 0; number != count;) {
-            if (!src_.Require(line)) return false;
+        return ReadNumberedLines(count, [&](const std::string& line, int& number) {
             int red = 0, green = 0, blue = 0;
             if (ScanFields(line, "%d %d %d %d", &number, &red, &green, &blue) != 4)
                 return Fail(DataFileFault::BadValue);
@@ -606,8 +508,8 @@ private:
             if (!FitsByte(red) || !FitsByte(green) || !FitsByte(blue)) return Fail(DataFileFault::OutOfRange);
             if (static_cast<std::size_t>(number) <= materials.Count())
                 materials[static_cast<std::size_t>(number - 1)].colour = PaletteColour(red, green, blue);
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadSolveInfo() {
@@ -636,7 +538,7 @@ private:
         // Files before version 3 kept the type of a boundary condition in its function only.
         if (!VersionAtLeast(version_, 3.0f)) AdoptBoundaryFunctionTypes();
 
-        if (!edgesRead_ && !BuildEdges(1)) return 0;
+        if (!edgesRead_ && !BuildEdges(1, true)) return 0;
 
         ShowVersionNotes();
         if (!VersionAtLeast(version_, 5.0f)) ResetStartStep(m.analysis);
@@ -688,10 +590,7 @@ private:
 
     static constexpr int kReferenceLines = 3;
 
-    DataFileLineSource& src_;
-    DefineModelStore& m_;
     float version_ = kVersionBeforeFileInfo;
-    bool anySection_ = false;
     bool edgesRead_ = false;
     bool referenceRead_ = false;
     int unitSystem_ = -1;
@@ -700,11 +599,7 @@ private:
 }  // namespace
 
 int ReadModelDataFile(int file) {
-    DataFileLineSource source(file);
-    int result = ChangeModelAtomically([&] { return ModelDataFileReader(source, Model()).Read(); });
-    if (result == 1) return 1;
-    source.ShowFailure(MainWindowOwner());
-    return 0;
+    return ReadModelAtomically<ModelDataFileReader>(file);
 }
 
 float LastReadFileVersion() {

@@ -14,6 +14,7 @@
 #include "framework/StringTable.h"
 #include "framework/TextScan.h"
 #include "framework/UnitTexts.h"
+#include "model/AnalysisCodes.h"
 #include "model/ModelDataFile.h"
 #include "model/ModelStore.h"
 #include "model/ModelStrings.h"
@@ -67,30 +68,6 @@ std::string PaddedText(const std::string& text, int width) {
     std::string padded = text;
     if (characters < width) padded.append(static_cast<std::size_t>(width - characters), ' ');
     return padded;
-}
-
-int WrittenAnalysisType(std::int32_t id) {
-    switch (id) {
-        case kSteadyStateAnalysis:
-            return 1;
-        case kTransientAnalysis:
-            return 2;
-        case kConsolidationAnalysis:
-            return 3;
-        default:
-            return 4;  // density-dependent
-    }
-}
-
-int WrittenAnalysisView(std::int32_t id) {
-    switch (id) {
-        case kTwoDimensionalView:
-            return 1;
-        case kAxisymmetricView:
-            return 2;
-        default:
-            return 3;  // plan
-    }
 }
 
 // A boundary function's code as the file's base type and option flag: the "no outflow" and "head at
@@ -181,7 +158,7 @@ private:
         int unitSystem = ModelHooks().unitSystem ? ModelHooks().unitSystem() : kUnitsJoulesMetresSeconds;
         return Put(" ANALYSIS") &&
                Put(FormatLine(" %5d %5d %+12.4e %5d %5d %+12.4e %+12.4e %u %i %u %s %5d",
-                              WrittenAnalysisType(a.analysisType), WrittenAnalysisView(a.analysisView),
+                              CodeOfAnalysisType(a.analysisType), CodeOfAnalysisView(a.analysisView),
                               D(a.waterUnitWeight), 1, a.sortOrder ? 1 : 0, D(a.phaseChangeTemperature),
                               D(a.latentHeat), a.groundFreezing ? 1u : 0u, a.gaussRegions,
                               a.vegetation ? 1u : 0u, GetConductivityUnitText(unitSystem).c_str(),
@@ -302,7 +279,7 @@ private:
         std::size_t count = m_.nodes.Count();
         if (!Keyword("NODE", count)) return false;
         // The concentration of a hydraulic condition only means something to a density-dependent run.
-        bool densityDependent = WrittenAnalysisType(m_.analysis.analysisType) == 4;
+        bool densityDependent = CodeOfAnalysisType(m_.analysis.analysisType) == 4;
         GlobalLockGuard<DefineNode> nodes(m_.nodes);
         for (std::size_t i = 0; i < count; ++i) {
             const DefineNode& n = nodes[i];
