@@ -66,8 +66,11 @@ TEST_P(LinearColumnTest, HeadsAreLinearAndTheReactionIsDarcyFlux) {
     EXPECT_NEAR(Sum(water, mesh.topNodes), darcy, 1e-9 * darcy);
     EXPECT_NEAR(Sum(water, mesh.bottomNodes), -darcy, 1e-9 * darcy);
     // Free nodes carry no load: their rows balance.
-    for (std::size_t i = 0; i < model.nodes.size(); ++i)
-        if (model.waterStatus[i] == EquationStatus::Free) EXPECT_NEAR(water[i], 0.0, 1e-9 * darcy) << i + 1;
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        if (model.waterStatus[i] == EquationStatus::Free) {
+            EXPECT_NEAR(water[i], 0.0, 1e-9 * darcy) << i + 1;
+        }
+    }
     EXPECT_TRUE(Texts().empty()) << LastText(Texts());
 }
 

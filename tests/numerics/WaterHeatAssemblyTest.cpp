@@ -98,7 +98,9 @@ TEST_F(WaterHeatAssemblyTest, PrescribedNodesKeepTheirValuesAndFreeNodesTakeTheL
         // A Free node adds its flux (times dt over a step) to the element loads.
         EXPECT_NEAR(Water(fluxNode) - waterWithout, dt * 2.5e-6, 1e-12 * std::fabs(waterWithout) + 1e-20);
         EXPECT_NEAR(Heat(fluxNode) - heatWithout, dt * 4.0, 1e-12 * std::fabs(heatWithout) + 1e-12);
-        if (type == AnalysisType::SteadyState) EXPECT_EQ(heatWithout, 0.0);  // no element loads on heat rows
+        if (type == AnalysisType::SteadyState) {
+            EXPECT_EQ(heatWithout, 0.0);  // no element loads on heat rows
+        }
     }
     EXPECT_TRUE(Texts().empty());
 }
