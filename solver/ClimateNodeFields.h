@@ -1,4 +1,5 @@
 #pragma once
+#include "solver/SolverRecords.h"
 // Where the fields of a ClimateNode live in its `surface` doubles. Fourteen interval quantities (summed
 // step by step since the last saved step) come first, their cumulative counterparts after them; the
 // first seven of each are the ones the water-balance file shows.
@@ -25,4 +26,5 @@ inline constexpr int kSnowDepth = 33;           // metres
 inline constexpr int kSnowWaterEquivalent = 34;  // metres
 inline constexpr int kSurfaceWater = 35;         // volume routed onto the node for this step
 inline constexpr int kIncomingSurfaceWater = 36;
-inline constexpr int kContributingLength = 37;
+// Set by the boundary views beside the reference elevation.
+inline constexpr int kContributingLength = kClimateReferenceElevation + 1;

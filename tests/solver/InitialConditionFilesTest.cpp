@@ -66,7 +66,7 @@ std::string PorePressureFile(double first, double second, const std::string& ext
 
 }  // namespace
 
-class InitialConditionsTest : public SolverRunTest {
+class InitialConditionFilesTest : public SolverRunTest {
 protected:
     void SetUp() override {
         SolverRunTest::SetUp();
@@ -129,7 +129,7 @@ protected:
     }
 };
 
-TEST_F(InitialConditionsTest, HeadFileOfAnEarlierRunStartsEveryNodalValue) {
+TEST_F(InitialConditionFilesTest, HeadFileOfAnEarlierRunStartsEveryNodalValue) {
     SolverModelStore& s = Store();
     s.solveInfo.initialHeadFile = WriteEarlierHeadFile(2);
     s.solveInfo.startStep = 1;
@@ -150,7 +150,7 @@ TEST_F(InitialConditionsTest, HeadFileOfAnEarlierRunStartsEveryNodalValue) {
     }
 }
 
-TEST_F(InitialConditionsTest, HeadRowWithOnlyNodeAndHeadZeroesTheOtherValues) {
+TEST_F(InitialConditionFilesTest, HeadRowWithOnlyNodeAndHeadZeroesTheOtherValues) {
     SolverModelStore& s = Store();
     folder.Write("other.qh01", std::string(kHeader) + "1   +8.640000E+04  = Step Number, Elapsed time\r\n   \r\n" +
                                    "Node#    Head\r\n" + Rule(89) +
@@ -169,7 +169,7 @@ TEST_F(InitialConditionsTest, HeadRowWithOnlyNodeAndHeadZeroesTheOtherValues) {
     EXPECT_EQ(s.heatStates[2].temperature, 1.0);
 }
 
-TEST_F(InitialConditionsTest, HeadAndKReadsConductivityAndIceOfEveryIntegrationPoint) {
+TEST_F(InitialConditionFilesTest, HeadAndKReadsConductivityAndIceOfEveryIntegrationPoint) {
     SolverModelStore& s = Store();
     s.solveInfo.initialHeadFile = WriteEarlierHeadFile(2);
     folder.Write("model.qm02", MaterialFile());
@@ -190,7 +190,7 @@ TEST_F(InitialConditionsTest, HeadAndKReadsConductivityAndIceOfEveryIntegrationP
     EXPECT_DOUBLE_EQ(s.waterStates[0].head, 11.0);
 }
 
-TEST_F(InitialConditionsTest, PorePressuresAreAveragedToTheNodesAboveTheirElevation) {
+TEST_F(InitialConditionFilesTest, PorePressuresAreAveragedToTheNodesAboveTheirElevation) {
     SolverModelStore& s = Store();
     const double unitWeight = s.analysis.unitWeightOfWater;
     ASSERT_EQ(unitWeight, 9.807);
@@ -224,7 +224,7 @@ TEST_F(InitialConditionsTest, PorePressuresAreAveragedToTheNodesAboveTheirElevat
     }
 }
 
-TEST_F(InitialConditionsTest, WaterTableStartLimitsTheSuctionOfATransientRunOnly) {
+TEST_F(InitialConditionFilesTest, WaterTableStartLimitsTheSuctionOfATransientRunOnly) {
     // The water table rises from (0, 4.5) with slope 0.45 and the largest suction head is 5: the nodes
     // at y = 10 are 5.5, 5.05 and 4.6 above it.
     const std::string file = Variant("transient_climate.qnd", {{"     2  +3.0000e+00", "     2  +5.0000e+00"},
@@ -256,7 +256,7 @@ TEST_F(InitialConditionsTest, WaterTableStartLimitsTheSuctionOfATransientRunOnly
     InstallBoundaryModel(previous);
 }
 
-TEST_F(InitialConditionsTest, HeadFileOfALargerMeshIsRefused) {
+TEST_F(InitialConditionFilesTest, HeadFileOfALargerMeshIsRefused) {
     SolverModelStore& s = Store();
     const std::string path = WriteEarlierHeadFile(2);
     const std::string text = folder.Read("model.qh02");
@@ -279,7 +279,7 @@ TEST_F(InitialConditionsTest, HeadFileOfALargerMeshIsRefused) {
     ExpectOnlyMessage(kMeshDiffersMessage);
 }
 
-TEST_F(InitialConditionsTest, UnreadableFilesNameTheirLine) {
+TEST_F(InitialConditionFilesTest, UnreadableFilesNameTheirLine) {
     SolverModelStore& s = Store();
     const struct {
         const char* name;
