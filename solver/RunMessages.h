@@ -11,13 +11,22 @@ inline constexpr int kCannotOpenConvergenceMessage = 1025;
 inline constexpr int kCannotCloseConvergenceMessage = 1038;
 inline constexpr int kConvergenceExtensionText = 1072;  // ".qncnv"
 inline constexpr int kInvalidDataFileNameMessage = 1074;
+inline constexpr int kFileDoesNotExistMessage = 1075;
 inline constexpr int kLockExtensionText = 1089;  // ".lkv"
+inline constexpr int kMeshDiffersMessage = 1137;  // the initial-condition files belong to another mesh
+inline constexpr int kCannotReadMaterialFileMessage = 1151;
+inline constexpr int kCannotReadInitialFileMessage = 1152;
 inline constexpr int kCannotReadConvergenceMessage = 1153;
 inline constexpr int kSolvingText = 1172;
 inline constexpr int kSolveCaptionText = 1191;  // "PELLORA SOLVE"
 inline constexpr int kCannotWriteBufferMessage = 1193;
 inline constexpr int kCannotCreateThreadMessage = 4002;
 inline constexpr int kArchiveAccessMessage = 10001;
+// Two data files whose meshes differ.
+inline constexpr int kDifferentNodeCountMessage = 10069;
+inline constexpr int kDifferentCoordinatesMessage = 10070;  // followed by the node number
+inline constexpr int kDifferentElementCountMessage = 10071;
+inline constexpr int kDifferentCornerNodesMessage = 10072;  // followed by the element number
 
 // Texts the Parts give without an id.
 inline constexpr int kCannotOpenHeadFileMessage = 9801;
@@ -36,4 +45,3 @@ inline constexpr int kInitialFilesErrorMessage = 9815;  // "Error in creating in
 // The run's own refusals.
 inline constexpr int kAnalysisNotAvailableMessage = 9811;  // an analysis type this solver cannot run
 inline constexpr int kGasNotAvailableMessage = 9812;
-inline constexpr int kInitialFilesNotAvailableMessage = 9813;

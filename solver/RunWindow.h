@@ -18,6 +18,8 @@ public:
     virtual void ClearToNewState() = 0;
     // The end of a run: repaints the main window and focuses the run dialog.
     virtual void ShowRunEnded() = 0;
+    // Shows the start step's initial-condition file names on the run dialog's labels.
+    virtual void ShowInitialConditionFiles() {}
 };
 
 // Installs the windows (nullptr removes them) and returns the ones replaced.

@@ -57,8 +57,9 @@ TEST_F(InitialConditionsTest, PlanViewStartsAtTheNodesZ) {
     ExpectHeads({100.0, 101.0, 102.0, 103.0, 104.0, 105.0});
 }
 
-TEST_F(InitialConditionsTest, FilesOfAnEarlierRunAreRefusedWithAMessage) {
+// Files of an earlier run are read now; one that is not there ends the start with its message.
+TEST_F(InitialConditionsTest, MissingFileOfAnEarlierRunIsRefusedWithAMessage) {
     EXPECT_EQ(ReadInitialConditions(InitialConditionFileSet::Head), 0);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_TRUE(IsMessage(Shown()[0], kInitialFilesNotAvailableMessage));
+    EXPECT_TRUE(IsMessage(Shown()[0], kFileDoesNotExistMessage)) << Shown()[0];
 }
