@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 
+#include "numerics/points/GaussPointTables.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/RecordTable.h"
 #include "solver/SolverRecords.h"
@@ -183,6 +184,13 @@ struct SolverModelStore {
     int computing{};
     int quiet{};
     WaterBalanceTotals waterBalance{};
+
+    // Work tables of a run, allocated by the analysis start.
+    GaussPointTables gaussTables;
+    RecordTable<double> nodalFlux;  // NodalFluxTable: water, heat and gas blocks of one double per node
+    RecordTable<NodeCoverFlux> coverFlux;
+    RecordTable<GaussVelocity> velocities;
+    RecordTable<double> transientWork;  // three doubles per node
 
     // The graph arrays and the graph window, guarded by graphMutex.
     std::mutex graphMutex;

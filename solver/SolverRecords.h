@@ -184,6 +184,19 @@ struct WaterTablePoint {
     double x, y;
 };
 
+// The fluxes of one node for the cover-layer file: liquid, vapour and total flux of the step, their
+// cumulative volumes, the gas flux of the step and its cumulative mass.
+struct NodeCoverFlux {
+    double values[8];
+};
+
+// The velocities and gradients at one integration point.
+struct GaussVelocity {
+    std::int32_t element;
+    std::int32_t point;
+    double values[10];
+};
+
 // One climate node: its number, then the doubles of the climate surface (interval quantities, their
 // cumulative counterparts and working values).
 struct ClimateNode {
