@@ -1,0 +1,135 @@
+#include "solver/AnalysisStart.h"
+
+#include <exception>
+#include <system_error>
+
+#include "framework/FileExists.h"
+#include "framework/MessageBox.h"
+#include "framework/PathServices.h"
+#include "numerics/points/GaussPointTables.h"
+#include "numerics/properties/SoilModel.h"
+#include "solver/ComposedMessage.h"
+#include "solver/ConvergenceLog.h"
+#include "solver/InitialConditions.h"
+#include "solver/MaterialFunctions.h"
+#include "solver/RunBridge.h"
+#include "solver/RunMessages.h"
+#include "solver/RunState.h"
+#include "solver/RunWindow.h"
+#include "solver/SolverDataFile.h"
+#include "solver/SolverModelStore.h"
+#include "solver/StepFiles.h"
+
+namespace {
+
+// The analysis types this solver runs, and what it cannot run yet.
+bool RefuseWhatCannotRun() {
+    const SolverModelStore& store = SolverStore();
+    const int type = store.analysis.analysisType;
+    if (type != static_cast<int>(AnalysisType::SteadyState)) {
+        ShowFormattedMessage(SolverMessageOwner(), kAnalysisNotAvailableMessage, type);
+        return true;
+    }
+    if (store.gas.gasOn != 0) {
+        ShowStringMessage(SolverMessageOwner(), kGasNotAvailableMessage);
+        return true;
+    }
+    return false;
+}
+
+// The work tables of the run, each zero-filled; false after "Insufficient available memory.".
+bool AllocateWorkTables() {
+    SolverModelStore& store = SolverStore();
+    const std::size_t nodes = store.nodes.Count();
+    if (!BuildWaterGaussOffsets() || !BuildHeatGaussOffsets() || !BuildGasGaussOffsets() ||
+        !AllocateGaussPointState() || !AllocatePhaseChangeTables())
+        return false;
+    return AllocateSolverTable(store.coverFlux, nodes) &&
+           AllocateSolverTable(store.velocities, static_cast<std::size_t>(store.gaussTables.waterTotal)) &&
+           AllocateSolverTable(store.nodalFlux, 3 * nodes) && AllocateSolverTable(store.transientWork, 3 * nodes);
+}
+
+// Whether every named initial-condition file exists.
+bool InitialFilesExist() {
+    const SolveInfoReference& info = SolverStore().solveInfo;
+    for (const std::string* name : {&info.initialHeadFile, &info.materialPropertyFile, &info.pwpFile})
+        if (!name->empty() && !FileExists(*name)) return false;
+    return true;
+}
+
+}  // namespace
+
+int StartAnalysis(int command) {
+    SolverModelStore& store = SolverStore();
+    SolverRunState& run = SolverRun();
+    CRunWindow* window = CurrentRunWindow();
+    // A thread that has ended but was never waited for is collected first.
+    WaitForCalculationThread();
+
+    if (window) window->ShowRunningIcon(true);
+    FreeSolverModelStore();
+    ResetSolverModelStore(1);
+    if (!ReadSolverModelDataFile()) return 0;
+    const int startStep = store.solveInfo.startStep;
+    store.currentStep = startStep - 1 > 0 ? startStep - 1 : 0;
+    if (RefuseWhatCannotRun()) return 0;
+    if (window) window->SwitchRunDialogTemplate();
+
+    if (!InitialFilesExist()) {
+        ShowStringMessage(SolverMessageOwner(), kCannotOpenInitialFileMessage);
+        if (window) window->ClearToNewState();
+        return 0;
+    }
+    run.initialFiles = ClassifyInitialConditionFiles(store.solveInfo.initialHeadFile,
+                                                     store.solveInfo.materialPropertyFile, store.solveInfo.pwpFile);
+
+    if (command == kStartButtonCommand) {
+        const int saved = FindLastSavedStep('h');
+        if (saved < startStep - 1) {
+            ShowComposedMessage(SolverMessageOwner(), kTimeSequenceChangedText, 1,
+                                saved >= 1 ? kOrReStartAtText : kReStartAtStepText, saved >= 1 ? saved + 1 : 0,
+                                saved >= 1 ? kReStartAtStepText : 0, pellora::MB_ICONWARNING);
+            return 0;
+        }
+    }
+
+    if (!AllocateWorkTables()) return 0;
+    if (!PrepareMaterialFunctions()) return 0;
+    if (!ReadInitialConditions(run.initialFiles)) return 0;
+    store.resultBase = GetPathWithoutExtension(store.currentDataFile);
+    if (store.resultBase.empty()) store.resultBase = store.currentDataFile;
+
+    run.halt = 0;
+    ResetConvergenceTest();
+    SetComputing(true);
+    if (window) window->UpdateRunControls();
+    if (!DeleteOldResults()) return 0;
+
+    try {
+        run.thread = std::thread([] { CalculationThread(); });
+    } catch (const std::system_error&) {
+        ShowStringMessage(SolverMessageOwner(), kCannotCreateThreadMessage);
+        return 0;
+    }
+    return 1;
+}
+
+void WaitForCalculationThread() {
+    SolverRunState& run = SolverRun();
+    if (run.thread.joinable() && run.thread.get_id() != std::this_thread::get_id()) run.thread.join();
+}
+
+void FinishAnalysis(int result) {
+    (void)result;
+    SolverModelStore& store = SolverStore();
+    SetComputing(false);
+    store.fileLoaded = 1;
+    if (CRunWindow* window = CurrentRunWindow()) {
+        window->UpdateRunControls();
+        window->ShowRunningIcon(false);
+    }
+    PostRunDialog(kStopIconCommand);
+    if (CRunWindow* window = CurrentRunWindow()) window->ShowRunEnded();
+    FreeSolverModelStore();
+    ResetSolverModelStore(1);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A run of the solver: StartAnalysis (user-interface thread) re-reads the data file, prepares the run
+// and starts the calculation thread; the thread builds the equation systems, holds the lock file,
+// keeps the convergence log, runs the driver of the analysis type, cleans up on every exit and posts
+// "CalcThreadMsg" Finished with its result; FinishAnalysis (user-interface thread, after the thread has
+// been waited for) returns the solver to its idle state.
+
+// The commands that start a run: the Start button (which alone checks the saved steps), the stress
+// partner's coupled start and the transport partner's start.
+inline constexpr int kStartButtonCommand = 189;
+inline constexpr int kCoupledStartCommand = 801;
+inline constexpr int kTransportStartCommand = 102;
+
+// 1 when the calculation thread runs; 0 after the message of the step that failed, after which the
+// caller calls FinishAnalysis(0).
+int StartAnalysis(int command);
+
+// The body of the calculation thread: the driver's result (1 success, 0 failure or Stop), also posted
+// as the finish message's value.
+int CalculationThread();
+
+// Waits for the calculation thread to end (after its finish message).
+void WaitForCalculationThread();
+
+// Clears the computing flag, updates the windows and frees the model until the next start.
+void FinishAnalysis(int result);

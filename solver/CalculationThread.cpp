@@ -1,0 +1,145 @@
+// The calculation thread of a run. Whatever ends it (a failed preparation, Stop, a failed driver),
+// it leaves through one clean-up: the convergence log closed, the lock file removed, the equation
+// systems released, the project archive written back and the finish message posted.
+
+#include <cstdio>
+
+#include "framework/MessageBox.h"
+#include "framework/ProjectFiles.h"
+#include "framework/StringTable.h"
+#include "numerics/boundary/ContributingAreas.h"
+#include "numerics/boundary/EdgeFluxes.h"
+#include "numerics/equations/EquationNumbering.h"
+#include "numerics/properties/SoilModel.h"
+#include "solver/AnalysisStart.h"
+#include "solver/ConvergenceLog.h"
+#include "solver/FluxSections.h"
+#include "solver/RunBridge.h"
+#include "solver/RunMessages.h"
+#include "solver/RunState.h"
+#include "solver/SolverModelStore.h"
+#include "solver/SteadyAnalysis.h"
+#include "solver/StepFiles.h"
+
+namespace {
+
+constexpr int kProgressInterval = 500;  // ms
+
+// The two equation systems of the run with their element lists; released on every exit.
+struct RunSystems {
+    CSparseSystem waterHeat;
+    CSparseSystem gas;
+    ElementEquationLists waterHeatLists;
+    ElementEquationLists gasLists;
+
+    RunSystems() {
+        waterHeat.SetMessageOwner(SolverMessageOwner());
+        gas.SetMessageOwner(SolverMessageOwner());
+        WaterHeatSystem = &waterHeat;
+        GasSystem = &gas;
+    }
+    ~RunSystems() {
+        WaterHeatSystem = nullptr;
+        GasSystem = nullptr;
+        waterHeatLists.FreeStorage();
+        gasLists.FreeStorage();
+    }
+    RunSystems(const RunSystems&) = delete;
+    RunSystems& operator=(const RunSystems&) = delete;
+};
+
+// Everything the thread holds, undone in reverse order whatever the exit.
+class RunCleanUp {
+public:
+    ~RunCleanUp() {
+        CloseConvergenceLog();
+        if (lockCreated) DeleteLockFile(SolverRun().lockFilePath);
+    }
+    bool lockCreated = false;
+};
+
+bool Append(CDenseVector<int>& list, int& size, int value) {
+    if (size >= list.Capacity() && list.Reserve(size < 64 ? 64 : 2 * size) <= size) return false;
+    list.Resize(size + 1);
+    list.At(size++) = value;
+    return true;
+}
+
+// Per element, the equations of its occupied slots: water then heat in the first system, gas in the
+// second, skipping the unknowns a node does not have. False after "Insufficient available memory.".
+bool BuildEquationLists(RunSystems& systems) {
+    const SolverModelStore& store = SolverStore();
+    const std::size_t elements = store.elements.Count();
+    const int starts = static_cast<int>(elements) + 1;
+    if (systems.waterHeatLists.ElementStarts.Resize(starts) < starts ||
+        systems.gasLists.ElementStarts.Resize(starts) < starts)
+        return ShowSolverMemoryMessage() != 0;
+    int waterHeatSize = 0, gasSize = 0;
+    systems.waterHeatLists.ElementStarts.At(0) = 0;
+    systems.gasLists.ElementStarts.At(0) = 0;
+    auto status = [](const RecordTable<EquationStatus>& table, std::size_t i) {
+        return i < table.Count() ? table[i] : EquationStatus::NoEquation;
+    };
+    for (std::size_t e = 0; e < elements; ++e) {
+        const SolverElement& element = store.elements[e];
+        for (int k = 0; k < 8; ++k) {
+            const std::int32_t node = element.nodes[k];
+            if (node < 1 || static_cast<std::size_t>(node) > store.nodeEquations.Count()) continue;
+            const std::size_t i = static_cast<std::size_t>(node - 1);
+            const NodeEquations& equations = store.nodeEquations[i];
+            if (status(store.waterStatus, i) != EquationStatus::NoEquation && equations.Water >= 0 &&
+                !Append(systems.waterHeatLists.EquationList, waterHeatSize, equations.Water))
+                return ShowSolverMemoryMessage() != 0;
+            if (status(store.heatStatus, i) != EquationStatus::NoEquation && equations.Heat >= 0 &&
+                !Append(systems.waterHeatLists.EquationList, waterHeatSize, equations.Heat))
+                return ShowSolverMemoryMessage() != 0;
+            if (status(store.gasStatus, i) != EquationStatus::NoEquation && equations.Gas >= 0 &&
+                !Append(systems.gasLists.EquationList, gasSize, equations.Gas))
+                return ShowSolverMemoryMessage() != 0;
+        }
+        systems.waterHeatLists.ElementStarts.At(static_cast<int>(e) + 1) = waterHeatSize;
+        systems.gasLists.ElementStarts.At(static_cast<int>(e) + 1) = gasSize;
+    }
+    return true;
+}
+
+// The boundaries and sections prepared once per run. False after the failing routine's message.
+bool PrepareRunBoundaries() {
+    const SolverModelStore& store = SolverStore();
+    if (!BuildFluxSections()) return false;
+    if (store.analysis.analysisView == kPlanAnalysisView && !ComputeNodeContributingAreas()) return false;
+    if (store.waterEdges.Count() > 0 && !MatchEdgeBoundaries()) return false;
+    return true;
+}
+
+int RunDriver() {
+    RunSystems systems;
+    RunCleanUp cleanUp;
+    if (!NumberEquations() || !BuildEquationLists(systems)) return 0;
+    if (!systems.waterHeat.SetStructure(systems.waterHeatLists) || !systems.gas.SetStructure(systems.gasLists))
+        return 0;
+
+    SendIterationLine(LoadProgramString(kSolvingText));
+    SendRunDialog(kRunProgressTimer, kProgressInterval);
+    SolverRunState& run = SolverRun();
+    run.lockFilePath = LockFilePath(SolverStore().currentDataFile);
+    cleanUp.lockCreated = CreateLockFile(run.lockFilePath) != 0;
+
+    if (!PrepareRunBoundaries() || !OpenConvergenceLog()) return 0;
+    switch (static_cast<AnalysisType>(SolverStore().analysis.analysisType)) {
+        case AnalysisType::SteadyState:
+            return RunSteadyAnalysis();
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int CalculationThread() {
+    const int result = RunDriver();
+    if (!UpdateProjectArchive(SolverStore().currentDataFile, true))
+        ShowStringMessage(SolverMessageOwner(), kArchiveAccessMessage);
+    PostRunFinished(result);
+    return result;
+}

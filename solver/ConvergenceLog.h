@@ -1,0 +1,42 @@
+#pragma once
+// The convergence test of the drivers and the run's convergence log (".qncnv"): after every nonlinear
+// iteration CheckConvergence measures the change of the solution, keeps the convergence graph's data,
+// sends the iteration line to the run dialog and writes one row to the log for every finished
+// iteration loop. The log opens with a ten-line heading:
+//
+//   title, comments, " DATESTAMP ...", " TIMESTAMP ...", two lines of two blanks,
+//   "Convergence information.", a rule of 75 '=', the column titles, a rule of 75 '='
+//
+// and each row holds the step, its elapsed time, the iteration, the residual and the reviews done
+// before the pass. A loop that used up its iterations without converging is followed by a line
+// saying so (it scans as no row).
+
+#include <string>
+
+// The convergence log of the run: result base + ".qncnv". A steady-state run, or a run from step 1,
+// starts a new log (the heading follows at the first iteration). A transient run from a later step
+// continues the log of the earlier run: the rows of the start step and later are cut off, and a
+// missing log is started new. 1, or 0 after "Cannot open Convergence file." or "Cannot read
+// Convergence file, check line:" with the line.
+int OpenConvergenceLog();
+
+// Closes the log. 1, or 0 after "Cannot close Convergence file.".
+int CloseConvergenceLog();
+
+// Forgets what the test kept of an earlier run (called when a run starts).
+void ResetConvergenceTest();
+
+// The test after an iteration. `previousReview` is 0 in the first review pass, then the result of the
+// last boundary review. 1 converged, 2 stagnated, 0 not yet, -1 failure (memory, or a row that could
+// not be flushed to the log).
+int CheckConvergence(int previousReview);
+
+// Which graph redraws are due: `count` is the number of iterations recorded. The graph window
+// installs its rule; without one, an open graph window is redrawn after every iteration.
+using GraphRedrawRule = bool (*)(int iteration, int count);
+GraphRedrawRule InstallGraphRedrawRule(GraphRedrawRule rule);
+
+// The log's rule and column titles, which readers of the log look for.
+inline constexpr int kConvergenceRuleLength = 75;
+inline constexpr char kConvergenceColumnTitles[] =
+    "    TimeStep      ElapsedTime      Iteration      Residual       BCReview #  ";

@@ -1,0 +1,36 @@
+#pragma once
+// The run values of the solver beside its model store: the flags the user interface sets and the
+// calculation thread polls, the counters of the drivers and the open convergence log. One run exists
+// at a time; while the computing flag is set the counters belong to the calculation thread.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "framework/InitialConditionFiles.h"
+
+struct SolverRunState {
+    std::atomic<int> halt{0};  // Halt Iteration was asked for
+    int haltState = 0;         // 0 iterate on, 1 the phase-change search has finished, 2 stop this pass
+    int iteration = 0;         // iteration of the current review pass, from 1
+    int review = 0;            // review pass, from 1
+    int saveStep = 0;          // the current step writes its result files
+    int graphStepMark = 0;
+    int convergenceLog = -1;  // open descriptor of the convergence log
+    int convergenceLogNew = 0;  // the log was created new; its heading is still to be written
+    int convergenceData = 0;    // the log holds rows (the Graph button's logic)
+    InitialConditionFileSet initialFiles = InitialConditionFileSet::None;
+    std::string lockFilePath;
+    std::thread thread;
+};
+
+SolverRunState& SolverRun();
+
+// The computing flag (the store's): 1 while a run is in progress. Stop clears it from the user
+// interface; the thread polls it.
+bool IsComputing();
+void SetComputing(bool computing);
+
+// The iteration and step counters as the numerics read them (the soil model's run state), copied from
+// the run state and the store.
+void PublishRunCounters();

@@ -1,0 +1,119 @@
+#include "solver/SteadyAnalysis.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "numerics/assembly/WaterHeatAssembly.h"
+#include "numerics/boundary/BoundarySetUp.h"
+#include "numerics/equations/EquationNumbering.h"
+#include "numerics/points/GaussWaterState.h"
+#include "solver/BoundaryReview.h"
+#include "solver/ConvergenceLog.h"
+#include "solver/HeadFile.h"
+#include "solver/NodalFluxes.h"
+#include "solver/RunBridge.h"
+#include "solver/RunState.h"
+#include "solver/SolverModelStore.h"
+
+namespace {
+
+// The solution of one iteration, released on every exit of the pass.
+struct SolutionVector {
+    CDenseVector<double> values;
+    ~SolutionVector() { values.FreeStorage(); }
+};
+
+// Solves WaterHeatSystem with the solver the CONVERGE section chose. False after a message.
+bool SolveSystem() {
+    const SolverConvergenceSettings& settings = SolverStore().convergence;
+    CSparseSystem& system = *WaterHeatSystem;
+    if (settings.iterativeSolver == 0) return system.SolveDirect() == 1;
+    const IterativeSolveOutcome outcome =
+        system.SolveIterative(settings.solverTolerance, settings.solverMaximumIterations);
+    if (outcome == IterativeSolveOutcome::Failed) return false;
+    int iterations = 0;
+    double achieved = 0.0;
+    system.GetIterationResult(iterations, achieved);
+    if (iterations == settings.solverMaximumIterations) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Iterative solver reached max iterations of %d;", iterations);
+        SendIterationLine(line);
+        std::snprintf(line, sizeof line, "tolerance  achieved = %11.4E", achieved);
+        SendIterationLine(line);
+    }
+    // A broken-down iteration leaves no solution: the direct solve gives one.
+    if (outcome == IterativeSolveOutcome::Breakdown) return system.SolveDirect() == 1;
+    return true;
+}
+
+// Heads and temperatures from the solution; the values they replace become the previous iteration's.
+void TakeSolution(const CDenseVector<double>& solution) {
+    SolverModelStore& store = SolverStore();
+    for (std::size_t i = 0; i < store.nodes.Count(); ++i) {
+        WaterNodeState& water = store.waterStates[i];
+        HeatNodeState& heat = store.heatStates[i];
+        const NodeEquations& equations = store.nodeEquations[i];
+        if (store.waterStatus[i] == EquationStatus::NoEquation || equations.Water < 0 ||
+            equations.Water >= solution.Size() || equations.Heat < 0 || equations.Heat >= solution.Size()) {
+            water.head = water.previousIterationHead = 0.0;
+            heat.temperature = heat.previousIterationTemperature = 0.0;
+            continue;
+        }
+        water.previousIterationHead = water.head;
+        heat.previousIterationTemperature = heat.temperature;
+        water.head = PressureToHead(static_cast<int>(i), solution.At(equations.Water));
+        heat.temperature = solution.At(equations.Heat);
+    }
+}
+
+// One review pass of iterations: 1 when it ended (converged, stagnated, out of iterations or halted),
+// 0 on failure or Stop.
+int IteratePass(int previousReview) {
+    SolverModelStore& store = SolverStore();
+    SolverRunState& run = SolverRun();
+    SolutionVector solution;
+    run.iteration = 1;
+    if (!IsComputing()) return 0;
+    run.halt = 0;
+    int code = 0;
+    while (run.iteration <= store.convergence.maximumIterations && code == 0 && run.halt == 0) {
+        PublishRunCounters();
+        if (!AssembleSteadyEquations() || !IsComputing()) return 0;
+        if (!SolveSystem() || !WaterHeatSystem->GetSolution(solution.values)) return 0;
+        TakeSolution(solution.values);
+        if (!IsComputing()) return 0;
+        code = CheckConvergence(previousReview);
+        if (code < 0) return 0;
+        ++run.iteration;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int RunSteadyAnalysis() {
+    SolverModelStore& store = SolverStore();
+    SolverRunState& run = SolverRun();
+    PublishRunCounters();
+    if (!SetUpHydraulicBoundaries() || !SetUpThermalBoundaries()) return 0;
+
+    run.saveStep = 1;
+    {
+        std::lock_guard<std::mutex> lock(store.graphMutex);
+        run.graphStepMark = 0;
+    }
+    run.review = 1;
+    int previousReview = 0;
+    for (;;) {
+        if (!IteratePass(previousReview)) return 0;
+        ++run.review;
+        previousReview = ReviewBoundaryConditions();
+        if (previousReview < 0) return 0;
+        if (previousReview != 1 || run.review >= store.convergence.maximumReviews) break;
+    }
+
+    if (!UpdateGaussWaterContent() || !WriteMaterialPropertyFile()) return 0;
+    if (!IsComputing()) return 0;
+    if (!ComputeNodalFluxes() || !WriteHeadFile()) return 0;
+    return IsComputing() ? 1 : 0;
+}

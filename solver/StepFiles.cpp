@@ -1,0 +1,134 @@
+#include "solver/StepFiles.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "framework/FileExists.h"
+#include "framework/LineFile.h"
+#include "framework/PathServices.h"
+#include "framework/ProjectFiles.h"
+#include "framework/RealValue.h"
+#include "framework/SolverProjectFiles.h"
+#include "framework/TextScan.h"
+#include "numerics/points/LocateExtension.h"
+#include "numerics/properties/SoilModel.h"
+#include "platform/core/FileLookup.h"
+#include "solver/ResultFiles.h"
+#include "solver/RunBridge.h"
+#include "solver/SolverModelStore.h"
+
+namespace {
+
+constexpr char kLockExtension[] = ".lkv";
+constexpr char kDeletingText[] = "Deleting old output files...";
+
+// The numbered result files, by the letters after the '.' their names begin with.
+constexpr const char* kResultPatterns[] = {".qh*", ".qv*", ".qm*", ".qf*", ".qef*", ".qcf*"};
+// The initial-step files of a time-stepping run, which a steady-state run removes.
+constexpr const char* kInitialStepExtensions[] = {".qhin", ".qvin", ".qmin", ".qfin", ".qcfin"};
+
+// The data file's path before its last '.', or false after "Invalid Data File Name.".
+bool DeletionBase(const std::string& dataFile, std::string& base) {
+    int position = 0, length = 0;
+    if (!LocateExtension(dataFile.c_str(), position, length)) return false;
+    base = dataFile.substr(0, static_cast<std::size_t>(position - 1));
+    return true;
+}
+
+// The step number a found name carries after the pattern's letters: -1 when the name is no numbered
+// result file of the pattern (the extension does not begin with the letters, or digits do not follow).
+int StepOfName(const std::string& name, const char* pattern) {
+    const std::string letters = std::string(pattern + 1, pattern + std::char_traits<char>::length(pattern) - 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return -1;
+    const std::string extension = name.substr(dot + 1);
+    if (extension.size() < letters.size() ||
+        !pellora::EqualsIgnoringCase(extension.substr(0, letters.size()), letters))
+        return -1;
+    const std::string digits = extension.substr(letters.size());
+    for (char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    if (digits.size() > 9) return -1;
+    return digits.empty() ? 0 : std::atoi(digits.c_str());
+}
+
+// Whether the result file at `path` holds `elapsed` on its step line (the fifth line).
+bool HoldsElapsedTime(const std::string& path, double elapsed) {
+    int file = OpenProjectFile(path, nullptr, OF_READ);
+    if (file < 0) return false;
+    LineReaderState state;
+    std::string line;
+    bool read = true;
+    for (int i = 0; i < 5 && read; ++i) read = ReadLine(file, line, 0, state) == 1;
+    ReadLine(file, "clearbuf", 0, state);
+    ::close(file);
+    float value = 0.0f;
+    return read && ScanText(line.c_str(), "%*d %f", &value) == 1 &&
+           CompareWithTolerance(value, elapsed, kRealTolerance) == 0;
+}
+
+}  // namespace
+
+std::string LockFilePath(const std::string& dataFile) {
+    const std::size_t dot = dataFile.rfind('.');
+    const std::size_t name = static_cast<std::size_t>(FileNameOffset(dataFile));
+    if (dot == std::string::npos || dot < name) return dataFile + kLockExtension;
+    return dataFile.substr(0, dot) + kLockExtension;
+}
+
+int CreateLockFile(const std::string& path) {
+    int file = OpenProjectFile(path, nullptr, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
+    if (file < 0) return 0;
+    ::close(file);
+    return 1;
+}
+
+void DeleteLockFile(const std::string& path) {
+    if (!path.empty()) DeleteProjectFile(path);
+}
+
+int DeleteOldResults() {
+    const SolverModelStore& store = SolverStore();
+    std::string base;
+    if (!DeletionBase(store.currentDataFile, base)) return 0;
+    const bool steady = store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
+    if (steady) {
+        for (const char* extension : kInitialStepExtensions)
+            if (FileExists(base + extension)) DeleteProjectFile(base + extension);
+    }
+    const std::string folder = GetDirectoryPart(store.currentDataFile);
+    const int startStep = store.solveInfo.startStep;
+    bool reported = false;
+    for (const char* pattern : kResultPatterns) {
+        pellora::FindData found;
+        pellora::FindHandle search = FindFirstProjectFile(base + pattern, found);
+        if (search == pellora::kInvalidFindHandle) continue;
+        do {
+            if (found.isDirectory) continue;
+            const int step = StepOfName(found.fileName, pattern);
+            if (step < 0 || (step == 0 && steady) || step < startStep) continue;
+            const std::string path = folder.empty() ? found.fileName : folder + "/" + found.fileName;
+            if (!DeleteProjectFile(path)) continue;
+            if (!reported) SendIterationLine(kDeletingText);
+            reported = true;
+            SendIterationLine(found.fileName);
+        } while (pellora::FindNextFile(search, found));
+        pellora::FindClose(search);
+    }
+    return 1;
+}
+
+int FindLastSavedStep(char kind) {
+    const SolverModelStore& store = SolverStore();
+    const std::string stem = std::string(".q") + kind;
+    int last = 0;
+    for (int step = 1; static_cast<std::size_t>(step) <= store.timeSteps.Count(); ++step) {
+        if (HoldsElapsedTime(ResultFileName(store.resultBase, stem.c_str(), step), StepElapsedTime(step)))
+            last = step;
+        else if (last > 0)
+            break;
+    }
+    return last;
+}
