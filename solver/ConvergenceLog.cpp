@@ -90,11 +90,12 @@ void WriteHeading(int file) {
 // message 1153.
 int ContinueLog(int file, int startStep) {
     LineReaderState state;
-    std::string line;
+    std::string line, lastLine;
     int rules = 0;
     long long cut = -1;
     int result;
     while ((result = ReadLine(file, line, 0, state)) == 1) {
+        lastLine = line;
         if (rules < 2) {
             if (IsRule(line)) ++rules;
             continue;
@@ -107,12 +108,12 @@ int ContinueLog(int file, int startStep) {
     }
     ReadLine(file, "clearbuf", 0, state);
     if (result < 0 || rules < 2) {
-        ShowStringMessageWithText(SolverMessageOwner(), kCannotReadConvergenceMessage, line.c_str());
+        ShowStringMessageWithText(SolverMessageOwner(), kCannotReadConvergenceMessage, lastLine.c_str());
         return 0;
     }
     off_t end = cut >= 0 ? static_cast<off_t>(cut) : ::lseek(file, 0, SEEK_END);
     if (end < 0 || (cut >= 0 && ::ftruncate(file, end) != 0) || ::lseek(file, end, SEEK_SET) < 0) {
-        ShowStringMessageWithText(SolverMessageOwner(), kCannotReadConvergenceMessage, line.c_str());
+        ShowStringMessageWithText(SolverMessageOwner(), kCannotReadConvergenceMessage, lastLine.c_str());
         return 0;
     }
     return 1;

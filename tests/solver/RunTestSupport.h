@@ -1,0 +1,67 @@
+#pragma once
+// The solver store loaded from a fixture, with the run's result base in the test's own folder and the
+// run's work tables allocated, for the tests of the result files, the convergence log and the run.
+
+#include <string>
+#include <vector>
+
+#include "solver/StoreTestSupport.h"
+
+class SolverRunTest : public SolverStoreTest {
+protected:
+    // Loads the fixture data file as a copy in the test's folder, so that the run's files land there.
+    int LoadCopy(const std::string& fixture, const std::string& name = "model.qnd") {
+        std::ifstream in(SolverFixture(fixture), std::ios::binary);
+        folder.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        const int loaded = Load(folder.File(name));
+        Store().resultBase = folder.File(name.substr(0, name.rfind('.')));
+        return loaded;
+    }
+
+    // The run's nodal tables, zero-filled.
+    void AllocateNodalTables() {
+        const std::size_t nodes = Store().nodes.Count();
+        ASSERT_TRUE(AllocateSolverTable(Store().nodalFlux, 3 * nodes));
+        ASSERT_TRUE(AllocateSolverTable(Store().coverFlux, nodes));
+    }
+
+    // The lines of a file written by the line writer (CR LF).
+    std::vector<std::string> Lines(const std::string& name) const {
+        std::string bytes = folder.Read(name);
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            std::size_t end = bytes.find("\r\n", start);
+            if (end == std::string::npos) {
+                lines.push_back(bytes.substr(start));
+                break;
+            }
+            lines.push_back(bytes.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    static std::string Golden(const std::string& name) {
+        std::ifstream in(std::string(PELLORA_FIXTURES) + "/solver/results/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Compares a written file with its golden file, naming the first line that differs.
+    void ExpectGolden(const std::string& written, const std::string& golden) {
+        const std::string actual = folder.Read(written);
+        const std::string expected = Golden(golden);
+        ASSERT_FALSE(expected.empty()) << "golden file missing: " << golden;
+        if (actual == expected) return;
+        std::vector<std::string> a = Lines(written);
+        std::vector<std::string> e;
+        for (std::size_t start = 0; start < expected.size();) {
+            std::size_t end = expected.find("\r\n", start);
+            e.push_back(expected.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            start = end == std::string::npos ? expected.size() : end + 2;
+        }
+        for (std::size_t i = 0; i < std::min(a.size(), e.size()); ++i) ASSERT_EQ(a[i], e[i]) << "line " << i + 1;
+        ASSERT_EQ(a.size(), e.size()) << "line count";
+        FAIL() << "the files differ in their line ends";
+    }
+};
