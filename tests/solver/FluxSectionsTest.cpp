@@ -1,0 +1,130 @@
+// Flux sections cut through the mesh.
+
+#include "solver/FluxSections.h"
+#include "solver/RunTestSupport.h"
+
+TEST(IntersectSegmentsTest, CasesOfTheSegmentKinds) {
+    const struct {
+        const char* name;
+        double s[4], e[4];
+        int meet;
+        double x, y;
+    } cases[] = {
+        {"oblique cross", {0, 0, 2, 2}, {0, 2, 2, 0}, 1, 1, 1},
+        {"section vertical", {1, -1, 1, 3}, {0, 0, 2, 2}, 1, 1, 1},
+        {"edge vertical", {0, 0, 2, 2}, {1, -1, 1, 3}, 1, 1, 1},
+        {"section horizontal", {-1, 1, 3, 1}, {0, 0, 2, 2}, 1, 1, 1},
+        {"edge horizontal", {0, 0, 2, 2}, {-1, 1, 3, 1}, 1, 1, 1},
+        {"vertical and horizontal", {1, -1, 1, 3}, {-1, 2, 3, 2}, 1, 1, 2},
+        {"section starts on an edge end", {2, 2, 5, 7}, {0, 0, 2, 2}, 1, 2, 2},
+        {"section ends on an edge end", {5, 7, 2, 2}, {2, 2, 0, 0}, 1, 2, 2},
+        {"end of the edge reached exactly", {0, 2, 2, 2}, {1, 0, 1, 2}, 1, 1, 2},
+        {"short of the edge", {0, 0, 0.9, 0.9}, {0, 2, 2, 0}, 0, 0, 0},
+        {"beside the vertical edge", {3, -1, 3, 3}, {0, 0, 2, 2}, 0, 0, 0},
+        {"parallel", {0, 0, 2, 2}, {0, 1, 2, 3}, 0, 0, 0},
+        {"both vertical", {1, 0, 1, 2}, {1, 1, 1, 3}, 0, 0, 0},
+        {"both horizontal", {0, 1, 2, 1}, {1, 1, 3, 1}, 0, 0, 0},
+        {"section is a point", {1, 1, 1, 1}, {0, 0, 2, 2}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double x = -99, y = -99;
+        ASSERT_EQ(IntersectSegments(c.s[0], c.s[1], c.s[2], c.s[3], c.e[0], c.e[1], c.e[2], c.e[3], x, y), c.meet);
+        if (c.meet) {
+            EXPECT_NEAR(x, c.x, 1e-12);
+            EXPECT_NEAR(y, c.y, 1e-12);
+        }
+    }
+}
+
+class FluxSectionsTest : public SolverRunTest {
+protected:
+    void SetUp() override {
+        SolverRunTest::SetUp();
+        // Element 1: nodes 5 (1,10), 4 (0,10), 1 (0,0), 2 (1,0); element 2: 6 (2,10), 5, 2, 3 (2,0).
+        ASSERT_EQ(LoadCopy("steady_two_quads.qnd"), 1);
+    }
+    // One section of the given segments.
+    void Section(std::initializer_list<SolverFluxSegment> segments) {
+        SolverModelStore& s = Store();
+        ReleaseFluxSections(s.fluxSections);
+        ReleaseFluxResults(s.fluxResults);
+        ASSERT_TRUE(AllocateSolverTable(s.fluxSections, 1));
+        ASSERT_TRUE(AllocateSolverTable(s.fluxResults, 1));
+        s.fluxSections[0].segmentCount = static_cast<std::int32_t>(segments.size());
+        s.fluxSections[0].segments = new SolverFluxSegment[segments.size()];
+        std::copy(segments.begin(), segments.end(), s.fluxSections[0].segments);
+    }
+    const FluxSectionResult& Result() { return Store().fluxResults[0]; }
+};
+
+TEST_F(FluxSectionsTest, StraightSectionCrossesEveryElementWithItsNodesOnEitherSide) {
+    Section({{-1, 5, 3, 5}});
+    ASSERT_EQ(BuildFluxSections(), 1);
+    ASSERT_EQ(Result().crossingCount, 2);
+    const FluxSectionCrossing& first = Result().crossings[0];
+    EXPECT_EQ(first.element, 1);
+    EXPECT_DOUBLE_EQ(first.ax, 0.0);  // nearer the section's start
+    EXPECT_DOUBLE_EQ(first.bx, 1.0);
+    EXPECT_DOUBLE_EQ(first.ay, 5.0);
+    // Left of the direction A to B (+x) lie the top nodes, right the bottom ones.
+    const std::int32_t left[8] = {5, 4, 0, 0, 0, 0, 0, 0}, right[8] = {0, 0, 1, 2, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(first.leftNodes[k], left[k]) << k;
+        EXPECT_EQ(first.rightNodes[k], right[k]) << k;
+    }
+    EXPECT_EQ(Result().crossings[1].element, 2);
+
+    // The same line drawn the other way round: A and B follow the drawing, the sides swap.
+    Section({{3, 5, -1, 5}});
+    ASSERT_EQ(BuildFluxSections(), 1);
+    ASSERT_EQ(Result().crossingCount, 2);
+    EXPECT_DOUBLE_EQ(Result().crossings[0].ax, 1.0);
+    EXPECT_EQ(Result().crossings[0].leftNodes[2], 1);
+}
+
+TEST_F(FluxSectionsTest, SectionThatEndsInsideAnElementRecordsNothingThere) {
+    Section({{-1, 5, 1.5, 5}});
+    ASSERT_EQ(BuildFluxSections(), 1);
+    ASSERT_EQ(Result().crossingCount, 1);
+    EXPECT_EQ(Result().crossings[0].element, 1);
+}
+
+TEST_F(FluxSectionsTest, PolylineTurningInsideAnElementKeepsItsSegmentOrder) {
+    // Enters element 1 through its left side on segment 1, turns at (0.5, 5) and leaves through its
+    // bottom on segment 2.
+    Section({{-1, 5, 0.5, 5}, {0.5, 5, 0.5, -1}});
+    ASSERT_EQ(BuildFluxSections(), 1);
+    ASSERT_EQ(Result().crossingCount, 1);
+    const FluxSectionCrossing& c = Result().crossings[0];
+    EXPECT_DOUBLE_EQ(c.ax, 0.0);
+    EXPECT_DOUBLE_EQ(c.ay, 5.0);
+    EXPECT_DOUBLE_EQ(c.bx, 0.5);
+    EXPECT_DOUBLE_EQ(c.by, 0.0);
+}
+
+TEST_F(FluxSectionsTest, SectionThroughACornerFindsTheDistinctExitPoint) {
+    // From above, through node 5 (1, 10), the top corner both elements share, down to node 3 (2, 0).
+    // Element 1 is only touched at its corner; element 2 is crossed from node 5 to node 3.
+    Section({{0.5, 15, 2, 0}});
+    ASSERT_EQ(BuildFluxSections(), 1);
+    ASSERT_EQ(Result().crossingCount, 1);
+    const FluxSectionCrossing& c = Result().crossings[0];
+    EXPECT_EQ(c.element, 2);
+    EXPECT_NEAR(c.ax, 1.0, 1e-12);
+    EXPECT_NEAR(c.ay, 10.0, 1e-12);
+    EXPECT_NEAR(c.bx, 2.0, 1e-12);
+    EXPECT_NEAR(c.by, 0.0, 1e-12);
+    // Nodes on the line count as left; node 2 (1, 0) lies right of the way down.
+    const std::int32_t left[8] = {6, 5, 0, 3, 0, 0, 0, 0}, right[8] = {0, 0, 2, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(c.leftNodes[k], left[k]) << k;
+        EXPECT_EQ(c.rightNodes[k], right[k]) << k;
+    }
+}
+
+TEST_F(FluxSectionsTest, ModelWithoutSectionsHasNothingToBuild) {
+    EXPECT_EQ(Store().fluxSections.Count(), 0u);
+    EXPECT_EQ(BuildFluxSections(), 1);
+    EXPECT_TRUE(Shown().empty());
+}
