@@ -9,6 +9,7 @@
 #include "framework/StringTable.h"
 #include "solver/SolverElementMesh.h"
 #include "solver/SolverMessages.h"
+#include "solver/SolverModelViews.h"
 
 namespace {
 
@@ -106,6 +107,19 @@ void ReleaseFluxResults(RecordTable<FluxSectionResult>& table) {
     table.Free();
 }
 
+void ReleaseGaussPointTables(GaussPointTables& tables) {
+    tables.waterOffsets.Free();
+    tables.heatOffsets.Free();
+    tables.gasOffsets.Free();
+    tables.waterTotal = tables.heatTotal = tables.gasTotal = 0;
+    tables.water.Free();
+    tables.heat.Free();
+    tables.gas.Free();
+    tables.previousLogConductivity.Free();
+    tables.phaseChangeMarker.Free();
+    tables.peakFreezingSlope.Free();
+}
+
 void ResetSolverModelStore(int mode) {
     SolverModelStore& store = SolverStore();
     store.currentStep = store.solveInfo.startStep - 1 < 0 ? 0 : store.solveInfo.startStep - 1;
@@ -167,16 +181,21 @@ void ResetSolverModelStore(int mode) {
             !AllocateEmpty(graph.suctions) || !AllocateEmpty(graph.conductivities))
             return;
     }
+    ReleaseGaussPointTables(store.gaussTables);
+    if (!AllocateEmpty(store.nodalFlux) || !AllocateEmpty(store.coverFlux) || !AllocateEmpty(store.transientWork))
+        return;
     if (!AllocateEmpty(store.waterStatus) || !AllocateEmpty(store.heatStatus) ||
         !AllocateEmpty(store.gasStatus) || !AllocateEmpty(store.nodeEquations))
         return;
     store.waterTablePointCount = 0;
-    if (!AllocateEmpty(store.waterTable)) return;
+    if (!AllocateEmpty(store.waterTable) || !AllocateEmpty(store.velocities)) return;
     InstallSolverElementMesh();
+    InstallSolverModelViews();
 }
 
 int FreeSolverModelStore() {
     SolverModelStore& store = SolverStore();
+    RemoveSolverModelViews();
     RemoveSolverElementMesh();
     store.materials.Free();
     for (RecordTable<SolverFunction>* table :
@@ -210,6 +229,11 @@ int FreeSolverModelStore() {
     store.heatStatus.Free();
     store.gasStatus.Free();
     store.nodeEquations.Free();
+    ReleaseGaussPointTables(store.gaussTables);
+    store.nodalFlux.Free();
+    store.coverFlux.Free();
+    store.transientWork.Free();
+    store.velocities.Free();
     store.waterTable.Free();
     store.climateNodes.Free();
     store.climateNodesBackup.Free();

@@ -231,6 +231,9 @@ void ReleaseFunctionTable(RecordTable<SolverBoundaryFunction>& table);
 void ReleaseFluxSections(RecordTable<SolverFluxSection>& table);
 void ReleaseFluxResults(RecordTable<FluxSectionResult>& table);
 
+// Releases the integration-point tables of a run.
+void ReleaseGaussPointTables(GaussPointTables& tables);
+
 // Shows "Insufficient available memory." to the solver's owner. Returns 0.
 int ShowSolverMemoryMessage();
 

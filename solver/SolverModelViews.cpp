@@ -1,0 +1,351 @@
+#include "solver/SolverModelViews.h"
+
+#include <algorithm>
+
+#include "numerics/assembly/AssemblyModel.h"
+#include "numerics/boundary/BoundaryModel.h"
+#include "numerics/equations/EquationNumbering.h"
+#include "solver/RunBridge.h"
+#include "solver/RunState.h"
+#include "solver/SolverModelStore.h"
+#include "solver/SolverWaterContent.h"
+
+namespace {
+
+// Where a climate node keeps the boundary length its node represents.
+constexpr int kClimateContributingLength = kClimateReferenceElevation + 1;
+
+SolverModelStore& S() {
+    return SolverStore();
+}
+
+bool NodeIndex(long number, std::size_t& index) {
+    if (number < 1 || static_cast<std::size_t>(number) > S().nodes.Count()) return false;
+    index = static_cast<std::size_t>(number - 1);
+    return true;
+}
+
+RecordTable<EquationStatus>& StatusTable(EquationField field) {
+    switch (field) {
+        case EquationField::Heat:
+            return S().heatStatus;
+        case EquationField::Gas:
+            return S().gasStatus;
+        default:
+            return S().waterStatus;
+    }
+}
+
+const SolverFunction* FunctionOf(const RecordTable<SolverFunction>& table, int number) {
+    if (number < 1 || static_cast<std::size_t>(number) > table.Count()) return nullptr;
+    return &table[static_cast<std::size_t>(number - 1)];
+}
+
+class CSolverModelViews : public CSoilModel, public CEquationModel, public CAssemblyModel, public CBoundaryModel {
+public:
+    // --- CSoilModel ---------------------------------------------------------------------------
+    OwnerId MessageOwner() const override { return SolverMessageOwner(); }
+    long ElementCount() const override { return static_cast<long>(S().elements.Count()); }
+    bool ReadElement(long index, SoilElement& element) const override {
+        if (index < 0 || static_cast<std::size_t>(index) >= S().elements.Count()) return false;
+        const SolverElement& e = S().elements[static_cast<std::size_t>(index)];
+        std::copy(std::begin(e.nodes), std::end(e.nodes), element.nodes);
+        element.material = e.material;
+        element.pointCount = e.pointCount;
+        element.coverLayer = e.coverLayer;
+        return true;
+    }
+    bool ReadNode(long number, SoilNode& node) const override {
+        std::size_t i = 0;
+        if (!NodeIndex(number, i) || i >= S().waterStates.Count() || i >= S().heatStates.Count()) return false;
+        const SolverNode& n = S().nodes[i];
+        node.y = n.y;
+        node.z = n.z;
+        node.thermalType = n.thermalType;
+        node.hydraulicStepValue = n.hydraulicValue;
+        node.waterFree = i < S().waterStatus.Count() && S().waterStatus[i] == EquationStatus::Free;
+        node.head = S().waterStates[i].head;
+        node.previousHead = S().waterStates[i].previousStepHead;
+        node.temperature = S().heatStates[i].temperature;
+        node.previousTemperature = S().heatStates[i].previousStepTemperature;
+        return true;
+    }
+    int MaterialCount() const override { return static_cast<int>(S().materials.Count()); }
+    bool ReadMaterial(int number, SoilMaterial& material) const override {
+        if (number < 1 || number > MaterialCount()) return false;
+        const SolverMaterial& m = S().materials[static_cast<std::size_t>(number - 1)];
+        material.conductivityFunction = m.conductivityFunction;
+        material.waterContentFunction = m.waterContentFunction;
+        material.conductivityRatio = m.conductivityRatio;
+        material.anisotropyAngle = m.conductivityAngle;
+        material.thermalConductivityFunction = m.thermalConductivityFunction;
+        material.heatCapacityFunction = m.heatCapacityFunction;
+        return true;
+    }
+    bool ReadFunctionPoints(SoilFunctionKind kind, int number, std::vector<SolverCurvePoint>& points) const override {
+        const RecordTable<SolverFunction>& table = kind == SoilFunctionKind::Conductivity ? S().kFunctions
+                                                   : kind == SoilFunctionKind::ThermalConductivity
+                                                       ? S().tkFunctions
+                                                       : S().tsFunctions;
+        const SolverFunction* function = FunctionOf(table, number);
+        if (function == nullptr) return false;
+        const int count = function->points ? function->pointCount : 0;
+        points.assign(function->points, function->points + count);
+        return true;
+    }
+    bool ReadWaterContentFunction(int number, WaterContentFunctionView<SolverCurvePoint>& function,
+                                  std::vector<SolverCurvePoint>& points) const override {
+        const SolverFunction* stored = FunctionOf(S().sFunctions, number);
+        if (stored == nullptr) return false;
+        function = SolverWaterContentView(*stored);
+        points.assign(function.points, function.points + function.pointCount);
+        function.points = points.data();
+        return true;
+    }
+    const SoilSettings& Settings() const override {
+        settings_ = SolverSoilSettings();
+        return settings_;
+    }
+    SoilRunState& RunState() override { return run_; }
+    GaussPointTables& GaussTables() override { return S().gaussTables; }
+    bool IsComputing() const override { return ::IsComputing(); }
+    void AppendIterationLine(const char* text) override { SendIterationLine(text); }
+
+    // --- CEquationModel -----------------------------------------------------------------------
+    int NodeCount() const override { return static_cast<int>(S().nodes.Count()); }
+    EquationStatus GetEquationStatus(int node, EquationField field) const override {
+        const RecordTable<EquationStatus>& table = StatusTable(field);
+        return node >= 0 && static_cast<std::size_t>(node) < table.Count() ? table[static_cast<std::size_t>(node)]
+                                                                             : EquationStatus::NoEquation;
+    }
+    NodeEquations* NodeEquationTable() override {
+        return S().nodeEquations.Count() >= S().nodes.Count() && S().nodeEquations.IsAllocated()
+                   ? S().nodeEquations.Data()
+                   : nullptr;
+    }
+    double NodalFlux(int node, EquationField field) const override {
+        const std::size_t at = static_cast<std::size_t>(field) * S().nodes.Count() + static_cast<std::size_t>(node);
+        return node >= 0 && at < S().nodalFlux.Count() ? S().nodalFlux[at] : 0.0;
+    }
+    void SetElementEquationCount(int element, int count) override {
+        if (element >= 0 && static_cast<std::size_t>(element) < S().elements.Count())
+            S().elements[static_cast<std::size_t>(element)].equationCount = count;
+    }
+
+    // --- CAssemblyModel and CBoundaryModel ----------------------------------------------------
+    bool ReadElementThickness(long element, double& thickness) const override {
+        if (element < 0 || static_cast<std::size_t>(element) >= S().elements.Count()) return false;
+        thickness = S().elements[static_cast<std::size_t>(element)].thickness;
+        return true;
+    }
+    double ThermalStepValue(int node) const override {
+        return node >= 0 && static_cast<std::size_t>(node) < S().nodes.Count()
+                   ? S().nodes[static_cast<std::size_t>(node)].thermalValue
+                   : 0.0;
+    }
+    double* NodalFluxBlock(EquationField field) override {
+        const std::size_t nodes = S().nodes.Count();
+        const std::size_t start = static_cast<std::size_t>(field) * nodes;
+        return nodes > 0 && start + nodes <= S().nodalFlux.Count() ? S().nodalFlux.Data() + start : nullptr;
+    }
+    double PreviousNodalFlux(int node, EquationField field) const override {
+        const std::size_t at = static_cast<std::size_t>(field) * S().nodes.Count() + static_cast<std::size_t>(node);
+        return node >= 0 && at < S().transientWork.Count() ? S().transientWork[at] : 0.0;
+    }
+    bool ReadTimeIncrement(int step, double& increment) const override {
+        double elapsed = 0.0;
+        return ReadTimeStep(step, increment, elapsed);
+    }
+    double TimeWeightingFactor() const override { return S().analysis.transientWeight; }
+
+    // --- CBoundaryModel -----------------------------------------------------------------------
+    bool ReadBoundaryNode(long number, BoundaryNode& node) const override {
+        std::size_t i = 0;
+        if (!NodeIndex(number, i)) return false;
+        const SolverNode& n = S().nodes[i];
+        node.concentration = n.hydraulicConcentration;
+        node.hydraulicValue = n.storedHydraulicValue;
+        node.hydraulicStepValue = n.hydraulicValue;
+        node.contributingLength = n.contributingArea;
+        node.edgeFlux = n.edgeFluxLoads[0];
+        node.edgeShare = n.edgeFluxLoads[1];
+        node.reviewValue = n.reviewFlux;
+        node.thermalValue = n.storedThermalValue;
+        node.thermalStepValue = n.thermalValue;
+        node.thermalEdgeFlux = n.thermalNodalFluxLoad;
+        node.hydraulicType = n.hydraulicType;
+        node.hydraulicFunction = n.hydraulicFunction;
+        node.hydraulicModifier = n.hydraulicModifier;
+        node.reviewFlag = n.reviewFlag;
+        node.thermalType = n.thermalType;
+        node.thermalFunction = n.thermalFunction;
+        node.thermalModifier = n.thermalModifier;
+        node.laiFunction = n.laiFunction;
+        return true;
+    }
+    bool WriteBoundaryNode(long number, const BoundaryNode& node) override {
+        std::size_t i = 0;
+        if (!NodeIndex(number, i)) return false;
+        SolverNode& n = S().nodes[i];
+        n.hydraulicConcentration = node.concentration;
+        n.storedHydraulicValue = node.hydraulicValue;
+        n.hydraulicValue = node.hydraulicStepValue;
+        n.contributingArea = node.contributingLength;
+        n.edgeFluxLoads[0] = node.edgeFlux;
+        n.edgeFluxLoads[1] = node.edgeShare;
+        n.reviewFlux = node.reviewValue;
+        n.storedThermalValue = node.thermalValue;
+        n.thermalValue = node.thermalStepValue;
+        n.thermalNodalFluxLoad = node.thermalEdgeFlux;
+        n.hydraulicType = node.hydraulicType;
+        n.hydraulicFunction = node.hydraulicFunction;
+        n.hydraulicModifier = node.hydraulicModifier;
+        n.reviewFlag = node.reviewFlag;
+        n.thermalType = node.thermalType;
+        n.thermalFunction = node.thermalFunction;
+        n.thermalModifier = node.thermalModifier;
+        n.laiFunction = node.laiFunction;
+        return true;
+    }
+    void SetEquationStatus(int node, EquationField field, EquationStatus status) override {
+        RecordTable<EquationStatus>& table = StatusTable(field);
+        if (node >= 0 && static_cast<std::size_t>(node) < table.Count()) table[static_cast<std::size_t>(node)] = status;
+    }
+    bool ReadCumulativeVolume(long number, double& volume) const override {
+        std::size_t i = 0;
+        if (!NodeIndex(number, i) || i >= S().waterStates.Count()) return false;
+        volume = S().waterStates[i].cumulativeVolume;
+        return true;
+    }
+    int BoundaryFunctionCount() const override { return static_cast<int>(S().bFunctions.Count()); }
+    bool ReadBoundaryFunction(int number, BoundaryFunctionHeader& header,
+                              std::vector<SolverCurvePoint>& points) const override {
+        if (number < 1 || number > BoundaryFunctionCount()) return false;
+        const SolverBoundaryFunction& f = S().bFunctions[static_cast<std::size_t>(number - 1)];
+        header.cyclic = f.cyclic;
+        header.stepFunction = f.curveType == 1 ? 1 : 0;
+        header.period = f.period;
+        header.accumulatedVolume = f.currentValue;
+        const int count = f.points ? f.pointCount : 0;
+        points.assign(f.points, f.points + count);
+        return true;
+    }
+    bool SetAccumulatedVolume(int number, double volume) override {
+        if (number < 1 || number > BoundaryFunctionCount()) return false;
+        S().bFunctions[static_cast<std::size_t>(number - 1)].currentValue = volume;
+        return true;
+    }
+    long EdgeCount(EdgeList list) const override { return static_cast<long>(Edges(list).Count()); }
+    bool ReadEdge(EdgeList list, long index, BoundaryEdge& edge) const override {
+        const RecordTable<SolverEdgeFlux>& edges = Edges(list);
+        if (index < 0 || static_cast<std::size_t>(index) >= edges.Count()) return false;
+        const SolverEdgeFlux& e = edges[static_cast<std::size_t>(index)];
+        edge.node1 = e.node1;
+        edge.midsideNode = e.side;
+        edge.node2 = e.node2;
+        edge.element = e.element1;
+        edge.neighbour = e.element2;
+        edge.function = e.function;
+        edge.modifier = e.modifier;
+        edge.unitFlux = e.unitFlux;
+        return true;
+    }
+    bool SetEdgeMidsideNode(EdgeList list, long index, int node) override {
+        RecordTable<SolverEdgeFlux>& edges = const_cast<RecordTable<SolverEdgeFlux>&>(Edges(list));
+        if (index < 0 || static_cast<std::size_t>(index) >= edges.Count()) return false;
+        edges[static_cast<std::size_t>(index)].side = node;
+        return true;
+    }
+    int WaterTablePointCount() const override {
+        return static_cast<int>(std::min<std::size_t>(S().waterTable.Count(),
+                                                      static_cast<std::size_t>(std::max(S().waterTablePointCount, 0))));
+    }
+    bool ReadWaterTablePoint(int index, double& x, double& elevation) const override {
+        if (index < 0 || index >= WaterTablePointCount()) return false;
+        x = S().waterTable[static_cast<std::size_t>(index)].x;
+        elevation = S().waterTable[static_cast<std::size_t>(index)].y;
+        return true;
+    }
+    int ClimateNodeCount() const override {
+        return static_cast<int>(std::min<std::size_t>(S().climateNodes.Count(),
+                                                      static_cast<std::size_t>(std::max(S().climateNodeCount, 0))));
+    }
+    bool SetClimateContributingLength(int index, double length) override {
+        if (index < 0 || index >= ClimateNodeCount()) return false;
+        S().climateNodes[static_cast<std::size_t>(index)].surface[kClimateContributingLength] = length;
+        return true;
+    }
+    bool ReadTimeStep(int number, double& increment, double& elapsedTime) const override {
+        if (number < 1 || static_cast<std::size_t>(number) > S().timeSteps.Count()) return false;
+        increment = S().timeSteps[static_cast<std::size_t>(number - 1)].increment;
+        elapsedTime = S().timeSteps[static_cast<std::size_t>(number - 1)].elapsedTime;
+        return true;
+    }
+    const BoundaryOptions& Options() const override {
+        options_.referenceConcentration = S().density[0] != 0.0 ? S().density[0] : 1.0;
+        options_.relativeDensity = S().density[1];
+        options_.runoff = S().runoff;
+        options_.vegetation = S().analysis.includeVegetation;
+        return options_;
+    }
+
+private:
+    static const RecordTable<SolverEdgeFlux>& Edges(EdgeList list) {
+        switch (list) {
+            case EdgeList::Gas:
+                return S().gasEdges;
+            case EdgeList::Thermal:
+                return S().spareEdges;
+            default:
+                return S().waterEdges;
+        }
+    }
+
+    mutable SoilSettings settings_;
+    mutable BoundaryOptions options_;
+    SoilRunState run_;
+};
+
+CSolverModelViews& Views() {
+    static CSolverModelViews views;
+    return views;
+}
+
+}  // namespace
+
+SoilSettings SolverSoilSettings() {
+    const SolverModelStore& store = S();
+    SoilSettings s;
+    s.analysisType = static_cast<AnalysisType>(store.analysis.analysisType);
+    s.analysisView = static_cast<AnalysisView>(store.analysis.analysisView);
+    s.unitSystem = store.units.lengthUnit == kFeetLengthUnit ? AnalysisUnitSystem::BtuHrftF
+                   : store.units.timeUnit == kDaysTimeUnit ? AnalysisUnitSystem::KilojoulesDayMetre
+                                                           : AnalysisUnitSystem::JoulesSecondMetre;
+    s.timeUnitCode = store.units.timeUnit;
+    s.unitWeightOfWater = store.analysis.unitWeightOfWater;
+    s.phaseChangeTemperature = store.analysis.phaseChangeTemperature;
+    s.latentHeatOfWater = store.analysis.latentHeatOfWater;
+    s.maximumSuction = store.units.maximumSuction;
+    s.initialConditionSource = SolverRun().initialFiles == InitialConditionFileSet::HeadAndK ? 2 : 0;
+    s.maximumLogConductivityChange = store.convergence.maximumKChange;
+    s.coverLayerCount = store.coverLayerCount;
+    s.includeGroundFreezing = store.analysis.includeGroundFreezing != 0;
+    s.gaussRegionsPerIteration = store.analysis.gaussRegionsPerIteration;
+    return s;
+}
+
+void InstallSolverModelViews() {
+    CSolverModelViews& views = Views();
+    InstallSoilModel(&views);
+    InstallEquationModel(&views);
+    InstallAssemblyModel(&views);
+    InstallBoundaryModel(&views);
+}
+
+void RemoveSolverModelViews() {
+    CSolverModelViews& views = Views();
+    if (CurrentSoilModel() == &views) InstallSoilModel(nullptr);
+    if (CurrentEquationModel() == &views) InstallEquationModel(nullptr);
+    if (CurrentAssemblyModel() == &views) InstallAssemblyModel(nullptr);
+    if (CurrentBoundaryModel() == &views) InstallBoundaryModel(nullptr);
+}
