@@ -1,0 +1,199 @@
+#pragma once
+// Data files made in the tests, line for line in the layout the definition program's writer gives each
+// section (see tests/fixtures/datafile/): a model described by its settings, functions, nodes and
+// elements becomes the text of a ".qnd" file.
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct DataFileFunction {
+    std::string description;
+    std::vector<std::pair<double, double>> points;
+    double saturatedValue = 0.0;   // K at saturation, theta_s, or the constant of a thermal function
+    double compressibility = 0.0;  // m_v of a water-content function
+};
+
+struct DataFileMaterial {
+    int conductivity = 0, waterContent = 0, thermalConductivity = 0, heatCapacity = 0;  // function numbers
+};
+
+struct DataFileNode {
+    double x = 0.0, y = 0.0;
+    int hydraulicType = 0;  // 1 head, 2 total flux
+    double hydraulicValue = 0.0;
+    int review = 0;
+    int thermalType = 0;  // 1 temperature
+    double thermalValue = 0.0;
+};
+
+struct DataFileElement {
+    int nodes[8] = {};
+    int material = 1;
+    int points = 4;
+    double thickness = 1.0;
+};
+
+// A flux q per unit length on the edge between two nodes of an element's outer side.
+struct DataFileEdge {
+    int node1 = 0, node2 = 0, element = 0;
+    double unitFlux = 0.0;
+};
+
+struct DataFileModel {
+    std::string title, comments;
+    std::string date = "26/12/12", time = "05:24:52";
+    int analysisType = 1;  // 1 steady state
+    int analysisView = 1;  // 1 two-dimensional, 2 axisymmetric
+    double unitWeight = 9.807;
+    std::string unitText = "J/s/m/C";  // metres and seconds
+    // CONVERGE
+    int maxIterations = 50;
+    double tolerance = 1e-4, maxKChange = 1.0, kChangeRate = 1.1, minKChange = 1e-4;
+    int solverMaxIterations = 500;
+    double solverTolerance = 1e-12;
+    int maxReviews = 10;
+    int iterativeSolver = 0;
+
+    std::vector<DataFileMaterial> materials;
+    std::vector<DataFileFunction> conductivity, waterContent, thermalConductivity, heatCapacity;
+    std::vector<DataFileNode> nodes;
+    std::vector<DataFileElement> elements;
+    std::vector<DataFileEdge> edges;
+
+    int AddNode(double x, double y) {
+        DataFileNode n;
+        n.x = x;
+        n.y = y;
+        nodes.push_back(n);
+        return static_cast<int>(nodes.size());
+    }
+    DataFileNode& Node(int number) { return nodes[static_cast<std::size_t>(number - 1)]; }
+    int AddElement(std::initializer_list<int> slots, int material = 1, int points = 4) {
+        DataFileElement e;
+        int k = 0;
+        for (int n : slots) e.nodes[k++] = n;
+        e.material = material;
+        e.points = points;
+        elements.push_back(e);
+        return static_cast<int>(elements.size());
+    }
+};
+
+namespace datafile_text {
+
+inline std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline std::string Line(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return std::string(buffer) + "\r\n";
+}
+
+inline std::string Padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+inline std::string Keyword(const char* keyword, std::size_t count) {
+    return Line(" %-10s %5d", keyword, static_cast<int>(count));
+}
+
+enum class Kind { K, S, Thermal };
+
+inline std::string Functions(const char* keyword, const std::vector<DataFileFunction>& functions, Kind kind) {
+    std::string text = Keyword(keyword, functions.size());
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        const DataFileFunction& f = functions[i];
+        const int number = static_cast<int>(i + 1);
+        const int points = static_cast<int>(f.points.size());
+        switch (kind) {
+            case Kind::K:
+                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %5d %5d", number, points, 0.0,
+                             5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0, 0);
+                break;
+            case Kind::S:
+                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %5d %+12.4e "
+                             "%+12.4e %+12.4e %1.4f %d %s",
+                             number, points, 0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, f.compressibility, 0, 0,
+                             0.0, 0.0, 0.0, 0.0, 0, "");
+                break;
+            case Kind::Thermal:
+                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %12.4e", number, points, 0.0,
+                             5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0.0);
+                break;
+        }
+        text += " " + f.description + "\r\n";
+        for (const auto& [x, y] : f.points) text += Line(" %+12.4e %+12.4e", x, y);
+    }
+    return text;
+}
+
+}  // namespace datafile_text
+
+// The text of the data file of `m`.
+inline std::string DataFileText(const DataFileModel& m) {
+    using namespace datafile_text;
+    std::string t;
+    t += " FILEINFO\r\n PELLORA 5.20\r\n TITLE\r\n";
+    t += " " + Padded(m.title, 80) + "\r\n";
+    t += " " + Padded(m.comments, 80) + "\r\n";
+    t += " DATESTAMP " + Padded(m.date, 24) + "\r\n";
+    t += " TIMESTAMP " + Padded(m.time, 24) + "\r\n";
+    t += " ANALYSIS\r\n";
+    t += Line(" %5d %5d %+12.4e %5d %5d %+12.4e %+12.4e %u %i %u %s %5d", m.analysisType, m.analysisView,
+              m.unitWeight, 1, 0, 0.0, 3.34e8, 0u, 10, 0u, m.unitText.c_str(), 0);
+    t += " RUNOFF\r\n 0\r\n CONVERGE\r\n";
+    t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %+12.4e %5d %5d", m.maxIterations, m.tolerance, m.maxKChange,
+              m.kChangeRate, m.minKChange, m.solverMaxIterations, m.solverTolerance, m.maxReviews,
+              m.iterativeSolver);
+    t += Line(" %-10s %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %5d %5d %1d %+12.4e %1d %+12.4e", "TIME", 0, 0.0, 1.0,
+              0.0, 1.0, 1, 1, 1, 0, 2.5, 2, 1e-2);
+    t += Keyword("MATERIAL", m.materials.size());
+    for (std::size_t i = 0; i < m.materials.size(); ++i) {
+        const DataFileMaterial& r = m.materials[i];
+        t += Line(" %5d %5d %5d %5d %5d %+12.4e %+12.4e %+12.4e", static_cast<int>(i + 1), r.conductivity,
+                  r.waterContent, r.thermalConductivity, r.heatCapacity, 1.0, 0.0, 0.0);
+    }
+    t += Functions("KFUNCTION", m.conductivity, Kind::K);
+    t += Functions("SFUNCTION", m.waterContent, Kind::S);
+    t += Keyword("GFUNCTION", 0) + Keyword("BFUNCTION", 0) + Keyword("MFUNCTION", 0);
+    t += Functions("TKFUNCTION", m.thermalConductivity, Kind::Thermal);
+    t += Functions("TSFUNCTION", m.heatCapacity, Kind::Thermal);
+    t += Keyword("LAIFUNCTION", 0) + Keyword("PMLFUNCTION", 0) + Keyword("RDFUNCTION", 0);
+    t += Keyword("NODE", m.nodes.size());
+    for (std::size_t i = 0; i < m.nodes.size(); ++i) {
+        const DataFileNode& n = m.nodes[i];
+        t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d %02d %1d %02d "
+                  "%02d %02d %1d %+12.4e %f %d %2d %2d %f %d %+12.4e",
+                  static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, 0, n.review, 0, 0, 0.0,
+                  n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, 0, 0.0, 100.0, 0, 0, 0, 0.0, 0, 0.0);
+    }
+    t += Keyword("ELEMENT", m.elements.size());
+    for (std::size_t i = 0; i < m.elements.size(); ++i) {
+        const DataFileElement& e = m.elements[i];
+        t += Line(" %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %+12.4e %3d %3d %1d", static_cast<int>(i + 1),
+                  e.nodes[0], e.nodes[1], e.nodes[2], e.nodes[3], e.nodes[4], e.nodes[5], e.nodes[6], e.nodes[7],
+                  e.material, e.points, e.thickness, 0, 0, 0);
+    }
+    t += Keyword("POLE", 0) + Keyword("FLUX", 0);
+    t += Line(" %-10s", "DENSITY") + Line("%+12.4e %+12.4e", 1.0, 1.0);
+    t += Keyword("WATERTABLE", 0);
+    t += Keyword("qBOUNDARY", m.edges.size());
+    for (const DataFileEdge& e : m.edges)
+        t += Line(" %5d %5d %5d %5d %+12.4e %5d %5d %d %+12.4e %5d %5d %d", e.node1, e.node2, e.element, 0,
+                  e.unitFlux, 0, 0, 1, 0.0, 0, 0, 0);
+    t += Keyword("MATLCOLOR", m.materials.size());
+    for (std::size_t i = 0; i < m.materials.size(); ++i) t += Line(" %5d %5d %5d %5d", static_cast<int>(i + 1), 0, 0, 0);
+    t += Line(" %-10s", "SOLVEINFO") + Line(" %5d", 0) + Line("   %s", "") + Line("   %s", "") + Line("   %d", -1);
+    t += Line(" %-8s 1 %s", "CLIMATE", "");
+    t += Line(" %+12.4e %i %i %i", 0.0, 1, 1, 1);
+    t += Line(" %+12.4e %+12.4e", 0.0, 0.0);
+    t += Line(" %2d %2d %2d %5d", 0, 0, 0, 0);
+    t += Line(" %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e", 0.0, 0.0, 0.0, 0.0, 100.0, 100.0, 100.0);
+    return t;
+}
