@@ -37,8 +37,9 @@ bool RefuseWhatCannotRun() {
     return false;
 }
 
-// The work tables of the run, each zero-filled; false after "Insufficient available memory.".
-bool AllocateWorkTables() {
+}  // namespace
+
+int AllocateRunWorkTables() {
     SolverModelStore& store = SolverStore();
     const std::size_t nodes = store.nodes.Count();
     if (!BuildWaterGaussOffsets() || !BuildHeatGaussOffsets() || !BuildGasGaussOffsets() ||
@@ -48,6 +49,8 @@ bool AllocateWorkTables() {
            AllocateSolverTable(store.velocities, static_cast<std::size_t>(store.gaussTables.waterTotal)) &&
            AllocateSolverTable(store.nodalFlux, 3 * nodes) && AllocateSolverTable(store.transientWork, 3 * nodes);
 }
+
+namespace {
 
 // Whether every named initial-condition file exists.
 bool InitialFilesExist() {
@@ -93,7 +96,7 @@ int StartAnalysis(int command) {
         }
     }
 
-    if (!AllocateWorkTables()) return 0;
+    if (!AllocateRunWorkTables()) return 0;
     if (!PrepareMaterialFunctions()) return 0;
     if (!ReadInitialConditions(run.initialFiles)) return 0;
     store.resultBase = GetPathWithoutExtension(store.currentDataFile);

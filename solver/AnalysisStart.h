@@ -15,6 +15,10 @@ inline constexpr int kTransportStartCommand = 102;
 // caller calls FinishAnalysis(0).
 int StartAnalysis(int command);
 
+// The work tables of a run, zero-filled: the integration-point offsets and states, NodeCoverFlux,
+// GaussVelocity, the NodalFluxTable and the transient nodal table. 1, or 0 after its message.
+int AllocateRunWorkTables();
+
 // The body of the calculation thread: the driver's result (1 success, 0 failure or Stop), also posted
 // as the finish message's value.
 int CalculationThread();
