@@ -1,0 +1,95 @@
+#pragma once
+// The example models of examples/, built as data files: the examples test checks that the files there
+// are these models and runs them.
+
+#include <cmath>
+
+#include "solver/DataFileText.h"
+
+// A silty sand: K falls from 1e-5 m/s at saturation to 1e-9 m/s at 100 kPa of suction, water content
+// from 0.38 to 0.12; constant thermal properties.
+inline void AddSiltySand(DataFileModel& m) {
+    m.materials.push_back({1, 1, 1, 1});
+    m.conductivity.push_back(
+        {"Silty sand K", {{-100.0, 1e-9}, {-30.0, 2e-8}, {-5.0, 2e-6}, {0.0, 1e-5}}, 1e-5, 0.0});
+    m.waterContent.push_back({"Silty sand water content", {{-100.0, 0.12}, {-10.0, 0.3}, {0.0, 0.38}}, 0.38, 1e-6});
+    m.thermalConductivity.push_back({"Silty sand thermal conductivity", {}, 1.5, 0.0});
+    m.heatCapacity.push_back({"Silty sand heat capacity", {}, 2.4e6, 0.0});
+}
+
+// Steady seepage through a homogeneous earth embankment 10 m high on an impervious base: the upstream
+// face (slope 1:2) holds a reservoir 8 m deep, the crest is 4 m wide, and the downstream face (slope
+// 1:2) may become a seepage face. Quadrilaterals of eight nodes, mapped on the trapezoid.
+inline DataFileModel EmbankmentModel() {
+    DataFileModel m;
+    m.title = "Earth embankment";
+    m.comments = "Steady seepage with a seepage face on the downstream slope";
+    m.maxIterations = 100;
+    m.tolerance = 1e-6;
+    AddSiltySand(m);
+    const int columns = 22, rows = 10;  // elements
+    const double height = 10.0, reservoir = 8.0;
+    // Nodes of a grid twice as fine, without the centres of the elements.
+    auto x = [&](double y, double u) { return std::round((2.0 * y + (44.0 - 4.0 * y) * u) * 1e3) / 1e3; };
+    std::vector<std::vector<int>> number(2 * rows + 1, std::vector<int>(2 * columns + 1, 0));
+    for (int j = 0; j <= 2 * rows; ++j) {
+        const double y = height * j / (2 * rows);
+        for (int i = 0; i <= 2 * columns; ++i) {
+            if (j % 2 == 1 && i % 2 == 1) continue;
+            const int n = m.AddNode(x(y, static_cast<double>(i) / (2 * columns)), y);
+            number[j][i] = n;
+            DataFileNode& node = m.Node(n);
+            if (i == 0 && y <= reservoir) {
+                node.hydraulicType = 1;  // the reservoir
+                node.hydraulicValue = reservoir;
+            }
+            if (i == 2 * columns && j < 2 * rows) {
+                node.hydraulicType = 2;  // no flow, reviewed: a possible seepage face
+                node.review = 1;
+            }
+            if (j == 0) {
+                node.thermalType = 1;
+                node.thermalValue = 8.0;
+            }
+        }
+    }
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            const int b = 2 * j, l = 2 * i;
+            m.AddElement({number[b][l], number[b][l + 2], number[b + 2][l + 2], number[b + 2][l], number[b][l + 1],
+                          number[b + 1][l + 2], number[b + 2][l + 1], number[b + 1][l]},
+                         1, 9);
+        }
+    return m;
+}
+
+// A column 1 m wide and 10 m high with the water table 2 m above its base, under a steady
+// infiltration of 1e-7 m/s (8.6 mm a day) at its top.
+inline DataFileModel UnsaturatedColumnModel() {
+    DataFileModel m;
+    m.title = "Unsaturated column";
+    m.comments = "Steady infiltration through the unsaturated zone above a water table";
+    m.maxIterations = 100;
+    m.tolerance = 1e-7;
+    AddSiltySand(m);
+    const int rows = 40;
+    for (int j = 0; j <= rows; ++j) {
+        const double y = 10.0 * j / rows;
+        const int left = m.AddNode(0.0, y), right = m.AddNode(1.0, y);
+        for (int n : {left, right}) {
+            DataFileNode& node = m.Node(n);
+            if (j == 0) {
+                node.hydraulicType = 1;
+                node.hydraulicValue = 2.0;
+                node.thermalType = 1;
+                node.thermalValue = 8.0;
+            }
+        }
+        if (j > 0) m.AddElement({left - 2, left - 1, right, left});
+    }
+    // The infiltration as a unit flux on the top edge; its nodes carry the unit-flux condition.
+    const int top = static_cast<int>(m.nodes.size());
+    m.edges.push_back({top - 1, top, static_cast<int>(m.elements.size()), 1e-7});
+    m.Node(top - 1).hydraulicType = m.Node(top).hydraulicType = 3;
+    return m;
+}

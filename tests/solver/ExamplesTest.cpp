@@ -1,0 +1,104 @@
+// The example models: the files in examples/ are the models built here, and they run to convergence.
+// PELLORA_WRITE_EXAMPLES=1 in the environment writes the files anew.
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "framework/TextScan.h"
+#include "solver/ExampleModels.h"
+#include "solver/HeadlessRun.h"
+#include "solver/RunTestSupport.h"
+
+namespace {
+
+// The nodes a run's lines report as switched to a head (kind 'H') or to a flux ('Q').
+std::set<int> Switched(const std::string& lines, char kind) {
+    std::set<int> nodes;
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line)) {
+        int node = 0;
+        char to = 0;
+        if (ScanText(line.c_str(), " Node %d adjusted to %c", &node, &to) == 2 && to == kind) nodes.insert(node);
+    }
+    return nodes;
+}
+
+// Heads of the head file, by node.
+std::vector<double> Heads(const std::string& text) {
+    std::vector<double> heads;
+    std::istringstream in(text);
+    std::string line;
+    for (int row = 1; std::getline(in, line); ++row) {
+        int node = 0;
+        double head = 0.0;
+        if (row > 8 && ScanText(line.c_str(), "%d %lf", &node, &head) == 2) heads.push_back(head);
+    }
+    return heads;
+}
+
+}  // namespace
+
+class ExamplesTest : public SolverRunTest {
+protected:
+    // Checks (or writes) the example file and runs a copy of it; returns the run's lines.
+    std::string RunExample(const DataFileModel& model, const std::string& name) {
+        const std::string path = std::string(PELLORA_EXAMPLES) + "/" + name;
+        const std::string text = DataFileText(model);
+        if (std::getenv("PELLORA_WRITE_EXAMPLES") != nullptr) std::ofstream(path, std::ios::binary) << text;
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), text)
+            << name << " is not the model built here";
+        folder.Write(name, text);
+        std::ostringstream lines;
+        CHeadlessRunBridge bridge(lines);
+        EXPECT_EQ(RunDataFileHeadless(folder.File(name), bridge), 1) << lines.str();
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_EQ(lines.str().find("Not converged"), std::string::npos) << lines.str();
+        return lines.str();
+    }
+};
+
+TEST_F(ExamplesTest, EmbankmentSeepageFaceSettles) {
+    const DataFileModel model = EmbankmentModel();
+    const std::string lines = RunExample(model, "embankment.qnd");
+    // The first pass fills the embankment to the reservoir level, so the whole lower face seeps; the
+    // nodes above the true exit point take water in and are switched back to no flow.
+    const std::set<int> toHead = Switched(lines, 'H'), toFlux = Switched(lines, 'Q');
+    ASSERT_FALSE(toHead.empty());
+    ASSERT_FALSE(toFlux.empty());
+    for (int node : toFlux) EXPECT_TRUE(toHead.count(node)) << node;
+    EXPECT_LT(toFlux.size(), toHead.size());
+    // Settled: the last review switched nothing, so the run ends with an iteration line.
+    std::string last = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
+    EXPECT_NE(last.find('\t'), std::string::npos) << last;
+
+    // On the face the seepage nodes hold zero pressure; above them the soil is unsaturated.
+    const std::vector<double> heads = Heads(folder.Read("embankment.qh00"));
+    ASSERT_EQ(heads.size(), model.nodes.size());
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const DataFileNode& node = model.nodes[i];
+        if (!node.review) continue;
+        const int number = static_cast<int>(i + 1);
+        const bool seeping = toHead.count(number) && !toFlux.count(number);
+        if (seeping)
+            EXPECT_NEAR(heads[i], node.y, 1e-9) << number;
+        else
+            EXPECT_LE(heads[i], node.y + 1e-6) << number;
+    }
+}
+
+TEST_F(ExamplesTest, UnsaturatedColumnRunsToConvergence) {
+    const DataFileModel model = UnsaturatedColumnModel();
+    RunExample(model, "unsaturated-column.qnd");
+    const std::vector<double> heads = Heads(folder.Read("unsaturated-column.qh00"));
+    ASSERT_EQ(heads.size(), model.nodes.size());
+    // Water moves down: the head grows with height, and above the water table the pressure is negative.
+    for (std::size_t i = 2; i < heads.size(); ++i) {
+        EXPECT_GT(heads[i], heads[i - 2]) << i + 1;
+        if (model.nodes[i].y > 2.0) {
+            EXPECT_LT(heads[i], model.nodes[i].y) << i + 1;
+        }
+    }
+}
