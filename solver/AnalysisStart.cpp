@@ -47,7 +47,8 @@ int AllocateRunWorkTables() {
         return false;
     return AllocateSolverTable(store.coverFlux, nodes) &&
            AllocateSolverTable(store.velocities, static_cast<std::size_t>(store.gaussTables.waterTotal)) &&
-           AllocateSolverTable(store.nodalFlux, 3 * nodes) && AllocateSolverTable(store.transientWork, 3 * nodes);
+           AllocateSolverTable(store.nodalFlux, 3 * nodes) &&
+           AllocateSolverTable(store.transientWork, 3 * nodes);
 }
 
 namespace {
@@ -83,15 +84,16 @@ int StartAnalysis(int command) {
         if (window) window->ClearToNewState();
         return 0;
     }
-    run.initialFiles = ClassifyInitialConditionFiles(store.solveInfo.initialHeadFile,
-                                                     store.solveInfo.materialPropertyFile, store.solveInfo.pwpFile);
+    run.initialFiles = ClassifyInitialConditionFiles(
+        store.solveInfo.initialHeadFile, store.solveInfo.materialPropertyFile, store.solveInfo.pwpFile);
 
     if (command == kStartButtonCommand) {
         const int saved = FindLastSavedStep('h');
         if (saved < startStep - 1) {
             ShowComposedMessage(SolverMessageOwner(), kTimeSequenceChangedText, 1,
-                                saved >= 1 ? kOrReStartAtText : kReStartAtStepText, saved >= 1 ? saved + 1 : 0,
-                                saved >= 1 ? kReStartAtStepText : 0, pellora::MB_ICONWARNING);
+                                saved >= 1 ? kOrReStartAtText : kReStartAtStepText,
+                                saved >= 1 ? saved + 1 : 0, saved >= 1 ? kReStartAtStepText : 0,
+                                pellora::MB_ICONWARNING);
             return 0;
         }
     }

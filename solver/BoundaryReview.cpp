@@ -31,7 +31,8 @@ int ReviewBoundaryConditions() {
             if (pressure > 0.0 && node.reviewFlux >= 0.0) {
                 node.hydraulicValue = elevation;
                 store.waterStatus[i] = EquationStatus::Prescribed;
-                std::snprintf(line, sizeof line, " Node  %d  adjusted to H = %12.4E ", number, node.hydraulicValue);
+                std::snprintf(line, sizeof line, " Node  %d  adjusted to H = %12.4E ", number,
+                              node.hydraulicValue);
                 SendIterationLine(line);
                 switched = true;
             }
@@ -39,7 +40,8 @@ int ReviewBoundaryConditions() {
             if (store.nodalFlux[i] > node.reviewFlux) {
                 node.hydraulicValue = node.reviewFlux;
                 store.waterStatus[i] = EquationStatus::Free;
-                std::snprintf(line, sizeof line, " Node  %d  adjusted to Q = %12.4E ", number, node.reviewFlux);
+                std::snprintf(line, sizeof line, " Node  %d  adjusted to Q = %12.4E ", number,
+                              node.reviewFlux);
                 SendIterationLine(line);
                 switched = true;
             }

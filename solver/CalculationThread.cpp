@@ -116,7 +116,8 @@ int RunDriver() {
     RunSystems systems;
     RunCleanUp cleanUp;
     if (!NumberEquations() || !BuildEquationLists(systems)) return 0;
-    if (!systems.waterHeat.SetStructure(systems.waterHeatLists) || !systems.gas.SetStructure(systems.gasLists))
+    if (!systems.waterHeat.SetStructure(systems.waterHeatLists) ||
+        !systems.gas.SetStructure(systems.gasLists))
         return 0;
 
     SendIterationLine(LoadProgramString(kSolvingText));

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -31,8 +31,8 @@ struct ConvergenceMemory {
     double previousResidual = 0.0;
     double residual = 0.0;
     double oldest = 0.0, previous = 0.0, last = 0.0;  // the last three measures
-    int trend = 0;                                     // 1 the residual falls, 2 it does not
-    int step = -1;                                     // the step of the previous call
+    int trend = 0;                                    // 1 the residual falls, 2 it does not
+    int step = -1;                                    // the step of the previous call
 };
 
 ConvergenceMemory g_memory;
@@ -251,7 +251,8 @@ int CheckConvergence(int previousReview) {
     // 5. The iteration line; the conductivity-change limit follows the turns of the residual.
     if (iteration <= 1) {
         if (changeMode)
-            SendIterationLine(Formatted("%6d%c  %5d%c %9d%c%10.4E", step, '\t', run.review, '\t', 1, '\t', R));
+            SendIterationLine(
+                Formatted("%6d%c  %5d%c %9d%c%10.4E", step, '\t', run.review, '\t', 1, '\t', R));
         else
             SendIterationLine(Formatted("%5d%c%d%c%11.6E", step, '\t', 1, '\t', R));
     } else {
@@ -270,10 +271,9 @@ int CheckConvergence(int previousReview) {
 
     // 6. The time-step line of a time-stepping analysis.
     if (!steady) {
-        const double increment =
-            step >= 1 && static_cast<std::size_t>(step) <= store.timeSteps.Count()
-                ? store.timeSteps[static_cast<std::size_t>(step - 1)].increment
-                : 0.0;
+        const double increment = step >= 1 && static_cast<std::size_t>(step) <= store.timeSteps.Count()
+                                     ? store.timeSteps[static_cast<std::size_t>(step - 1)].increment
+                                     : 0.0;
         SendRunDialog(kAppendStepLineCommand, 0,
                       Formatted("%11.4E%c%11.4E%c%11.4E", increment, '\t', elapsed, '\t', elapsed));
     }
@@ -306,8 +306,9 @@ int CheckConvergence(int previousReview) {
         const std::string notConverged = Formatted("Not converged after %d iterations.", iteration);
         if (exhausted) SendIterationLine(notConverged);
         if (run.convergenceLog >= 0) {
-            LogLine(run.convergenceLog, Formatted("   %5d        %12.6E      %5d        %12.6E        %2d     ",
-                                                  step, elapsed, iteration, R, run.review - 1));
+            LogLine(run.convergenceLog,
+                    Formatted("   %5d        %12.6E      %5d        %12.6E        %2d     ", step, elapsed,
+                              iteration, R, run.review - 1));
             if (exhausted) LogLine(run.convergenceLog, notConverged);
             if (!FlushLog(run.convergenceLog)) return -1;
         }

@@ -127,7 +127,8 @@ int BuildFluxSections() {
                 for (int k = 0; k < corners && hitCount < 2; ++k) {
                     const int next = (k + 1) % corners;
                     double x = 0.0, y = 0.0;
-                    if (!IntersectSegments(seg.x1, seg.y1, seg.x2, seg.y2, cx[k], cy[k], cx[next], cy[next], x, y))
+                    if (!IntersectSegments(seg.x1, seg.y1, seg.x2, seg.y2, cx[k], cy[k], cx[next], cy[next],
+                                           x, y))
                         continue;
                     // A corner met again through its second edge is the same point, not the exit.
                     if (hitCount == 1 && Coincide(x, y, hits[0].x, hits[0].y)) continue;
@@ -140,9 +141,11 @@ int BuildFluxSections() {
             const Hit* b = &hits[1];
             if (hits[0].segment == hits[1].segment) {
                 const SolverFluxSegment& seg = section.segments[hits[0].segment - 1];
-                if (Distance(hits[1].x, hits[1].y, seg.x1, seg.y1) <= Distance(hits[0].x, hits[0].y, seg.x1, seg.y1))
+                if (Distance(hits[1].x, hits[1].y, seg.x1, seg.y1) <=
+                    Distance(hits[0].x, hits[0].y, seg.x1, seg.y1))
                     std::swap(a, b);
-            } else if (hits[0].segment == 1 && hits[1].segment == section.segmentCount && section.segmentCount > 2) {
+            } else if (hits[0].segment == 1 && hits[1].segment == section.segmentCount &&
+                       section.segmentCount > 2) {
                 std::swap(a, b);
             }
             FluxSectionCrossing crossing{};
@@ -163,8 +166,8 @@ int BuildFluxSections() {
             for (int k = 0; k < 8; ++k) {
                 double x = 0.0, y = 0.0;
                 if (!nodeXY(element.nodes[k], x, y)) continue;
-                const double side =
-                    (x - crossing.ax) * (crossing.by - crossing.ay) - (y - crossing.ay) * (crossing.bx - crossing.ax);
+                const double side = (x - crossing.ax) * (crossing.by - crossing.ay) -
+                                    (y - crossing.ay) * (crossing.bx - crossing.ax);
                 (side > 0.0 ? crossing.rightNodes : crossing.leftNodes)[k] = element.nodes[k];
             }
         }

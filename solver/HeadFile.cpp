@@ -17,8 +17,9 @@ constexpr int kMaterialRule = 123;
 
 // A value of a GaussPointState table, or 0 when the table does not reach it.
 double GaussValue(const pellora::RecordTable<double>& table, long entry) {
-    return entry >= 0 && static_cast<std::size_t>(entry) < table.Count() ? table[static_cast<std::size_t>(entry)]
-                                                                          : 0.0;
+    return entry >= 0 && static_cast<std::size_t>(entry) < table.Count()
+               ? table[static_cast<std::size_t>(entry)]
+               : 0.0;
 }
 
 int OffsetOf(const pellora::RecordTable<int>& offsets, std::size_t element) {
@@ -32,7 +33,8 @@ int WriteHeadFile() {
     const int step = store.currentStep;
     CResultFile file;
     if (!file.Create(ResultFileName(store.resultBase, ".qh", step), kCannotOpenHeadFileMessage)) return 0;
-    if (!file.Header(step, StepElapsedTime(step), kHeadTitles, kHeadRule)) return file.Close(kCannotCloseHeadFileMessage);
+    if (!file.Header(step, StepElapsedTime(step), kHeadTitles, kHeadRule))
+        return file.Close(kCannotCloseHeadFileMessage);
 
     const std::size_t nodes = store.nodes.Count();
     const std::size_t fluxes = store.nodalFlux.Count();

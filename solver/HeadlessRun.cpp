@@ -10,12 +10,11 @@ long long CHeadlessRunBridge::Send(const pellora::UiMessage& message) {
     switch (message.command) {
         case kAppendIterationLineCommand:
         case kAppendStepLineCommand:
-        case kAppendBalanceLineCommand:
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                out_ << message.text << '\n';
-                out_.flush();
-            }
+        case kAppendBalanceLineCommand: {
+            std::lock_guard<std::mutex> lock(mutex_);
+            out_ << message.text << '\n';
+            out_.flush();
+        }
             if (onLine) onLine(message.command, message.text);
             return 1;
         default:

@@ -4,11 +4,11 @@
 #include <exception>
 #include <vector>
 
+#include "framework/MessageBox.h"
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "numerics/elements/Extrapolation.h"
 #include "numerics/equations/EquationNumbering.h"
-#include "framework/MessageBox.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -43,7 +43,8 @@ bool TakesElement(const SolverModelStore& store, const SolverElement& element, i
         const SolverNode* node = NodeOf(store, element.nodes[k]);
         if (node == nullptr) continue;
         if (layer == 0) {
-            if ((node->gasType != 0 || node->hydraulicType > 0) && node->thermalType != kRootUptakeThermalType)
+            if ((node->gasType != 0 || node->hydraulicType > 0) &&
+                node->thermalType != kRootUptakeThermalType)
                 return true;
         } else if (node->coverLayerCode == layer && node->reviewFlag == 0) {
             return true;

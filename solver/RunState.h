@@ -16,7 +16,7 @@ struct SolverRunState {
     int review = 0;            // review pass, from 1
     int saveStep = 0;          // the current step writes its result files
     int graphStepMark = 0;
-    int convergenceLog = -1;  // open descriptor of the convergence log
+    int convergenceLog = -1;    // open descriptor of the convergence log
     int convergenceLogNew = 0;  // the log was created new; its heading is still to be written
     int convergenceData = 0;    // the log holds rows (the Graph button's logic)
     InitialConditionFileSet initialFiles = InitialConditionFileSet::None;

@@ -182,7 +182,8 @@ void ResetSolverModelStore(int mode) {
             return;
     }
     ReleaseGaussPointTables(store.gaussTables);
-    if (!AllocateEmpty(store.nodalFlux) || !AllocateEmpty(store.coverFlux) || !AllocateEmpty(store.transientWork))
+    if (!AllocateEmpty(store.nodalFlux) || !AllocateEmpty(store.coverFlux) ||
+        !AllocateEmpty(store.transientWork))
         return;
     if (!AllocateEmpty(store.waterStatus) || !AllocateEmpty(store.heatStatus) ||
         !AllocateEmpty(store.gasStatus) || !AllocateEmpty(store.nodeEquations))

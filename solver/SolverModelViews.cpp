@@ -41,7 +41,10 @@ const SolverFunction* FunctionOf(const RecordTable<SolverFunction>& table, int n
     return &table[static_cast<std::size_t>(number - 1)];
 }
 
-class CSolverModelViews : public CSoilModel, public CEquationModel, public CAssemblyModel, public CBoundaryModel {
+class CSolverModelViews : public CSoilModel,
+                          public CEquationModel,
+                          public CAssemblyModel,
+                          public CBoundaryModel {
 public:
     // --- CSoilModel ---------------------------------------------------------------------------
     OwnerId MessageOwner() const override { return SolverMessageOwner(); }
@@ -57,7 +60,8 @@ public:
     }
     bool ReadNode(long number, SoilNode& node) const override {
         std::size_t i = 0;
-        if (!NodeIndex(number, i) || i >= S().waterStates.Count() || i >= S().heatStates.Count()) return false;
+        if (!NodeIndex(number, i) || i >= S().waterStates.Count() || i >= S().heatStates.Count())
+            return false;
         const SolverNode& n = S().nodes[i];
         node.y = n.y;
         node.z = n.z;
@@ -82,7 +86,8 @@ public:
         material.heatCapacityFunction = m.heatCapacityFunction;
         return true;
     }
-    bool ReadFunctionPoints(SoilFunctionKind kind, int number, std::vector<SolverCurvePoint>& points) const override {
+    bool ReadFunctionPoints(SoilFunctionKind kind, int number,
+                            std::vector<SolverCurvePoint>& points) const override {
         const RecordTable<SolverFunction>& table = kind == SoilFunctionKind::Conductivity ? S().kFunctions
                                                    : kind == SoilFunctionKind::ThermalConductivity
                                                        ? S().tkFunctions
@@ -115,8 +120,9 @@ public:
     int NodeCount() const override { return static_cast<int>(S().nodes.Count()); }
     EquationStatus GetEquationStatus(int node, EquationField field) const override {
         const RecordTable<EquationStatus>& table = StatusTable(field);
-        return node >= 0 && static_cast<std::size_t>(node) < table.Count() ? table[static_cast<std::size_t>(node)]
-                                                                             : EquationStatus::NoEquation;
+        return node >= 0 && static_cast<std::size_t>(node) < table.Count()
+                   ? table[static_cast<std::size_t>(node)]
+                   : EquationStatus::NoEquation;
     }
     NodeEquations* NodeEquationTable() override {
         return S().nodeEquations.Count() >= S().nodes.Count() && S().nodeEquations.IsAllocated()
@@ -124,7 +130,8 @@ public:
                    : nullptr;
     }
     double NodalFlux(int node, EquationField field) const override {
-        const std::size_t at = static_cast<std::size_t>(field) * S().nodes.Count() + static_cast<std::size_t>(node);
+        const std::size_t at =
+            static_cast<std::size_t>(field) * S().nodes.Count() + static_cast<std::size_t>(node);
         return node >= 0 && at < S().nodalFlux.Count() ? S().nodalFlux[at] : 0.0;
     }
     void SetElementEquationCount(int element, int count) override {
@@ -149,7 +156,8 @@ public:
         return nodes > 0 && start + nodes <= S().nodalFlux.Count() ? S().nodalFlux.Data() + start : nullptr;
     }
     double PreviousNodalFlux(int node, EquationField field) const override {
-        const std::size_t at = static_cast<std::size_t>(field) * S().nodes.Count() + static_cast<std::size_t>(node);
+        const std::size_t at =
+            static_cast<std::size_t>(field) * S().nodes.Count() + static_cast<std::size_t>(node);
         return node >= 0 && at < S().transientWork.Count() ? S().transientWork[at] : 0.0;
     }
     bool ReadTimeIncrement(int step, double& increment) const override {
@@ -209,7 +217,8 @@ public:
     }
     void SetEquationStatus(int node, EquationField field, EquationStatus status) override {
         RecordTable<EquationStatus>& table = StatusTable(field);
-        if (node >= 0 && static_cast<std::size_t>(node) < table.Count()) table[static_cast<std::size_t>(node)] = status;
+        if (node >= 0 && static_cast<std::size_t>(node) < table.Count())
+            table[static_cast<std::size_t>(node)] = status;
     }
     bool ReadCumulativeVolume(long number, double& volume) const override {
         std::size_t i = 0;
@@ -257,8 +266,8 @@ public:
         return true;
     }
     int WaterTablePointCount() const override {
-        return static_cast<int>(std::min<std::size_t>(S().waterTable.Count(),
-                                                      static_cast<std::size_t>(std::max(S().waterTablePointCount, 0))));
+        return static_cast<int>(std::min<std::size_t>(
+            S().waterTable.Count(), static_cast<std::size_t>(std::max(S().waterTablePointCount, 0))));
     }
     bool ReadWaterTablePoint(int index, double& x, double& elevation) const override {
         if (index < 0 || index >= WaterTablePointCount()) return false;
@@ -267,8 +276,8 @@ public:
         return true;
     }
     int ClimateNodeCount() const override {
-        return static_cast<int>(std::min<std::size_t>(S().climateNodes.Count(),
-                                                      static_cast<std::size_t>(std::max(S().climateNodeCount, 0))));
+        return static_cast<int>(std::min<std::size_t>(
+            S().climateNodes.Count(), static_cast<std::size_t>(std::max(S().climateNodeCount, 0))));
     }
     bool SetClimateContributingLength(int index, double length) override {
         if (index < 0 || index >= ClimateNodeCount()) return false;
@@ -319,8 +328,8 @@ SoilSettings SolverSoilSettings() {
     s.analysisType = static_cast<AnalysisType>(store.analysis.analysisType);
     s.analysisView = static_cast<AnalysisView>(store.analysis.analysisView);
     s.unitSystem = store.units.lengthUnit == kFeetLengthUnit ? AnalysisUnitSystem::BtuHrftF
-                   : store.units.timeUnit == kDaysTimeUnit ? AnalysisUnitSystem::KilojoulesDayMetre
-                                                           : AnalysisUnitSystem::JoulesSecondMetre;
+                   : store.units.timeUnit == kDaysTimeUnit   ? AnalysisUnitSystem::KilojoulesDayMetre
+                                                             : AnalysisUnitSystem::JoulesSecondMetre;
     s.timeUnitCode = store.units.timeUnit;
     s.unitWeightOfWater = store.analysis.unitWeightOfWater;
     s.phaseChangeTemperature = store.analysis.phaseChangeTemperature;

@@ -40,7 +40,8 @@ bool DeletionBase(const std::string& dataFile, std::string& base) {
 // The step number a found name carries after the pattern's letters: -1 when the name is no numbered
 // result file of the pattern (the extension does not begin with the letters, or digits do not follow).
 int StepOfName(const std::string& name, const char* pattern) {
-    const std::string letters = std::string(pattern + 1, pattern + std::char_traits<char>::length(pattern) - 1);
+    const std::string letters =
+        std::string(pattern + 1, pattern + std::char_traits<char>::length(pattern) - 1);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return -1;
     const std::string extension = name.substr(dot + 1);

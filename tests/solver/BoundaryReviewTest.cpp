@@ -108,7 +108,8 @@ TEST_F(BoundaryReviewTest, OutflowNodeUnderPressureStaysAFluxNode) {
 }
 
 TEST_F(BoundaryReviewTest, HeadNodeTakingInMoreThanItsFluxBecomesAFluxNodeAgain) {
-    for (int node : {9, 10}) Store().waterStatus[static_cast<std::size_t>(node - 1)] = EquationStatus::Prescribed;
+    for (int node : {9, 10})
+        Store().waterStatus[static_cast<std::size_t>(node - 1)] = EquationStatus::Prescribed;
     // Half the column's inflow at each top node: 2e-6 against a review flux of 1e-6, then 0.5e-6.
     Heads(4e-6);
     EXPECT_EQ(ReviewBoundaryConditions(), 1);
@@ -117,7 +118,8 @@ TEST_F(BoundaryReviewTest, HeadNodeTakingInMoreThanItsFluxBecomesAFluxNodeAgain)
     ASSERT_FALSE(bridge.lines.empty());
     EXPECT_EQ(bridge.lines[0], " Node  9  adjusted to Q =   1.0000E-06 ");
 
-    for (int node : {9, 10}) Store().waterStatus[static_cast<std::size_t>(node - 1)] = EquationStatus::Prescribed;
+    for (int node : {9, 10})
+        Store().waterStatus[static_cast<std::size_t>(node - 1)] = EquationStatus::Prescribed;
     Heads(1e-6);
     EXPECT_EQ(ReviewBoundaryConditions(), 0);
     EXPECT_EQ(Status(9), EquationStatus::Prescribed);

@@ -102,7 +102,8 @@ TEST_F(CalculationThreadTest, SteadyRunSendsItsLinesInOrderAndHoldsTheLockFileWh
 
 TEST_F(CalculationThreadTest, StopEndsTheRunWithoutResultsAndCleansUp) {
     bridge.onLine = [](int command, const std::string& text) {
-        if (command == kAppendIterationLineCommand && text.find('\t') != std::string::npos) SetComputing(false);
+        if (command == kAppendIterationLineCommand && text.find('\t') != std::string::npos)
+            SetComputing(false);
     };
     EXPECT_EQ(Run(Put(Fixture())), 0);
     EXPECT_TRUE(Shown().empty());
@@ -178,6 +179,7 @@ TEST_F(CalculationThreadTest, StartAtALaterStepWithoutItsSavedHeadsIsRefused) {
     ASSERT_EQ(sink->Shown().size(), 1u);
     const pellora::MessageBoxRequest box = sink->Shown()[0];
     EXPECT_EQ(box.caption, "PELLORA SOLVE");
-    EXPECT_EQ(box.text, LoadProgramString(kTimeSequenceChangedText) + "1" + LoadProgramString(kReStartAtStepText));
+    EXPECT_EQ(box.text,
+              LoadProgramString(kTimeSequenceChangedText) + "1" + LoadProgramString(kReStartAtStepText));
     EXPECT_FALSE(Exists("model.qncnv"));
 }

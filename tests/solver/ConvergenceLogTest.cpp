@@ -83,7 +83,7 @@ TEST_F(ConvergenceLogTest, LogOfASteadyRunWithTwoPassesAndAnUnconvergedOne) {
     run.review = 1;
     Iterate(1, 0.5);
     EXPECT_EQ(CheckConvergence(0), 0);  // the first iteration never converges
-    Iterate(2, 0.03, 0.04);              // R = 0.05
+    Iterate(2, 0.03, 0.04);             // R = 0.05
     EXPECT_EQ(CheckConvergence(0), 0);
     Iterate(3, 9e-4, 1.2e-3);  // R = 1.5e-3: not below the tolerance
     EXPECT_EQ(CheckConvergence(0), 0);

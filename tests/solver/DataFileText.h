@@ -113,18 +113,19 @@ inline std::string Functions(const char* keyword, const std::vector<DataFileFunc
         const int points = static_cast<int>(f.points.size());
         switch (kind) {
             case Kind::K:
-                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %5d %5d", number, points, 0.0,
-                             5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0, 0);
+                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %5d %5d", number,
+                             points, 0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0, 0);
                 break;
             case Kind::S:
-                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %5d %+12.4e "
-                             "%+12.4e %+12.4e %1.4f %d %s",
-                             number, points, 0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, f.compressibility, 0, 0,
-                             0.0, 0.0, 0.0, 0.0, 0, "");
+                text += Line(
+                    " %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %5d %+12.4e "
+                    "%+12.4e %+12.4e %1.4f %d %s",
+                    number, points, 0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, f.compressibility, 0, 0, 0.0,
+                    0.0, 0.0, 0.0, 0, "");
                 break;
             case Kind::Thermal:
-                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %12.4e", number, points, 0.0,
-                             5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0.0);
+                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %12.4e", number, points,
+                             0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0.0);
                 break;
         }
         text += " " + f.description + "\r\n";
@@ -148,11 +149,11 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += Line(" %5d %5d %+12.4e %5d %5d %+12.4e %+12.4e %u %i %u %s %5d", m.analysisType, m.analysisView,
               m.unitWeight, 1, 0, 0.0, 3.34e8, 0u, 10, 0u, m.unitText.c_str(), 0);
     t += " RUNOFF\r\n 0\r\n CONVERGE\r\n";
-    t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %+12.4e %5d %5d", m.maxIterations, m.tolerance, m.maxKChange,
-              m.kChangeRate, m.minKChange, m.solverMaxIterations, m.solverTolerance, m.maxReviews,
-              m.iterativeSolver);
-    t += Line(" %-10s %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %5d %5d %1d %+12.4e %1d %+12.4e", "TIME", 0, 0.0, 1.0,
-              0.0, 1.0, 1, 1, 1, 0, 2.5, 2, 1e-2);
+    t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %+12.4e %5d %5d", m.maxIterations, m.tolerance,
+              m.maxKChange, m.kChangeRate, m.minKChange, m.solverMaxIterations, m.solverTolerance,
+              m.maxReviews, m.iterativeSolver);
+    t += Line(" %-10s %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %5d %5d %1d %+12.4e %1d %+12.4e", "TIME", 0,
+              0.0, 1.0, 0.0, 1.0, 1, 1, 1, 0, 2.5, 2, 1e-2);
     t += Keyword("MATERIAL", m.materials.size());
     for (std::size_t i = 0; i < m.materials.size(); ++i) {
         const DataFileMaterial& r = m.materials[i];
@@ -168,17 +169,19 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += Keyword("NODE", m.nodes.size());
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
         const DataFileNode& n = m.nodes[i];
-        t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d %02d %1d %02d "
-                  "%02d %02d %1d %+12.4e %f %d %2d %2d %f %d %+12.4e",
-                  static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, 0, n.review, 0, 0, 0.0,
-                  n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, 0, 0.0, 100.0, 0, 0, 0, 0.0, 0, 0.0);
+        t += Line(
+            " %5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d %02d %1d "
+            "%02d "
+            "%02d %02d %1d %+12.4e %f %d %2d %2d %f %d %+12.4e",
+            static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, 0, n.review, 0, 0, 0.0,
+            n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, 0, 0.0, 100.0, 0, 0, 0, 0.0, 0, 0.0);
     }
     t += Keyword("ELEMENT", m.elements.size());
     for (std::size_t i = 0; i < m.elements.size(); ++i) {
         const DataFileElement& e = m.elements[i];
         t += Line(" %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %+12.4e %3d %3d %1d", static_cast<int>(i + 1),
-                  e.nodes[0], e.nodes[1], e.nodes[2], e.nodes[3], e.nodes[4], e.nodes[5], e.nodes[6], e.nodes[7],
-                  e.material, e.points, e.thickness, 0, 0, 0);
+                  e.nodes[0], e.nodes[1], e.nodes[2], e.nodes[3], e.nodes[4], e.nodes[5], e.nodes[6],
+                  e.nodes[7], e.material, e.points, e.thickness, 0, 0, 0);
     }
     t += Keyword("POLE", 0) + Keyword("FLUX", 0);
     t += Line(" %-10s", "DENSITY") + Line("%+12.4e %+12.4e", 1.0, 1.0);
@@ -188,12 +191,15 @@ inline std::string DataFileText(const DataFileModel& m) {
         t += Line(" %5d %5d %5d %5d %+12.4e %5d %5d %d %+12.4e %5d %5d %d", e.node1, e.node2, e.element, 0,
                   e.unitFlux, 0, 0, 1, 0.0, 0, 0, 0);
     t += Keyword("MATLCOLOR", m.materials.size());
-    for (std::size_t i = 0; i < m.materials.size(); ++i) t += Line(" %5d %5d %5d %5d", static_cast<int>(i + 1), 0, 0, 0);
-    t += Line(" %-10s", "SOLVEINFO") + Line(" %5d", 0) + Line("   %s", "") + Line("   %s", "") + Line("   %d", -1);
+    for (std::size_t i = 0; i < m.materials.size(); ++i)
+        t += Line(" %5d %5d %5d %5d", static_cast<int>(i + 1), 0, 0, 0);
+    t += Line(" %-10s", "SOLVEINFO") + Line(" %5d", 0) + Line("   %s", "") + Line("   %s", "") +
+         Line("   %d", -1);
     t += Line(" %-8s 1 %s", "CLIMATE", "");
     t += Line(" %+12.4e %i %i %i", 0.0, 1, 1, 1);
     t += Line(" %+12.4e %+12.4e", 0.0, 0.0);
     t += Line(" %2d %2d %2d %5d", 0, 0, 0, 0);
-    t += Line(" %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e", 0.0, 0.0, 0.0, 0.0, 100.0, 100.0, 100.0);
+    t += Line(" %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e", 0.0, 0.0, 0.0, 0.0, 100.0, 100.0,
+              100.0);
     return t;
 }

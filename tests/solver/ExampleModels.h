@@ -12,7 +12,8 @@ inline void AddSiltySand(DataFileModel& m) {
     m.materials.push_back({1, 1, 1, 1});
     m.conductivity.push_back(
         {"Silty sand K", {{-100.0, 1e-9}, {-30.0, 2e-8}, {-5.0, 2e-6}, {0.0, 1e-5}}, 1e-5, 0.0});
-    m.waterContent.push_back({"Silty sand water content", {{-100.0, 0.12}, {-10.0, 0.3}, {0.0, 0.38}}, 0.38, 1e-6});
+    m.waterContent.push_back(
+        {"Silty sand water content", {{-100.0, 0.12}, {-10.0, 0.3}, {0.0, 0.38}}, 0.38, 1e-6});
     m.thermalConductivity.push_back({"Silty sand thermal conductivity", {}, 1.5, 0.0});
     m.heatCapacity.push_back({"Silty sand heat capacity", {}, 2.4e6, 0.0});
 }
@@ -56,8 +57,8 @@ inline DataFileModel EmbankmentModel() {
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < columns; ++i) {
             const int b = 2 * j, l = 2 * i;
-            m.AddElement({number[b][l], number[b][l + 2], number[b + 2][l + 2], number[b + 2][l], number[b][l + 1],
-                          number[b + 1][l + 2], number[b + 2][l + 1], number[b + 1][l]},
+            m.AddElement({number[b][l], number[b][l + 2], number[b + 2][l + 2], number[b + 2][l],
+                          number[b][l + 1], number[b + 1][l + 2], number[b + 2][l + 1], number[b + 1][l]},
                          1, 9);
         }
     return m;

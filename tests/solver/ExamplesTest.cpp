@@ -20,7 +20,8 @@ std::set<int> Switched(const std::string& lines, char kind) {
     while (std::getline(in, line)) {
         int node = 0;
         char to = 0;
-        if (ScanText(line.c_str(), " Node %d adjusted to %c", &node, &to) == 2 && to == kind) nodes.insert(node);
+        if (ScanText(line.c_str(), " Node %d adjusted to %c", &node, &to) == 2 && to == kind)
+            nodes.insert(node);
     }
     return nodes;
 }

@@ -29,7 +29,8 @@ TEST(IntersectSegmentsTest, CasesOfTheSegmentKinds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         double x = -99, y = -99;
-        ASSERT_EQ(IntersectSegments(c.s[0], c.s[1], c.s[2], c.s[3], c.e[0], c.e[1], c.e[2], c.e[3], x, y), c.meet);
+        ASSERT_EQ(IntersectSegments(c.s[0], c.s[1], c.s[2], c.s[3], c.e[0], c.e[1], c.e[2], c.e[3], x, y),
+                  c.meet);
         if (c.meet) {
             EXPECT_NEAR(x, c.x, 1e-12);
             EXPECT_NEAR(y, c.y, 1e-12);

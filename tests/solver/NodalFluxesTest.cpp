@@ -119,7 +119,8 @@ TEST_F(NodalFluxesTest, IntegrationPointValuesAveragedToTheNodes) {
     ASSERT_EQ(AverageGaussValuesToNodes(points.data(), nodes.data()), 1);
     // Nodes 1 and 4 lie in element 1 only, 3 and 6 in element 2 only, 2 and 5 in both.
     const double expected[] = {1.0, 2.0, 3.0, 1.0, 2.0, 3.0};
-    for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_NEAR(nodes[i], expected[i], 1e-12) << "node " << i + 1;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_NEAR(nodes[i], expected[i], 1e-12) << "node " << i + 1;
 
     // A node of no active element keeps the caller's value.
     s.elements[0].material = 2;  // the null material: element 1 becomes inactive

@@ -14,12 +14,9 @@ struct NodeValues {
     double head, flux, volume, temperature, concentration, gasFlux;
 };
 const NodeValues kNodes[] = {
-    {4.75, -1.5e-6, 0.0, 20.0, 0.0, 0.0},
-    {5.0, 0.0, 1e-9, 19.5, 0.0, 0.0},
-    {-1.25e-3, 2.25e-5, 0.0, -2.0, 280.0, 0.0},
-    {12.5, 0.0, 0.0, 0.0, 0.0, 0.0},
-    {7.0625, 0.0, 0.0, 1000.0, 0.0, 0.0},
-    {0.0, 3.0, -4.5, 5.5, 1.2345678, -7.5e-8},
+    {4.75, -1.5e-6, 0.0, 20.0, 0.0, 0.0},       {5.0, 0.0, 1e-9, 19.5, 0.0, 0.0},
+    {-1.25e-3, 2.25e-5, 0.0, -2.0, 280.0, 0.0}, {12.5, 0.0, 0.0, 0.0, 0.0, 0.0},
+    {7.0625, 0.0, 0.0, 1000.0, 0.0, 0.0},       {0.0, 3.0, -4.5, 5.5, 1.2345678, -7.5e-8},
 };
 
 }  // namespace
@@ -51,7 +48,8 @@ TEST_F(ResultFilesTest, NamesCarryTheStepInAtLeastTwoDigits) {
     const struct {
         int step;
         const char* name;
-    } cases[] = {{0, "/m.qh00"}, {7, "/m.qh07"}, {9, "/m.qh09"}, {10, "/m.qh10"}, {12, "/m.qh12"}, {100, "/m.qh100"}};
+    } cases[] = {{0, "/m.qh00"},  {7, "/m.qh07"},  {9, "/m.qh09"},
+                 {10, "/m.qh10"}, {12, "/m.qh12"}, {100, "/m.qh100"}};
     for (const auto& c : cases) EXPECT_EQ(ResultFileName("/m", ".qh", c.step), c.name);
     EXPECT_EQ(ResultFileName("/m", ".QEF", 3), "/m.QEF03");
 }
@@ -129,11 +127,11 @@ TEST_F(ResultFilesTest, MaterialPropertyFileOfASteadyRun) {
         const int n = e == 0 ? 4 : 9;
         const int offset = e == 0 ? 0 : 4;
         for (int k = 0; k < n; ++k) {
-            const double base = (e + 1) * 10 + k;  // a different value in every slot
-            t.water[GaussEntry(offset, n, 0, k)] = 1e-5 * base;        // conductivity
-            t.water[GaussEntry(offset, n, 1, k)] = -9.807 * base;      // pore-water pressure
-            t.water[GaussEntry(offset, n, 2, k)] = 0.01 * base;        // water content
-            t.water[GaussEntry(offset, n, 3, k)] = 1e-7 * base;        // slope
+            const double base = (e + 1) * 10 + k;                       // a different value in every slot
+            t.water[GaussEntry(offset, n, 0, k)] = 1e-5 * base;         // conductivity
+            t.water[GaussEntry(offset, n, 1, k)] = -9.807 * base;       // pore-water pressure
+            t.water[GaussEntry(offset, n, 2, k)] = 0.01 * base;         // water content
+            t.water[GaussEntry(offset, n, 3, k)] = 1e-7 * base;         // slope
             t.water[GaussEntry(offset, n, 4, k)] = 2.3 + 0.001 * base;  // vapour pressure
             t.heat[GaussEntry(offset, n, 2, k)] = k == 0 ? 0.0 : 0.001 * base;  // ice content
             t.gas[GaussEntry(offset, n, 4, k)] = -1e-9 * base;  // unsigned column: shows its minus

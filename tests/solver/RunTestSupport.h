@@ -60,7 +60,8 @@ protected:
             e.push_back(expected.substr(start, end == std::string::npos ? std::string::npos : end - start));
             start = end == std::string::npos ? expected.size() : end + 2;
         }
-        for (std::size_t i = 0; i < std::min(a.size(), e.size()); ++i) ASSERT_EQ(a[i], e[i]) << "line " << i + 1;
+        for (std::size_t i = 0; i < std::min(a.size(), e.size()); ++i)
+            ASSERT_EQ(a[i], e[i]) << "line " << i + 1;
         ASSERT_EQ(a.size(), e.size()) << "line count";
         FAIL() << "the files differ in their line ends";
     }

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "framework/TextScan.h"
-#include "solver/HeadlessRun.h"
 #include "solver/DataFileText.h"
+#include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
 
 namespace {
@@ -148,7 +148,8 @@ TEST_F(SteadyPhysicsTest, RadialFlowMatchesThiem) {
         double error = 0.0;
         for (std::size_t i = 0; i < heads.size(); ++i) {
             const double r = m.nodes[i].x;
-            error = std::max(error, std::fabs(heads[i] - (h1 + (h2 - h1) * std::log(r / r1) / std::log(r2 / r1))));
+            error = std::max(error,
+                             std::fabs(heads[i] - (h1 + (h2 - h1) * std::log(r / r1) / std::log(r2 / r1))));
         }
         if (previousError > 0.0) {
             EXPECT_LT(error, 0.3 * previousError);  // second order

@@ -49,7 +49,8 @@ protected:
     void TimeSteps(int count) {
         SolverModelStore& s = Store();
         ASSERT_TRUE(AllocateSolverTable(s.timeSteps, static_cast<std::size_t>(count)));
-        for (int i = 0; i < count; ++i) s.timeSteps[static_cast<std::size_t>(i)].elapsedTime = 86400.0 * (i + 1);
+        for (int i = 0; i < count; ++i)
+            s.timeSteps[static_cast<std::size_t>(i)].elapsedTime = 86400.0 * (i + 1);
     }
 
     LineBridge bridge;
@@ -74,10 +75,12 @@ TEST_F(StepFilesTest, SteadyRunRemovesLaterStepsAndTheInitialStepButKeepsStepZer
     Store().analysis.analysisType = 1;
     Store().solveInfo.startStep = 0;
     ASSERT_EQ(DeleteOldResults(), 1);
-    for (const char* kept : {"model.qh00", "model.qm00", "model.qh05.bak", "model.qhx1", "model.qncnv", "other.qh01"})
+    for (const char* kept :
+         {"model.qh00", "model.qm00", "model.qh05.bak", "model.qhx1", "model.qncnv", "other.qh01"})
         EXPECT_TRUE(Exists(kept)) << kept;
-    for (const char* gone : {"model.qh01", "model.qv01", "model.qm12", "model.qf03", "model.QEF02", "model.qcf05",
-                             "model.qhin", "model.qvin", "model.qmin", "model.qfin", "model.qcfin"})
+    for (const char* gone :
+         {"model.qh01", "model.qv01", "model.qm12", "model.qf03", "model.QEF02", "model.qcf05", "model.qhin",
+          "model.qvin", "model.qmin", "model.qfin", "model.qcfin"})
         EXPECT_FALSE(Exists(gone)) << gone;
     // The numbered files removed are reported after one heading line; the initial-step files are not.
     ASSERT_EQ(bridge.lines.size(), 7u);
@@ -90,7 +93,8 @@ TEST_F(StepFilesTest, TransientRunRemovesFromItsStartStepOn) {
     Store().analysis.analysisType = 2;
     Store().solveInfo.startStep = 3;
     ASSERT_EQ(DeleteOldResults(), 1);
-    for (const char* kept : {"model.qh00", "model.qh01", "model.qh02", "model.qhin"}) EXPECT_TRUE(Exists(kept)) << kept;
+    for (const char* kept : {"model.qh00", "model.qh01", "model.qh02", "model.qhin"})
+        EXPECT_TRUE(Exists(kept)) << kept;
     EXPECT_FALSE(Exists("model.qh03"));
     EXPECT_FALSE(Exists("model.qm04"));
 }
@@ -122,7 +126,7 @@ TEST_F(StepFilesTest, LastSavedStepIsTheEndOfTheFirstUnbrokenRunOfMatchingHeadFi
     std::remove(folder.File("model.qh01").c_str());  // steps before the first match are passed over
     EXPECT_EQ(FindLastSavedStep('h'), 3);
     std::remove(folder.File("model.qh02").c_str());  // a missing file after a match ends the run
-    write(2, 172800.0 * (1 + 1e-7));                  // equal within the common tolerance
+    write(2, 172800.0 * (1 + 1e-7));                 // equal within the common tolerance
     EXPECT_EQ(FindLastSavedStep('h'), 3);
     std::remove(folder.File("model.qh03").c_str());
     EXPECT_EQ(FindLastSavedStep('h'), 2);
