@@ -67,7 +67,9 @@ int StartAnalysis(int command) {
     SolverModelStore& store = SolverStore();
     SolverRunState& run = SolverRun();
     CRunWindow* window = CurrentRunWindow();
-    // A thread that has ended but was never waited for is collected first.
+    // One run at a time: the store belongs to a running thread. One that has ended but was never
+    // waited for is collected first.
+    if (run.threadRunning) return 0;
     WaitForCalculationThread();
 
     if (window) window->ShowRunningIcon(true);
@@ -110,9 +112,14 @@ int StartAnalysis(int command) {
     if (window) window->UpdateRunControls();
     if (!DeleteOldResults()) return 0;
 
+    run.threadRunning = true;
     try {
-        run.thread = std::thread([] { CalculationThread(); });
+        run.thread = std::thread([] {
+            CalculationThread();
+            SolverRun().threadRunning = false;
+        });
     } catch (const std::system_error&) {
+        run.threadRunning = false;
         ShowStringMessage(SolverMessageOwner(), kCannotCreateThreadMessage);
         return 0;
     }
@@ -126,6 +133,8 @@ void WaitForCalculationThread() {
 
 void FinishAnalysis(int result) {
     (void)result;
+    // A start refused because a run is still going leaves that run alone.
+    if (SolverRun().threadRunning) return;
     SolverModelStore& store = SolverStore();
     SetComputing(false);
     store.fileLoaded = 1;

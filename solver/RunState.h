@@ -22,6 +22,7 @@ struct SolverRunState {
     InitialConditionFileSet initialFiles = InitialConditionFileSet::None;
     std::string lockFilePath;
     std::thread thread;
+    std::atomic<bool> threadRunning{false};  // from its creation until it has posted its finish
 };
 
 SolverRunState& SolverRun();

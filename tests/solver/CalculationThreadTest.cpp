@@ -98,6 +98,57 @@ TEST_F(CalculationThreadTest, SteadyRunSendsItsLinesInOrderAndHoldsTheLockFileWh
     EXPECT_EQ(m.back().command, kStopIconCommand);
     EXPECT_EQ(WaterHeatSystem, nullptr);
     EXPECT_EQ(IsComputing(), false);
+
+    // The files open as the golden files of the same data file do, with a row per node, per
+    // integration point, and one for the converged pass.
+    auto head = [](const std::vector<std::string>& lines, std::size_t n) {
+        return std::vector<std::string>(lines.begin(),
+                                        lines.begin() + static_cast<long>(std::min(n, lines.size())));
+    };
+    auto goldenLines = [](const std::string& name) {
+        std::vector<std::string> lines;
+        std::istringstream in(Golden(name));
+        for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
+        return lines;
+    };
+    const std::vector<std::string> qh = Lines("model.qh00"), qm = Lines("model.qm00"),
+                                   log = Lines("model.qncnv");
+    EXPECT_EQ(head(qh, 8), head(goldenLines("two-quads.qh00"), 8));
+    EXPECT_EQ(qh.size(), 8u + 6u);
+    EXPECT_EQ(head(qm, 8), head(goldenLines("two-quads.qm00"), 8));
+    EXPECT_EQ(qm.size(), 8u + 4u + 9u);
+    EXPECT_EQ(head(log, 10), head(goldenLines("two-quads.qncnv"), 10));
+    EXPECT_EQ(log.size(), 11u);
+}
+
+TEST_F(CalculationThreadTest, HaltIterationEndsThePassAndTheRunWritesItsResults) {
+    bridge.onLine = [](int command, const std::string& text) {
+        if (command == kAppendIterationLineCommand && text.find('\t') != std::string::npos)
+            SolverRun().halt = 1;
+    };
+    EXPECT_EQ(Run(Put(Fixture())), 1);
+    EXPECT_TRUE(Exists("model.qh00"));
+    EXPECT_EQ(Lines("model.qncnv").size(), 10u);  // the heading, no finished loop
+    std::size_t iterationLines = 0;
+    for (const pellora::UiMessage& m : bridge.messages)
+        if (m.command == kAppendIterationLineCommand && m.text.find('\t') != std::string::npos)
+            ++iterationLines;
+    EXPECT_EQ(iterationLines, 1u);
+}
+
+TEST_F(CalculationThreadTest, StartWhileARunIsInProgressIsRefusedAndLeavesTheRunAlone) {
+    int secondStart = -1;
+    bridge.onLine = [&](int command, const std::string& text) {
+        if (secondStart < 0 && command == kAppendIterationLineCommand &&
+            text.find('\t') != std::string::npos) {
+            secondStart = StartAnalysis(kStartButtonCommand);
+            if (!secondStart) FinishAnalysis(0);
+        }
+    };
+    EXPECT_EQ(Run(Put(Fixture())), 1);
+    EXPECT_EQ(secondStart, 0);
+    EXPECT_TRUE(Exists("model.qh00"));
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(CalculationThreadTest, StopEndsTheRunWithoutResultsAndCleansUp) {
