@@ -164,6 +164,12 @@ public:
         double elapsed = 0.0;
         return ReadTimeStep(step, increment, elapsed);
     }
+    static bool ReadTimeStep(int number, double& increment, double& elapsedTime) {
+        if (number < 1 || static_cast<std::size_t>(number) > S().timeSteps.Count()) return false;
+        increment = S().timeSteps[static_cast<std::size_t>(number - 1)].increment;
+        elapsedTime = S().timeSteps[static_cast<std::size_t>(number - 1)].elapsedTime;
+        return true;
+    }
     double TimeWeightingFactor() const override { return S().analysis.transientWeight; }
 
     // --- CBoundaryModel -----------------------------------------------------------------------
@@ -284,11 +290,9 @@ public:
         S().climateNodes[static_cast<std::size_t>(index)].surface[kClimateContributingLength] = length;
         return true;
     }
-    bool ReadTimeStep(int number, double& increment, double& elapsedTime) const override {
-        if (number < 1 || static_cast<std::size_t>(number) > S().timeSteps.Count()) return false;
-        increment = S().timeSteps[static_cast<std::size_t>(number - 1)].increment;
-        elapsedTime = S().timeSteps[static_cast<std::size_t>(number - 1)].elapsedTime;
-        return true;
+    bool ReadElapsedTime(int step, double& elapsedTime) const override {
+        double increment = 0.0;
+        return ReadTimeStep(step, increment, elapsedTime);
     }
     const BoundaryOptions& Options() const override {
         options_.referenceConcentration = S().density[0] != 0.0 ? S().density[0] : 1.0;
