@@ -107,9 +107,12 @@ public:
         function.points = points.data();
         return true;
     }
+    // Built at each call from the store, in storage of the calling thread: the calculation thread and
+    // the user interface may both ask.
     const SoilSettings& Settings() const override {
-        settings_ = SolverSoilSettings();
-        return settings_;
+        thread_local SoilSettings settings;
+        settings = SolverSoilSettings();
+        return settings;
     }
     SoilRunState& RunState() override { return run_; }
     GaussPointTables& GaussTables() override { return S().gaussTables; }
@@ -295,11 +298,12 @@ public:
         return ReadTimeStep(step, increment, elapsedTime);
     }
     const BoundaryOptions& Options() const override {
-        options_.referenceConcentration = S().density[0] != 0.0 ? S().density[0] : 1.0;
-        options_.relativeDensity = S().density[1];
-        options_.runoff = S().runoff;
-        options_.vegetation = S().analysis.includeVegetation;
-        return options_;
+        thread_local BoundaryOptions options;
+        options.referenceConcentration = S().density[0] != 0.0 ? S().density[0] : 1.0;
+        options.relativeDensity = S().density[1];
+        options.runoff = S().runoff;
+        options.vegetation = S().analysis.includeVegetation;
+        return options;
     }
 
 private:
@@ -314,8 +318,6 @@ private:
         }
     }
 
-    mutable SoilSettings settings_;
-    mutable BoundaryOptions options_;
     SoilRunState run_;
 };
 
