@@ -108,6 +108,7 @@ int StartAnalysis(int command) {
 
     run.halt = 0;
     ResetConvergenceTest();
+    SetRunPaused(false);
     SetComputing(true);
     if (window) window->UpdateRunControls();
     if (!DeleteOldResults()) return 0;
@@ -115,6 +116,7 @@ int StartAnalysis(int command) {
     run.threadRunning = true;
     try {
         run.thread = std::thread([] {
+            MarkCalculationThread();
             CalculationThread();
             SolverRun().threadRunning = false;
         });
@@ -137,6 +139,7 @@ void FinishAnalysis(int result) {
     if (SolverRun().threadRunning) return;
     SolverModelStore& store = SolverStore();
     SetComputing(false);
+    SetRunPaused(false);
     store.fileLoaded = 1;
     if (CRunWindow* window = CurrentRunWindow()) {
         window->UpdateRunControls();
