@@ -108,7 +108,6 @@ int StartAnalysis(int command) {
 
     run.halt = 0;
     ResetConvergenceTest();
-    SetRunPaused(false);
     SetComputing(true);
     if (window) window->UpdateRunControls();
     if (!DeleteOldResults()) return 0;

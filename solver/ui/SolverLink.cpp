@@ -10,6 +10,7 @@
 namespace {
 
 std::deque<SolverMessage> g_held;
+bool g_replaying = false;  // the held messages are being handed on: keep them in their order
 
 }  // namespace
 
@@ -29,11 +30,14 @@ int DeferLinkMessage(const SolverMessage& message) {
         }
         return 0;
     }
+    if (g_replaying) return 0;
+    g_replaying = true;
     while (!g_held.empty() && !IsComputing()) {
         SolverMessage held = std::move(g_held.front());
         g_held.pop_front();
         SolverWindowProc(held);
     }
+    g_replaying = false;
     return 0;
 }
 

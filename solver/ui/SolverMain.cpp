@@ -51,7 +51,31 @@ int SolverWinMain(int argc, char** argv) {
     const SolverCommandLine line =
         ParseSolverCommandLine(pellora::ProgramArguments(), QDir::currentPath().toStdString());
     app.partner = line.partner;
+    if (!OpenSolverWindows()) return 1;
+
+    // The command line: the file is read first, then the run starts.
+    if (line.hasDataFile)
+        SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, line.dataFile});
+    if (line.hasLauncher && line.launcher != 0) {
+        app.launcher = line.launcher;
+        pellora::PostLinkMessage(app.launcher, SolverMessageId(kSolveLinkMessageText),
+                                 app.endpoint ? app.endpoint->Id() : 0, 0);
+    }
+    app.exitWhenDone = line.exitWhenDone;
+    if (line.start) PostRunDialogCommand(kStartCommand);
+
+    const int code = application.Run();
+    CloseSolverWindows();
+    return code;
+}
+
+bool OpenSolverWindows() {
+    SolverAppState& app = SolverApp();
     app.exitWhenDone = false;
+    app.closing = false;
+    app.exitCode = 0;
+    app.launcher = 0;
+    app.dataFileLoadedForLink = false;
 
     auto* window = new CSolverMainWindow();
     app.mainWindow = window;
@@ -82,38 +106,31 @@ int SolverWinMain(int argc, char** argv) {
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, window, [](QSessionManager& manager) {
         if (!IsComputing()) return;
         ShowMessageBox(SolverMessageOwner(), pellora::MB_OK | pellora::MB_ICONWARNING, "%s",
-                                LoadProgramString(kComputingMessage).c_str());
+                       LoadProgramString(kComputingMessage).c_str());
         manager.cancel();
     });
 
-    if (!CreateRunDialog(kRunTemplate)) return 1;
+    if (!CreateRunDialog(kRunTemplate)) return false;
     UpdateSolverMenus();
     window->show();
     app.runDialog->show();
     window->FitRunDialog();
     SetSolverWindowTitle();
+    return true;
+}
 
-    // The command line: the file is read first, then the run starts.
-    if (line.hasDataFile)
-        SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, line.dataFile});
-    if (line.hasLauncher && line.launcher != 0) {
-        app.launcher = line.launcher;
-        pellora::PostLinkMessage(app.launcher, SolverMessageId(kSolveLinkMessageText),
-                                 app.endpoint ? app.endpoint->Id() : 0, 0);
-    }
-    app.exitWhenDone = line.exitWhenDone;
-    if (line.start) PostRunDialogCommand(kStartCommand);
-
-    const int code = application.Run();
-
+void CloseSolverWindows() {
+    SolverAppState& app = SolverApp();
+    if (app.mainWindow) app.mainWindow->StopRunAndWait();
     InstallRunDialogBridge(nullptr);
     InstallMainWindowBridge(nullptr);
     InstallRunWindow(nullptr);
+    if (app.mainWindowBridge) app.mainWindowBridge->Close();
     app.runDialog = nullptr;
     app.runDialogBridge.reset();
     app.mainWindowBridge.reset();
     app.endpoint.reset();
+    delete app.mainWindow;
     app.mainWindow = nullptr;
-    delete window;
-    return code;
+    FreeSolverModelStore();
 }

@@ -79,6 +79,8 @@ void OpenAndRead() {
     SolverModelStore& store = SolverStore();
     SolverAppState& app = SolverApp();
     if (store.pathToOpen.empty() || !FileExists(store.pathToOpen)) {
+        // A batch run says why it ends with a failure.
+        if (app.exitWhenDone) ShowFormattedMessage(SolverMessageOwner(), kCannotOpenFileMessage, store.pathToOpen.c_str());
         store.pathToOpen.clear();
         // Stop would cancel the end of a batch run; the Start that follows then ends it with a failure.
         const bool exitWhenDone = app.exitWhenDone;

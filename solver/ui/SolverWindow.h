@@ -53,6 +53,7 @@ enum SolverWindowString : int {
     kOpenFileMessageText = 10043,    // "Open file message"
     kResolveMessageText = 10048,     // "Message sent from DEFINE to SOLVE to re-solve the problem"
     kSolveLinkMessageText = 11003,   // "VORN DEFINE to SOLVE link"
+    kCannotOpenFileMessage = 10003, // "Cannot open this file:  %s"
     kOpenFilterText = 11006,
 };
 
@@ -126,8 +127,14 @@ private:
     QWidget* client_ = nullptr;
     QMenuBar* menu_ = nullptr;
     QSocketNotifier* linkNotifier_ = nullptr;
-    friend int SolverWinMain(int argc, char** argv);
+    friend bool OpenSolverWindows();
 };
+
+// Start-up without the application and the command line: the store reset, the main window with its
+// bridge and run dialog, the link endpoint. False when the dialog templates are missing. Tests open and
+// close the windows around each case.
+bool OpenSolverWindows();
+void CloseSolverWindows();
 
 // The program: start-up, command line, message loop. Returns the exit code: for a run started with
 // /x, 0 when it ended with its results written and 1 otherwise.
