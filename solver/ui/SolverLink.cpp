@@ -1,5 +1,6 @@
 #include "solver/ui/SolverLink.h"
 
+#include <atomic>
 #include <deque>
 
 #include "solver/RunBridge.h"
@@ -66,4 +67,27 @@ long long HandleLinkMessage(const SolverMessage& message) {
         return 3;
     }
     return 0;
+}
+
+long long HandleStressLinkMessage(long long code, long long lParam) {
+    switch (code) {
+        case kStressStartRun:
+            SendRunDialogCommand(kCoupledStartDialogCommand, 1);
+            return 1;
+        case kStressSetHalt:
+            SolverRun().halt = static_cast<int>(lParam);
+            return 1;
+        case kStressAcknowledge:
+            return 1;
+        case kStressResumeOrPause:
+            SetRunPaused(lParam == 0);
+            return 1;
+        case kStressStopQuietly:
+            std::atomic_ref<int>(SolverStore().quiet).store(1);
+            SendRunDialogCommand(kStopCommand);
+            return 1;
+        default:
+            // A start at a chosen step needs the start-step choice, which this solver does not offer yet.
+            return 0;
+    }
 }

@@ -15,3 +15,18 @@ long long HandleLinkMessage(const SolverMessage& message);
 
 // How many messages are held.
 int HeldLinkMessageCount();
+
+// Codes of the stress partner's "ZELMAR_FLUX coupling" (wParam).
+enum StressLinkCode : int {
+    kStressStartRun = 801,
+    kStressSetHalt = 805,
+    kStressAcknowledge = 847,
+    kStressStartAtStep = 882,
+    kStressResumeOrPause = 883,  // lParam 0 pauses the calculation thread, any other value resumes it
+    kStressStopQuietly = 892,
+};
+
+// The stress partner's codes: 1 when acted on, else 0. A pause is cooperative: the calculation
+// thread waits at its next poll of the computing flag, never while it holds a lock or waits for a
+// window.
+long long HandleStressLinkMessage(long long code, long long lParam);

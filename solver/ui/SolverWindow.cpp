@@ -184,6 +184,8 @@ long long SolverWindowProc(const SolverMessage& message) {
         HandleCalcThreadMessage(static_cast<int>(message.wParam), message.lParam);
         return 0;
     }
+    if (message.message == SolverMessageId(kStressLinkMessageText))
+        return HandleStressLinkMessage(message.wParam, message.lParam);
     if (message.message == kCommandMessage) return HandleCommand(static_cast<int>(message.wParam), message.lParam);
     if (message.message == pellora::WM_COPYDATA) {
         SolverStore().pathToOpen = message.text;

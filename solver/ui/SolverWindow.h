@@ -37,6 +37,7 @@ enum SolverCommand : int {
 
 // String ids of the main window's texts and of the link messages in the solver's table.
 enum SolverWindowString : int {
+    kStressLinkMessageText = 800,    // "ZELMAR_FLUX coupling"
     kSolveTitleText = 1007,          // "PELLORA SOLVE - "
     kCannotFindStressMessage = 1016, // "Cannot find ZELMAR SOLVE."
     kDoneText = 1050,

@@ -289,4 +289,29 @@ TEST_F(SolverWindowTest, AdaptiveSteppingSwitchesToTheLayoutWithTheStepList) {
     EXPECT_TRUE(SolverApp().mainWindow->isVisible());
 }
 
+TEST_F(SolverWindowTest, PartnerPauseHoldsTheThreadAtItsNextPollAndResumeLetsItFinish) {
+    const unsigned coupling = SolverMessageId(kStressLinkMessageText);
+    ASSERT_NE(coupling, 0u);
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();  // held as the partner's pause holds it
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressResumeOrPause, 0, {}}), 1);
+    EXPECT_TRUE(IsRunPaused());
+    WaitFor([] { return false; }, 50ms);
+    EXPECT_TRUE(IsComputing());  // still held, and the window still answers
+    EXPECT_EQ(Iterations().size(), 1u);
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressAcknowledge, 0, {}}), 1);
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, 999, 0, {}}), 0);
+
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressResumeOrPause, 1, {}}), 1);
+    ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
+    EXPECT_EQ(Iterations().back(), "Done.");
+    EXPECT_TRUE(std::filesystem::exists(folder.File("dam.qh00")));
+
+    // Stop while paused: the thread wakes and ends.
+    StartPausedRun();
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressStopQuietly, 0, {}}), 1);
+    ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
+    EXPECT_FALSE(IsRunPaused());
+}
+
 }  // namespace
