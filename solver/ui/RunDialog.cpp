@@ -163,11 +163,9 @@ void UpdateRunButtons() {
     const bool loaded = store.fileLoaded != 0 && !store.currentDataFile.empty();
     const bool computing = IsComputing();
     const bool coupled = IsCoupled();
-    bool graphOpen = false;
-    {
-        std::lock_guard<std::mutex> lock(SolverStore().graphMutex);
-        graphOpen = store.graphWindow != 0;
-    }
+    // Only this thread opens and closes the graph window, so its handle is read without the graph
+    // mutex, which the calculation thread may hold while it waits for a box on this thread.
+    const bool graphOpen = store.graphWindow != 0;
     dialog->button(kStartCommand).setEnabled(loaded && !computing && !coupled);
     dialog->button(kStopCommand).setEnabled(loaded && computing && !coupled);
     dialog->button(kHaltIterationCommand).setEnabled(loaded && computing && !coupled && SolverRun().halt == 0);
