@@ -216,6 +216,14 @@ TEST_F(SolverLinkTest, SavedChangesAreReadAgainAndSolvedOnRequest) {
     EXPECT_EQ(Count(received_, "Message indicating problem re-solved."), 0);  // no /s: no run
     EXPECT_FALSE(Exists(folder.File("dam.qh00")));
 
+    // A copy-data record that is not one path of a sensible length is refused whole.
+    std::vector<unsigned char> overlong(kLinkPathMax + 100, 'a');
+    overlong.push_back(0);
+    LinkSendResult refused = SendLinkCopyData(SolveProxy().Peer(), define_->Id(), 0, overlong);
+    EXPECT_EQ(refused.status, LinkStatus::Delivered);
+    EXPECT_EQ(refused.reply, 0);
+    EXPECT_TRUE(IsPeerProgramRunning(IDS_SOLVER_PROGRAM));
+
     SolveProxy().NotifySaved();
     LaunchFlags().autoStartSolve = 1;
     ASSERT_TRUE(LaunchPeerProgram(IDS_SOLVER_PROGRAM, host_->dataFile));
