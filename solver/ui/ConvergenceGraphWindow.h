@@ -1,0 +1,81 @@
+#pragma once
+// The convergence graph window ("GraphPlot"): a chart under a menu (Print, Close, Copy, Options,
+// Update, Help). During a run it shows the residuals of the current step and is redrawn at the
+// calculation thread's request; after a run, the history of the reloaded log; in either state it can
+// show conductivity against suction instead. At most one exists.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <string>
+
+#include "platform/core/MessageSink.h"
+#include "platform/qt/chart/ChartOutput.h"
+#include "platform/qt/chart/ChartWidget.h"
+
+class QMenuBar;
+
+// Graph window menu commands.
+enum ConvergenceGraphCommand : int {
+    kGraphCopyCommand = 100,
+    kGraphCloseCommand = 110,
+    kGraphHelpCommand = 113,
+    kGraphPrintCommand = 121,
+    kGraphUpdateCommand = 123,
+    kGraphOptionsCommand = 125,
+};
+
+class CConvergenceGraphWindow : public QMainWindow {
+public:
+    explicit CConvergenceGraphWindow(QWidget* owner);
+    ~CConvergenceGraphWindow() override;
+
+    pellora::ChartWidget& Chart() { return *chart_; }
+    QMenuBar* Menu() const { return menu_; }
+    pellora::OwnerId Id();
+
+    // A menu command, as chosen by the user.
+    void Command(int commandId);
+    // Clears the chart and draws the graph of the chosen type (Update, and the thread's redraw
+    // request). 1, or 0 when the conductivity points could not be built.
+    int Redraw();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    pellora::ChartWidget* chart_ = nullptr;
+    QMenuBar* menu_ = nullptr;
+};
+
+// Opens the graph window (or returns the open one). The ending iteration becomes the data file's
+// maximum number of iterations.
+CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner);
+// The open graph window, or nullptr.
+CConvergenceGraphWindow* OpenGraphWindow();
+
+// Called after the graph window has closed (the run dialog enables its Graph button again).
+void SetGraphWindowClosedHandler(std::function<void()> handler);
+
+// Print: the print dialog, then the job. 1 when printed, 0 otherwise.
+int PrintConvergenceGraph(CConvergenceGraphWindow& window);
+// Prints the shown chart on the job's printer (or into its file), fitted to the page keeping its shape
+// and centred. 0 after "Cannot write to printer." or, for a printer name over 32 characters, the
+// message that such names are not supported.
+int PrintConvergenceGraphJob(CConvergenceGraphWindow& window, const pellora::ChartPrintJob& job);
+
+// The Graph Options dialog (template 102), modal over the graph window.
+int RunGraphOptionsDialog(CConvergenceGraphWindow& window);
+
+// The style word of a font: "Bold", "Italic", "Bold Italic" or "Regular".
+std::string FontStyleName(bool bold, bool italic);
+
+// The options dialog built but not run, for driving it from code.
+namespace pellora {
+class Dialog;
+}
+pellora::Dialog* CreateGraphOptionsDialog(CConvergenceGraphWindow& window);
+
+// The conductivity graph's data after a run: the data file read again, its functions prepared and
+// the step's material-property file loaded. 1, or 0 after a message.
+int LoadConductivityStep(int step);
