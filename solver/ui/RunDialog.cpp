@@ -12,6 +12,9 @@
 #include "numerics/properties/SoilModel.h"
 #include "platform/qt/QtUiBridge.h"
 #include "solver/AnalysisStart.h"
+#include "solver/ConvergenceGraph.h"
+#include "solver/ui/ConvergenceGraphWindow.h"
+#include "platform/qt/Menus.h"
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
 #include "solver/RunState.h"
@@ -99,6 +102,42 @@ void DataFileOpened(Dialog& dialog) {
     SolverApp().convergenceLogAvailable = FileExists(base + LoadProgramString(kConvergenceExtensionText));
     SolverRun().lockFilePath = base + LoadProgramString(kLockExtensionText);
     UpdateRunButtons();
+    ResetConvergenceGraphSettings();
+}
+
+// Graph: opens the graph window; when no run is in progress it shows the history of the last step
+// of the convergence log.
+long long GraphButton() {
+    SolverAppState& app = SolverApp();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CConvergenceGraphWindow* window = OpenConvergenceGraphWindow(app.mainWindow);
+    if (window && !IsComputing()) {
+        SolverModelStore& store = SolverStore();
+        {
+            std::lock_guard<std::mutex> lock(store.graphMutex);
+            ConvergenceGraphSettings& settings = GraphSettings();
+            settings.graphType = kResidualGraph;
+            settings.includePreviousSteps = 0;
+            settings.historyQuantity = kHistoryIterations;
+        }
+        FreeSolverModelStore();
+        ResetSolverModelStore(1);
+        {
+            std::lock_guard<std::mutex> lock(store.graphMutex);
+            GraphSettings().modelLoadedByGraph = 1;
+        }
+        const bool loaded = RereadTimeSteps() && ReloadConvergenceLog() &&
+                            SelectGraphStep(ConvergenceLogRows().empty() ? 0 : ConvergenceLogRows().back().step);
+        if (loaded) {
+            window->Redraw();
+            pellora::EnableMenuItem(window->Menu(), kGraphUpdateCommand, false);
+        } else {
+            FinishAnalysis(0);
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    UpdateRunButtons();
+    return window ? 1 : 0;
 }
 
 }  // namespace
@@ -228,6 +267,8 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
             return 1;
         case kStartCommand:
             return StartButton();
+        case kGraphCommand:
+            return GraphButton();
         case kStopCommand:
             SetComputing(false);
             app.exitWhenDone = false;

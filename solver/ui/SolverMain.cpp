@@ -16,6 +16,7 @@
 #include "solver/RunState.h"
 #include "solver/RunWindow.h"
 #include "solver/SolverModelStore.h"
+#include "solver/ui/ConvergenceGraphWindow.h"
 #include "solver/ui/RunDialog.h"
 #include "solver/ui/SolverCommandLine.h"
 #include "solver/ui/SolverWindow.h"
@@ -110,6 +111,7 @@ bool OpenSolverWindows() {
         manager.cancel();
     });
 
+    SetGraphWindowClosedHandler([] { UpdateRunButtons(); });
     if (!CreateRunDialog(kRunTemplate)) return false;
     UpdateSolverMenus();
     window->show();
@@ -122,6 +124,8 @@ bool OpenSolverWindows() {
 void CloseSolverWindows() {
     SolverAppState& app = SolverApp();
     if (app.mainWindow) app.mainWindow->StopRunAndWait();
+    if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->close();
+    SetGraphWindowClosedHandler(nullptr);
     InstallRunDialogBridge(nullptr);
     InstallMainWindowBridge(nullptr);
     InstallRunWindow(nullptr);

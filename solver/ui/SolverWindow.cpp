@@ -28,6 +28,7 @@
 #include "solver/RunState.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
+#include "solver/ui/ConvergenceGraphWindow.h"
 #include "solver/ui/RunDialog.h"
 #include "solver/ui/SolverLink.h"
 
@@ -223,7 +224,11 @@ long long SendSolverCommand(int command, long long lParam) {
 
 void HandleCalcThreadMessage(int code, long long lParam) {
     SolverAppState& app = SolverApp();
-    if (code != kCalcThreadFinished) return;  // the convergence graph redraws itself when it is open
+    if (code == kCalcThreadRedrawGraph) {
+        if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->Redraw();
+        return;
+    }
+    if (code != kCalcThreadFinished) return;
     WaitForCalculationThread();
     const int result = static_cast<int>(lParam);
     FinishAnalysis(result);

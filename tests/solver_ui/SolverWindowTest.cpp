@@ -23,6 +23,7 @@
 #include "solver/RunBridge.h"
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
+#include "solver/ui/ConvergenceGraphWindow.h"
 #include "solver/ui/RunDialog.h"
 #include "solver/ui/SolverLink.h"
 #include "solver/ui/SolverWindow.h"
@@ -183,6 +184,26 @@ TEST_F(SolverWindowTest, RunDialogMidRunAndAtItsEnd) {
     EXPECT_TRUE(after.fileNew);
     EXPECT_EQ(RunDialog().label(1002).image(), "PELLORA2_RUNNING2");
     ASSERT_TRUE(RunDialog().savePng(std::string(PELLORA_TEST_OUTPUT) + "/run_dialog_done.png"));
+}
+
+TEST_F(SolverWindowTest, GraphButtonOpensTheGraphWindowOnceAndComesBackWhenItCloses) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    RunDialog().button(kGraphCommand).click();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    EXPECT_FALSE(RunDialog().button(kGraphCommand).isEnabled());  // one graph window at a time
+    ResumeAndWaitForTheEnd();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    EXPECT_EQ(Iterations().back(), "Done.");
+
+    // Idle: the log is loaded again; a steady log holds one step, too few for a history.
+    EXPECT_EQ(SendRunDialogCommand(kGraphCommand), 1);
+    ASSERT_EQ(sink->Count(), 1u);
+    EXPECT_EQ(sink->Texts()[0].rfind("Not enough data points", 0), 0u) << sink->Texts()[0];
+    OpenGraphWindow()->close();
+    WaitFor([] { return false; }, 20ms);
+    EXPECT_EQ(OpenGraphWindow(), nullptr);
+    EXPECT_TRUE(RunDialog().button(kStartCommand).isEnabled());
 }
 
 TEST_F(SolverWindowTest, StopEndsTheRunWithoutResults) {
