@@ -129,6 +129,7 @@ int StartAnalysis(int command) {
     run.threadRunning = true;
     try {
         run.thread = std::thread([] {
+            MarkCalculationThread();
             CalculationThread();
             SolverRun().threadRunning = false;
         });
@@ -151,6 +152,7 @@ void FinishAnalysis(int result) {
     if (SolverRun().threadRunning) return;
     SolverModelStore& store = SolverStore();
     SetComputing(false);
+    SetRunPaused(false);
     store.fileLoaded = 1;
     if (CRunWindow* window = CurrentRunWindow()) {
         window->UpdateRunControls();

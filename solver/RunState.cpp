@@ -1,5 +1,8 @@
 #include "solver/RunState.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "numerics/properties/SoilModel.h"
 #include "solver/SolverModelStore.h"
 
@@ -8,12 +11,50 @@ SolverRunState& SolverRun() {
     return run;
 }
 
-bool IsComputing() {
+namespace {
+
+std::mutex g_pauseMutex;
+std::condition_variable g_pauseChanged;
+bool g_paused = false;
+thread_local bool t_calculationThread = false;
+
+bool ComputingFlag() {
     return std::atomic_ref<int>(SolverStore().computing).load() != 0;
 }
 
+}  // namespace
+
+bool IsComputing() {
+    if (t_calculationThread) {
+        std::unique_lock<std::mutex> lock(g_pauseMutex);
+        g_pauseChanged.wait(lock, [] { return !g_paused || !ComputingFlag(); });
+    }
+    return ComputingFlag();
+}
+
 void SetComputing(bool computing) {
-    std::atomic_ref<int>(SolverStore().computing).store(computing ? 1 : 0);
+    {
+        std::lock_guard<std::mutex> lock(g_pauseMutex);
+        std::atomic_ref<int>(SolverStore().computing).store(computing ? 1 : 0);
+    }
+    g_pauseChanged.notify_all();
+}
+
+void MarkCalculationThread() {
+    t_calculationThread = true;
+}
+
+void SetRunPaused(bool paused) {
+    {
+        std::lock_guard<std::mutex> lock(g_pauseMutex);
+        g_paused = paused;
+    }
+    g_pauseChanged.notify_all();
+}
+
+bool IsRunPaused() {
+    std::lock_guard<std::mutex> lock(g_pauseMutex);
+    return g_paused;
 }
 
 void PublishRunCounters() {

@@ -27,9 +27,18 @@ struct SolverRunState {
 SolverRunState& SolverRun();
 
 // The computing flag (the store's): 1 while a run is in progress. Stop clears it from the user
-// interface; the thread polls it.
+// interface; the thread polls it. Polled on the calculation thread while the run is paused, it waits
+// there until the run is resumed or stopped, so a pause never stops the thread while it holds a lock
+// or waits for a window.
 bool IsComputing();
 void SetComputing(bool computing);
+
+// Called first on the calculation thread: its polls of the computing flag honour a pause.
+void MarkCalculationThread();
+
+// Pauses the calculation thread at its next poll of the computing flag, or lets it go on.
+void SetRunPaused(bool paused);
+bool IsRunPaused();
 
 // The iteration and step counters as the numerics read them (the soil model's run state), copied from
 // the run state and the store.

@@ -1,0 +1,5 @@
+#include "solver/ui/SolverWindow.h"
+
+int main(int argc, char** argv) {
+    return SolverWinMain(argc, argv);
+}

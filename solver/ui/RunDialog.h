@@ -1,0 +1,55 @@
+#pragma once
+// The run-control dialog: the running log of a run in three lists, the data and initial-condition
+// files, the start step, the running icon and the Start, Stop, Halt Iteration and Graph buttons. Two
+// layouts: 103 with the time-step list (adaptive time stepping) and 110 without it.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/UiBridge.h"
+#include "platform/qt/Dialog.h"
+
+inline constexpr int kRunTemplateWithSteps = 103;
+inline constexpr int kRunTemplate = 110;
+
+// Dialog commands beyond those of the calculation thread (solver/RunBridge.h).
+enum RunDialogFileCommand : int {
+    kDataFileOpenedCommand = 250,
+    kClearDataFileCommand = 251,
+    kClearHeadFileCommand = 253,
+    kClearThirdFileCommand = 255,
+    kClearStartStepCommand = 258,
+    kCoupledStartDialogCommand = 801,
+};
+
+// Lines waiting for one list of the dialog; outlives the dialog, which is re-created.
+class RunListBuffer {
+public:
+    void Attach(pellora::Dialog* dialog, int listId);
+    void Reset();
+    void Append(const std::string& text);
+    void Flush();
+    int ShownCount() const { return shown_; }
+
+private:
+    std::vector<std::string> pending_;
+    int shown_ = 0;
+    pellora::Dialog* dialog_ = nullptr;
+    int listId_ = 0;
+};
+
+long long RunDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+
+// Creates the dialog from `templateId` in the main window and installs its bridge for the
+// calculation thread.
+pellora::Dialog* CreateRunDialog(int templateId);
+// Re-creates the dialog in the other layout when the data file just read needs it. 1 when re-created.
+int SwitchRunDialogTemplate();
+void UpdateRunButtons();
+void ShowRunFileNames();
+// The file name with its extension; "(none)" for an empty path.
+std::string FormatFileTitle(const std::string& path);
+
+// Commands to the run dialog from the user-interface thread.
+long long SendRunDialogCommand(int command, long long lParam = 0, const std::string& text = {});
+void PostRunDialogCommand(int command, long long lParam = 0);

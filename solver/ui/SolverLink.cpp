@@ -1,0 +1,93 @@
+#include "solver/ui/SolverLink.h"
+
+#include <atomic>
+#include <deque>
+
+#include "solver/RunBridge.h"
+#include "solver/RunState.h"
+#include "solver/SolverModelStore.h"
+#include "solver/ui/RunDialog.h"
+
+namespace {
+
+std::deque<SolverMessage> g_held;
+bool g_replaying = false;  // the held messages are being handed on: keep them in their order
+
+}  // namespace
+
+int HeldLinkMessageCount() {
+    return static_cast<int>(g_held.size());
+}
+
+int DeferLinkMessage(const SolverMessage& message) {
+    if (IsComputing()) {
+        if (message.message == kCommandMessage || message.message == SolverMessageId(kOpenFileMessageText)) {
+            g_held.push_back(message);
+            return 1;
+        }
+        if (message.message == pellora::WM_COPYDATA) {
+            g_held.push_back(SolverMessage{SolverMessageId(kOpenFileMessageText), message.wParam, 0, message.text});
+            return 1;
+        }
+        return 0;
+    }
+    if (g_replaying) return 0;
+    g_replaying = true;
+    while (!g_held.empty() && !IsComputing()) {
+        SolverMessage held = std::move(g_held.front());
+        g_held.pop_front();
+        SolverWindowProc(held);
+    }
+    g_replaying = false;
+    return 0;
+}
+
+long long HandleLinkMessage(const SolverMessage& message) {
+    const unsigned id = message.message;
+    if (id == 0) return 0;
+    if (id == SolverMessageId(kClosedMessageText)) {
+        PostSolverCommand(kExitRequestCommand, 0);
+        return 3;
+    }
+    if (id == SolverMessageId(kNewFileMessageText)) {
+        SendSolverCommand(kNewCommand);
+        return 3;
+    }
+    if (id == SolverMessageId(kOpenFileMessageText)) {
+        SolverStore().pathToOpen = message.text;
+        PostSolverCommand(kOpenAndReadCommand, 0);
+        return 3;
+    }
+    if (id == SolverMessageId(kResolveMessageText)) {
+        if (!IsComputing()) PostRunDialogCommand(kStartCommand);
+        return 0;
+    }
+    if (id == SolverMessageId(kSavedMessageText)) {
+        PostSolverMessage(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, SolverStore().pathToOpen});
+        return 3;
+    }
+    return 0;
+}
+
+long long HandleStressLinkMessage(long long code, long long lParam) {
+    switch (code) {
+        case kStressStartRun:
+            SendRunDialogCommand(kCoupledStartDialogCommand, 1);
+            return 1;
+        case kStressSetHalt:
+            SolverRun().halt = static_cast<int>(lParam);
+            return 1;
+        case kStressAcknowledge:
+            return 1;
+        case kStressResumeOrPause:
+            SetRunPaused(lParam == 0);
+            return 1;
+        case kStressStopQuietly:
+            std::atomic_ref<int>(SolverStore().quiet).store(1);
+            SendRunDialogCommand(kStopCommand);
+            return 1;
+        default:
+            // A start at a chosen step needs the start-step choice, which this solver does not offer yet.
+            return 0;
+    }
+}

@@ -1,0 +1,140 @@
+#include <QApplication>
+#include <QDir>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <cstdlib>
+
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "platform/core/LinkTransport.h"
+#include "platform/qt/DesktopApplication.h"
+#include "platform/qt/Dialog.h"
+#include "platform/qt/QtUiBridge.h"
+#include "resources/StringResources.h"
+#include "solver/RunBridge.h"
+#include "solver/RunState.h"
+#include "solver/RunWindow.h"
+#include "solver/SolverModelStore.h"
+#include "solver/ui/ConvergenceGraphWindow.h"
+#include "solver/ui/RunDialog.h"
+#include "solver/ui/SolverCommandLine.h"
+#include "solver/ui/SolverWindow.h"
+
+namespace {
+
+// With no display to show on, the program runs on the offscreen platform (batch runs).
+void ChooseOffscreenWithoutDisplay() {
+    if (std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+long long OnLinkMessage(const pellora::LinkMessage& message) {
+    SolverMessage received{message.message, message.wParam, message.lParam, {}};
+    if (message.message == pellora::WM_COPYDATA) {
+        // A record that is not one path of a sensible length is refused whole.
+        if (!pellora::ReadCopyDataPath(message, received.text)) return 0;
+    }
+    return SolverWindowProc(received);
+}
+
+}  // namespace
+
+int SolverWinMain(int argc, char** argv) {
+    ChooseOffscreenWithoutDisplay();
+    pellora::DesktopApplication application(argc, argv, "PELLORA SOLVE v5");
+    application.Sink().SetAnswerable(!pellora::IsHeadlessPlatform());
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallSolveStrings();
+    if (!InstallSolveDialogs()) return 1;
+
+    SolverAppState& app = SolverApp();
+    const SolverCommandLine line =
+        ParseSolverCommandLine(pellora::ProgramArguments(), QDir::currentPath().toStdString());
+    app.partner = line.partner;
+    if (!OpenSolverWindows()) return 1;
+
+    // The command line: the file is read first, then the run starts.
+    if (line.hasDataFile)
+        SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, line.dataFile});
+    if (line.hasLauncher && line.launcher != 0) {
+        app.launcher = line.launcher;
+        pellora::PostLinkMessage(app.launcher, SolverMessageId(kSolveLinkMessageText),
+                                 app.endpoint ? app.endpoint->Id() : 0, 0);
+    }
+    app.exitWhenDone = line.exitWhenDone;
+    if (line.start) PostRunDialogCommand(kStartCommand);
+
+    const int code = application.Run();
+    CloseSolverWindows();
+    return code;
+}
+
+bool OpenSolverWindows() {
+    SolverAppState& app = SolverApp();
+    app.exitWhenDone = false;
+    app.closing = false;
+    app.exitCode = 0;
+    app.launcher = 0;
+    app.dataFileLoadedForLink = false;
+
+    auto* window = new CSolverMainWindow();
+    app.mainWindow = window;
+    InstallRunWindow(window);
+    app.mainWindowBridge = std::make_shared<pellora::QtUiBridge>(window, [](const pellora::UiMessage& m) {
+        return SolverWindowProc(SolverMessage{CalcThreadMessageId(), m.command, m.value, {}});
+    });
+    InstallMainWindowBridge(app.mainWindowBridge.get());
+
+    SolverModelStore& store = SolverStore();
+    store.currentDataFile.clear();
+    store.solveInfo = SolveInfoReference{};
+    store.solveInfo.startStep = 1;
+    FreeSolverModelStore();
+    ResetSolverModelStore(0);
+    ResetSolverModelStore(1);
+
+    std::string error;
+    app.endpoint = pellora::LinkEndpoint::Open(OnLinkMessage, &error);
+    if (app.endpoint) {
+        window->linkNotifier_ =
+            new QSocketNotifier(app.endpoint->WaitingDescriptor(), QSocketNotifier::Read, window);
+        QObject::connect(window->linkNotifier_, &QSocketNotifier::activated, window, [] {
+            if (SolverApp().endpoint) SolverApp().endpoint->DispatchPending();
+        });
+    }
+
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, window, [](QSessionManager& manager) {
+        if (!IsComputing()) return;
+        ShowMessageBox(SolverMessageOwner(), pellora::MB_OK | pellora::MB_ICONWARNING, "%s",
+                       LoadProgramString(kComputingMessage).c_str());
+        manager.cancel();
+    });
+
+    SetGraphWindowClosedHandler([] { UpdateRunButtons(); });
+    if (!CreateRunDialog(kRunTemplate)) return false;
+    UpdateSolverMenus();
+    window->show();
+    app.runDialog->show();
+    window->FitRunDialog();
+    SetSolverWindowTitle();
+    return true;
+}
+
+void CloseSolverWindows() {
+    SolverAppState& app = SolverApp();
+    if (app.mainWindow) app.mainWindow->StopRunAndWait();
+    if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->close();
+    SetGraphWindowClosedHandler(nullptr);
+    InstallRunDialogBridge(nullptr);
+    InstallMainWindowBridge(nullptr);
+    InstallRunWindow(nullptr);
+    if (app.mainWindowBridge) app.mainWindowBridge->Close();
+    app.runDialog = nullptr;
+    app.runDialogBridge.reset();
+    app.mainWindowBridge.reset();
+    app.endpoint.reset();
+    delete app.mainWindow;
+    app.mainWindow = nullptr;
+    FreeSolverModelStore();
+}

@@ -1,0 +1,374 @@
+#include "solver/ui/SolverWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QVBoxLayout>
+
+#include <map>
+#include <mutex>
+
+#include "framework/FileExists.h"
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "framework/ui/Help.h"
+#include "numerics/properties/SoilModel.h"
+#include "platform/core/LinkTransport.h"
+#include "platform/qt/DesktopApplication.h"
+#include "platform/qt/Dialog.h"
+#include "platform/qt/Menus.h"
+#include "platform/qt/QtMessageSink.h"
+#include "platform/qt/QtUiBridge.h"
+#include "solver/AnalysisStart.h"
+#include "solver/RunBridge.h"
+#include "solver/RunState.h"
+#include "solver/SolverDataFile.h"
+#include "solver/SolverModelStore.h"
+#include "solver/ui/ConvergenceGraphWindow.h"
+#include "solver/ui/RunDialog.h"
+#include "solver/ui/SolverLink.h"
+
+namespace {
+
+bool IsCoupledType(int type) {
+    return type == static_cast<int>(AnalysisType::Consolidation) ||
+           type == static_cast<int>(AnalysisType::DensityDependent);
+}
+
+void SetFileNameOffset(SolverModelStore& store) {
+    const std::size_t slash = store.currentDataFile.find_last_of("/\\");
+    store.fileNameOffset = slash == std::string::npos ? 0 : static_cast<int>(slash + 1);
+}
+
+// Frees the model and allocates it empty, ready for a read.
+void ReallocateStore() {
+    FreeSolverModelStore();
+    ResetSolverModelStore(1);
+}
+
+void WaitCursor(bool on) {
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+// Command 102: File New and the reset before every new file.
+void ResetToNew() {
+    SolverModelStore& store = SolverStore();
+    store.currentDataFile.clear();
+    store.solveInfo.initialHeadFile.clear();
+    store.solveInfo.materialPropertyFile.clear();
+    store.solveInfo.pwpFile.clear();
+    store.solveInfo.initialConditionChoice = 0;
+    for (int command : {kClearDataFileCommand, kClearHeadFileCommand, kClearThirdFileCommand, kClearStartStepCommand})
+        SendRunDialogCommand(command);
+    FreeSolverModelStore();
+    ResetSolverModelStore(0);
+    ResetSolverModelStore(1);
+    UpdateSolverMenus();
+    UpdateRunButtons();
+    if (SolverApp().mainWindow) SolverApp().mainWindow->update();
+}
+
+// Command 120: open and read the path to open.
+void OpenAndRead() {
+    SolverModelStore& store = SolverStore();
+    SolverAppState& app = SolverApp();
+    if (store.pathToOpen.empty() || !FileExists(store.pathToOpen)) {
+        // A batch run says why it ends with a failure.
+        if (app.exitWhenDone) ShowFormattedMessage(SolverMessageOwner(), kCannotOpenFileMessage, store.pathToOpen.c_str());
+        store.pathToOpen.clear();
+        // Stop would cancel the end of a batch run; the Start that follows then ends it with a failure.
+        const bool exitWhenDone = app.exitWhenDone;
+        SendRunDialogCommand(kStopCommand);
+        app.exitWhenDone = exitWhenDone;
+        return;
+    }
+    store.currentDataFile = store.pathToOpen;
+    SetFileNameOffset(store);
+    store.fileLoaded = 1;
+    store.solveInfo.initialConditionChoice = 0;
+    WaitCursor(true);
+    ReallocateStore();
+    const int read = ReadSolverModelDataFile();
+    WaitCursor(false);
+    if (!read) {
+        // The reader has said why; nothing further is reported about this file.
+        SendSolverCommand(kNewCommand);
+        return;
+    }
+    UpdateSolverMenus();
+    SendRunDialogCommand(kDataFileOpenedCommand);
+    app.dataFileLoadedForLink = true;
+}
+
+void OpenDataFileDialog() {
+    SolverAppState& app = SolverApp();
+    QFileDialog dialog(app.mainWindow, QString::fromStdString(LoadProgramString(kOpenTitleText)));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("PELLORA Files (*.qnz *.qnd)"));
+    dialog.setDefaultSuffix(QStringLiteral("qnd"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    OpenChosenDataFile(dialog.selectedFiles().front().toStdString());
+}
+
+long long HandleCommand(int command, long long lParam) {
+    SolverAppState& app = SolverApp();
+    switch (command) {
+        case kExitRequestCommand:
+            if (app.closing) return 0;
+            if (app.partner) pellora::PostLinkMessage(app.partner, kCommandMessage, kExitRequestCommand, 0);
+            app.exitCode = static_cast<int>(lParam);
+            if (app.mainWindow) app.mainWindow->close();
+            return 0;
+        case kNewCommand:
+            ResetToNew();
+            return 0;
+        case kOpenDataFileCommand:
+            OpenDataFileDialog();
+            return 0;
+        case kExitCommand:
+            if (app.mainWindow) app.mainWindow->close();
+            return 0;
+        case kHelpTopicsCommand:
+            ShowHelpContents();
+            return 0;
+        case kOpenAndReadCommand:
+            OpenAndRead();
+            return 0;
+        case kUsingHelpCommand:
+            ShowDefaultHelpTopic();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+SolverAppState& SolverApp() {
+    static SolverAppState state;
+    return state;
+}
+
+unsigned SolverMessageId(int stringId) {
+    static std::mutex mutex;
+    static std::map<int, unsigned> ids;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = ids.find(stringId);
+    if (found != ids.end()) return found->second;
+    const unsigned id = pellora::RegisterLinkMessage(LoadProgramString(stringId));
+    if (id != 0) ids[stringId] = id;
+    return id;
+}
+
+unsigned CalcThreadMessageId() {
+    static const unsigned id = pellora::RegisterLinkMessage("CalcThreadMsg");
+    return id;
+}
+
+bool IsDataFileLoaded() {
+    return SolverApp().dataFileLoadedForLink;
+}
+
+long long SolverWindowProc(const SolverMessage& message) {
+    SolverAppState& app = SolverApp();
+    if (DeferLinkMessage(message)) return 0;
+    if (message.message == kReplayHeldMessage) return 0;
+    if (message.message == CalcThreadMessageId()) {
+        HandleCalcThreadMessage(static_cast<int>(message.wParam), message.lParam);
+        return 0;
+    }
+    if (message.message == SolverMessageId(kStressLinkMessageText))
+        return HandleStressLinkMessage(message.wParam, message.lParam);
+    if (message.message == kCommandMessage) return HandleCommand(static_cast<int>(message.wParam), message.lParam);
+    if (message.message == pellora::WM_COPYDATA) {
+        SolverStore().pathToOpen = message.text;
+        if (message.wParam == 0) {
+            ShowStringMessage(SolverMessageOwner(), kCannotFindStressMessage);
+            return 0;
+        }
+        PostSolverCommand(kOpenAndReadCommand, message.lParam);
+        return 0;
+    }
+    if (message.message == pellora::WM_APP_RAISE) {
+        if (app.mainWindow) {
+            app.mainWindow->showNormal();
+            app.mainWindow->raise();
+            app.mainWindow->activateWindow();
+        }
+        return 0;
+    }
+    return HandleLinkMessage(message);
+}
+
+void PostSolverMessage(const SolverMessage& message) {
+    CSolverMainWindow* window = SolverApp().mainWindow;
+    if (!window) return;
+    QMetaObject::invokeMethod(window, [message] { SolverWindowProc(message); }, Qt::QueuedConnection);
+}
+
+void PostSolverCommand(int command, long long lParam) {
+    PostSolverMessage(SolverMessage{kCommandMessage, command, lParam, {}});
+}
+
+long long SendSolverCommand(int command, long long lParam) {
+    return SolverWindowProc(SolverMessage{kCommandMessage, command, lParam, {}});
+}
+
+void HandleCalcThreadMessage(int code, long long lParam) {
+    SolverAppState& app = SolverApp();
+    if (code == kCalcThreadRedrawGraph) {
+        if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->Redraw();
+        return;
+    }
+    if (code != kCalcThreadFinished) return;
+    WaitForCalculationThread();
+    const int result = static_cast<int>(lParam);
+    FinishAnalysis(result);
+    const pellora::LinkEndpointId self = app.endpoint ? app.endpoint->Id() : 0;
+    pellora::BroadcastLinkMessage(SolverMessageId(kRefreshMessageText), self, 0);
+    SendRunDialogCommand(kAppendIterationLineCommand, 0, LoadProgramString(kDoneText));
+    SendRunDialogCommand(kFlushListsCommand);
+    if (app.launcher) pellora::PostLinkMessage(app.launcher, SolverMessageId(kResolvedMessageText), 0, 0);
+    QApplication::beep();
+    if (app.exitWhenDone) PostSolverCommand(kExitRequestCommand, result == 1 ? 0 : 1);
+    // What arrived during the run is handed on now.
+    PostSolverMessage(SolverMessage{kReplayHeldMessage, 0, 0, {}});
+}
+
+int OpenChosenDataFile(const std::string& path) {
+    SolverModelStore& store = SolverStore();
+    SendSolverCommand(kNewCommand);
+    store.pathToOpen = path;
+    store.currentDataFile = path;
+    SetFileNameOffset(store);
+    store.fileLoaded = 1;
+    store.solveInfo.initialConditionChoice = 0;
+    WaitCursor(true);
+    ReallocateStore();
+    const int read = ReadSolverModelDataFile();
+    WaitCursor(false);
+    if (!read) {
+        SendSolverCommand(kNewCommand);
+        return 0;
+    }
+    const int type = store.analysis.analysisType;
+    if (IsCoupledType(type)) {
+        ShowStringMessage(SolverMessageOwner(), type == static_cast<int>(AnalysisType::DensityDependent)
+                                                    ? kDensityFileMessage
+                                                    : kConsolidationFileMessage);
+        SendSolverCommand(kNewCommand);
+        return 0;
+    }
+    SendRunDialogCommand(kDataFileOpenedCommand);
+    store.currentStep = store.solveInfo.startStep - 1 > 0 ? store.solveInfo.startStep - 1 : 0;
+    UpdateSolverMenus();
+    UpdateRunButtons();
+    return 1;
+}
+
+void SetSolverWindowTitle() {
+    SolverAppState& app = SolverApp();
+    if (!app.mainWindow) return;
+    const SolverModelStore& store = SolverStore();
+    std::string title = LoadProgramString(kSolveTitleText);
+    if (store.currentDataFile.empty())
+        title += LoadProgramString(kUntitledText);
+    else
+        title += store.currentDataFile.substr(static_cast<std::size_t>(store.fileNameOffset));
+    app.mainWindow->setWindowTitle(QString::fromStdString(title));
+}
+
+void UpdateSolverMenus() {
+    SolverAppState& app = SolverApp();
+    if (!app.mainWindow) return;
+    const SolverModelStore& store = SolverStore();
+    const bool computing = IsComputing();
+    const bool loaded = store.fileLoaded != 0;
+    const bool coupled = IsCoupledType(store.analysis.analysisType);
+    QMenuBar* menu = app.mainWindow->Menu();
+    if (menu) {
+        pellora::EnableMenuItem(menu, kNewCommand, !computing && loaded && !coupled);
+        pellora::EnableMenuItem(menu, kOpenDataFileCommand, !computing && !coupled);
+        pellora::EnableMenuItem(menu, kExitCommand, !computing && !coupled);
+    }
+    SetSolverWindowTitle();
+}
+
+CSolverMainWindow::CSolverMainWindow() {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    client_ = new QWidget(this);
+    setCentralWidget(client_);
+    if (auto menu = pellora::FindMenuTemplate("PELLORA2")) {
+        menu_ = pellora::BuildMenuBar(*menu, this, [](int command) { PostSolverCommand(command); });
+        setMenuBar(menu_);
+    }
+}
+
+CSolverMainWindow::~CSolverMainWindow() = default;
+
+void CSolverMainWindow::FitRunDialog() {
+    pellora::Dialog* dialog = SolverApp().runDialog;
+    if (!dialog) return;
+    dialog->move(0, 0);
+    client_->setFixedSize(dialog->size());
+    setFixedSize(sizeHint());
+}
+
+void CSolverMainWindow::StopRunAndWait() {
+    SolverAppState& app = SolverApp();
+    SolverRunState& run = SolverRun();
+    if (!run.thread.joinable()) return;
+    SetComputing(false);
+    // No box and no window may hold the thread now: boxes take their default answer and the
+    // windows' bridges let every send return.
+    std::shared_ptr<pellora::MessageSink> sink = pellora::CurrentMessageSink();
+    if (auto* qtSink = dynamic_cast<pellora::QtMessageSink*>(sink.get())) qtSink->SetAnswerable(false);
+    if (app.mainWindowBridge) app.mainWindowBridge->Close();
+    if (auto bridge = std::dynamic_pointer_cast<pellora::QtUiBridge>(app.runDialogBridge)) bridge->Close();
+    WaitForCalculationThread();
+    FinishAnalysis(0);
+}
+
+void CSolverMainWindow::closeEvent(QCloseEvent* event) {
+    SolverAppState& app = SolverApp();
+    StopRunAndWait();
+    app.closing = true;
+    CloseAllHelp();
+    FreeSolverModelStore();
+    event->accept();
+    pellora::PostQuit(app.exitCode);
+}
+
+void CSolverMainWindow::ShowRunningIcon(bool running) {
+    pellora::Dialog* dialog = SolverApp().runDialog;
+    if (!dialog || !dialog->hasItem(1002)) return;
+    if (!running) dialog->stopTimer(kRunProgressTimer);
+    dialog->label(1002).setImage(running ? "PELLORA2_RUNNING" : "PELLORA2_RUNNING2");
+}
+
+void CSolverMainWindow::SwitchRunDialogTemplate() {
+    ::SwitchRunDialogTemplate();
+}
+
+void CSolverMainWindow::UpdateRunControls() {
+    UpdateSolverMenus();
+    UpdateRunButtons();
+}
+
+void CSolverMainWindow::ClearToNewState() {
+    SendSolverCommand(kNewCommand);
+}
+
+void CSolverMainWindow::ShowRunEnded() {
+    update();
+    if (pellora::Dialog* dialog = SolverApp().runDialog) dialog->setFocus();
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The solver program's main window and its state: a small caption-and-menu window filled by the
+// run-control dialog. Every message the program acts on (its menu commands, the link messages of
+// other programs, the calculation thread's finish, its own requests) goes through SolverWindowProc on
+// the user-interface thread.
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/LinkEndpoint.h"
+#include "platform/core/UiBridge.h"
+#include "solver/RunWindow.h"
+
+namespace pellora {
+class Dialog;
+class QtUiBridge;
+}  // namespace pellora
+class QMenuBar;
+class QSocketNotifier;
+
+// Message numbers that travel by number.
+inline constexpr unsigned kCommandMessage = 0x0111;  // WM_COMMAND: wParam = the command
+inline constexpr unsigned kReplayHeldMessage = 0;    // no message: only lets held messages through
+
+// Commands of the main window.
+enum SolverCommand : int {
+    kExitRequestCommand = 101,
+    kNewCommand = 102,
+    kOpenDataFileCommand = 105,
+    kExitCommand = 110,
+    kHelpTopicsCommand = 112,
+    kOpenAndReadCommand = 120,
+    kUsingHelpCommand = 40001,
+};
+
+// String ids of the main window's texts and of the link messages in the solver's table.
+enum SolverWindowString : int {
+    kStressLinkMessageText = 800,    // "ZELMAR_FLUX coupling"
+    kSolveTitleText = 1007,          // "PELLORA SOLVE - "
+    kCannotFindStressMessage = 1016, // "Cannot find ZELMAR SOLVE."
+    kDoneText = 1050,
+    kOpenTitleText = 1076,
+    kUntitledText = 1134,
+    kComputingMessage = 1140,
+    kRefreshMessageText = 1296,      // "PELLORA SOLVE-CONTOUR Problem Refresh Message"
+    kResolvedMessageText = 4035,     // "Message indicating problem re-solved."
+    kDensityFileMessage = 4036,
+    kConsolidationFileMessage = 4037,
+    kClosedMessageText = 4047,       // "Application closed."
+    kNewFileMessageText = 4048,      // "A new file is opened."
+    kSavedMessageText = 10041,       // "Signal that DEFINE has saved changes."
+    kOpenFileMessageText = 10043,    // "Open file message"
+    kResolveMessageText = 10048,     // "Message sent from DEFINE to SOLVE to re-solve the problem"
+    kSolveLinkMessageText = 11003,   // "VORN DEFINE to SOLVE link"
+    kCannotOpenFileMessage = 10003, // "Cannot open this file:  %s"
+    kOpenFilterText = 11006,
+};
+
+struct SolverMessage {
+    unsigned message = 0;
+    long long wParam = 0;
+    long long lParam = 0;
+    std::string text;  // a path (copy-data, "Open file message")
+};
+
+class CSolverMainWindow;
+
+// The program's state beside the solver store (one instance).
+struct SolverAppState {
+    CSolverMainWindow* mainWindow = nullptr;
+    pellora::Dialog* runDialog = nullptr;
+    std::shared_ptr<pellora::UiBridge> runDialogBridge;
+    std::shared_ptr<pellora::QtUiBridge> mainWindowBridge;
+    int runTemplate = 110;
+    long long partner = 0;
+    long long launcher = 0;
+    bool exitWhenDone = false;
+    bool dataFileLoadedForLink = false;
+    bool convergenceLogAvailable = false;
+    bool closing = false;
+    int exitCode = 0;
+    std::unique_ptr<pellora::LinkEndpoint> endpoint;
+};
+SolverAppState& SolverApp();
+
+// The registered id of a message whose text is string `stringId` of the solver's table.
+unsigned SolverMessageId(int stringId);
+// "CalcThreadMsg".
+unsigned CalcThreadMessageId();
+
+long long SolverWindowProc(const SolverMessage& message);
+// Queues a message for the main window; sending calls SolverWindowProc at once.
+void PostSolverMessage(const SolverMessage& message);
+void PostSolverCommand(int command, long long lParam = 0);
+long long SendSolverCommand(int command, long long lParam = 0);
+
+void HandleCalcThreadMessage(int code, long long lParam);
+bool IsDataFileLoaded();
+int OpenChosenDataFile(const std::string& path);
+void SetSolverWindowTitle();
+void UpdateSolverMenus();
+
+class CSolverMainWindow : public QMainWindow, public CRunWindow {
+public:
+    CSolverMainWindow();
+    ~CSolverMainWindow() override;
+
+    QWidget* DialogParent() const { return client_; }
+    QMenuBar* Menu() const { return menu_; }
+    // Sizes the window around the run dialog.
+    void FitRunDialog();
+    // Stops a run in progress and waits for its thread, so that nothing of the run outlives the window.
+    void StopRunAndWait();
+
+    // CRunWindow.
+    void ShowRunningIcon(bool running) override;
+    void SwitchRunDialogTemplate() override;
+    void UpdateRunControls() override;
+    void ClearToNewState() override;
+    void ShowRunEnded() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* client_ = nullptr;
+    QMenuBar* menu_ = nullptr;
+    QSocketNotifier* linkNotifier_ = nullptr;
+    friend bool OpenSolverWindows();
+};
+
+// Start-up without the application and the command line: the store reset, the main window with its
+// bridge and run dialog, the link endpoint. False when the dialog templates are missing. Tests open and
+// close the windows around each case.
+bool OpenSolverWindows();
+void CloseSolverWindows();
+
+// The program: start-up, command line, message loop. Returns the exit code: for a run started with
+// /x, 0 when it ended with its results written and 1 otherwise.
+int SolverWinMain(int argc, char** argv);

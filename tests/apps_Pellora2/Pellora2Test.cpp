@@ -1,0 +1,234 @@
+// The solver program itself: batch runs from the command line (exit codes, results, messages on
+// stderr), and the solver driven through the model-definition program's launcher and proxy.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/DefProcessProxy.h"
+#include "framework/DefineLinkHost.h"
+#include "framework/DispatchLinkMessage.h"
+#include "framework/LaunchPeerProgram.h"
+#include "framework/RunningProgram.h"
+#include "framework/TempFolder.h"
+#include "platform/core/LinkEndpoint.h"
+#include "platform/core/LinkTransport.h"
+#include "resources/StringResources.h"
+#include "support/LinkTestFolder.h"
+
+using namespace pellora;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(PELLORA_FIXTURES) + "/solver/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+class Pellora2Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("dam.qnd", Fixture("steady_two_quads.qnd"));
+        folder.Write("other.qnd", Fixture("steady_two_quads.qnd"));
+        folder.Write("bad.qnd", Fixture("bad_version.qnd"));
+        folder.Write("transient.qnd", Fixture("transient_climate.qnd"));
+        std::filesystem::create_directory(folder.File("with space"));
+        folder.Write("with space/dam.qnd", Fixture("steady_two_quads.qnd"));
+    }
+
+    // Runs the solver in `directory` with `arguments` (already quoted for the shell); its exit code.
+    int RunSolver(const std::string& directory, const std::string& arguments) {
+        const std::string command = "cd '" + directory + "' && '" + std::string(PELLORA2_DIR) + "/Pellora2' " +
+                                    arguments + " 2>'" + folder.File("stderr.txt") + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pellora::testing::ScopedLinkFolder linkFolder;
+    TempFolder folder;
+};
+
+TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
+    struct Case {
+        const char* name;
+        std::string directory;
+        std::string arguments;
+        int exitCode;
+        std::string results;  // a result file that must exist afterwards, or "" for none
+        std::string error;    // text that must be on stderr
+    };
+    const std::string base = folder.Path();
+    const Case cases[] = {
+        {"absolute path", "/", "'" + base + "/dam.qnd' 0 0 /s /x", 0, base + "/dam.qh00", ""},
+        {"quoted path with a blank, switches first", "/", "-X -S '\"" + base + "/with space/dam.qnd\"' 0 0", 0,
+         base + "/with space/dam.qm00", ""},
+        {"relative path", base, "other.qnd 0 0 /S /X", 0, base + "/other.qh00", ""},
+        {"missing file", base, "nothere.qnd 0 0 /s /x", 1, "", "Cannot open this file:  " + base + "/nothere.qnd"},
+        {"unreadable file", base, "bad.qnd 0 0 /s /x", 1, "", "Data file not compatible with present version."},
+        {"analysis this solver cannot run", base, "transient.qnd 0 0 /s /x", 1, "",
+         "Analysis type 2 cannot be run"},
+        {"no file at all", base, "/s /x", 1, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunSolver(c.directory, c.arguments), c.exitCode);
+        if (!c.results.empty()) {
+            EXPECT_TRUE(Exists(c.results));
+        }
+        const std::string error = folder.Read("stderr.txt");
+        if (!c.error.empty()) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    EXPECT_FALSE(Exists(base + "/bad.qh00"));
+    EXPECT_FALSE(Exists(base + "/dam.lkv"));
+}
+
+// The model-definition program's side: its main frame, the proxies and a passive listener.
+class SolverLinkTest : public Pellora2Test {
+protected:
+    class Host : public DefineLinkHost {
+    public:
+        std::string dataFile;
+        std::string CurrentDataFilePath() override { return dataFile; }
+        bool ReloadSketchObjects(const std::string&) override { return true; }
+    };
+
+    void SetUp() override {
+        Pellora2Test::SetUp();
+        InstallDefineStrings();
+        previousFlags_ = LaunchFlags();
+        previousHost_ = InstallDefineLinkHost(host_);
+        if (const char* path = std::getenv("PATH")) oldPath_ = path;
+        ::setenv("PATH", (std::string(PELLORA2_DIR) + ":" + oldPath_).c_str(), 1);
+        define_ = LinkEndpoint::Open([this](const LinkMessage& m) {
+            Record(received_, m);
+            return DispatchLinkMessage(define_->Id(), m.message, m.wParam, m.lParam);
+        });
+        listener_ = LinkEndpoint::Open([this](const LinkMessage& m) {
+            Record(heard_, m);
+            return 0LL;
+        });
+        ASSERT_TRUE(define_ && listener_);
+        SetMainWindowOwner(define_->Id());
+        SetViewWindowOwner(define_->Id());
+        host_->dataFile = folder.File("dam.qnd");
+        SolveProxy().Link(0);
+        ContourProxy().Link(0);
+    }
+
+    void TearDown() override {
+        SolveProxy().NotifyClosed();
+        WaitFor([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 10s);
+        SolveProxy().Link(0);
+        SetMainWindowOwner(0);
+        SetViewWindowOwner(0);
+        define_.reset();
+        listener_.reset();
+        ::setenv("PATH", oldPath_.c_str(), 1);
+        InstallDefineLinkHost(previousHost_);
+        LaunchFlags() = previousFlags_;
+    }
+
+    static void Record(std::vector<std::pair<std::string, long long>>& into, const LinkMessage& m) {
+        into.emplace_back(m.message == WM_COPYDATA ? "WM_COPYDATA" : LinkMessageText(m.message), m.wParam);
+    }
+
+    int Count(const std::vector<std::pair<std::string, long long>>& from, const std::string& text) {
+        int n = 0;
+        for (const auto& entry : from) n += entry.first == text;
+        return n;
+    }
+
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            define_->Pump(5ms);
+            listener_->Pump(1ms);
+        }
+        return true;
+    }
+
+    std::shared_ptr<Host> host_ = std::make_shared<Host>();
+    std::unique_ptr<LinkEndpoint> define_, listener_;
+    std::vector<std::pair<std::string, long long>> received_, heard_;
+
+private:
+    PeerLaunchFlags previousFlags_{};
+    std::shared_ptr<DefineLinkHost> previousHost_;
+    std::string oldPath_;
+};
+
+TEST_F(SolverLinkTest, LaunchedSolverLinksRunsReportsAndFollowsTheDefinitionProgram) {
+    LaunchFlags().autoStartSolve = 1;
+    LaunchFlags().autoExitSolve = 0;
+    ASSERT_TRUE(LaunchPeerProgram(IDS_SOLVER_PROGRAM, host_->dataFile));
+    ASSERT_TRUE(WaitFor([] { return SolveProxy().IsLinked(); }));
+    EXPECT_EQ(Count(received_, "VORN DEFINE to SOLVE link"), 1);
+    EXPECT_EQ(received_.front().second, SolveProxy().Peer());  // the solver's endpoint in wParam
+
+    // The run started by /s ends with the refresh to every program and the news to the launcher.
+    ASSERT_TRUE(WaitFor([&] { return Count(received_, "Message indicating problem re-solved.") == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Count(heard_, "PELLORA SOLVE-CONTOUR Problem Refresh Message") == 1; }));
+    for (const auto& entry : heard_) {
+        if (entry.first == "PELLORA SOLVE-CONTOUR Problem Refresh Message") {
+            EXPECT_EQ(entry.second, SolveProxy().Peer());
+        }
+    }
+    EXPECT_TRUE(Exists(folder.File("dam.qh00")));
+    EXPECT_TRUE(Exists(folder.File("dam.qm00")));
+
+    // A new file: "A new file is opened." (answered 3) and its path; then SOLVE again brings the
+    // running solver forward and asks it to solve that file.
+    SolveProxy().SendFilePath(define_->Id(), folder.File("other.qnd"));
+    EXPECT_TRUE(SolveProxy().IsLinked());
+    ASSERT_TRUE(LaunchPeerProgram(IDS_SOLVER_PROGRAM, folder.File("other.qnd")));
+    ASSERT_TRUE(WaitFor([&] { return Count(received_, "Message indicating problem re-solved.") == 2; }));
+    EXPECT_TRUE(Exists(folder.File("other.qh00")));
+    EXPECT_TRUE(IsPeerProgramRunning(IDS_SOLVER_PROGRAM));
+
+    // "Application closed." ends it.
+    SolveProxy().NotifyClosed();
+    EXPECT_TRUE(WaitFor([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 10s));
+}
+
+TEST_F(SolverLinkTest, SavedChangesAreReadAgainAndSolvedOnRequest) {
+    LaunchFlags().autoStartSolve = 0;
+    LaunchFlags().autoExitSolve = 0;
+    ASSERT_TRUE(LaunchPeerProgram(IDS_SOLVER_PROGRAM, host_->dataFile));
+    ASSERT_TRUE(WaitFor([] { return SolveProxy().IsLinked(); }));
+    WaitFor([] { return false; }, 300ms);
+    EXPECT_EQ(Count(received_, "Message indicating problem re-solved."), 0);  // no /s: no run
+    EXPECT_FALSE(Exists(folder.File("dam.qh00")));
+
+    // A copy-data record that is not one path of a sensible length is refused whole.
+    std::vector<unsigned char> overlong(kLinkPathMax + 100, 'a');
+    overlong.push_back(0);
+    LinkSendResult refused = SendLinkCopyData(SolveProxy().Peer(), define_->Id(), 0, overlong);
+    EXPECT_EQ(refused.status, LinkStatus::Delivered);
+    EXPECT_EQ(refused.reply, 0);
+    EXPECT_TRUE(IsPeerProgramRunning(IDS_SOLVER_PROGRAM));
+
+    SolveProxy().NotifySaved();
+    LaunchFlags().autoStartSolve = 1;
+    ASSERT_TRUE(LaunchPeerProgram(IDS_SOLVER_PROGRAM, host_->dataFile));
+    ASSERT_TRUE(WaitFor([&] { return Count(received_, "Message indicating problem re-solved.") == 1; }));
+    EXPECT_TRUE(Exists(folder.File("dam.qh00")));
+}
+
+}  // namespace

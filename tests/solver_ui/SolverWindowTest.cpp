@@ -1,0 +1,338 @@
+// The solver's main window and run-control dialog, driven offscreen: the file lines, the enabling of
+// buttons and menus by run state, a run seen mid-run (held by the pause) and at its end, Stop, the
+// link requests held during a run, closing the window during a run, and a batch start that cannot run.
+
+#include <QApplication>
+#include <QImage>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "framework/TempFolder.h"
+#include "platform/core/MessageSink.h"
+#include "platform/qt/Dialog.h"
+#include "platform/qt/Menus.h"
+#include "resources/StringResources.h"
+#include "solver/RunBridge.h"
+#include "solver/RunState.h"
+#include "solver/SolverModelStore.h"
+#include "solver/ui/ConvergenceGraphWindow.h"
+#include "solver/ui/RunDialog.h"
+#include "solver/ui/SolverLink.h"
+#include "solver/ui/SolverWindow.h"
+#include "support/LinkTestFolder.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(PELLORA_FIXTURES) + "/solver/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SolverWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallSolveStrings();
+        ASSERT_TRUE(InstallSolveDialogs());
+        folder.Write("dam.qnd", Fixture("steady_two_quads.qnd"));
+        folder.Write("other.qnd", Fixture("steady_two_quads.qnd"));
+        folder.Write("bad.qnd", Fixture("bad_version.qnd"));
+        ASSERT_TRUE(OpenSolverWindows());
+        sink->Clear();
+    }
+    void TearDown() override {
+        SetRunPaused(false);
+        CloseSolverWindows();
+        SolverApp().partner = 0;
+    }
+
+    pellora::Dialog& RunDialog() { return *SolverApp().runDialog; }
+    QMenuBar* Menu() { return SolverApp().mainWindow->Menu(); }
+
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            QApplication::processEvents();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    std::vector<std::string> Iterations() { return RunDialog().list(185).items(); }
+
+    // Starts a run of the open file that holds at the calculation thread's first poll.
+    void StartPausedRun() {
+        SetRunPaused(true);
+        RunDialog().button(kStartCommand).click();
+        ASSERT_TRUE(IsComputing());
+        ASSERT_TRUE(WaitFor([&] { return !Iterations().empty(); }));
+    }
+
+    void ResumeAndWaitForTheEnd() {
+        SetRunPaused(false);
+        ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
+        WaitFor([] { return false; }, 50ms);  // the held messages that follow the end
+    }
+
+    struct Enabled {
+        bool start, stop, halt, fileNew, open, exit;
+    };
+    Enabled Controls() {
+        return {RunDialog().button(kStartCommand).isEnabled(), RunDialog().button(kStopCommand).isEnabled(),
+                RunDialog().button(kHaltIterationCommand).isEnabled(), pellora::IsMenuItemEnabled(Menu(), kNewCommand),
+                pellora::IsMenuItemEnabled(Menu(), kOpenDataFileCommand),
+                pellora::IsMenuItemEnabled(Menu(), kExitCommand)};
+    }
+
+    pellora::testing::ScopedLinkFolder linkFolder;
+    std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
+    pellora::ScopedMessageSink scopedSink{sink};
+    TempFolder folder;
+};
+
+TEST_F(SolverWindowTest, OpenedFileFillsTheFileLinesTitleAndEnablesStart) {
+    Enabled empty = Controls();
+    EXPECT_FALSE(empty.start);
+    EXPECT_FALSE(empty.stop);
+    EXPECT_FALSE(empty.fileNew);
+    EXPECT_TRUE(empty.open);
+    EXPECT_EQ(SolverApp().mainWindow->windowTitle().toStdString(), "PELLORA SOLVE - (untitled)");
+
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    EXPECT_EQ(RunDialog().label(157).text(), "Data File:");
+    EXPECT_EQ(RunDialog().label(158).text(), "dam.qnd");
+    EXPECT_EQ(RunDialog().label(160).text(), "(none)");
+    EXPECT_EQ(RunDialog().label(161).text(), "Initial PWP File:");
+    EXPECT_EQ(RunDialog().label(203).text(), "Start Time Step:");
+    EXPECT_EQ(RunDialog().label(204).text(), "0  (Steady-State)");
+    EXPECT_EQ(SolverApp().mainWindow->windowTitle().toStdString(), "PELLORA SOLVE - dam.qnd");
+    Enabled idle = Controls();
+    EXPECT_TRUE(idle.start);
+    EXPECT_FALSE(idle.stop);
+    EXPECT_FALSE(idle.halt);
+    EXPECT_TRUE(idle.fileNew);
+    EXPECT_TRUE(idle.exit);
+    EXPECT_FALSE(RunDialog().button(kGraphCommand).isEnabled());  // a steady file without a log
+
+    // File New empties it all again.
+    ASSERT_TRUE(pellora::TriggerMenuItem(Menu(), kNewCommand));
+    WaitFor([] { return false; }, 20ms);
+    EXPECT_EQ(RunDialog().label(158).text(), "");
+    EXPECT_FALSE(RunDialog().button(kStartCommand).isEnabled());
+    EXPECT_EQ(SolverApp().mainWindow->windowTitle().toStdString(), "PELLORA SOLVE - (untitled)");
+}
+
+TEST_F(SolverWindowTest, FileThatCannotBeReadIsReportedOnceAndLeavesTheSolverEmpty) {
+    EXPECT_EQ(OpenChosenDataFile(folder.File("bad.qnd")), 0);
+    EXPECT_EQ(sink->Count(), 1u);
+    EXPECT_EQ(RunDialog().label(158).text(), "");
+    EXPECT_FALSE(RunDialog().button(kStartCommand).isEnabled());
+
+    // The same file through the link's open request: one message, and no run can start.
+    sink->Clear();
+    SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, folder.File("bad.qnd")});
+    WaitFor([] { return false; }, 30ms);
+    EXPECT_EQ(sink->Count(), 1u);
+    EXPECT_TRUE(SolverStore().currentDataFile.empty());
+}
+
+TEST_F(SolverWindowTest, RunDialogMidRunAndAtItsEnd) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    EXPECT_EQ(Iterations().front(), "Solving...");
+    Enabled running = Controls();
+    EXPECT_FALSE(running.start);
+    EXPECT_TRUE(running.stop);
+    EXPECT_TRUE(running.halt);
+    EXPECT_FALSE(running.fileNew);
+    EXPECT_FALSE(running.open);
+    EXPECT_FALSE(running.exit);
+    EXPECT_TRUE(RunDialog().button(kGraphCommand).isEnabled());
+    EXPECT_EQ(RunDialog().label(1002).image(), "PELLORA2_RUNNING");
+
+    const std::string png = std::string(PELLORA_TEST_OUTPUT) + "/run_dialog_mid_run.png";
+    ASSERT_TRUE(RunDialog().savePng(png));
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), RunDialog().size());
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u);  // text, lists and buttons, not an empty picture
+
+    ResumeAndWaitForTheEnd();
+    std::vector<std::string> lines = Iterations();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "Solving...");
+    EXPECT_EQ(lines.back(), "Done.");
+    EXPECT_NE(lines[1].find('\t'), std::string::npos);  // step, review, iteration, residual
+    EXPECT_TRUE(std::filesystem::exists(folder.File("dam.qh00")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("dam.qm00")));
+    Enabled after = Controls();
+    EXPECT_TRUE(after.start);
+    EXPECT_FALSE(after.stop);
+    EXPECT_TRUE(after.fileNew);
+    EXPECT_EQ(RunDialog().label(1002).image(), "PELLORA2_RUNNING2");
+    ASSERT_TRUE(RunDialog().savePng(std::string(PELLORA_TEST_OUTPUT) + "/run_dialog_done.png"));
+}
+
+TEST_F(SolverWindowTest, GraphButtonOpensTheGraphWindowOnceAndComesBackWhenItCloses) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    RunDialog().button(kGraphCommand).click();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    EXPECT_FALSE(RunDialog().button(kGraphCommand).isEnabled());  // one graph window at a time
+    ResumeAndWaitForTheEnd();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    EXPECT_EQ(Iterations().back(), "Done.");
+
+    // Idle: the log is loaded again; a steady log holds one step, too few for a history.
+    EXPECT_EQ(SendRunDialogCommand(kGraphCommand), 1);
+    ASSERT_EQ(sink->Count(), 1u);
+    EXPECT_EQ(sink->Texts()[0].rfind("Not enough data points", 0), 0u) << sink->Texts()[0];
+    OpenGraphWindow()->close();
+    WaitFor([] { return false; }, 20ms);
+    EXPECT_EQ(OpenGraphWindow(), nullptr);
+    EXPECT_TRUE(RunDialog().button(kStartCommand).isEnabled());
+}
+
+TEST_F(SolverWindowTest, StopEndsTheRunWithoutResults) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    RunDialog().button(kStopCommand).click();
+    EXPECT_EQ(Iterations().back(), "Stopping...");
+    EXPECT_FALSE(RunDialog().button(kStopCommand).isEnabled());
+    ResumeAndWaitForTheEnd();
+    EXPECT_FALSE(std::filesystem::exists(folder.File("dam.qh00")));
+    EXPECT_TRUE(RunDialog().button(kStartCommand).isEnabled());
+}
+
+TEST_F(SolverWindowTest, HaltIterationSaysSoAndStaysDisabled) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    RunDialog().button(kHaltIterationCommand).click();
+    EXPECT_EQ(SolverRun().halt.load(), 1);
+    const std::string last = Iterations().back();
+    EXPECT_TRUE(last == "Halting iteration to complete current time step..." ||
+                last == "Halting iteration and writing files to complete time step...")
+        << last;
+    EXPECT_FALSE(RunDialog().button(kHaltIterationCommand).isEnabled());
+    ResumeAndWaitForTheEnd();
+}
+
+TEST_F(SolverWindowTest, LinkRequestsDuringARunAreHeldAndHandledInOrderAfterIt) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    // A new file while the run goes on: answered at once, carried out after the run.
+    EXPECT_EQ(SolverWindowProc(SolverMessage{SolverMessageId(kNewFileMessageText), 0, 0, {}}), 3);
+    EXPECT_EQ(SolverWindowProc(SolverMessage{pellora::WM_COPYDATA, 77, 0, folder.File("other.qnd")}), 0);
+    // A re-solve request during a run is ignored.
+    EXPECT_EQ(SolverWindowProc(SolverMessage{SolverMessageId(kResolveMessageText), 0, 0, {}}), 0);
+    EXPECT_EQ(HeldLinkMessageCount(), 2);
+    EXPECT_EQ(SolverStore().currentDataFile, folder.File("dam.qnd"));
+
+    ResumeAndWaitForTheEnd();
+    ASSERT_TRUE(WaitFor([&] { return SolverStore().currentDataFile == folder.File("other.qnd"); }, 2s))
+        << SolverStore().currentDataFile << " held " << HeldLinkMessageCount() << " " << (sink->Count() ? sink->Texts()[0] : "");
+    EXPECT_EQ(HeldLinkMessageCount(), 0);
+    EXPECT_FALSE(IsComputing());
+    EXPECT_EQ(Iterations().back(), "Done.");  // no second run was started
+    EXPECT_EQ(RunDialog().label(158).text(), "other.qnd");
+    EXPECT_TRUE(IsDataFileLoaded());
+
+    // Idle with a file: a re-solve starts a run.
+    SolverWindowProc(SolverMessage{SolverMessageId(kResolveMessageText), 0, 0, {}});
+    ASSERT_TRUE(WaitFor([] { return std::filesystem::exists(SolverStore().currentDataFile.substr(0, SolverStore().currentDataFile.size() - 4) + ".qh00"); }));
+    ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
+}
+
+TEST_F(SolverWindowTest, ApplicationClosedDuringARunEndsTheSolverAfterIt) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    EXPECT_EQ(SolverWindowProc(SolverMessage{SolverMessageId(kClosedMessageText), 0, 0, {}}), 3);
+    WaitFor([] { return false; }, 30ms);
+    EXPECT_TRUE(SolverApp().mainWindow->isVisible());
+    ResumeAndWaitForTheEnd();
+    ASSERT_TRUE(WaitFor([] { return SolverApp().closing; }));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("dam.qh00")));
+    EXPECT_EQ(SolverApp().exitCode, 0);
+}
+
+TEST_F(SolverWindowTest, ClosingTheWindowDuringARunStopsAndJoinsTheThreadFirst) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    SolverApp().mainWindow->close();
+    EXPECT_FALSE(SolverRun().thread.joinable());
+    EXPECT_FALSE(IsComputing());
+    EXPECT_TRUE(SolverApp().closing);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("dam.lkv")));
+}
+
+TEST_F(SolverWindowTest, BatchStartOfAMissingOrUnreadableFileEndsWithAFailure) {
+    for (const char* name : {"missing.qnd", "bad.qnd"}) {
+        SCOPED_TRACE(name);
+        TearDown();
+        ASSERT_TRUE(OpenSolverWindows());
+        sink->Clear();
+        SolverApp().exitWhenDone = true;
+        SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, folder.File(name)});
+        PostRunDialogCommand(kStartCommand);
+        ASSERT_TRUE(WaitFor([] { return SolverApp().closing; }));
+        EXPECT_EQ(SolverApp().exitCode, 1);
+        EXPECT_EQ(sink->Count(), 1u);  // why, said once
+    }
+}
+
+TEST_F(SolverWindowTest, AdaptiveSteppingSwitchesToTheLayoutWithTheStepList) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    EXPECT_FALSE(RunDialog().hasItem(191));
+    SolverStore().time.adaptive = 1;
+    EXPECT_EQ(SwitchRunDialogTemplate(), 1);
+    EXPECT_EQ(RunDialog().templateId(), 103);
+    EXPECT_TRUE(RunDialog().hasItem(191));
+    EXPECT_EQ(RunDialog().label(158).text(), "dam.qnd");  // the file lines are shown again
+    EXPECT_EQ(SwitchRunDialogTemplate(), 0);
+    SendRunDialogCommand(kAppendStepLineCommand, 0, "1\t2\t3");
+    EXPECT_EQ(RunDialog().list(191).items(), std::vector<std::string>{"1\t2\t3"});
+    SolverStore().time.adaptive = 0;
+    EXPECT_EQ(SwitchRunDialogTemplate(), 1);
+    EXPECT_EQ(RunDialog().templateId(), 110);
+    EXPECT_TRUE(SolverApp().mainWindow->isVisible());
+}
+
+TEST_F(SolverWindowTest, PartnerPauseHoldsTheThreadAtItsNextPollAndResumeLetsItFinish) {
+    const unsigned coupling = SolverMessageId(kStressLinkMessageText);
+    ASSERT_NE(coupling, 0u);
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();  // held as the partner's pause holds it
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressResumeOrPause, 0, {}}), 1);
+    EXPECT_TRUE(IsRunPaused());
+    WaitFor([] { return false; }, 50ms);
+    EXPECT_TRUE(IsComputing());  // still held, and the window still answers
+    EXPECT_EQ(Iterations().size(), 1u);
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressAcknowledge, 0, {}}), 1);
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, 999, 0, {}}), 0);
+
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressResumeOrPause, 1, {}}), 1);
+    ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
+    EXPECT_EQ(Iterations().back(), "Done.");
+    EXPECT_TRUE(std::filesystem::exists(folder.File("dam.qh00")));
+
+    // Stop while paused: the thread wakes and ends.
+    StartPausedRun();
+    EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressStopQuietly, 0, {}}), 1);
+    ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
+    EXPECT_FALSE(IsRunPaused());
+}
+
+}  // namespace
