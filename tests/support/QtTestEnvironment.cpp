@@ -19,7 +19,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[32] = "test_solver_ui";
+    char name_[32] = "pellora_test";
     char* argv_[2] = {name_, nullptr};
     QApplication* app_ = nullptr;
 };
