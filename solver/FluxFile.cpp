@@ -101,16 +101,20 @@ int WriteFluxFile() {
     for (std::size_t s = 0; ok && s < store.fluxResults.Count(); ++s) {
         const FluxSectionResult& r = store.fluxResults[s];
         double total = r.flow + r.storage + r.gravity, flow = r.flow, storage = r.storage, gravity = r.gravity;
-        // The summary shows the size of the flow; the crossing rows keep their signs.
+        double cumulative = r.cumulativeVolume;
+        // The summary shows the size of the flow; the crossing rows keep their signs. The cumulative volume
+        // is shown in the direction of the step's flow, so that it is positive while the flow keeps its
+        // direction and a restart can take it up with its sign (from the crossing rows).
         if (total < 0.0) {
             // Subtracting from 0 keeps a zero term from showing as -0.
             total = 0.0 - total;
             flow = 0.0 - flow;
             storage = 0.0 - storage;
             gravity = 0.0 - gravity;
+            cumulative = 0.0 - cumulative;
         }
         ok = file.Format("Section %5d :  %12.4E %13.4E %13.4E %13.4E %+13.4E", static_cast<int>(s + 1), total, flow,
-                         storage, gravity, r.cumulativeVolume < 0.0 ? -r.cumulativeVolume : r.cumulativeVolume) &&
+                         storage, gravity, cumulative) &&
              file.Line("  ");
     }
     ok = ok && file.Line("Section  Element     Total       Seepage       Storage       Gravity") &&

@@ -1,6 +1,8 @@
 #include "solver/RestartTables.h"
 
 #include <cctype>
+#include <new>
+#include <vector>
 
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
@@ -38,20 +40,43 @@ bool IsBlank(const std::string& line) {
     return true;
 }
 
-// Flux file: the cumulative volume of every flux section, from its summary line.
+// Flux file: the cumulative volume of every flux section, from its summary line. The summary shows it in
+// the direction of the section's flow at that step, which the signs of the crossing rows give.
 int ReadFluxSectionVolumes(const std::string& path) {
     SolverModelStore& store = SolverStore();
     CResultFileReader file;
     if (!file.Open(path, kCannotOpenDataFileMessage)) return 0;
     std::string line;
     if (!file.SkipToRule(true) || file.Next(line) != 1) return RefuseLine(file.LastLine());
-    for (std::size_t s = 0; s < store.fluxResults.Count(); ++s) {
+    const std::size_t sections = store.fluxResults.Count();
+    for (std::size_t s = 0; s < sections; ++s) {
         double volume = 0.0;
         if (file.Next(line) != 1 || ScanText(line.c_str(), "%*s %*s %*s %*f %*f %*f %*f %lf", &volume) != 1)
             return RefuseLine(file.LastLine());
         store.fluxResults[s].cumulativeVolume = volume;
         if (file.Next(line) != 1) return RefuseLine(file.LastLine());
     }
+
+    std::vector<double> flows;
+    try {
+        flows.assign(sections, 0.0);
+    } catch (const std::bad_alloc&) {
+        return Refuse(kSolverNoMemoryMessage);
+    }
+    if (!file.SkipToRule(true)) return RefuseLine(file.LastLine());
+    int read;
+    while ((read = file.Next(line)) == 1) {
+        if (IsBlank(line)) continue;
+        int section = 0, element = 0;
+        double total = 0.0;
+        if (ScanText(line.c_str(), "%d %d %lf", &section, &element, &total) != 3) return RefuseLine(line);
+        if (section < 1 || static_cast<std::size_t>(section) > sections) return Refuse(kMeshDiffersMessage);
+        flows[static_cast<std::size_t>(section - 1)] += total;
+    }
+    if (read < 0) return RefuseLine(file.LastLine());
+    for (std::size_t s = 0; s < sections; ++s)
+        if (flows[s] < 0.0 && store.fluxResults[s].cumulativeVolume != 0.0)
+            store.fluxResults[s].cumulativeVolume = -store.fluxResults[s].cumulativeVolume;
     return 1;
 }
 

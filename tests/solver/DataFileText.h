@@ -27,6 +27,7 @@ struct DataFileNode {
     int review = 0;
     int thermalType = 0;  // 1 temperature
     double thermalValue = 0.0;
+    int coverCode = 0;  // the cover layer whose base the node lies on
 };
 
 struct DataFileElement {
@@ -34,6 +35,15 @@ struct DataFileElement {
     int material = 1;
     int points = 4;
     double thickness = 1.0;
+    int coverLayer = 0;
+};
+
+// A flux section: its segments, each from (x1, y1) to (x2, y2).
+struct DataFileFluxSection {
+    struct Segment {
+        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    };
+    std::vector<Segment> segments;
 };
 
 // A flux q per unit length on the edge between two nodes of an element's outer side.
@@ -73,6 +83,12 @@ struct DataFileModel {
     std::vector<DataFileNode> nodes;
     std::vector<DataFileElement> elements;
     std::vector<DataFileEdge> edges;
+    std::vector<DataFileFluxSection> fluxSections;
+
+    // SOLVEINFO: the start step and the data file of the run whose results of `earlierStep` start it.
+    int startStep = 0;
+    std::string earlierRun;
+    int earlierStep = -1;
 
     int AddNode(double x, double y) {
         DataFileNode n;
@@ -188,7 +204,7 @@ inline std::string DataFileText(const DataFileModel& m) {
             " %5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d %02d %1d "
             "%02d "
             "%02d %02d %1d %+12.4e %f %d %2d %2d %f %d %+12.4e",
-            static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, 0, n.review, 0, 0, 0.0,
+            static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, 0, n.review, 0, n.coverCode, 0.0,
             n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, 0, 0.0, 100.0, 0, 0, 0, 0.0, 0, 0.0);
     }
     t += Keyword("ELEMENT", m.elements.size());
@@ -196,9 +212,15 @@ inline std::string DataFileText(const DataFileModel& m) {
         const DataFileElement& e = m.elements[i];
         t += Line(" %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %+12.4e %3d %3d %1d", static_cast<int>(i + 1),
                   e.nodes[0], e.nodes[1], e.nodes[2], e.nodes[3], e.nodes[4], e.nodes[5], e.nodes[6],
-                  e.nodes[7], e.material, e.points, e.thickness, 0, 0, 0);
+                  e.nodes[7], e.material, e.points, e.thickness, 0, 0, e.coverLayer);
     }
-    t += Keyword("POLE", 0) + Keyword("FLUX", 0);
+    t += Keyword("POLE", 0) + Keyword("FLUX", m.fluxSections.size());
+    for (std::size_t i = 0; i < m.fluxSections.size(); ++i) {
+        const DataFileFluxSection& f = m.fluxSections[i];
+        t += Line(" %5d %5d", static_cast<int>(i + 1), static_cast<int>(f.segments.size()));
+        for (const DataFileFluxSection::Segment& s : f.segments)
+            t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e", static_cast<int>(i + 1), s.x1, s.y1, s.x2, s.y2);
+    }
     t += Line(" %-10s", "DENSITY") + Line("%+12.4e %+12.4e", 1.0, 1.0);
     t += Keyword("WATERTABLE", 0);
     t += Keyword("qBOUNDARY", m.edges.size());
@@ -208,8 +230,8 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += Keyword("MATLCOLOR", m.materials.size());
     for (std::size_t i = 0; i < m.materials.size(); ++i)
         t += Line(" %5d %5d %5d %5d", static_cast<int>(i + 1), 0, 0, 0);
-    t += Line(" %-10s", "SOLVEINFO") + Line(" %5d", 0) + Line("   %s", "") + Line("   %s", "") +
-         Line("   %d", -1);
+    t += Line(" %-10s", "SOLVEINFO") + Line(" %5d", m.startStep) + Line("   %s", m.earlierRun.c_str()) +
+         Line("   %s", m.earlierRun.substr(m.earlierRun.find_last_of('/') + 1).c_str()) + Line("   %d", m.earlierStep);
     t += Line(" %-8s 1 %s", "CLIMATE", "");
     t += Line(" %+12.4e %i %i %i", 0.0, 1, 1, 1);
     t += Line(" %+12.4e %+12.4e", 0.0, 0.0);
