@@ -211,35 +211,37 @@ protected:
         return result == 1;
     }
     std::string log;
+
+    // Runs the column uninterrupted, then again from step 3 in the restart folder, which holds what the
+    // first run had written when it had saved step 2 (the water-balance files keep the upper-case names
+    // the run gives them), with or without its convergence log. Checks that the files of the steps
+    // before stay as they were and that every later step's files agree with the uninterrupted run's.
+    void RunAndRestartAtStepThree(bool withLog) {
+        const DataFileModel model = Column();
+        ASSERT_TRUE(Run(folder, model)) << log;
+        std::vector<std::string> earlier = {"column.qhin"};
+        for (int step = 1; step <= 2; ++step)
+            for (const char* stem : kResultStems) earlier.push_back(StepName(stem, step));
+        for (const std::string& name : earlier) restartFolder.Write(name, folder.Read(name));
+        if (withLog) restartFolder.Write("column.qncnv", folder.Read("column.qncnv"));
+        DataFileModel restart = model;
+        restart.startStep = 3;
+        restart.earlierRun = restartFolder.File("column.qnd");
+        restart.earlierStep = 2;
+        ASSERT_TRUE(Run(restartFolder, restart)) << log;
+
+        for (const std::string& name : earlier) EXPECT_EQ(restartFolder.Read(name), folder.Read(name)) << name;
+        for (int step = 3; step <= kSteps; ++step)
+            for (const char* stem : kResultStems) {
+                const std::string name = StepName(stem, step);
+                ASSERT_TRUE(FileExists(restartFolder.File(name))) << name;
+                ExpectSameResults(stem, name, FileLines(folder, name), FileLines(restartFolder, name));
+            }
+    }
 };
 
 TEST_F(RestartRunTest, RestartAtAStepAgreesWithTheUninterruptedRun) {
-    const DataFileModel model = Column();
-    ASSERT_TRUE(Run(folder, model)) << log;
-
-    // The restart folder holds what the run had written when it had saved step 2; the water-balance
-    // files keep the upper-case names the run gives them.
-    std::vector<std::string> earlier = {"column.qhin", "column.qncnv"};
-    for (int step = 1; step <= 2; ++step)
-        for (const char* stem : kResultStems) earlier.push_back(StepName(stem, step));
-    for (const std::string& name : earlier) restartFolder.Write(name, folder.Read(name));
-    DataFileModel restart = model;
-    restart.startStep = 3;
-    restart.earlierRun = restartFolder.File("column.qnd");
-    restart.earlierStep = 2;
-    ASSERT_TRUE(Run(restartFolder, restart)) << log;
-
-    // The files of the steps before the start stay as they were.
-    for (const std::string& name : earlier)
-        if (name != "column.qncnv") {
-            EXPECT_EQ(restartFolder.Read(name), folder.Read(name)) << name;
-        }
-    for (int step = 3; step <= kSteps; ++step)
-        for (const char* stem : kResultStems) {
-            const std::string name = StepName(stem, step);
-            ASSERT_TRUE(FileExists(restartFolder.File(name))) << name;
-            ExpectSameResults(stem, name, FileLines(folder, name), FileLines(restartFolder, name));
-        }
+    ASSERT_NO_FATAL_FAILURE(RunAndRestartAtStepThree(true));
 
     // The log was cut before step 3 and continued under its one heading: the rows of the steps before
     // are the earlier run's, and every step follows once, as in the uninterrupted run.
@@ -259,6 +261,19 @@ TEST_F(RestartRunTest, RestartAtAStepAgreesWithTheUninterruptedRun) {
         }
     }
     EXPECT_EQ(rows.back().step, kSteps);
+}
+
+// Without the earlier log the restart starts a log of its own, with its heading, from step 3.
+TEST_F(RestartRunTest, RestartWithoutTheEarlierLogStartsItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(RunAndRestartAtStepThree(false));
+    const std::vector<std::string> own = FileLines(restartFolder, "column.qncnv");
+    const std::vector<std::string> whole = FileLines(folder, "column.qncnv");
+    ASSERT_GE(own.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(own.begin(), own.begin() + 10),
+              std::vector<std::string>(whole.begin(), whole.begin() + 10));
+    const std::vector<LogRow> rows = LogRows(own);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSteps - 2));
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].step, static_cast<int>(i) + 3);
 }
 
 // The flux file shows a section's cumulative volume in the direction of the step's flow; a restart
