@@ -3,6 +3,7 @@
 // balance come back from the saved files, and every later step's files agree with the uninterrupted
 // run's.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -10,9 +11,9 @@
 
 #include "framework/FileExists.h"
 #include "framework/TextScan.h"
+#include "solver/BalanceFiles.h"
 #include "solver/DataFileText.h"
 #include "solver/ExampleModels.h"
-#include "solver/BalanceFiles.h"
 #include "solver/FluxSections.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RestartTables.h"
