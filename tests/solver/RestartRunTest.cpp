@@ -26,8 +26,9 @@ constexpr int kSteps = 5;
 constexpr const char* kResultStems[] = {".qh", ".qv", ".qm", ".qf", ".qcf", ".QEF"};
 
 // A column of silty sand 1 m wide and 2 m high draining from zero pressure to a water table held
-// 0.5 m above its base, while water soaks in at its top and heat flows up from its base. The upper
-// 0.5 m is a cover layer; one flux section cuts the column below it and one inside it.
+// 0.5 m above its base, and through a seepage face just above the table, while water soaks in at its
+// top and heat flows up from its base. The upper 0.5 m is a cover layer; one flux section cuts the
+// column below it and one inside it.
 DataFileModel Column() {
     DataFileModel m;
     m.title = "Draining column";
@@ -56,6 +57,12 @@ DataFileModel Column() {
                 node.thermalValue = 4.0;
             }
             if (j == 6) node.coverCode = 1;
+        }
+        if (j == 1) {
+            // A possible seepage face just above the water table.
+            DataFileNode& side = m.Node(right);
+            side.hydraulicType = 2;
+            side.review = 1;
         }
         if (j > 0) {
             const int element = m.AddElement({right, left, left - 2, right - 2});
@@ -230,6 +237,7 @@ protected:
         restart.earlierRun = restartFolder.File("column.qnd");
         restart.earlierStep = 2;
         ASSERT_TRUE(Run(restartFolder, restart)) << log;
+        EXPECT_NE(log.find("adjusted to H"), std::string::npos) << "the seepage face stays shut";
 
         for (const std::string& name : earlier) EXPECT_EQ(restartFolder.Read(name), folder.Read(name)) << name;
         for (int step = 3; step <= kSteps; ++step)
@@ -272,9 +280,15 @@ TEST_F(RestartRunTest, RestartWithoutTheEarlierLogStartsItsOwn) {
     ASSERT_GE(own.size(), 10u);
     EXPECT_EQ(std::vector<std::string>(own.begin(), own.begin() + 10),
               std::vector<std::string>(whole.begin(), whole.begin() + 10));
+    std::vector<LogRow> expected = LogRows(whole);
+    expected.erase(std::remove_if(expected.begin(), expected.end(), [](const LogRow& row) { return row.step < 3; }),
+                   expected.end());
     const std::vector<LogRow> rows = LogRows(own);
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSteps - 2));
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].step, static_cast<int>(i) + 3);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].step, expected[i].step);
+        EXPECT_EQ(rows[i].elapsed, expected[i].elapsed);
+    }
 }
 
 // The flux file shows a section's cumulative volume in the direction of the step's flow; a restart
