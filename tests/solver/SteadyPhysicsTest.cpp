@@ -6,6 +6,7 @@
 
 #include "framework/TextScan.h"
 #include "solver/DataFileText.h"
+#include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
 
@@ -25,28 +26,6 @@ void AddGardnerMaterial(DataFileModel& m) {
     m.waterContent.push_back({"Silt", {{-100.0, 0.2}, {-10.0, 0.35}, {0.0, 0.4}}, 0.4, 1e-5});
     m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
     m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
-}
-
-// Heads of every node from a head file, in node order.
-std::vector<double> HeadsOf(const std::string& text) {
-    std::vector<double> heads;
-    std::istringstream in(text);
-    std::string line;
-    int row = 0;
-    while (std::getline(in, line)) {
-        if (++row <= 8) continue;
-        int node = 0;
-        double head = 0.0;
-        if (ScanText(line.c_str(), "%d %lf", &node, &head) == 2) heads.push_back(head);
-    }
-    return heads;
-}
-
-// The value as the data file stores it (five significant digits).
-double AsWritten(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%+12.4e", value);
-    return std::strtod(text, nullptr);
 }
 
 }  // namespace
