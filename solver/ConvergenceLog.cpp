@@ -175,9 +175,11 @@ int CheckConvergence(int previousReview) {
         memory.step = step;
     }
 
-    // 2. The heading of a new log.
+    // 2. The heading of a new log. A run from the beginning may give its start step as 0 or 1; its
+    // first step is 1 either way.
+    const int firstStep = std::max(store.solveInfo.startStep, 1);
     if (iteration == 1 && previousReview == 0 &&
-        (step == 0 || (step == store.solveInfo.startStep && run.convergenceLogNew != 0))) {
+        (step == 0 || (step == firstStep && run.convergenceLogNew != 0))) {
         run.convergenceData = 1;
         run.convergenceLogNew = 0;
         if (run.convergenceLog >= 0) WriteHeading(run.convergenceLog);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "curves/SolverCurves.h"
+#include "framework/TextScan.h"
+#include "solver/ConvergenceLog.h"
 #include "solver/DataFileText.h"
 #include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
@@ -169,12 +171,19 @@ constexpr double kSpacing = 0.0625;  // kPa between the points of the water-cont
 constexpr double kTolerance = 5e-3;  // m of head, the agreement the finest run must reach
 constexpr double kDriest = -6.0;     // kPa, drier than every pressure of the runs
 
-// The SOLVEINFO section of a data file made by DataFileText, and the same naming an earlier run.
-const char kNoEarlierRun[] = " SOLVEINFO \r\n     0\r\n   \r\n   \r\n   -1\r\n";
-
-std::string EarlierRun(const std::string& path, const std::string& name, int step) {
-    return " SOLVEINFO \r\n     0\r\n   " + path + "\r\n   " + name + "\r\n   " + std::to_string(step) +
-           "\r\n";
+// The text of the data file of `m` starting at `startStep` from the saved step `step` of the earlier
+// run `path` (its name beside the data file: `name`); empty when DataFileText gave no SOLVEINFO section.
+std::string FromEarlierRun(const DataFileModel& m, int startStep, const std::string& path,
+                           const std::string& name, int step) {
+    static const std::string none = " SOLVEINFO \r\n     0\r\n   \r\n   \r\n   -1\r\n";
+    std::string text = DataFileText(m);
+    const std::size_t at = text.find(none);
+    if (at == std::string::npos) return {};
+    char start[16];
+    std::snprintf(start, sizeof start, " %5d", startStep);
+    return text.replace(at, none.size(),
+                        " SOLVEINFO \r\n" + std::string(start) + "\r\n   " + path + "\r\n   " + name +
+                            "\r\n   " + std::to_string(step) + "\r\n");
 }
 
 }  // namespace
@@ -193,11 +202,12 @@ protected:
         return result == 1;
     }
 
-    // Runs the column from the steady state under q0 with steps of `increment` up to the last of
-    // `times`, saving the steps that end at `times`; returns the heads of each saved step, or nothing
-    // when a run failed.
+    // Runs the column from the steady state under q0 (an earlier steady run) with steps of `increment`
+    // up to the last of `times`, saving the steps that end at `times`; returns the heads of each saved
+    // step, or nothing when a run failed. The data file says the run starts at `startStep`.
     std::map<double, std::vector<double>> Infiltrate(const std::string& name, int rows, double increment,
-                                                     const std::vector<double>& times, double spacing) {
+                                                     const std::vector<double>& times, double spacing,
+                                                     int startStep = 1) {
         std::map<double, std::vector<double>> heads;
         if (!RunFile(name + "_initial", DataFileText(Column(rows, kQ0, spacing)))) {
             ADD_FAILURE() << "steady run failed\n" << log;
@@ -212,14 +222,9 @@ protected:
                                            [&](double t) { return std::fabs(t - elapsed) < 1e-6 * t; });
             m.steps.push_back({increment, elapsed, saved ? 1 : 0});
         }
-        std::string text = DataFileText(m);
-        const std::size_t at = text.find(kNoEarlierRun);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << "no SOLVEINFO section";
-            return heads;
-        }
-        text.replace(at, std::string(kNoEarlierRun).size(),
-                     EarlierRun(folder.File(name + "_initial.qnd"), name + "_initial.qnd", 0));
+        const std::string text =
+            FromEarlierRun(m, startStep, folder.File(name + "_initial.qnd"), name + "_initial.qnd", 0);
+        transient = m;
         if (!RunFile(name, text)) {
             ADD_FAILURE() << "transient run failed\n" << log;
             return heads;
@@ -255,6 +260,7 @@ protected:
 
     std::string log;
     std::vector<DataFileNode> nodes;
+    DataFileModel transient;  // the model of the last transient run
 };
 
 // The series is checked against what it was derived from, independently of the derivation: at t = 0
@@ -374,4 +380,68 @@ TEST_F(InfiltrationRunTest, ACoarserWaterContentCurveHardlyMovesTheHeads) {
             EXPECT_NEAR(fine.at(t)[i], coarse.at(t)[i], 0.02 * kTolerance)
                 << "node " << i + 1 << ", t = " << t;
     }
+}
+
+namespace {
+
+// The lines of a convergence log that are rows ("step elapsed iteration residual reviews"), by step.
+std::vector<int> RowSteps(const std::vector<std::string>& lines) {
+    std::vector<int> steps;
+    for (const std::string& line : lines) {
+        int step = 0, iteration = 0, reviews = 0;
+        double elapsed = 0.0, residual = 0.0;
+        if (ScanText(line.c_str(), "%d %lf %d %lf %d", &step, &elapsed, &iteration, &residual, &reviews) == 5)
+            steps.push_back(step);
+    }
+    return steps;
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+}  // namespace
+
+// A run from the beginning opens its new log with the heading, whether its data file gives the start
+// step as 1 or, as older files do, 0; the rows of its steps follow.
+TEST_F(InfiltrationRunTest, NewLogOfATransientRunStartsWithItsHeading) {
+    for (int startStep : {0, 1}) {
+        SCOPED_TRACE("start step " + std::to_string(startStep));
+        folder.Write("log.qncnv", "an old log\r\n");
+        ASSERT_EQ(Infiltrate("log", 4, 1200.0, {1200.0, 3600.0}, kSpacing, startStep).size(), 2u);
+        const std::vector<std::string> lines = Lines("log.qncnv");
+        ASSERT_GE(lines.size(), 13u);
+        EXPECT_EQ(WithoutTrailingBlanks(lines[0]), transient.title);
+        EXPECT_EQ(WithoutTrailingBlanks(lines[1]), transient.comments);
+        EXPECT_EQ(lines[2], " DATESTAMP " + datafile_text::Padded(transient.date, 24));
+        EXPECT_EQ(lines[3], " TIMESTAMP " + datafile_text::Padded(transient.time, 24));
+        EXPECT_EQ(lines[4], "  ");
+        EXPECT_EQ(lines[5], "  ");
+        EXPECT_EQ(lines[6], "Convergence information.");
+        EXPECT_EQ(lines[7], std::string(75, '='));
+        EXPECT_EQ(lines[8], kConvergenceColumnTitles);
+        EXPECT_EQ(lines[9], std::string(75, '='));
+        EXPECT_EQ(RowSteps(lines), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(lines.size(), 13u);
+    }
+}
+
+// A restart continues the log of the run it restarts: the heading and the rows of the steps before the
+// start step stay as they were, the rows from the start step on are replaced, and no second heading is
+// written.
+TEST_F(InfiltrationRunTest, RestartAppendsToTheLogWithoutAHeading) {
+    ASSERT_EQ(Infiltrate("restart", 4, 1200.0, {1200.0, 2400.0, 3600.0, 4800.0}, kSpacing).size(), 4u);
+    const std::vector<std::string> before = Lines("restart.qncnv");
+    ASSERT_EQ(RowSteps(before), (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(before.size(), 14u);
+
+    ASSERT_TRUE(
+        RunFile("restart", FromEarlierRun(transient, 3, folder.File("restart.qnd"), "restart.qnd", 2)))
+        << log;
+    const std::vector<std::string> after = Lines("restart.qncnv");
+    EXPECT_EQ(RowSteps(after), (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+    EXPECT_EQ(std::count(after.begin(), after.end(), std::string("Convergence information.")), 1);
 }
