@@ -9,22 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/ColumnSeries.h"
 #include "support/NumericsFixture.h"
 
 using namespace numerics_fixture;
 
 namespace {
-
-// u(y, t) / (u1 - u0) for a column 0 <= y <= L held at u1 at y = 0, closed at y = L, from u0:
-// 1 - sum 4 / ((2n+1) pi) sin((2n+1) pi y / 2L) exp(-(2n+1)^2 pi^2 c t / 4L^2).
-double SeriesSolution(double y, double t, double c, double L) {
-    double sum = 0.0;
-    for (int n = 0; n < 200; ++n) {
-        const double m = (2 * n + 1) * std::numbers::pi;
-        sum += 4.0 / m * std::sin(m * y / (2 * L)) * std::exp(-m * m * c * t / (4 * L * L));
-    }
-    return 1.0 - sum;
-}
 
 constexpr double kHeight = 1.0;
 constexpr int kRows = 40;
@@ -46,7 +36,8 @@ protected:
     double MaxError(F value, double base, double jump, double t, double c) const {
         double worst = 0.0;
         for (const FixtureNode& n : model.nodes)
-            worst = std::max(worst, std::fabs(value(n) - (base + jump * SeriesSolution(n.y, t, c, kHeight))));
+            worst = std::max(worst,
+                             std::fabs(value(n) - (base + jump * HeldEndColumnSeries(n.y, t, c, kHeight))));
         return worst / jump;
     }
 

@@ -9,19 +9,27 @@
 
 #include "framework/TextScan.h"
 
-// Heads of every node from a head file, in node order.
-inline std::vector<double> HeadsOf(const std::string& text) {
-    std::vector<double> heads;
+// One column of every node's row of a head file, in node order: 1 the head, 4 the temperature (the node
+// number is column 0; the rows begin after the eight heading lines).
+inline std::vector<double> HeadFileColumn(const std::string& text, int column) {
+    std::vector<double> values;
     std::istringstream in(text);
     std::string line;
     int row = 0;
     while (std::getline(in, line)) {
         if (++row <= 8) continue;
         int node = 0;
-        double head = 0.0;
-        if (ScanText(line.c_str(), "%d %lf", &node, &head) == 2) heads.push_back(head);
+        double v[5] = {};
+        const int read =
+            ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2], &v[3], &v[4]);
+        if (read > column && column >= 1) values.push_back(v[column - 1]);
     }
-    return heads;
+    return values;
+}
+
+// Heads of every node from a head file, in node order.
+inline std::vector<double> HeadsOf(const std::string& text) {
+    return HeadFileColumn(text, 1);
 }
 
 // The value as the data file stores it (five significant digits).

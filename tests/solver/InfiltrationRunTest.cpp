@@ -13,6 +13,7 @@
 #include "framework/TextScan.h"
 #include "solver/ConvergenceLog.h"
 #include "solver/DataFileText.h"
+#include "solver/EarlierRunText.h"
 #include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/MaterialFunctions.h"
@@ -170,21 +171,6 @@ DataFileModel Column(int rows, double flux, double spacing) {
 constexpr double kSpacing = 0.0625;  // kPa between the points of the water-content curve
 constexpr double kTolerance = 5e-3;  // m of head, the agreement the finest run must reach
 constexpr double kDriest = -6.0;     // kPa, drier than every pressure of the runs
-
-// The text of the data file of `m` starting at `startStep` from the saved step `step` of the earlier
-// run `path` (its name beside the data file: `name`); empty when DataFileText gave no SOLVEINFO section.
-std::string FromEarlierRun(const DataFileModel& m, int startStep, const std::string& path,
-                           const std::string& name, int step) {
-    static const std::string none = " SOLVEINFO \r\n     0\r\n   \r\n   \r\n   -1\r\n";
-    std::string text = DataFileText(m);
-    const std::size_t at = text.find(none);
-    if (at == std::string::npos) return {};
-    char start[16];
-    std::snprintf(start, sizeof start, " %5d", startStep);
-    return text.replace(at, none.size(),
-                        " SOLVEINFO \r\n" + std::string(start) + "\r\n   " + path + "\r\n   " + name +
-                            "\r\n   " + std::to_string(step) + "\r\n");
-}
 
 }  // namespace
 
