@@ -168,6 +168,32 @@ DataFileModel Column(int rows, double flux, double spacing) {
     return m;
 }
 
+// The seven water-balance totals of a ".QEF" file (its tenth line); empty when it has none.
+std::vector<double> BalanceTotals(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    for (int row = 0; row < 10 && std::getline(in, line); ++row) {
+    }
+    std::vector<double> totals(7, 0.0);
+    if (ScanText(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &totals[0], &totals[1], &totals[2], &totals[3],
+                 &totals[4], &totals[5], &totals[6]) != 7)
+        totals.clear();
+    return totals;
+}
+
+// The water the column holds at time t more than at t = 0, per metre of width: theta - theta_r is
+// proportional to K.
+double StoredWater(const CSrivastavaYeh& exact, double t) {
+    const int n = 2000;  // Simpson's rule
+    double integral = 0.0;
+    for (int i = 0; i <= n; ++i) {
+        const double z = kLength * i / n;
+        const double w = i == 0 || i == n ? 1.0 : (i % 2 ? 4.0 : 2.0);
+        integral += w * (exact.RelativeK(z, t) - exact.SteadyK(z, exact.InitialRatio()));
+    }
+    return (kThetaS - kThetaR) * integral * kLength / n / 3.0;
+}
+
 constexpr double kSpacing = 0.0625;  // kPa between the points of the water-content curve
 constexpr double kTolerance = 5e-3;  // m of head, the agreement the finest run must reach
 constexpr double kDriest = -6.0;     // kPa, drier than every pressure of the runs
@@ -316,7 +342,9 @@ TEST_F(InfiltrationRunTest, SolverCurvesAreFarCloserThanTheTolerance) {
 
 // The heads of the whole road against the analytical ones at four times across the transient. Halving
 // the rows and the time step together halves the error (the steps are first order) and brings the
-// finest run within the tolerance; by then the surface head has moved fifty times as much.
+// finest run within the tolerance; by then the surface head has moved fifty times as much. The water
+// balance of every saved step closes, and the water stored since t = 0 converges to the analytical
+// gain.
 TEST_F(InfiltrationRunTest, HeadsFollowSrivastavaAndYehAndConvergeUnderRefinement) {
     const CSrivastavaYeh exact = Solution();
     const std::vector<double> times = {3600.0, 7200.0, 14400.0, 28800.0};  // about T/4 to 2T
@@ -326,18 +354,28 @@ TEST_F(InfiltrationRunTest, HeadsFollowSrivastavaAndYehAndConvergeUnderRefinemen
         int rows;
         double increment;
     };
-    std::vector<std::vector<double>> errors;
+    std::vector<std::vector<double>> errors, storageErrors;
     for (const Level& level : {Level{10, 1200.0}, Level{20, 600.0}, Level{40, 300.0}}) {
         SCOPED_TRACE("rows = " + std::to_string(level.rows));
-        const auto heads =
-            Infiltrate("column" + std::to_string(level.rows), level.rows, level.increment, times, kSpacing);
+        const std::string name = "column" + std::to_string(level.rows);
+        const auto heads = Infiltrate(name, level.rows, level.increment, times, kSpacing);
         ASSERT_EQ(heads.size(), times.size());
-        std::vector<double> e;
+        std::vector<double> e, s;
         for (double t : times) {
             e.push_back(HeadError(exact, heads.at(t), t));
             ExpectWithinTheCurves(heads.at(t));
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, ".QEF%02d",
+                          static_cast<int>(std::lround(t / level.increment)));
+            const std::vector<double> totals = BalanceTotals(folder.Read(name + suffix));
+            ASSERT_EQ(totals.size(), 7u) << suffix;
+            double sum = 0.0;
+            for (int k = 0; k < 6; ++k) sum += std::fabs(totals[k]);
+            EXPECT_LT(std::fabs(totals[6]), 1e-6 * sum) << suffix;
+            s.push_back(std::fabs(totals[5] / StoredWater(exact, t) - 1.0));
         }
         errors.push_back(e);
+        storageErrors.push_back(s);
     }
     for (std::size_t i = 0; i < times.size(); ++i) {
         SCOPED_TRACE("t = " + std::to_string(times[i]));
@@ -345,7 +383,9 @@ TEST_F(InfiltrationRunTest, HeadsFollowSrivastavaAndYehAndConvergeUnderRefinemen
         for (std::size_t k = 1; k < errors.size(); ++k) {
             EXPECT_GT(errors[k - 1][i] / errors[k][i], 1.8) << "refinement " << k;
             EXPECT_LT(errors[k - 1][i] / errors[k][i], 2.6) << "refinement " << k;
+            EXPECT_GT(storageErrors[k - 1][i] / storageErrors[k][i], 1.6) << "refinement " << k;
         }
+        EXPECT_LT(storageErrors.back()[i], 0.01);
     }
     const double t = times.front();
     EXPECT_GT(std::fabs(exact.PressureHead(kLength, t) - exact.PressureHead(kLength, 0.0)),
