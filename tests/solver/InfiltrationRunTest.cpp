@@ -216,10 +216,11 @@ protected:
 
     // Runs the column from the steady state under q0 (an earlier steady run) with steps of `increment`
     // up to the last of `times`, saving the steps that end at `times`; returns the heads of each saved
-    // step, or nothing when a run failed. The data file says the run starts at `startStep`.
+    // step, or nothing when a run failed. The data file says the run starts at `startStep`; an adaptive
+    // method other than 0 lets the steps be reached in sub-steps of at most 5 % change, at least 10 s.
     std::map<double, std::vector<double>> Infiltrate(const std::string& name, int rows, double increment,
                                                      const std::vector<double>& times, double spacing,
-                                                     int startStep = 1) {
+                                                     int startStep = 1, int adaptiveMethod = 0) {
         std::map<double, std::vector<double>> heads;
         if (!RunFile(name + "_initial", DataFileText(Column(rows, kQ0, spacing)))) {
             ADD_FAILURE() << "steady run failed\n" << log;
@@ -227,6 +228,12 @@ protected:
         }
         DataFileModel m = Column(rows, kQ, spacing);
         m.analysisType = 2;
+        if (adaptiveMethod != 0) {
+            m.adaptive = 1;
+            m.adaptiveMethod = adaptiveMethod;
+            m.maxChangePercent = 5.0;
+            m.minimumIncrement = 10.0;
+        }
         const int steps = static_cast<int>(std::lround(times.back() / increment));
         for (int s = 1; s <= steps; ++s) {
             const double elapsed = s * increment;
@@ -470,4 +477,40 @@ TEST_F(InfiltrationRunTest, RestartAppendsToTheLogWithoutAHeading) {
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
     EXPECT_EQ(std::count(after.begin(), after.end(), std::string("Convergence information.")), 1);
+}
+
+namespace {
+
+// The step number and elapsed time a result file gives on its fifth line.
+std::pair<int, double> StepOfFile(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    for (int row = 0; row < 5 && std::getline(in, line); ++row) {
+    }
+    std::pair<int, double> step{0, 0.0};
+    ScanText(line.c_str(), "%d %lf", &step.first, &step.second);
+    return step;
+}
+
+}  // namespace
+
+// Adaptive stepping on a nonlinear problem: table steps of an hour, each reached in the sub-steps every
+// method chooses for itself (far more rows in the log than table steps), end exactly at the table times
+// and follow the analytical heads about as closely as fixed steps of ten minutes do.
+TEST_F(InfiltrationRunTest, AdaptiveSubStepsReachTheTableTimesAndFollowTheAnalyticalHeads) {
+    const CSrivastavaYeh exact = Solution();
+    const std::vector<double> times = {3600.0, 7200.0, 14400.0, 28800.0};
+    for (int method : {1, 2, 3}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        const auto heads = Infiltrate("adaptive", 20, 3600.0, times, kSpacing, 1, method);
+        ASSERT_EQ(heads.size(), times.size());
+        EXPECT_GT(RowSteps(Lines("adaptive.qncnv")).size(), 2u * transient.steps.size());
+        for (double t : times) {
+            char name[32];
+            const int step = static_cast<int>(std::lround(t / 3600.0));
+            std::snprintf(name, sizeof name, "adaptive.qh%02d", step);
+            EXPECT_EQ(StepOfFile(folder.Read(name)), std::make_pair(step, t));
+            EXPECT_LT(HeadError(exact, heads.at(t), t), 2.0 * kTolerance) << "t = " << t;
+        }
+    }
 }
