@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "solver/DataFileText.h"
-#include "solver/EarlierRunText.h"
 #include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
@@ -72,7 +71,10 @@ protected:
         m.analysisType = 2;
         for (int s = 1; s <= steps; ++s)
             m.steps.push_back({end / steps, end * s / steps, s == steps ? 1 : 0});
-        if (!RunFile("strip", FromEarlierRun(m, 1, folder.File("initial.qnd"), "initial.qnd", 0))) return {};
+        m.startStep = 1;
+        m.earlierRun = folder.File("initial.qnd");
+        m.earlierStep = 0;
+        if (!RunFile("strip", DataFileText(m))) return {};
         nodes = m.nodes;
         char name[32];
         std::snprintf(name, sizeof name, "strip.qh%02d", steps);

@@ -13,7 +13,6 @@
 #include "framework/TextScan.h"
 #include "solver/ConvergenceLog.h"
 #include "solver/DataFileText.h"
-#include "solver/EarlierRunText.h"
 #include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/MaterialFunctions.h"
@@ -241,10 +240,11 @@ protected:
                                            [&](double t) { return std::fabs(t - elapsed) < 1e-6 * t; });
             m.steps.push_back({increment, elapsed, saved ? 1 : 0});
         }
-        const std::string text =
-            FromEarlierRun(m, startStep, folder.File(name + "_initial.qnd"), name + "_initial.qnd", 0);
+        m.startStep = startStep;
+        m.earlierRun = folder.File(name + "_initial.qnd");
+        m.earlierStep = 0;
         transient = m;
-        if (!RunFile(name, text)) {
+        if (!RunFile(name, DataFileText(m))) {
             ADD_FAILURE() << "transient run failed\n" << log;
             return heads;
         }
@@ -469,9 +469,11 @@ TEST_F(InfiltrationRunTest, RestartAppendsToTheLogWithoutAHeading) {
     ASSERT_EQ(RowSteps(before), (std::vector<int>{1, 2, 3, 4}));
     ASSERT_EQ(before.size(), 14u);
 
-    ASSERT_TRUE(
-        RunFile("restart", FromEarlierRun(transient, 3, folder.File("restart.qnd"), "restart.qnd", 2)))
-        << log;
+    DataFileModel restart = transient;
+    restart.startStep = 3;
+    restart.earlierRun = folder.File("restart.qnd");
+    restart.earlierStep = 2;
+    ASSERT_TRUE(RunFile("restart", DataFileText(restart))) << log;
     const std::vector<std::string> after = Lines("restart.qncnv");
     EXPECT_EQ(RowSteps(after), (std::vector<int>{1, 2, 3, 4}));
     ASSERT_EQ(after.size(), before.size());
