@@ -79,6 +79,10 @@ bool CheckMenuItem(QMenuBar* menuBar, int commandId, bool check) {
     });
 }
 
+int MenuItemCommand(const QAction* action) {
+    return action ? action->property(kCommandProperty).toInt() : 0;
+}
+
 bool TriggerMenuItem(QMenuBar* menuBar, int commandId) {
     QAction* target = nullptr;
     ForEachItem(menuBar, commandId, [&target](QAction* a) {

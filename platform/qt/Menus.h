@@ -20,6 +20,9 @@ bool EnableMenuItem(QMenuBar* menuBar, int commandId, bool enable);
 bool IsMenuItemEnabled(QMenuBar* menuBar, int commandId);
 bool CheckMenuItem(QMenuBar* menuBar, int commandId, bool check);
 
+// The command id of a menu item; 0 for none (a popup, a separator, no item).
+int MenuItemCommand(const QAction* action);
+
 // Chooses an item as the user does (nothing when it is greyed); tests drive menus through it.
 bool TriggerMenuItem(QMenuBar* menuBar, int commandId);
 

@@ -18,6 +18,7 @@
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceGraphDrawing.h"
 #include "solver/SolverModelStore.h"
+#include "solver/ui/SolverHelp.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ CConvergenceGraphWindow::CConvergenceGraphWindow(QWidget* owner) : QMainWindow(o
     if (auto menu = pellora::FindMenuTemplate("GraphPlot")) {
         menu_ = pellora::BuildMenuBar(*menu, this, [this](int id) { Command(id); });
         setMenuBar(menu_);
+        InstallMenuHelp(menu_);
     }
     chart_ = new pellora::ChartWidget(this);
     setCentralWidget(chart_);

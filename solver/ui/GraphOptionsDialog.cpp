@@ -33,7 +33,6 @@ using pellora::DialogMessage;
 namespace {
 
 constexpr int kGraphOptionsTemplate = 102;
-constexpr int kGraphOptionsHelpTopic = 22102;
 enum : int {
     kResidualRadio = 1003,
     kConductivityRadio = 1004,
@@ -300,7 +299,7 @@ long long ConvergenceGraphOptionsProc(Dialog& dialog, const DialogEvent& event,
         Initialise(dialog, *state);
         return 1;
     case DialogMessage::Help:
-        ShowHelpContext(kGraphOptionsHelpTopic);
+        ShowHelpForId(kGraphOptionsTemplate);
         return 1;
     case DialogMessage::Command:
         switch (event.id) {

@@ -9,6 +9,7 @@
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
 #include "framework/StringTable.h"
+#include "framework/ui/Help.h"
 #include "numerics/properties/SoilModel.h"
 #include "platform/qt/QtUiBridge.h"
 #include "solver/AnalysisStart.h"
@@ -232,6 +233,10 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
             return 1;
         case DialogMessage::Close:
             // The dialog is the window's whole client area: it goes only with the window.
+            return 1;
+        case DialogMessage::Help:
+            // The run dialog is the main window's face: its help is the contents.
+            ShowHelpContents();
             return 1;
         case DialogMessage::Command:
             break;

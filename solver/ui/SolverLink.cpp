@@ -86,8 +86,11 @@ long long HandleStressLinkMessage(long long code, long long lParam) {
             std::atomic_ref<int>(SolverStore().quiet).store(1);
             SendRunDialogCommand(kStopCommand);
             return 1;
+        case kStressStartAtStep:
+            // The partner's step replaces whatever initial conditions were chosen here.
+            SolverStore().solveInfo.initialConditionChoice = 0;
+            return SendSolverCommand(kStartTimeCommand, lParam) != 0 ? 1 : 0;
         default:
-            // A start at a chosen step needs the start-step choice, which this solver does not offer yet.
             return 0;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
+#include "framework/ui/Splash.h"
 #include "platform/core/LinkTransport.h"
 #include "platform/qt/DesktopApplication.h"
 #include "platform/qt/Dialog.h"
@@ -19,6 +20,7 @@
 #include "solver/ui/ConvergenceGraphWindow.h"
 #include "solver/ui/RunDialog.h"
 #include "solver/ui/SolverCommandLine.h"
+#include "solver/ui/SolverHelp.h"
 #include "solver/ui/SolverWindow.h"
 
 namespace {
@@ -64,6 +66,7 @@ int SolverWinMain(int argc, char** argv) {
     }
     app.exitWhenDone = line.exitWhenDone;
     if (line.start) PostRunDialogCommand(kStartCommand);
+    ShowSplash(app.mainWindow, kSolverSplashBitmap, 5);
 
     const int code = application.Run();
     CloseSolverWindows();
@@ -111,13 +114,18 @@ bool OpenSolverWindows() {
         manager.cancel();
     });
 
+    InstallSolverHelp();
     SetGraphWindowClosedHandler([] { UpdateRunButtons(); });
     if (!CreateRunDialog(kRunTemplate)) return false;
+    ShowSplash(window, kSolverSplashBitmap, 2);
     UpdateSolverMenus();
     window->show();
     app.runDialog->show();
     window->FitRunDialog();
+    ShowSplash(window, kSolverSplashBitmap, 4);
+    ShowSplash(window, kSolverSplashBitmap, 3);
     SetSolverWindowTitle();
+    ShowSplash(window, kSolverSplashBitmap, 1);
     return true;
 }
 

@@ -28,8 +28,11 @@
 #include "solver/RunState.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
+#include "solver/InitialConditionNames.h"
 #include "solver/ui/ConvergenceGraphWindow.h"
+#include "solver/ui/InitialConditionDialogs.h"
 #include "solver/ui/RunDialog.h"
+#include "solver/ui/SolverHelp.h"
 #include "solver/ui/SolverLink.h"
 
 namespace {
@@ -112,10 +115,22 @@ void OpenDataFileDialog() {
     QFileDialog dialog(app.mainWindow, QString::fromStdString(LoadProgramString(kOpenTitleText)));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("PELLORA Files (*.qnz *.qnd)"));
+    dialog.setNameFilters(QtNameFilters(LoadProgramString(kOpenFilterText)));
     dialog.setDefaultSuffix(QStringLiteral("qnd"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     OpenChosenDataFile(dialog.selectedFiles().front().toStdString());
+}
+
+// Command 124: the stress partner of a coupled run sets the start step itself; anyone else chooses it
+// in the Start Time dialog.
+long long StartTime(long long step) {
+    SolverAppState& app = SolverApp();
+    const SolverModelStore& store = SolverStore();
+    if (store.analysis.analysisType == static_cast<int>(AnalysisType::Consolidation) && app.partner) {
+        if (step == store.solveInfo.startStep) return 0;
+        return SetStartStep(static_cast<int>(step));
+    }
+    return RunStartTimeDialog(app.mainWindow) == pellora::IDOK ? 1 : 0;
 }
 
 long long HandleCommand(int command, long long lParam) {
@@ -133,6 +148,9 @@ long long HandleCommand(int command, long long lParam) {
         case kOpenDataFileCommand:
             OpenDataFileDialog();
             return 0;
+        case kOpenInitialConditionsCommand:
+            RunOpenInitialConditionsDialog(app.mainWindow);
+            return 0;
         case kExitCommand:
             if (app.mainWindow) app.mainWindow->close();
             return 0;
@@ -142,6 +160,8 @@ long long HandleCommand(int command, long long lParam) {
         case kOpenAndReadCommand:
             OpenAndRead();
             return 0;
+        case kStartTimeCommand:
+            return StartTime(lParam);
         case kUsingHelpCommand:
             ShowDefaultHelpTopic();
             return 0;
@@ -293,11 +313,14 @@ void UpdateSolverMenus() {
     const bool computing = IsComputing();
     const bool loaded = store.fileLoaded != 0;
     const bool coupled = IsCoupledType(store.analysis.analysisType);
+    const bool steady = store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
     QMenuBar* menu = app.mainWindow->Menu();
     if (menu) {
         pellora::EnableMenuItem(menu, kNewCommand, !computing && loaded && !coupled);
         pellora::EnableMenuItem(menu, kOpenDataFileCommand, !computing && !coupled);
+        pellora::EnableMenuItem(menu, kOpenInitialConditionsCommand, !computing && loaded && !steady);
         pellora::EnableMenuItem(menu, kExitCommand, !computing && !coupled);
+        pellora::EnableMenuItem(menu, kStartTimeCommand, !computing && loaded && !coupled && !steady);
     }
     SetSolverWindowTitle();
 }
@@ -310,6 +333,7 @@ CSolverMainWindow::CSolverMainWindow() {
     if (auto menu = pellora::FindMenuTemplate("PELLORA2")) {
         menu_ = pellora::BuildMenuBar(*menu, this, [](int command) { PostSolverCommand(command); });
         setMenuBar(menu_);
+        InstallMenuHelp(menu_);
     }
 }
 
@@ -366,6 +390,10 @@ void CSolverMainWindow::UpdateRunControls() {
 
 void CSolverMainWindow::ClearToNewState() {
     SendSolverCommand(kNewCommand);
+}
+
+void CSolverMainWindow::ShowInitialConditionFiles() {
+    ShowRunFileNames();
 }
 
 void CSolverMainWindow::ShowRunEnded() {

@@ -29,9 +29,11 @@ enum SolverCommand : int {
     kExitRequestCommand = 101,
     kNewCommand = 102,
     kOpenDataFileCommand = 105,
+    kOpenInitialConditionsCommand = 106,
     kExitCommand = 110,
     kHelpTopicsCommand = 112,
     kOpenAndReadCommand = 120,
+    kStartTimeCommand = 124,  // the stress partner's start step in lParam, or the Start Time dialog
     kUsingHelpCommand = 40001,
 };
 
@@ -102,6 +104,9 @@ int OpenChosenDataFile(const std::string& path);
 void SetSolverWindowTitle();
 void UpdateSolverMenus();
 
+// The solver's start-up picture.
+inline constexpr int kSolverSplashBitmap = 4505;
+
 class CSolverMainWindow : public QMainWindow, public CRunWindow {
 public:
     CSolverMainWindow();
@@ -120,6 +125,7 @@ public:
     void UpdateRunControls() override;
     void ClearToNewState() override;
     void ShowRunEnded() override;
+    void ShowInitialConditionFiles() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,8 +138,8 @@ private:
 };
 
 // Start-up without the application and the command line: the store reset, the main window with its
-// bridge and run dialog, the link endpoint. False when the dialog templates are missing. Tests open and
-// close the windows around each case.
+// bridge and run dialog, the link endpoint, the help hooks and the first steps of the splash. False
+// when the dialog templates are missing. Tests open and close the windows around each case.
 bool OpenSolverWindows();
 void CloseSolverWindows();
 
