@@ -7,6 +7,7 @@
 
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
+#include "framework/ui/Help.h"
 #include "framework/ui/Splash.h"
 #include "platform/core/LinkTransport.h"
 #include "platform/qt/DesktopApplication.h"
@@ -144,5 +145,6 @@ void CloseSolverWindows() {
     app.endpoint.reset();
     delete app.mainWindow;
     app.mainWindow = nullptr;
+    CloseAllHelp();
     FreeSolverModelStore();
 }
