@@ -109,10 +109,7 @@ bool OpenSolverWindows() {
     }
 
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, window, [](QSessionManager& manager) {
-        if (!IsComputing()) return;
-        ShowMessageBox(SolverMessageOwner(), pellora::MB_OK | pellora::MB_ICONWARNING, "%s",
-                       LoadProgramString(kComputingMessage).c_str());
-        manager.cancel();
+        if (!QueryEndSession()) manager.cancel();
     });
 
     InstallSolverHelp();

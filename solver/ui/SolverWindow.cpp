@@ -193,6 +193,13 @@ unsigned CalcThreadMessageId() {
     return id;
 }
 
+int QueryEndSession() {
+    if (!IsComputing()) return 1;
+    ShowCaptionedMessage(SolverMessageOwner(), pellora::MB_OK | pellora::MB_ICONWARNING,
+                         LoadProgramString(kSolveTitleText).c_str(), LoadProgramString(kComputingMessage).c_str());
+    return 0;
+}
+
 bool IsDataFileLoaded() {
     return SolverApp().dataFileLoadedForLink;
 }

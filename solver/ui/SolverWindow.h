@@ -100,6 +100,8 @@ long long SendSolverCommand(int command, long long lParam = 0);
 
 void HandleCalcThreadMessage(int code, long long lParam);
 bool IsDataFileLoaded();
+// Whether the desktop session may end: not while a run is in progress (said in a warning).
+int QueryEndSession();
 int OpenChosenDataFile(const std::string& path);
 void SetSolverWindowTitle();
 void UpdateSolverMenus();

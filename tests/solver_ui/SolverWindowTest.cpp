@@ -2,9 +2,13 @@
 // buttons and menus by run state, a run seen mid-run (held by the pause) and at its end, Stop, the
 // link requests held during a run, closing the window during a run, and a batch start that cannot run.
 
+// Before Qt, whose "slots" keyword the model builder uses as a name.
+#include "solver/DataFileText.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,7 @@
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
 #include "solver/ui/ConvergenceGraphWindow.h"
+#include "solver/ui/InitialConditionDialogs.h"
 #include "solver/ui/RunDialog.h"
 #include "solver/ui/SolverLink.h"
 #include "solver/ui/SolverWindow.h"
@@ -36,6 +41,41 @@ namespace {
 std::string Fixture(const std::string& name) {
     std::ifstream in(std::string(PELLORA_FIXTURES) + "/solver/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A saturated strip 1 m long under a head held at its left end, in three saved steps with adaptive
+// stepping: a transient run that writes the files a restart needs.
+std::string AdaptiveStrip() {
+    DataFileModel m;
+    m.title = "Transient strip";
+    m.analysisType = 2;
+    m.maxIterations = 20;
+    m.tolerance = 1e-9;
+    m.materials.push_back({1, 1, 1, 1});
+    m.conductivity.push_back({"K", {{-100.0, 1e-5}, {0.0, 1e-5}, {100.0, 1e-5}}, 1e-5, 0.0});
+    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
+    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+    for (int i = 0; i <= 4; ++i) {
+        const int bottom = m.AddNode(0.25 * i, 0.0), top = m.AddNode(0.25 * i, 0.1);
+        for (int n : {bottom, top}) {
+            if (i == 0) {
+                m.Node(n).hydraulicType = 1;
+                m.Node(n).hydraulicValue = m.Node(n).y + 1.0;
+            }
+            if (i == 0 || i == 4) {
+                m.Node(n).thermalType = 1;
+                m.Node(n).thermalValue = 10.0;
+            }
+        }
+        if (i > 0) m.AddElement({top, top - 2, bottom - 2, bottom});
+    }
+    m.steps = {{250.0, 250.0, 1}, {250.0, 500.0, 1}, {250.0, 750.0, 1}};
+    m.adaptive = 1;
+    m.maxChangePercent = 10.0;
+    m.adaptiveMethod = 1;
+    m.minimumIncrement = 7.0;
+    return DataFileText(m);
 }
 
 class SolverWindowTest : public ::testing::Test {
@@ -333,6 +373,59 @@ TEST_F(SolverWindowTest, PartnerPauseHoldsTheThreadAtItsNextPollAndResumeLetsItF
     EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressStopQuietly, 0, {}}), 1);
     ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
     EXPECT_FALSE(IsRunPaused());
+}
+
+TEST_F(SolverWindowTest, AdaptiveFileRunsWithTheStepListAndItsSavedStepsAreOfferedInStartTime) {
+    folder.Write("strip.qnd", AdaptiveStrip());
+    ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
+    RunDialog().button(kStartCommand).click();
+    ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
+    WaitFor([] { return false; }, 50ms);
+    EXPECT_EQ(RunDialog().templateId(), kRunTemplateWithSteps);
+    EXPECT_GE(RunDialog().list(191).count(), 3);  // at least one line per step
+    EXPECT_EQ(Iterations().back(), "Done.");
+    ASSERT_EQ(sink->Count(), 0u) << sink->Texts()[0];
+    for (const char* saved : {"strip.qh01", "strip.qm01", "strip.qh02", "strip.qm02", "strip.qh03"})
+        EXPECT_TRUE(std::filesystem::exists(folder.File(saved))) << saved;
+
+    // Every step's heads are saved now; step 3 starts from those of step 2.
+    QPointer<pellora::Dialog> startTime = CreateStartTimeDialog(SolverApp().mainWindow);
+    auto steps = startTime->combo(kStartStepCombo);
+    ASSERT_EQ(steps.count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(steps.itemText(i).substr(steps.itemText(i).size() - 3), "Yes") << i;
+    steps.choose(2);
+    startTime->button(pellora::IDOK).click();
+    startTime->dispose();
+    EXPECT_EQ(sink->Count(), 0u);
+    EXPECT_EQ(SolverStore().solveInfo.initialHeadFile, folder.File("strip.qh02"));
+    EXPECT_EQ(SolverStore().solveInfo.materialPropertyFile, folder.File("strip.qm02"));
+    EXPECT_EQ(RunDialog().label(204).text(), "3");
+    EXPECT_EQ(RunDialog().label(161).text(), "Initial K From:");
+}
+
+TEST_F(SolverWindowTest, RaiseRequestOfASecondLaunchRestoresTheWindow) {
+    SolverApp().mainWindow->showMinimized();
+    ASSERT_TRUE(SolverApp().mainWindow->isMinimized());
+    EXPECT_EQ(SolverWindowProc(SolverMessage{pellora::WM_APP_RAISE, 0, 0, {}}), 0);
+    EXPECT_FALSE(SolverApp().mainWindow->isMinimized());
+    EXPECT_TRUE(SolverApp().mainWindow->isVisible());
+}
+
+TEST_F(SolverWindowTest, EndingTheSessionIsRefusedOnlyDuringARun) {
+    EXPECT_EQ(QueryEndSession(), 1);
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    EXPECT_EQ(QueryEndSession(), 1);
+    EXPECT_EQ(sink->Count(), 0u);
+    StartPausedRun();
+    EXPECT_EQ(QueryEndSession(), 0);
+    ASSERT_EQ(sink->Count(), 1u);
+    const pellora::MessageBoxRequest shown = sink->Shown()[0];
+    EXPECT_EQ(shown.text, "Computation in progress.\nPress STOP before closing Windows.");
+    EXPECT_EQ(shown.caption, "PELLORA SOLVE - ");
+    EXPECT_EQ(shown.style & 0xF0u, static_cast<unsigned>(pellora::MB_ICONWARNING));
+    EXPECT_TRUE(IsComputing());  // the run goes on
+    ResumeAndWaitForTheEnd();
+    EXPECT_EQ(QueryEndSession(), 1);
 }
 
 }  // namespace
