@@ -231,4 +231,28 @@ TEST_F(SolverLinkTest, SavedChangesAreReadAgainAndSolvedOnRequest) {
     EXPECT_TRUE(Exists(folder.File("dam.qh00")));
 }
 
+TEST_F(SolverLinkTest, SecondLaunchBringsTheRunningSolverForwardInsteadOfStartingAnother) {
+    LaunchFlags().autoStartSolve = 0;
+    LaunchFlags().autoExitSolve = 0;
+    ASSERT_TRUE(LaunchPeerProgram(IDS_SOLVER_PROGRAM, host_->dataFile));
+    ASSERT_TRUE(WaitFor([] { return SolveProxy().IsLinked(); }));
+    const long long solver = SolveProxy().Peer();
+
+    // Without automatic start it is only brought forward: no second solver links itself, no run.
+    ASSERT_TRUE(LaunchPeerProgram(IDS_SOLVER_PROGRAM, host_->dataFile));
+    WaitFor([] { return false; }, 500ms);
+    EXPECT_EQ(Count(received_, "VORN DEFINE to SOLVE link"), 1);
+    EXPECT_EQ(Count(received_, "Message indicating problem re-solved."), 0);
+    EXPECT_FALSE(Exists(folder.File("dam.qh00")));
+    EXPECT_EQ(SolveProxy().Peer(), solver);
+
+    // With it, the running solver solves its file again.
+    LaunchFlags().autoStartSolve = 1;
+    ASSERT_TRUE(LaunchPeerProgram(IDS_SOLVER_PROGRAM, host_->dataFile));
+    ASSERT_TRUE(WaitFor([&] { return Count(received_, "Message indicating problem re-solved.") == 1; }));
+    EXPECT_TRUE(Exists(folder.File("dam.qh00")));
+    EXPECT_EQ(Count(received_, "VORN DEFINE to SOLVE link"), 1);
+    EXPECT_EQ(SolveProxy().Peer(), solver);
+}
+
 }  // namespace
