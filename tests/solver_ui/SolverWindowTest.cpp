@@ -387,6 +387,10 @@ TEST_F(SolverWindowTest, AdaptiveFileRunsWithTheStepListAndItsSavedStepsAreOffer
     ASSERT_EQ(sink->Count(), 0u) << sink->Texts()[0];
     for (const char* saved : {"strip.qh01", "strip.qm01", "strip.qh02", "strip.qm02", "strip.qh03"})
         EXPECT_TRUE(std::filesystem::exists(folder.File(saved))) << saved;
+    // Reopened, the file has a convergence log to show.
+    EXPECT_FALSE(RunDialog().button(kGraphCommand).isEnabled());
+    ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
+    EXPECT_TRUE(RunDialog().button(kGraphCommand).isEnabled());
 
     // Every step's heads are saved now; step 3 starts from those of step 2.
     QPointer<pellora::Dialog> startTime = CreateStartTimeDialog(SolverApp().mainWindow);
@@ -424,8 +428,10 @@ TEST_F(SolverWindowTest, EndingTheSessionIsRefusedOnlyDuringARun) {
     EXPECT_EQ(shown.caption, "PELLORA SOLVE - ");
     EXPECT_EQ(shown.style & 0xF0u, static_cast<unsigned>(pellora::MB_ICONWARNING));
     EXPECT_TRUE(IsComputing());  // the run goes on
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(folder.File("dam.lkv")); }, 5s));  // the run's lock
     ResumeAndWaitForTheEnd();
     EXPECT_EQ(QueryEndSession(), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("dam.lkv")));
 }
 
 }  // namespace
