@@ -126,6 +126,7 @@ TEST_F(InitialConditionDialogsTest, StartTimeOffersEveryStepWithWhetherItsHeadFi
     EXPECT_EQ(steps.itemText(1), " 2           8.6400E+04           1.7280E+05      No");
     EXPECT_EQ(steps.itemText(2), " 3           8.6400E+04           2.5920E+05      Yes");
     EXPECT_EQ(steps.currentIndex(), 0);  // the start step
+    EXPECT_TRUE(dialog->savePng(std::string(PELLORA_TEST_OUTPUT) + "/start_time.png"));
     dialog->dispose();
 
     // A later start step is selected when the dialog opens again; an emptied table is read again.
@@ -335,6 +336,7 @@ TEST_F(InitialConditionDialogsTest, OpenInitialConditionsOffersHeadAndPwpFilesAn
     next = folder.File("other.qh04");
     dialog->button(kOpenFileButton).click();
     EXPECT_EQ(shown(), (Shown{"other.qh04", "(none)", "cover.u01"}));
+    EXPECT_TRUE(dialog->savePng(std::string(PELLORA_TEST_OUTPUT) + "/open_initial_conditions.png"));
     dialog->combo(kFileTypeCombo).choose(1);
     dialog->button(pellora::IDOK).click();
     dialog->dispose();

@@ -378,9 +378,16 @@ TEST_F(SolverWindowTest, PartnerPauseHoldsTheThreadAtItsNextPollAndResumeLetsItF
 TEST_F(SolverWindowTest, AdaptiveFileRunsWithTheStepListAndItsSavedStepsAreOfferedInStartTime) {
     folder.Write("strip.qnd", AdaptiveStrip());
     ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
-    RunDialog().button(kStartCommand).click();
-    ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
-    WaitFor([] { return false; }, 50ms);
+    EXPECT_TRUE(pellora::IsMenuItemEnabled(Menu(), kStartTimeCommand));
+    EXPECT_TRUE(pellora::IsMenuItemEnabled(Menu(), kOpenInitialConditionsCommand));
+    StartPausedRun();
+    EXPECT_EQ(RunDialog().templateId(), kRunTemplateWithSteps);
+    // The start and its files are not changed under a run.
+    EXPECT_FALSE(pellora::IsMenuItemEnabled(Menu(), kStartTimeCommand));
+    EXPECT_FALSE(pellora::IsMenuItemEnabled(Menu(), kOpenInitialConditionsCommand));
+    ResumeAndWaitForTheEnd();
+    EXPECT_TRUE(pellora::IsMenuItemEnabled(Menu(), kStartTimeCommand));
+    EXPECT_TRUE(pellora::IsMenuItemEnabled(Menu(), kOpenInitialConditionsCommand));
     EXPECT_EQ(RunDialog().templateId(), kRunTemplateWithSteps);
     EXPECT_GE(RunDialog().list(191).count(), 3);  // at least one line per step
     EXPECT_EQ(Iterations().back(), "Done.");
