@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include "framework/FileExists.h"
 #include "framework/MessageBox.h"
