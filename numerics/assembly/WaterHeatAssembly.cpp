@@ -253,7 +253,11 @@ int Assemble(bool transient) {
                 }
                 a.waterFlux[en.node[r]] += rw;
             }
-            LumpStorageMatrix(Sh);
+            // The latent heat of a freezing point stays with the temperature change of that point.
+            if (en.hasMidSideNode)
+                LumpStorageMatrix(Sh);
+            else
+                LumpStorageMatrixByRows(Sh);
             for (int r = 0; r < kSlots; ++r) {
                 if (!en.heatFree[r]) continue;
                 double rh = 0.0;
@@ -289,6 +293,17 @@ void LumpStorageMatrix(double S[8][8]) {
     const double factor = std::fabs(trace) > 1e-20 ? total / trace : 0.0;
     for (int r = 0; r < kSlots; ++r)
         for (int c = 0; c < kSlots; ++c) S[r][c] = r == c ? S[r][c] * factor : 0.0;
+}
+
+void LumpStorageMatrixByRows(double S[8][8]) {
+    for (int r = 0; r < kSlots; ++r) {
+        double sum = 0.0;
+        for (int c = 0; c < kSlots; ++c) {
+            sum += S[r][c];
+            S[r][c] = 0.0;
+        }
+        S[r][r] = sum;
+    }
 }
 
 int AssembleSteadyEquations() {

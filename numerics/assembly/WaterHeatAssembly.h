@@ -34,3 +34,11 @@ int AssembleTransientEquations();
 // (sum of all entries) / (sum of the diagonal), or set to 0 when that sum is 1e-20 or less in magnitude,
 // and every other entry becomes 0.
 void LumpStorageMatrix(double S[8][8]);
+
+// Lumps an 8 x 8 storage matrix onto its diagonal by rows: each diagonal entry becomes the sum of its
+// row, every other entry 0. Each integration point's capacity then reaches the nodes in the shares its
+// temperature is interpolated from, so the heat the lumped matrix stores over a step is the sum of the
+// points' capacities times their own temperature changes, however much the capacity differs between
+// the points (latent heat at a point that freezes). Only for elements whose shape functions are never
+// negative (no mid-side node), where no row sum can be negative.
+void LumpStorageMatrixByRows(double S[8][8]);

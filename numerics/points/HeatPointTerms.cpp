@@ -1,5 +1,6 @@
 #include "numerics/points/HeatPointTerms.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/points/SoilPoint.h"
@@ -62,8 +63,20 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
     const double unfrozenBefore = PointWaterContent(point, pp, pc, 1);
     const double unfrozenMean = 0.5 * (unfrozenNow + unfrozenBefore);
 
-    // Ice the temperature change makes: 1.09 times the water that freezes, at points in phase change.
-    double iceChange = 0.0;
+    // Block 1 holds the change made so far in the step, so the ice at the start of the step is block 2
+    // less block 1 in every iteration.
+    if (run.iterationNumber == 1) point.Heat(1) = 0.0;
+    double startIce = point.Heat(2) - point.Heat(1);
+    if (startIce < 0.0) startIce = 0.0;
+    // The water still liquid at the start of the step: a point that froze in part while it stayed just
+    // above the phase-change temperature holds more ice than that temperature says.
+    const double liquidBefore = std::min(unfrozenBefore, totalWater - startIce / kIceExpansion);
+
+    // At points in phase change the ice follows the rate of change of unfrozen water with temperature g:
+    // the chord over the step, kept at least at the largest value the step has used so far. A point whose
+    // latent heat holds it just above freezing sees no chord there; without the largest value its
+    // iterations would swing between freezing it and not, and so never settle.
+    double ice = startIce;
     if (transient) {
         const std::size_t seq = static_cast<std::size_t>(point.sequence);
         if (seq >= tables.phaseChangeMarker.Count() || seq >= tables.peakFreezingSlope.Count()) {
@@ -72,26 +85,28 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
         }
         PhaseChangeMarker& marker = tables.phaseChangeMarker[seq];
         const bool completed = run.phaseChangeSearchState == kPhaseChangeCompleted;
+        double g = 0.0;
         if (Tc != Tp && (marker != PhaseChangeMarker::None || completed)) {
-            const double chord = (unfrozenNow - unfrozenBefore) / (Tc - Tp);
-            if (chord > kSmallestFreezingSlope) iceChange = -kIceExpansion * (unfrozenNow - unfrozenBefore);
+            const double chord = (unfrozenNow - liquidBefore) / (Tc - Tp);
+            if (chord > kSmallestFreezingSlope) g = chord;
         }
         if (completed) {
             if (marker == PhaseChangeMarker::Thawed && Tc < Tf) marker = PhaseChangeMarker::None;
             if (marker == PhaseChangeMarker::Frozen && Tc > Tf) marker = PhaseChangeMarker::None;
         }
+        double& peak = tables.peakFreezingSlope[seq];
+        if (g > peak) peak = g;
+        g = peak;
+        if (g > kSmallestFreezingSlope && Tc != Tp) ice = startIce - kIceExpansion * g * (Tc - Tp);
     }
 
-    // Block 1 holds the change made so far in the step, so the ice at the start of the step is block 2
-    // less block 1 in every iteration.
-    if (run.iterationNumber == 1) point.Heat(1) = 0.0;
-    double startIce = point.Heat(2) - point.Heat(1);
-    if (startIce < 0.0) startIce = 0.0;
-    double ice = startIce + iceChange;
     const double capacityIce = Tp > Tf ? 0.0 : ice;
-    if (Tc > Tf && ice > 0.0) ice = 0.0;  // all ice melts above the phase-change temperature
+    // Ice melts above the phase-change temperature while the point warms; a point that cools there is
+    // still giving up its latent heat and keeps the ice that heat has made.
+    if (Tc > Tf && Tc >= Tp && ice > 0.0) ice = 0.0;
     // The ice holds no more than the water the point has beyond its unfrozen water at the end of the step.
-    const double mostIce = (totalWater - unfrozenNow) * kIceExpansion;
+    const double coldest = -s.maximumSuction;
+    const double mostIce = (totalWater - PointWaterContent(point, coldest, coldest, 1)) * kIceExpansion;
     if (ice > mostIce) ice = mostIce;
     if (ice < 0.0) ice = 0.0;
     point.Heat(1) = ice - startIce;
@@ -103,10 +118,6 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
     if (transient && Tc != Tp) {
         const double effective = -(ice - startIce) / (kIceExpansion * (Tc - Tp));
         if (effective > 0.0) slope = effective;
-    }
-    if (transient) {
-        double& peak = tables.peakFreezingSlope[static_cast<std::size_t>(point.sequence)];
-        if (slope > peak) peak = slope;
     }
     const double latent = s.latentHeatOfWater * slope;
     point.Heat(3) = slope;

@@ -136,20 +136,38 @@ TEST_F(HeatStorageTest, LatentHeatOfAFreezingPointEqualsTheHeatOfTheIceItForms) 
     EXPECT_NEAR(Gas(element, 0, 0), kThetaS, 1e-15);
 }
 
-TEST_F(HeatStorageTest, AnOvershootThatEndsAboveFreezingKeepsNoLatentHeat) {
+// A point whose latent heat holds it above freezing: the slope of the overshoot stays, the point keeps the
+// ice that heat has made, and its iterations settle instead of swinging between frozen and not.
+TEST_F(HeatStorageTest, AnOvershootThatEndsAboveFreezingKeepsTheIceItsLatentHeatMade) {
     BeginStep(1.0);
     Iterate(-3.0);  // first iteration overshoots far below freezing; the search marks the point
     double C = Iterate(-3.0);
     EXPECT_GT(C, 10.0 * kSensible);
     EXPECT_GT(Ice(), 0.4);
     EXPECT_EQ(model.run.phaseChangeSearchState, kPhaseChangeCompleted);
-    C = Iterate(0.5);  // the step ends above freezing
-    EXPECT_NEAR(C, kSensible, 1e-6);
-    EXPECT_EQ(Ice(), 0.0);
+    const double slope = kThetaS / 4.0;  // all the water over the 4 C of the overshoot
+    for (int k = 0; k < 3; ++k) {
+        C = Iterate(0.5);  // the step ends above freezing
+        EXPECT_NEAR(C, kSensible + kLatentHeat * slope, 1e-6 * C) << k;
+        EXPECT_NEAR(Ice(), 1.09 * slope * 0.5, 1e-14) << k;
+        EXPECT_NEAR((C - kSensible) * (1.0 - 0.5), kLatentHeat * Ice() / 1.09, 1e-6 * C) << k;
+    }
     // Back above freezing after the search completed: the Frozen marker is cleared.
     EXPECT_EQ(model.tables.phaseChangeMarker[0], PhaseChangeMarker::None);
-    C = Iterate(0.5);
-    EXPECT_NEAR(C, kSensible, 1e-6);
+
+    // Next step the point freezes only the water still liquid.
+    const double partial = Ice();
+    BeginStep(0.5);
+    Iterate(-1.0);
+    for (int k = 0; k < 3; ++k) C = Iterate(-1.0);
+    EXPECT_NEAR(Ice(), 1.09 * (kThetaS - Unfrozen(-1.0)), 1e-14);
+    // The step started above 0 C: no ice term in the capacity.
+    EXPECT_NEAR((C - kSensible) * 1.5, kLatentHeat * (Ice() - partial) / 1.09, 1e-6 * C);
+
+    // Warming above freezing melts it all and takes the heat back.
+    BeginStep(-1.0);
+    Iterate(2.0);
+    for (int k = 0; k < 3; ++k) C = Iterate(2.0);
     EXPECT_EQ(Ice(), 0.0);
 }
 
@@ -172,14 +190,15 @@ TEST_F(HeatStorageTest, SmallTemperatureChangesUseTheChordSoTheEnergyStillBalanc
 }
 
 TEST_F(HeatStorageTest, IceNeverExceedsTheWaterThePointHolds) {
-    // A point with more ice than its water allows (restart data) is cut to 1.09 (theta_t - theta_n).
+    // A point with more ice than its water allows (restart data) is cut to 1.09 theta_t, the ice of all
+    // its water (the water-content function leaves none unfrozen at the maximum suction).
     BeginStep(-0.5);
-    for (int i = 0; i < 4; ++i) Heat(element, 2, i) = 0.43;
+    for (int i = 0; i < 4; ++i) Heat(element, 2, i) = 0.45;
     Iterate(-0.5);
-    EXPECT_NEAR(Ice(), 1.09 * (kThetaS - Unfrozen(-0.5)), 1e-14);
+    EXPECT_NEAR(Ice(), 1.09 * kThetaS, 1e-14);
     // And the next iteration starts from what is left, not from a taken-back change.
     Iterate(-0.5);
-    EXPECT_NEAR(Ice(), 1.09 * (kThetaS - Unfrozen(-0.5)), 1e-14);
+    EXPECT_NEAR(Ice(), 1.09 * kThetaS, 1e-14);
 }
 
 TEST_F(HeatStorageTest, SteadyStateAddsNoIceAndNoLatentTerm) {

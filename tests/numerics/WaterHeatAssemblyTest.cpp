@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -183,6 +184,43 @@ TEST(LumpStorageMatrix, KeepsTheTotalOnTheDiagonal) {
         for (double v : row) EXPECT_EQ(v, 0.0);
 }
 
+// A bilinear square whose first integration point has 100 times the heat capacity of the others, as a
+// point in phase change has: lumped by rows, the heat stored for any nodal temperature change is each
+// point's capacity times the change interpolated to that point; the diagonal scaling misplaces it.
+TEST(LumpStorageMatrix, ByRowsKeepsEachPointsHeatWithItsOwnTemperatureChange) {
+    const double g = 1.0 / std::sqrt(3.0);
+    const double points[4][2] = {{-g, -g}, {g, -g}, {g, g}, {-g, g}};
+    const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const double capacity[4] = {100.0, 1.0, 1.0, 1.0};
+    double S[8][8] = {}, N[4][4];
+    for (int p = 0; p < 4; ++p) {
+        for (int i = 0; i < 4; ++i)
+            N[p][i] = 0.25 * (1 + points[p][0] * corners[i][0]) * (1 + points[p][1] * corners[i][1]);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) S[r][c] += capacity[p] * N[p][r] * N[p][c];
+    }
+    double byRows[8][8], scaled[8][8];
+    std::copy(&S[0][0], &S[0][0] + 64, &byRows[0][0]);
+    std::copy(&S[0][0], &S[0][0] + 64, &scaled[0][0]);
+    LumpStorageMatrixByRows(byRows);
+    LumpStorageMatrix(scaled);
+    const std::vector<std::vector<double>> changes{{1.0, 0.2, -0.5, 0.3}, {-2.0, -1.0, 0.0, -1.5}};
+    for (const std::vector<double>& dT : changes) {
+        double atPoints = 0.0, rows = 0.0, diagonal = 0.0;
+        for (int p = 0; p < 4; ++p)
+            for (int i = 0; i < 4; ++i) atPoints += capacity[p] * N[p][i] * dT[static_cast<std::size_t>(i)];
+        for (int i = 0; i < 4; ++i) {
+            rows += byRows[i][i] * dT[static_cast<std::size_t>(i)];
+            diagonal += scaled[i][i] * dT[static_cast<std::size_t>(i)];
+        }
+        EXPECT_NEAR(rows, atPoints, 1e-12 * std::fabs(atPoints));
+        EXPECT_GT(std::fabs(diagonal - atPoints), 0.05 * std::fabs(atPoints));
+    }
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (r != c) EXPECT_EQ(byRows[r][c], 0.0);
+}
+
 // With a vanishing step the transient matrix is the storage matrix: its water block is diagonal on
 // elements without mid-side nodes and consistent on the others, its heat block diagonal on all.
 TEST_F(WaterHeatAssemblyTest, WaterStorageIsLumpedOnlyWithoutMidSideNodes) {
@@ -314,7 +352,7 @@ TEST_F(WaterHeatAssemblyTest, StepConservesWaterAndHeat) {
         ASSERT_TRUE(ComputeWaterElementMatrices(static_cast<long>(e), Kw, Sw, Vw, Gw));
         ASSERT_TRUE(ComputeHeatElementMatrices(static_cast<long>(e), Kh, Sh, Vh));
         LumpStorageMatrix(Sw);
-        LumpStorageMatrix(Sh);
+        LumpStorageMatrixByRows(Sh);
         for (int k = 0; k < 4; ++k) {
             const int n = model.elements[e].kernel.nodes[k];
             const FixtureNode& now = model.Node(n);

@@ -28,6 +28,8 @@ struct DataFileNode {
     int thermalType = 0;  // 1 temperature
     double thermalValue = 0.0;
     int coverCode = 0;  // the cover layer whose base the node lies on
+    int thermalInitial = 0;  // 1: starts at initialTemperature, else at the phase-change temperature
+    double initialTemperature = 0.0;
 };
 
 struct DataFileElement {
@@ -59,6 +61,10 @@ struct DataFileModel {
     int analysisView = 1;  // 1 two-dimensional, 2 axisymmetric
     double unitWeight = 9.807;
     std::string unitText = "J/s/m/C";  // metres and seconds
+    int groundFreezing = 0;
+    double phaseChangeTemperature = 0.0;
+    double latentHeat = 3.34e8;  // of fusion, per unit volume of water
+    int phaseChangePoints = 10;  // most integration points one phase-change search marks per direction
     // CONVERGE
     int maxIterations = 50;
     double tolerance = 1e-4, maxKChange = 1.0, kChangeRate = 1.1, minKChange = 1e-4;
@@ -174,7 +180,8 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += " TIMESTAMP " + Padded(m.time, 24) + "\r\n";
     t += " ANALYSIS\r\n";
     t += Line(" %5d %5d %+12.4e %5d %5d %+12.4e %+12.4e %u %i %u %s %5d", m.analysisType, m.analysisView,
-              m.unitWeight, 1, 0, 0.0, 3.34e8, 0u, 10, 0u, m.unitText.c_str(), 0);
+              m.unitWeight, 1, 0, m.phaseChangeTemperature, m.latentHeat,
+              static_cast<unsigned>(m.groundFreezing), m.phaseChangePoints, 0u, m.unitText.c_str(), 0);
     t += " RUNOFF\r\n 0\r\n CONVERGE\r\n";
     t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %+12.4e %5d %5d", m.maxIterations, m.tolerance,
               m.maxKChange, m.kChangeRate, m.minKChange, m.solverMaxIterations, m.solverTolerance,
@@ -205,7 +212,8 @@ inline std::string DataFileText(const DataFileModel& m) {
             "%02d "
             "%02d %02d %1d %+12.4e %f %d %2d %2d %f %d %+12.4e",
             static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, 0, n.review, 0, n.coverCode, 0.0,
-            n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, 0, 0.0, 100.0, 0, 0, 0, 0.0, 0, 0.0);
+            n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, n.thermalInitial, n.initialTemperature, 100.0, 0,
+            0, 0, 0.0, 0, 0.0);
     }
     t += Keyword("ELEMENT", m.elements.size());
     for (std::size_t i = 0; i < m.elements.size(); ++i) {
