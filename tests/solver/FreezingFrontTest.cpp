@@ -83,8 +83,8 @@ DataFileModel FreezingColumn(double h, double dt, const std::vector<double>& sav
     m.phaseChangeTemperature = 0.0;
     m.latentHeat = kLatentHeat;
     m.phaseChangePoints = 1000;
-    m.maxIterations = 60;
-    m.tolerance = 1e-6;
+    m.maxIterations = 100;
+    m.tolerance = 1e-3;  // C, the change of the temperatures between iterations
     m.materials.push_back({1, 1, 1, 1});
     m.conductivity.push_back({"K", {}, 1e-6, 0.0});
     m.waterContent.push_back(
@@ -162,12 +162,13 @@ protected:
     }
 
     // The mean front error over the saved days, each checked against a few per cent of the front plus
-    // one element. Linear interpolation across the kink of the profile at the front places it up to
-    // about a third of an element too deep.
+    // half an element: linear interpolation across the kink of the profile at the front places it up to
+    // about a third of an element too deep. Every step has to converge.
     double FrontError(double h, double dt, const std::string& name) {
         const std::vector<double> days{1.0, 2.0, 4.0};
         const DataFileModel m = FreezingColumn(h, dt, days);
         EXPECT_TRUE(Run(m, name)) << log;
+        EXPECT_EQ(log.find("Not converged"), std::string::npos) << name << log.substr(log.find("Not converged") > 6000 ? log.find("Not converged") - 6000 : 0, 6100);
         double sum = 0.0;
         for (double day : days) {
             const int step = static_cast<int>(std::lround(day * kDay / dt));
@@ -175,7 +176,7 @@ protected:
             std::snprintf(file, sizeof file, "%s.qh%02d", name.c_str(), step);
             const double front = FrontDepth(m, file);
             const double expected = NeumannFront(day * kDay);
-            EXPECT_NEAR(front, expected, 0.03 * expected + h) << name << ", day " << day;
+            EXPECT_NEAR(front, expected, 0.03 * expected + 0.5 * h) << name << ", day " << day;
             sum += std::fabs(front - expected);
         }
         return sum / static_cast<double>(days.size());
@@ -185,9 +186,9 @@ protected:
 };
 
 // Halving the elements and quartering the step (the time error is of first order, the front's of the
-// order of the element) at least nearly halves the error.
+// order of the element) at least halves the error.
 TEST_F(FreezingFrontTest, FrontFollowsNeumannAndConvergesUnderRefinement) {
     const double coarse = FrontError(0.1, 2.0 * 3600.0, "coarse");
     const double fine = FrontError(0.05, 0.5 * 3600.0, "fine");
-    EXPECT_LT(fine, 0.6 * coarse);
+    EXPECT_LT(fine, 0.5 * coarse);
 }
