@@ -249,6 +249,8 @@ int RunTransientAnalysis() {
         for (;;) {  // sub-steps
             if (!IsComputing()) return 0;
             ClearPhaseChangeTables();
+            // Each step reports the completion of its own phase-change search.
+            if (CSoilModel* soil = CurrentSoilModel()) soil->RunState().phaseChangeReported = false;
             {
                 std::lock_guard<std::mutex> lock(store.graphMutex);
                 GraphSettings().graphStep = n;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr double kDay = 86400.0;
+constexpr char kSearchCompleted[] = "Phase change search completed.";
 constexpr double kSurface = -10.0, kInitial = 5.0;  // deg C; the phase-change temperature is 0
 constexpr double kDepth = 2.0, kWidth = 0.1;        // m; the cold does not reach the bottom in the run
 constexpr double kFineDepth = 0.6;                  // the front stays in the finely meshed top
@@ -168,7 +169,13 @@ protected:
         const std::vector<double> days{1.0, 2.0, 4.0};
         const DataFileModel m = FreezingColumn(h, dt, days);
         EXPECT_TRUE(Run(m, name)) << log;
-        EXPECT_EQ(log.find("Not converged"), std::string::npos) << name << log.substr(log.find("Not converged") > 6000 ? log.find("Not converged") - 6000 : 0, 6100);
+        EXPECT_EQ(log.find("Not converged"), std::string::npos) << name;
+        // Every step completes its phase-change search and says so once.
+        std::size_t completions = 0;
+        for (std::size_t at = log.find(kSearchCompleted); at != std::string::npos;
+             at = log.find(kSearchCompleted, at + 1))
+            ++completions;
+        EXPECT_EQ(completions, m.steps.size()) << name;
         double sum = 0.0;
         for (double day : days) {
             const int step = static_cast<int>(std::lround(day * kDay / dt));
