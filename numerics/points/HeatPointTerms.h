@@ -11,8 +11,11 @@ int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], lon
 // C, the heat capacity at the step's mean unfrozen water content plus, in a transient analysis, the
 // apparent heat capacity of phase change at points that the phase-change search has marked (or at every
 // point once the search has completed). Over a step the latent term releases (or takes up) the latent heat
-// of exactly the ice the point forms (or loses): C_latent x (Tc - Tp) = -Lf x (ice change) / 1.09, which
-// is Lf times the change of unfrozen water content while the ice stays within the water the point holds.
+// of exactly the ice the point forms (or loses): C_latent x (Tc - Tp) = -Lf x (ice change) / 1.09. The ice
+// change is 1.09 g (Tp - Tc), g being the chord of the unfrozen water content over the step, never less
+// within a step than the largest chord the step has seen (so a point that its latent heat holds just above
+// freezing keeps the ice that heat made, and its iterations settle); the water liquid at the start of a
+// step is what the point's ice leaves of its water when that is less than the curve gives.
 // Updates heat blocks 1 to 4 and gas blocks 0 to 3. -1 after message 1156 when the material has no
 // water-content function (or after a message when the point cannot be read).
 double EvaluateHeatStorage(const double N[8], long element, int point);
