@@ -101,12 +101,15 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
     }
 
     const double capacityIce = Tp > Tf ? 0.0 : ice;
-    // Ice melts above the phase-change temperature while the point warms; a point that cools there is
-    // still giving up its latent heat and keeps the ice that heat has made.
-    if (Tc > Tf && Tc >= Tp && ice > 0.0) ice = 0.0;
-    // The ice holds no more than the water the point has beyond its unfrozen water at the end of the step.
+    // Ice melts above the phase-change temperature; in a transient step only while the point warms, since
+    // a point that cools there is still giving up its latent heat and keeps the ice that heat has made.
+    if (Tc > Tf && (!transient || Tc >= Tp) && ice > 0.0) ice = 0.0;
+    // The ice holds no more than the water the point has beyond its unfrozen water: in a transient step
+    // the water that stays unfrozen at the maximum suction (the ice may run ahead of the temperature
+    // while the latent heat is given up), otherwise the unfrozen water at the end of the step.
     const double coldest = -s.maximumSuction;
-    const double mostIce = (totalWater - PointWaterContent(point, coldest, coldest, 1)) * kIceExpansion;
+    const double unfrozenLeast = transient ? PointWaterContent(point, coldest, coldest, 1) : unfrozenNow;
+    const double mostIce = (totalWater - unfrozenLeast) * kIceExpansion;
     if (ice > mostIce) ice = mostIce;
     if (ice < 0.0) ice = 0.0;
     point.Heat(1) = ice - startIce;
