@@ -109,7 +109,8 @@ int DeleteOldResults() {
         do {
             if (found.isDirectory) continue;
             const int step = StepOfName(found.fileName, pattern);
-            if (step < 0 || (step == 0 && steady) || step < startStep) continue;
+            // Step 0 is a steady state, which a transient run may start from: never removed.
+            if (step <= 0 || step < startStep) continue;
             const std::string path = folder.empty() ? found.fileName : folder + "/" + found.fileName;
             if (!DeleteProjectFile(path)) continue;
             if (!reported) SendIterationLine(kDeletingText);

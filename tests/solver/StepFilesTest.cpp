@@ -101,6 +101,20 @@ TEST_F(StepFilesTest, TransientRunRemovesFromItsStartStepOn) {
     EXPECT_FALSE(Exists("model.qm04"));
 }
 
+// A transient run from the beginning keeps the steady state it may start from, whether its file gives the
+// start step as 1 or leaves it at 0 (a transient run starts at step 1 either way).
+TEST_F(StepFilesTest, TransientRunFromTheBeginningKeepsStepZero) {
+    for (int start : {1, 0}) {
+        Touch({"model.qh00", "model.qm00", "model.qv00", "model.qh01", "model.QEF01", "model.qhin"});
+        Store().analysis.analysisType = 2;
+        Store().solveInfo.startStep = start;
+        ASSERT_EQ(DeleteOldResults(), 1) << start;
+        for (const char* kept : {"model.qh00", "model.qm00", "model.qv00", "model.qhin"})
+            EXPECT_TRUE(Exists(kept)) << kept << " start " << start;
+        for (const char* gone : {"model.qh01", "model.QEF01"}) EXPECT_FALSE(Exists(gone)) << gone << " start " << start;
+    }
+}
+
 TEST_F(StepFilesTest, NothingRemovedSendsNoLine) {
     ASSERT_EQ(DeleteOldResults(), 1);
     EXPECT_TRUE(bridge.lines.empty());
