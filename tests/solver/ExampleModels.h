@@ -94,3 +94,68 @@ inline DataFileModel UnsaturatedColumnModel() {
     m.Node(top - 1).hydraulicType = m.Node(top).hydraulicType = 3;
     return m;
 }
+
+// A sandy loam given by closed forms (van Genuchten water content with alpha = 0.5 /m and n = 2, Mualem
+// conductivity, K at saturation 5e-6 m/s), tabulated at the pressures (kPa) of its point curves.
+struct SandyLoam {
+    static constexpr double ks = 5e-6, thetaS = 0.40, thetaR = 0.05, alpha = 0.5, n = 2.0;
+    static double Saturation(double pressure) {  // effective saturation at a pressure in kPa
+        const double suction = pressure < 0.0 ? -pressure / 9.807 : 0.0;
+        return std::pow(1.0 + std::pow(alpha * suction, n), -(1.0 - 1.0 / n));
+    }
+    static double WaterContent(double pressure) { return thetaR + (thetaS - thetaR) * Saturation(pressure); }
+    static double Conductivity(double pressure) {
+        const double m = 1.0 - 1.0 / n, se = Saturation(pressure);
+        const double kr = std::sqrt(se) * std::pow(1.0 - std::pow(1.0 - std::pow(se, 1.0 / m), m), 2.0);
+        return std::max(ks * kr, 1e-14);
+    }
+};
+
+// A saturated column of sandy loam 2 m high and 0.5 m wide drains for ten days through its base, where
+// the water table is held; its top is closed. Steps grow from an hour to a day, every step saved, with a
+// flux section just above the base.
+inline DataFileModel DrainingColumnModel() {
+    DataFileModel m;
+    m.title = "Draining column";
+    m.comments = "A saturated column 2 m high drains through its base";
+    m.analysisType = 2;
+    m.maxIterations = 100;
+    m.tolerance = 1e-6;
+    m.materials.push_back({1, 1, 1, 1});
+    DataFileFunction k{"Sandy loam K", {}, SandyLoam::ks, 0.0};
+    DataFileFunction theta{"Sandy loam water content", {}, SandyLoam::thetaS, 1e-6};
+    for (double p : {-1000.0, -500.0, -200.0, -100.0, -60.0, -40.0, -30.0, -25.0, -20.0, -17.5, -15.0, -12.5,
+                     -10.0, -8.75, -7.5, -6.25, -5.0, -4.0, -3.0, -2.0, -1.0, -0.5, 0.0}) {
+        k.points.push_back({p, SandyLoam::Conductivity(p)});
+        theta.points.push_back({p, SandyLoam::WaterContent(p)});
+    }
+    m.conductivity.push_back(k);
+    m.waterContent.push_back(theta);
+    m.thermalConductivity.push_back({"Thermal K", {}, 1.5, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 2.5e6, 0.0});
+    const int rows = 20;
+    for (int j = 0; j <= rows; ++j) {
+        const double y = 2.0 * j / rows;
+        const int left = m.AddNode(0.0, y), right = m.AddNode(0.5, y);
+        for (int node : {left, right}) {
+            if (j == 0) {
+                m.Node(node).hydraulicType = 1;
+                m.Node(node).hydraulicValue = 0.0;
+            }
+            if (j == 0 || j == rows) {
+                m.Node(node).thermalType = 1;
+                m.Node(node).thermalValue = 10.0;
+            }
+            m.Node(node).thermalInitial = 1;
+            m.Node(node).initialTemperature = 10.0;
+        }
+        if (j > 0) m.AddElement({left - 2, left - 1, right, left});
+    }
+    double elapsed = 0.0;
+    for (double increment : {3600.0, 3600.0, 7200.0, 14400.0, 28800.0, 28800.0})
+        m.steps.push_back({increment, elapsed += increment, 1});
+    while (elapsed < 10 * 86400.0 - 1.0) m.steps.push_back({86400.0, elapsed += 86400.0, 1});
+    m.startStep = 1;
+    m.fluxSections.push_back({{{-0.1, 0.05, 0.6, 0.05}}});
+    return m;
+}

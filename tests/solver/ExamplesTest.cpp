@@ -103,3 +103,39 @@ TEST_F(ExamplesTest, UnsaturatedColumnRunsToConvergence) {
         }
     }
 }
+
+// After ten days the column stands at equilibrium over the water table, and the water it lost is what
+// the soil's water-content curve gives up between saturation and that equilibrium.
+TEST_F(ExamplesTest, DrainingColumnReachesEquilibriumAndLosesTheWaterItsCurveReleases) {
+    const DataFileModel model = DrainingColumnModel();
+    RunExample(model, "draining-column.qnd");
+    const std::string last = "draining-column.qh15";
+    const std::vector<double> heads = Heads(folder.Read(last));
+    ASSERT_EQ(heads.size(), model.nodes.size());
+    for (std::size_t i = 0; i < heads.size(); ++i) EXPECT_NEAR(heads[i], 0.0, 2e-3) << i + 1;
+
+    // Equilibrium drainage per unit thickness: width x integral over the height of theta_s - theta(-z)
+    // (pressure head -z over the water table), plus the compressibility's share, by Simpson's rule.
+    const double width = 0.5, height = 2.0, gammaW = 9.807, mv = 1e-6;
+    const int intervals = 2000;
+    double released = 0.0;
+    for (int i = 0; i <= intervals; ++i) {
+        const double z = height * i / intervals;
+        const double weight = (i == 0 || i == intervals) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+        released += weight * (SandyLoam::thetaS - SandyLoam::WaterContent(-gammaW * z) + mv * gammaW * z);
+    }
+    released *= width * height / intervals / 3.0;
+
+    // Boundary fluxes and storage change of the balance file (volumes since the start).
+    std::istringstream in(folder.Read("draining-column.QEF15"));
+    std::string line;
+    double v[7] = {};
+    for (int row = 0; row < 10 && std::getline(in, line); ++row) {
+    }
+    ASSERT_EQ(ScanText(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                       &v[6]),
+              7)
+        << line;
+    EXPECT_NEAR(-v[5], released, 0.003 * released);  // the storage lost (measured within 0.05 %)
+    EXPECT_NEAR(v[2], v[5], 1e-6 * std::fabs(v[5]));  // all of it left through the base
+}
