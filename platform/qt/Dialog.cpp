@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -339,9 +340,12 @@ int Dialog::RunModal(const DialogTemplate& dialogTemplate, QWidget* owner, Dialo
                      long long initParam) {
     if (dialogTemplate.Has("child")) return -1;
     Dialog* dialog = Create(dialogTemplate, owner, std::move(proc), DialogMode::Modal, initParam);
+    QPointer<Dialog> alive(dialog);
     if (!dialog->ended_ && !dialog->disposed_) {
         dialog->running_ = true;
         dialog->exec();
+        // Its owner may have been destroyed while it ran, and the dialog with it.
+        if (!alive) return IDCANCEL;
         dialog->running_ = false;
     }
     int code = dialog->endCode_;

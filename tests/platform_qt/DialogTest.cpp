@@ -335,6 +335,16 @@ TEST_F(DialogTest, ModalDialogRunsUntilEndAndOkCancelEndItWhenUnhandled) {
     EXPECT_EQ(sink->Texts(), (std::vector<std::string>{"Cannot find dialog 9999."}));
 }
 
+// The window that owns a modal dialog may go while the dialog runs (a peer program's request closes
+// it): the dialog goes with it and its run ends as cancelled.
+TEST_F(DialogTest, ModalDialogWhoseOwnerGoesWhileItRunsEndsCancelled) {
+    auto* owner = new QWidget;
+    owner->show();
+    QTimer::singleShot(0, [owner] { delete owner; });
+    EXPECT_EQ(Dialog::RunModal(300, owner, nullptr), IDCANCEL);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(DialogTest, ClosingAsksTheProcedureFirst) {
     Recorder keep;
     keep.handle = [](Dialog&, const DialogEvent& e) -> long long {
