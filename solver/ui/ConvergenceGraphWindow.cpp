@@ -7,7 +7,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
@@ -17,17 +21,44 @@
 #include "platform/qt/WindowIds.h"
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceGraphDrawing.h"
+#include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
 #include "solver/ui/SolverHelp.h"
+#include "solver/ui/SolverWindow.h"
 
 namespace {
 
+constexpr int kGraphTitleText = 1100;  // "Convergence - "
 constexpr int kCannotWriteToPrinterMessage = 1282;
 constexpr int kPrinterNameTooLongMessage = 1302;
 constexpr std::size_t kLongestPrinterName = 32;
 
 QPointer<CConvergenceGraphWindow> g_window;
 std::function<void()> g_closedHandler;
+
+// Keeps the boxes this thread raises while it draws under the graph mutex, to be shown once the mutex
+// is released: a box runs a nested loop, in which a link request or the end of a run takes the mutex
+// again on this thread. The boxes of other threads pass straight on.
+class HeldBoxes : public pellora::MessageSink {
+public:
+    explicit HeldBoxes(std::shared_ptr<pellora::MessageSink> next)
+        : next_(std::move(next)), thread_(std::this_thread::get_id()) {}
+
+    int Show(const pellora::MessageBoxRequest& request) override {
+        if (std::this_thread::get_id() != thread_) return next_->Show(request);
+        held_.push_back(request);
+        return pellora::DefaultMessageBoxAnswer(request.style);
+    }
+    void ShowHeld() {
+        for (const pellora::MessageBoxRequest& request : held_) next_->Show(request);
+        held_.clear();
+    }
+
+private:
+    std::shared_ptr<pellora::MessageSink> next_;
+    std::thread::id thread_;
+    std::vector<pellora::MessageBoxRequest> held_;
+};
 
 }  // namespace
 
@@ -82,13 +113,23 @@ void CConvergenceGraphWindow::Command(int commandId) {
 
 int CConvergenceGraphWindow::Redraw() {
     SolverModelStore& store = SolverStore();
-    std::lock_guard<std::mutex> lock(store.graphMutex);
-    pellora::ChartModel& chart = chart_->Chart();
-    chart.Clear();
-    const ConvergenceGraphSettings& s = GraphSettings();
-    if (s.graphType != kResidualGraph) return DrawConductivityGraph(chart, Id(), ConductivityGraphPoints());
-    if (store.computing) return DrawResidualGraph(chart, Id());
-    return DrawHistoryGraph(chart, Id());
+    auto boxes = std::make_shared<HeldBoxes>(pellora::CurrentMessageSink());
+    int drawn = 0;
+    {
+        pellora::ScopedMessageSink holdBoxes(boxes);
+        std::lock_guard<std::mutex> lock(store.graphMutex);
+        pellora::ChartModel& chart = chart_->Chart();
+        chart.Clear();
+        const ConvergenceGraphSettings& s = GraphSettings();
+        if (s.graphType != kResidualGraph)
+            drawn = DrawConductivityGraph(chart, Id(), ConductivityGraphPoints());
+        else if (IsComputing())
+            drawn = DrawResidualGraph(chart, Id());
+        else
+            drawn = DrawHistoryGraph(chart, Id());
+    }
+    boxes->ShowHeld();
+    return drawn;
 }
 
 void CConvergenceGraphWindow::closeEvent(QCloseEvent* event) {
@@ -102,7 +143,7 @@ void CConvergenceGraphWindow::closeEvent(QCloseEvent* event) {
         ClearConvergenceLogRows();
     }
     // The model read for an idle graph is not kept once the graph is gone.
-    if (modelLoaded && !store.computing) {
+    if (modelLoaded && !IsRunInProgress()) {
         FreeSolverModelStore();
         ResetSolverModelStore(1);
     }
@@ -115,6 +156,10 @@ CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner) {
     auto* window = new CConvergenceGraphWindow(owner);
     g_window = window;
     SolverModelStore& store = SolverStore();
+    const std::string& path = store.currentDataFile;
+    const std::size_t offset = static_cast<std::size_t>(std::max(store.fileNameOffset, 0));
+    window->setWindowTitle(QString::fromStdString(LoadProgramString(kGraphTitleText) +
+                                                  (offset < path.size() ? path.substr(offset) : std::string())));
     {
         std::lock_guard<std::mutex> lock(store.graphMutex);
         store.graphWindow = window->Id();
@@ -125,6 +170,12 @@ CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner) {
 }
 
 CConvergenceGraphWindow* OpenGraphWindow() { return g_window; }
+
+void CloseGraphWindowLater(pellora::OwnerId) {
+    // Called under the graph mutex, which the window's close takes itself.
+    if (CConvergenceGraphWindow* window = g_window)
+        QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+}
 
 void SetGraphWindowClosedHandler(std::function<void()> handler) { g_closedHandler = std::move(handler); }
 

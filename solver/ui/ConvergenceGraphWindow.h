@@ -53,6 +53,9 @@ private:
 CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner);
 // The open graph window, or nullptr.
 CConvergenceGraphWindow* OpenGraphWindow();
+// Closes the open graph window once control is back in the event loop: the model store's reset
+// takes the window with it.
+void CloseGraphWindowLater(pellora::OwnerId window);
 
 // Called after the graph window has closed (the run dialog enables its Graph button again).
 void SetGraphWindowClosedHandler(std::function<void()> handler);

@@ -25,6 +25,7 @@
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
 #include "solver/ui/ConvergenceGraphWindow.h"
+#include "solver/ui/SolverWindow.h"
 
 using pellora::Dialog;
 using pellora::DialogEvent;
@@ -71,7 +72,8 @@ struct GraphOptionsState {
     double fontSize = 125.0;
 };
 
-bool Computing() { return SolverStore().computing != 0; }
+// A run that was stopped but whose thread has not ended yet still owns the model.
+bool Computing() { return IsRunInProgress(); }
 bool SteadyState() { return SolverStore().analysis.analysisType == kSteadyStateAnalysis; }
 
 std::string StepEntry(int step) {

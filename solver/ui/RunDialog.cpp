@@ -72,12 +72,14 @@ void TickRunningIcon(Dialog& dialog) {
     if (nowRunning) dialog.postCommand(kFlushListsCommand);
 }
 
-// Start a run; a batch run that cannot start ends the program with a failure.
+// Start a run; a batch run that cannot start ends the program with a failure. A stopped run whose
+// finish has not been handled yet is still in progress: a new thread now would be the one that
+// finish waits for, while that thread waits for this window.
 long long StartButton() {
     SolverModelStore& store = SolverStore();
     SolverAppState& app = SolverApp();
-    if (store.currentDataFile.empty() || IsComputing()) {
-        if (app.exitWhenDone && !IsComputing()) PostSolverCommand(kExitRequestCommand, 1);
+    if (store.currentDataFile.empty() || IsRunInProgress()) {
+        if (app.exitWhenDone && !IsRunInProgress()) PostSolverCommand(kExitRequestCommand, 1);
         return 0;
     }
     g_iterations.Reset();
@@ -112,7 +114,7 @@ long long GraphButton() {
     SolverAppState& app = SolverApp();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CConvergenceGraphWindow* window = OpenConvergenceGraphWindow(app.mainWindow);
-    if (window && !IsComputing()) {
+    if (window && !IsRunInProgress()) {
         SolverModelStore& store = SolverStore();
         {
             std::lock_guard<std::mutex> lock(store.graphMutex);
@@ -318,6 +320,7 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
             SetLabel(dialog, 204, "");
             return 1;
         case kCoupledStartDialogCommand:
+            if (IsRunInProgress()) return 1;
             if (StartAnalysis(kCoupledStartCommand) == 0) FinishAnalysis(0);
             return 1;
         default:

@@ -20,7 +20,7 @@ int HeldLinkMessageCount() {
 }
 
 int DeferLinkMessage(const SolverMessage& message) {
-    if (IsComputing()) {
+    if (IsRunInProgress()) {
         if (message.message == kCommandMessage || message.message == SolverMessageId(kOpenFileMessageText)) {
             g_held.push_back(message);
             return 1;
@@ -33,7 +33,7 @@ int DeferLinkMessage(const SolverMessage& message) {
     }
     if (g_replaying) return 0;
     g_replaying = true;
-    while (!g_held.empty() && !IsComputing()) {
+    while (!g_held.empty() && !IsRunInProgress()) {
         SolverMessage held = std::move(g_held.front());
         g_held.pop_front();
         SolverWindowProc(held);

@@ -114,6 +114,7 @@ bool OpenSolverWindows() {
 
     InstallSolverHelp();
     SetGraphWindowClosedHandler([] { UpdateRunButtons(); });
+    InstallGraphWindowCloser(CloseGraphWindowLater);
     if (!CreateRunDialog(kRunTemplate)) return false;
     ShowSplash(window, kSolverSplashBitmap, 2);
     UpdateSolverMenus();
@@ -132,6 +133,7 @@ void CloseSolverWindows() {
     if (app.mainWindow) app.mainWindow->StopRunAndWait();
     if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->close();
     SetGraphWindowClosedHandler(nullptr);
+    InstallGraphWindowCloser(nullptr);
     InstallRunDialogBridge(nullptr);
     InstallMainWindowBridge(nullptr);
     InstallRunWindow(nullptr);

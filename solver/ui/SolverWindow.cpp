@@ -204,6 +204,10 @@ bool IsDataFileLoaded() {
     return SolverApp().dataFileLoadedForLink;
 }
 
+bool IsRunInProgress() {
+    return IsComputing() || SolverRun().thread.joinable();
+}
+
 long long SolverWindowProc(const SolverMessage& message) {
     SolverAppState& app = SolverApp();
     if (DeferLinkMessage(message)) return 0;
@@ -371,6 +375,8 @@ void CSolverMainWindow::StopRunAndWait() {
 
 void CSolverMainWindow::closeEvent(QCloseEvent* event) {
     SolverAppState& app = SolverApp();
+    // A batch run cut short has not written its results.
+    if (app.exitWhenDone && SolverRun().thread.joinable()) app.exitCode = 1;
     StopRunAndWait();
     app.closing = true;
     CloseAllHelp();

@@ -99,6 +99,9 @@ void PostSolverCommand(int command, long long lParam = 0);
 long long SendSolverCommand(int command, long long lParam = 0);
 
 void HandleCalcThreadMessage(int code, long long lParam);
+// Whether a run holds the model: from its start until its thread has been waited for. Stop clears
+// the computing flag at once, but the thread works on until it notices. User-interface thread only.
+bool IsRunInProgress();
 bool IsDataFileLoaded();
 // Whether the desktop session may end: not while a run is in progress (said in a warning).
 int QueryEndSession();

@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,22 @@
 #include "support/QtTestApplication.h"
 
 namespace {
+
+// Records each box and whether the graph mutex was held while it was up (tried from another thread).
+class GraphMutexProbe : public pellora::RecordingMessageSink {
+public:
+    int Show(const pellora::MessageBoxRequest& request) override {
+        const bool free = std::async(std::launch::async, [] {
+                              std::mutex& mutex = SolverStore().graphMutex;
+                              if (!mutex.try_lock()) return false;
+                              mutex.unlock();
+                              return true;
+                          }).get();
+        if (!free) ++heldDuringBox;
+        return RecordingMessageSink::Show(request);
+    }
+    std::atomic<int> heldDuringBox{0};
+};
 
 class ConvergenceGraphWindowTest : public ::testing::Test {
 protected:
@@ -176,6 +194,34 @@ TEST_F(ConvergenceGraphWindowTest, ClosingForgetsTheLogAndTellsTheRunDialog) {
     EXPECT_TRUE(ConvergenceLogRows().empty());
     EXPECT_TRUE(ConvergenceStepBoundaries().empty());
     SetGraphWindowClosedHandler(nullptr);
+}
+
+// A box runs a nested loop, in which a link request or the end of the run may take the graph mutex
+// again on this thread: the graph's boxes about missing data come once the mutex is released.
+TEST_F(ConvergenceGraphWindowTest, NoDataBoxesAreShownWithTheGraphMutexReleased) {
+    auto probe = std::make_shared<GraphMutexProbe>();
+    pellora::ScopedMessageSink scoped(probe);
+    struct Case {
+        const char* name;
+        int computing;
+        int graphType;
+        int message;
+    };
+    const Case cases[] = {{"history without a log", 0, kResidualGraph, 4045},
+                          {"residuals before any iteration", 1, kResidualGraph, 4045},
+                          {"conductivity without points", 1, kConductivityGraph, 4044}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe->Clear();
+        probe->heldDuringBox = 0;
+        SolverStore().computing = c.computing;
+        GraphSettings().graphType = c.graphType;
+        EXPECT_EQ(window->Redraw(), 1);
+        ASSERT_EQ(probe->Count(), 1u);
+        EXPECT_EQ(probe->Texts()[0].rfind(LoadProgramString(c.message), 0), 0u) << probe->Texts()[0];
+        EXPECT_EQ(probe->heldDuringBox.load(), 0);
+        EXPECT_TRUE(sink->Texts().empty());
+    }
 }
 
 TEST_F(ConvergenceGraphWindowTest, GraphOptionsRefuseBadFieldsAndStoreGoodOnes) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@
 #include "platform/core/MessageSink.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/Menus.h"
+#include "platform/qt/QtUiBridge.h"
 #include "resources/StringResources.h"
+#include "solver/ConvergenceGraph.h"
 #include "solver/RunBridge.h"
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
@@ -246,6 +249,55 @@ TEST_F(SolverWindowTest, GraphButtonOpensTheGraphWindowOnceAndComesBackWhenItClo
     EXPECT_TRUE(RunDialog().button(kStartCommand).isEnabled());
 }
 
+// The graph window names the data file it shows, and a reset of the model takes the window with it,
+// so that the Graph button and the next run's redraw requests follow the window that is open.
+TEST_F(SolverWindowTest, GraphWindowNamesItsFileAndGoesWithTheModelsReset) {
+    const std::function<void()> resets[] = {
+        [&] { ASSERT_TRUE(pellora::TriggerMenuItem(Menu(), kNewCommand)); },
+        [&] { ASSERT_EQ(OpenChosenDataFile(folder.File("other.qnd")), 1); },
+        [&] { EXPECT_EQ(SolverWindowProc(SolverMessage{SolverMessageId(kNewFileMessageText), 0, 0, {}}), 3); },
+    };
+    const char* names[] = {"File New", "another file opened", "the link's new file"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+        StartPausedRun();
+        RunDialog().button(kGraphCommand).click();
+        ASSERT_NE(OpenGraphWindow(), nullptr);
+        EXPECT_EQ(OpenGraphWindow()->windowTitle().toStdString(), "Convergence - dam.qnd");
+        ResumeAndWaitForTheEnd();
+        ASSERT_NE(OpenGraphWindow(), nullptr);
+
+        resets[i]();
+        EXPECT_TRUE(WaitFor([] { return OpenGraphWindow() == nullptr; }, 2s));
+        EXPECT_EQ(SolverStore().graphWindow, 0);
+    }
+}
+
+// Graph Options may be open over the graph window when a peer's new file resets the model: both go.
+TEST_F(SolverWindowTest, GraphOptionsOpenAtAResetGoWithTheGraphWindow) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    RunDialog().button(kGraphCommand).click();
+    ResumeAndWaitForTheEnd();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    // A quit that an earlier case of this process posted would end the dialog's loop at once; the
+    // program's own loop clears it.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    QObject scope;
+    QTimer::singleShot(0, &scope,
+                       [] { SolverWindowProc(SolverMessage{SolverMessageId(kNewFileMessageText), 0, 0, {}}); });
+    // Should the window stay, the options end here instead of holding the test.
+    QTimer::singleShot(5000, &scope, [] {
+        if (auto* options = qobject_cast<pellora::Dialog*>(QApplication::activeModalWidget())) options->end(99);
+    });
+    EXPECT_EQ(RunGraphOptionsDialog(*OpenGraphWindow()), pellora::IDCANCEL);
+    EXPECT_EQ(OpenGraphWindow(), nullptr);
+    EXPECT_TRUE(SolverStore().currentDataFile.empty());
+}
+
 TEST_F(SolverWindowTest, StopEndsTheRunWithoutResults) {
     ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
     StartPausedRun();
@@ -296,6 +348,74 @@ TEST_F(SolverWindowTest, LinkRequestsDuringARunAreHeldAndHandledInOrderAfterIt) 
     ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
 }
 
+// Stop clears the computing flag at once, but the thread still works on the model until it ends and
+// has been waited for: whatever would change or free the model waits for that too.
+TEST_F(SolverWindowTest, BetweenStopAndTheEndOfTheThreadTheModelIsLeftToTheThread) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    // The graph window of the last run holds the model it read for its history.
+    StartPausedRun();
+    ResumeAndWaitForTheEnd();
+    EXPECT_EQ(SendRunDialogCommand(kGraphCommand), 1);
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    ASSERT_EQ(GraphSettings().modelLoadedByGraph, 1);
+    sink->Clear();
+
+    StartPausedRun();
+    RunDialog().button(kStopCommand).click();
+    ASSERT_FALSE(IsComputing());
+    ASSERT_TRUE(SolverRun().thread.joinable());  // not yet waited for: no event has been handled
+    const std::size_t nodes = SolverStore().nodes.Count();
+    ASSERT_GT(nodes, 0u);
+
+    // The link's new file is held as during the run.
+    EXPECT_EQ(SolverWindowProc(SolverMessage{SolverMessageId(kNewFileMessageText), 0, 0, {}}), 3);
+    EXPECT_EQ(SolverWindowProc(SolverMessage{pellora::WM_COPYDATA, 77, 0, folder.File("other.qnd")}), 0);
+    EXPECT_EQ(HeldLinkMessageCount(), 2);
+    EXPECT_EQ(SolverStore().currentDataFile, folder.File("dam.qnd"));
+    // Closing the graph window does not free the model it once read.
+    OpenGraphWindow()->close();
+    EXPECT_EQ(SolverStore().nodes.Count(), nodes);
+    // The Graph command only opens the window; it reads no model of its own.
+    EXPECT_EQ(SendRunDialogCommand(kGraphCommand), 1);
+    EXPECT_EQ(GraphSettings().modelLoadedByGraph, 0);
+    EXPECT_EQ(SolverStore().nodes.Count(), nodes);
+
+    ResumeAndWaitForTheEnd();
+    ASSERT_TRUE(WaitFor([&] { return SolverStore().currentDataFile == folder.File("other.qnd"); }, 2s));
+    EXPECT_EQ(HeldLinkMessageCount(), 0);
+    EXPECT_EQ(RunDialog().label(158).text(), "other.qnd");
+}
+
+// A stopped run whose thread has ended but whose finish is still queued: a Start now would make a
+// second thread, which that finish would then wait for while the thread waits for the window.
+TEST_F(SolverWindowTest, StartBeforeTheStoppedRunsFinishIsHandledIsRefused) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    // The thread's finish is held back here and queued once the thread has ended.
+    InstallMainWindowBridge(nullptr);
+    RunDialog().button(kStopCommand).click();
+    ASSERT_TRUE(WaitFor([] { return !SolverRun().threadRunning.load(); }));
+    ASSERT_TRUE(SolverRun().thread.joinable());
+    InstallMainWindowBridge(SolverApp().mainWindowBridge.get());
+    SolverApp().mainWindowBridge->Post(kCalcThreadFinished, 0);
+
+    for (int command : {static_cast<int>(kStartCommand), static_cast<int>(kCoupledStartDialogCommand)}) {
+        SCOPED_TRACE(command);
+        SendRunDialogCommand(command, 1);
+        const bool started = IsComputing();
+        if (started) SolverApp().mainWindow->StopRunAndWait();  // keeps the test from hanging
+        ASSERT_FALSE(started);
+    }
+    ResumeAndWaitForTheEnd();
+    EXPECT_EQ(Iterations().back(), "Done.");
+    EXPECT_EQ(sink->Count(), 0u);
+
+    // Once the finish has been handled, Start runs again.
+    StartPausedRun();
+    ResumeAndWaitForTheEnd();
+    EXPECT_TRUE(std::filesystem::exists(folder.File("dam.qh00")));
+}
+
 TEST_F(SolverWindowTest, ApplicationClosedDuringARunEndsTheSolverAfterIt) {
     ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
     StartPausedRun();
@@ -309,13 +429,21 @@ TEST_F(SolverWindowTest, ApplicationClosedDuringARunEndsTheSolverAfterIt) {
 }
 
 TEST_F(SolverWindowTest, ClosingTheWindowDuringARunStopsAndJoinsTheThreadFirst) {
-    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
-    StartPausedRun();
-    SolverApp().mainWindow->close();
-    EXPECT_FALSE(SolverRun().thread.joinable());
-    EXPECT_FALSE(IsComputing());
-    EXPECT_TRUE(SolverApp().closing);
-    EXPECT_FALSE(std::filesystem::exists(folder.File("dam.lkv")));
+    // A batch run cut short has no results: its exit code says so.
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch run" : "interactive run");
+        TearDown();
+        ASSERT_TRUE(OpenSolverWindows());
+        ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+        SolverApp().exitWhenDone = batch;
+        StartPausedRun();
+        SolverApp().mainWindow->close();
+        EXPECT_FALSE(SolverRun().thread.joinable());
+        EXPECT_FALSE(IsComputing());
+        EXPECT_TRUE(SolverApp().closing);
+        EXPECT_FALSE(std::filesystem::exists(folder.File("dam.lkv")));
+        EXPECT_EQ(SolverApp().exitCode, batch ? 1 : 0);
+    }
 }
 
 TEST_F(SolverWindowTest, BatchStartOfAMissingOrUnreadableFileEndsWithAFailure) {
