@@ -59,7 +59,7 @@ long long HandleLinkMessage(const SolverMessage& message) {
         return 3;
     }
     if (id == SolverMessageId(kResolveMessageText)) {
-        if (!IsComputing()) PostRunDialogCommand(kStartCommand);
+        if (!IsRunInProgress()) PostRunDialogCommand(kStartCommand);
         return 0;
     }
     if (id == SolverMessageId(kSavedMessageText)) {

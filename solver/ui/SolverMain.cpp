@@ -33,6 +33,9 @@ void ChooseOffscreenWithoutDisplay() {
 }
 
 long long OnLinkMessage(const pellora::LinkMessage& message) {
+    // The calculation thread's message reaches the window only through its bridge; a peer that sends
+    // the same text could make the window wait for a running thread.
+    if (message.message == CalcThreadMessageId()) return 0;
     SolverMessage received{message.message, message.wParam, message.lParam, {}};
     if (message.message == pellora::WM_COPYDATA) {
         // A record that is not one path of a sensible length is refused whole.

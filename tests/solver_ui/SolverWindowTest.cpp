@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "framework/TempFolder.h"
+#include "platform/core/LinkTransport.h"
 #include "platform/core/MessageSink.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/Menus.h"
@@ -540,6 +541,21 @@ TEST_F(SolverWindowTest, AdaptiveFileRunsWithTheStepListAndItsSavedStepsAreOffer
     EXPECT_EQ(SolverStore().solveInfo.materialPropertyFile, folder.File("strip.qm02"));
     EXPECT_EQ(RunDialog().label(204).text(), "3");
     EXPECT_EQ(RunDialog().label(161).text(), "Initial K From:");
+}
+
+// "CalcThreadMsg" belongs to the calculation thread: the same text from a peer of the link is refused
+// (its finish would make the window wait for a running thread, or end a run that never began).
+TEST_F(SolverWindowTest, PeersCannotSendTheCalculationThreadsMessage) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    ASSERT_NE(SolverApp().endpoint, nullptr);
+    const std::size_t nodes = SolverStore().nodes.Count();
+    ASSERT_GT(nodes, 0u);
+    for (int code : {static_cast<int>(kCalcThreadFinished), static_cast<int>(kCalcThreadRedrawGraph)})
+        ASSERT_TRUE(pellora::PostLinkMessage(SolverApp().endpoint->Id(), CalcThreadMessageId(), code, 1));
+    WaitFor([] { return false; }, 200ms);
+    EXPECT_TRUE(Iterations().empty());  // no "Done."
+    EXPECT_EQ(SolverStore().nodes.Count(), nodes);
+    EXPECT_TRUE(RunDialog().button(kStartCommand).isEnabled());
 }
 
 TEST_F(SolverWindowTest, RaiseRequestOfASecondLaunchRestoresTheWindow) {
