@@ -14,7 +14,7 @@ struct SolverRunState {
     int haltState = 0;          // 0 iterate on, 1 the phase-change search has finished, 2 stop this pass
     int iteration = 0;          // iteration of the current review pass, from 1
     int review = 0;             // review pass, from 1
-    int saveStep = 0;           // the current step writes its result files
+    std::atomic<int> saveStep{0};  // the current step writes its result files (Halt Iteration reads it)
     int convergenceLog = -1;    // open descriptor of the convergence log
     int convergenceLogNew = 0;  // the log was created new; its heading is still to be written
     int convergenceData = 0;    // the log holds rows (the Graph button's logic)
