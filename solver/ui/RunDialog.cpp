@@ -72,6 +72,13 @@ void TickRunningIcon(Dialog& dialog) {
     if (nowRunning) dialog.postCommand(kFlushListsCommand);
 }
 
+// A start that failed after the run had begun: requests held meanwhile (while its message was up)
+// are handed on, as at the end of a run.
+void GiveUpStart() {
+    FinishAnalysis(0);
+    PostSolverMessage(SolverMessage{kReplayHeldMessage, 0, 0, {}});
+}
+
 // Start a run; a batch run that cannot start ends the program with a failure. A stopped run whose
 // finish has not been handled yet is still in progress: a new thread now would be the one that
 // finish waits for, while that thread waits for this window.
@@ -87,7 +94,7 @@ long long StartButton() {
     g_balance.Reset();
     const int started = StartAnalysis(kStartButtonCommand);
     if (started == 0) {
-        FinishAnalysis(0);
+        GiveUpStart();
         if (app.exitWhenDone) PostSolverCommand(kExitRequestCommand, 1);
     }
     return started;
@@ -321,7 +328,7 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
             return 1;
         case kCoupledStartDialogCommand:
             if (IsRunInProgress()) return 1;
-            if (StartAnalysis(kCoupledStartCommand) == 0) FinishAnalysis(0);
+            if (StartAnalysis(kCoupledStartCommand) == 0) GiveUpStart();
             return 1;
         default:
             return 0;

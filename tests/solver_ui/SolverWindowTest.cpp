@@ -417,6 +417,37 @@ TEST_F(SolverWindowTest, StartBeforeTheStoppedRunsFinishIsHandledIsRefused) {
     EXPECT_TRUE(std::filesystem::exists(folder.File("dam.qh00")));
 }
 
+// A start that fails once the run has begun says why in a box; requests that arrive while the box is
+// up are held as during a run, and handed on when the start has been given up.
+TEST_F(SolverWindowTest, RequestsHeldDuringAFailedStartAreHandedOnAfterIt) {
+    class ArrivingDuringTheBox : public pellora::RecordingMessageSink {
+    public:
+        std::function<void()> arrive;
+        int Show(const pellora::MessageBoxRequest& request) override {
+            if (auto now = std::move(arrive)) {
+                arrive = nullptr;
+                now();
+            }
+            return RecordingMessageSink::Show(request);
+        }
+    };
+    auto boxes = std::make_shared<ArrivingDuringTheBox>();
+    pellora::ScopedMessageSink scope(boxes);
+    folder.Write("strip.qnd", AdaptiveStrip());
+    ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
+    // The initial heads cannot be written where a folder takes their name.
+    std::filesystem::create_directory(folder.File("strip.qhin"));
+    boxes->arrive = [] {
+        ASSERT_TRUE(IsComputing());
+        SolverWindowProc(SolverMessage{SolverMessageId(kNewFileMessageText), 0, 0, {}});
+    };
+    EXPECT_EQ(SendRunDialogCommand(kStartCommand), 0);
+    ASSERT_GE(boxes->Count(), 1u);
+    EXPECT_FALSE(IsComputing());
+    EXPECT_TRUE(WaitFor([] { return HeldLinkMessageCount() == 0; }, 1s));
+    EXPECT_TRUE(SolverStore().currentDataFile.empty());
+}
+
 TEST_F(SolverWindowTest, ApplicationClosedDuringARunEndsTheSolverAfterIt) {
     ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
     StartPausedRun();
