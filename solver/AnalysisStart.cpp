@@ -127,6 +127,7 @@ int StartAnalysis(int command) {
     if (!DeleteOldResults()) return 0;
 
     run.threadRunning = true;
+    run.archiveUpdateFailed = false;
     try {
         run.thread = std::thread([] {
             MarkCalculationThread();

@@ -142,8 +142,10 @@ int RunDriver() {
 
 int CalculationThread() {
     const int result = RunDriver();
-    if (!UpdateProjectArchive(SolverStore().currentDataFile, true))
+    if (!UpdateProjectArchive(SolverStore().currentDataFile, true)) {
+        SolverRun().archiveUpdateFailed = true;
         ShowStringMessage(SolverMessageOwner(), kArchiveAccessMessage);
+    }
     PostRunFinished(result);
     return result;
 }

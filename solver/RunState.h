@@ -22,6 +22,9 @@ struct SolverRunState {
     std::string lockFilePath;
     std::thread thread;
     std::atomic<bool> threadRunning{false};  // from its creation until it has posted its finish
+    // The run's files could not be put back into the project archive (they stay in its shared folder):
+    // a batch run must not end as a success then.
+    std::atomic<bool> archiveUpdateFailed{false};
 };
 
 SolverRunState& SolverRun();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "framework/ProjectFiles.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -74,6 +75,9 @@ int SolverWinMain(int argc, char** argv) {
 
     const int code = application.Run();
     CloseSolverWindows();
+    // Archives are let go while the program is whole: a write-back left to the exit handlers would run
+    // after the libraries it needs have been torn down.
+    CloseAllArchives();
     return code;
 }
 

@@ -269,7 +269,8 @@ void HandleCalcThreadMessage(int code, long long lParam) {
     SendRunDialogCommand(kFlushListsCommand);
     if (app.launcher) pellora::PostLinkMessage(app.launcher, SolverMessageId(kResolvedMessageText), 0, 0);
     QApplication::beep();
-    if (app.exitWhenDone) PostSolverCommand(kExitRequestCommand, result == 1 ? 0 : 1);
+    if (app.exitWhenDone)
+        PostSolverCommand(kExitRequestCommand, result == 1 && !SolverRun().archiveUpdateFailed ? 0 : 1);
     // What arrived during the run is handed on now.
     PostSolverMessage(SolverMessage{kReplayHeldMessage, 0, 0, {}});
 }

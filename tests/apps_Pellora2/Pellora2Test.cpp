@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ArchiveDirectory.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/DefineLinkHost.h"
 #include "framework/DispatchLinkMessage.h"
@@ -96,6 +97,52 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
     }
     EXPECT_FALSE(Exists(base + "/bad.qh00"));
     EXPECT_FALSE(Exists(base + "/dam.lkv"));
+}
+
+// A model inside a compressed project: the results go back into the archive, and a batch run whose results
+// cannot be put back ends as a failure with the archive whole. The transient example writes some 90
+// result files (none above 13 kB, the archive with them about 90 kB): a limit of 24 KiB on file sizes
+// lets the solver open the project and write each file, but not put them back.
+TEST_F(Pellora2Test, BatchRunInACompressedProjectFailsWhenItsResultsCannotGoBack) {
+    std::ifstream model(std::string(PELLORA_EXAMPLES) + "/draining-column.qnd", std::ios::binary);
+    const std::string modelText((std::istreambuf_iterator<char>(model)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(modelText.empty());
+    for (const char* name : {"ok", "full"}) {
+        SCOPED_TRACE(name);
+        const std::string project = folder.File(name);
+        std::filesystem::create_directory(project);
+        {
+            MVX::CArchiveDirectory archive;
+            ASSERT_TRUE(archive.Open(project + "/column.qnz", true)) << archive.GetErrorText();
+            std::ofstream(archive.GetTempDirectory() + "/column.qnd", std::ios::binary) << modelText;
+            ASSERT_TRUE(archive.UpdateArchive("*.*")) << archive.GetErrorText();
+            archive.Close();
+        }
+        const bool full = std::string(name) == "full";
+        // The limit is set in the solver's own shell, with the signal of an oversized write ignored.
+        const std::string limit =
+            full ? "trap '' XFSZ; ulimit -f 24; " : "";
+        const std::string command = "cd '" + project + "' && bash -c \"" + limit + "exec '" +
+                                    std::string(PELLORA2_DIR) + "/Pellora2' column.qnd 0 0 /s /x\" 2>'" +
+                                    folder.File("stderr.txt") + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        std::ifstream again(project + "/column.qnz", std::ios::binary);
+        const std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(std::filesystem::directory_iterator(project)->path().filename(), "column.qnz")
+            << "nothing is left beside the archive";
+        const std::string error = folder.Read("stderr.txt");
+        if (full) {
+            EXPECT_EQ(WEXITSTATUS(status), 1) << error;
+            EXPECT_NE(error.find("Error accessing project compressed (ZIP) file."), std::string::npos) << error;
+            EXPECT_NE(error.find("Its latest files are kept in the folder"), std::string::npos) << error;
+            EXPECT_EQ(after.find("column.qh15"), std::string::npos);
+            EXPECT_NE(after.find("column.qnd"), std::string::npos) << "the archive is whole";
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << error;
+            EXPECT_NE(after.find("column.qh15"), std::string::npos) << "the results are in the archive";
+        }
+    }
 }
 
 // The model-definition program's side: its main frame, the proxies and a passive listener.
