@@ -82,8 +82,9 @@ protected:
     }
 
     // One step of increment kStep, iterated until the temperatures settle and the phase-change search
-    // has nothing left to mark. False when it does not converge.
-    bool Step() {
+    // has nothing left to mark, in `passes` passes the way boundary reviews make them (each from its
+    // first iteration, the step's ice taken back before it). False when a pass does not converge.
+    bool Step(int passes = 1) {
         for (FixtureNode& node : model.nodes) {
             node.previousHead = node.head;
             node.previousTemperature = node.temperature;
@@ -91,8 +92,15 @@ protected:
         model.run.currentStepNumber += 1;
         model.timeIncrements.push_back(kStep);
         ClearPhaseChangeTables();
-        model.run.phaseChangeSearchState = kPhaseChangeSearching;
         model.run.phaseChangeReported = false;
+        for (int pass = 1; pass <= passes; ++pass) {
+            if (pass > 1) TakeBackStepIce();
+            if (!Pass()) return false;
+        }
+        return true;
+    }
+    bool Pass() {
+        model.run.phaseChangeSearchState = kPhaseChangeSearching;
         bool searched = false;
         for (int it = 1; it <= 200; ++it) {
             model.run.iterationNumber = it;
@@ -218,6 +226,22 @@ TEST_P(HeatBalanceOfShape, HeatEnteredIsSensiblePlusLatentHeatThroughFreezeAndTh
     EXPECT_LT(h.iceLeft, 1e-12) << "and thaw again";
     EXPECT_LT(h.worstStep, 5e-6);
     EXPECT_LT(std::fabs(h.run), 1e-7);
+}
+
+// A step solved again in a second pass (after a boundary review switched a node) starts again from the
+// ice the step began with, so the ice of the first pass is neither counted twice nor lost.
+TEST_F(FreezingHeatBalanceTest, ASecondPassOverAStepKeepsItsHeat) {
+    Build(ColumnShape::Quad4, 4);
+    SurfaceFlux(-150.0);
+    double worst = 0.0;
+    for (int s = 1; s <= 12; ++s) {
+        const std::vector<double> ice = Ice();
+        ASSERT_TRUE(Step(2)) << "step " << s;
+        const StepHeat h = Balance(ice);
+        worst = std::max(worst, std::fabs((h.entered - h.sensible - h.latent) / h.entered));
+    }
+    EXPECT_GT(IceVolume(), 0.02 * kWidth * kSaturated);
+    EXPECT_LT(worst, 2e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutMidSideNodes, HeatBalanceOfShape,
