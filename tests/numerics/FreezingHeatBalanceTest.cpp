@@ -252,11 +252,14 @@ INSTANTIATE_TEST_SUITE_P(WithoutMidSideNodes, HeatBalanceOfShape,
 
 class MidSideHeatBalance : public FreezingHeatBalanceTest, public ::testing::WithParamInterface<BalanceCase> {};
 
-// Elements with mid-side nodes keep the lumping that scales the diagonal. Their nodes then hold heat in
-// other shares than the field interpolated from them, so a step in which the temperature bends sharply
-// within an element stores more or less than the sensible and latent heat of its points (up to about two
-// thirds of the step's heat while the front crosses), and the run keeps about 2 % of the heat that crossed
-// the surface that its points do not account for. Recorded here so that a change to that lumping shows.
+// Elements with mid-side nodes keep the lumping that scales the diagonal (their shape functions can be
+// negative, so rows cannot be summed). Their nodes then take up heat in other shares than the field
+// interpolated from them, so a step in which the temperature bends sharply within an element stores more
+// or less than the sensible and latent heat of its points: up to two thirds of the step's heat while the
+// front crosses, and over the run the points account for about 2 % more (of all the heat that crossed the
+// surface) than entered. Without latent heat the same lumping misses the run by 0.04 %: the latent heat,
+// concentrated at the points the front passes, is what the lumping misplaces. Recorded here so that a
+// change to that lumping shows.
 TEST_P(MidSideHeatBalance, RunMissesItsBalanceByTheLumping) {
     const RunHeat h = RunFreezeAndThaw(GetParam().shape, GetParam().points, 1.0);
     EXPECT_GT(h.iceFormed, 0.1 * kWidth * kSaturated);
