@@ -75,10 +75,11 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
     // At points in phase change the ice follows the rate of change of unfrozen water with temperature g:
     // the chord over the step, kept at least at the largest value the step has used so far. A point whose
     // latent heat holds it just above freezing sees no chord there; without the largest value its
-    // iterations would swing between freezing it and not, and so never settle. A point that warms melts
-    // what the curve gives between the two temperatures: from the liquid water of the curve at the start,
-    // since ice frozen ahead of the curve would otherwise melt at the first hundredth of a degree, taking
-    // up latent heat the heat equation never sees.
+    // iterations would swing between freezing it and not, and so never settle. A point that warms but stays
+    // frozen melts what the curve gives between the two temperatures, from the curve's liquid water at the
+    // start: ice frozen ahead of the curve would otherwise melt at the first hundredth of a degree, taking
+    // up latent heat the heat equation never sees. A point that thaws melts all its ice over the step, so
+    // that its ice falls steadily to none at the step's end whichever side of freezing an iteration ends.
     double ice = startIce;
     bool inPhaseChange = false;
     if (transient) {
@@ -92,7 +93,7 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
         double g = 0.0;
         inPhaseChange = marker != PhaseChangeMarker::None || completed;
         if (Tc != Tp && inPhaseChange) {
-            const double chord = (unfrozenNow - (Tc > Tp ? unfrozenBefore : liquidBefore)) / (Tc - Tp);
+            const double chord = (unfrozenNow - (Tc > Tp && Tc <= Tf ? unfrozenBefore : liquidBefore)) / (Tc - Tp);
             if (chord > kSmallestFreezingSlope) g = chord;
         }
         if (completed) {

@@ -245,7 +245,8 @@ TEST_F(FreezingHeatBalanceTest, ASecondPassOverAStepKeepsItsHeat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutMidSideNodes, HeatBalanceOfShape,
-                         ::testing::Values(BalanceCase{ColumnShape::Quad4, 4}, BalanceCase{ColumnShape::Tri3, 1}),
+                         ::testing::Values(BalanceCase{ColumnShape::Quad4, 4}, BalanceCase{ColumnShape::Quad4, 9},
+                                           BalanceCase{ColumnShape::Tri3, 1}),
                          [](const auto& info) {
                              return std::string(ShapeName(info.param.shape)) + "x" + std::to_string(info.param.points);
                          });
