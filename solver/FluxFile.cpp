@@ -1,5 +1,8 @@
 // The flows across the flux sections after a step and the flux file of a saved step.
 
+#include <cstdio>
+
+#include "framework/TextScan.h"
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "numerics/equations/EquationNumbering.h"
@@ -30,6 +33,21 @@ bool HasMidsideNodes(const SolverElement& element) {
 
 bool ValidNode(const SolverModelStore& store, std::int32_t n) {
     return n >= 1 && static_cast<std::size_t>(n) <= store.nodes.Count();
+}
+
+// The direction of a section's flow as its crossing rows show it, which is all a restart has to go by:
+// the sum of their totals as written. Crossings that nearly cancel can show another direction than the
+// section's exact total.
+double ShownTotal(const FluxSectionResult& r) {
+    double shown = 0.0;
+    for (int c = 0; c < r.crossingCount; ++c) {
+        const FluxSectionCrossing& x = r.crossings[c];
+        char text[32];
+        double value = 0.0;
+        std::snprintf(text, sizeof text, "%+15.4E", x.flow + x.storage + x.gravity);
+        if (ScanText(text, "%lf", &value) == 1) shown += value;
+    }
+    return shown;
 }
 
 }  // namespace
@@ -101,17 +119,16 @@ int WriteFluxFile() {
     for (std::size_t s = 0; ok && s < store.fluxResults.Count(); ++s) {
         const FluxSectionResult& r = store.fluxResults[s];
         double total = r.flow + r.storage + r.gravity, flow = r.flow, storage = r.storage, gravity = r.gravity;
-        double cumulative = r.cumulativeVolume;
         // The summary shows the size of the flow; the crossing rows keep their signs. The cumulative volume
-        // is shown in the direction of the step's flow, so that it is positive while the flow keeps its
-        // direction and a restart can take it up with its sign (from the crossing rows).
+        // is shown in the direction of the step's flow as the crossing rows show it, so that it is positive
+        // while the flow keeps its direction and a restart can take it up with its sign.
+        const double cumulative = ShownTotal(r) < 0.0 ? 0.0 - r.cumulativeVolume : r.cumulativeVolume;
         if (total < 0.0) {
             // Subtracting from 0 keeps a zero term from showing as -0.
             total = 0.0 - total;
             flow = 0.0 - flow;
             storage = 0.0 - storage;
             gravity = 0.0 - gravity;
-            cumulative = 0.0 - cumulative;
         }
         ok = file.Format("Section %5d :  %12.4E %13.4E %13.4E %13.4E %+13.4E", static_cast<int>(s + 1), total, flow,
                          storage, gravity, cumulative) &&

@@ -260,6 +260,8 @@ int RunTransientAnalysis() {
             run.saveStep = row.save == 1 ? 1 : 0;
             bool halved = false;
             for (;;) {  // review passes
+                // Another pass solves the sub-step again from its start, ice included.
+                if (run.review > 1) TakeBackStepIce();
                 run.iteration = 1;
                 run.halt = 0;
                 run.haltState = 0;
@@ -301,6 +303,7 @@ int RunTransientAnalysis() {
                 }
                 if (adaptive && run.iteration == maxIterations + 1 && code == 0 && lastUsed > minimum) {
                     if (!RestoreStepState()) return 0;
+                    TakeBackStepIce();
                     double increment = std::max(lastUsed * 0.5, minimum);
                     row.elapsedTime = row.elapsedTime - lastUsed + increment;
                     if (row.elapsedTime > values.target) {

@@ -123,3 +123,23 @@ void ClearPhaseChangeTables() {
     tables.peakFreezingSlope.Clear();
     tables.peakFreezingSlope.SetCount(slopes);
 }
+
+void TakeBackStepIce() {
+    CSoilModel* model = CurrentSoilModel();
+    if (!model) return;
+    GaussPointTables& tables = model->GaussTables();
+    const long elements = model->ElementCount();
+    for (long e = 0; e < elements && static_cast<std::size_t>(e) < tables.heatOffsets.Count(); ++e) {
+        SoilElement element{};
+        if (!model->ReadElement(e, element)) continue;
+        const long offset = tables.heatOffsets[static_cast<std::size_t>(e)];
+        for (int i = 0; i < element.pointCount; ++i) {
+            const std::size_t change = static_cast<std::size_t>(GaussEntry(offset, element.pointCount, 1, i));
+            const std::size_t ice = static_cast<std::size_t>(GaussEntry(offset, element.pointCount, 2, i));
+            if (ice >= tables.heat.Count()) continue;
+            tables.heat[ice] -= tables.heat[change];
+            if (tables.heat[ice] < 0.0) tables.heat[ice] = 0.0;
+            tables.heat[change] = 0.0;
+        }
+    }
+}

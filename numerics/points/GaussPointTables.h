@@ -60,3 +60,8 @@ int AllocatePhaseChangeTables();
 
 // The start of a time step: every marker None and every peak slope 0.
 void ClearPhaseChangeTables();
+
+// Takes back the ice every point has formed or melted since its step began (heat block 2 less block 1,
+// block 1 then 0), so that the step can be solved again from its start: a repeated sub-step, or another
+// pass after a boundary review. The heat storage counts the ice of a step from its first iteration.
+void TakeBackStepIce();

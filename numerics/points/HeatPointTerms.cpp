@@ -75,8 +75,13 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
     // At points in phase change the ice follows the rate of change of unfrozen water with temperature g:
     // the chord over the step, kept at least at the largest value the step has used so far. A point whose
     // latent heat holds it just above freezing sees no chord there; without the largest value its
-    // iterations would swing between freezing it and not, and so never settle.
+    // iterations would swing between freezing it and not, and so never settle. A point that warms but stays
+    // frozen melts what the curve gives between the two temperatures, from the curve's liquid water at the
+    // start: ice frozen ahead of the curve would otherwise melt at the first hundredth of a degree, taking
+    // up latent heat the heat equation never sees. A point that thaws melts all its ice over the step, so
+    // that its ice falls steadily to none at the step's end whichever side of freezing an iteration ends.
     double ice = startIce;
+    bool inPhaseChange = false;
     if (transient) {
         const std::size_t seq = static_cast<std::size_t>(point.sequence);
         if (seq >= tables.phaseChangeMarker.Count() || seq >= tables.peakFreezingSlope.Count()) {
@@ -86,8 +91,9 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
         PhaseChangeMarker& marker = tables.phaseChangeMarker[seq];
         const bool completed = run.phaseChangeSearchState == kPhaseChangeCompleted;
         double g = 0.0;
-        if (Tc != Tp && (marker != PhaseChangeMarker::None || completed)) {
-            const double chord = (unfrozenNow - liquidBefore) / (Tc - Tp);
+        inPhaseChange = marker != PhaseChangeMarker::None || completed;
+        if (Tc != Tp && inPhaseChange) {
+            const double chord = (unfrozenNow - (Tc > Tp && Tc <= Tf ? unfrozenBefore : liquidBefore)) / (Tc - Tp);
             if (chord > kSmallestFreezingSlope) g = chord;
         }
         if (completed) {
@@ -102,8 +108,11 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
 
     const double capacityIce = Tp > Tf ? 0.0 : ice;
     // Ice melts above the phase-change temperature; in a transient step only while the point warms, since
-    // a point that cools there is still giving up its latent heat and keeps the ice that heat has made.
-    if (Tc > Tf && (!transient || Tc >= Tp) && ice > 0.0) ice = 0.0;
+    // a point that cools there is still giving up its latent heat and keeps the ice that heat has made,
+    // and only once its latent heat counts (the search has marked it or completed): a point melted before
+    // then takes its latent heat into one iteration, falls back below freezing in the next, freezes again
+    // without it, and swings so for ever.
+    if (Tc > Tf && (!transient || (Tc >= Tp && inPhaseChange)) && ice > 0.0) ice = 0.0;
     // The ice holds no more than the water the point has beyond its unfrozen water: in a transient step
     // the water that stays unfrozen at the maximum suction (the ice may run ahead of the temperature
     // while the latent heat is given up), otherwise the unfrozen water at the end of the step.

@@ -15,7 +15,8 @@ int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], lon
 // change is 1.09 g (Tp - Tc), g being the chord of the unfrozen water content over the step, never less
 // within a step than the largest chord the step has seen (so a point that its latent heat holds just above
 // freezing keeps the ice that heat made, and its iterations settle); the water liquid at the start of a
-// step is what the point's ice leaves of its water when that is less than the curve gives.
+// step is what the point's ice leaves of its water when that is less than the curve gives (for a point
+// that warms and stays frozen, the curve's own value: its ice melts only as the curve thaws).
 // Updates heat blocks 1 to 4 and gas blocks 0 to 3. -1 after message 1156 when the material has no
 // water-content function (or after a message when the point cannot be read).
 double EvaluateHeatStorage(const double N[8], long element, int point);

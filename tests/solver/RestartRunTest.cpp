@@ -348,6 +348,45 @@ TEST_F(FluxVolumeRestartTest, CumulativeVolumeComesBackWithItsSign) {
     }
 }
 
+// Crossings whose flows nearly cancel, so that the rows as written (five digits) sum to another direction
+// than the section's exact total, or to none.
+TEST_F(FluxVolumeRestartTest, VolumeKeepsItsSignWhenTheCrossingsNearlyCancel) {
+    const struct {
+        double first, second, volume;
+    } cases[] = {
+        {1.00001e-6, -1.00004e-6, -0.5},  // the exact total is negative, the rows sum to 0
+        {1.00001e-6, -1.00004e-6, 0.5},
+        {1.00004e-6, -1.00001e-6, -0.5},  // positive, the rows sum to 0
+        {1.00006e-6, -1.00004e-6, 0.75},  // positive, the rows sum to +1E-10
+        {-1.00006e-6, 1.00004e-6, 0.75},  // negative, the rows sum to -1E-10
+    };
+    FluxSectionResult& section = Store().fluxResults[0];
+    FluxSectionCrossing* own = section.crossings;
+    FluxSectionCrossing two[2]{};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("flows " + std::to_string(c.first) + " and " + std::to_string(c.second) + ", volume " +
+                     std::to_string(c.volume));
+        two[0].element = 1;
+        two[0].flow = c.first;
+        two[1].element = 2;
+        two[1].flow = c.second;
+        section.crossings = two;
+        section.crossingCount = 2;
+        section.flow = c.first + c.second;
+        section.storage = section.gravity = 0.0;
+        section.cumulativeVolume = c.volume;
+        ASSERT_EQ(WriteFluxFile(), 1);
+        ASSERT_EQ(WriteWaterBalanceFile(), 1);
+        ASSERT_EQ(WriteCoverFluxFile(), 1);
+        section.crossings = own;
+        section.crossingCount = 0;
+        section.cumulativeVolume = 0.0;
+        ASSERT_EQ(ReadRestartTables(folder.File("model.qh02")), 1);
+        EXPECT_EQ(section.cumulativeVolume, c.volume);
+        EXPECT_TRUE(Shown().empty());
+    }
+}
+
 TEST_F(FluxVolumeRestartTest, CrossingRowOfASectionTheModelLacksIsRefused) {
     WriteStep(-3e-6, -1.25);
     folder.Write("model.qf02", folder.Read("model.qf02") + "   2        1     -1.0000E-06   -1.0000E-06   +0.0000E+00   +0.0000E+00 \r\n");
