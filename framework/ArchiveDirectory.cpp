@@ -1,5 +1,6 @@
 #include "framework/ArchiveDirectory.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,38 @@ std::string LastErrorText() {
 bool PathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsPlainFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The archive as a rebuild names it: the full path of the file found, links resolved.
+std::string FullArchivePath(const std::string& found) {
+    std::error_code ec;
+    std::string full = fs::weakly_canonical(found, ec).string();
+    return ec ? found : full;
+}
+
+std::string BackupPath(const std::string& archiveFile) {
+    return archiveFile + "_bak";
+}
+
+// Only while holding the archive mutex, when no rebuild can be running: puts back an archive that a
+// killed rebuild left only as its backup, or drops the backup of a rebuild that completed.
+void SettleRebuildBackup(const std::string& archiveFile) {
+    std::string backup = BackupPath(archiveFile);
+    if (!IsPlainFile(backup)) return;
+    if (IsPlainFile(archiveFile)) {
+        ::unlink(backup.c_str());
+        return;
+    }
+    if (PathExists(archiveFile)) return;  // something else took the name: leave both alone
+    // Never over a file that appeared meanwhile without the mutex.
+    if (::renameat2(AT_FDCWD, backup.c_str(), AT_FDCWD, archiveFile.c_str(), RENAME_NOREPLACE) != 0 &&
+        (errno == EINVAL || errno == ENOSYS))
+        ::rename(backup.c_str(), archiveFile.c_str());  // a file system without the no-replace rename
 }
 
 // A short stable hash that keeps over-long directory names unique.
@@ -89,6 +122,33 @@ std::string MakeArchiveKey(const std::string& path) {
     }
     fs::path full = fs::absolute(normal, ec);
     return ToLowerAscii((ec ? fs::path(normal) : full).lexically_normal().string());
+}
+
+void RecoverArchiveBackup(const std::string& path) {
+    std::string normal = pellora::NormalizeSeparators(path);
+    if (normal.empty()) return;
+    std::string archiveFile;
+    if (auto found = pellora::ResolvePathIgnoringCase(normal)) {
+        archiveFile = FullArchivePath(*found);
+        if (!IsPlainFile(BackupPath(archiveFile))) return;  // the usual case: nothing to settle
+    } else if (auto backup = pellora::ResolvePathIgnoringCase(normal + "_bak")) {
+        if (!IsPlainFile(*backup)) return;
+        std::string full = FullArchivePath(*backup);
+        archiveFile = full.substr(0, full.size() - 4);
+    } else {
+        return;
+    }
+    // The mutex the rebuild holds: named after the archive, whether or not it exists just now.
+    std::string temp = MakeArchiveTempDirectoryName(archiveFile);
+    if (temp.empty()) return;
+    pellora::FileMutex mutex(temp + ".lock");
+    if (!mutex.Lock()) return;
+    SettleRebuildBackup(archiveFile);
+    // No lock file stays behind for an archive that no program holds.
+    if (pellora::CountLiveUsers(temp + ".users") == 0) {
+        ::rmdir((temp + ".users").c_str());
+        mutex.RemoveAndUnlock();
+    }
 }
 
 std::string MakeArchiveTempDirectoryName(const std::string& archivePath) {
@@ -210,6 +270,7 @@ bool CArchiveDirectory::CResource::Join(std::string& handleError) {
         handleError = "Failed CreateMutex: " + LastErrorText();
         return false;
     }
+    SettleRebuildBackup(archiveFile_);
     bool first = pellora::CountLiveUsers(UsersFolder()) == 0;
     // Holders whose directory has vanished cannot be joined; start afresh.
     if (!first && !PathExists(tempDirectory_)) first = true;
@@ -324,6 +385,7 @@ bool CArchiveDirectory::CResource::EmptyTempDirectory() {
 
 // Writes files of the directory into the archive; the error text says why when it cannot.
 bool CArchiveDirectory::CResource::WriteBack(const std::string& pattern) {
+    SettleRebuildBackup(archiveFile_);  // a peer's rebuild may have been killed since we opened
     std::vector<std::string> names = ListFiles(tempDirectory_ + "/" + pattern);
     if (names.empty()) {
         errorText_ = "No files found in temporary directory to add to archive";
@@ -343,7 +405,7 @@ bool CArchiveDirectory::CResource::WriteBack(const std::string& pattern) {
         }
         return true;
     }
-    std::string backup = archiveFile_ + "_bak";
+    std::string backup = BackupPath(archiveFile_);
     if (::rename(archiveFile_.c_str(), backup.c_str()) != 0) {
         errorText_ = "Error updating archive file: " + LastErrorText();
         return false;
@@ -441,6 +503,8 @@ CArchiveDirectory::~CArchiveDirectory() {
 
 bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
     std::string normal = pellora::NormalizeSeparators(path);
+    // Before anything decides that the archive is missing (and perhaps creates an empty one).
+    RecoverArchiveBackup(normal);
     auto found = pellora::ResolvePathIgnoringCase(normal);
     if (!found && createWhenMissing) {
         std::string ignored;
@@ -448,9 +512,7 @@ bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
         found = pellora::ResolvePathIgnoringCase(normal);
     }
     if (!found) return false;
-    std::error_code ec;
-    std::string archiveFile = fs::weakly_canonical(*found, ec).string();
-    if (ec) archiveFile = *found;
+    std::string archiveFile = FullArchivePath(*found);
     std::string key = ToLowerAscii(archiveFile);
 
     if (resource_ && resource_->GetName() == key) return resource_->Ok();

@@ -66,6 +66,13 @@ private:
     std::unique_ptr<CResource> resource_;
 };
 
+// Settles what a whole rebuild of the archive at path left behind when its program was killed: an
+// archive left only as "<archive>_bak" is renamed back, and a backup beside a complete archive (the new
+// archive is renamed into place whole) is removed. Both happen under the archive mutex, so a rebuild
+// still running in another program is waited for and never disturbed. Call it before deciding whether
+// the archive exists; when there is no backup it takes no lock.
+void RecoverArchiveBackup(const std::string& path);
+
 // The archive key of a path: the full path of the file found there (case ignored), in lower case; the
 // absolute path in lower case when no file is there.
 std::string MakeArchiveKey(const std::string& path);

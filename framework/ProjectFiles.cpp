@@ -108,6 +108,7 @@ int OpenPlainFile(const std::string& path, unsigned style) {
 MVX::CArchiveDirectory* LookUpArchive(const std::string& archivePath, bool* openFailed = nullptr) {
     if (openFailed) *openFailed = false;
     if (archivePath.empty()) return nullptr;
+    MVX::RecoverArchiveBackup(archivePath);
     OpenArchiveMap& map = Registry();
     std::lock_guard<std::recursive_mutex> lock(map.mutex);
     auto it = map.archives.find(MVX::MakeArchiveKey(archivePath));
@@ -181,7 +182,10 @@ std::optional<std::string> LocateProjectFile(const std::string& given, unsigned 
     if (!file.GetProductBit()) return path;
 
     bool itself = IsArchiveItself(path, file);
-    if (itself && base == OF_EXIST) return path;
+    if (itself && base == OF_EXIST) {
+        MVX::RecoverArchiveBackup(path);
+        return path;
+    }
 
     std::string archivePath = ProjectArchivePath(path);
     bool openFailed = false;
@@ -298,6 +302,7 @@ bool CopyProjectFiles(const std::string& givenSource, const std::string& givenTa
     CMVOfficeFile sourceFile;
     sourceFile.SetPath(source, false);
     bool sourceIsArchive = sourceFile.GetProductBit() && IsArchiveItself(source, sourceFile);
+    if (sourceIsArchive) MVX::RecoverArchiveBackup(source);
     auto found = pellora::ResolvePathIgnoringCase(source);
     std::string title = GetFileTitlePart(source);
     std::string folder;
@@ -380,6 +385,7 @@ bool CheckSaveTarget(const std::string& given) {
     std::string rival = GetPathWithoutExtension(path) +
                         (IsArchiveItself(path, file) ? file.GetProjectExtension(ProjectFileKind::DataFile)
                                                      : file.GetArchiveExtension());
+    MVX::RecoverArchiveBackup(ProjectArchivePath(path));
     if (!FileIsThere(rival)) return true;
     if (IsConvertingProject()) {
         CurrentProjectFileUi().Beep();

@@ -3,7 +3,8 @@
 // files in a folder or a compressed project (".qnz"). A file of the product family whose archive exists
 // is opened in the archive's shared temporary directory; the caller puts a written member back with
 // UpdateProjectArchive. Each program keeps the archives it opened in one registry until
-// CloseAllArchives.
+// CloseAllArchives. Every lookup of an archive first settles a backup that a killed rebuild left
+// (RecoverArchiveBackup), so such a project is never taken for missing.
 
 #include <memory>
 #include <string>

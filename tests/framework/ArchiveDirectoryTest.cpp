@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "framework/StringTable.h"
 #include "framework/ZipFile.h"
 #include "platform/core/MessageSink.h"
+#include "platform/core/NamedLock.h"
 #include "platform/core/TempFolder.h"
 
 using namespace archivetest;
@@ -405,4 +407,137 @@ TEST_F(ArchiveDirectoryTest, UnsavedMembersOfAKilledHolderAreKept) {
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(ReadFileText(scratch.TempRoot() + "/" + kept + "/dam.qn3"), "only here");
     EXPECT_NE(sink->Texts()[0].find(kept), std::string::npos);
+}
+
+// A whole rebuild renames the archive to "<archive>_bak" before it writes the new one. A program killed
+// in between leaves only the backup; the next opener puts it back.
+TEST_F(ArchiveDirectoryTest, ArchiveLeftOnlyAsItsBackupIsBroughtBack) {
+    std::string bytes = ReadFileText(archive);
+    std::string backup = archive + "_bak";
+    WriteZip(scratch / "other.qnz_bak", {{"other.qnd", "another project's backup"}});
+    struct Case {
+        const char* name;
+        std::string path;
+        bool createWhenMissing;
+    };
+    for (const Case& c : {Case{"as named", archive, false}, Case{"in another case", scratch / "DAM.QNZ", false},
+                          Case{"created when missing", archive, true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::rename(archive.c_str(), backup.c_str()), 0);
+        {
+            CArchiveDirectory dir;
+            ASSERT_TRUE(dir.Open(c.path, c.createWhenMissing)) << dir.GetErrorText();
+            EXPECT_EQ(Member(dir, "dam.qnd"), "data v1") << "not an empty new archive";
+            EXPECT_EQ(ReadFileText(archive), bytes);
+            EXPECT_FALSE(Exists(backup));
+        }
+        EXPECT_TRUE(ListTree(scratch.TempRoot()).empty());
+    }
+    std::set<std::string> files;
+    for (const std::string& name : ListTree(scratch.Path()))
+        if (name.rfind("tmp", 0) != 0) files.insert(name);
+    EXPECT_EQ(files, (std::set<std::string>{"dam.qnz", "other.qnz_bak"})) << "another archive's backup stays";
+    EXPECT_EQ(sink->Count(), 0u);
+}
+
+// The new archive is renamed into place whole, so when both are there the rebuild got past writing it.
+TEST_F(ArchiveDirectoryTest, BackupBesideAWholeArchiveIsDropped) {
+    std::string backup = archive + "_bak";
+    for (bool throughOpen : {true, false}) {
+        SCOPED_TRACE(throughOpen ? "opened" : "only looked for");
+        WriteFileText(backup, ReadFileText(archive));
+        WriteZip(archive, {{"dam.qnd", "data v2"}});
+        std::string bytes = ReadFileText(archive);
+        if (throughOpen) {
+            CArchiveDirectory dir;
+            ASSERT_TRUE(dir.Open(archive)) << dir.GetErrorText();
+            EXPECT_EQ(Member(dir, "dam.qnd"), "data v2");
+        } else {
+            MVX::RecoverArchiveBackup(scratch / "Dam.Qnz");
+        }
+        EXPECT_EQ(ReadFileText(archive), bytes);
+        EXPECT_FALSE(Exists(backup));
+        EXPECT_TRUE(ListTree(scratch.TempRoot()).empty()) << "no lock file is left behind";
+    }
+}
+
+// A real rebuild killed after the rename: once holding the archive mutex right after it, once by the
+// file size limit while the new archive is being written.
+TEST_F(ArchiveDirectoryTest, RebuildKilledAfterTheRenameLosesNothing) {
+    WriteZip(archive, {{"dam.qnd", RandomText(30000, 1)},
+                       {"dam.qn2", RandomText(30000, 2)},
+                       {"dam.qn3", RandomText(30000, 3)}});
+    std::string bytes = ReadFileText(archive);
+    std::string backup = archive + "_bak";
+    for (bool byLimit : {false, true}) {
+        SCOPED_TRACE(byLimit ? "killed while writing" : "killed right after the rename");
+        Signal renamed;
+        pid_t child = fork();
+        if (child == 0) {
+            if (byLimit) {
+                CArchiveDirectory dir;
+                if (!dir.Open(archive)) _exit(2);
+                // The new archive (90 kB) outgrows the limit: the kernel kills the process mid-write.
+                rlimit noCore{0, 0};
+                setrlimit(RLIMIT_CORE, &noCore);
+                signal(SIGXFSZ, SIG_DFL);
+                rlimit limit{40000, 40000};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                dir.UpdateArchive("*.*");
+                _exit(3);
+            }
+            pellora::FileMutex mutex(MVX::MakeArchiveTempDirectoryName(archive) + ".lock");
+            if (!mutex.Lock() || ::rename(archive.c_str(), backup.c_str()) != 0) _exit(2);
+            renamed.Send();
+            pause();
+            _exit(0);
+        }
+        if (!byLimit) {
+            ASSERT_TRUE(renamed.Wait());
+            kill(child, SIGKILL);
+        }
+        EXPECT_EQ(ExitStatus(child), -1);
+        ASSERT_FALSE(Exists(archive)) << "the kill came after the rename";
+        ASSERT_TRUE(Exists(backup));
+
+        CArchiveDirectory dir;
+        ASSERT_TRUE(dir.Open(archive)) << dir.GetErrorText();
+        EXPECT_EQ(ReadFileText(archive), bytes);
+        EXPECT_FALSE(Exists(backup));
+        EXPECT_EQ(Member(dir, "dam.qn2"), RandomText(30000, 2));
+    }
+    EXPECT_EQ(sink->Count(), 0u);
+}
+
+// Another program rebuilding the archive holds its mutex with only the backup on disk. An opener waits
+// for it and never takes the backup from under it, then sees what the rebuild left.
+TEST_F(ArchiveDirectoryTest, OpenerWaitsForARebuildInAnotherProcess) {
+    std::string backup = archive + "_bak";
+    for (bool rebuildFails : {false, true}) {
+        SCOPED_TRACE(rebuildFails ? "the rebuild fails" : "the rebuild completes");
+        WriteZip(archive, {{"dam.qnd", "data v1"}});
+        Signal renamed;
+        pid_t child = fork();
+        if (child == 0) {
+            pellora::FileMutex mutex(MVX::MakeArchiveTempDirectoryName(archive) + ".lock");
+            if (!mutex.Lock() || ::rename(archive.c_str(), backup.c_str()) != 0) _exit(2);
+            renamed.Send();
+            usleep(300000);  // the opener is waiting meanwhile
+            if (!Exists(backup) || Exists(archive)) _exit(5);
+            if (rebuildFails) {
+                if (::rename(backup.c_str(), archive.c_str()) != 0) _exit(6);
+            } else {
+                std::string partial = scratch / "dam.qnz.partial";
+                WriteZip(partial, {{"dam.qnd", "rebuilt"}});
+                if (::rename(partial.c_str(), archive.c_str()) != 0 || ::unlink(backup.c_str()) != 0) _exit(6);
+            }
+            _exit(0);
+        }
+        ASSERT_TRUE(renamed.Wait());
+        CArchiveDirectory dir;
+        EXPECT_TRUE(dir.Open(archive)) << dir.GetErrorText();
+        EXPECT_EQ(ExitStatus(child), 0) << "5: the backup was taken during the rebuild";
+        EXPECT_EQ(Member(dir, "dam.qnd"), rebuildFails ? "data v1" : "rebuilt");
+        EXPECT_FALSE(Exists(backup));
+    }
 }

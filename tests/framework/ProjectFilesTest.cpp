@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "ArchiveTestSupport.h"
@@ -384,4 +385,59 @@ TEST_F(ProjectFilesTest, SolverFileOperationsOnPlainFiles) {
     EXPECT_FALSE(Exists(scratch / "dam.qh02"));
     EXPECT_NE(ArchiveRegistryError().find("Not a zip archive"), std::string::npos) << ArchiveRegistryError();
     EXPECT_EQ(sink->Count(), 0u);
+}
+
+// A compressed project that a killed rebuild left only as "dam.qnz_bak", or with a stale backup beside
+// its new archive, is settled by whichever lookup comes first, and that lookup sees the archive.
+TEST_F(ProjectFilesTest, EveryLookupSettlesABackupLeftByAKilledRebuild) {
+    struct Access {
+        const char* name;
+        std::function<std::string(const std::string& folder)> run;
+        std::string expected;  // "" stands for the data file's text
+        std::size_t messages = 0;
+    };
+    auto found = [](bool yes) { return std::string(yes ? "yes" : "no"); };
+    std::vector<Access> accesses = {
+        {"read the data file", [&](const std::string& f) { return Read(f + "/dam.qnd"); }, ""},
+        {"read the archive itself", [&](const std::string& f) { return Read(f + "/DAM.QNZ"); }, ""},
+        {"the archive exists", [&](const std::string& f) { return found(FileExists(f + "/dam.qnz")); }, "yes"},
+        {"the data file exists", [&](const std::string& f) { return found(FileExists(f + "/dam.qnd")); }, "yes"},
+        {"the archive of a data file",
+         [&](const std::string& f) { return found(FindOrOpenArchive(f + "/dam.qnd") != nullptr); }, "yes"},
+        {"the solver searches",
+         [&](const std::string& f) {
+             pellora::FindData data;
+             pellora::FindHandle search = FindFirstProjectFile(f + "/dam.qnd", data);
+             if (search == pellora::kInvalidFindHandle) return std::string("none");
+             pellora::FindClose(search);
+             return data.fileName;
+         },
+         "dam.qnd"},
+        {"the solver copies",
+         [&](const std::string& f) {
+             return CopyProjectFile(f + "/dam.qnd", f + "/dam.qn9", true) == 1 ? Read(f + "/dam.qn9") : "failed";
+         },
+         ""},
+        {"a save beside it", [&](const std::string& f) { return found(CheckSaveTarget(f + "/dam.qnd")); }, "no", 1},
+    };
+    for (bool bothThere : {false, true}) {
+        for (const Access& access : accesses) {
+            std::string folder = scratch / (std::string(bothThere ? "both " : "backup ") + access.name);
+            SCOPED_TRACE(folder);
+            fs::create_directories(folder);
+            std::string archive = folder + "/dam.qnz", backup = archive + "_bak";
+            WriteZip(archive, {{"dam.qnd", "old data"}, {"dam.qn2", "page"}});
+            ASSERT_EQ(::rename(archive.c_str(), backup.c_str()), 0);
+            if (bothThere) WriteZip(archive, {{"dam.qnd", "new data"}, {"dam.qn2", "page"}});
+            std::string bytes = ReadFileText(bothThere ? archive : backup);
+
+            sink->Clear();
+            std::string expected = access.expected.empty() ? (bothThere ? "new data" : "old data") : access.expected;
+            EXPECT_EQ(access.run(folder), expected);
+            EXPECT_EQ(sink->Count(), access.messages) << (sink->Count() ? sink->Texts()[0] : "");
+            EXPECT_EQ(ReadFileText(archive), bytes);
+            EXPECT_FALSE(Exists(backup));
+            CloseAllArchives();
+        }
+    }
 }
