@@ -42,7 +42,8 @@ public:
     CArchiveDirectory(const CArchiveDirectory&) = delete;
     CArchiveDirectory& operator=(const CArchiveDirectory&) = delete;
 
-    // Opens the archive at path (case ignored). A missing archive is created empty only when asked.
+    // Opens the archive at path (case ignored), after RecoverArchiveBackup. A missing archive is created
+    // empty only when asked.
     // False when the archive is missing, or could not be extracted or attached (then IsOpen() stays
     // true and GetErrorText() says why).
     bool Open(const std::string& path, bool createWhenMissing = false);
