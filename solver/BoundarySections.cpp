@@ -6,8 +6,8 @@
 #include "framework/FileExists.h"
 #include "framework/MessageBox.h"
 #include "framework/OfficeFile.h"
-#include "framework/TextScan.h"
 #include "solver/DataFileSections.h"
+#include "solver/FiniteScan.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -30,7 +30,7 @@ bool ReadFluxSection(CSolverDataInput& in) {
     while (count > 0 && number != count) {
         if (!in.Require()) return false;
         int segments = 0;
-        if (ScanText(in.Line().c_str(), "%d %d", &number, &segments) != 2 || number < 1 || number > count ||
+        if (ScanFinite(in.Line(), "%d %d", &number, &segments) != 2 || number < 1 || number > count ||
             !in.CountFits(segments, 10))
             return in.Refuse();
         SolverFluxSection& section = store.fluxSections[static_cast<std::size_t>(number - 1)];
@@ -45,7 +45,7 @@ bool ReadFluxSection(CSolverDataInput& in) {
         for (int k = 0; k < segments; ++k) {
             if (!in.Require()) return false;
             SolverFluxSegment& s = section.segments[k];
-            if (ScanText(in.Line().c_str(), "%*d %lf %lf %lf %lf", &s.x1, &s.y1, &s.x2, &s.y2) != 4)
+            if (ScanFinite(in.Line(), "%*d %lf %lf %lf %lf", &s.x1, &s.y1, &s.x2, &s.y2) != 4)
                 return in.Refuse();
         }
     }
@@ -56,7 +56,7 @@ bool ReadDensitySection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     if (!in.Require()) return false;
     double first = 0.0, second = 0.0;
-    if (ScanText(in.Line().c_str(), "%le %le", &first, &second) != 2) return in.Refuse();
+    if (ScanFinite(in.Line(), "%le %le", &first, &second) != 2) return in.Refuse();
     store.density[0] = first == 0.0 ? 1.0 : first;
     store.density[1] = second;
     return true;
@@ -79,7 +79,7 @@ bool ReadWaterTableSection(CSolverDataInput& in) {
     if (!in.Require()) return false;
     int segments = 0;
     double maximumHead = 0.0;
-    if (ScanText(in.Line().c_str(), "%*d %d %lf", &segments, &maximumHead) != 2 || segments < 1 ||
+    if (ScanFinite(in.Line(), "%*d %d %lf", &segments, &maximumHead) != 2 || segments < 1 ||
         !in.CountFits(segments, 10))
         return in.Refuse();
     store.waterTableMaximumSuctionHead = -std::fabs(maximumHead);
@@ -88,7 +88,7 @@ bool ReadWaterTableSection(CSolverDataInput& in) {
     for (int i = 0; i < segments; ++i) {
         if (!in.Require()) return false;
         double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-        if (ScanText(in.Line().c_str(), "%*d %lf %lf %lf %lf", &x1, &y1, &x2, &y2) != 4) return in.Refuse();
+        if (ScanFinite(in.Line(), "%*d %lf %lf %lf %lf", &x1, &y1, &x2, &y2) != 4) return in.Refuse();
         store.waterTable[static_cast<std::size_t>(i)] = {x1, y1};
         if (i == segments - 1) store.waterTable[static_cast<std::size_t>(segments)] = {x2, y2};
     }
@@ -133,7 +133,7 @@ bool ReadEdgeBoundarySection(CSolverDataInput& in) {
         int node1 = 0, node2 = 0, element1 = 0, element2 = 0, function = 0, modifier = 0, hydraulic = 1;
         int gasFunction = 0, gasModifier = 0, gas = 0;
         double value = 0.0, gasValue = 0.0;
-        int values = ScanText(in.Line().c_str(), "%d %d %d %d %lf %d %d %d %lf %d %d %d", &node1, &node2,
+        int values = ScanFinite(in.Line(), "%d %d %d %d %lf %d %d %d %lf %d %d %d", &node1, &node2,
                               &element1, &element2, &value, &function, &modifier, &hydraulic, &gasValue,
                               &gasFunction, &gasModifier, &gas);
         if (values < 7 || node1 == 0 || node2 == 0 || element1 == 0) return in.Refuse();
@@ -162,7 +162,7 @@ bool ReadSolveInfoSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     SolveInfoReference& info = store.solveInfo;
     if (!in.Require()) return false;
-    if (ScanText(in.Line().c_str(), "%5d", &info.startStep) != 1) return in.Refuse();
+    if (ScanFinite(in.Line(), "%5d", &info.startStep) != 1) return in.Refuse();
     info.initialHeadFile.clear();
     info.materialPropertyFile.clear();
     info.pwpFile.clear();
@@ -207,7 +207,7 @@ bool ReadTwoLineRecords(CSolverDataInput& in, RecordTable<R>& table, Parse parse
 bool ReadThermosyphonSection(CSolverDataInput& in) {
     return ReadTwoLineRecords(in, SolverStore().thermosyphons,
                               [](const std::string& line, ThermosyphonRecord& r) {
-                                  return ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %d", &r.number,
+                                  return ScanFinite(line, "%d %lf %lf %lf %lf %lf %d", &r.number,
                                                   &r.divisor, &r.activationTemperature, &r.deadBand,
                                                   &r.conductance, &r.exchangeArea, &r.conductanceMode) == 7;
                               });
@@ -216,7 +216,7 @@ bool ReadThermosyphonSection(CSolverDataInput& in) {
 bool ReadPipeSurfaceSection(CSolverDataInput& in) {
     return ReadTwoLineRecords(
         in, SolverStore().pipeSurfaces, [](const std::string& line, PipeSurfaceRecord& r) {
-            return ScanText(line.c_str(), "%d %lf %lf %lf  %d", &r.number, &r.diameter,
+            return ScanFinite(line, "%d %lf %lf %lf  %d", &r.number, &r.diameter,
                             &r.heatTransferCoefficient, &r.airTemperature, &r.spare) == 5;
         });
 }

@@ -1,8 +1,10 @@
 // The CLIMATE section as the solver reads it: the climate nodes and the daily climate of the data set.
 
+#include <cmath>
+
 #include "framework/MessageBox.h"
-#include "framework/TextScan.h"
 #include "solver/DataFileSections.h"
+#include "solver/FiniteScan.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
@@ -28,12 +30,12 @@ int ReadSolverClimateData(int file) {
     CSolverDataInput in(file);
 
     if (!in.Require()) return 0;
-    if (ScanText(in.Line().c_str(), "%le %d %d %d", &climate.latitude, &climate.energySource,
+    if (ScanFinite(in.Line(), "%le %d %d %d", &climate.latitude, &climate.energySource,
                  &climate.distributionPattern, &climate.rainfallPeriod) != 4)
         return in.Refuse();
     SetRainfallWindow(climate);
     if (!in.Require()) return 0;
-    if (ScanText(in.Line().c_str(), "%le %le", &climate.maximumSnowTemperature,
+    if (ScanFinite(in.Line(), "%le %le", &climate.maximumSnowTemperature,
                  &climate.minimumRainTemperature) != 2)
         return in.Refuse();
     const bool imperial = store.units.lengthUnit == kFeetLengthUnit;
@@ -43,7 +45,7 @@ int ReadSolverClimateData(int file) {
     }
     if (!in.Require()) return 0;
     int days = 0;
-    if (ScanText(in.Line().c_str(), "%d %d %d %d ", &climate.startMonth, &climate.startDay,
+    if (ScanFinite(in.Line(), "%d %d %d %d ", &climate.startMonth, &climate.startDay,
                  &climate.startYear, &days) != 4 ||
         !in.CountFits(days, 16))
         return in.Refuse();
@@ -55,7 +57,7 @@ int ReadSolverClimateData(int file) {
     climate.dayCount = days;
     if (!in.Require()) return 0;
     double* m = climate.modifiers;
-    if (ScanText(in.Line().c_str(), "%le %le %le %le %le %le %le", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5],
+    if (ScanFinite(in.Line(), "%le %le %le %le %le %le %le", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5],
                  &m[6]) != 7)
         return in.Refuse();
     climate.bareGroundAlbedo = 0.23;
@@ -65,7 +67,7 @@ int ReadSolverClimateData(int file) {
     for (int d = 1; d <= days; ++d) {
         if (!in.Require()) return 0;
         SolverClimateDay& day = store.climateDays[static_cast<std::size_t>(d)];
-        if (ScanText(in.Line().c_str(), "%*d %le %le %le %le %le %le %le", &day.maximumTemperature,
+        if (ScanFinite(in.Line(), "%*d %le %le %le %le %le %le %le", &day.maximumTemperature,
                      &day.minimumTemperature, &day.maximumHumidity, &day.minimumHumidity, &day.windSpeed,
                      &day.precipitation, &day.energyValue) != 7)
             return in.Refuse();
@@ -86,6 +88,11 @@ int ReadSolverClimateData(int file) {
             else if (climate.energySource == kNetRadiationSource)
                 day.energyValue *= 0.011356538527056953;
         }
+        // Offsets and scales may carry a huge value beyond the range of a double.
+        if (!std::isfinite(day.maximumTemperature) || !std::isfinite(day.minimumTemperature) ||
+            !std::isfinite(day.maximumHumidity) || !std::isfinite(day.minimumHumidity) ||
+            !std::isfinite(day.windSpeed) || !std::isfinite(day.precipitation) || !std::isfinite(day.energyValue))
+            return in.Refuse();
         // A given energy value stands in the long-wave field; the estimated radiation terms and the day
         // length are derived from the rows by the climate computations.
         day.longWaveRadiation = day.energyValue;

@@ -1,5 +1,6 @@
 #include "solver/ConvergenceGraph.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "framework/TextBuffers.h"
 #include "framework/TextScan.h"
 #include "numerics/points/WaterPointTerms.h"
+#include "solver/FiniteScan.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -90,6 +92,8 @@ int RereadTimeSteps() {
         return 0;
     }
     ReadLine(file, "clearbuf");
+    struct stat status;
+    const long long fileSize = ::fstat(file, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
     std::string line;
     bool timeRead = false;
     auto fail = [&](int message, bool withLine) {
@@ -112,14 +116,16 @@ int RereadTimeSteps() {
             if (got == 0) return fail(kMissingDataLineMessage, false);
             int type = 0, second = 0, fourth = 0;  // the fourth value is not kept
             double real = 0.0;
-            int values = ScanText(line.c_str(), "%d %d %le %d", &type, &second, &real, &fourth);
+            int values = ScanFinite(line, "%d %d %le %d", &type, &second, &real, &fourth);
             if (values < 3) return fail(kCannotReadDataFileMessage, true);
             store.analysis.analysisType = type;
             store.analysis.analysisView = second;
             store.analysis.unitWeightOfWater = real;
         } else if (line.compare(0, 5, "TIME ") == 0) {
             int count = 0;
-            if (ScanText(line.c_str(), "%*s %d", &count) != 1 || count < 0 || count > 10000000)
+            // Each step is a line of a few characters at least: a larger count is refused before the
+            // table is allocated for it.
+            if (ScanText(line.c_str(), "%*s %d", &count) != 1 || count < 0 || count > fileSize / 6)
                 return fail(kCannotReadDataFileMessage, true);
             if (!AllocateSolverTable(store.timeSteps, static_cast<std::size_t>(count))) {
                 CloseReader(file);
@@ -132,7 +138,7 @@ int RereadTimeSteps() {
                 if (got == 0) return fail(kMissingDataLineMessage, false);
                 SolverTimeStep& step = store.timeSteps[static_cast<std::size_t>(i)];
                 int number = 0, save = 1;
-                int values = ScanText(line.c_str(), "%d %lf %lf %d", &number, &step.increment,
+                int values = ScanFinite(line, "%d %lf %lf %d", &number, &step.increment,
                                       &step.elapsedTime, &save);
                 if (values < 3) return fail(kCannotReadDataFileMessage, true);
                 step.save = values == 4 ? save : 1;
@@ -327,7 +333,7 @@ int LoadMaterialPropertyStep(int step) {
             if (got == 0) return fail(kErrorReadingMaterialMessage, false);
             int element = 0, point = 0;
             double pressure = 0.0, conductivity = 0.0;
-            if (ScanText(line.c_str(), "%d %d %le %le", &element, &point, &pressure, &conductivity) != 4)
+            if (ScanFinite(line, "%d %d %le %le", &element, &point, &pressure, &conductivity) != 4)
                 return fail(kCannotReadMaterialPropertyMessage, true);
             if (element != static_cast<int>(e) + 1) return fail(kErrorReadingMaterialMessage, false);
             const long offset = points.waterOffsets[e];

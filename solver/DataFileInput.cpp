@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,7 @@ bool CFieldScanner::Int(std::int32_t& value) {
     long long v = std::strtoll(text_, &end, 10);
     if (end == text_ || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
         stopped_ = true;
+        refused_ = end != text_;
         return false;
     }
     text_ = end;
@@ -77,8 +79,9 @@ bool CFieldScanner::Real(double& value) {
         CLocaleScope cLocale;  // '.' is the decimal point whatever the user's locale
         v = std::strtod(text_, &end);
     }
-    if (end == text_) {
+    if (end == text_ || !std::isfinite(v)) {
         stopped_ = true;
+        refused_ = end != text_;
         return false;
     }
     text_ = end;

@@ -38,7 +38,7 @@ private:
 
 // Reads "%d" and "%lf" fields one after another from a line, as a scan with those conversions would,
 // and counts the values read. After the first field that cannot be read nothing more is read. An
-// integer beyond the 32-bit range is not read.
+// integer beyond the 32-bit range, or a real that is not finite, is not read and refuses the line.
 class CFieldScanner {
 public:
     explicit CFieldScanner(const std::string& line) : text_(line.c_str()) {}
@@ -46,11 +46,14 @@ public:
     bool Int(std::int32_t& value);
     bool Real(double& value);
     int Count() const { return count_; }
+    // Whether a field held a number that cannot be used (out of range, or not finite).
+    bool Refused() const { return refused_; }
 
 private:
     const char* text_;
     int count_ = 0;
     bool stopped_ = false;
+    bool refused_ = false;
 };
 
 // Whether a trimmed line begins with a keyword.

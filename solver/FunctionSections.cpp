@@ -2,12 +2,13 @@
 // description line (not kept) and its point lines "x y"; the points get slope 0 until the functions are
 // prepared for a run.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "framework/MessageBox.h"
-#include "framework/TextScan.h"
 #include "solver/DataFileSections.h"
+#include "solver/FiniteScan.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -30,35 +31,34 @@ struct FunctionHeader {
 
 // Parses a header line by section; false when it has too few values.
 bool ParseHeader(FunctionSection section, const std::string& line, FunctionHeader& h) {
-    const char* text = line.c_str();
     switch (section) {
         case FunctionSection::K:
-            return ScanText(text, "%d %d %lf %lf %*d %*f %*f %*d %lf", &h.number, &h.pointCount, &h.fitWeight,
+            return ScanFinite(line, "%d %d %lf %lf %*d %*f %*f %*d %lf", &h.number, &h.pointCount, &h.fitWeight,
                             &h.segmentsExponent, &h.saturatedValue) >= 4;
         case FunctionSection::S:
-            return ScanText(text,
+            return ScanFinite(line,
                             "%d %d %lf %lf %*d %*f %*f %*d %lf %lf %*d %*d %*lf %*lf %*lf %*f %d %lf %lf %lf",
                             &h.number, &h.pointCount, &h.fitWeight, &h.segmentsExponent, &h.saturatedValue,
                             &h.compressibility, &h.curveModel, &h.a, &h.n, &h.m) >= 7;
         case FunctionSection::TK:
         case FunctionSection::TS:
-            return ScanText(text, "%d %d %lf %lf %*d %*f %*f %*d %lf %lf", &h.number, &h.pointCount,
+            return ScanFinite(line, "%d %d %lf %lf %*d %*f %*f %*d %lf %lf", &h.number, &h.pointCount,
                             &h.fitWeight, &h.segmentsExponent, &h.saturatedValue, &h.mineralValue) >= 5;
         case FunctionSection::LAI:
-            return ScanText(text, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
+            return ScanFinite(line, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
                             &h.segmentsExponent) >= 4;
         case FunctionSection::RD: {
             int distribution = 0;
-            int values = ScanText(text, "%d %d %lf %lf %*d %*f %*f %d", &h.number, &h.pointCount,
+            int values = ScanFinite(line, "%d %d %lf %lf %*d %*f %*f %d", &h.number, &h.pointCount,
                                   &h.fitWeight, &h.segmentsExponent, &distribution);
             h.saturatedValue = distribution;
             return values >= 4;
         }
         case FunctionSection::PML:
-            return ScanText(text, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
+            return ScanFinite(line, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
                             &h.segmentsExponent) >= 4;
         case FunctionSection::M:
-            return ScanText(text, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
+            return ScanFinite(line, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
                             &h.segmentsExponent) == 4;
     }
     return false;
@@ -76,7 +76,7 @@ bool ReadPointLines(CSolverDataInput& in, int count, std::vector<SolverCurvePoin
     for (int i = 0; i < count; ++i) {
         if (!in.Require()) return false;
         SolverCurvePoint point{};
-        if (ScanText(in.Line().c_str(), "%lf %lf", &point.x, &point.y) != 2) return in.Refuse();
+        if (ScanFinite(in.Line(), "%lf %lf", &point.x, &point.y) != 2) return in.Refuse();
         points.push_back(point);
     }
     return true;
@@ -208,6 +208,9 @@ bool ReadFunctionSection(CSolverDataInput& in, FunctionSection section) {
         if (!in.Require()) return false;  // the description
         if (!ReadPointLines(in, h.pointCount, points)) return false;
         ApplyFunctionRule(section, h, points);
+        // The points built beyond saturation may overflow.
+        for (const SolverCurvePoint& p : points)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return in.Refuse();
 
         SolverFunction& f = ref.table[static_cast<std::size_t>(number - 1)];
         ReleaseFunctionPoints(f);
@@ -267,7 +270,7 @@ bool ReadBFunctionSection(CSolverDataInput& in) {
         if (!in.Require()) return false;
         int pointCount = 0, type = 0, option = 0, cyclic = 0, curveType = 0;
         double fit = 0.0, exponent = 0.0;
-        int values = ScanText(in.Line().c_str(), "%d %d %d %d %lf %lf %d %d", &number, &pointCount, &type,
+        int values = ScanFinite(in.Line(), "%d %d %d %d %lf %lf %d %d", &number, &pointCount, &type,
                               &option, &fit, &exponent, &cyclic, &curveType);
         if (values < 7 || number < 1 || number > count || !in.CountFits(pointCount, kPointBytes))
             return in.Refuse();
@@ -296,7 +299,7 @@ bool SkipGFunctionSection(CSolverDataInput& in) {
     while (count > 0 && number != count) {
         if (!in.Require()) return false;
         int pointCount = 0;
-        if (ScanText(in.Line().c_str(), "%d %d", &number, &pointCount) != 2 || number < 1 || number > count ||
+        if (ScanFinite(in.Line(), "%d %d", &number, &pointCount) != 2 || number < 1 || number > count ||
             !in.CountFits(pointCount, kPointBytes))
             return in.Refuse();
         for (int i = 0; i <= pointCount; ++i)  // the description and the points

@@ -1,7 +1,9 @@
 #include "solver/InitialConditionNames.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -80,22 +82,29 @@ bool ReadMeshColumns(const std::string& path, MeshColumns& mesh) {
     LineReaderState state;
     std::string line;
     bool result = true;
+    // A row takes two bytes at least: no more rows than that are made room for, whatever count the
+    // file gives (a larger count leaves the section incomplete).
+    struct stat status;
+    const std::size_t maxRows =
+        ::fstat(file, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) / 2 : 0;
     try {
         int count = 0;
         if (FindSection(file, state, "NODE", count) && count >= 0) {
             mesh.nodeCount = count;
-            mesh.x.assign(static_cast<std::size_t>(count), 0.0);
-            mesh.y.assign(static_cast<std::size_t>(count), 0.0);
+            mesh.x.assign(std::min(static_cast<std::size_t>(count), maxRows), 0.0);
+            mesh.y.assign(mesh.x.size(), 0.0);
             int number = 0;
             std::size_t& i = mesh.nodeRows;
             while (i < mesh.x.size() && ReadLine(file, line, 0, state) == 1 &&
                    ScanText(line.c_str(), "%d %lf %lf", &number, &mesh.x[i], &mesh.y[i]) == 3)
                 ++i;
-            if (i == mesh.x.size() && FindSection(file, state, "ELEMENT", count) && count >= 0) {
+            if (i == static_cast<std::size_t>(mesh.nodeCount) && FindSection(file, state, "ELEMENT", count) &&
+                count >= 0) {
                 mesh.elementCount = count;
-                mesh.corners.assign(4 * static_cast<std::size_t>(count), 0);
+                const std::size_t rows = std::min(static_cast<std::size_t>(count), maxRows);
+                mesh.corners.assign(4 * rows, 0);
                 std::size_t& k = mesh.elementRows;
-                while (k < static_cast<std::size_t>(count) && ReadLine(file, line, 0, state) == 1) {
+                while (k < rows && ReadLine(file, line, 0, state) == 1) {
                     int* c = &mesh.corners[4 * k];
                     if (ScanText(line.c_str(), "%d %d %d %d %d", &number, &c[0], &c[1], &c[2], &c[3]) != 5) break;
                     ++k;

@@ -1,13 +1,14 @@
 #include "solver/InitialConditions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
 #include "framework/MessageBox.h"
-#include "framework/TextScan.h"
 #include "numerics/boundary/WaterTable.h"
 #include "numerics/properties/SoilModel.h"
+#include "solver/FiniteScan.h"
 #include "solver/NodalFluxes.h"
 #include "solver/RestartTables.h"
 #include "solver/ResultFileReader.h"
@@ -64,7 +65,7 @@ int ReadHeadFile(const std::string& path) {
         if (read < 0) return RefuseLine(kCannotReadInitialFileMessage, file.LastLine());
         int node = 0;
         double head = 0.0, flux = 0.0, volume = 0.0, temperature = 0.0, concentration = 0.0;
-        if (ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf", &node, &head, &flux, &volume, &temperature,
+        if (ScanFinite(line, "%d %lf %lf %lf %lf %lf", &node, &head, &flux, &volume, &temperature,
                      &concentration) < 2)
             return RefuseLine(kCannotReadInitialFileMessage, line);
         if (node < 1 || static_cast<std::size_t>(node) > nodes) return Refuse(kMeshDiffersMessage);
@@ -111,9 +112,10 @@ int ReadConductivityFile(const std::string& path) {
             if (read < 0) return RefuseLine(kCannotReadMaterialFileMessage, file.LastLine());
             int element = 0, point = 0;
             double conductivity = 0.0, ice = 0.0;
-            if (ScanText(line.c_str(), "%d %d %*le %le %*le %*le %le", &element, &point, &conductivity, &ice) != 4)
+            if (ScanFinite(line, "%d %d %*le %le %*le %*le %le", &element, &point, &conductivity, &ice) != 4)
                 return RefuseLine(kCannotReadMaterialFileMessage, line);
-            if (element < 1 || static_cast<std::size_t>(element) != e + 1) return Refuse(kMeshDiffersMessage);
+            if (element < 1 || static_cast<std::size_t>(element) != e + 1 || point < 1 || point > n)
+                return Refuse(kMeshDiffersMessage);
             if (!SetGaussValue(tables.water, GaussEntry(OffsetOf(tables.waterOffsets, e), n, 0, k), conductivity) ||
                 !SetGaussValue(tables.heat, GaussEntry(OffsetOf(tables.heatOffsets, e), n, 2, k), ice))
                 return Refuse(kMeshDiffersMessage);
@@ -124,8 +126,9 @@ int ReadConductivityFile(const std::string& path) {
 }
 
 // The stress partner's pore-water pressures at the integration points, averaged to the nodes. Point
-// numbers outside the element's rule mean the file belongs to another mesh.
-int ReadPorePressures(const std::string& path, std::vector<double>& nodePressures) {
+// numbers outside the element's rule mean the file belongs to another mesh. `largestRow` receives the row
+// of the largest pressure, which is to blame when the heads overflow.
+int ReadPorePressures(const std::string& path, std::vector<double>& nodePressures, std::string& largestRow) {
     SolverModelStore& store = SolverStore();
     const GaussPointTables& tables = store.gaussTables;
     std::vector<double> pointPressures;
@@ -140,6 +143,8 @@ int ReadPorePressures(const std::string& path, std::vector<double>& nodePressure
     if (!file.SkipToRule(true)) return RefuseLine(kCannotReadInitialFileMessage, file.LastLine());
     const std::size_t elements = store.elements.Count();
     std::string line;
+    double largest = 0.0;
+    largestRow.clear();
     for (std::size_t e = 0; e < elements; ++e) {
         const int n = store.elements[e].pointCount;
         for (int k = 0; k < n; ++k) {
@@ -148,7 +153,7 @@ int ReadPorePressures(const std::string& path, std::vector<double>& nodePressure
             if (read < 0) return RefuseLine(kCannotReadInitialFileMessage, file.LastLine());
             int element = 0, point = 0;
             double pressure = 0.0;
-            if (ScanText(line.c_str(), "%d %d %le", &element, &point, &pressure) != 3)
+            if (ScanFinite(line, "%d %d %le", &element, &point, &pressure) != 3)
                 return RefuseLine(kCannotReadInitialFileMessage, line);
             if (element < 1 || static_cast<std::size_t>(element) != e + 1 || point < 1 || point > n)
                 return Refuse(kMeshDiffersMessage);
@@ -156,6 +161,10 @@ int ReadPorePressures(const std::string& path, std::vector<double>& nodePressure
             if (index < 0 || static_cast<std::size_t>(index) >= pointPressures.size())
                 return Refuse(kMeshDiffersMessage);
             pointPressures[static_cast<std::size_t>(index)] = pressure;
+            if (largestRow.empty() || std::fabs(pressure) > largest) {
+                largest = std::fabs(pressure);
+                largestRow = line;
+            }
         }
     }
     if (file.HasExtraRow(elements)) return Refuse(kMeshDiffersMessage);
@@ -164,8 +173,8 @@ int ReadPorePressures(const std::string& path, std::vector<double>& nodePressure
 }
 
 // Heads from the pore-water pressures alone (pressure head above the elevation), or added to the heads
-// of the head file.
-void ApplyPorePressures(const std::vector<double>& pressures, bool addToHeads) {
+// of the head file. False when a head overflows.
+bool ApplyPorePressures(const std::vector<double>& pressures, bool addToHeads) {
     SolverModelStore& store = SolverStore();
     const bool plan = store.analysis.analysisView == kPlanAnalysisView;
     const double unitWeight = store.analysis.unitWeightOfWater;
@@ -181,7 +190,9 @@ void ApplyPorePressures(const std::vector<double>& pressures, bool addToHeads) {
             water.previousStepHead = water.head;
         }
         water.previousIterationHead = water.head;
+        if (!std::isfinite(water.head) || !std::isfinite(water.previousStepHead)) return false;
     }
+    return true;
 }
 
 void CopyToPreviousValues() {
@@ -211,8 +222,11 @@ int ReadInitialConditions(InitialConditionFileSet files) {
     if (files == InitialConditionFileSet::HeadAndK && !ReadConductivityFile(names.materialPropertyFile)) return 0;
     if (files == InitialConditionFileSet::PwpOnly || files == InitialConditionFileSet::HeadAndPwp) {
         std::vector<double> pressures;
-        if (!ReadPorePressures(names.pwpFile, pressures)) return 0;
-        ApplyPorePressures(pressures, files == InitialConditionFileSet::HeadAndPwp);
+        std::string largestRow;
+        if (!ReadPorePressures(names.pwpFile, pressures, largestRow)) return 0;
+        // Pressures at the edge of the range of a double overflow where they are averaged and added.
+        if (!ApplyPorePressures(pressures, files == InitialConditionFileSet::HeadAndPwp))
+            return RefuseLine(kCannotReadInitialFileMessage, largestRow);
     }
     // A restart continues the cumulative tables of the step before it from the head file's companions;
     // without a head file there is nothing to continue from, and they start at zero.

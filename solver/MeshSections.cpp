@@ -1,8 +1,10 @@
 // The mesh sections of the data file as the solver reads them: NODE, ELEMENT and POLE.
 
+#include <cmath>
+
 #include "framework/MessageBox.h"
-#include "framework/TextScan.h"
 #include "solver/DataFileSections.h"
+#include "solver/FiniteScan.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -61,7 +63,7 @@ int ScanNodeLine(const std::string& text, NodeLine& n) {
     f.Real(n.gasValue);
     f.Int(n.gasInitial);
     f.Real(n.initialConcentration);
-    return f.Count();
+    return f.Refused() ? -1 : f.Count();
 }
 
 // Whether a function number is 0 (none) or one of the `count` functions of its table.
@@ -187,7 +189,8 @@ bool ReadNodeSection(CSolverDataInput& in) {
                 node.gasValue = 0.0;
             node.storedGasValue = node.gasValue;
         }
-        if (!NodeFunctionsExist(node, store)) return in.Refuse();
+        // A pressure head is held as the total head it gives, which may overflow.
+        if (!NodeFunctionsExist(node, store) || !std::isfinite(node.hydraulicValue)) return in.Refuse();
     }
     return true;
 }
@@ -226,7 +229,7 @@ bool ReadElementSection(CSolverDataInput& in) {
         f.Int(xInfinity);
         f.Int(yInfinity);
         f.Int(coverLayer);
-        if (f.Count() < 12 || material <= 0) return in.Refuse();
+        if (f.Refused() || f.Count() < 12 || material <= 0) return in.Refuse();
         if (number != r) {
             ShowStringMessage(SolverMessageOwner(), kElementsOutOfSequenceMessage);
             return false;
@@ -268,9 +271,9 @@ bool ReadPoleSection(CSolverDataInput& in) {
     store.poleX = 0.0;
     store.poleY = 0.0;
     int present = 0;
-    if (ScanText(in.Line().c_str(), "%*s %d", &present) < 1) return in.Refuse();
+    if (ScanFinite(in.Line(), "%*s %d", &present) < 1) return in.Refuse();
     if (present == 0) return true;
     if (!in.Require()) return false;
-    ScanText(in.Line().c_str(), "%lf %lf", &store.poleX, &store.poleY);
+    if (ScanFinite(in.Line(), "%lf %lf", &store.poleX, &store.poleY) == kScanNotFinite) return in.Refuse();
     return true;
 }

@@ -1,13 +1,14 @@
 #include "solver/RestartTables.h"
 
 #include <cctype>
+#include <cmath>
 #include <new>
 #include <vector>
 
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
-#include "framework/TextScan.h"
 #include "solver/ClimateNodeFields.h"
+#include "solver/FiniteScan.h"
 #include "solver/ResultFileReader.h"
 #include "solver/RunMessages.h"
 #include "solver/SolverMessages.h"
@@ -51,7 +52,7 @@ int ReadFluxSectionVolumes(const std::string& path) {
     const std::size_t sections = store.fluxResults.Count();
     for (std::size_t s = 0; s < sections; ++s) {
         double volume = 0.0;
-        if (file.Next(line) != 1 || ScanText(line.c_str(), "%*s %*s %*s %*f %*f %*f %*f %lf", &volume) != 1)
+        if (file.Next(line) != 1 || ScanFinite(line, "%*s %*s %*s %*f %*f %*f %*f %lf", &volume) != 1)
             return RefuseLine(file.LastLine());
         store.fluxResults[s].cumulativeVolume = volume;
         if (file.Next(line) != 1) return RefuseLine(file.LastLine());
@@ -69,7 +70,7 @@ int ReadFluxSectionVolumes(const std::string& path) {
         if (IsBlank(line)) continue;
         int section = 0, element = 0;
         double total = 0.0;
-        if (ScanText(line.c_str(), "%d %d %lf", &section, &element, &total) != 3) return RefuseLine(line);
+        if (ScanFinite(line, "%d %d %lf", &section, &element, &total) != 3) return RefuseLine(line);
         if (section < 1 || static_cast<std::size_t>(section) > sections) return Refuse(kMeshDiffersMessage);
         flows[static_cast<std::size_t>(section - 1)] += total;
     }
@@ -97,7 +98,7 @@ int ReadWaterBalance(const std::string& path) {
     std::string line;
     WaterBalanceTotals totals{};
     if (!file.SkipToRule(true) || file.Next(line) != 1 ||
-        ScanText(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &totals.values[0], &totals.values[1],
+        ScanFinite(line, "%lf %lf %lf %lf %lf %lf %lf", &totals.values[0], &totals.values[1],
                  &totals.values[2], &totals.values[3], &totals.values[4], &totals.values[5],
                  &totals.values[6]) != 7)
         return RefuseLine(file.LastLine());
@@ -110,7 +111,7 @@ int ReadWaterBalance(const std::string& path) {
         if (IsBlank(line)) continue;
         int node = 0;
         double v[10] = {};
-        if (ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2], &v[3],
+        if (ScanFinite(line, "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2], &v[3],
                      &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]) != 11)
             return RefuseLine(line);
         ClimateNode* climate = FindClimateNode(node);
@@ -124,6 +125,8 @@ int ReadWaterBalance(const std::string& path) {
             v[7] *= kMillimetresToMetres;
             v[8] *= kMillimetresToMetres;
         }
+        for (double value : v)
+            if (!std::isfinite(value)) return RefuseLine(line);  // a huge value beyond the unit conversion
         for (int k = 0; k < kReportedClimateQuantities; ++k) climate->surface[kClimateCumulativeBase + k] = v[k];
         climate->surface[kSnowDepth] = v[7];
         climate->surface[kSnowWaterEquivalent] = v[8];
@@ -145,7 +148,7 @@ int ReadCoverFluxes(const std::string& path) {
         if (IsBlank(line)) continue;
         int node = 0;
         double liquid = 0.0, vapour = 0.0, total = 0.0, gas = 0.0;
-        if (ScanText(line.c_str(), "%d %*f %*f %*f %lf %lf %lf %lf", &node, &liquid, &vapour, &total, &gas) != 5)
+        if (ScanFinite(line, "%d %*f %*f %*f %lf %lf %lf %lf", &node, &liquid, &vapour, &total, &gas) != 5)
             return RefuseLine(line);
         if (node < 1 || static_cast<std::size_t>(node) > store.coverFlux.Count()) return Refuse(kMeshDiffersMessage);
         NodeCoverFlux& flux = store.coverFlux[static_cast<std::size_t>(node - 1)];

@@ -4,21 +4,21 @@
 #include <cmath>
 #include <string>
 
-#include "framework/TextScan.h"
 #include "numerics/properties/SoilModel.h"
 #include "solver/DataFileSections.h"
+#include "solver/FiniteScan.h"
 #include "solver/SolverModelStore.h"
 
 bool ReadSectionCount(CSolverDataInput& in, int& count, long long bytesPerRecord) {
     count = 0;
-    if (ScanText(in.Line().c_str(), "%*s %d", &count) < 1) return in.Refuse();
+    if (ScanFinite(in.Line(), "%*s %d", &count) < 1) return in.Refuse();
     if (!in.CountFits(count, bytesPerRecord)) return in.Refuse();
     return true;
 }
 
 bool ReadNumberedSectionCount(CSolverDataInput& in, int& count) {
     count = 0;
-    if (ScanText(in.Line().c_str(), "%*s %d", &count) < 1) return in.Refuse();
+    if (ScanFinite(in.Line(), "%*s %d", &count) < 1) return in.Refuse();
     // Materials and functions are numbered in bytes by the model; a larger count cannot be addressed. A
     // section may leave numbers out, so the count says nothing of the lines that follow.
     if (count < 0 || count > 255) return in.Refuse();
@@ -61,7 +61,7 @@ bool ReadAnalysisSection(CSolverDataInput& in) {
     double unitWeight = 0.0, phaseChange = 0.0, latentHeat = 0.0;
     char unitText[64] = "";
     int values =
-        ScanText(in.Line().c_str(), "%d %d %lf %d %*d %lf %lf %d %d %d %63s %d", &type, &view, &unitWeight,
+        ScanFinite(in.Line(), "%d %d %lf %d %*d %lf %lf %d %d %d %63s %d", &type, &view, &unitWeight,
                  &constant, &phaseChange, &latentHeat, &freezing, &regions, &vegetation, unitText, &gas);
     // Every value of the file is in the unit system the unit text names: a line that stops before it
     // cannot be used.
@@ -120,9 +120,10 @@ bool ReadConvergeSection(CSolverDataInput& in) {
     c.maximumReviews = 10;
     c.iterativeSolver = 0;
     // Values missing at the end of the line keep their defaults.
-    ScanText(in.Line().c_str(), "%d %lf %lf %lf %lf %d %lf %d %d", &c.maximumIterations, &c.tolerance,
+    if (ScanFinite(in.Line(), "%d %lf %lf %lf %lf %d %lf %d %d", &c.maximumIterations, &c.tolerance,
              &c.maximumKChange, &c.rateOfKChange, &c.minimumKChange, &c.solverMaximumIterations,
-             &c.solverTolerance, &c.maximumReviews, &c.iterativeSolver);
+             &c.solverTolerance, &c.maximumReviews, &c.iterativeSolver) == kScanNotFinite)
+        return in.Refuse();
     c.maximumKChangeCopy = c.maximumKChange;
     return true;
 }
@@ -131,7 +132,7 @@ bool ReadRunoffSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     if (!in.Require()) return false;
     store.runoff = 1;
-    ScanText(in.Line().c_str(), "%d", &store.runoff);
+    ScanFinite(in.Line(), "%d", &store.runoff);
     return true;
 }
 
@@ -139,7 +140,7 @@ bool ReadTimeSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     int count = 0, adaptive = 0, method = 0;
     double maximumChange = 0.0, minimumIncrement = 0.0;
-    if (ScanText(in.Line().c_str(), "%*s %d %*lf %*lf %*lf %*lf %*d %*d %*d %d %lf %d %lf", &count, &adaptive,
+    if (ScanFinite(in.Line(), "%*s %d %*lf %*lf %*lf %*lf %*d %*d %*d %d %lf %d %lf", &count, &adaptive,
                  &maximumChange, &method, &minimumIncrement) != 5)
         return in.Refuse();
     if (!in.CountFits(count, 6)) return in.Refuse();
@@ -157,7 +158,7 @@ bool ReadTimeSection(CSolverDataInput& in) {
         if (!in.Require()) return false;
         SolverTimeStep& step = store.timeSteps[static_cast<std::size_t>(i)];
         int save = 1;
-        int values = ScanText(in.Line().c_str(), "%*d %lf %lf %d", &step.increment, &step.elapsedTime, &save);
+        int values = ScanFinite(in.Line(), "%*d %lf %lf %d", &step.increment, &step.elapsedTime, &save);
         if (values < 2) return in.Refuse();
         step.save = values == 3 ? save : 1;
     }
@@ -179,7 +180,7 @@ bool ReadMaterialSection(CSolverDataInput& in) {
         if (!in.Require()) return false;
         int k = 0, s = 0, tk = 0, ts = 0;
         double ratio = 0.0, direction = 0.0, halfLife = 0.0;
-        int values = ScanText(in.Line().c_str(), "%d %d %d %d %d %lf %lf %lf", &number, &k, &s, &tk, &ts,
+        int values = ScanFinite(in.Line(), "%d %d %d %d %d %lf %lf %lf", &number, &k, &s, &tk, &ts,
                               &ratio, &direction, &halfLife);
         if (values < 7 || number < 1 || number > count) return in.Refuse();
         SolverMaterial& material = store.materials[static_cast<std::size_t>(number - 1)];

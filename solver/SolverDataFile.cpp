@@ -1,3 +1,4 @@
+#include "solver/FiniteScan.h"
 #include "solver/SolverDataFile.h"
 
 #include <unistd.h>
@@ -5,7 +6,6 @@
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFiles.h"
-#include "framework/TextScan.h"
 #include "solver/DataFileSections.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
@@ -61,7 +61,7 @@ bool ReadFileInfo(CSolverDataInput& in) {
     }
     if (!in.Require()) return false;
     double version = 0.0;
-    if (ScanText(in.Line().c_str(), "%*s %lf", &version) < 1) return in.Refuse();
+    if (ScanFinite(in.Line(), "%*s %lf", &version) < 1) return in.Refuse();
     if (version < 1.0) {
         ShowStringMessage(SolverMessageOwner(), kIncompatibleVersionMessage);
         return false;

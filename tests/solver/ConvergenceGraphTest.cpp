@@ -410,6 +410,8 @@ TEST_F(ConductivityGraphTest, BrokenMaterialPropertyFilesAreRefused) {
         {"  1  1  -2.0E+01  1.0E-07\r\n", 1117},                              // file ends early
         {"  1  1  -2.0E+01  x\r\n", 1151},                                    // line does not scan
         {goodRows + "  3  1  -1.0E+00  1.0E-05\r\n", 1117},               // more elements than the mesh
+        {"  1  1  -2.0E+01  nan\r\n", 1151},                                  // conductivity no number
+        {"  1  1  1e999  1.0E-07\r\n", 1151},                                 // pressure beyond a double
     };
     for (const Case& c : cases) {
         sink->Clear();
@@ -460,6 +462,37 @@ TEST_F(ConvergenceGraphTest, TimeStepsAreReadAgainFromTheDataFile) {
     Store().currentDataFile = folder.File("missing.qnd");
     EXPECT_EQ(RereadTimeSteps(), 0);
     EXPECT_TRUE(ShownOnly(1020));
+}
+
+// A step count larger than the file can hold lines for is refused before room is made for it, and so is
+// a step whose times are no numbers.
+TEST_F(ConvergenceGraphTest, TimeStepCountsBeyondTheFileAndStepsThatAreNoNumbersAreRefused) {
+    const std::string head = "TITLE\r\nt\r\nc\r\nANALYSIS\r\n   2 1 9.81 0 0 0 0 0 0 0 kJ 0\r\n";
+    const struct {
+        std::string time;
+        std::string refused;
+    } cases[] = {
+        {"TIME 9000000 0 0\r\n 1 1.0 1.0\r\n", "TIME 9000000 0 0"},
+        {"TIME 2 0 0\r\n 1 1.0 1.0\r\n 2 nan 2.0\r\n", " 2 nan 2.0"},
+        {"TIME 1 0 0\r\n 1 1.0 inf 1\r\n", " 1 1.0 inf 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        sink->Clear();
+        folder.Write("t.qnd", head + c.time + "MATERIAL 0\r\n");
+        Store().currentDataFile = folder.File("t.qnd");
+        EXPECT_EQ(RereadTimeSteps(), 0);
+        ASSERT_TRUE(ShownOnly(1150));
+        EXPECT_EQ(Shown()[0], LoadProgramString(1150) + c.refused);
+        EXPECT_LT(Store().timeSteps.Capacity(), 1000u);
+    }
+    // A unit weight that is no number.
+    sink->Clear();
+    folder.Write("u.qnd", "TITLE\r\nt\r\nc\r\nANALYSIS\r\n   2 1 nan 0\r\nTIME 0\r\nMATERIAL 0\r\n");
+    Store().currentDataFile = folder.File("u.qnd");
+    EXPECT_EQ(RereadTimeSteps(), 0);
+    ASSERT_TRUE(ShownOnly(1150));
+    EXPECT_EQ(Shown()[0], LoadProgramString(1150) + "   2 1 nan 0");
 }
 
 // The Graph Options fields as a dialog holds them.

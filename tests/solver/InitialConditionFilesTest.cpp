@@ -327,3 +327,73 @@ TEST_F(InitialConditionFilesTest, UnreadableFilesNameTheirLine) {
     EXPECT_EQ(ReadInitialConditions(InitialConditionFileSet::Head), 0);
     ExpectOnlyMessage(kFileDoesNotExistMessage);
 }
+
+namespace {
+
+// The line of `text` that holds `fragment`, without its line end.
+std::string LineOf(const std::string& text, const std::string& fragment) {
+    const std::size_t at = text.find(fragment);
+    if (at == std::string::npos) return "(not found: " + fragment + ")";
+    const std::size_t start = text.rfind('\n', at) + 1;  // npos + 1 is 0
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    return text.substr(start, end - start);
+}
+
+}  // namespace
+
+// A value that is no number (or beyond the range of a double) would start the run from garbage: the
+// file is refused with its line. A conductivity row of a point beyond the element's rule belongs to
+// another mesh.
+TEST_F(InitialConditionFilesTest, ValuesThatAreNoNumbersAreRefusedWithTheirLine) {
+    SolverModelStore& s = Store();
+    WriteEarlierHeadFile(1);
+    const std::string headFile = folder.Read("model.qh01");
+    const std::string headRow = LineOf(headFile.substr(headFile.find("\n    3 ") + 1), "    3 ");
+    const std::string material = MaterialFile();
+    const struct {
+        const char* what;
+        const char* name;
+        std::string text;
+        InitialConditionFileSet set;
+        int message;
+        const char* refused;  // a fragment of the line the message shows; null: a message without a line
+    } cases[] = {
+        {"head", "h.qh01", Replaced(headFile, headRow, "    3  nan"), InitialConditionFileSet::Head, 1152, "    3  nan"},
+        {"temperature", "h.qh01", Replaced(headFile, headRow, "    3  +1.0E+00  +0.0E+00  +0.0E+00  1e400"),
+         InitialConditionFileSet::Head, 1152, "  1e400"},
+        {"conductivity", "m.qm01", Replaced(material, "     2     3 ", "     2     3  -1.0 inf "),
+         InitialConditionFileSet::HeadAndK, 1151, "-1.0 inf "},
+        {"ice content", "m.qm01", Replaced(material, "     1     2 ", "     1     2 -1 +1 +1 +1 NaN "),
+         InitialConditionFileSet::HeadAndK, 1151, "+1 NaN "},
+        {"point beyond the rule", "m.qm01", Replaced(material, "     1     4 ", "     1     9 "),
+         InitialConditionFileSet::HeadAndK, 1137, nullptr},
+        {"pore-water pressure", "p.u01", Replaced(PorePressureFile(1.0, 1.0), "    2     2 ", "    2     2 -nan "),
+         InitialConditionFileSet::PwpOnly, 1152, " -nan "},
+        // Finite, but beyond what the averaging to the nodes can hold.
+        {"pore-water pressure overflowing", "p.u01", Replaced(PorePressureFile(1.0, 1.0), "    2     2  +1.000000E+00", "    2     2  1e308"),
+         InitialConditionFileSet::PwpOnly, 1152, "  1e308"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.solveInfo = SolveInfoReference{};
+        s.solveInfo.startStep = 1;
+        if (c.set == InitialConditionFileSet::HeadAndK) {
+            s.solveInfo.initialHeadFile = WriteEarlierHeadFile(1);
+            s.solveInfo.materialPropertyFile = folder.File(c.name);
+        } else if (c.set == InitialConditionFileSet::PwpOnly) {
+            s.solveInfo.pwpFile = folder.File(c.name);
+        } else {
+            s.solveInfo.initialHeadFile = folder.File(c.name);
+        }
+        folder.Write(c.name, c.text);
+        EXPECT_EQ(ReadInitialConditions(c.set), 0);
+        ASSERT_EQ(Shown().size(), 1u);
+        if (c.refused)
+            EXPECT_EQ(Shown()[0], LoadProgramString(c.message) + LineOf(c.text, c.refused));
+        else
+            EXPECT_TRUE(IsMessage(Shown()[0], c.message)) << Shown()[0];
+        sink->Clear();
+    }
+}

@@ -197,6 +197,42 @@ TEST_F(RestartConditionsTest, CompanionsOfAnotherMeshOrMissingOnesEndTheStart) {
     }
 }
 
+// A cumulative value that is no number would carry through every later step: the companion is refused
+// with its line.
+TEST_F(RestartConditionsTest, CompanionValuesThatAreNoNumbersEndTheStart) {
+    const std::string flux = FluxFile(), balance = WaterBalanceFile(kNode6, kNode4), cover = CoverFluxFile();
+    const auto changed = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct {
+        const char* what;
+        const char* file;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"section volume", "model.qf02", changed(flux, "+2.5000E-03", "nan"),
+         "Section     1 :    1.0000E-06    1.0000E-06    0.0000E+00    0.0000E+00   nan"},
+        {"crossing total", "model.qf02", changed(flux, "     +1.0000E-06   +1.0000E-06   +0.0000E+00", "     inf"),
+         "   1        1     inf   +0.0000E+00 "},
+        {"balance total", "model.QEF02", changed(balance, "+1.000000E-03 +2.000000E-04", "+1.000000E-03 -inf"),
+         "+1.000000E-03 -inf -3.000000E-05 +4.000000E-04 +5.000000E-05 +6.000000E-04 -7.000000E-06"},
+        {"climate node row", "model.QEF02", WaterBalanceFile(kNode6, "    4 +1 +2 +3 +4 +5 +6 +7 nan +9 +10"),
+         "    4 +1 +2 +3 +4 +5 +6 +7 nan +9 +10"},
+        {"cover flux", "model.qcf02", changed(cover, "+6.1E-03", "1e999"),
+         "    6 +9.0E+00 +9.0E+00 +9.0E+00 1e999 +6.2E-04 +6.72E-03 +6.4E+01 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteStepTwo();
+        folder.Write(c.file, c.text);
+        EXPECT_EQ(ReadInitialConditions(InitialConditionFileSet::Head), 0);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0], LoadProgramString(kCannotReadDataFileMessage) + c.line);
+        sink->Clear();
+    }
+}
+
 TEST_F(RestartConditionsTest, RestartFromAnotherProblemStartsItsOwnLogWithItsHeading) {
     SolverModelStore& s = Store();
     ASSERT_EQ(s.analysis.analysisType, 2);
@@ -310,6 +346,22 @@ TEST_F(MeshComparisonTest, DifferentElementCount) {
 TEST_F(MeshComparisonTest, DifferentCornerNodesNameTheElement) {
     ExpectDifference(Variant("transient_climate.qnd", {{"     2     6     5     2     3", "     2     6     5     3     2"}}),
                      LoadProgramString(kDifferentCornerNodesMessage) + "2");
+}
+
+// A count larger than the file can hold rows for is no reason to make room for them: the file is
+// incomplete, and compared as far as it goes.
+TEST_F(MeshComparisonTest, CountsBeyondTheFileAreIncompleteSections) {
+    const std::string hugeNodes = Variant("transient_climate.qnd", {{" NODE           6", " NODE  2000000000"}});
+    const std::string hugeElements = Variant("transient_climate.qnd", {{" ELEMENT        2", " ELEMENT 2000000000"}});
+    ExpectDifference(hugeNodes, LoadProgramString(kDifferentNodeCountMessage));
+    sink->Clear();
+    ExpectDifference(hugeElements, LoadProgramString(kDifferentElementCountMessage));
+    sink->Clear();
+    // As the first file it is incomplete: nothing to compare with.
+    for (const std::string& first : {hugeNodes, hugeElements}) {
+        EXPECT_EQ(CompareDataFileMeshes(first, original), 0);
+        EXPECT_TRUE(Shown().empty());
+    }
 }
 
 TEST_F(MeshComparisonTest, MissingFileOrSectionFails) {

@@ -1,0 +1,28 @@
+#pragma once
+// The formatted scan of the solver's readers, refusing reals that are no numbers: a "nan" or "inf" in
+// a file, or a value beyond the range of a double, would run through every later step as garbage.
+
+#include <cmath>
+#include <string>
+
+#include "framework/TextScan.h"
+
+// What ScanFinite returns when a real it read is not finite: below every count a reader asks for, and
+// distinct from the -1 of a line that ends before its first value.
+inline constexpr int kScanNotFinite = -2;
+
+namespace finite_scan {
+inline bool Finite(const double* value) { return std::isfinite(*value); }
+inline bool Finite(const float* value) { return std::isfinite(*value); }
+template <class T>
+bool Finite(const T*) {
+    return true;
+}
+}  // namespace finite_scan
+
+// ScanText into `values`; kScanNotFinite when one of the reals it filled is not finite.
+template <class... T>
+int ScanFinite(const std::string& line, const char* format, T*... values) {
+    const int read = ScanText(line.c_str(), format, values...);
+    return (finite_scan::Finite(values) && ...) ? read : kScanNotFinite;
+}

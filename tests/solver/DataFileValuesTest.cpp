@@ -1,0 +1,82 @@
+// Values the solver's data-file reader cannot run with: a real that is no number ("nan", "inf", or
+// beyond the range of a double), an integer beyond 32 bits, and finite values whose conversion
+// overflows. Each refuses the file with its line, and the store is left empty.
+
+#include "solver/StoreTestSupport.h"
+
+namespace {
+
+// The line of `text` that holds `fragment`, without its line end.
+std::string LineHolding(const std::string& text, const std::string& fragment) {
+    const std::size_t at = text.find(fragment);
+    if (at == std::string::npos) return "(not found: " + fragment + ")";
+    const std::size_t start = text.rfind('\n', at) + 1;  // npos + 1 is 0
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    return text.substr(start, end - start);
+}
+
+}  // namespace
+
+class DataFileValuesTest : public SolverStoreTest {};
+
+TEST_F(DataFileValuesTest, ValuesThatAreNoNumbersRefuseTheirLine) {
+    const struct {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* refusedAt;  // a fragment of the refused line; null: the changed line
+    } cases[] = {
+        {"version", " PELLORA 5.20", " PELLORA nan", nullptr},
+        {"unit weight of water", "     2     1  +9.8070e+00", "     2     1  nan", nullptr},
+        {"convergence tolerance", "    50  +1.0000e-03", "    50  inf", nullptr},
+        {"time increment", "     2  +8.6400e+04 +1.72800e+05", "     2  +8.6400e+04 NAN", nullptr},
+        {"material direction", "+2.0000e+00  +3.0000e+01  +1.0000e+00", "+2.0000e+00  -nan  +1.0000e+00", nullptr},
+        {"conductivity point beyond a double", "  -1.0000e+03  +1.0000e-11", "  -1.0000e+03  1e999", nullptr},
+        {"boundary function point", "  +2.5920e+05  +4.0000e+00", "  +2.5920e+05  nan", nullptr},
+        {"node coordinate", "     2  +1.0000e+00  +0.0000e+00", "     2  inf  +0.0000e+00", nullptr},
+        {"node gas type beyond 32 bits", "100.000000 1  0  0 12.000000", "100.000000 4294967297  0  0 12.000000",
+         nullptr},
+        {"element thickness", "     2     6     5     2     3     0     0     0     0     1     4  +1.0000e+00",
+         "     2     6     5     2     3     0     0     0     0     1     4  nan", nullptr},
+        {"pole", "  +5.0000e+00  -2.0000e+01", "  +5.0000e+00  -inf", nullptr},
+        {"flux section segment", "     1  +5.0000e-01  +1.0500e+01", "     1  +5.0000e-01  nan", nullptr},
+        {"density", " +0.0000e+00  +1.2000e+00", " +0.0000e+00  nan", nullptr},
+        {"water table point", "     1  +2.0000e+01  +4.0000e+00", "     1  nan  +4.0000e+00", nullptr},
+        {"edge boundary value", "  +1.0000e-08   120   101 1", "  nan   120   101 1", nullptr},
+        {"climate latitude", "  +5.2000e+01 2 1 2", "  nan 2 1 2", nullptr},
+        {"climate day", "    2  +2.2000e+01", "    2  nan", nullptr},
+        {"thermosyphon", " 1 2.000000 -2.000000", " 1 2.000000 nan", nullptr},
+        {"pipe surface", " 1 0.300000 12.000000", " 1 0.300000 inf", nullptr},
+        // Finite values whose conversion overflows: the day's energy scaled by 200 %, the points a
+        // water-content function gets beyond saturation with slope mv, and a pressure head held as the
+        // total head above a node at y = 1e308.
+        {"scaled climate energy", "  +8.0000e+00 1111111", "  +1.5000e+308 1111111", nullptr},
+        {"water-content slope", "+4.0000e-01  +1.0000e-04", "+4.0000e-01  +1.0000e+308", "  +0.0000e+00  +4.0000e-01"},
+        {"pressure head above a huge elevation",
+         "     1  +0.0000e+00  +0.0000e+00  +0.0000e+00  +5.0000e+00 1 120",
+         "     1  +0.0000e+00  +1.0000e+308  +0.0000e+00  +1.0000e+308 8 000", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Variant("transient_climate.qnd", {{c.from, c.to}});
+        const std::string text = folder.Read(path.substr(path.rfind('/') + 1));
+        EXPECT_EQ(Load(path), 0);
+        ASSERT_EQ(Shown().size(), 1u);
+        const std::string line = LineHolding(text, c.refusedAt ? c.refusedAt : c.to);
+        EXPECT_TRUE(IsLineMessage(Shown()[0], line)) << Shown()[0] << "\nexpected line: " << line;
+        ExpectEmptyStore();
+        sink->Clear();
+    }
+}
+
+// The same values as numbers the model can use are read.
+TEST_F(DataFileValuesTest, LargeFiniteValuesAreRead) {
+    const std::string path = Variant("transient_climate.qnd", {{"     2  +1.0000e+00  +0.0000e+00", "     2  +1.0000e+300  +0.0000e+00"},
+                                                               {"  +8.0000e+00 1111111", "  +5.0000e+307 1111111"}});
+    ASSERT_EQ(Load(path), 1);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Store().nodes[1].x, 1e300);
+    EXPECT_EQ(Store().climateDays[3].energyValue, 1e308);
+}
