@@ -198,9 +198,11 @@ bool ReadNodeSection(CSolverDataInput& in) {
 namespace {
 
 // Whether an element's integration rule fits its shape: a quadrilateral (slot 4 present) takes 4 or 9
-// points, a triangle (slot 3 present, slot 4 not) 1 or 3; anything else has no rule.
+// points, a triangle (slot 3 present, slot 4 not) 1 or 3; anything else has no rule. A shape misses
+// none of its corners before the last (a run would leave the missing one out).
 bool RuleFitsShape(const SolverElement& e) {
-    if (e.nodes[3] > 0) return e.pointCount == 4 || e.pointCount == 9;
+    if (e.nodes[0] <= 0 || e.nodes[1] <= 0) return false;
+    if (e.nodes[3] > 0) return e.nodes[2] > 0 && (e.pointCount == 4 || e.pointCount == 9);
     if (e.nodes[2] > 0) return e.pointCount == 1 || e.pointCount == 3;
     return false;
 }

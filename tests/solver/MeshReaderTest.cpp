@@ -311,6 +311,18 @@ TEST_F(MeshReaderTest, RefusedMeshesNameTheirReasonAndLeaveAnEmptyStore) {
          Variant("steady_two_quads.qnd", {element2("     2     6     5     2     0     0     0     0     0   "
                                                    "  1     4  +1.0000e+00   0   0 0")}),
          kCannotReadDataFileMessage, ""},
+        {"quadrilateral without its second corner",
+         Variant("steady_two_quads.qnd", {element2("     2     6     0     2     3     0     0     0     0   "
+                                                   "  1     9  +1.0000e+00   0   0 0")}),
+         kCannotReadDataFileMessage, "     2     6     0     2     3     0     0     0     0     1     9  +1.0000e+00   0   0 0"},
+        {"quadrilateral without its third corner",
+         Variant("steady_two_quads.qnd", {element2("     2     6     5     0     3     0     0     0     0   "
+                                                   "  1     9  +1.0000e+00   0   0 0")}),
+         kCannotReadDataFileMessage, ""},
+        {"triangle without its first corner",
+         Variant("steady_two_quads.qnd", {element2("     2     0     5     2     0     0     0     0     0   "
+                                                   "  1     3  +1.0000e+00   0   0 0")}),
+         kCannotReadDataFileMessage, ""},
         {"edge on a node not in the model",
          Variant("steady_two_quads.qnd",
                  {{"     3     6     2     0  -1.0000e-03", "     3     9     2     0  -1.0000e-03"}}),
