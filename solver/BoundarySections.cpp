@@ -1,7 +1,10 @@
 // The data file's sections attached to the mesh, as the solver reads them: FLUX, DENSITY, WATERTABLE,
 // qBOUNDARY, SOLVEINFO, THERMOSYPHON and PIPESURFACE.
 
+#include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "framework/FileExists.h"
 #include "framework/MessageBox.h"
@@ -92,8 +95,23 @@ bool ReadWaterTableSection(CSolverDataInput& in) {
         store.waterTable[static_cast<std::size_t>(i)] = {x1, y1};
         if (i == segments - 1) store.waterTable[static_cast<std::size_t>(segments)] = {x2, y2};
     }
-    // Ascending x for the interpolation.
+    // Ascending x for the interpolation. Points of distinct x have one such order, found in n log n (a
+    // long table in falling x would take hours pair by pair); points that share an x keep the order the
+    // exchanges of neighbours give them.
     const int points = segments + 1;
+    std::vector<double> xs;
+    try {
+        xs.resize(static_cast<std::size_t>(points));
+    } catch (const std::bad_alloc&) {
+        return ShowSolverMemoryMessage();
+    }
+    for (int i = 0; i < points; ++i) xs[static_cast<std::size_t>(i)] = store.waterTable[static_cast<std::size_t>(i)].x;
+    std::sort(xs.begin(), xs.end());
+    if (std::adjacent_find(xs.begin(), xs.end()) == xs.end()) {
+        WaterTablePoint* first = &store.waterTable[0];
+        std::sort(first, first + points, [](const WaterTablePoint& a, const WaterTablePoint& b) { return a.x < b.x; });
+        return true;
+    }
     for (int pass = points - 1; pass > 0; --pass)
         for (int i = 0; i < pass; ++i)
             if (!(store.waterTable[static_cast<std::size_t>(i + 1)].x >

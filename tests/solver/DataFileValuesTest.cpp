@@ -80,3 +80,39 @@ TEST_F(DataFileValuesTest, LargeFiniteValuesAreRead) {
     EXPECT_EQ(Store().nodes[1].x, 1e300);
     EXPECT_EQ(Store().climateDays[3].energyValue, 1e308);
 }
+
+// A water table is read in ascending x whatever the order of its segments: a long one in falling x
+// without waiting for every pair of neighbours, and points that share an x as neighbour exchanges
+// leave them.
+TEST_F(DataFileValuesTest, WaterTablesAreReadInAscendingX) {
+    const std::string table = "     1     2  +3.0000e+00\r\n     1  +2.0000e+01  +4.0000e+00  +1.0000e+01  +6.0000e+00\r\n"
+                              "     1  +1.0000e+01  +6.0000e+00  +0.0000e+00  +5.0000e+00\r\n";
+    const auto withTable = [&](int segments, const std::string& rows) {
+        return Variant("transient_climate.qnd",
+                       {{table, "     1 " + std::to_string(segments) + "  +3.0000e+00\r\n" + rows}});
+    };
+
+    constexpr int kSegments = 20000;
+    std::string rows;
+    char row[100];
+    for (int i = 0; i < kSegments; ++i) {
+        const int x = kSegments - i;
+        std::snprintf(row, sizeof row, "     1  %d  %d  %d  %d\r\n", x, 2 * x, x - 1, 2 * (x - 1));
+        rows += row;
+    }
+    ASSERT_EQ(Load(withTable(kSegments, rows)), 1);
+    const SolverModelStore& s = Store();
+    ASSERT_EQ(s.waterTablePointCount, kSegments + 1);
+    for (int i = 0; i <= kSegments; ++i) {
+        ASSERT_EQ(s.waterTable[static_cast<std::size_t>(i)].x, i);
+        ASSERT_EQ(s.waterTable[static_cast<std::size_t>(i)].y, 2 * i);
+    }
+
+    // A vertical step at x = 5.
+    ASSERT_EQ(Load(withTable(3, "     1  10  4  5  3\r\n     1  5  3  5  1\r\n     1  5  1  0  0\r\n")), 1);
+    const double expected[4][2] = {{0.0, 0.0}, {5.0, 1.0}, {5.0, 3.0}, {10.0, 4.0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.waterTable[static_cast<std::size_t>(i)].x, expected[i][0]);
+        EXPECT_EQ(s.waterTable[static_cast<std::size_t>(i)].y, expected[i][1]);
+    }
+}
