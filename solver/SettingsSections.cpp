@@ -1,6 +1,7 @@
 // The data file's settings sections as the solver reads them: TITLE, ANALYSIS, CONVERGE, RUNOFF, TIME
 // and MATERIAL.
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -9,16 +10,34 @@
 #include "solver/FiniteScan.h"
 #include "solver/SolverModelStore.h"
 
+namespace {
+
+// The count after the keyword of a section line; false when it is missing or beyond 32 bits (a scan
+// would wrap it to some small count).
+bool ScanSectionCount(const std::string& line, int& count) {
+    std::size_t at = 0;
+    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    const std::string rest = line.substr(at);
+    CFieldScanner field(rest);
+    std::int32_t value = 0;
+    if (!field.Int(value)) return false;
+    count = value;
+    return true;
+}
+
+}  // namespace
+
 bool ReadSectionCount(CSolverDataInput& in, int& count, long long bytesPerRecord) {
     count = 0;
-    if (ScanFinite(in.Line(), "%*s %d", &count) < 1) return in.Refuse();
+    if (!ScanSectionCount(in.Line(), count)) return in.Refuse();
     if (!in.CountFits(count, bytesPerRecord)) return in.Refuse();
     return true;
 }
 
 bool ReadNumberedSectionCount(CSolverDataInput& in, int& count) {
     count = 0;
-    if (ScanFinite(in.Line(), "%*s %d", &count) < 1) return in.Refuse();
+    if (!ScanSectionCount(in.Line(), count)) return in.Refuse();
     // Materials and functions are numbered in bytes by the model; a larger count cannot be addressed. A
     // section may leave numbers out, so the count says nothing of the lines that follow.
     if (count < 0 || count > 255) return in.Refuse();

@@ -49,6 +49,9 @@ TEST_F(DataFileValuesTest, ValuesThatAreNoNumbersRefuseTheirLine) {
         {"climate day", "    2  +2.2000e+01", "    2  nan", nullptr},
         {"thermosyphon", " 1 2.000000 -2.000000", " 1 2.000000 nan", nullptr},
         {"pipe surface", " 1 0.300000 12.000000", " 1 0.300000 inf", nullptr},
+        // Counts beyond 32 bits that a scan would wrap to the count the file has.
+        {"node count", " NODE           6", " NODE  4294967302", nullptr},
+        {"material count", " MATERIAL       1", " MATERIAL 4294967297", nullptr},
         // Finite values whose conversion overflows: the day's energy scaled by 200 %, the points a
         // water-content function gets beyond saturation with slope mv, and a pressure head held as the
         // total head above a node at y = 1e308.
