@@ -58,6 +58,12 @@ int ReadHeadFile(const std::string& path) {
     const std::size_t nodes = store.nodes.Count();
     if (store.waterStates.Count() < nodes || store.heatStates.Count() < nodes || store.gasStates.Count() < nodes)
         return Refuse(kCannotAccessMemoryMessage);
+    std::vector<bool> given;
+    try {
+        given.assign(nodes, false);
+    } catch (const std::bad_alloc&) {
+        return Refuse(kSolverNoMemoryMessage);
+    }
     std::string line;
     for (std::size_t row = 0; row < nodes; ++row) {
         const int read = file.Next(line);
@@ -70,6 +76,9 @@ int ReadHeadFile(const std::string& path) {
             return RefuseLine(kCannotReadInitialFileMessage, line);
         if (node < 1 || static_cast<std::size_t>(node) > nodes) return Refuse(kMeshDiffersMessage);
         const std::size_t i = static_cast<std::size_t>(node - 1);
+        // A node given twice leaves another without its values.
+        if (given[i]) return Refuse(kMeshDiffersMessage);
+        given[i] = true;
         WaterNodeState& water = store.waterStates[i];
         water.head = water.previousStepHead = water.previousIterationHead = head;
         water.cumulativeVolume = volume;
@@ -114,7 +123,7 @@ int ReadConductivityFile(const std::string& path) {
             double conductivity = 0.0, ice = 0.0;
             if (ScanFinite(line, "%d %d %*le %le %*le %*le %le", &element, &point, &conductivity, &ice) != 4)
                 return RefuseLine(kCannotReadMaterialFileMessage, line);
-            if (element < 1 || static_cast<std::size_t>(element) != e + 1 || point < 1 || point > n)
+            if (element < 1 || static_cast<std::size_t>(element) != e + 1 || point != k + 1)
                 return Refuse(kMeshDiffersMessage);
             if (!SetGaussValue(tables.water, GaussEntry(OffsetOf(tables.waterOffsets, e), n, 0, k), conductivity) ||
                 !SetGaussValue(tables.heat, GaussEntry(OffsetOf(tables.heatOffsets, e), n, 2, k), ice))
@@ -155,7 +164,7 @@ int ReadPorePressures(const std::string& path, std::vector<double>& nodePressure
             double pressure = 0.0;
             if (ScanFinite(line, "%d %d %le", &element, &point, &pressure) != 3)
                 return RefuseLine(kCannotReadInitialFileMessage, line);
-            if (element < 1 || static_cast<std::size_t>(element) != e + 1 || point < 1 || point > n)
+            if (element < 1 || static_cast<std::size_t>(element) != e + 1 || point != k + 1)
                 return Refuse(kMeshDiffersMessage);
             const long index = OffsetOf(tables.waterOffsets, e) + point - 1;
             if (index < 0 || static_cast<std::size_t>(index) >= pointPressures.size())

@@ -344,8 +344,8 @@ std::string LineOf(const std::string& text, const std::string& fragment) {
 }  // namespace
 
 // A value that is no number (or beyond the range of a double) would start the run from garbage: the
-// file is refused with its line. A conductivity row of a point beyond the element's rule belongs to
-// another mesh.
+// file is refused with its line. A row of a point beyond the element's rule, or of a node or point
+// given twice (another one then has no row), belongs to another mesh.
 TEST_F(InitialConditionFilesTest, ValuesThatAreNoNumbersAreRefusedWithTheirLine) {
     SolverModelStore& s = Store();
     WriteEarlierHeadFile(1);
@@ -369,6 +369,10 @@ TEST_F(InitialConditionFilesTest, ValuesThatAreNoNumbersAreRefusedWithTheirLine)
          InitialConditionFileSet::HeadAndK, 1151, "+1 NaN "},
         {"point beyond the rule", "m.qm01", Replaced(material, "     1     4 ", "     1     9 "),
          InitialConditionFileSet::HeadAndK, 1137, nullptr},
+        {"point given twice", "m.qm01", Replaced(material, "     2     3 ", "     2     2 "),
+         InitialConditionFileSet::HeadAndK, 1137, nullptr},
+        {"node given twice", "h.qh01", Replaced(headFile, headRow, "    2  +1.0E+00"), InitialConditionFileSet::Head,
+         1137, nullptr},
         {"pore-water pressure", "p.u01", Replaced(PorePressureFile(1.0, 1.0), "    2     2 ", "    2     2 -nan "),
          InitialConditionFileSet::PwpOnly, 1152, " -nan "},
         // Finite, but beyond what the averaging to the nodes can hold.
