@@ -105,11 +105,13 @@ bool ReadWaterTableSection(CSolverDataInput& in) {
     } catch (const std::bad_alloc&) {
         return ShowSolverMemoryMessage();
     }
-    for (int i = 0; i < points; ++i) xs[static_cast<std::size_t>(i)] = store.waterTable[static_cast<std::size_t>(i)].x;
+    for (int i = 0; i < points; ++i)
+        xs[static_cast<std::size_t>(i)] = store.waterTable[static_cast<std::size_t>(i)].x;
     std::sort(xs.begin(), xs.end());
     if (std::adjacent_find(xs.begin(), xs.end()) == xs.end()) {
         WaterTablePoint* first = &store.waterTable[0];
-        std::sort(first, first + points, [](const WaterTablePoint& a, const WaterTablePoint& b) { return a.x < b.x; });
+        std::sort(first, first + points,
+                  [](const WaterTablePoint& a, const WaterTablePoint& b) { return a.x < b.x; });
         return true;
     }
     for (int pass = points - 1; pass > 0; --pass)
@@ -151,9 +153,9 @@ bool ReadEdgeBoundarySection(CSolverDataInput& in) {
         int node1 = 0, node2 = 0, element1 = 0, element2 = 0, function = 0, modifier = 0, hydraulic = 1;
         int gasFunction = 0, gasModifier = 0, gas = 0;
         double value = 0.0, gasValue = 0.0;
-        int values = ScanFinite(in.Line(), "%d %d %d %d %lf %d %d %d %lf %d %d %d", &node1, &node2,
-                              &element1, &element2, &value, &function, &modifier, &hydraulic, &gasValue,
-                              &gasFunction, &gasModifier, &gas);
+        int values = ScanFinite(in.Line(), "%d %d %d %d %lf %d %d %d %lf %d %d %d", &node1, &node2, &element1,
+                                &element2, &value, &function, &modifier, &hydraulic, &gasValue, &gasFunction,
+                                &gasModifier, &gas);
         if (values < 7 || node1 == 0 || node2 == 0 || element1 == 0) return in.Refuse();
         // Every number a row gives is one the model has.
         if (!InRange(node1, 1, nodes) || !InRange(node2, 1, nodes) || !InRange(element1, 1, elements) ||
@@ -225,16 +227,16 @@ bool ReadTwoLineRecords(CSolverDataInput& in, RecordTable<R>& table, Parse parse
 bool ReadThermosyphonSection(CSolverDataInput& in) {
     return ReadTwoLineRecords(in, SolverStore().thermosyphons,
                               [](const std::string& line, ThermosyphonRecord& r) {
-                                  return ScanFinite(line, "%d %lf %lf %lf %lf %lf %d", &r.number,
-                                                  &r.divisor, &r.activationTemperature, &r.deadBand,
-                                                  &r.conductance, &r.exchangeArea, &r.conductanceMode) == 7;
+                                  return ScanFinite(line, "%d %lf %lf %lf %lf %lf %d", &r.number, &r.divisor,
+                                                    &r.activationTemperature, &r.deadBand, &r.conductance,
+                                                    &r.exchangeArea, &r.conductanceMode) == 7;
                               });
 }
 
 bool ReadPipeSurfaceSection(CSolverDataInput& in) {
     return ReadTwoLineRecords(
         in, SolverStore().pipeSurfaces, [](const std::string& line, PipeSurfaceRecord& r) {
-            return ScanFinite(line, "%d %lf %lf %lf  %d", &r.number, &r.diameter,
-                            &r.heatTransferCoefficient, &r.airTemperature, &r.spare) == 5;
+            return ScanFinite(line, "%d %lf %lf %lf  %d", &r.number, &r.diameter, &r.heatTransferCoefficient,
+                              &r.airTemperature, &r.spare) == 5;
         });
 }

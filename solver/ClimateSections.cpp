@@ -31,12 +31,12 @@ int ReadSolverClimateData(int file) {
 
     if (!in.Require()) return 0;
     if (ScanFinite(in.Line(), "%le %d %d %d", &climate.latitude, &climate.energySource,
-                 &climate.distributionPattern, &climate.rainfallPeriod) != 4)
+                   &climate.distributionPattern, &climate.rainfallPeriod) != 4)
         return in.Refuse();
     SetRainfallWindow(climate);
     if (!in.Require()) return 0;
-    if (ScanFinite(in.Line(), "%le %le", &climate.maximumSnowTemperature,
-                 &climate.minimumRainTemperature) != 2)
+    if (ScanFinite(in.Line(), "%le %le", &climate.maximumSnowTemperature, &climate.minimumRainTemperature) !=
+        2)
         return in.Refuse();
     const bool imperial = store.units.lengthUnit == kFeetLengthUnit;
     if (imperial) {
@@ -45,8 +45,8 @@ int ReadSolverClimateData(int file) {
     }
     if (!in.Require()) return 0;
     int days = 0;
-    if (ScanFinite(in.Line(), "%d %d %d %d ", &climate.startMonth, &climate.startDay,
-                 &climate.startYear, &days) != 4 ||
+    if (ScanFinite(in.Line(), "%d %d %d %d ", &climate.startMonth, &climate.startDay, &climate.startYear,
+                   &days) != 4 ||
         !in.CountFits(days, 16))
         return in.Refuse();
     if (days < 1) {
@@ -58,7 +58,7 @@ int ReadSolverClimateData(int file) {
     if (!in.Require()) return 0;
     double* m = climate.modifiers;
     if (ScanFinite(in.Line(), "%le %le %le %le %le %le %le", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5],
-                 &m[6]) != 7)
+                   &m[6]) != 7)
         return in.Refuse();
     climate.bareGroundAlbedo = 0.23;
     climate.snowConstant = 0.02;
@@ -68,8 +68,8 @@ int ReadSolverClimateData(int file) {
         if (!in.Require()) return 0;
         SolverClimateDay& day = store.climateDays[static_cast<std::size_t>(d)];
         if (ScanFinite(in.Line(), "%*d %le %le %le %le %le %le %le", &day.maximumTemperature,
-                     &day.minimumTemperature, &day.maximumHumidity, &day.minimumHumidity, &day.windSpeed,
-                     &day.precipitation, &day.energyValue) != 7)
+                       &day.minimumTemperature, &day.maximumHumidity, &day.minimumHumidity, &day.windSpeed,
+                       &day.precipitation, &day.energyValue) != 7)
             return in.Refuse();
         day.maximumTemperature += m[0];
         day.minimumTemperature += m[1];
@@ -91,7 +91,8 @@ int ReadSolverClimateData(int file) {
         // Offsets and scales may carry a huge value beyond the range of a double.
         if (!std::isfinite(day.maximumTemperature) || !std::isfinite(day.minimumTemperature) ||
             !std::isfinite(day.maximumHumidity) || !std::isfinite(day.minimumHumidity) ||
-            !std::isfinite(day.windSpeed) || !std::isfinite(day.precipitation) || !std::isfinite(day.energyValue))
+            !std::isfinite(day.windSpeed) || !std::isfinite(day.precipitation) ||
+            !std::isfinite(day.energyValue))
             return in.Refuse();
         // A given energy value stands in the long-wave field; the estimated radiation terms and the day
         // length are derived from the rows by the climate computations.

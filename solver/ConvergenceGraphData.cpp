@@ -138,8 +138,8 @@ int RereadTimeSteps() {
                 if (got == 0) return fail(kMissingDataLineMessage, false);
                 SolverTimeStep& step = store.timeSteps[static_cast<std::size_t>(i)];
                 int number = 0, save = 1;
-                int values = ScanFinite(line, "%d %lf %lf %d", &number, &step.increment,
-                                      &step.elapsedTime, &save);
+                int values =
+                    ScanFinite(line, "%d %lf %lf %d", &number, &step.increment, &step.elapsedTime, &save);
                 if (values < 3) return fail(kCannotReadDataFileMessage, true);
                 step.save = values == 4 ? save : 1;
             }

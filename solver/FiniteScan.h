@@ -12,8 +12,12 @@
 inline constexpr int kScanNotFinite = -2;
 
 namespace finite_scan {
-inline bool Finite(const double* value) { return std::isfinite(*value); }
-inline bool Finite(const float* value) { return std::isfinite(*value); }
+inline bool Finite(const double* value) {
+    return std::isfinite(*value);
+}
+inline bool Finite(const float* value) {
+    return std::isfinite(*value);
+}
 template <class T>
 bool Finite(const T*) {
     return true;

@@ -33,33 +33,34 @@ struct FunctionHeader {
 bool ParseHeader(FunctionSection section, const std::string& line, FunctionHeader& h) {
     switch (section) {
         case FunctionSection::K:
-            return ScanFinite(line, "%d %d %lf %lf %*d %*f %*f %*d %lf", &h.number, &h.pointCount, &h.fitWeight,
-                            &h.segmentsExponent, &h.saturatedValue) >= 4;
+            return ScanFinite(line, "%d %d %lf %lf %*d %*f %*f %*d %lf", &h.number, &h.pointCount,
+                              &h.fitWeight, &h.segmentsExponent, &h.saturatedValue) >= 4;
         case FunctionSection::S:
-            return ScanFinite(line,
-                            "%d %d %lf %lf %*d %*f %*f %*d %lf %lf %*d %*d %*lf %*lf %*lf %*f %d %lf %lf %lf",
-                            &h.number, &h.pointCount, &h.fitWeight, &h.segmentsExponent, &h.saturatedValue,
-                            &h.compressibility, &h.curveModel, &h.a, &h.n, &h.m) >= 7;
+            return ScanFinite(
+                       line,
+                       "%d %d %lf %lf %*d %*f %*f %*d %lf %lf %*d %*d %*lf %*lf %*lf %*f %d %lf %lf %lf",
+                       &h.number, &h.pointCount, &h.fitWeight, &h.segmentsExponent, &h.saturatedValue,
+                       &h.compressibility, &h.curveModel, &h.a, &h.n, &h.m) >= 7;
         case FunctionSection::TK:
         case FunctionSection::TS:
             return ScanFinite(line, "%d %d %lf %lf %*d %*f %*f %*d %lf %lf", &h.number, &h.pointCount,
-                            &h.fitWeight, &h.segmentsExponent, &h.saturatedValue, &h.mineralValue) >= 5;
+                              &h.fitWeight, &h.segmentsExponent, &h.saturatedValue, &h.mineralValue) >= 5;
         case FunctionSection::LAI:
             return ScanFinite(line, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
-                            &h.segmentsExponent) >= 4;
+                              &h.segmentsExponent) >= 4;
         case FunctionSection::RD: {
             int distribution = 0;
             int values = ScanFinite(line, "%d %d %lf %lf %*d %*f %*f %d", &h.number, &h.pointCount,
-                                  &h.fitWeight, &h.segmentsExponent, &distribution);
+                                    &h.fitWeight, &h.segmentsExponent, &distribution);
             h.saturatedValue = distribution;
             return values >= 4;
         }
         case FunctionSection::PML:
             return ScanFinite(line, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
-                            &h.segmentsExponent) >= 4;
+                              &h.segmentsExponent) >= 4;
         case FunctionSection::M:
             return ScanFinite(line, "%d %d %lf %lf", &h.number, &h.pointCount, &h.fitWeight,
-                            &h.segmentsExponent) == 4;
+                              &h.segmentsExponent) == 4;
     }
     return false;
 }
@@ -270,8 +271,8 @@ bool ReadBFunctionSection(CSolverDataInput& in) {
         if (!in.Require()) return false;
         int pointCount = 0, type = 0, option = 0, cyclic = 0, curveType = 0;
         double fit = 0.0, exponent = 0.0;
-        int values = ScanFinite(in.Line(), "%d %d %d %d %lf %lf %d %d", &number, &pointCount, &type,
-                              &option, &fit, &exponent, &cyclic, &curveType);
+        int values = ScanFinite(in.Line(), "%d %d %d %d %lf %lf %d %d", &number, &pointCount, &type, &option,
+                                &fit, &exponent, &cyclic, &curveType);
         if (values < 7 || number < 1 || number > count || !in.CountFits(pointCount, kPointBytes))
             return in.Refuse();
         if (!in.Require()) return false;  // the description

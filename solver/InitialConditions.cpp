@@ -72,7 +72,7 @@ int ReadHeadFile(const std::string& path) {
         int node = 0;
         double head = 0.0, flux = 0.0, volume = 0.0, temperature = 0.0, concentration = 0.0;
         if (ScanFinite(line, "%d %lf %lf %lf %lf %lf", &node, &head, &flux, &volume, &temperature,
-                     &concentration) < 2)
+                       &concentration) < 2)
             return RefuseLine(kCannotReadInitialFileMessage, line);
         if (node < 1 || static_cast<std::size_t>(node) > nodes) return Refuse(kMeshDiffersMessage);
         const std::size_t i = static_cast<std::size_t>(node - 1);

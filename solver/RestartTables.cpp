@@ -99,8 +99,8 @@ int ReadWaterBalance(const std::string& path) {
     WaterBalanceTotals totals{};
     if (!file.SkipToRule(true) || file.Next(line) != 1 ||
         ScanFinite(line, "%lf %lf %lf %lf %lf %lf %lf", &totals.values[0], &totals.values[1],
-                 &totals.values[2], &totals.values[3], &totals.values[4], &totals.values[5],
-                 &totals.values[6]) != 7)
+                   &totals.values[2], &totals.values[3], &totals.values[4], &totals.values[5],
+                   &totals.values[6]) != 7)
         return RefuseLine(file.LastLine());
     store.waterBalance = totals;
     if (!file.SkipToRule(true) || !file.SkipToRule(true)) return RefuseLine(file.LastLine());
@@ -112,7 +112,7 @@ int ReadWaterBalance(const std::string& path) {
         int node = 0;
         double v[10] = {};
         if (ScanFinite(line, "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2], &v[3],
-                     &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]) != 11)
+                       &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]) != 11)
             return RefuseLine(line);
         ClimateNode* climate = FindClimateNode(node);
         if (!climate) return Refuse(kMeshDiffersMessage);

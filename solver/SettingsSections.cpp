@@ -81,7 +81,7 @@ bool ReadAnalysisSection(CSolverDataInput& in) {
     char unitText[64] = "";
     int values =
         ScanFinite(in.Line(), "%d %d %lf %d %*d %lf %lf %d %d %d %63s %d", &type, &view, &unitWeight,
-                 &constant, &phaseChange, &latentHeat, &freezing, &regions, &vegetation, unitText, &gas);
+                   &constant, &phaseChange, &latentHeat, &freezing, &regions, &vegetation, unitText, &gas);
     // Every value of the file is in the unit system the unit text names: a line that stops before it
     // cannot be used.
     if (values < 10) return in.Refuse();
@@ -140,8 +140,8 @@ bool ReadConvergeSection(CSolverDataInput& in) {
     c.iterativeSolver = 0;
     // Values missing at the end of the line keep their defaults.
     if (ScanFinite(in.Line(), "%d %lf %lf %lf %lf %d %lf %d %d", &c.maximumIterations, &c.tolerance,
-             &c.maximumKChange, &c.rateOfKChange, &c.minimumKChange, &c.solverMaximumIterations,
-             &c.solverTolerance, &c.maximumReviews, &c.iterativeSolver) == kScanNotFinite)
+                   &c.maximumKChange, &c.rateOfKChange, &c.minimumKChange, &c.solverMaximumIterations,
+                   &c.solverTolerance, &c.maximumReviews, &c.iterativeSolver) == kScanNotFinite)
         return in.Refuse();
     c.maximumKChangeCopy = c.maximumKChange;
     return true;
@@ -160,7 +160,7 @@ bool ReadTimeSection(CSolverDataInput& in) {
     int count = 0, adaptive = 0, method = 0;
     double maximumChange = 0.0, minimumIncrement = 0.0;
     if (ScanFinite(in.Line(), "%*s %d %*lf %*lf %*lf %*lf %*d %*d %*d %d %lf %d %lf", &count, &adaptive,
-                 &maximumChange, &method, &minimumIncrement) != 5)
+                   &maximumChange, &method, &minimumIncrement) != 5)
         return in.Refuse();
     if (!in.CountFits(count, 6)) return in.Refuse();
     SolverTimeSettings& time = store.time;
@@ -199,8 +199,8 @@ bool ReadMaterialSection(CSolverDataInput& in) {
         if (!in.Require()) return false;
         int k = 0, s = 0, tk = 0, ts = 0;
         double ratio = 0.0, direction = 0.0, halfLife = 0.0;
-        int values = ScanFinite(in.Line(), "%d %d %d %d %d %lf %lf %lf", &number, &k, &s, &tk, &ts,
-                              &ratio, &direction, &halfLife);
+        int values = ScanFinite(in.Line(), "%d %d %d %d %d %lf %lf %lf", &number, &k, &s, &tk, &ts, &ratio,
+                                &direction, &halfLife);
         if (values < 7 || number < 1 || number > count) return in.Refuse();
         SolverMaterial& material = store.materials[static_cast<std::size_t>(number - 1)];
         material.conductivityFunction = k;

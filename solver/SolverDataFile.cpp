@@ -1,5 +1,5 @@
-#include "solver/FiniteScan.h"
 #include "solver/SolverDataFile.h"
+#include "solver/FiniteScan.h"
 
 #include <unistd.h>
 

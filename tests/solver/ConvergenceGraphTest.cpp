@@ -407,11 +407,11 @@ TEST_F(ConductivityGraphTest, BrokenMaterialPropertyFilesAreRefused) {
     };
     const Case cases[] = {
         {"  1  1  -2.0E+01  1.0E-07\r\n  3  1   5.0E+00  1.0E-05\r\n", 1117},  // wrong element
-        {"  1  1  -2.0E+01  1.0E-07\r\n", 1117},                              // file ends early
-        {"  1  1  -2.0E+01  x\r\n", 1151},                                    // line does not scan
-        {goodRows + "  3  1  -1.0E+00  1.0E-05\r\n", 1117},               // more elements than the mesh
-        {"  1  1  -2.0E+01  nan\r\n", 1151},                                  // conductivity no number
-        {"  1  1  1e999  1.0E-07\r\n", 1151},                                 // pressure beyond a double
+        {"  1  1  -2.0E+01  1.0E-07\r\n", 1117},                               // file ends early
+        {"  1  1  -2.0E+01  x\r\n", 1151},                                     // line does not scan
+        {goodRows + "  3  1  -1.0E+00  1.0E-05\r\n", 1117},                    // more elements than the mesh
+        {"  1  1  -2.0E+01  nan\r\n", 1151},                                   // conductivity no number
+        {"  1  1  1e999  1.0E-07\r\n", 1151},                                  // pressure beyond a double
     };
     for (const Case& c : cases) {
         sink->Clear();

@@ -32,13 +32,15 @@ TEST_F(DataFileValuesTest, ValuesThatAreNoNumbersRefuseTheirLine) {
         {"unit weight of water", "     2     1  +9.8070e+00", "     2     1  nan", nullptr},
         {"convergence tolerance", "    50  +1.0000e-03", "    50  inf", nullptr},
         {"time increment", "     2  +8.6400e+04 +1.72800e+05", "     2  +8.6400e+04 NAN", nullptr},
-        {"material direction", "+2.0000e+00  +3.0000e+01  +1.0000e+00", "+2.0000e+00  -nan  +1.0000e+00", nullptr},
+        {"material direction", "+2.0000e+00  +3.0000e+01  +1.0000e+00", "+2.0000e+00  -nan  +1.0000e+00",
+         nullptr},
         {"conductivity point beyond a double", "  -1.0000e+03  +1.0000e-11", "  -1.0000e+03  1e999", nullptr},
         {"boundary function point", "  +2.5920e+05  +4.0000e+00", "  +2.5920e+05  nan", nullptr},
         {"node coordinate", "     2  +1.0000e+00  +0.0000e+00", "     2  inf  +0.0000e+00", nullptr},
-        {"node gas type beyond 32 bits", "100.000000 1  0  0 12.000000", "100.000000 4294967297  0  0 12.000000",
-         nullptr},
-        {"element thickness", "     2     6     5     2     3     0     0     0     0     1     4  +1.0000e+00",
+        {"node gas type beyond 32 bits", "100.000000 1  0  0 12.000000",
+         "100.000000 4294967297  0  0 12.000000", nullptr},
+        {"element thickness",
+         "     2     6     5     2     3     0     0     0     0     1     4  +1.0000e+00",
          "     2     6     5     2     3     0     0     0     0     1     4  nan", nullptr},
         {"pole", "  +5.0000e+00  -2.0000e+01", "  +5.0000e+00  -inf", nullptr},
         {"flux section segment", "     1  +5.0000e-01  +1.0500e+01", "     1  +5.0000e-01  nan", nullptr},
@@ -56,7 +58,8 @@ TEST_F(DataFileValuesTest, ValuesThatAreNoNumbersRefuseTheirLine) {
         // water-content function gets beyond saturation with slope mv, and a pressure head held as the
         // total head above a node at y = 1e308.
         {"scaled climate energy", "  +8.0000e+00 1111111", "  +1.5000e+308 1111111", nullptr},
-        {"water-content slope", "+4.0000e-01  +1.0000e-04", "+4.0000e-01  +1.0000e+308", "  +0.0000e+00  +4.0000e-01"},
+        {"water-content slope", "+4.0000e-01  +1.0000e-04", "+4.0000e-01  +1.0000e+308",
+         "  +0.0000e+00  +4.0000e-01"},
         {"pressure head above a huge elevation",
          "     1  +0.0000e+00  +0.0000e+00  +0.0000e+00  +5.0000e+00 1 120",
          "     1  +0.0000e+00  +1.0000e+308  +0.0000e+00  +1.0000e+308 8 000", nullptr},
@@ -76,8 +79,9 @@ TEST_F(DataFileValuesTest, ValuesThatAreNoNumbersRefuseTheirLine) {
 
 // The same values as numbers the model can use are read.
 TEST_F(DataFileValuesTest, LargeFiniteValuesAreRead) {
-    const std::string path = Variant("transient_climate.qnd", {{"     2  +1.0000e+00  +0.0000e+00", "     2  +1.0000e+300  +0.0000e+00"},
-                                                               {"  +8.0000e+00 1111111", "  +5.0000e+307 1111111"}});
+    const std::string path = Variant(
+        "transient_climate.qnd", {{"     2  +1.0000e+00  +0.0000e+00", "     2  +1.0000e+300  +0.0000e+00"},
+                                  {"  +8.0000e+00 1111111", "  +5.0000e+307 1111111"}});
     ASSERT_EQ(Load(path), 1);
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Store().nodes[1].x, 1e300);
@@ -88,8 +92,9 @@ TEST_F(DataFileValuesTest, LargeFiniteValuesAreRead) {
 // without waiting for every pair of neighbours, and points that share an x as neighbour exchanges
 // leave them.
 TEST_F(DataFileValuesTest, WaterTablesAreReadInAscendingX) {
-    const std::string table = "     1     2  +3.0000e+00\r\n     1  +2.0000e+01  +4.0000e+00  +1.0000e+01  +6.0000e+00\r\n"
-                              "     1  +1.0000e+01  +6.0000e+00  +0.0000e+00  +5.0000e+00\r\n";
+    const std::string table =
+        "     1     2  +3.0000e+00\r\n     1  +2.0000e+01  +4.0000e+00  +1.0000e+01  +6.0000e+00\r\n"
+        "     1  +1.0000e+01  +6.0000e+00  +0.0000e+00  +5.0000e+00\r\n";
     const auto withTable = [&](int segments, const std::string& rows) {
         return Variant("transient_climate.qnd",
                        {{table, "     1 " + std::to_string(segments) + "  +3.0000e+00\r\n" + rows}});

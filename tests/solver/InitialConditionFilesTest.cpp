@@ -360,7 +360,8 @@ TEST_F(InitialConditionFilesTest, ValuesThatAreNoNumbersAreRefusedWithTheirLine)
         int message;
         const char* refused;  // a fragment of the line the message shows; null: a message without a line
     } cases[] = {
-        {"head", "h.qh01", Replaced(headFile, headRow, "    3  nan"), InitialConditionFileSet::Head, 1152, "    3  nan"},
+        {"head", "h.qh01", Replaced(headFile, headRow, "    3  nan"), InitialConditionFileSet::Head, 1152,
+         "    3  nan"},
         {"temperature", "h.qh01", Replaced(headFile, headRow, "    3  +1.0E+00  +0.0E+00  +0.0E+00  1e400"),
          InitialConditionFileSet::Head, 1152, "  1e400"},
         {"conductivity", "m.qm01", Replaced(material, "     2     3 ", "     2     3  -1.0 inf "),
@@ -371,12 +372,14 @@ TEST_F(InitialConditionFilesTest, ValuesThatAreNoNumbersAreRefusedWithTheirLine)
          InitialConditionFileSet::HeadAndK, 1137, nullptr},
         {"point given twice", "m.qm01", Replaced(material, "     2     3 ", "     2     2 "),
          InitialConditionFileSet::HeadAndK, 1137, nullptr},
-        {"node given twice", "h.qh01", Replaced(headFile, headRow, "    2  +1.0E+00"), InitialConditionFileSet::Head,
-         1137, nullptr},
-        {"pore-water pressure", "p.u01", Replaced(PorePressureFile(1.0, 1.0), "    2     2 ", "    2     2 -nan "),
+        {"node given twice", "h.qh01", Replaced(headFile, headRow, "    2  +1.0E+00"),
+         InitialConditionFileSet::Head, 1137, nullptr},
+        {"pore-water pressure", "p.u01",
+         Replaced(PorePressureFile(1.0, 1.0), "    2     2 ", "    2     2 -nan "),
          InitialConditionFileSet::PwpOnly, 1152, " -nan "},
         // Finite, but beyond what the averaging to the nodes can hold.
-        {"pore-water pressure overflowing", "p.u01", Replaced(PorePressureFile(1.0, 1.0), "    2     2  +1.000000E+00", "    2     2  1e308"),
+        {"pore-water pressure overflowing", "p.u01",
+         Replaced(PorePressureFile(1.0, 1.0), "    2     2  +1.000000E+00", "    2     2  1e308"),
          InitialConditionFileSet::PwpOnly, 1152, "  1e308"},
     };
     for (const auto& c : cases) {

@@ -314,7 +314,8 @@ TEST_F(MeshReaderTest, RefusedMeshesNameTheirReasonAndLeaveAnEmptyStore) {
         {"quadrilateral without its second corner",
          Variant("steady_two_quads.qnd", {element2("     2     6     0     2     3     0     0     0     0   "
                                                    "  1     9  +1.0000e+00   0   0 0")}),
-         kCannotReadDataFileMessage, "     2     6     0     2     3     0     0     0     0     1     9  +1.0000e+00   0   0 0"},
+         kCannotReadDataFileMessage,
+         "     2     6     0     2     3     0     0     0     0     1     9  +1.0000e+00   0   0 0"},
         {"quadrilateral without its third corner",
          Variant("steady_two_quads.qnd", {element2("     2     6     5     0     3     0     0     0     0   "
                                                    "  1     9  +1.0000e+00   0   0 0")}),

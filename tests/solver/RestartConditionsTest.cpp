@@ -213,9 +213,11 @@ TEST_F(RestartConditionsTest, CompanionValuesThatAreNoNumbersEndTheStart) {
     } cases[] = {
         {"section volume", "model.qf02", changed(flux, "+2.5000E-03", "nan"),
          "Section     1 :    1.0000E-06    1.0000E-06    0.0000E+00    0.0000E+00   nan"},
-        {"crossing total", "model.qf02", changed(flux, "     +1.0000E-06   +1.0000E-06   +0.0000E+00", "     inf"),
+        {"crossing total", "model.qf02",
+         changed(flux, "     +1.0000E-06   +1.0000E-06   +0.0000E+00", "     inf"),
          "   1        1     inf   +0.0000E+00 "},
-        {"balance total", "model.QEF02", changed(balance, "+1.000000E-03 +2.000000E-04", "+1.000000E-03 -inf"),
+        {"balance total", "model.QEF02",
+         changed(balance, "+1.000000E-03 +2.000000E-04", "+1.000000E-03 -inf"),
          "+1.000000E-03 -inf -3.000000E-05 +4.000000E-04 +5.000000E-05 +6.000000E-04 -7.000000E-06"},
         {"climate node row", "model.QEF02", WaterBalanceFile(kNode6, "    4 +1 +2 +3 +4 +5 +6 +7 nan +9 +10"),
          "    4 +1 +2 +3 +4 +5 +6 +7 nan +9 +10"},
@@ -351,8 +353,10 @@ TEST_F(MeshComparisonTest, DifferentCornerNodesNameTheElement) {
 // A count larger than the file can hold rows for is no reason to make room for them: the file is
 // incomplete, and compared as far as it goes.
 TEST_F(MeshComparisonTest, CountsBeyondTheFileAreIncompleteSections) {
-    const std::string hugeNodes = Variant("transient_climate.qnd", {{" NODE           6", " NODE  2000000000"}});
-    const std::string hugeElements = Variant("transient_climate.qnd", {{" ELEMENT        2", " ELEMENT 2000000000"}});
+    const std::string hugeNodes =
+        Variant("transient_climate.qnd", {{" NODE           6", " NODE  2000000000"}});
+    const std::string hugeElements =
+        Variant("transient_climate.qnd", {{" ELEMENT        2", " ELEMENT 2000000000"}});
     ExpectDifference(hugeNodes, LoadProgramString(kDifferentNodeCountMessage));
     sink->Clear();
     ExpectDifference(hugeElements, LoadProgramString(kDifferentElementCountMessage));
