@@ -23,7 +23,7 @@ inline constexpr int kStepEvaporation = 29;    // negative for a loss
 inline constexpr int kStepTranspiration = 30;  // negative for a loss
 inline constexpr int kStepRunoff = 31;
 inline constexpr int kStepInfiltration = 32;
-inline constexpr int kSnowDepth = 33;           // metres
+inline constexpr int kSnowDepth = 33;            // metres
 inline constexpr int kSnowWaterEquivalent = 34;  // metres
 inline constexpr int kSurfaceWater = 35;         // volume routed onto the node for this step
 inline constexpr int kIncomingSurfaceWater = 36;
@@ -51,13 +51,16 @@ inline constexpr int kEnergyResidual = 54;
 // record, which the transient driver saves before a step and restores for a repeated one.
 inline SnowPackState ReadSnowPack(const ClimateNode& node) {
     const double* c = node.surface;
-    return SnowPackState{c[kSnowWaterEquivalent],       c[kSurfaceLayerLiquid],    c[kLowerPackLiquid],
-                         c[kSurfaceLayerTemperature],   c[kLowerPackTemperature],  c[kSurfaceLayerHeat],
-                         c[kSnowDensity],               c[kSnowDepth],             c[kSnowOutflow],
-                         c[kMeltEnergy],                c[kSensibleHeatFlux],      c[kLatentHeatFlux],
-                         c[kRainHeatFlux],              c[kSurfaceLayerStorageFlux], c[kGroundHeatFlux],
-                         c[kSnowConduction],            c[kSnowVapourFlux],        c[kSnowSurfaceTemperatureUsed],
-                         c[kSnowMassBalanceError],      c[kEnergyResidual]};
+    return SnowPackState{c[kSnowWaterEquivalent],  c[kSurfaceLayerLiquid],
+                         c[kLowerPackLiquid],      c[kSurfaceLayerTemperature],
+                         c[kLowerPackTemperature], c[kSurfaceLayerHeat],
+                         c[kSnowDensity],          c[kSnowDepth],
+                         c[kSnowOutflow],          c[kMeltEnergy],
+                         c[kSensibleHeatFlux],     c[kLatentHeatFlux],
+                         c[kRainHeatFlux],         c[kSurfaceLayerStorageFlux],
+                         c[kGroundHeatFlux],       c[kSnowConduction],
+                         c[kSnowVapourFlux],       c[kSnowSurfaceTemperatureUsed],
+                         c[kSnowMassBalanceError], c[kEnergyResidual]};
 }
 inline void WriteSnowPack(ClimateNode& node, const SnowPackState& pack) {
     double* c = node.surface;

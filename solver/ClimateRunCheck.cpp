@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/MessageBox.h"
 #include "numerics/climate/ClimateRecords.h"
@@ -13,13 +14,20 @@ namespace {
 
 const char* FieldName(ClimateDayField field, EnergyDataSource source) {
     switch (field) {
-        case ClimateDayField::MaximumTemperature: return "maximum temperature";
-        case ClimateDayField::MinimumTemperature: return "minimum temperature";
-        case ClimateDayField::MaximumHumidity: return "maximum relative humidity";
-        case ClimateDayField::MinimumHumidity: return "minimum relative humidity";
-        case ClimateDayField::WindSpeed: return "wind speed";
-        case ClimateDayField::Precipitation: return "precipitation";
-        case ClimateDayField::EnergyValue: break;
+        case ClimateDayField::MaximumTemperature:
+            return "maximum temperature";
+        case ClimateDayField::MinimumTemperature:
+            return "minimum temperature";
+        case ClimateDayField::MaximumHumidity:
+            return "maximum relative humidity";
+        case ClimateDayField::MinimumHumidity:
+            return "minimum relative humidity";
+        case ClimateDayField::WindSpeed:
+            return "wind speed";
+        case ClimateDayField::Precipitation:
+            return "precipitation";
+        case ClimateDayField::EnergyValue:
+            break;
     }
     return source == EnergyDataSource::UserPotentialEvaporation ? "potential evaporation" : "net radiation";
 }
@@ -30,7 +38,8 @@ long long LastDayReached(const SolverModelStore& store) {
     const double unitsPerDay = store.units.dayLength;
     if (steps == 0 || !(unitsPerDay > 0.0)) return 0;
     const double days = std::ceil(store.timeSteps[steps - 1].elapsedTime / unitsPerDay);
-    return days > 0.0 ? static_cast<long long>(std::min(days, 1e15)) : 0;
+    constexpr double kMostDays = std::numeric_limits<int>::max();
+    return days > 0.0 ? static_cast<long long>(std::min(days, kMostDays)) : 0;
 }
 
 }  // namespace
@@ -43,16 +52,16 @@ int CheckClimateDaysForRun() {
     const int dayCount = store.climate.dayCount;
     const long long lastDay = LastDayReached(store);
     if (lastDay > dayCount) {
-        ShowFormattedMessage(SolverMessageOwner(), kClimateDaysTooFewMessage,
-                             static_cast<int>(std::min<long long>(lastDay, 2147483647)), dayCount);
+        ShowFormattedMessage(SolverMessageOwner(), kClimateDaysTooFewMessage, static_cast<int>(lastDay),
+                             dayCount);
         return 0;
     }
     // The patterns over the day read the day after the last one too. The energy value is read only when
     // the data set gives the energy; with estimated radiation it is usually left empty.
     const auto source = static_cast<EnergyDataSource>(store.climate.energySource);
     const int lastRow = static_cast<int>(std::min<long long>(lastDay + 1, dayCount));
-    const int fields = source == EnergyDataSource::EstimatedNetRadiation ? kClimateDayFieldCount - 1
-                                                                           : kClimateDayFieldCount;
+    const int fields =
+        source == EnergyDataSource::EstimatedNetRadiation ? kClimateDayFieldCount - 1 : kClimateDayFieldCount;
     for (int d = 1; d <= lastRow && static_cast<std::size_t>(d) < store.climateDayMissing.Count(); ++d) {
         const unsigned missing = store.climateDayMissing[static_cast<std::size_t>(d)];
         for (int k = 0; k < fields; ++k) {

@@ -16,9 +16,6 @@ namespace {
 
 using namespace climate;
 
-constexpr double kAbsoluteZero = -273.15;  // deg C
-constexpr double kFullHumidity = 100.0;    // %
-
 // The hours of the day over which a rainfall period spreads the day's rain: all day, or eight hours from
 // midnight, eight or sixteen o'clock.
 void SetRainfallWindow(SolverClimateSettings& climate) {
@@ -41,13 +38,20 @@ bool IsDistributionPattern(int pattern) {
 
 double& DayValue(SolverClimateDay& day, ClimateDayField field) {
     switch (field) {
-        case ClimateDayField::MaximumTemperature: return day.maximumTemperature;
-        case ClimateDayField::MinimumTemperature: return day.minimumTemperature;
-        case ClimateDayField::MaximumHumidity: return day.maximumHumidity;
-        case ClimateDayField::MinimumHumidity: return day.minimumHumidity;
-        case ClimateDayField::WindSpeed: return day.windSpeed;
-        case ClimateDayField::Precipitation: return day.precipitation;
-        case ClimateDayField::EnergyValue: break;
+        case ClimateDayField::MaximumTemperature:
+            return day.maximumTemperature;
+        case ClimateDayField::MinimumTemperature:
+            return day.minimumTemperature;
+        case ClimateDayField::MaximumHumidity:
+            return day.maximumHumidity;
+        case ClimateDayField::MinimumHumidity:
+            return day.minimumHumidity;
+        case ClimateDayField::WindSpeed:
+            return day.windSpeed;
+        case ClimateDayField::Precipitation:
+            return day.precipitation;
+        case ClimateDayField::EnergyValue:
+            break;
     }
     return day.energyValue;
 }
@@ -56,9 +60,11 @@ double& DayValue(SolverClimateDay& day, ClimateDayField field) {
 // within 0 to 100 %, no negative wind or rain, no temperature below absolute zero. Missing values are not
 // looked at.
 bool DayValuesInRange(const SolverClimateDay& day, unsigned missing) {
-    auto present = [missing](ClimateDayField field) { return (missing & (1u << static_cast<int>(field))) == 0; };
+    auto present = [missing](ClimateDayField field) {
+        return (missing & (1u << static_cast<int>(field))) == 0;
+    };
     auto temperature = [](double t) { return std::isfinite(t) && t >= kAbsoluteZero; };
-    auto humidity = [](double h) { return std::isfinite(h) && h >= 0.0 && h <= kFullHumidity; };
+    auto humidity = [](double h) { return std::isfinite(h) && h >= 0.0 && h <= kSaturatedHumidity; };
     auto positive = [](double v) { return std::isfinite(v) && v >= 0.0; };
     return (!present(ClimateDayField::MaximumTemperature) || temperature(day.maximumTemperature)) &&
            (!present(ClimateDayField::MinimumTemperature) || temperature(day.minimumTemperature)) &&
@@ -79,7 +85,7 @@ int ReadSolverClimateData(int file) {
     if (!in.Require()) return 0;
     if (ScanFinite(in.Line(), "%le %d %d %d", &climate.latitude, &climate.energySource,
                    &climate.distributionPattern, &climate.rainfallPeriod) != 4 ||
-        std::fabs(climate.latitude) > 90.0 || !IsEnergySource(climate.energySource) ||
+        std::fabs(climate.latitude) > kPoleLatitude || !IsEnergySource(climate.energySource) ||
         !IsDistributionPattern(climate.distributionPattern))
         return in.Refuse();
     SetRainfallWindow(climate);
@@ -91,20 +97,24 @@ int ReadSolverClimateData(int file) {
         return in.Refuse();
     const bool imperial = store.units.lengthUnit == kFeetLengthUnit;
     if (imperial) {
-        climate.maximumSnowTemperature = (climate.maximumSnowTemperature - kFahrenheitZero) * kFahrenheitToCelsiusLimits;
-        climate.minimumRainTemperature = (climate.minimumRainTemperature - kFahrenheitZero) * kFahrenheitToCelsiusLimits;
+        climate.maximumSnowTemperature =
+            (climate.maximumSnowTemperature - kFahrenheitZero) * kFahrenheitToCelsiusLimits;
+        climate.minimumRainTemperature =
+            (climate.minimumRainTemperature - kFahrenheitZero) * kFahrenheitToCelsiusLimits;
     }
     if (!in.Require()) return 0;
     int days = 0;
     if (ScanFinite(in.Line(), "%d %d %d %d ", &climate.startMonth, &climate.startDay, &climate.startYear,
-                   &days) != 4 ||
-        !IsClimateStartDate(climate.startYear, climate.startMonth, climate.startDay) || !in.CountFits(days, 16))
+                   &days) != 4)
         return in.Refuse();
-    if (days < 1) {
+    if (days == 0) {
         // Climate nodes take their surface boundary from the days of the data set.
         ShowStringMessage(SolverMessageOwner(), kClimateWithoutDaysMessage);
         return 0;
     }
+    if (!in.CountFits(days, 16) ||
+        !IsClimateStartDate(climate.startYear, climate.startMonth, climate.startDay))
+        return in.Refuse();
     climate.dayCount = days;
     if (!in.Require()) return 0;
     double* m = climate.modifiers;

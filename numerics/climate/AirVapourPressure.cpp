@@ -10,5 +10,6 @@ double AirSaturationVapourPressure(double temperature) {
         return kWaterVapourFactor *
                std::exp(kWaterVapourExponent * temperature / (temperature + kWaterVapourTemperature));
     if (temperature == 0.0) return kWaterVapourFactor;
-    return kIceVapourFactor * std::exp(kIceVapourConstant - kIceVapourTemperature / (temperature + kIceVapourKelvin));
+    return kIceVapourFactor *
+           std::exp(kIceVapourConstant - kIceVapourTemperature / (temperature + kIceVapourKelvin));
 }

@@ -58,17 +58,28 @@ double SlopeAveragedValue(double hour, double previous, double current, double n
     return current + (next - current) * (hour - kNoonHour) / kHoursPerDay;
 }
 
-double MeanTemperature(const SolverClimateDay& d) {
-    return (d.maximumTemperature + d.minimumTemperature) / 2.0;
-}
-double MeanHumidity(const SolverClimateDay& d) {
-    return (d.maximumHumidity + d.minimumHumidity) / 2.0;
-}
-
 // The day's net radiation (MJ/m2/day) at the albedo: the absorbed clear-sky radiation less the net
 // long-wave; for the sources that give an energy value, that value with its sign changed.
 double DailyNetRadiation(const SolverClimateDay& d, double albedo) {
     return (1.0 - albedo) * d.clearSkyRadiation - d.longWaveRadiation;
+}
+
+// A quantity of the day that is lowest at sunrise (`low`, the field of its lowest value) and highest at
+// noon (`high`), at the step's hour.
+double SpreadOverDay(const ClimateDaySeries& series, int day, const DiurnalStep& step,
+                     double SolverClimateDay::*low, double SolverClimateDay::*high) {
+    const DayAndNeighbours d = Around(series, day);
+    auto mean = [&](const SolverClimateDay& r) { return (r.*low + r.*high) / 2.0; };
+    switch (step.pattern) {
+        case Pattern::Sinusoid:
+            return SinusoidValue(step.hour, DaylightOf(d.current), d.previous.*low, d.current.*low,
+                                 d.current.*high, d.next.*low);
+        case Pattern::SlopeAveraged:
+            return SlopeAveragedValue(step.hour, mean(d.previous), mean(d.current), mean(d.next));
+        case Pattern::ConstantAveraged:
+            break;
+    }
+    return mean(d.current);
 }
 
 }  // namespace
@@ -87,42 +98,16 @@ DiurnalStep DiurnalStepAt(double elapsedTime, double increment, double unitsPerD
 
 int GetDiurnalAirTemperature(const ClimateDaySeries& series, int day, const DiurnalStep& step,
                              double& temperature) {
-    const DayAndNeighbours d = Around(series, day);
-    switch (step.pattern) {
-        case Pattern::Sinusoid:
-            temperature = SinusoidValue(step.hour, DaylightOf(d.current), d.previous.minimumTemperature,
-                                        d.current.minimumTemperature, d.current.maximumTemperature,
-                                        d.next.minimumTemperature);
-            break;
-        case Pattern::SlopeAveraged:
-            temperature = SlopeAveragedValue(step.hour, MeanTemperature(d.previous), MeanTemperature(d.current),
-                                             MeanTemperature(d.next));
-            break;
-        case Pattern::ConstantAveraged:
-            temperature = MeanTemperature(d.current);
-            break;
-    }
+    temperature = SpreadOverDay(series, day, step, &SolverClimateDay::minimumTemperature,
+                                &SolverClimateDay::maximumTemperature);
     return 1;
 }
 
 int GetDiurnalRelativeHumidity(const ClimateDaySeries& series, int day, const DiurnalStep& step,
                                double& humidity) {
-    const DayAndNeighbours d = Around(series, day);
-    switch (step.pattern) {
-        case Pattern::Sinusoid:
-            // Humidity is highest when the air is coldest: the maximum takes the place of the low.
-            humidity = SinusoidValue(step.hour, DaylightOf(d.current), d.previous.maximumHumidity,
-                                     d.current.maximumHumidity, d.current.minimumHumidity,
-                                     d.next.maximumHumidity);
-            break;
-        case Pattern::SlopeAveraged:
-            humidity = SlopeAveragedValue(step.hour, MeanHumidity(d.previous), MeanHumidity(d.current),
-                                          MeanHumidity(d.next));
-            break;
-        case Pattern::ConstantAveraged:
-            humidity = MeanHumidity(d.current);
-            break;
-    }
+    // Humidity is highest when the air is coldest: the maximum takes the place of the low.
+    humidity = SpreadOverDay(series, day, step, &SolverClimateDay::maximumHumidity,
+                             &SolverClimateDay::minimumHumidity);
     return 1;
 }
 
@@ -132,11 +117,13 @@ int GetDiurnalNetRadiation(const ClimateDaySeries& series, int day, double albed
     const double daily = DailyNetRadiation(d.current, albedo);
     switch (step.pattern) {
         case Pattern::Sinusoid: {
-            // The half sine over the daylight hours, scaled so that its mean over 24 hours is the day's value.
+            // The half sine over the daylight hours, scaled so that its mean over 24 hours is the day's
+            // value.
             const Daylight light = DaylightOf(d.current);
             const bool up = step.hour >= light.sunrise && step.hour <= light.sunset && light.Hours() > 0.0;
-            radiation = up ? light.HalfSine(step.hour) * daily * kTwentyFourPi / (2.0 * light.Hours()) * kMegajoules
-                           : 0.0;
+            radiation =
+                up ? light.HalfSine(step.hour) * daily * kTwentyFourPi / (2.0 * light.Hours()) * kMegajoules
+                   : 0.0;
             break;
         }
         case Pattern::SlopeAveraged:

@@ -22,16 +22,17 @@ void CRootSearchLog::ReportFailure(int step, int node, const char* quantity, con
     switch (outcome.status) {
         case RootBrentStatus::NoSignChange:
             std::snprintf(line, sizeof line,
-                          "Node %d: no %s found between %.6g and %.6g (balance %.6g and %.6g); %s is used.", node,
-                          quantity, outcome.low, outcome.high, outcome.lowValue, outcome.highValue, fallback);
+                          "Node %d: no %s found between %.6g and %.6g (balance %.6g and %.6g); %s is used.",
+                          node, quantity, outcome.low, outcome.high, outcome.lowValue, outcome.highValue,
+                          fallback);
             break;
         case RootBrentStatus::TooManyIterations:
             std::snprintf(line, sizeof line, "Node %d: the %s did not converge in %d iterations; %s is used.",
                           node, quantity, climate::kRootBrentIterations, fallback);
             break;
         case RootBrentStatus::NotFinite:
-            std::snprintf(line, sizeof line, "Node %d: the balance of the %s is not a number; %s is used.", node,
-                          quantity, fallback);
+            std::snprintf(line, sizeof line, "Node %d: the balance of the %s is not a number; %s is used.",
+                          node, quantity, fallback);
             break;
         case RootBrentStatus::Found:
             break;

@@ -15,7 +15,8 @@ double SnowBaseHeatBalance(double x, const SnowStepWeather& weather, SnowPackSta
     const bool deep = D > kSmallestSnowDepth;
     pack.snowConduction = deep ? (x - Tl) * kSnowConductivity / D : 0.0;
     const double mean = (weather.groundTemperature + Tl) / 2.0;
-    pack.surfaceLayerStorageFlux = (mean - (x + Tl) / 2.0) * pack.snowWaterEquivalent * kBaseStorageCapacity / seconds;
+    pack.surfaceLayerStorageFlux =
+        (mean - (x + Tl) / 2.0) * pack.snowWaterEquivalent * kBaseStorageCapacity / seconds;
     // Conductivity of the pack from its density, at most that of dense snow.
     const double conductivity =
         std::min(kSnowConductivityPerDensity * pack.snowDensity * pack.snowDensity, kSnowConductivityCeiling);

@@ -6,7 +6,7 @@
 class CRootSearchLog;
 
 struct SnowPackState {
-    double snowWaterEquivalent;      // ice and liquid of both layers
+    double snowWaterEquivalent;  // ice and liquid of both layers
     double surfaceLayerLiquid;
     double lowerPackLiquid;
     double surfaceLayerTemperature;  // deg C, 0 or below

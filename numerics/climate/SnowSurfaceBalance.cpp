@@ -24,11 +24,12 @@ double SnowSurfaceEnergyBalance(double Ts, const SnowStepWeather& weather, doubl
     const double u = weather.windSpeed;
     const double seconds = weather.stepDays * kSecondsPerDay;
 
-    const double richardson = u > 0.0 ? (Ts - Ta) * kRichardsonFactor / (u * u * (Ta + kRichardsonKelvin)) : 0.0;
+    const double richardson =
+        u > 0.0 ? (Ts - Ta) * kRichardsonFactor / (u * u * (Ta + kRichardsonKelvin)) : 0.0;
     const double ra = SnowAerodynamicResistance(weather.roughness, u, richardson, Ts < Ta);
 
     // The air at the reference height: vapour pressure, pressure and density.
-    const double ea = weather.relativeHumidity / 100.0 * weather.saturationVapourPressure;
+    const double ea = weather.relativeHumidity / kSaturatedHumidity * weather.saturationVapourPressure;
     const double kelvin = Ta + kPressureKelvin;
     const double P = kSeaLevelPressure * std::pow((kelvin - kPressureLapse) / kelvin, kPressureExponent);
     const double rho = kAirDensityFactor * P * (1.0 - kVapourDensityFactor * ea / P) / kelvin;
@@ -42,11 +43,12 @@ double SnowSurfaceEnergyBalance(double Ts, const SnowStepWeather& weather, doubl
     if (Ts < 0.0) esn *= 1.0 + kIceVapourLinear * Ts + kIceVapourQuadratic * Ts * Ts;
     double vapour = (ea - esn) * (kMolecularWeightRatio / P) * rho / ra * kMillimetresToMetres;
     // Saturated air deposits no frost on the pack.
-    if (weather.relativeHumidity == 100.0 && vapour < 0.0) vapour = 0.0;
+    if (weather.relativeHumidity == kSaturatedHumidity && vapour < 0.0) vapour = 0.0;
     pack.snowVapourFlux = vapour;
     // Heat of vaporisation over a melting surface, of sublimation over a frozen one (J/kg).
-    const double lambda = Ts >= 0.0 ? kVaporisationHeat - kVaporisationHeatSlope * Ta
-                                    : (kSublimationCalories - kSublimationCaloriesSlope * Ts) * kJoulesPerCalorie;
+    const double lambda = Ts >= 0.0
+                              ? kVaporisationHeat - kVaporisationHeatSlope * Ta
+                              : (kSublimationCalories - kSublimationCaloriesSlope * Ts) * kJoulesPerCalorie;
     double latent = vapour * lambda * kWaterDensity;
     if (latent > kTurbulentFluxCeiling) latent = 0.0;
     pack.latentHeatFlux = latent;

@@ -24,12 +24,11 @@ TEST(ClimateDays, JulianDayNumbersOfKnownDates) {
         int number;
     };
     const Case cases[] = {
-        {2000, 1, 1, 2451545},   // the J2000 epoch
-        {1970, 1, 1, 2440588},   // the Unix epoch
-        {1858, 11, 17, 2400001}, // day 0 of the modified Julian date
-        {1582, 10, 15, 2299161}, // the first Gregorian day
-        {2024, 2, 29, 2460370},
-        {99, 12, 31, 2451544},   // two-digit years are of the 1900s
+        {2000, 1, 1, 2451545},                           // the J2000 epoch
+        {1970, 1, 1, 2440588},                           // the Unix epoch
+        {1858, 11, 17, 2400001},                         // day 0 of the modified Julian date
+        {1582, 10, 15, 2299161},                         // the first Gregorian day
+        {2024, 2, 29, 2460370},  {99, 12, 31, 2451544},  // two-digit years are of the 1900s
         {0, 1, 1, 2415021},
     };
     for (const Case& c : cases) {
@@ -46,9 +45,9 @@ TEST(ClimateDays, DayOfYearCountsTheLeapDay) {
         int dayOfYear;
     };
     const Case cases[] = {
-        {2024, 1, 1, 1},    {2024, 3, 1, 61},  {2023, 3, 1, 60},   {2000, 3, 1, 61},
-        {1900, 3, 1, 60},   // a century that is no leap year
-        {24, 3, 1, 61},     // 1924
+        {2024, 1, 1, 1},     {2024, 3, 1, 61},    {2023, 3, 1, 60},
+        {2000, 3, 1, 61},    {1900, 3, 1, 60},  // a century that is no leap year
+        {24, 3, 1, 61},                         // 1924
         {2023, 12, 31, 365}, {2024, 12, 31, 366}, {26, 4, 15, 105},
     };
     for (const Case& c : cases) {
@@ -63,9 +62,9 @@ TEST(ClimateDays, StartDatesMustBeCalendarDates) {
         bool valid;
     };
     const Case cases[] = {
-        {2024, 2, 29, true}, {2023, 2, 29, false}, {26, 2, 29, false}, {24, 2, 29, true},
+        {2024, 2, 29, true}, {2023, 2, 29, false}, {26, 2, 29, false},   {24, 2, 29, true},
         {2024, 4, 30, true}, {2024, 4, 31, false}, {2024, 13, 1, false}, {2024, 0, 1, false},
-        {2024, 1, 0, false}, {-1, 1, 1, false},     {9999, 12, 31, true}, {10000, 1, 1, false},
+        {2024, 1, 0, false}, {-1, 1, 1, false},    {9999, 12, 31, true}, {10000, 1, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -82,7 +81,8 @@ TEST(ClimateDays, DayLengthIsTwelveHoursAtTheEquinoxesAndFollowsTheDeclination) 
         // declination, a few minutes of daylight at 65 degrees.
         EXPECT_NEAR(DayLength(264, latitude), 12.0, 0.06);
         // The hemispheres mirror each other.
-        for (int day : {1, 100, 172, 250, 355}) EXPECT_NEAR(DayLength(day, latitude) + DayLength(day, -latitude), 24.0, 1e-9);
+        for (int day : {1, 100, 172, 250, 355})
+            EXPECT_NEAR(DayLength(day, latitude) + DayLength(day, -latitude), 24.0, 1e-9);
     }
     for (int day = 1; day <= 365; day += 17) EXPECT_NEAR(DayLength(day, 0.0), 12.0, 1e-12) << day;
 
@@ -103,7 +103,8 @@ TEST(ClimateDays, LatitudeIsHeldAtSixtyFiveDegrees) {
     struct Case {
         double latitude, held;
     };
-    const Case cases[] = {{70.0, 65.0}, {-80.0, -65.0}, {90.0, 65.0}, {65.0, 65.0}, {-64.5, -64.5}, {0.0, 0.0}};
+    const Case cases[] = {{70.0, 65.0}, {-80.0, -65.0}, {90.0, 65.0},
+                          {65.0, 65.0}, {-64.5, -64.5}, {0.0, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.latitude);
         double latitude = c.latitude, hours = 0.0;

@@ -41,7 +41,9 @@ struct Series {
         settings.rainfallDuration = rainHours;
         settings.energySource = source;
     }
-    ClimateDaySeries View() const { return {records.data(), static_cast<int>(records.size()) - 2, &settings}; }
+    ClimateDaySeries View() const {
+        return {records.data(), static_cast<int>(records.size()) - 2, &settings};
+    }
 };
 
 DiurnalStep At(double hour, Pattern pattern, double unitsPerDay = 1.0) {
@@ -77,7 +79,8 @@ double OverTheDay(int day, double unitsPerDay, int pattern, Rate rate) {
     const double dt = unitsPerDay / kSteps;
     double sum = 0.0;
     for (int k = 1; k <= kSteps; ++k) {
-        const DiurnalStep step = DiurnalStepAt((day - 1) * unitsPerDay + k * dt, dt, unitsPerDay, true, pattern);
+        const DiurnalStep step =
+            DiurnalStepAt((day - 1) * unitsPerDay + k * dt, dt, unitsPerDay, true, pattern);
         sum += rate(step) * dt;
     }
     return sum;
@@ -98,9 +101,9 @@ TEST(DayPatterns, TheStepsMiddleGivesTheHourAndLongStepsSpreadEvenly) {
         bool longStep;
     };
     const Case cases[] = {
-        {1.5, 0.5, 1.0, false, 6.0, Pattern::ConstantAveraged, true},   // half a day without adaptive steps
-        {1.5, 0.5, 1.0, true, 6.0, Pattern::Sinusoid, false},           // adaptive steps keep the pattern
-        {1.5, 0.2, 1.0, false, 9.6, Pattern::Sinusoid, false},          // 0.2 day is not long
+        {1.5, 0.5, 1.0, false, 6.0, Pattern::ConstantAveraged, true},  // half a day without adaptive steps
+        {1.5, 0.5, 1.0, true, 6.0, Pattern::Sinusoid, false},          // adaptive steps keep the pattern
+        {1.5, 0.2, 1.0, false, 9.6, Pattern::Sinusoid, false},         // 0.2 day is not long
         {129600.0, 3600.0, 86400.0, false, 11.5, Pattern::Sinusoid, false},  // seconds
         {30.0, 1.0, 24.0, false, 5.5, Pattern::Sinusoid, false},             // hours
     };
@@ -123,7 +126,8 @@ TEST(DayPatterns, ADaysPrecipitationAddsUpToItsTotalInEveryRainfallWindow) {
                 SCOPED_TRACE(testing::Message() << "rain from " << window[0] << " h, pattern " << pattern
                                                 << ", " << u << " units per day");
                 const Series s(kVaried, pattern, window[0], window[1]);
-                const double total = OverTheDay(3, u, pattern, [&](const DiurnalStep& st) { return Rain(s, 3, st); });
+                const double total =
+                    OverTheDay(3, u, pattern, [&](const DiurnalStep& st) { return Rain(s, 3, st); });
                 EXPECT_NEAR(total, 12.0 * 0.001, 1e-8);
                 // No rain outside the window.
                 const double outside = std::fmod(window[0] + window[1] + 1.0, 24.0);
@@ -180,7 +184,8 @@ TEST(DayPatterns, NetRadiationOverTheDayIsTheDaysValue) {
         for (int pattern : {1, 2}) {
             SCOPED_TRACE(testing::Message() << "source " << c.source << ", pattern " << pattern);
             const Series s(given, pattern, 0.0, 24.0, c.source);
-            const double mean = OverTheDay(2, 1.0, pattern, [&](const DiurnalStep& st) { return Radiation(s, 2, st, albedo); });
+            const double mean = OverTheDay(
+                2, 1.0, pattern, [&](const DiurnalStep& st) { return Radiation(s, 2, st, albedo); });
             EXPECT_NEAR(mean, c.dailyMean, 1e-6 * c.dailyMean);
         }
         const Series s(given, 1, 0.0, 24.0, c.source);
@@ -195,17 +200,22 @@ TEST(DayPatterns, TemperatureAndHumidityJoinAtSunriseSunsetAndMidnight) {
         SCOPED_TRACE(static_cast<int>(pattern));
         const Series s(kVaried, static_cast<int>(pattern));
         for (int day = 1; day <= 3; ++day) {
-            const double sunrise = 12.0 - kVaried[day - 1].dayLength / 2, sunset = 12.0 + kVaried[day - 1].dayLength / 2;
+            const double sunrise = 12.0 - kVaried[day - 1].dayLength / 2,
+                         sunset = 12.0 + kVaried[day - 1].dayLength / 2;
             for (double hour : {sunrise, 12.0, sunset}) {
-                EXPECT_NEAR(Temperature(s, day, At(hour - eps, pattern)), Temperature(s, day, At(hour + eps, pattern)), 1e-7)
+                EXPECT_NEAR(Temperature(s, day, At(hour - eps, pattern)),
+                            Temperature(s, day, At(hour + eps, pattern)), 1e-7)
                     << "day " << day << " at " << hour;
-                EXPECT_NEAR(Humidity(s, day, At(hour - eps, pattern)), Humidity(s, day, At(hour + eps, pattern)), 1e-7)
+                EXPECT_NEAR(Humidity(s, day, At(hour - eps, pattern)),
+                            Humidity(s, day, At(hour + eps, pattern)), 1e-7)
                     << "day " << day << " at " << hour;
             }
             if (day < 3) {
-                EXPECT_NEAR(Temperature(s, day, At(24.0, pattern)), Temperature(s, day + 1, At(0.0, pattern)), 1e-12)
+                EXPECT_NEAR(Temperature(s, day, At(24.0, pattern)), Temperature(s, day + 1, At(0.0, pattern)),
+                            1e-12)
                     << "midnight after day " << day;
-                EXPECT_NEAR(Humidity(s, day, At(24.0, pattern)), Humidity(s, day + 1, At(0.0, pattern)), 1e-12);
+                EXPECT_NEAR(Humidity(s, day, At(24.0, pattern)), Humidity(s, day + 1, At(0.0, pattern)),
+                            1e-12);
             }
         }
     }

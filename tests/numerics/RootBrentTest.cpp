@@ -23,8 +23,8 @@ TEST(RootBrent, FindsTheRootsOfPolynomials) {
         {"x^2 - 2", [](double x) { return x * x - 2.0; }, 0.0, 2.0, std::sqrt(2.0)},
         {"Wallis' cubic x^3 - 2x - 5", [](double x) { return x * x * x - 2.0 * x - 5.0; }, 2.0, 3.0,
          2.0945514815423265},
-        {"(x - 1)(x - 2)(x - 3) about its middle root", [](double x) { return (x - 1) * (x - 2) * (x - 3); }, 1.5,
-         2.6, 2.0},
+        {"(x - 1)(x - 2)(x - 3) about its middle root", [](double x) { return (x - 1) * (x - 2) * (x - 3); },
+         1.5, 2.6, 2.0},
         {"x^5 - x - 1", [](double x) { return std::pow(x, 5) - x - 1.0; }, 1.0, 2.0, 1.1673039782614187},
         {"triple root x^3", [](double x) { return x * x * x; }, -1.0, 2.0, 0.0},
         {"(x + 3)(x - 1)^2 from the double root's side", [](double x) { return (x + 3) * (x - 1) * (x - 1); },
@@ -78,17 +78,23 @@ TEST(RootBrent, WidensABracketWithoutSignChangeByTenOnEachSideUpToTenTimes) {
 
 TEST(RootBrent, FunctionsWithoutARootOrWithoutAValueFail) {
     RootBrentOutcome outcome;
-    EXPECT_EQ(root_brent(-1.0, 1.0, [](double x) { return x * x + 1.0; }, &outcome), -9999.0);
+    EXPECT_EQ(root_brent(
+                  -1.0, 1.0, [](double x) { return x * x + 1.0; }, &outcome),
+              -9999.0);
     EXPECT_EQ(outcome.status, RootBrentStatus::NoSignChange);
     EXPECT_EQ(outcome.low, -101.0);  // the last bracket tried, with the function at its ends
     EXPECT_EQ(outcome.high, 101.0);
     EXPECT_EQ(outcome.lowValue, 10202.0);
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(root_brent(-1.0, 1.0, [&](double) { return nan; }, &outcome), -9999.0);
+    EXPECT_EQ(root_brent(
+                  -1.0, 1.0, [&](double) { return nan; }, &outcome),
+              -9999.0);
     EXPECT_EQ(outcome.status, RootBrentStatus::NotFinite);
     // A value that turns into no number inside the bracket ends the search too.
-    EXPECT_EQ(root_brent(-1.0, 2.0, [&](double x) { return std::fabs(x) < 0.9 ? nan : x; }, &outcome), -9999.0);
+    EXPECT_EQ(root_brent(
+                  -1.0, 2.0, [&](double x) { return std::fabs(x) < 0.9 ? nan : x; }, &outcome),
+              -9999.0);
     EXPECT_EQ(outcome.status, RootBrentStatus::NotFinite);
 }
 
@@ -96,9 +102,11 @@ TEST(RootSearchLog, ReportsEachNodesFailureOncePerStep) {
     std::vector<std::string> lines;
     CRootSearchLog log([&](const std::string& line) { lines.push_back(line); });
     RootBrentOutcome failed;
-    root_brent(0.0, 1.0, [](double x) { return x * x + 1.0; }, &failed);
+    root_brent(
+        0.0, 1.0, [](double x) { return x * x + 1.0; }, &failed);
     RootBrentOutcome found;
-    root_brent(0.0, 2.0, [](double x) { return x - 1.0; }, &found);
+    root_brent(
+        0.0, 2.0, [](double x) { return x - 1.0; }, &found);
 
     log.ReportFailure(3, 12, "snow surface temperature", "the air temperature", failed);
     log.ReportFailure(3, 12, "snow surface temperature", "the air temperature", failed);  // next iteration
@@ -117,5 +125,7 @@ TEST(RootSearchLog, ReportsEachNodesFailureOncePerStep) {
     RootBrentOutcome nan;
     nan.status = RootBrentStatus::NotFinite;
     log.ReportFailure(4, 20, "snow base temperature", "the air temperature", nan);
-    EXPECT_EQ(lines.back(), "Node 20: the balance of the snow base temperature is not a number; the air temperature is used.");
+    EXPECT_EQ(
+        lines.back(),
+        "Node 20: the balance of the snow base temperature is not a number; the air temperature is used.");
 }

@@ -21,7 +21,8 @@ constexpr double kIceHeat = 2.1e6;       // J per m3 of water equivalent per K
 
 // A pack of the given ice and liquid in each layer (metres of water) and layer temperatures.
 SnowPackState Pack(double surfaceIce, double lowerIce, double surfaceLiquid, double lowerLiquid,
-                   double surfaceTemperature, double lowerTemperature, double depth = 0.0, double density = 0.0) {
+                   double surfaceTemperature, double lowerTemperature, double depth = 0.0,
+                   double density = 0.0) {
     SnowPackState p{};
     p.snowWaterEquivalent = surfaceIce + lowerIce + surfaceLiquid + lowerLiquid;
     p.surfaceLayerLiquid = surfaceLiquid;
@@ -40,7 +41,8 @@ double Ice(const SnowPackState& p) {
 // The heat content of the pack's ice: the surface layer holds up to 0.125 m, the lower pack the rest.
 double IceHeat(const SnowPackState& p) {
     const double ice = Ice(p), surface = std::min(ice, 0.125);
-    return surface * p.surfaceLayerTemperature * kIceHeat + (ice - surface) * p.lowerPackTemperature * kIceHeat;
+    return surface * p.surfaceLayerTemperature * kIceHeat +
+           (ice - surface) * p.lowerPackTemperature * kIceHeat;
 }
 
 struct Weather {
@@ -95,7 +97,8 @@ TEST(SnowPack, RainSnowfallAndMeltKeepTheWaterBalance) {
         {"clear cold night over a thick pack", Pack(0.125, 0.2, 0.001, 0.004, -1, -5, 1.2, 280),
          weather(-15, -60, 0, 0, 3, 50)},
         {"mixed rain and snow", Pack(0.08, 0, 0, 0, -1, 0, 0.4, 200), weather(0.5, 20, 0.004, 0.006, 1, 100)},
-        {"a melt larger than the pack", Pack(0.01, 0, 0.0002, 0, 0, 0, 0.05, 200), weather(8, 400, 0.005, 0, 2, 70)},
+        {"a melt larger than the pack", Pack(0.01, 0, 0.0002, 0, 0, 0, 0.05, 200),
+         weather(8, 400, 0.005, 0, 2, 70)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +208,20 @@ TEST(SnowPack, TheSurfaceLayerIsNeverWarmerThanZero) {
     ComputeSnowPack(p, w.Step(), kNoReport);
     EXPECT_EQ(p.surfaceLayerTemperature, 0.0);
     EXPECT_LE(p.surfaceLayerHeat, 0.0);
+}
+
+TEST(SnowPack, AMeltingSurfaceLayerEndsTheStepWithoutColdContent) {
+    // A thin pack at -2 C in the sun: the surface reaches 0 C and melts, and the heat content it keeps
+    // for the next step is that of a layer at 0 C, not the cold content it started with.
+    SnowPackState p = Pack(0.05, 0, 0, 0, -2, 0);
+    Weather w;
+    w.airTemperature = 5.0;
+    w.netRadiation = 300.0;
+    ComputeSnowPack(p, w.Step(), kNoReport);
+    EXPECT_EQ(p.energyResidual, 0.0);
+    EXPECT_EQ(p.surfaceLayerTemperature, 0.0);
+    EXPECT_EQ(p.surfaceLayerHeat, 0.0);
+    EXPECT_GT(p.snowOutflow, 0.0);
 }
 
 TEST(SnowPack, AFailedSurfaceSearchIsReportedOncePerStepAndTheAirTemperatureIsUsed) {

@@ -20,11 +20,14 @@ const char kStartLine[] = "  4 15 26     3";  // 15 April 1926, three days
 const char kModifierLine[] =
     "  +1.0000e+00  -1.0000e+00  +0.0000e+00  +0.0000e+00  +1.0000e+02  +5.0000e+01  +2.0000e+02";
 const char kDay1[] =
-    "    1  +2.0000e+01  +1.0000e+01  +9.0000e+01  +4.0000e+01  +2.0000e+00  +4.0000e+00  +1.0000e+01 1111111";
+    "    1  +2.0000e+01  +1.0000e+01  +9.0000e+01  +4.0000e+01  +2.0000e+00  +4.0000e+00  +1.0000e+01 "
+    "1111111";
 const char kDay2[] =
-    "    2  +2.2000e+01  +1.2000e+01  +9.5000e+01  +4.5000e+01  +3.0000e+00  +0.0000e+00  +1.2000e+01 1111111";
+    "    2  +2.2000e+01  +1.2000e+01  +9.5000e+01  +4.5000e+01  +3.0000e+00  +0.0000e+00  +1.2000e+01 "
+    "1111111";
 const char kDay3[] =
-    "    3  +1.8000e+01  +8.0000e+00  +8.0000e+01  +3.0000e+01  +1.0000e+00  +1.0000e+01  +8.0000e+00 1111111";
+    "    3  +1.8000e+01  +8.0000e+00  +8.0000e+01  +3.0000e+01  +1.0000e+00  +1.0000e+01  +8.0000e+00 "
+    "1111111";
 // The run's last value on the ANALYSIS line: the gas species, which this solver cannot run yet.
 const char kGasOn[] = "J/s/m/C     1";
 const char kGasOff[] = "J/s/m/C     0";
@@ -64,7 +67,9 @@ TEST_F(ClimateReaderTest, EachDayGetsTheDayLengthAndRadiationOfItsDateFromTheSta
     const Case cases[] = {{kStartLine, 105}, {"  3  1 24     3", 61}, {"  3  1 26     3", 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        ASSERT_EQ(Load(Variant("transient_climate.qnd", {{kLatitudeLine, "  +5.2000e+01 1 1 2"}, {kStartLine, c.start}})), 1);
+        ASSERT_EQ(Load(Variant("transient_climate.qnd",
+                               {{kLatitudeLine, "  +5.2000e+01 1 1 2"}, {kStartLine, c.start}})),
+                  1);
         const SolverModelStore& s = Store();
         for (int d = 1; d <= 3; ++d) {
             const SolverClimateDay& day = s.climateDays[static_cast<std::size_t>(d)];
@@ -72,8 +77,9 @@ TEST_F(ClimateReaderTest, EachDayGetsTheDayLengthAndRadiationOfItsDateFromTheSta
             ComputeDayLength(c.firstDayOfYear + d - 1, latitude, hours);
             EXPECT_EQ(day.dayLength, hours) << "day " << d;
             double longWave = 0.0, clearSky = 0.0;
-            EstimateNetRadiationTerms(c.firstDayOfYear + d - 1, 52.0, day.maximumTemperature, day.minimumTemperature,
-                                      day.maximumHumidity, day.minimumHumidity, longWave, clearSky);
+            EstimateNetRadiationTerms(c.firstDayOfYear + d - 1, 52.0, day.maximumTemperature,
+                                      day.minimumTemperature, day.maximumHumidity, day.minimumHumidity,
+                                      longWave, clearSky);
             EXPECT_EQ(day.clearSkyRadiation, clearSky) << "day " << d;
             EXPECT_EQ(day.longWaveRadiation, longWave) << "day " << d;
         }
@@ -93,8 +99,8 @@ TEST_F(ClimateReaderTest, ALatitudeBeyondSixtyFiveIsHeldThereForEveryDayIncludin
     EXPECT_EQ(s.climate.latitude, -65.0);
     double longWave = 0.0, clearSky = 0.0;
     const SolverClimateDay& first = s.climateDays[1];
-    EstimateNetRadiationTerms(105, -65.0, first.maximumTemperature, first.minimumTemperature, first.maximumHumidity,
-                              first.minimumHumidity, longWave, clearSky);
+    EstimateNetRadiationTerms(105, -65.0, first.maximumTemperature, first.minimumTemperature,
+                              first.maximumHumidity, first.minimumHumidity, longWave, clearSky);
     EXPECT_EQ(first.clearSkyRadiation, clearSky);
     EXPECT_TRUE(std::isfinite(first.clearSkyRadiation));
 }
@@ -118,6 +124,7 @@ TEST_F(ClimateReaderTest, ValuesOutOfRangeRefuseTheirLine) {
         {"31 April", {kStartLine, "  4 31 26     3"}},
         {"29 February 1926", {kStartLine, "  2 29 26     3"}},
         {"negative year", {kStartLine, "  4 15 -1     3"}},
+        {"a start date never set", {kStartLine, "  0  0  0     3"}},
         {"negative wind scale", row(kModifierLine, "+1.0000e+02", "-1.0000e+02")},
         {"humidity above 100 %", row(kDay1, "+9.0000e+01", "+1.2000e+02")},
         {"negative wind", row(kDay2, "+3.0000e+00", "-3.0000e+00")},
@@ -192,7 +199,8 @@ TEST_F(ClimateReaderTest, AMissingDailyValueRefusesTheRunAtItsStartAndNothingIsW
         } else {
             // The run starts (its initial heads are written) and stops only at the climate surface,
             // which this solver does not compute yet.
-            for (const std::string& text : Shown()) EXPECT_EQ(text.find("Climate day"), std::string::npos) << text;
+            for (const std::string& text : Shown())
+                EXPECT_EQ(text.find("Climate day"), std::string::npos) << text;
             EXPECT_TRUE(std::filesystem::exists(folder.File("model.qhin")));
         }
     }
@@ -204,7 +212,8 @@ TEST_F(ClimateReaderTest, TimeStepsBeyondTheLastClimateDayRefuseTheRun) {
         Text({{kGasOn, kGasOff}, {kStartLine, "  4 15 26     2"}, {std::string(kDay3) + "\r\n", ""}});
     EXPECT_EQ(RunModel(text), 0);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind("The time steps reach day 3 of the climate data set, which holds 2 days.", 0), 0u)
+    EXPECT_EQ(Shown()[0].rfind("The time steps reach day 3 of the climate data set, which holds 2 days.", 0),
+              0u)
         << Shown()[0];
     EXPECT_EQ(WrittenFiles(), std::vector<std::string>{"model.qh01"});
 }
