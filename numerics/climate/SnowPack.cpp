@@ -169,7 +169,7 @@ void ComputeSnowPack(SnowPackState& pack, const SnowStepWeather& weather, const 
         const double Ts = root_brent(l.surfaceTemperature - kSurfaceSearchRange, 0.0, balance, &outcome);
         if (outcome.status != RootBrentStatus::Found && report.log)
             report.log->ReportFailure(report.step, report.node, "snow surface temperature",
-                                      "the air temperature", outcome);
+                                      "the air temperature, at most 0 C,", outcome);
         // Not below the air, and snow is never warmer than 0 C.
         l.surfaceTemperature = std::min(std::max(Ts, weather.airTemperature), 0.0);
         residual = balance(l.surfaceTemperature);

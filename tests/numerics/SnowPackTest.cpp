@@ -239,7 +239,7 @@ TEST(SnowPack, AFailedSurfaceSearchIsReportedOncePerStepAndTheAirTemperatureIsUs
     }
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("Node 31: no snow surface temperature found between ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("the air temperature is used."), std::string::npos);
+    EXPECT_NE(lines[0].find("; the air temperature, at most 0 C, is used."), std::string::npos);
 }
 
 TEST(SnowSurfaceBalance, WithoutWindTheTurbulentFluxesVanish) {
