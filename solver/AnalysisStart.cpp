@@ -22,6 +22,7 @@
 #include "solver/SolverModelStore.h"
 #include "solver/InitialHeadFile.h"
 #include "solver/StepFiles.h"
+#include "solver/VegetationFunctionCheck.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int StartAnalysis(int command) {
     const int startStep = store.solveInfo.startStep;
     store.currentStep = startStep - 1 > 0 ? startStep - 1 : 0;
     if (RefuseWhatCannotRun()) return 0;
+    if (!CheckVegetationFunctions()) return 0;
     if (window) window->SwitchRunDialogTemplate();
 
     if (!InitialFilesExist()) {

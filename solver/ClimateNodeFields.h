@@ -28,3 +28,5 @@ inline constexpr int kSurfaceWater = 35;         // volume routed onto the node 
 inline constexpr int kIncomingSurfaceWater = 36;
 // Set by the boundary views beside the reference elevation.
 inline constexpr int kContributingLength = kClimateReferenceElevation + 1;
+// Water level of the pond over the node's catchment, set by the runoff routing.
+inline constexpr int kPondingHead = 71;
