@@ -285,8 +285,8 @@ TEST_F(RootUptakeTest, ColumnOfASlantedMeshIsTheNodeNearestTheLineAtEachDepth) {
     EXPECT_EQ(column.size(), 9u);
 }
 
-// A stand-in for the climate surface: each climate node gets the step's potential evaporation from a
-// list and takes its root uptake.
+// A stand-in for the climate surface: the vegetated climate node gets the step's potential evaporation
+// from a list and takes its root uptake.
 class TranspiringSurface : public CSurfaceBoundaries {
 public:
     std::vector<double> potential;  // per step, mm
@@ -294,8 +294,9 @@ public:
     CRootUptakeRun run;
     ClimateTranspiration climate{};
     int SetUpClimateNode(int node) override {
+        if (node != 0) return 1;  // the other climate node has no roots here
         climate = ClimateTranspiration{potential[static_cast<std::size_t>(step)], 0.0, 0.0, 0.0, 1.0, 0.0};
-        return node == 0 ? SetUpRootUptake(node, step + 1, kDay, climate, run) : 1;
+        return SetUpRootUptake(node, step + 1, kDay, climate, run);
     }
     double ThermosyphonHeatFlux(int) override { return 0.0; }
     double ConvectiveSurfaceHeatFlux(int) override { return 0.0; }

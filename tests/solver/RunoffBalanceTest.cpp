@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "solver/ClimateNodeFields.h"
-#include "solver/SolverModelViews.h"
 #include "solver/StoreTestSupport.h"
 #include "solver/WaterBalance.h"
 
@@ -35,11 +34,6 @@ protected:
         s.currentStep = 1;
         s.units.lengthUnit = kMetresLengthUnit;
         s.units.timeUnit = kSecondsTimeUnit;
-        InstallSolverModelViews();
-    }
-    void TearDown() override {
-        RemoveSolverModelViews();
-        SolverStoreTest::TearDown();
     }
     double Field(std::size_t climate, int field) { return Store().climateNodes[climate].surface[field]; }
 };
