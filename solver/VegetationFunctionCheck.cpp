@@ -21,7 +21,8 @@ int CheckFunction(const VegetationTable& table, int number) {
     const SolverFunction& f = table.functions[static_cast<std::size_t>(number - 1)];
     for (int k = 0; k < f.pointCount; ++k) {
         if (table.negativeRefused && f.points[k].y < 0.0)
-            return ShowFormattedMessage(SolverMessageOwner(), kNegativeVegetationValueMessage, table.name, number);
+            return ShowFormattedMessage(SolverMessageOwner(), kNegativeVegetationValueMessage, table.name,
+                                        number);
         if (k > 0 && f.points[k].x < f.points[k - 1].x)
             return ShowFormattedMessage(SolverMessageOwner(), kVegetationPointsOutOfOrderMessage, table.name,
                                         number);

@@ -35,8 +35,8 @@ public:
         node.laiScale = n.laiScale;
         return true;
     }
-    bool ReadVegetationFunction(VegetationFunctionKind kind, int number, std::vector<SolverCurvePoint>& points,
-                                double& distribution) const override {
+    bool ReadVegetationFunction(VegetationFunctionKind kind, int number,
+                                std::vector<SolverCurvePoint>& points, double& distribution) const override {
         const RecordTable<SolverFunction>& table = TableOf(kind);
         if (number < 1 || static_cast<std::size_t>(number) > table.Count()) return false;
         const SolverFunction& f = table[static_cast<std::size_t>(number - 1)];
@@ -45,8 +45,8 @@ public:
         return true;
     }
     int RunoffNodeCount() const override {
-        return static_cast<int>(std::min<std::size_t>(S().climateNodes.Count(),
-                                                      static_cast<std::size_t>(std::max(S().climateNodeCount, 0))));
+        return static_cast<int>(std::min<std::size_t>(
+            S().climateNodes.Count(), static_cast<std::size_t>(std::max(S().climateNodeCount, 0))));
     }
     bool ReadRunoffNode(int index, RunoffNode& node) const override {
         if (index < 0 || index >= RunoffNodeCount()) return false;

@@ -48,12 +48,14 @@ int SetUpRootUptake(int node, int day, double increment, ClimateTranspiration& c
     }
 
     const double leafAreaIndex = EvaluateLeafAreaIndex(day, node);
-    const double potential = std::min(TranspirationFraction(leafAreaIndex) * climate.stepPotentialEvaporation, 0.0);
+    const double potential =
+        std::min(TranspirationFraction(leafAreaIndex) * climate.stepPotentialEvaporation, 0.0);
     climate.stepTranspiration = 0.0;
     RootDistribution distribution = RootDistribution::Triangular;
     double rootDepth = EvaluateRootDepth(node, day, distribution);
     // Roots do not reach below the cover.
-    if (climate.coverThickness > 0.0 && -rootDepth > climate.coverThickness) rootDepth = -climate.coverThickness;
+    if (climate.coverThickness > 0.0 && -rootDepth > climate.coverThickness)
+        rootDepth = -climate.coverThickness;
     if (potential < 0.0 && rootDepth == 0.0 && run.FirstNodeWithoutRoots())
         ShowFormattedMessage(SoilMessageOwner(), kNoRootDepthMessage, node + 1L, day);
 
@@ -68,8 +70,9 @@ int SetUpRootUptake(int node, int day, double increment, ClimateTranspiration& c
             SoilNode state{};
             if (!ReadBoundaryNodeAt(views, root.node, given, state)) return 0;
             if (!GivesWaterToRoots(given)) continue;
-            double uptake = ComputeRootUptakeShare(root.top, root.bottom, potential, -rootDepth, distribution) *
-                            EvaluatePlantMoistureLimit(node, root.node);
+            double uptake =
+                ComputeRootUptakeShare(root.top, root.bottom, potential, -rootDepth, distribution) *
+                EvaluatePlantMoistureLimit(node, root.node);
             // Soil and plants together lose no more than the potential evaporation.
             const double left =
                 climate.stepPotentialEvaporation - climate.stepTranspiration - climate.stepEvaporation;

@@ -49,7 +49,8 @@ void ShareVolume(std::vector<RunoffNode>& nodes, int first, int last, double vol
     if (lengths > 0.0) {
         for (int k = first; k <= last; ++k)
             if (under(nodes[k]))
-                nodes[k].incomingSurfaceWater += volume * std::max(nodes[k].contributingLength, 0.0) / lengths;
+                nodes[k].incomingSurfaceWater +=
+                    volume * std::max(nodes[k].contributingLength, 0.0) / lengths;
         return;
     }
     auto lowest = std::min_element(nodes.begin() + first, nodes.begin() + last + 1,
@@ -66,9 +67,11 @@ RunoffOutflow RouteRunoffProfile(std::vector<RunoffNode>& nodes, bool imperial) 
         const double toVolume = imperial ? kFeetPerMillimetre : kMetresPerMillimetre;
         std::vector<double> volumes(nodes.size(), 0.0);
         for (std::size_t k = 0; k < nodes.size(); ++k)
-            if (nodes[k].stepRunoff > 0.0) volumes[k] = nodes[k].stepRunoff * nodes[k].contributingLength * toVolume;
+            if (nodes[k].stepRunoff > 0.0)
+                volumes[k] = nodes[k].stepRunoff * nodes[k].contributingLength * toVolume;
 
-        const bool flat = std::all_of(nodes.begin(), nodes.end(), [&](const RunoffNode& n) { return n.y == nodes[0].y; });
+        const bool flat =
+            std::all_of(nodes.begin(), nodes.end(), [&](const RunoffNode& n) { return n.y == nodes[0].y; });
         if (flat) {
             double total = 0.0;
             for (double v : volumes) total += v;

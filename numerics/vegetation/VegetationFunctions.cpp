@@ -32,8 +32,8 @@ bool ReadFunction(const VegetationNode& vegetation, VegetationFunctionKind kind,
 
 // The vegetation functions carry no fitted slopes: the curve runs flat through every point.
 double CurveValue(const std::vector<SolverCurvePoint>& points, double x) {
-    return EvaluateFunctionCurve(points.data(), static_cast<int>(points.size()), x, CurveEvaluationKind::Spline,
-                                 0.0, 0.0);
+    return EvaluateFunctionCurve(points.data(), static_cast<int>(points.size()), x,
+                                 CurveEvaluationKind::Spline, 0.0, 0.0);
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ double EvaluateLeafAreaIndex(int day, int node) {
     if (!ReadVegetation(node, vegetation) ||
         !ReadFunction(vegetation, VegetationFunctionKind::LeafAreaIndex, cache, distribution))
         return 0.0;
-    const double value = CurveValue(cache, static_cast<double>(day)) * vegetation.laiScale * kLaiScalePerPercent;
+    const double value =
+        CurveValue(cache, static_cast<double>(day)) * vegetation.laiScale * kLaiScalePerPercent;
     return value < kLeafAreaIndexCutOff ? 0.0 : value;
 }
 

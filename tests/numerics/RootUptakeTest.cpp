@@ -72,10 +72,10 @@ TEST(RootZoneTest, ShareIsTheIntegralOfTheUptakeDensity) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.top << " - " << c.bottom);
-        EXPECT_NEAR(ComputeRootUptakeShare(c.top, c.bottom, pt, L, RootDistribution::Triangular), c.triangular,
-                    1e-12);
-        EXPECT_NEAR(ComputeRootUptakeShare(c.top, c.bottom, pt, L, RootDistribution::Rectangular), c.rectangular,
-                    1e-12);
+        EXPECT_NEAR(ComputeRootUptakeShare(c.top, c.bottom, pt, L, RootDistribution::Triangular),
+                    c.triangular, 1e-12);
+        EXPECT_NEAR(ComputeRootUptakeShare(c.top, c.bottom, pt, L, RootDistribution::Rectangular),
+                    c.rectangular, 1e-12);
     }
     EXPECT_EQ(ComputeRootUptakeShare(0.0, 1.0, pt, 0.0, RootDistribution::Rectangular), 0.0);
 }
@@ -145,7 +145,8 @@ TEST_F(RootUptakeTest, UptakeComesFromTheColumnBelowWhateverTheNumbering) {
             EXPECT_EQ(Flux(At(row, 1)), 0.0);
             EXPECT_EQ(TakesUp(At(row, 0)), row <= 5);
             if (row > 5) continue;
-            EXPECT_EQ(model.Boundary(At(row, 0)).hydraulicType, static_cast<int>(HydraulicBoundaryType::TotalFlux));
+            EXPECT_EQ(model.Boundary(At(row, 0)).hydraulicType,
+                      static_cast<int>(HydraulicBoundaryType::TotalFlux));
             EXPECT_EQ(model.Status(At(row, 0), EquationField::Water), EquationStatus::Free);
             const double top = row == 1 ? 0.0 : 0.1 * row - 0.05, bottom = row == 5 ? 0.55 : 0.1 * row + 0.05;
             EXPECT_NEAR(Millimetres(At(row, 0), c.perMillimetre),
@@ -189,7 +190,8 @@ TEST_F(RootUptakeTest, CanopyAndSoilMoistureLimitTheTranspiration) {
         double total = 0.0;
         for (int row = 1; row <= 5; ++row) total += TakesUp(At(row, 0)) ? Millimetres(At(row, 0)) : 0.0;
         EXPECT_NEAR(total, c.transpiration, 1e-9);
-        EXPECT_GE(climate.stepEvaporation + climate.stepTranspiration, climate.stepPotentialEvaporation - 1e-12);
+        EXPECT_GE(climate.stepEvaporation + climate.stepTranspiration,
+                  climate.stepPotentialEvaporation - 1e-12);
     }
 }
 
@@ -212,8 +214,9 @@ TEST_F(RootUptakeTest, NoRootDepthTakesNothingAndTheRunSaysSoOnce) {
         EXPECT_EQ(climate.stepTranspiration, 0.0);
     }
     for (int n = 3; n <= model.NodeCount(); ++n) EXPECT_FALSE(TakesUp(n)) << n;
-    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Node 1 has vegetation but no root depth on day 10; its "
-                                                      "plants take up no water while they have no roots."});
+    EXPECT_EQ(sink->Texts(),
+              std::vector<std::string>{"Node 1 has vegetation but no root depth on day 10; its "
+                                       "plants take up no water while they have no roots."});
     // Without potential evaporation there is nothing to say.
     CRootUptakeRun dry;
     sink->Clear();
@@ -276,8 +279,9 @@ TEST_F(RootUptakeTest, ColumnOfASlantedMeshIsTheNodeNearestTheLineAtEachDepth) {
     ASSERT_EQ(FindRootColumn(0, 0.5, column), 1);
     std::vector<int> nodes;
     for (const ColumnNode& c : column) nodes.push_back(c.node + 1);
-    EXPECT_EQ(nodes, (std::vector<int>{At(1, 0), first, At(2, 0), first + 1, At(3, 0), first + 2, At(4, 0),
-                                       first + 3, At(5, 0), At(6, 0), At(7, 0), At(8, 0), At(9, 0), At(10, 0)}));
+    EXPECT_EQ(nodes,
+              (std::vector<int>{At(1, 0), first, At(2, 0), first + 1, At(3, 0), first + 2, At(4, 0),
+                                first + 3, At(5, 0), At(6, 0), At(7, 0), At(8, 0), At(9, 0), At(10, 0)}));
     // A node without equations is no part of it, nor is anything above or beside the band.
     model.SetStatus(At(1, 0), EquationStatus::NoEquation);
     ASSERT_EQ(FindRootColumn(0, 0.2, column), 1);
@@ -321,7 +325,8 @@ TEST_F(RootUptakeTest, EachStepReplacesTheUptakeOfThePreviousOne) {
             total += Millimetres(At(row, 0));
         }
         EXPECT_NEAR(total, surface.potential[static_cast<std::size_t>(step)], 1e-9);
-        EXPECT_NEAR(surface.climate.stepTranspiration, surface.potential[static_cast<std::size_t>(step)], 1e-12);
+        EXPECT_NEAR(surface.climate.stepTranspiration, surface.potential[static_cast<std::size_t>(step)],
+                    1e-12);
     }
     InstallSurfaceBoundaries(previous);
     EXPECT_TRUE(sink->Texts().empty());

@@ -57,7 +57,8 @@ TEST(PondLevelTest, PolygonAreaSumIsTwiceTheAreaWhicheverWayRound) {
 TEST(PondLevelTest, SectionAreaIsTheWaterAboveTheProfile) {
     // A V from (0, 2) down to (10, 0) and up to (20, 2), with a level stretch at its left end.
     const double x[] = {-5.0, 0.0, 10.0, 20.0}, y[] = {2.0, 2.0, 0.0, 2.0};
-    for (double h : {0.25, 1.0, 2.0}) EXPECT_NEAR(PondSectionArea(x, y, 4, 2, h), VArea(h, 5.0, 5.0), 1e-12) << h;
+    for (double h : {0.25, 1.0, 2.0})
+        EXPECT_NEAR(PondSectionArea(x, y, 4, 2, h), VArea(h, 5.0, 5.0), 1e-12) << h;
     EXPECT_EQ(PondSectionArea(x, y, 4, 2, 0.0), 0.0);
     EXPECT_EQ(PondSectionArea(x, y, 4, 2, -1.0), 0.0);
     // Above the rims the profile's ends stand as walls.
@@ -72,7 +73,8 @@ TEST(PondLevelTest, BisectionStopsWithinItsToleranceOrAfterItsHalvings) {
     EXPECT_GT(halvings, 1);
     // An area that jumps over the volume can never hold it within the tolerance: 50 halvings, no more,
     // close in on the jump.
-    const double jump = BisectPondLevel([](double h) { return h < 1.0 ? 0.0 : 10.0; }, 5.0, 0.0, 3.0, halvings);
+    const double jump =
+        BisectPondLevel([](double h) { return h < 1.0 ? 0.0 : 10.0; }, 5.0, 0.0, 3.0, halvings);
     EXPECT_EQ(halvings, 50);
     EXPECT_NEAR(jump, 1.0, 1e-12);
 }
@@ -146,7 +148,12 @@ TEST(RunoffRoutingTest, SpillGoesOverTheLowerRim) {
          0.0,
          {2.0, 2.0, 2.0, std::sqrt((20.0 - leftValley) / VArea(1.0, 5.0, 10.0 / 3.0)), nan}},
         {"equal rims halve the spill",
-         Surface({{0, 3, 0, 5}, {10, 0, 0, 10}, {20, 2, 0, 10}, {30, 0, 3000, 10}, {40, 2, 0, 10}, {50, 0, 0, 10},
+         Surface({{0, 3, 0, 5},
+                  {10, 0, 0, 10},
+                  {20, 2, 0, 10},
+                  {30, 0, 3000, 10},
+                  {40, 2, 0, 10},
+                  {50, 0, 0, 10},
                   {60, 3, 0, 5}}),
          {0.0, 0.0, 5.0, 20.0, 0.0, 5.0, 0.0},
          0.0,
@@ -189,9 +196,10 @@ TEST(RunoffRoutingTest, RunoffLeavesAtTheEndsOfTheProfile) {
         {"two nodes", Surface({{0, 2, 4, 1}, {1, 1, 4, 1}}), 0.0, 1.0},
         // The second-last node is a peak: the last node's runoff runs off the right end.
         {"a peak next to the right end", Surface({{0, 1, 0, 1}, {1, 3, 0, 1}, {2, 2, 4, 1}}), 0.0, 1.0},
-        {"a flat top next to the right end", Surface({{0, 3, 0, 1}, {1, 4, 0, 1}, {2, 4, 0, 1}, {3, 2, 4, 1}}), 0.0,
-         1.0},
-        {"the first slope of a valley", Surface({{0, 0, 4, 1}, {1, 2, 0, 1}, {2, 1, 0, 1}, {3, 3, 0, 1}}), 1.0, 0.0},
+        {"a flat top next to the right end",
+         Surface({{0, 3, 0, 1}, {1, 4, 0, 1}, {2, 4, 0, 1}, {3, 2, 4, 1}}), 0.0, 1.0},
+        {"the first slope of a valley", Surface({{0, 0, 4, 1}, {1, 2, 0, 1}, {2, 1, 0, 1}, {3, 3, 0, 1}}),
+         1.0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +213,8 @@ TEST(RunoffRoutingTest, RunoffLeavesAtTheEndsOfTheProfile) {
 }
 
 TEST(RunoffRoutingTest, FlatSurfaceSpreadsTheRunoffEvenly) {
-    std::vector<RunoffNode> surface = Surface({{0, 1, 0, 2.5}, {5, 1, 4, 7.5}, {15, 1, 0, 7.5}, {20, 1, 2, 2.5}});
+    std::vector<RunoffNode> surface =
+        Surface({{0, 1, 0, 2.5}, {5, 1, 4, 7.5}, {15, 1, 0, 7.5}, {20, 1, 2, 2.5}});
     const double volume = Volume(surface);
     const RunoffOutflow outflow = RouteRunoffProfile(surface, false);
     for (const RunoffNode& n : surface) {
@@ -238,7 +247,8 @@ TEST_F(RouteRunoffTest, RoutesTheClimateNodesOfTheModelInFeet) {
     EXPECT_NEAR(model.runoff[0].pondingHead, std::sqrt(volume / 5.0), 5e-4);
     InstallVegetationModel(nullptr);
     EXPECT_EQ(RouteRunoff(), 0);
-    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"The vegetation and surface-water tables of the run are not ready."});
+    EXPECT_EQ(sink->Texts(),
+              std::vector<std::string>{"The vegetation and surface-water tables of the run are not ready."});
 }
 
 }  // namespace

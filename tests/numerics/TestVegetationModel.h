@@ -32,8 +32,8 @@ public:
         node = found != vegetation.end() ? found->second : VegetationNode{};
         return true;
     }
-    bool ReadVegetationFunction(VegetationFunctionKind kind, int number, std::vector<SolverCurvePoint>& points,
-                                double& distribution) const override {
+    bool ReadVegetationFunction(VegetationFunctionKind kind, int number,
+                                std::vector<SolverCurvePoint>& points, double& distribution) const override {
         const auto& table = kind == VegetationFunctionKind::LeafAreaIndex ? lai
                             : kind == VegetationFunctionKind::RootDepth   ? rootDepth
                                                                           : pml;

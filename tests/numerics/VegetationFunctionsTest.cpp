@@ -66,7 +66,8 @@ TEST_F(VegetationFunctionsTest, LeafAreaIndexFollowsTheClimateDaysThroughTwoSeas
         EXPECT_DOUBLE_EQ(EvaluateLeafAreaIndex(day + 365, 0), EvaluateLeafAreaIndex(day, 0));
     }
     // Outside the season, and at its edges where the canopy is still thinner than a tenth, bare ground.
-    for (int day : {1, 50, 100, 101, 299, 330, 400, 466, 730, 800}) EXPECT_EQ(EvaluateLeafAreaIndex(day, 0), 0.0) << day;
+    for (int day : {1, 50, 100, 101, 299, 330, 400, 466, 730, 800})
+        EXPECT_EQ(EvaluateLeafAreaIndex(day, 0), 0.0) << day;
 }
 
 TEST_F(VegetationFunctionsTest, NodeWithoutVegetationHasNone) {

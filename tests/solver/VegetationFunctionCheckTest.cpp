@@ -41,16 +41,20 @@ TEST_F(VegetationFunctionCheckTest, BadVegetationFunctionsAreRefusedWithTheirNum
          "Plant Moisture Limiting Function 1 holds a negative value.\nVerify data file with PELLORA DEFINE."},
         {"pressures out of order",
          {{kPmlLastPoint, "  -1.0000e+04  +1.0000e+00"}},
-         "Plant Moisture Limiting Function 1 has its points out of order.\nVerify data file with PELLORA DEFINE."},
+         "Plant Moisture Limiting Function 1 has its points out of order.\nVerify data file with PELLORA "
+         "DEFINE."},
         {"no root-depth function",
          {{"1 255 01 01", "1 255 00 01"}},
-         "Node 5 refers to Root Depth Function 0, which is not in the data file.\nVerify data file with PELLORA "
+         "Node 5 refers to Root Depth Function 0, which is not in the data file.\nVerify data file with "
+         "PELLORA "
          "DEFINE."},
         {"a leaf-area-index function the file leaves out",
          {{"1 255 01 01", "1 3 01 01"}},
          "Node 5 refers to Leaf Area Index Function 3, which is not in the data file.\nVerify data file with "
          "PELLORA DEFINE."},
-        {"vegetation off", {{kLaiLastPoint, "  -3.6500e+02  -2.0000e+00"}, {"1 12 1 J/s/m/C", "1 12 0 J/s/m/C"}}, ""},
+        {"vegetation off",
+         {{kLaiLastPoint, "  -3.6500e+02  -2.0000e+00"}, {"1 12 1 J/s/m/C", "1 12 0 J/s/m/C"}},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,6 +69,7 @@ TEST_F(VegetationFunctionCheckTest, BadVegetationFunctionsAreRefusedWithTheirNum
         ASSERT_EQ(Load(folder.File("vegetation.qnd")), 1);
         sink->Clear();
         EXPECT_EQ(CheckVegetationFunctions(), c.message.empty() ? 1 : 0);
-        EXPECT_EQ(Shown(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(Shown(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }
 }
