@@ -60,34 +60,17 @@ public:
     }
 };
 
-class VegetationTest : public ::testing::Test {
+class VegetationTest : public InstalledBoundaryModelTest<CTestVegetationModel> {
 protected:
     void SetUp() override {
-        InstallSolveStrings();
-        previousSoil_ = InstallSoilModel(&model);
-        previousMesh_ = InstallElementMesh(&model);
-        previousBoundary_ = InstallBoundaryModel(&model);
-        previousEquations_ = InstallEquationModel(&model);
-        previousAssembly_ = InstallAssemblyModel(&model);
+        InstalledBoundaryModelTest::SetUp();
         previousVegetation_ = InstallVegetationModel(&model);
     }
     void TearDown() override {
         InstallVegetationModel(previousVegetation_);
-        InstallAssemblyModel(previousAssembly_);
-        InstallEquationModel(previousEquations_);
-        InstallBoundaryModel(previousBoundary_);
-        InstallElementMesh(previousMesh_);
-        InstallSoilModel(previousSoil_);
+        InstalledBoundaryModelTest::TearDown();
     }
-    CTestVegetationModel model;
-    std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
-    pellora::ScopedMessageSink scope{sink};
 
 private:
-    CSoilModel* previousSoil_ = nullptr;
-    CElementMesh* previousMesh_ = nullptr;
-    CBoundaryModel* previousBoundary_ = nullptr;
-    CEquationModel* previousEquations_ = nullptr;
-    CAssemblyModel* previousAssembly_ = nullptr;
     CVegetationModel* previousVegetation_ = nullptr;
 };
