@@ -148,6 +148,8 @@ void ResetSolverModelStore(int mode) {
         return;
     }
     if (mode != 1) return;
+    // A file without a RUNOFF section routes no runoff, whatever the file read before it asked for.
+    store.runoff = 0;
 
     // The first allocation that fails ends the reset; the tables allocated so far stay.
     if (!AllocateEmpty(store.materials)) return;
