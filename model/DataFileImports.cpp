@@ -129,7 +129,7 @@ private:
         int count = 0;
         if (!Count(keywordLine, kMaxMaterialNumber, count)) return false;
         MaterialTable& materials = m_.materials;
-        if (!pellora::AllocateTable(materials, static_cast<std::size_t>(count))) return NoMemory();
+        if (!AllocateTable(materials, static_cast<std::size_t>(count))) return NoMemory();
         materials.SetCount(static_cast<std::size_t>(count));
         if (count == 0) return true;
         MaterialRecord& r = materials[static_cast<std::size_t>(count - 1)];

@@ -49,7 +49,7 @@ std::uint32_t PaletteColour(int red, int green, int blue) {
 }
 
 template <class Segment>
-using SegmentBlock = pellora::RecordBlock<Segment>;
+using SegmentBlock = RecordBlock<Segment>;
 
 class ModelDataFileReader : public DataFileSectionReader {
 public:
@@ -206,7 +206,7 @@ private:
                 return NoMemory();
             }
         }
-        if (!pellora::AllocateTable(t.steps, steps.size())) return NoMemory();
+        if (!AllocateTable(t.steps, steps.size())) return NoMemory();
         for (std::size_t i = 0; i < steps.size(); ++i) t.steps[i] = steps[i];
         t.steps.SetCount(steps.size());
         return true;
@@ -369,7 +369,7 @@ private:
     // Reads `segmentCount` lines "number x1 y1 x2 y2" into a new block (at least one segment).
     template <class Segment>
     bool ReadSegments(int segmentCount, SegmentBlock<Segment>& block) {
-        pellora::FreeRecordBlock(block);
+        FreeRecordBlock(block);
         std::vector<Segment> segments;
         std::string line;
         for (int k = 0; k < segmentCount; ++k) {
@@ -383,7 +383,7 @@ private:
                 return NoMemory();
             }
         }
-        if (!pellora::AllocateRecordBlock(block, segments.size())) return NoMemory();
+        if (!AllocateRecordBlock(block, segments.size())) return NoMemory();
         for (std::size_t k = 0; k < segments.size(); ++k) block[k] = segments[k];
         return true;
     }
@@ -391,7 +391,7 @@ private:
     template <class Line>
     bool RenewSegmentLines(pellora::RecordTable<Line>& table) {
         for (std::size_t i = 0; i < table.Capacity(); ++i) {
-            pellora::FreeRecordBlock(table[i].segments);
+            FreeRecordBlock(table[i].segments);
             table[i].segmentCount = 0;
         }
         return Renew(table);

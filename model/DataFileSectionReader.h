@@ -60,13 +60,13 @@ protected:
 
     template <class T>
     bool Reserve(pellora::RecordTable<T>& table, int number) {
-        return pellora::ReserveRecords(table, static_cast<std::size_t>(number)) || NoMemory();
+        return ReserveRecords(table, static_cast<std::size_t>(number)) || NoMemory();
     }
     // A fresh table of one zeroed record and count 0; the records of the section are added as their
     // numbers come, so that a count the file does not back with lines costs no memory.
     template <class T>
     bool Renew(pellora::RecordTable<T>& table) {
-        return pellora::AllocateTable(table, 1) || NoMemory();
+        return AllocateTable(table, 1) || NoMemory();
     }
 
     // The edge table from the elements, through the mesh layer (which must also find edges when

@@ -9,8 +9,6 @@
 
 #include "platform/core/RecordTable.h"
 
-namespace pellora {
-
 // Tests: let the next `successes` allocations succeed and fail every one after them; a negative value
 // (the default) lets every allocation through.
 void InjectAllocationFailure(long successes);
@@ -20,7 +18,7 @@ bool AllocationShouldFail();
 // Makes room for at least `capacity` records (zero-filled growth); false when memory runs out, with
 // the table unchanged.
 template <class T>
-bool ReserveRecords(RecordTable<T>& table, std::size_t capacity) {
+bool ReserveRecords(pellora::RecordTable<T>& table, std::size_t capacity) {
     if (capacity <= table.Capacity()) return true;
     if (AllocationShouldFail()) return false;
     try {
@@ -36,10 +34,10 @@ bool ReserveRecords(RecordTable<T>& table, std::size_t capacity) {
 // Replaces the table by a fresh zero-filled block of `capacity` records (at least one) and count 0;
 // false when memory runs out, with the table unchanged.
 template <class T>
-bool AllocateTable(RecordTable<T>& table, std::size_t capacity = 1) {
+bool AllocateTable(pellora::RecordTable<T>& table, std::size_t capacity = 1) {
     if (AllocationShouldFail()) return false;
     try {
-        RecordTable<T> fresh;
+        pellora::RecordTable<T> fresh;
         fresh.ResizeAtLeastOne(capacity);
         table = std::move(fresh);
     } catch (const std::bad_alloc&) {
@@ -53,7 +51,7 @@ bool AllocateTable(RecordTable<T>& table, std::size_t capacity = 1) {
 // Sets the block to exactly `capacity` records (at least one), keeping the first ones; the count
 // follows when it was larger. False when memory runs out, with the table unchanged.
 template <class T>
-bool ResizeTable(RecordTable<T>& table, std::size_t capacity) {
+bool ResizeTable(pellora::RecordTable<T>& table, std::size_t capacity) {
     if (capacity == 0) capacity = 1;
     if (capacity > table.Capacity()) return ReserveRecords(table, capacity);
     try {
@@ -63,5 +61,3 @@ bool ResizeTable(RecordTable<T>& table, std::size_t capacity) {
     }
     return true;
 }
-
-}  // namespace pellora

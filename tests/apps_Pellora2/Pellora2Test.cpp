@@ -28,6 +28,7 @@
 
 using namespace pellora;
 using namespace std::chrono_literals;
+using namespace pellora::test;
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    pellora::testing::ScopedLinkFolder linkFolder;
+    pellora::test::ScopedLinkFolder linkFolder;
     TempFolder folder;
 };
 

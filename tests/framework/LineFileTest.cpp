@@ -21,6 +21,7 @@
 #include "resources/StringResources.h"
 
 using namespace pellora;
+using namespace pellora::test;
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "model/ModelDataFile.h"
 #include "support/CommaLocale.h"
 
+using namespace pellora::test;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,7 +148,7 @@ TEST_F(DataFileWriterTest, BoundaryFunctionCodesBecomeTypeAndOption) {
         std::vector<std::string> section = Section(WrittenLines(), "BFUNCTION");
         ASSERT_EQ(section.size(), 4u);
         EXPECT_EQ(section[1].substr(13, 11), c.typeAndOption) << static_cast<int>(c.code);
-        pellora::FreeRecordBlock(Model().Functions(FunctionKind::Boundary)[0].points);
+        FreeRecordBlock(Model().Functions(FunctionKind::Boundary)[0].points);
     }
 }
 

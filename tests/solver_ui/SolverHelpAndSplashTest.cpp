@@ -29,6 +29,7 @@
 #include "support/LinkTestFolder.h"
 
 using namespace std::chrono_literals;
+using namespace pellora::test;
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
 
     std::string Page(const char* name) { return GetHelpFilePath() + "/" + name; }
 
-    pellora::testing::ScopedLinkFolder linkFolder;
+    pellora::test::ScopedLinkFolder linkFolder;
     std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
     pellora::ScopedMessageSink scopedSink{sink};
     TempFolder folder;
