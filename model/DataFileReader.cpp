@@ -213,14 +213,9 @@ private:
     }
 
     bool ReadMaterials(const std::string& keywordLine) {
-        int count = 0;
-        if (!KeywordCount(keywordLine, kMaxByteCount, count)) return false;
-        MaterialTable& materials = m_.materials;
-        if (!Renew(materials)) return false;
-        bool withDecay = VersionAbove(version_, 5.12f);
-        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
-            int k = 0, s = 0, tk = 0, ts = 0;
-            MaterialRecord r{};
+        const bool withDecay = VersionAbove(version_, 5.12f);
+        const auto material = [&](const std::string& line, int count, MaterialRecord& r) {
+            int number = 0, k = 0, s = 0, tk = 0, ts = 0;
             int got = ScanFields(line, "%d %d %d %d %d %f %f %f", &number, &k, &s, &tk, &ts, &r.kRatio,
                                  &r.kDirection, &r.gasDecayTime);
             if (got < (withDecay ? 8 : 7)) return Fail(DataFileFault::BadValue);
@@ -234,13 +229,9 @@ private:
             r.thermalConductivityFunction = static_cast<std::uint8_t>(tk);
             r.specificHeatFunction = static_cast<std::uint8_t>(ts);
             r.colour = DefaultMaterialColour(number);
-            if (!Reserve(materials, number)) return false;
-            materials[static_cast<std::size_t>(number - 1)] = r;
             return true;
-        });
-        if (!read) return false;
-        materials.SetCount(static_cast<std::size_t>(count));
-        return true;
+        };
+        return ReadRecordSection(keywordLine, kMaxByteCount, m_.materials, material);
     }
 
     bool ReadFunctions(const std::string& keywordLine, FunctionKind kind) {
@@ -303,57 +294,35 @@ private:
     }
 
     bool ReadNodes(const std::string& keywordLine) {
-        int count = 0;
-        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
-        NodeTable& nodes = m_.nodes;
-        if (!Renew(nodes)) return false;
-        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
-            DefineNode node;
-            if (!ParseNode(line, node)) return false;
-            number = node.number;
-            if (number == 0) return true;
-            if (!CheckNumber(number, count) || !Reserve(nodes, number)) return false;
-            nodes[static_cast<std::size_t>(number - 1)] = node;
-            return true;
-        });
-        if (!read) return false;
-        nodes.SetCount(static_cast<std::size_t>(count));
-        return true;
+        const auto node = [&](const std::string& line, int count, DefineNode& n) {
+            return ParseNode(line, n) && (n.number == 0 || CheckNumber(n.number, count));
+        };
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.nodes, node);
     }
 
     bool ReadElements(const std::string& keywordLine) {
-        int count = 0;
-        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
-        ElementTable& elements = m_.elements;
-        if (!Renew(elements)) return false;
         m_.pole.poleCount = 0;
-        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
-            DefineElement e{};
+        const auto element = [&](const std::string& line, int count, DefineElement& e) {
             int material = 0, order = 0, xInfinity = 0, yInfinity = 0;
-            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &number, &e.nodes[0], &e.nodes[1],
+            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &e.number, &e.nodes[0], &e.nodes[1],
                            &e.nodes[2], &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7],
                            &material, &order, &e.thickness, &xInfinity, &yInfinity, &e.reserved) < 12)
                 return Fail(DataFileFault::BadValue);
-            if (number == 0) return true;
-            if (!CheckNumber(number, count)) return false;
+            if (e.number == 0) return true;
+            if (!CheckNumber(e.number, count)) return false;
             for (std::int32_t node : e.nodes)
                 if (node < 0) return Fail(DataFileFault::OutOfRange);
             if (!FitsByte(material) || !FitsByte(order) || xInfinity < -1 || xInfinity > 1 ||
                 yInfinity < -1 || yInfinity > 1)
                 return Fail(DataFileFault::OutOfRange);
-            e.number = number;
             e.material = static_cast<std::uint8_t>(material);
             e.integrationOrder = static_cast<std::uint8_t>(order);
             e.xInfinity = static_cast<InfinityDirection>(xInfinity);
             e.yInfinity = static_cast<InfinityDirection>(yInfinity);
             if (xInfinity != 0 || yInfinity != 0) ++m_.pole.poleCount;
-            if (!Reserve(elements, number)) return false;
-            elements[static_cast<std::size_t>(number - 1)] = e;
             return true;
-        });
-        if (!read) return false;
-        elements.SetCount(static_cast<std::size_t>(count));
-        return true;
+        };
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.elements, element);
     }
 
     bool ReadPole(const std::string& keywordLine) {
