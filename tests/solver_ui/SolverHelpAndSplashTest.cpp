@@ -12,6 +12,8 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include "framework/TempFolder.h"
@@ -65,6 +67,35 @@ TEST(SolverHelpTopicsTest, DialogsAndCommandsMapToTheirTopics) {
                              {125, 22102}, {106, 40000}, {124, 40000},   {120, 40000}, {0, 40000}};
     for (const Case& c : commands) EXPECT_EQ(CommandHelpTopic(c.id), c.topic) << c.id;
     EXPECT_EQ(DefaultSolverHelpTopic(), 21300);
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every topic the solver's help can ask for: the topics of all dialog and command ids, and the
+// default topic. The pages lie beside the test program as they lie beside the solver.
+TEST(SolverHelpPagesTest, EveryTopicTheSolverCanAskForHasAPageAndEveryLinkLeadsToOne) {
+    std::set<int> topics = {DefaultSolverHelpTopic()};
+    for (int id = 0; id <= 0xFFFF; ++id) {
+        topics.insert(DialogHelpTopic(id));
+        topics.insert(CommandHelpTopic(id));
+    }
+    std::set<std::string> pages = {"index.html"};
+    for (int topic : topics) pages.insert(std::to_string(topic) + ".html");
+
+    const std::string folder = GetHelpFilePath();
+    const std::regex title("<title>[^<]+</title>"), link("href=\"([^\"]+)\"");
+    std::set<std::string> linked;
+    for (const std::string& page : pages) {
+        const std::string text = FileText(folder + "/" + page);
+        ASSERT_FALSE(text.empty()) << page << " is missing";
+        EXPECT_TRUE(std::regex_search(text, title)) << page << " has no title";
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), link); m != std::sregex_iterator(); ++m)
+            linked.insert((*m)[1]);
+    }
+    for (const std::string& target : linked) EXPECT_TRUE(pages.count(target)) << "a link leads to " << target;
 }
 
 class SolverHelpAndSplashTest : public ::testing::Test {
@@ -130,8 +161,9 @@ TEST_F(SolverHelpAndSplashTest, F1ShowsTheTopicOfTheDialogOrHighlightedCommandAn
         int command;
         const char* page;
     };
-    for (const MenuCase& c : {MenuCase{kNewCommand, "21100.html"},
-                              MenuCase{kOpenDataFileCommand, "21102.html"}, MenuCase{0, "index.html"}}) {
+    for (const MenuCase& c :
+         {MenuCase{kNewCommand, "21100.html"}, MenuCase{kOpenDataFileCommand, "21102.html"},
+          MenuCase{kStartTimeCommand, "40000.html"}, MenuCase{0, "index.html"}}) {
         CloseAllHelp();
         file->popup(QPoint(0, 0));
         QAction* item = nullptr;
