@@ -4,8 +4,7 @@
 // was) instead of an exception escaping an editing operation.
 
 #include <cstddef>
-#include <new>
-#include <stdexcept>
+#include <utility>
 
 #include "platform/core/RecordTable.h"
 
@@ -21,14 +20,7 @@ template <class T>
 bool ReserveRecords(pellora::RecordTable<T>& table, std::size_t capacity) {
     if (capacity <= table.Capacity()) return true;
     if (AllocationShouldFail()) return false;
-    try {
-        table.Resize(capacity);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return true;
+    return pellora::GrowsWithinMemory([&] { table.Resize(capacity); });
 }
 
 // Replaces the table by a fresh zero-filled block of `capacity` records (at least one) and count 0;
@@ -36,16 +28,11 @@ bool ReserveRecords(pellora::RecordTable<T>& table, std::size_t capacity) {
 template <class T>
 bool AllocateTable(pellora::RecordTable<T>& table, std::size_t capacity = 1) {
     if (AllocationShouldFail()) return false;
-    try {
+    return pellora::GrowsWithinMemory([&] {
         pellora::RecordTable<T> fresh;
         fresh.ResizeAtLeastOne(capacity);
         table = std::move(fresh);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return true;
+    });
 }
 
 // Sets the block to exactly `capacity` records (at least one), keeping the first ones; the count
@@ -54,10 +41,5 @@ template <class T>
 bool ResizeTable(pellora::RecordTable<T>& table, std::size_t capacity) {
     if (capacity == 0) capacity = 1;
     if (capacity > table.Capacity()) return ReserveRecords(table, capacity);
-    try {
-        table.Resize(capacity);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return pellora::GrowsWithinMemory([&] { table.Resize(capacity); });
 }
