@@ -1,8 +1,6 @@
 // Saving the data file of a compressed project, and the model's connection to the project files.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -13,11 +11,12 @@
 #include "framework/LineFile.h"
 #include "framework/ModelMemberFiles.h"
 #include "framework/ProjectFiles.h"
-#include "model/DataFileOutput.h"
-#include "model/ModelFileInput.h"
 #include "mesh/EdgeTableConnection.h"
+#include "model/DataFileOutput.h"
 #include "model/DataFileTestSupport.h"
+#include "model/ModelFileInput.h"
 #include "model/ModelWiring.h"
+#include "support/FileSizeLimit.h"
 
 using namespace pellora::test;
 
@@ -129,18 +128,12 @@ TEST_F(ArchiveSaveTest, AFailedSaveLeavesTheArchiveAndItsDirectoryWithThePreviou
 
     // A disk that fills up half way through the file.
     ConnectModelToProjectFiles();
-    struct sigaction ignore {
-    }, previousAction{};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    struct rlimit previousLimit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
-    struct rlimit limit = previousLimit;
-    limit.rlim_cur = 4000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    int result = SaveModelDataFile(path);
-    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-    ::sigaction(SIGXFSZ, &previousAction, nullptr);
+    int result = 0;
+    {
+        ScopedFileSizeLimit limit(4000);
+        ASSERT_TRUE(limit.Set());
+        result = SaveModelDataFile(path);
+    }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Sink().Texts(), (std::vector<std::string>{"Cannot write to disk."}));
     EXPECT_EQ(Directory(archive), (std::set<std::string>{"dam.qnd", "dam.qn2"}));
