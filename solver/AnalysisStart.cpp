@@ -9,6 +9,7 @@
 #include "framework/PathServices.h"
 #include "numerics/points/GaussPointTables.h"
 #include "numerics/properties/SoilModel.h"
+#include "solver/ClimateRunCheck.h"
 #include "solver/ComposedMessage.h"
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceLog.h"
@@ -82,6 +83,7 @@ int StartAnalysis(int command) {
     const int startStep = store.solveInfo.startStep;
     store.currentStep = startStep - 1 > 0 ? startStep - 1 : 0;
     if (RefuseWhatCannotRun()) return 0;
+    if (!CheckClimateDaysForRun()) return 0;
     if (window) window->SwitchRunDialogTemplate();
 
     if (!InitialFilesExist()) {

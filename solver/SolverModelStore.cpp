@@ -241,5 +241,6 @@ int FreeSolverModelStore() {
     store.thermosyphons.Free();
     store.pipeSurfaces.Free();
     store.climateDays.Free();
+    store.climateDayMissing.Free();
     return 1;
 }
