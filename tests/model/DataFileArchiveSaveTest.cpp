@@ -16,7 +16,6 @@
 #include "model/DataFileTestSupport.h"
 #include "model/ModelFileInput.h"
 #include "model/ModelWiring.h"
-#include "support/FileSizeLimit.h"
 
 using namespace pellora::test;
 
@@ -128,12 +127,7 @@ TEST_F(ArchiveSaveTest, AFailedSaveLeavesTheArchiveAndItsDirectoryWithThePreviou
 
     // A disk that fills up half way through the file.
     ConnectModelToProjectFiles();
-    int result = 0;
-    {
-        ScopedFileSizeLimit limit(4000);
-        ASSERT_TRUE(limit.Set());
-        result = SaveModelDataFile(path);
-    }
+    int result = SaveOnFullDisk(path);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Sink().Texts(), (std::vector<std::string>{"Cannot write to disk."}));
     EXPECT_EQ(Directory(archive), (std::set<std::string>{"dam.qnd", "dam.qn2"}));

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "framework/TempFolder.h"
+#include "model/DataFileOutput.h"
 #include "model/ModelStore.h"
 #include "model/TableMemory.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModelFixture.h"
 
 namespace pellora::test {
@@ -63,6 +65,12 @@ protected:
             start = end + 2;
         }
         return lines;
+    }
+    // Saves the model to `path` on a disk where no file grows beyond 4000 bytes.
+    static int SaveOnFullDisk(const std::string& path) {
+        ScopedFileSizeLimit limit(4000);
+        EXPECT_TRUE(limit.Set());
+        return SaveModelDataFile(path);
     }
     // Reports the first line that differs, with its number, rather than two whole files.
     static void ExpectSameFile(const std::string& actual, const std::string& expected) {

@@ -13,7 +13,6 @@
 #include "model/DataFileTestSupport.h"
 #include "model/ModelDataFile.h"
 #include "support/CommaLocale.h"
-#include "support/FileSizeLimit.h"
 
 using namespace pellora::test;
 
@@ -242,12 +241,7 @@ TEST_F(DataFileWriterTest, AFullDiskLeavesThePreviousFile) {
     folder_.Write("model.qnd", "previous contents");
     for (int i = 1; i <= 200; ++i) PutNode(i, static_cast<float>(i), 0.0f);  // well beyond the limit
 
-    int result = 0;
-    {
-        ScopedFileSizeLimit limit(4000);
-        ASSERT_TRUE(limit.Set());
-        result = SaveModelDataFile(path);
-    }
+    int result = SaveOnFullDisk(path);
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Sink().Texts(), (std::vector<std::string>{"Cannot write to disk."}));
