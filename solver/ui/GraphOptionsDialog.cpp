@@ -294,6 +294,8 @@ int LoadConductivityStep(int step) {
     return LoadMaterialPropertyStep(step);
 }
 
+namespace {
+
 long long ConvergenceGraphOptionsProc(Dialog& dialog, const DialogEvent& event,
                                       const std::shared_ptr<GraphOptionsState>& state) {
     switch (event.message) {
@@ -366,6 +368,8 @@ pellora::DialogProc MakeGraphOptionsProc(CConvergenceGraphWindow* window) {
         return ConvergenceGraphOptionsProc(dialog, event, state);
     };
 }
+
+}  // namespace
 
 int RunGraphOptionsDialog(CConvergenceGraphWindow& window) {
     return Dialog::RunModal(kGraphOptionsTemplate, &window, MakeGraphOptionsProc(&window));

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using namespace pellora::test;
+
 namespace {
 
 const double kMaximum = 1e6;

@@ -6,6 +6,8 @@
 #include "solver/RunTestSupport.h"
 #include "solver/TransientAnalysis.h"
 
+using namespace pellora::test;
+
 class AdaptTimeStepTest : public SolverRunTest {
 protected:
     void SetUp() override {

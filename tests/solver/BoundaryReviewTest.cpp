@@ -12,6 +12,8 @@
 #include "solver/RunBridge.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class LineBridge : public pellora::UiBridge {

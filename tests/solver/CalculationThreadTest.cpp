@@ -15,6 +15,8 @@
 #include "solver/RunState.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Keeps every message of the run in arrival order, and writes the lines as the headless bridge does.

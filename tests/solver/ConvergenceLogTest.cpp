@@ -12,6 +12,8 @@
 #include "solver/RunTestSupport.h"
 #include "support/NumericsFixture.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Records every message the thread sends to the run dialog.

@@ -13,6 +13,8 @@
 #include "solver/RunTestSupport.h"
 #include "support/ColumnSeries.h"
 
+using namespace pellora::test;
+
 namespace {
 
 constexpr double kGammaW = 9.807;

@@ -6,6 +6,8 @@
 
 #include "solver/DataFileText.h"
 
+namespace pellora::test {
+
 // A silty sand: K falls from 1e-5 m/s at saturation to 1e-9 m/s at 100 kPa of suction, water content
 // from 0.38 to 0.12; constant thermal properties.
 inline void AddSiltySand(DataFileModel& m) {
@@ -159,3 +161,5 @@ inline DataFileModel DrainingColumnModel() {
     m.fluxSections.push_back({{{-0.1, 0.05, 0.6, 0.05}}});
     return m;
 }
+
+}  // namespace pellora::test

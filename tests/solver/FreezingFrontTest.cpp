@@ -12,6 +12,8 @@
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 constexpr double kDay = 86400.0;

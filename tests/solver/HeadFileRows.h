@@ -9,6 +9,8 @@
 
 #include "framework/TextScan.h"
 
+namespace pellora::test {
+
 // One column of every node's row of a head file, in node order: 1 the head, 4 the temperature (the node
 // number is column 0; the rows begin after the eight heading lines).
 inline std::vector<double> HeadFileColumn(const std::string& text, int column) {
@@ -38,3 +40,5 @@ inline double AsWritten(double value) {
     std::snprintf(text, sizeof text, "%+12.4e", value);
     return std::strtod(text, nullptr);
 }
+
+}  // namespace pellora::test

@@ -19,6 +19,8 @@
 #include "solver/RunTestSupport.h"
 #include "solver/SolverWaterContent.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Srivastava and Yeh (1991), homogeneous soil: K = Ks exp(alpha psi) and theta = theta_r +
@@ -447,8 +449,8 @@ TEST_F(InfiltrationRunTest, NewLogOfATransientRunStartsWithItsHeading) {
         ASSERT_GE(lines.size(), 13u);
         EXPECT_EQ(WithoutTrailingBlanks(lines[0]), transient.title);
         EXPECT_EQ(WithoutTrailingBlanks(lines[1]), transient.comments);
-        EXPECT_EQ(lines[2], " DATESTAMP " + datafile_text::Padded(transient.date, 24));
-        EXPECT_EQ(lines[3], " TIMESTAMP " + datafile_text::Padded(transient.time, 24));
+        EXPECT_EQ(lines[2], " DATESTAMP " + PaddedField(transient.date, 24));
+        EXPECT_EQ(lines[3], " TIMESTAMP " + PaddedField(transient.time, 24));
         EXPECT_EQ(lines[4], "  ");
         EXPECT_EQ(lines[5], "  ");
         EXPECT_EQ(lines[6], "Convergence information.");

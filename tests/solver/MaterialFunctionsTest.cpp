@@ -9,6 +9,8 @@
 #include "solver/SolverWaterContent.h"
 #include "solver/StoreTestSupport.h"
 
+using namespace pellora::test;
+
 using MaterialFunctionsTest = SolverStoreTest;
 
 namespace {

@@ -20,6 +20,8 @@
 #include "solver/RunMessages.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 constexpr int kSteps = 5;

@@ -7,6 +7,8 @@
 
 #include "solver/StoreTestSupport.h"
 
+namespace pellora::test {
+
 class SolverRunTest : public SolverStoreTest {
 protected:
     // Loads the fixture data file as a copy in the test's folder, so that the run's files land there.
@@ -66,3 +68,5 @@ protected:
         FAIL() << "the files differ in their line ends";
     }
 };
+
+}  // namespace pellora::test

@@ -3,6 +3,8 @@
 #include "numerics/elements/ElementMesh.h"
 #include "solver/StoreTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 template <class T>

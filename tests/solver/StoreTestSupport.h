@@ -20,6 +20,8 @@
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
 
+namespace pellora::test {
+
 inline std::string SolverFixture(const std::string& name) {
     return std::string(PELLORA_FIXTURES) + "/solver/" + name;
 }
@@ -107,3 +109,5 @@ protected:
 private:
     int variants_ = 0;
 };
+
+}  // namespace pellora::test

@@ -10,6 +10,8 @@
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 constexpr double kKs = 1e-5;

@@ -27,6 +27,8 @@
 #include "solver/ui/ConvergenceGraphWindow.h"
 #include "support/QtTestApplication.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Records each box and whether the graph mutex was held while it was up (tried from another thread).
