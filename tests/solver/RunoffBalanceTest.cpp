@@ -7,6 +7,8 @@
 #include "solver/StoreTestSupport.h"
 #include "solver/WaterBalance.h"
 
+using namespace pellora::test;
+
 class RunoffBalanceTest : public SolverStoreTest {
 protected:
     // Three ponded climate nodes in a V that rises by 2 over 10 on each side, 10 mm of rain on each in a

@@ -6,6 +6,8 @@
 #include "solver/StoreTestSupport.h"
 #include "solver/VegetationFunctionCheck.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // In the fixture, node 5 is a vegetated climate node naming leaf-area-index function 255, root-depth
