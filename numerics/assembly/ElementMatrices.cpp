@@ -131,6 +131,7 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
         } else if (!EvaluateGaussConductivityAs(Ks, g.N, element, i, AnalysisType::SteadyState)) {
             return 0;
         }
+        // Conductivity and isothermal vapour, K / gamma_w + Dv, in the p columns of the water rows.
         double Kt[2][2];
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) Kt[a][b] = K[a][b] / unitWeight + Dv[a][b];
@@ -139,6 +140,7 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
         AddWeightedProduct(Vw, g.B, Dv, w);
         AddWeightedProduct(Gw, g.B, Ks, w);
 
+        // Water storage R = gamma_w m_w.
         if (storage) {
             const double R = EvaluateWaterStorage(g.N, element, i);
             if (R == -1.0) return 0;
@@ -167,6 +169,7 @@ int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], d
         if (!EvaluateGaussThermalConductivity(lambda, g.N, element, i) ||
             !EvaluateHeatGaussTerms(Dt, g.N, element, i))
             return 0;
+        // Conduction and the latent heat of the thermal vapour flux, lambda + Lv Dt.
         double Kt[2][2];
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) Kt[a][b] = lambda[a][b] + latentHeat * Dt[a][b];
@@ -174,6 +177,7 @@ int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], d
         AddWeightedProduct(Kh, g.B, Kt, w);
         AddWeightedProduct(Vh, g.B, Dt, w);
 
+        // Heat storage C, with the apparent capacity of phase change.
         if (transient) {
             const double C = EvaluateHeatStorage(g.N, element, i);
             if (C == -1.0) return 0;

@@ -7,7 +7,8 @@
 //   Sw = sum w R N N'                     storage (time steps)  Sh = sum w C N N'   storage (Transient only)
 //   Vw = sum w B' Dv B                    vapour                Vh = sum w B' Dt B  thermal vapour
 //   Gw = sum w B' Ks B                    gravity, Ks being K as a steady-state analysis evaluates it
-// The point terms come from numerics/points and record the points' state as they are evaluated.
+// The point terms come from numerics/points and record the points' state as they are evaluated. The
+// equations these matrices discretise and the units of every term: numerics/EquationsAndUnits.h.
 
 // Element `element` (index from 0). Every output is zeroed first. 1 on success; 0 after a message when the
 // element, its nodes or its thickness cannot be read, its rule is not 1, 3, 4 or 9 points, the Jacobian

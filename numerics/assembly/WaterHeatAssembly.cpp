@@ -195,6 +195,7 @@ int Assemble(bool transient) {
 
     if (!FillBoundaryValues(a)) return 0;
     if (transient) {
+        // The boundary terms dt Qw and dt Qh, weighted between the step's start and its end.
         for (int node = 0; node < a.nodeCount; ++node) {
             if (WaterStatus(a, node) == EquationStatus::Free) {
                 const double previous = a.model->PreviousNodalFlux(node, EquationField::Water);
@@ -227,7 +228,7 @@ int Assemble(bool transient) {
 
         double C[kCoupled][kCoupled];
         if (!transient) {
-            // Gravity: the water rows carry -Gw y.
+            // Water load: the gravity term -Gw y.
             for (int r = 0; r < kSlots; ++r) {
                 if (!en.waterFree[r]) continue;
                 double g = 0.0;
@@ -235,13 +236,17 @@ int Assemble(bool transient) {
                     if (en.node[c] >= 0) g -= Gw[r][c] * en.y[c];
                 a.waterFlux[en.node[r]] += g;
             }
+            // The heat carried by the isothermal vapour flux: Lv Vw.
             for (int r = 0; r < kSlots; ++r)
                 for (int c = 0; c < kSlots; ++c) Vw[r][c] *= latentHeat;
             BuildCoupledMatrix(C, Kw, Vh, Vw, Kh);
         } else {
+            // Water storage Sw / gamma_w: lumped where no shape function can be negative.
             if (!en.hasMidSideNode) LumpStorageMatrix(Sw);
             const double explicitPart = dt * (1.0 - theta);
             const double implicitPart = dt * theta;
+            // Water load: storage of the step's start, the explicit part of conductivity and thermal
+            // vapour, and gravity, (Sw / gamma_w - dt (1 - theta) Kw) pn - dt (1 - theta) Vh Tn - dt Gw y.
             for (int r = 0; r < kSlots; ++r) {
                 if (!en.waterFree[r]) continue;
                 double rw = 0.0;
@@ -253,11 +258,13 @@ int Assemble(bool transient) {
                 }
                 a.waterFlux[en.node[r]] += rw;
             }
-            // The latent heat of a freezing point stays with the temperature change of that point.
+            // Heat storage Sh, always lumped. The latent heat of a freezing point stays with the temperature
+            // change of that point.
             if (en.hasMidSideNode)
                 LumpStorageMatrix(Sh);
             else
                 LumpStorageMatrixByRows(Sh);
+            // Heat load: (Sh - dt (1 - theta) Kh) Tn - dt (1 - theta) Lv Vw pn.
             for (int r = 0; r < kSlots; ++r) {
                 if (!en.heatFree[r]) continue;
                 double rh = 0.0;
@@ -268,6 +275,8 @@ int Assemble(bool transient) {
                 }
                 a.heatFlux[en.node[r]] += rh;
             }
+            // The left-hand side of the step: dt theta Kw + Sw / gamma_w, dt theta Vh, dt theta Lv Vw and
+            // dt theta Kh + Sh.
             for (int r = 0; r < kSlots; ++r)
                 for (int c = 0; c < kSlots; ++c) {
                     Kw[r][c] = implicitPart * Kw[r][c] + Sw[r][c] / unitWeight;

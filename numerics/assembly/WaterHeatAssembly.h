@@ -1,5 +1,6 @@
 #pragma once
 // Assembly of the coupled water and heat equations of one non-linear iteration into WaterHeatSystem.
+// The equations, their unknowns, the time scheme and the units: numerics/EquationsAndUnits.h.
 // Unknowns are the pore-water pressure and the temperature of every node that has equations. For every
 // active element (its material has a conductivity function) the water and heat element matrices are
 // joined into a 16 x 16 coupled matrix, rows and columns 0-7 the pressures of slots 1-8 and 8-15 their
