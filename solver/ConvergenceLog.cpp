@@ -19,6 +19,7 @@
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
 #include "solver/RunState.h"
+#include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
 
 namespace {
@@ -208,12 +209,12 @@ int CheckConvergence(int previousReview) {
     memory.previousResidual = memory.residual;
     const double R = changeMode ? std::sqrt(sum) : std::sqrt(sum) + 1.0;
     memory.residual = R;
-    double measure = 1000.0;
+    double measure = kFirstIterationMeasure;
     if (iteration > 1) {
         if (changeMode)
             measure = R;
         else
-            measure = std::fabs((R - memory.previousResidual) / R) * 100.0;
+            measure = std::fabs((R - memory.previousResidual) / R) * kPercent;
     }
 
     // 4. The graph's data, under the graph mutex; the redraw is asked for after releasing it.
@@ -285,7 +286,7 @@ int CheckConvergence(int previousReview) {
         memory.previous = memory.last;
         memory.last = measure;
         const double mean = (memory.oldest + memory.previous + measure) / 3.0;
-        if (0.01 * T > std::fabs(memory.oldest - mean)) code = 2;
+        if (kStagnationShareOfTolerance * T > std::fabs(memory.oldest - mean)) code = 2;
     }
     if (code != 0 && (store.analysis.includeGroundFreezing == 0 || run.haltState == 1)) run.haltState = 2;
 

@@ -20,16 +20,13 @@
 #include "solver/HeadFile.h"
 #include "solver/NodalFluxes.h"
 #include "solver/RunState.h"
+#include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
 #include "solver/SystemSolve.h"
 #include "solver/VelocityFile.h"
 #include "solver/WaterBalance.h"
 
 namespace {
-
-constexpr double kSuctionShare = 0.66666;
-constexpr double kHeldSuctionShare = 0.666666;
-constexpr int kMinimumAdaptiveIterations = 4;
 
 struct SolutionVector {
     CDenseVector<double> values;
@@ -128,12 +125,12 @@ int AdaptTimeStep() {
     const AdaptiveStepValues& values = TransientStepValues();
     SolverTimeStep& row = Row(store.currentStep);
     const double fraction = store.time.maximumChange;
-    const double day = store.units.dayLength > 0.0 ? store.units.dayLength : 86400.0;
+    const double day = store.units.dayLength > 0.0 ? store.units.dayLength : kSecondsPerDay;
     const double elapsed = row.elapsedTime;
     const double t = (elapsed / day - std::trunc(elapsed / day)) * day;
     const bool climate = store.climateNodes.Count() > 0;
     const double bound = climate ? values.target - t : values.scheduled;
-    double factor = row.increment > 0.0 ? std::min(bound / row.increment, 5.0) : 1.0;
+    double factor = row.increment > 0.0 ? std::min(bound / row.increment, kLargestIncrementGrowth) : 1.0;
 
     auto counted = [&store](std::size_t i) {
         const EquationStatus s = store.waterStatus[i];
@@ -145,7 +142,8 @@ int AdaptTimeStep() {
             if (!counted(i)) continue;
             const double h = store.waterStates[i].head, previous = store.waterStates[i].previousStepHead;
             const double d = std::fabs(h - previous);
-            if (std::fabs(h) > 0.05 && std::fabs(previous) > 0.05 && d > 0.0)
+            if (std::fabs(h) > kSmallestComparedHead && std::fabs(previous) > kSmallestComparedHead &&
+                d > 0.0)
                 factor = std::min(factor, std::fabs(fraction * previous / d));
         }
     } else if (store.time.adaptiveMethod == 2) {
@@ -165,10 +163,10 @@ int AdaptTimeStep() {
             // A sub-step that converged at once has no count to compare with: grow as far as allowed.
             factor = values.lastIterationCount > 1
                          ? static_cast<double>(values.averageIterations) / (values.lastIterationCount - 1)
-                         : 1.25;
-            if (values.lastIterationCount < 6) factor *= 1.0 + fraction;
-            if (values.lastIterationCount > 10) factor *= 1.0 - fraction;
-            factor = std::min(factor, 1.25);
+                         : kLargestIterationGrowth;
+            if (values.lastIterationCount < kFewIterations) factor *= 1.0 + fraction;
+            if (values.lastIterationCount > kManyIterations) factor *= 1.0 - fraction;
+            factor = std::min(factor, kLargestIterationGrowth);
         }
     }
     double increment = factor * row.increment;
@@ -179,23 +177,27 @@ int AdaptTimeStep() {
     if (climate && pattern == 1) {
         double k = std::ceil(elapsed / day);
         const std::size_t index = static_cast<std::size_t>(std::max(0.0, k));
-        const double hours = index < store.climateDays.Count() ? store.climateDays[index].dayLength : 12.0;
-        const double v = day * hours / 24.0;
+        const double hours =
+            index < store.climateDays.Count() ? store.climateDays[index].dayLength : kDefaultDaylightHours;
+        const double v = day * hours / kHoursOfADay;
         const double sunrise = day / 2 - v / 2, sunset = day / 2 + v / 2;
         increment = std::max(increment, minimum);
         if (t < sunrise && sunrise <= t + increment) increment = sunrise - t;
         if (t < sunset && sunset <= t + increment) increment = sunset - t;
         if (t == sunrise || t == sunset) increment = minimum;
-        const double R = store.climate.rainfallStartHour * day / 24.0;
-        const double E = (store.climate.rainfallStartHour + store.climate.rainfallDuration) * day / 24.0;
+        const double R = store.climate.rainfallStartHour * day / kHoursOfADay;
+        const double E =
+            (store.climate.rainfallStartHour + store.climate.rainfallDuration) * day / kHoursOfADay;
         if (t < R && R <= t + increment) increment = R - t;
         if (t < E && E <= t + increment) increment = E - t;
-        increment = std::max(increment, 0.00011574 * day);
+        increment = std::max(increment, kLeastClimateIncrementShare * day);
     } else {
         increment = std::max(increment, minimum);
     }
-    if (climate && pattern == 1 && increment / day > 0.0833333333) increment = 0.08333333333 * day;
-    if (climate && pattern == 3 && increment / day > 0.5) increment = 0.5 * day;
+    if (climate && pattern == 1 && increment / day > kLargestSinusoidShareCompared)
+        increment = kLargestSinusoidShare * day;
+    if (climate && pattern == 3 && increment / day > kLargestSlopeAveragedShare)
+        increment = kLargestSlopeAveragedShare * day;
     if (elapsed + increment > values.target) increment = values.target - elapsed;
     row.increment = increment;
     return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/MessageBox.h"
+#include "numerics/NumericsConstants.h"
 #include "numerics/assembly/AssemblyMessages.h"
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/assembly/ElementMatrices.h"
@@ -299,7 +300,7 @@ void LumpStorageMatrix(double S[8][8]) {
         trace += S[r][r];
         for (int c = 0; c < kSlots; ++c) total += S[r][c];
     }
-    const double factor = std::fabs(trace) > 1e-20 ? total / trace : 0.0;
+    const double factor = std::fabs(trace) > kSmallestStorageTrace ? total / trace : 0.0;
     for (int r = 0; r < kSlots; ++r)
         for (int c = 0; c < kSlots; ++c) S[r][c] = r == c ? S[r][c] * factor : 0.0;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "numerics/NumericsConstants.h"
 #include "numerics/points/SoilPoint.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/SoilMessages.h"
@@ -10,8 +11,6 @@
 #include "shapes/VectorBasics.h"
 
 namespace {
-
-constexpr double kSmallestStorageSlope = 1e-25;
 
 // The element count of the installed model, or -1 after a message.
 long ElementCountOrMessage() {

@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/NumericsConstants.h"
 #include "numerics/points/SoilPoint.h"
 #include "numerics/properties/SoilMessages.h"
 #include "numerics/properties/ThermalProperties.h"
-
-namespace {
-
-// Volume of ice formed by a unit volume of water.
-constexpr double kIceExpansion = 1.09;
-// The smallest rate of change of unfrozen water with temperature that counts as phase change.
-constexpr double kSmallestFreezingSlope = 1e-10;
-
-}  // namespace
 
 int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], long element, int index) {
     lambda[0][0] = lambda[0][1] = lambda[1][0] = lambda[1][1] = 0.0;

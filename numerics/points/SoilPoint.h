@@ -6,6 +6,7 @@
 //   pp = (N . previous-step heads - yg) x gamma_w  the pressure at the previous time step
 //   Tc, Tp = N . current and previous-step temperatures
 
+#include "numerics/NumericsConstants.h"
 #include "numerics/points/GaussPointTables.h"
 #include "numerics/properties/SoilModel.h"
 
@@ -55,7 +56,7 @@ double PointWaterContentSlope(const SoilPoint& point, double p1, double p2, int 
 
 // The pore-water suction of frozen soil per degree below the phase-change temperature.
 inline double FreezingSuctionRate(AnalysisUnitSystem units) {
-    return units == AnalysisUnitSystem::BtuHrftF ? 13998.0 : 1110.0;
+    return units == AnalysisUnitSystem::BtuHrftF ? kFreezingSuctionRateImperial : kFreezingSuctionRateMetric;
 }
 
 // Whether the analysis integrates over a time step (every type but SteadyState).

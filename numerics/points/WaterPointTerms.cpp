@@ -4,16 +4,12 @@
 #include <vector>
 
 #include "curves/SolverCurves.h"
+#include "numerics/NumericsConstants.h"
 #include "numerics/points/SoilPoint.h"
 #include "numerics/properties/SoilMessages.h"
 #include "numerics/properties/VapourProperties.h"
 
 namespace {
-
-constexpr double kPi = 3.141593;
-constexpr double kVapourKelvinOffset = 273.3;
-constexpr double kWaterVapourFactor = 0.0021674;  // molar mass of water / gas constant, per kPa of pressure
-constexpr double kSecondsPerDay = 86400.0;
 
 // log10 K of the material's conductivity function at p; false after a message when the function is missing.
 bool MaterialLogConductivity(const SoilPoint& point, double p, double& logK) {
@@ -64,8 +60,8 @@ VapourState EvaluateVapourState(const SoilPoint& point) {
     if (s.analysisView == AnalysisView::Plan && v.p < 0.0) v.p = 0.0;
     v.T = s.analysisType == AnalysisType::Transient ? 0.5 * (point.Tc + point.Tp) : point.Tc;
     if (s.unitSystem == AnalysisUnitSystem::BtuHrftF) {
-        v.T = (v.T - 32.0) * 0.5555555;
-        v.p *= 0.047880259;
+        v.T = (v.T - kFahrenheitOfZeroCelsius) * kCelsiusPerFahrenheitDegree;
+        v.p *= kKiloPascalsPerPsf;
     }
     v.humidity = v.p > 0.0 ? 1.0 : std::exp(v.p * kWaterVapourFactor / (v.T + kVapourKelvinOffset));
     LoweSaturationVapourPressure(v.T, v.saturated);
@@ -99,7 +95,7 @@ double EvaluateConductivity(int materialNumber, double pressure) {
 
 void RotateConductivity(double K[2][2], double kx, double ky, double angleDegrees) {
     if (std::trunc(angleDegrees) != 0.0) {
-        const double a = angleDegrees / 180.0 * kPi;
+        const double a = angleDegrees / 180.0 * kRotationPi;
         const double ca = std::cos(a), sa = std::sin(a);
         K[0][0] = ca * ca * kx + sa * sa * ky;
         K[0][1] = sa * ca * (kx - ky);
@@ -180,11 +176,11 @@ int EvaluateWaterGaussTerms(double Dv[2][2], const double N[8], long element, in
     if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return 0;
     const SoilSettings& s = point.Settings();
     VapourState v = EvaluateVapourState(point);
-    double E = v.D * v.pv * 0.002167 / (v.T + kVapourKelvinOffset);
+    double E = v.D * v.pv * kVapourCoefficientFactor / (v.T + kVapourKelvinOffset);
     double pv = v.pv;
     if (s.unitSystem == AnalysisUnitSystem::BtuHrftF) {
-        pv *= 20.885;
-        E *= 0.004449566389755318;
+        pv *= kPsfPerKiloPascal;
+        E *= kImperialIsothermalVapour;
     }
     if (s.timeUnitCode == 1) E *= kSecondsPerDay;
     SetDiagonal(Dv, E);
@@ -206,11 +202,12 @@ int EvaluateHeatGaussTerms(double Dt[2][2], const double N[8], long element, int
     const SoilSettings& s = point.Settings();
     VapourState v = EvaluateVapourState(point);
     // Slope of the saturation vapour density with temperature.
-    const double densitySlope = 0.1 * std::pow(0.00815 * v.T + 0.8912, 7);
+    const double densitySlope =
+        kDensitySlopeScale * std::pow(kDensitySlopeRate * v.T + kDensitySlopeBase, kDensitySlopePower);
     const double p = v.p > 0.0 ? 0.0 : v.p;
     const double kelvin = v.T + kVapourKelvinOffset;
-    double M = v.D * (v.humidity * densitySlope - v.pv * p * (-0.002167) / (kelvin * kelvin));
-    if (s.unitSystem == AnalysisUnitSystem::BtuHrftF) M *= 1343.9;
+    double M = v.D * (v.humidity * densitySlope - v.pv * p * (-kVapourCoefficientFactor) / (kelvin * kelvin));
+    if (s.unitSystem == AnalysisUnitSystem::BtuHrftF) M *= kImperialThermalVapour;
     if (s.timeUnitCode == 1) M *= kSecondsPerDay;
     SetDiagonal(Dt, M);
     return 1;
