@@ -53,7 +53,9 @@ struct RunSystems {
 class RunCleanUp {
 public:
     ~RunCleanUp() {
-        CloseConvergenceLog();
+        // Its rows were flushed as they were written, so the log holds them whatever the close says; a
+        // failed close has shown "Cannot close Convergence file." and the run's result stands.
+        static_cast<void>(CloseConvergenceLog());
         if (lockCreated) DeleteLockFile(SolverRun().lockFilePath);
     }
     bool lockCreated = false;

@@ -161,7 +161,7 @@ void ResetConvergenceTest() {
     g_memory = ConvergenceMemory{};
 }
 
-int CheckConvergence(int previousReview) {
+ConvergenceCode CheckConvergence(ReviewResult previousReview) {
     SolverModelStore& store = SolverStore();
     SolverRunState& run = SolverRun();
     ConvergenceMemory& memory = g_memory;
@@ -179,7 +179,7 @@ int CheckConvergence(int previousReview) {
     // 2. The heading of a new log. A run from the beginning may give its start step as 0 or 1; its
     // first step is 1 either way.
     const int firstStep = std::max(store.solveInfo.startStep, 1);
-    if (iteration == 1 && previousReview == 0 &&
+    if (iteration == 1 && previousReview == ReviewResult::NoneSwitched &&
         (step == 0 || (step == firstStep && run.convergenceLogNew != 0))) {
         run.convergenceData = 1;
         run.convergenceLogNew = 0;
@@ -228,7 +228,7 @@ int CheckConvergence(int previousReview) {
             graph.residuals.Reserve(count);
         } catch (const std::exception&) {
             ShowSolverMemoryMessage();
-            return -1;
+            return ConvergenceCode::Failed;
         }
         graph.iterations.SetCount(count);
         graph.residuals.SetCount(count);
@@ -270,9 +270,9 @@ int CheckConvergence(int previousReview) {
 
     // 7. The decision.
     const double T = store.convergence.tolerance;
-    int code = 0;
+    ConvergenceCode code = ConvergenceCode::NotYet;
     if (measure < T) {
-        code = 1;
+        code = ConvergenceCode::Converged;
     } else if (iteration <= 1) {
         memory.last = measure;
         memory.previous = 0.0;
@@ -286,13 +286,17 @@ int CheckConvergence(int previousReview) {
         memory.previous = memory.last;
         memory.last = measure;
         const double mean = (memory.oldest + memory.previous + measure) / 3.0;
-        if (kStagnationShareOfTolerance * T > std::fabs(memory.oldest - mean)) code = 2;
+        if (kStagnationShareOfTolerance * T > std::fabs(memory.oldest - mean))
+            code = ConvergenceCode::Stagnated;
     }
-    if (code != 0 && (store.analysis.includeGroundFreezing == 0 || run.haltState == 1)) run.haltState = 2;
+    if (code != ConvergenceCode::NotYet &&
+        (store.analysis.includeGroundFreezing == 0 || run.haltState == HaltState::SearchFinished))
+        run.haltState = HaltState::EndPass;
 
     // 8. The row of a finished loop.
-    const bool exhausted = code == 0 && iteration == store.convergence.maximumIterations;
-    if (code != 0 || iteration == store.convergence.maximumIterations) {
+    const bool exhausted =
+        code == ConvergenceCode::NotYet && iteration == store.convergence.maximumIterations;
+    if (code != ConvergenceCode::NotYet || iteration == store.convergence.maximumIterations) {
         const std::string notConverged = Formatted("Not converged after %d iterations.", iteration);
         if (exhausted) SendIterationLine(notConverged);
         if (run.convergenceLog >= 0) {
@@ -300,7 +304,7 @@ int CheckConvergence(int previousReview) {
                     Formatted("   %5d        %12.6E      %5d        %12.6E        %2d     ", step, elapsed,
                               iteration, R, run.review - 1));
             if (exhausted) LogLine(run.convergenceLog, notConverged);
-            if (!FlushLog(run.convergenceLog)) return -1;
+            if (!FlushLog(run.convergenceLog)) return ConvergenceCode::Failed;
         }
     }
     return code;

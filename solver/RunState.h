@@ -9,9 +9,16 @@
 
 #include "framework/InitialConditionFiles.h"
 
+// Whether the iterations of a pass go on.
+enum class HaltState : int {
+    Iterate = 0,         // iterate on
+    SearchFinished = 1,  // the phase-change search has found nothing more to mark
+    EndPass = 2,         // stop iterating this pass
+};
+
 struct SolverRunState {
     std::atomic<int> halt{0};   // Halt Iteration was asked for
-    int haltState = 0;          // 0 iterate on, 1 the phase-change search has finished, 2 stop this pass
+    HaltState haltState = HaltState::Iterate;
     int iteration = 0;          // iteration of the current review pass, from 1
     int review = 0;             // review pass, from 1
     std::atomic<int> saveStep{0};  // the current step writes its result files (Halt Iteration reads it)

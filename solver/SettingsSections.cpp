@@ -169,7 +169,7 @@ bool ReadTimeSection(CSolverDataInput& in) {
     time.stepCountCopy = count;
     time.adaptive = adaptive;
     time.maximumChange = adaptive == 0 ? 1.0 : maximumChange * 0.01;
-    time.adaptiveMethod = method;
+    time.adaptiveMethod = static_cast<AdaptiveMethod>(method);
     time.minimumIncrement = minimumIncrement;
 
     if (!AllocateSolverTable(store.timeSteps, static_cast<std::size_t>(count))) return false;

@@ -120,14 +120,14 @@ void ReleaseGaussPointTables(GaussPointTables& tables) {
     tables.peakFreezingSlope.Free();
 }
 
-void ResetSolverModelStore(int mode) {
+void ResetSolverModelStore(StoreReset mode) {
     SolverModelStore& store = SolverStore();
     store.currentStep = store.solveInfo.startStep - 1 < 0 ? 0 : store.solveInfo.startStep - 1;
     store.computing = 0;
     store.quiet = 0;
     store.waterBalance = WaterBalanceTotals{};
 
-    if (mode == 0) {
+    if (mode == StoreReset::State) {
         // References between project files are resolved against the data file in use.
         InstallCurrentDataFilePath([] { return SolverStore().currentDataFile; });
         store.analysis.analysisType = 0;
@@ -147,7 +147,7 @@ void ResetSolverModelStore(int mode) {
         store.density[2] = 0.0;
         return;
     }
-    if (mode != 1) return;
+    if (mode != StoreReset::EmptyTables) return;
 
     // The first allocation that fails ends the reset; the tables allocated so far stay.
     if (!AllocateEmpty(store.materials)) return;

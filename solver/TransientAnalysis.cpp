@@ -45,16 +45,20 @@ bool CopyTable(const RecordTable<T>& from, RecordTable<T>& to) {
     return true;
 }
 
-// Marks the phase-change search's completion as the driver's halt state 1.
-void SearchPhaseChangeForPass() {
+// Searches the phase changes of a converged pass and marks the search's completion in the halt state.
+// 1, or 0 when the search failed (after its message) or the run was stopped.
+[[nodiscard]] int SearchPhaseChangeForPass() {
     SolverRunState& run = SolverRun();
-    if (!SearchPhaseChange()) return;
-    if (CSoilModel* soil = CurrentSoilModel(); soil && soil->RunState().phaseChangeSearchState == kPhaseChangeCompleted)
-        run.haltState = 1;
+    if (!SearchPhaseChange()) return 0;
+    if (CSoilModel* soil = CurrentSoilModel();
+        soil && soil->RunState().phaseChangeSearchState == PhaseChangeSearchState::Completed)
+        run.haltState = HaltState::SearchFinished;
+    return 1;
 }
 
 void ClearPhaseChangeSearch() {
-    if (CSoilModel* soil = CurrentSoilModel()) soil->RunState().phaseChangeSearchState = kPhaseChangeSearching;
+    if (CSoilModel* soil = CurrentSoilModel())
+        soil->RunState().phaseChangeSearchState = PhaseChangeSearchState::Searching;
 }
 
 // The result files of a saved step, in the order the results program expects them.
@@ -137,7 +141,7 @@ int AdaptTimeStep() {
         return s != EquationStatus::NoEquation && s != EquationStatus::Prescribed;
     };
     const std::size_t nodes = std::min(store.waterStates.Count(), store.waterStatus.Count());
-    if (store.time.adaptiveMethod == 1) {
+    if (store.time.adaptiveMethod == AdaptiveMethod::NodalHeads) {
         for (std::size_t i = 0; i < nodes; ++i) {
             if (!counted(i)) continue;
             const double h = store.waterStates[i].head, previous = store.waterStates[i].previousStepHead;
@@ -146,7 +150,7 @@ int AdaptTimeStep() {
                 d > 0.0)
                 factor = std::min(factor, std::fabs(fraction * previous / d));
         }
-    } else if (store.time.adaptiveMethod == 2) {
+    } else if (store.time.adaptiveMethod == AdaptiveMethod::VectorNorms) {
         double P = 0.0, C = 0.0;
         for (std::size_t i = 0; i < nodes; ++i) {
             if (!counted(i)) continue;
@@ -156,7 +160,7 @@ int AdaptTimeStep() {
         P = std::sqrt(P);
         C = std::sqrt(C);
         if (std::fabs(C - P) > 0.0) factor = std::min(factor, std::fabs(P * fraction / (C - P)));
-    } else if (store.time.adaptiveMethod == 3) {
+    } else if (store.time.adaptiveMethod == AdaptiveMethod::IterationCounts) {
         if (values.subStepsDone == 0) {
             factor = 1.0;
         } else {
@@ -170,7 +174,7 @@ int AdaptTimeStep() {
         }
     }
     double increment = factor * row.increment;
-    if (store.time.adaptiveMethod != 3) increment = std::min(increment, bound);
+    if (store.time.adaptiveMethod != AdaptiveMethod::IterationCounts) increment = std::min(increment, bound);
 
     const double minimum = store.time.minimumIncrement;
     const int pattern = store.climate.distributionPattern;
@@ -257,7 +261,7 @@ int RunTransientAnalysis() {
                 std::lock_guard<std::mutex> lock(store.graphMutex);
                 GraphSettings().graphStep = n;
             }
-            int previousReview = 0;
+            ReviewResult previousReview = ReviewResult::NoneSwitched;
             run.review = 1;
             run.saveStep = row.save == 1 ? 1 : 0;
             bool halved = false;
@@ -266,44 +270,51 @@ int RunTransientAnalysis() {
                 if (run.review > 1) TakeBackStepIce();
                 run.iteration = 1;
                 run.halt = 0;
-                run.haltState = 0;
-                int code = 0;
+                run.haltState = HaltState::Iterate;
+                ConvergenceCode code = ConvergenceCode::NotYet;
                 ClearPhaseChangeSearch();
-                const bool trial = adaptive && previousReview != 1;
-                while (run.iteration <= maxIterations && !(run.haltState == 2 && code != 0)) {
+                const bool trial = adaptive && previousReview != ReviewResult::Switched;
+                while (run.iteration <= maxIterations &&
+                       !(run.haltState == HaltState::EndPass && code != ConvergenceCode::NotYet)) {
                     if (trial && run.iteration == 1 && !(halvings == 0 ? SaveStepState() : RestoreStepState())) return 0;
                     if (trial && run.iteration == 2 && !RestoreStepState()) return 0;
-                    if (previousReview != 1 && (run.iteration == 1 || (adaptive && run.iteration == 2)) &&
+                    if (previousReview != ReviewResult::Switched &&
+                        (run.iteration == 1 || (adaptive && run.iteration == 2)) &&
                         (!SetUpHydraulicBoundaries() || !SetUpThermalBoundaries()))
                         return 0;
                     PublishRunCounters();
                     if (!IsComputing() || !AssembleTransientEquations() || !IsComputing()) return 0;
                     if (!ApplyBoundaryConditions() || !SolveTransientIteration() || !IsComputing()) return 0;
                     code = CheckConvergence(previousReview);
-                    if (code < 0) return 0;
-                    if (run.haltState != 2 && code == 1 && freezing) SearchPhaseChangeForPass();
+                    if (code == ConvergenceCode::Failed) return 0;
+                    if (run.haltState != HaltState::EndPass && code == ConvergenceCode::Converged &&
+                        freezing && !SearchPhaseChangeForPass())
+                        return 0;
                     if (run.halt == 1) {
-                        run.haltState = 2;
-                        code = 1;
-                        CheckConvergence(previousReview);
+                        run.haltState = HaltState::EndPass;
+                        code = ConvergenceCode::Converged;
+                        // Once more for the log; its code is not used, but a row that could not be
+                        // written ends the run as it does after any iteration.
+                        if (CheckConvergence(previousReview) == ConvergenceCode::Failed) return 0;
                     }
                     lastUsed = row.increment;
-                    if (run.iteration == 1 && trial && code == 0) {
+                    if (run.iteration == 1 && trial && code == ConvergenceCode::NotYet) {
                         if (halvings == 0) {
                             row.elapsedTime -= row.increment;
                             AdaptTimeStep();
                             row.elapsedTime += row.increment;
                         }
                         ++run.iteration;
-                    } else if (code == 2) {
+                    } else if (code == ConvergenceCode::Stagnated) {
                         // Stagnation ends the pass like convergence.
-                        code = 1;
-                        run.haltState = 2;
+                        code = ConvergenceCode::Converged;
+                        run.haltState = HaltState::EndPass;
                     } else {
                         ++run.iteration;
                     }
                 }
-                if (adaptive && run.iteration == maxIterations + 1 && code == 0 && lastUsed > minimum) {
+                if (adaptive && run.iteration == maxIterations + 1 && code == ConvergenceCode::NotYet &&
+                    lastUsed > minimum) {
                     if (!RestoreStepState()) return 0;
                     TakeBackStepIce();
                     double increment = std::max(lastUsed * 0.5, minimum);
@@ -320,8 +331,9 @@ int RunTransientAnalysis() {
                 halvings = 0;
                 ++run.review;
                 previousReview = ReviewBoundaryConditions();
-                if (previousReview < 0) return 0;
-                if (previousReview != 1 || run.review > store.convergence.maximumReviews) break;
+                if (previousReview == ReviewResult::Failed) return 0;
+                if (previousReview != ReviewResult::Switched || run.review > store.convergence.maximumReviews)
+                    break;
             }
             if (halved) continue;
 

@@ -14,6 +14,6 @@
 // element, its nodes or its thickness cannot be read, its rule is not 1, 3, 4 or 9 points, the Jacobian
 // determinant at a point is not positive (the area message with the element's number), or a point term
 // fails. An element with no integration points gives zero matrices and 1.
-int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
-                                double Gw[8][8]);
-int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8]);
+[[nodiscard]] int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
+                                              double Gw[8][8]);
+[[nodiscard]] int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8]);

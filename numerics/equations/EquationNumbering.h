@@ -52,12 +52,12 @@ extern CSparseSystem* GasSystem;
 // occupied slots whose node has equations, null materials included). 1, or 0 after a message when a view
 // is not installed, the node-equation table is missing, or an element is missing or names a node that
 // does not exist.
-int NumberEquations();
+[[nodiscard]] int NumberEquations();
 
 // Moves the nodal loads of Free nodes and the prescribed heads (as pressures) and temperatures of
 // Prescribed nodes from the NodalFluxTable into WaterHeatSystem; loads first, so a prescribed row ends
 // with its prescribed value. 1, or 0 after a message.
-int ApplyBoundaryConditions();
+[[nodiscard]] int ApplyBoundaryConditions();
 
 // (head - y) x unit weight of water at node `node` (from 0), y being its elevation outside the plan view,
 // and back.

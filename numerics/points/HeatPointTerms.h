@@ -6,7 +6,8 @@
 // lambda (diagonal) from the thermal-conductivity function at the point's water and ice contents; the
 // first iteration of a restart takes the conductivity the restart stored in heat block 0 when it holds
 // one. Nothing is stored. 1, or 0 after a message.
-int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], long element, int point);
+[[nodiscard]] int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], long element,
+                                                   int point);
 
 // C, the heat capacity at the step's mean unfrozen water content plus, in a transient analysis, the
 // apparent heat capacity of phase change at points that the phase-change search has marked (or at every

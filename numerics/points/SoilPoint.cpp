@@ -94,14 +94,14 @@ int LoadPointWaterContent(SoilPoint& point) {
     return 1;
 }
 
-double PointWaterContent(const SoilPoint& point, double p1, double p2, int choice) {
+double PointWaterContent(const SoilPoint& point, double p1, double p2, WaterContentChoice choice) {
     if (!point.hasWaterContent) return 0.0;
     double theta = 0.0;
     EvaluateWaterContent(point.waterContent, point.Settings().maximumSuction, p1, p2, choice, theta);
     return theta;
 }
 
-double PointWaterContentSlope(const SoilPoint& point, double p1, double p2, int choice) {
+double PointWaterContentSlope(const SoilPoint& point, double p1, double p2, WaterContentChoice choice) {
     if (!point.hasWaterContent) return 0.0;
     double slope = 0.0;
     EvaluateWaterContentSlope(point.waterContent, point.Settings().maximumSuction, p1, p2, choice, slope);

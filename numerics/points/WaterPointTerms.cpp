@@ -51,10 +51,10 @@ VapourState EvaluateVapourState(const SoilPoint& point) {
     const SoilSettings& s = point.Settings();
     VapourState v{};
     if (IsTimeStepping(s.analysisType)) {
-        v.theta = PointWaterContent(point, point.pp, point.pc, 3);
+        v.theta = PointWaterContent(point, point.pp, point.pc, WaterContentChoice::Mean);
         v.p = 0.5 * (point.pc + point.pp);
     } else {
-        v.theta = PointWaterContent(point, point.pp, point.pc, 2);
+        v.theta = PointWaterContent(point, point.pp, point.pc, WaterContentChoice::Second);
         v.p = point.pc;
     }
     if (s.analysisView == AnalysisView::Plan && v.p < 0.0) v.p = 0.0;
@@ -128,7 +128,7 @@ int EvaluateGaussConductivityAs(double K[2][2], const double N[8], long element,
     double logK = 0.0;
     const bool restart = s.initialConditionSource == 2 && run.iterationNumber == 1 &&
                          run.currentStepNumber <= run.startStepNumber;
-    const double restartK = point.Water(0);
+    const double restartK = point.Water(WaterBlock::Conductivity);
     if (restart && restartK > 0.0) {
         // K read from the initial material-property file; a point the file left empty is evaluated.
         logK = std::log10(restartK);
@@ -156,17 +156,18 @@ int EvaluateGaussConductivityAs(double K[2][2], const double N[8], long element,
     previous = logK;
     double k = std::pow(10.0, logK);
 
-    if (point.Heat(2) > 0.0) {
+    if (point.Heat(HeatBlock::IceContent) > 0.0) {
         // Frozen: K of the unfrozen water at the freezing suction of the step's mean temperature.
-        const double suction = -FreezingSuctionRate(s.unitSystem) * std::fabs(s.phaseChangeTemperature - point.Heat(4));
+        const double suction = -FreezingSuctionRate(s.unitSystem) *
+                               std::fabs(s.phaseChangeTemperature - point.Heat(HeatBlock::MeanTemperature));
         double frozenLogK = 0.0;
         if (!MaterialLogConductivity(point, suction, frozenLogK)) return 0;
         k = std::pow(10.0, frozenLogK);
     }
 
     RotateConductivity(K, k, k * point.material.conductivityRatio, point.material.anisotropyAngle);
-    point.Water(0) = k;
-    point.Water(1) = p;
+    point.Water(WaterBlock::Conductivity) = k;
+    point.Water(WaterBlock::ConductivityPressure) = p;
     return 1;
 }
 
@@ -184,13 +185,13 @@ int EvaluateWaterGaussTerms(double Dv[2][2], const double N[8], long element, in
     }
     if (s.timeUnitCode == 1) E *= kSecondsPerDay;
     SetDiagonal(Dv, E);
-    point.Water(4) = pv;
+    point.Water(WaterBlock::VapourPressure) = pv;
     if (s.analysisType == AnalysisType::SteadyState) {
         const double saturated = point.hasWaterContent ? point.waterContent.saturatedWaterContent : 0.0;
-        point.Gas(0) = saturated;
-        point.Gas(2) = v.T;
-        point.Gas(3) = v.theta;
-        point.Gas(1) = saturated - v.theta < 0.0 ? 0.0 : saturated - v.theta;
+        point.Gas(GasBlock::OpenPores) = saturated;
+        point.Gas(GasBlock::Temperature) = v.T;
+        point.Gas(GasBlock::WaterContent) = v.theta;
+        point.Gas(GasBlock::AirContent) = saturated - v.theta < 0.0 ? 0.0 : saturated - v.theta;
     }
     return 1;
 }
@@ -220,10 +221,10 @@ double EvaluateWaterStorage(const double N[8], long element, int index) {
         ShowStringMessage(point.model->MessageOwner(), kNoWaterContentFunctionMessage);
         return -1.0;
     }
-    const double slope = PointWaterContentSlope(point, point.pp, point.pc, 3);
-    double theta = PointWaterContent(point, point.pp, point.pc, 3);
+    const double slope = PointWaterContentSlope(point, point.pp, point.pc, WaterContentChoice::Mean);
+    double theta = PointWaterContent(point, point.pp, point.pc, WaterContentChoice::Mean);
     if (theta < 0.0) theta = 0.0;
-    point.Water(2) = theta;
-    point.Water(3) = slope;
+    point.Water(WaterBlock::WaterContent) = theta;
+    point.Water(WaterBlock::StorageSlope) = slope;
     return point.Settings().unitWeightOfWater * slope;
 }

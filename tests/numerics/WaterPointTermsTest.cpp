@@ -70,7 +70,7 @@ TEST_F(WaterPointTermsTest, LogConductivityLimiterBetweenIterations) {
     model.run.iterationNumber = 1;
     double N[8], K[2][2];
     PointN(N);
-    EvaluateGaussConductivity(K, N, element, 0);
+    ASSERT_EQ(EvaluateGaussConductivity(K, N, element, 0), 1);
     EXPECT_EQ(model.run.allowedLogConductivityChange, 1.0);
 }
 

@@ -335,7 +335,7 @@ TEST_F(InfiltrationRunTest, SolverCurvesAreFarCloserThanTheTolerance) {
     for (int i = 0; i <= samples; ++i) {
         const double p = kLowestPressure * i / samples;
         double theta = 0.0;
-        ASSERT_EQ(EvaluateWaterContent(1, p, p, 1, theta), 1);
+        ASSERT_EQ(EvaluateWaterContent(1, p, p, WaterContentChoice::First, theta), 1);
         thetaError = std::max(thetaError, std::fabs(theta - ExactWaterContent(p)));
         const double logK =
             EvaluateFunctionCurve(k.points, k.pointCount, p, CurveEvaluationKind::Spline, 0.0, 0.0);
