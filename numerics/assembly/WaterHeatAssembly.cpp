@@ -9,6 +9,7 @@
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/equations/EquationMessages.h"
 #include "numerics/properties/SoilMessages.h"
+#include "platform/core/Assert.h"
 
 namespace {
 
@@ -140,17 +141,32 @@ struct ElementCarrier {
     }
 };
 
+// Whether every pair of the element's equations is an entry of the system's pattern: the pattern was
+// built from the element lists the numbering gave, so an entry outside it is a wiring fault.
+bool PatternHoldsElement(const CSparseSystem& system, const CDenseVector<int>& list) {
+    const CCsrMatrix& pattern = system.Matrix();
+    for (int i = 0; i < list.Size(); ++i) {
+        if (list.At(i) < 0 || list.At(i) >= pattern.rows) return false;
+        for (int j = 0; j < list.Size(); ++j)
+            if (pattern.Find(list.At(i), list.At(j)) < 0) return false;
+    }
+    return true;
+}
+
 // Adds the coupled element matrix to WaterHeatSystem through the equations of the element's nodes; a node
 // without equations is left out. 1, or 0 after the system's message.
 int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double C[kCoupled][kCoupled],
                          ElementCarrier& carrier) {
     int n = 0;
-    carrier.list.Resize(kCoupled);  // within the reserved storage
-    carrier.local.Resize(kCoupled);
+    [[maybe_unused]] const int listCapacity = carrier.list.Resize(kCoupled);
+    [[maybe_unused]] const int localCapacity = carrier.local.Resize(kCoupled);
+    PELLORA_ASSERT(listCapacity >= kCoupled && localCapacity >= kCoupled,
+                   "the element carrier is reserved for the largest element");
     for (int m = 0; m < kSlots; ++m) {
         if (en.node[m] < 0) continue;
         const NodeEquations& eq = a.nodeEquations[en.node[m]];
         if (eq.Water == -1) continue;
+        PELLORA_ASSERT(eq.Heat >= 0, "a node numbered for water has its heat equation");
         carrier.list.At(n) = eq.Water;
         carrier.local.At(n++) = m;
         carrier.list.At(n) = eq.Heat;
@@ -161,6 +177,9 @@ int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double
     carrier.matrix.Resize(n, n);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) carrier.matrix.Set(i, j, C[carrier.local.At(i)][carrier.local.At(j)]);
+    PELLORA_ASSERT(PatternHoldsElement(*WaterHeatSystem, carrier.list),
+                   "an element matrix entry outside the sparse pattern: the element lists and the numbering "
+                   "disagree");
     return WaterHeatSystem->AddElementMatrix(carrier.list, carrier.matrix);
 }
 

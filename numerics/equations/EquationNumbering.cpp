@@ -5,6 +5,7 @@
 #include "numerics/equations/EquationMessages.h"
 #include "numerics/properties/SoilMessages.h"
 #include "numerics/properties/SoilModel.h"
+#include "platform/core/Assert.h"
 
 CSparseSystem* WaterHeatSystem = nullptr;
 CSparseSystem* GasSystem = nullptr;
@@ -143,8 +144,10 @@ int ApplyBoundaryConditions() {
     }
     auto push = [](CDenseVector<int>& list, CDenseVector<double>& values, int equation, double value) {
         int n = list.Size();
-        list.Resize(n + 1);  // within the reserved storage
-        values.Resize(n + 1);
+        [[maybe_unused]] const int listCapacity = list.Resize(n + 1);
+        [[maybe_unused]] const int valueCapacity = values.Resize(n + 1);
+        PELLORA_ASSERT(listCapacity > n && valueCapacity > n,
+                       "the lists were reserved for every load and prescribed value counted");
         list.At(n) = equation;
         values.At(n) = value;
     };
