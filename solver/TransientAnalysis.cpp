@@ -22,6 +22,7 @@
 #include "solver/RunState.h"
 #include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
+#include "solver/SubStepClock.h"
 #include "solver/SystemSolve.h"
 #include "solver/VelocityFile.h"
 #include "solver/WaterBalance.h"
@@ -202,14 +203,165 @@ int AdaptTimeStep() {
         increment = kLargestSinusoidShare * day;
     if (climate && pattern == 3 && increment / day > kLargestSlopeAveragedShare)
         increment = kLargestSlopeAveragedShare * day;
-    if (elapsed + increment > values.target) increment = values.target - elapsed;
-    row.increment = increment;
+    row.increment = CSubStepClock::ClipIncrement(elapsed, increment, values.target);
     return 0;
 }
 
+namespace {
+
+// What the driver keeps over the steps of a run.
+struct TransientRun {
+    SolverModelStore& store;
+    SolverRunState& run;
+    AdaptiveStepValues& values;
+    bool adaptive;      // the maximum change is not exactly 100 %
+    int maxIterations;  // at least kMinimumAdaptiveIterations with adaptive stepping
+    double minimum;     // the minimum applied increment
+    bool freezing;      // the phase-change search runs after converged iterations
+    double lastUsed;    // the increment of the last iteration
+};
+
+// The iterations of one review pass of the current sub-step, until they converge, stagnate, are halted
+// or run out. With adaptive stepping and no boundary switched by the last review, the first iteration is
+// a trial from the saved state that chooses the sub-step's increment (unless the sub-step was halved).
+// 1, or 0 on failure (after its message) or Stop; `code` is the last iteration's.
+[[nodiscard]] int IteratePass(TransientRun& t, CSubStepClock& clock, ReviewResult previousReview,
+                              int halvings, ConvergenceCode& code) {
+    SolverRunState& run = t.run;
+    SolverTimeStep& row = clock.Row();
+    run.iteration = 1;
+    run.halt = 0;
+    run.haltState = HaltState::Iterate;
+    code = ConvergenceCode::NotYet;
+    ClearPhaseChangeSearch();
+    const bool trial = t.adaptive && previousReview != ReviewResult::Switched;
+    while (run.iteration <= t.maxIterations &&
+           !(run.haltState == HaltState::EndPass && code != ConvergenceCode::NotYet)) {
+        if (trial && run.iteration == 1 && !(halvings == 0 ? SaveStepState() : RestoreStepState())) return 0;
+        if (trial && run.iteration == 2 && !RestoreStepState()) return 0;
+        if (previousReview != ReviewResult::Switched &&
+            (run.iteration == 1 || (t.adaptive && run.iteration == 2)) &&
+            (!SetUpHydraulicBoundaries() || !SetUpThermalBoundaries()))
+            return 0;
+        PublishRunCounters();
+        if (!IsComputing() || !AssembleTransientEquations() || !IsComputing()) return 0;
+        if (!ApplyBoundaryConditions() || !SolveTransientIteration() || !IsComputing()) return 0;
+        code = CheckConvergence(previousReview);
+        if (code == ConvergenceCode::Failed) return 0;
+        if (run.haltState != HaltState::EndPass && code == ConvergenceCode::Converged && t.freezing &&
+            !SearchPhaseChangeForPass())
+            return 0;
+        if (run.halt == 1) {
+            run.haltState = HaltState::EndPass;
+            code = ConvergenceCode::Converged;
+            // Once more for the log; its code is not used, but a row that could not be written ends the
+            // run as it does after any iteration.
+            if (CheckConvergence(previousReview) == ConvergenceCode::Failed) return 0;
+        }
+        t.lastUsed = row.increment;
+        if (run.iteration == 1 && trial && code == ConvergenceCode::NotYet) {
+            if (halvings == 0) clock.RechooseIncrement([] { AdaptTimeStep(); });
+            ++run.iteration;
+        } else if (code == ConvergenceCode::Stagnated) {
+            // Stagnation ends the pass like convergence.
+            code = ConvergenceCode::Converged;
+            run.haltState = HaltState::EndPass;
+        } else {
+            ++run.iteration;
+        }
+    }
+    return 1;
+}
+
+// How the review passes of a sub-step ended.
+enum class SubStepEnd { Failed, Halved, Solved };
+
+// The review passes of the current sub-step: passes of iterations, each followed by a boundary review,
+// while a review switches a node, up to the maximum number of reviews. An adaptive sub-step whose pass
+// ran out of iterations without converging, with an increment above the minimum, goes back to its start
+// with half the increment (Halved) and is solved again.
+SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
+    SolverRunState& run = t.run;
+    ReviewResult previousReview = ReviewResult::NoneSwitched;
+    run.review = 1;
+    run.saveStep = clock.Row().save == 1 ? 1 : 0;
+    for (;;) {
+        // Another pass solves the sub-step again from its start, ice included.
+        if (run.review > 1) TakeBackStepIce();
+        ConvergenceCode code = ConvergenceCode::NotYet;
+        if (!IteratePass(t, clock, previousReview, halvings, code)) return SubStepEnd::Failed;
+        if (t.adaptive && run.iteration == t.maxIterations + 1 && code == ConvergenceCode::NotYet &&
+            t.lastUsed > t.minimum) {
+            if (!RestoreStepState()) return SubStepEnd::Failed;
+            TakeBackStepIce();
+            clock.Halve(t.lastUsed, t.minimum);
+            ++halvings;
+            return SubStepEnd::Halved;
+        }
+        halvings = 0;
+        ++run.review;
+        previousReview = ReviewBoundaryConditions();
+        if (previousReview == ReviewResult::Failed) return SubStepEnd::Failed;
+        if (previousReview != ReviewResult::Switched || run.review > t.store.convergence.maximumReviews)
+            return SubStepEnd::Solved;
+    }
+}
+
+// Table step n: its sub-steps (one without adaptive stepping), each solved and followed by the fluxes,
+// the storage change, the water balance and the flux sections; the sub-step that ends a saved step
+// writes the step's result files. 1, or 0 on failure (after its message) or Stop.
+[[nodiscard]] int SolveTableStep(TransientRun& t, int n) {
+    SolverModelStore& store = t.store;
+    SolverRunState& run = t.run;
+    AdaptiveStepValues& values = t.values;
+    store.currentStep = n;
+    values.subStepsDone = 0;
+    values.averageIterations = 0;
+    int iterationSum = 0;
+    CSubStepClock clock(Row(n), values);
+    if (t.adaptive) {
+        if (n == 1)
+            clock.Begin(0.0, t.minimum);
+        else
+            clock.Begin(Row(n - 1).elapsedTime,
+                        n > store.solveInfo.startStep && t.lastUsed > 0.0 ? t.lastUsed : t.minimum);
+    }
+    int halvings = 0;
+    for (;;) {
+        if (!IsComputing()) return 0;
+        ClearPhaseChangeTables();
+        // Each step reports the completion of its own phase-change search.
+        if (CSoilModel* soil = CurrentSoilModel()) soil->RunState().phaseChangeReported = false;
+        {
+            std::lock_guard<std::mutex> lock(store.graphMutex);
+            GraphSettings().graphStep = n;
+        }
+        const SubStepEnd end = SolveSubStep(t, clock, halvings);
+        if (end == SubStepEnd::Failed) return 0;
+        if (end == SubStepEnd::Halved) continue;
+
+        values.lastIterationCount = run.iteration;
+        iterationSum += run.iteration;
+        PublishRunCounters();
+        if (!ComputeNodalFluxes() || !AccumulateStorageChange() || !ComputeWaterBalance() ||
+            !ComputeFluxSectionFluxes())
+            return 0;
+        if (run.saveStep && clock.AtStepEnd()) {
+            clock.RestoreScheduledIncrement();
+            if (!WriteStepFiles()) return 0;
+        }
+        AdvanceNodeStates();
+        ++values.subStepsDone;
+        values.averageIterations = (values.lastIterationCount + iterationSum) / values.subStepsDone;
+        if (!t.adaptive || clock.AtStepEnd()) return 1;
+        clock.Advance(t.lastUsed);
+    }
+}
+
+}  // namespace
+
 int RunTransientAnalysis() {
     SolverModelStore& store = SolverStore();
-    SolverRunState& run = SolverRun();
     AdaptiveStepValues& values = TransientStepValues();
     values = AdaptiveStepValues{};
     if (!IsComputing()) return 0;
@@ -222,144 +374,16 @@ int RunTransientAnalysis() {
     const bool adaptive = store.time.maximumChange != 1.0;
     if (adaptive && store.convergence.maximumIterations <= kMinimumAdaptiveIterations)
         store.convergence.maximumIterations = kMinimumAdaptiveIterations;
-    const int maxIterations = store.convergence.maximumIterations;
-    const double minimum = store.time.minimumIncrement;
-    const bool freezing = store.analysis.includeGroundFreezing != 0;
+    TransientRun t{store,
+                   SolverRun(),
+                   values,
+                   adaptive,
+                   store.convergence.maximumIterations,
+                   store.time.minimumIncrement,
+                   store.analysis.includeGroundFreezing != 0,
+                   0.0};
     const int steps = static_cast<int>(store.timeSteps.Count());
-    const int startStep = store.solveInfo.startStep;
-    double lastUsed = 0.0;
-
-    for (int n = store.currentStep + 1; n <= steps; ++n) {
-        store.currentStep = n;
-        values.subStepsDone = 0;
-        values.averageIterations = 0;
-        int iterationSum = 0;
-        SolverTimeStep& row = Row(n);
-        values.scheduled = row.increment;
-        values.target = row.elapsedTime;
-        if (adaptive) {
-            if (n == 1) {
-                row.increment = minimum;
-                row.elapsedTime = minimum;
-            } else {
-                row.increment = n > startStep && lastUsed > 0.0 ? lastUsed : minimum;
-                row.elapsedTime = Row(n - 1).elapsedTime + row.increment;
-            }
-            // A first increment beyond the step ends at the step.
-            if (row.elapsedTime > values.target) {
-                row.increment -= row.elapsedTime - values.target;
-                row.elapsedTime = values.target;
-            }
-        }
-        int halvings = 0;
-        for (;;) {  // sub-steps
-            if (!IsComputing()) return 0;
-            ClearPhaseChangeTables();
-            // Each step reports the completion of its own phase-change search.
-            if (CSoilModel* soil = CurrentSoilModel()) soil->RunState().phaseChangeReported = false;
-            {
-                std::lock_guard<std::mutex> lock(store.graphMutex);
-                GraphSettings().graphStep = n;
-            }
-            ReviewResult previousReview = ReviewResult::NoneSwitched;
-            run.review = 1;
-            run.saveStep = row.save == 1 ? 1 : 0;
-            bool halved = false;
-            for (;;) {  // review passes
-                // Another pass solves the sub-step again from its start, ice included.
-                if (run.review > 1) TakeBackStepIce();
-                run.iteration = 1;
-                run.halt = 0;
-                run.haltState = HaltState::Iterate;
-                ConvergenceCode code = ConvergenceCode::NotYet;
-                ClearPhaseChangeSearch();
-                const bool trial = adaptive && previousReview != ReviewResult::Switched;
-                while (run.iteration <= maxIterations &&
-                       !(run.haltState == HaltState::EndPass && code != ConvergenceCode::NotYet)) {
-                    if (trial && run.iteration == 1 && !(halvings == 0 ? SaveStepState() : RestoreStepState())) return 0;
-                    if (trial && run.iteration == 2 && !RestoreStepState()) return 0;
-                    if (previousReview != ReviewResult::Switched &&
-                        (run.iteration == 1 || (adaptive && run.iteration == 2)) &&
-                        (!SetUpHydraulicBoundaries() || !SetUpThermalBoundaries()))
-                        return 0;
-                    PublishRunCounters();
-                    if (!IsComputing() || !AssembleTransientEquations() || !IsComputing()) return 0;
-                    if (!ApplyBoundaryConditions() || !SolveTransientIteration() || !IsComputing()) return 0;
-                    code = CheckConvergence(previousReview);
-                    if (code == ConvergenceCode::Failed) return 0;
-                    if (run.haltState != HaltState::EndPass && code == ConvergenceCode::Converged &&
-                        freezing && !SearchPhaseChangeForPass())
-                        return 0;
-                    if (run.halt == 1) {
-                        run.haltState = HaltState::EndPass;
-                        code = ConvergenceCode::Converged;
-                        // Once more for the log; its code is not used, but a row that could not be
-                        // written ends the run as it does after any iteration.
-                        if (CheckConvergence(previousReview) == ConvergenceCode::Failed) return 0;
-                    }
-                    lastUsed = row.increment;
-                    if (run.iteration == 1 && trial && code == ConvergenceCode::NotYet) {
-                        if (halvings == 0) {
-                            row.elapsedTime -= row.increment;
-                            AdaptTimeStep();
-                            row.elapsedTime += row.increment;
-                        }
-                        ++run.iteration;
-                    } else if (code == ConvergenceCode::Stagnated) {
-                        // Stagnation ends the pass like convergence.
-                        code = ConvergenceCode::Converged;
-                        run.haltState = HaltState::EndPass;
-                    } else {
-                        ++run.iteration;
-                    }
-                }
-                if (adaptive && run.iteration == maxIterations + 1 && code == ConvergenceCode::NotYet &&
-                    lastUsed > minimum) {
-                    if (!RestoreStepState()) return 0;
-                    TakeBackStepIce();
-                    double increment = std::max(lastUsed * 0.5, minimum);
-                    row.elapsedTime = row.elapsedTime - lastUsed + increment;
-                    if (row.elapsedTime > values.target) {
-                        increment -= row.elapsedTime - values.target;
-                        row.elapsedTime = values.target;
-                    }
-                    row.increment = increment;
-                    ++halvings;
-                    halved = true;
-                    break;
-                }
-                halvings = 0;
-                ++run.review;
-                previousReview = ReviewBoundaryConditions();
-                if (previousReview == ReviewResult::Failed) return 0;
-                if (previousReview != ReviewResult::Switched || run.review > store.convergence.maximumReviews)
-                    break;
-            }
-            if (halved) continue;
-
-            values.lastIterationCount = run.iteration;
-            iterationSum += run.iteration;
-            PublishRunCounters();
-            if (!ComputeNodalFluxes() || !AccumulateStorageChange() || !ComputeWaterBalance() ||
-                !ComputeFluxSectionFluxes())
-                return 0;
-            if (run.saveStep && row.elapsedTime == values.target) {
-                row.increment = values.scheduled;
-                if (!WriteStepFiles()) return 0;
-            }
-            AdvanceNodeStates();
-            ++values.subStepsDone;
-            values.averageIterations = (values.lastIterationCount + iterationSum) / values.subStepsDone;
-            if (!adaptive || row.elapsedTime == values.target) break;
-            const double e = lastUsed + row.elapsedTime;
-            if (e <= values.target) {
-                row.elapsedTime = e;
-            } else {
-                row.increment = values.target - row.elapsedTime;
-                lastUsed = row.increment;
-                row.elapsedTime = values.target;
-            }
-        }
-    }
+    for (int n = store.currentStep + 1; n <= steps; ++n)
+        if (!SolveTableStep(t, n)) return 0;
     return 1;
 }
