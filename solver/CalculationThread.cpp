@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kProgressInterval = 500;  // ms
 
-// The two equation systems of the run with their element lists; released on every exit.
+// The two equation systems of the run with their element lists, in the run state while the thread runs;
+// released on every exit.
 struct RunSystems {
     CSparseSystem waterHeat;
     CSparseSystem gas;
@@ -36,12 +37,12 @@ struct RunSystems {
     RunSystems() {
         waterHeat.SetMessageOwner(SolverMessageOwner());
         gas.SetMessageOwner(SolverMessageOwner());
-        WaterHeatSystem = &waterHeat;
-        GasSystem = &gas;
+        SolverRun().waterHeatSystem = &waterHeat;
+        SolverRun().gasSystem = &gas;
     }
     ~RunSystems() {
-        WaterHeatSystem = nullptr;
-        GasSystem = nullptr;
+        SolverRun().waterHeatSystem = nullptr;
+        SolverRun().gasSystem = nullptr;
         waterHeatLists.FreeStorage();
         gasLists.FreeStorage();
     }

@@ -26,17 +26,6 @@ namespace {
 
 constexpr char kRuleStart[] = "==============";  // 14 characters begin every rule
 
-// What the test keeps between its calls.
-struct ConvergenceMemory {
-    double previousResidual = 0.0;
-    double residual = 0.0;
-    double oldest = 0.0, previous = 0.0, last = 0.0;  // the last three measures
-    int trend = 0;                                    // 1 the residual falls, 2 it does not
-    int step = -1;                                    // the step of the previous call
-};
-
-ConvergenceMemory g_memory;
-
 bool IsRule(const std::string& line) {
     return line.compare(0, sizeof kRuleStart - 1, kRuleStart) == 0;
 }
@@ -158,13 +147,13 @@ int CloseConvergenceLog() {
 }
 
 void ResetConvergenceTest() {
-    g_memory = ConvergenceMemory{};
+    SolverRun().convergenceMemory = ConvergenceMemory{};
 }
 
 ConvergenceCode CheckConvergence(ReviewResult previousReview) {
     SolverModelStore& store = SolverStore();
     SolverRunState& run = SolverRun();
-    ConvergenceMemory& memory = g_memory;
+    ConvergenceMemory& memory = run.convergenceMemory;
     const int step = store.currentStep;
     const int iteration = run.iteration;
     const bool steady = store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);

@@ -114,7 +114,7 @@ public:
         settings = SolverSoilSettings();
         return settings;
     }
-    SoilRunState& RunState() override { return run_; }
+    SoilRunState& RunState() override { return SolverRun().soil; }
     GaussPointTables& GaussTables() override { return S().gaussTables; }
     bool IsComputing() const override { return ::IsComputing(); }
     void AppendIterationLine(const char* text) override { SendIterationLine(text); }
@@ -141,6 +141,7 @@ public:
         if (element >= 0 && static_cast<std::size_t>(element) < S().elements.Count())
             S().elements[static_cast<std::size_t>(element)].equationCount = count;
     }
+    CSparseSystem* WaterHeatSystem() override { return SolverRun().waterHeatSystem; }
 
     // --- CAssemblyModel and CBoundaryModel ----------------------------------------------------
     bool ReadElementThickness(long element, double& thickness) const override {
@@ -317,8 +318,6 @@ private:
                 return S().waterEdges;
         }
     }
-
-    SoilRunState run_;
 };
 
 CSolverModelViews& Views() {

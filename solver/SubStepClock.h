@@ -5,8 +5,8 @@
 // move keeps: no sub-step ends past the step's end. Each move cuts with the arithmetic the results were
 // made with; the ways differ in their last digits, so they stay apart.
 
+#include "solver/RunState.h"
 #include "solver/SolverRecords.h"
-#include "solver/TransientAnalysis.h"
 
 class CSubStepClock {
 public:

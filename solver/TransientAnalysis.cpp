@@ -79,11 +79,6 @@ void AdvanceNodeStates() {
 
 }  // namespace
 
-AdaptiveStepValues& TransientStepValues() {
-    static AdaptiveStepValues values;
-    return values;
-}
-
 int SaveStepState() {
     SolverModelStore& store = SolverStore();
     if (!CopyTable(store.waterStates, store.waterStatesBackup)) return 0;
@@ -127,7 +122,7 @@ int SolveTransientIteration() {
 
 int AdaptTimeStep() {
     SolverModelStore& store = SolverStore();
-    const AdaptiveStepValues& values = TransientStepValues();
+    const AdaptiveStepValues& values = SolverRun().adaptiveStep;
     SolverTimeStep& row = Row(store.currentStep);
     const double fraction = store.time.maximumChange;
     const double day = store.units.dayLength > 0.0 ? store.units.dayLength : kSecondsPerDay;
@@ -362,7 +357,7 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
 
 int RunTransientAnalysis() {
     SolverModelStore& store = SolverStore();
-    AdaptiveStepValues& values = TransientStepValues();
+    AdaptiveStepValues& values = SolverRun().adaptiveStep;
     values = AdaptiveStepValues{};
     if (!IsComputing()) return 0;
     // The phase-change search keeps its markers per integration point; a sub-step starts them afresh.

@@ -21,6 +21,7 @@ struct Assembly {
     CSoilModel* soil = nullptr;
     CEquationModel* equations = nullptr;
     CAssemblyModel* model = nullptr;
+    CSparseSystem* system = nullptr;  // the equation model's WaterHeatSystem
     NodeEquations* nodeEquations = nullptr;
     int nodeCount = 0;
     double* waterFlux = nullptr;  // NodalFluxTable water block
@@ -34,7 +35,8 @@ int OpenAssembly(Assembly& a) {
     a.equations = CurrentEquationModel();
     a.model = CurrentAssemblyModel();
     a.owner = SoilMessageOwner();
-    if (a.soil != nullptr && a.equations != nullptr && a.model != nullptr && WaterHeatSystem != nullptr) {
+    a.system = a.equations != nullptr ? a.equations->WaterHeatSystem() : nullptr;
+    if (a.soil != nullptr && a.equations != nullptr && a.model != nullptr && a.system != nullptr) {
         a.nodeCount = a.equations->NodeCount();
         a.nodeEquations = a.equations->NodeEquationTable();
         a.waterFlux = a.model->NodalFluxBlock(EquationField::Water);
@@ -177,10 +179,10 @@ int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double
     carrier.matrix.Resize(n, n);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) carrier.matrix.Set(i, j, C[carrier.local.At(i)][carrier.local.At(j)]);
-    PELLORA_ASSERT(PatternHoldsElement(*WaterHeatSystem, carrier.list),
+    PELLORA_ASSERT(PatternHoldsElement(*a.system, carrier.list),
                    "an element matrix entry outside the sparse pattern: the element lists and the numbering "
                    "disagree");
-    return WaterHeatSystem->AddElementMatrix(carrier.list, carrier.matrix);
+    return a.system->AddElementMatrix(carrier.list, carrier.matrix);
 }
 
 // C = [[Kw, Vh], [VwScaled, Kh]].
@@ -227,7 +229,7 @@ int Assemble(bool transient) {
             }
         }
     }
-    WaterHeatSystem->Zero();
+    a.system->Zero();
 
     ElementCarrier carrier;
     if (!carrier.Reserve()) {

@@ -12,7 +12,7 @@
 // loads, a Prescribed node's prescribed head or temperature.
 //
 // Both read everything through the installed views (CSoilModel, CElementMesh, CEquationModel,
-// CAssemblyModel) and the system in WaterHeatSystem.
+// CAssemblyModel) and the equation model's WaterHeatSystem.
 
 // Fills NodalFluxTable, zeroes WaterHeatSystem, adds every active element and its gravity loads, then
 // applies the loads and prescribed values (ApplyBoundaryConditions). 1, or 0 when the run was stopped, a

@@ -7,9 +7,6 @@
 #include "numerics/properties/SoilModel.h"
 #include "platform/core/Assert.h"
 
-CSparseSystem* WaterHeatSystem = nullptr;
-CSparseSystem* GasSystem = nullptr;
-
 namespace {
 
 CEquationModel* installedModel = nullptr;
@@ -105,7 +102,8 @@ int ApplyBoundaryConditions() {
     CEquationModel* model = installedModel;
     const NodeEquations* equations = model != nullptr ? model->NodeEquationTable() : nullptr;
     const int nodes = model != nullptr ? model->NodeCount() : 0;
-    if (model == nullptr || CurrentSoilModel() == nullptr || WaterHeatSystem == nullptr ||
+    CSparseSystem* system = model != nullptr ? model->WaterHeatSystem() : nullptr;
+    if (model == nullptr || CurrentSoilModel() == nullptr || system == nullptr ||
         (equations == nullptr && nodes > 0)) {
         ShowStringMessage(SoilMessageOwner(), kMessageEquationModelMissing);
         return 0;
@@ -168,8 +166,8 @@ int ApplyBoundaryConditions() {
             push(prescribedEquations, prescribedValues, equations[node].Heat, heatEntry);
     }
 
-    int result = WaterHeatSystem->AddToRightHandSide(loadEquations, loadValues) &&
-                 WaterHeatSystem->ApplyPrescribedValues(prescribedEquations, prescribedValues);
+    int result = system->AddToRightHandSide(loadEquations, loadValues) &&
+                 system->ApplyPrescribedValues(prescribedEquations, prescribedValues);
     freeLists();
     return result;
 }

@@ -11,7 +11,12 @@
 int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], long element, int index) {
     lambda[0][0] = lambda[0][1] = lambda[1][0] = lambda[1][1] = 0.0;
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return 0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateGaussThermalConductivity(lambda, point) : 0;
+}
+
+int EvaluateGaussThermalConductivity(double lambda[2][2], SoilPoint& point) {
+    lambda[0][0] = lambda[0][1] = lambda[1][0] = lambda[1][1] = 0.0;
+    if (!LoadPointWaterContent(point)) return 0;
     const SoilSettings& s = point.Settings();
     const SoilRunState& run = point.model->RunState();
     const bool restart = s.initialConditionSource == 2 && run.iterationNumber == 1 &&
@@ -32,7 +37,11 @@ int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], lon
 
 double EvaluateHeatStorage(const double N[8], long element, int index) {
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return -1.0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateHeatStorage(point) : -1.0;
+}
+
+double EvaluateHeatStorage(SoilPoint& point) {
+    if (!LoadPointWaterContent(point)) return -1.0;
     if (!point.hasWaterContent) {
         ShowStringMessage(point.model->MessageOwner(), kNoWaterContentFunctionMessage);
         return -1.0;

@@ -12,6 +12,7 @@
 
 struct SoilPoint {
     CSoilModel* model = nullptr;
+    const SoilSettings* settings = nullptr;  // the model's, taken once when the point is opened
     GaussPointTables* tables = nullptr;
     long element = 0;  // index from 0
     int point = 0;     // index in the element's rule
@@ -27,10 +28,11 @@ struct SoilPoint {
     double Tc = 0.0;
     double Tp = 0.0;
     // The material's water-content function once LoadPointWaterContent has found one.
+    bool waterContentLoaded = false;
     bool hasWaterContent = false;
     WaterContentFunctionView<SolverCurvePoint> waterContent{};
 
-    const SoilSettings& Settings() const { return model->Settings(); }
+    const SoilSettings& Settings() const { return *settings; }
     double& Water(WaterBlock block) { return Entry(tables->water, waterOffset, block); }
     double& Heat(HeatBlock block) { return Entry(tables->heat, heatOffset, block); }
     double& Gas(GasBlock block) { return Entry(tables->gas, gasOffset, block); }
@@ -51,8 +53,8 @@ private:
 [[nodiscard]] int OpenSoilPointEntries(SoilPoint& point, long element, int index);
 
 // Loads the material's water-content function into the point (its points stay in a per-thread cache
-// until the next load). 1 with hasWaterContent telling whether the material has one; 0 after a message
-// when it names a function that is not in the model.
+// until the next load), once: the terms of one point share it. 1 with hasWaterContent telling whether the
+// material has one; 0 after a message when it names a function that is not in the model.
 [[nodiscard]] int LoadPointWaterContent(SoilPoint& point);
 
 // theta of the point's water-content function at p1, p2 or their mean; 0 without one.

@@ -115,10 +115,18 @@ int EvaluateGaussConductivity(double K[2][2], const double N[8], long element, i
     return EvaluateGaussConductivityAs(K, N, element, point, type);
 }
 
+int EvaluateGaussConductivity(double K[2][2], SoilPoint& point) {
+    return EvaluateGaussConductivityAs(K, point, point.Settings().analysisType);
+}
+
 int EvaluateGaussConductivityAs(double K[2][2], const double N[8], long element, int index, AnalysisType type) {
     ClearTensor(K);
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index)) return 0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateGaussConductivityAs(K, point, type) : 0;
+}
+
+int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType type) {
+    ClearTensor(K);
     const SoilSettings& s = point.Settings();
     SoilRunState& run = point.model->RunState();
 
@@ -174,7 +182,12 @@ int EvaluateGaussConductivityAs(double K[2][2], const double N[8], long element,
 int EvaluateWaterGaussTerms(double Dv[2][2], const double N[8], long element, int index) {
     ClearTensor(Dv);
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return 0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateWaterGaussTerms(Dv, point) : 0;
+}
+
+int EvaluateWaterGaussTerms(double Dv[2][2], SoilPoint& point) {
+    ClearTensor(Dv);
+    if (!LoadPointWaterContent(point)) return 0;
     const SoilSettings& s = point.Settings();
     VapourState v = EvaluateVapourState(point);
     double E = v.D * v.pv * kVapourCoefficientFactor / (v.T + kVapourKelvinOffset);
@@ -199,7 +212,12 @@ int EvaluateWaterGaussTerms(double Dv[2][2], const double N[8], long element, in
 int EvaluateHeatGaussTerms(double Dt[2][2], const double N[8], long element, int index) {
     ClearTensor(Dt);
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return 0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateHeatGaussTerms(Dt, point) : 0;
+}
+
+int EvaluateHeatGaussTerms(double Dt[2][2], SoilPoint& point) {
+    ClearTensor(Dt);
+    if (!LoadPointWaterContent(point)) return 0;
     const SoilSettings& s = point.Settings();
     VapourState v = EvaluateVapourState(point);
     // Slope of the saturation vapour density with temperature.
@@ -216,7 +234,11 @@ int EvaluateHeatGaussTerms(double Dt[2][2], const double N[8], long element, int
 
 double EvaluateWaterStorage(const double N[8], long element, int index) {
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return -1.0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateWaterStorage(point) : -1.0;
+}
+
+double EvaluateWaterStorage(SoilPoint& point) {
+    if (!LoadPointWaterContent(point)) return -1.0;
     if (!point.hasWaterContent) {
         ShowStringMessage(point.model->MessageOwner(), kNoWaterContentFunctionMessage);
         return -1.0;

@@ -150,10 +150,9 @@ TEST_F(WaterHeatAssemblyTest, MissingViewsOrTimeStepAreReported) {
         InstallAssemblyModel(previous);
     }
     {
-        CSparseSystem* previous = WaterHeatSystem;
-        WaterHeatSystem = nullptr;
+        model.systemInstalled = false;
         EXPECT_EQ(AssembleTransientEquations(), 0);
-        WaterHeatSystem = previous;
+        model.systemInstalled = true;
     }
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Texts()[0], "The equation system of the run is not ready.");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "solver/RunState.h"
 #include "solver/RunTestSupport.h"
 #include "solver/TransientAnalysis.h"
 
@@ -31,7 +32,7 @@ protected:
         SolverTimeStep& row = Store().timeSteps[0];
         row.increment = increment;
         row.elapsedTime = elapsed;
-        TransientStepValues() = values;
+        SolverRun().adaptiveStep = values;
         AdaptTimeStep();
         return row.increment;
     }

@@ -2,8 +2,9 @@
 // A small solver model built in code for the numerics tests: nodes, elements, materials with their
 // functions, boundary values and the run's tables, seen through every view the numerics read
 // (CElementMesh, CSoilModel, CEquationModel, CAssemblyModel). A test driver marks the active nodes,
-// numbers the equations, gives WaterHeatSystem its structure and solves steady or transient steps with the
-// real assembly and the real sparse system, the way the calculation thread does.
+// numbers the equations, gives its system (the equation model's WaterHeatSystem) its structure and solves
+// steady or transient steps with the real assembly and the real sparse system, the way the calculation
+// thread does.
 //
 // Every material has a conductivity, a water-content (closed form, saturated above zero pressure), a
 // thermal-conductivity and a heat-capacity function, since every active node carries a heat equation.
@@ -85,6 +86,7 @@ public:
     std::vector<double> previousWaterFlux, previousHeatFlux;  // PreviousNodalFluxTable
     ElementEquationLists lists;
     CSparseSystem system;
+    bool systemInstalled = true;  // false: the equation model has no WaterHeatSystem
 
     CFixtureModel() { settings.maximumSuction = 1e6; }
     ~CFixtureModel() override { lists.FreeStorage(); }
@@ -360,6 +362,7 @@ public:
     void SetElementEquationCount(int element, int count) override {
         elementEquationCounts[static_cast<std::size_t>(element)] = count;
     }
+    CSparseSystem* WaterHeatSystem() override { return systemInstalled ? &system : nullptr; }
 
     // --- CAssemblyModel ---------------------------------------------------------------------------
     bool ReadElementThickness(long element, double& thickness) const override {
@@ -409,19 +412,15 @@ private:
     }
 };
 
-// Installs a fixture model in every view and its system as WaterHeatSystem for the life of the scope.
+// Installs a fixture model in every view for the life of the scope.
 class ScopedFixtureModel {
 public:
     explicit ScopedFixtureModel(CFixtureModel& model)
         : mesh_(InstallElementMesh(&model)),
           soil_(InstallSoilModel(&model)),
           equations_(InstallEquationModel(&model)),
-          assembly_(InstallAssemblyModel(&model)),
-          system_(WaterHeatSystem) {
-        WaterHeatSystem = &model.system;
-    }
+          assembly_(InstallAssemblyModel(&model)) {}
     ~ScopedFixtureModel() {
-        WaterHeatSystem = system_;
         InstallAssemblyModel(assembly_);
         InstallEquationModel(equations_);
         InstallSoilModel(soil_);
@@ -435,7 +434,6 @@ private:
     CSoilModel* soil_;
     CEquationModel* equations_;
     CAssemblyModel* assembly_;
-    CSparseSystem* system_;
 };
 
 // --- mesh builders ---------------------------------------------------------------------------------
