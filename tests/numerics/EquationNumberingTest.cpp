@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "EquationTestSupport.h"
-#include "TestSoilModel.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 using namespace equation_test;
 

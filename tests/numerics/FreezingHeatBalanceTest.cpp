@@ -18,7 +18,7 @@
 #include "shapes/GaussPoints.h"
 #include "support/NumericsFixture.h"
 
-using namespace numerics_fixture;
+using namespace pellora::test;
 
 namespace {
 

@@ -10,10 +10,12 @@
 
 #include <cmath>
 
-#include "TestSoilModel.h"
 #include "numerics/points/HeatPointTerms.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/PhaseChangeSearch.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "TestSoilModel.h"
 #include "numerics/properties/PhaseChangeSearch.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 namespace {
 

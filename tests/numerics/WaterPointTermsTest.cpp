@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TestSoilModel.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/VapourProperties.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 namespace {
 

@@ -173,7 +173,7 @@ TEST_F(ConvergenceLogTest, StagnatingMeasureEndsTheLoopFromTheThirdIteration) {
 }
 
 TEST_F(ConvergenceLogTest, TurnsOfTheResidualDivideTheConductivityLimit) {
-    numerics_fixture::CFixtureModel model;
+    pellora::test::CFixtureModel model;
     CSoilModel* previous = InstallSoilModel(&model);
     SolverModelStore& s = Store();
     s.convergence.tolerance = 1e-12;

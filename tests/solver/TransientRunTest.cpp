@@ -7,8 +7,10 @@
 #include "framework/FileExists.h"
 #include "framework/TextScan.h"
 #include "solver/DataFileText.h"
+#include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
+#include "support/DataFileColumns.h"
 
 namespace {
 
@@ -27,34 +29,17 @@ DataFileModel Strip(int columns) {
     m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
     m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
     m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
-    for (int i = 0; i <= columns; ++i) {
-        const double x = 1.0 * i / columns;
-        const int bottom = m.AddNode(x, 0.0), top = m.AddNode(x, 0.1);
-        for (int n : {bottom, top}) {
-            if (i == 0) {
-                m.Node(n).hydraulicType = 1;
-                m.Node(n).hydraulicValue = m.Node(n).y + 1.0;
-            }
-            if (i == 0 || i == columns) {
-                m.Node(n).thermalType = 1;
-                m.Node(n).thermalValue = 10.0;
-            }
+    pellora::test::AddStrip(m, columns, 1.0, 0.1, [columns](DataFileNode& node, int i) {
+        if (i == 0) {
+            node.hydraulicType = 1;
+            node.hydraulicValue = node.y + 1.0;
         }
-        if (i > 0) m.AddElement({top, top - 2, bottom - 2, bottom});
-    }
+        if (i == 0 || i == columns) {
+            node.thermalType = 1;
+            node.thermalValue = 10.0;
+        }
+    });
     return m;
-}
-
-// The seven water-balance totals of a ".QEF" file.
-std::vector<double> BalanceTotals(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    for (int row = 0; row < 10 && std::getline(in, line); ++row) {
-    }
-    std::vector<double> totals(7, 0.0);
-    ScanText(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &totals[0], &totals[1], &totals[2], &totals[3], &totals[4],
-             &totals[5], &totals[6]);
-    return totals;
 }
 
 std::string StepLine(const std::string& text) {
@@ -72,16 +57,9 @@ class TransientRunTest : public SolverRunTest {
 protected:
     // Runs the model; false when the run failed.
     bool Run(const DataFileModel& model, const std::string& name) {
-        folder.Write(name + ".qnd", DataFileText(model));
-        std::ostringstream lines;
-        CHeadlessRunBridge bridge(lines);
-        const int result = RunDataFileHeadless(folder.File(name + ".qnd"), bridge);
-        for (const std::string& text : Shown()) ADD_FAILURE() << text;
-        log = lines.str();
-        return result == 1;
+        return RunDataFile(name + ".qnd", DataFileText(model));
     }
     bool Has(const std::string& name) const { return FileExists(folder.File(name)); }
-    std::string log;
 };
 
 TEST_F(TransientRunTest, SavedStepsWriteTheirSixFilesAndTheInitialStepItsHeads) {
@@ -109,6 +87,7 @@ TEST_F(TransientRunTest, WaterBalanceCloses) {
     ASSERT_TRUE(Run(m, "balance")) << log;
     for (const char* file : {"balance.QEF01", "balance.QEF02", "balance.QEF03"}) {
         const std::vector<double> t = BalanceTotals(folder.Read(file));
+        ASSERT_EQ(t.size(), 7u) << file;
         double sum = 0.0;
         for (int k = 0; k < 6; ++k) sum += std::fabs(t[k]);
         ASSERT_GT(t[2], 0.0) << file;  // water entered
@@ -211,3 +190,4 @@ TEST_F(TransientRunTest, UnconvergedSubStepsHalveDownToTheMinimumAndUseAtLeastFo
     ASSERT_FALSE(counts.empty());
     for (int count : counts) EXPECT_EQ(count, 3);
 }
+
