@@ -234,11 +234,12 @@ struct TransientRun {
            !(run.haltState == HaltState::EndPass && code != ConvergenceCode::NotYet)) {
         if (trial && run.iteration == 1 && !(halvings == 0 ? SaveStepState() : RestoreStepState())) return 0;
         if (trial && run.iteration == 2 && !RestoreStepState()) return 0;
+        // Published before the boundary set-up: a boundary function takes the step's time from them.
+        PublishRunCounters();
         if (previousReview != ReviewResult::Switched &&
             (run.iteration == 1 || (t.adaptive && run.iteration == 2)) &&
             (!SetUpHydraulicBoundaries() || !SetUpThermalBoundaries()))
             return 0;
-        PublishRunCounters();
         if (!IsComputing() || !AssembleTransientEquations() || !IsComputing()) return 0;
         if (!ApplyBoundaryConditions() || !SolveTransientIteration() || !IsComputing()) return 0;
         code = CheckConvergence(previousReview);

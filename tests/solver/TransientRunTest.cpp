@@ -191,3 +191,22 @@ TEST_F(TransientRunTest, UnconvergedSubStepsHalveDownToTheMinimumAndUseAtLeastFo
     for (int count : counts) EXPECT_EQ(count, 3);
 }
 
+// A head given by a boundary function of time takes the function's value at the elapsed time of the step
+// being solved, from the first iteration of the first step on: the boundary set-up sees the step's
+// counters before it evaluates the function.
+TEST_F(TransientRunTest, HeadFromABoundaryFunctionFollowsTheStepsElapsedTime) {
+    DataFileModel m = Strip(4);
+    m.boundaryFunctions.push_back({"Rising head", {{0.0, 1.1}, {100.0, 1.2}, {200.0, 1.4}, {300.0, 1.7}}});
+    for (int n : {1, 2}) m.Node(n).hydraulicFunction = 1;  // the held left end
+    m.steps = {{100.0, 100.0, 1}, {100.0, 200.0, 1}, {100.0, 300.0, 1}};
+    ASSERT_TRUE(Run(m, "function")) << log;
+    const double expected[] = {1.2, 1.4, 1.7};
+    for (int step = 1; step <= 3; ++step) {
+        char name[32];
+        std::snprintf(name, sizeof name, "function.qh%02d", step);
+        const std::vector<double> heads = HeadsOf(folder.Read(name));
+        ASSERT_GE(heads.size(), 2u) << name;
+        for (std::size_t i : {std::size_t{0}, std::size_t{1}})
+            EXPECT_NEAR(heads[i], expected[step - 1], 1e-9) << name;
+    }
+}
