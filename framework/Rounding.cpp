@@ -1,9 +1,22 @@
 #include "framework/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
+
+constexpr int kLowestDecimalExponent = -26;
+constexpr int kHighestDecimalExponent = 33;
+
+// 10^n correctly rounded (n within the tolerance table's range).
+double PowerOfTen(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "1e%d", n);
+    return std::strtod(text, nullptr);
+}
 
 int ClampToInt(double value) {
     if (std::isnan(value)) return 0;
@@ -70,4 +83,19 @@ int DivideRounded(int numerator, int divisor) {
     long long q = n / d, r = n % d;
     if (2 * r >= d) ++q;
     return ClampToInt(static_cast<double>(q));
+}
+
+double CoincidenceTolerance(double extent) {
+    int n;
+    if (!std::isfinite(extent)) {
+        n = kHighestDecimalExponent;
+    } else if (extent <= 0.0) {
+        n = kLowestDecimalExponent;
+    } else {
+        int e = 0;
+        std::frexp(extent, &e);
+        n = static_cast<int>(std::floor(std::log10(extent + std::ldexp(1.0, e - 16))));
+        n = std::clamp(n, kLowestDecimalExponent, kHighestDecimalExponent);
+    }
+    return PowerOfTen(n - 4);
 }

@@ -16,3 +16,9 @@ float RoundFloatToSignificant(float value, int digits);
 // numerator / divisor truncated, plus one when twice the remainder is at least the divisor (halves
 // go up for non-negative operands). A divisor of 0 gives 0.
 int DivideRounded(int numerator, int divisor);
+
+// One ten-thousandth of the largest power of ten not above `extent` (a value within about 2^-16,
+// relatively, below a power of ten counts as that power): 53.34 gives 0.001, 100 gives 0.01. Decimal
+// exponents are limited to -26..33; an extent of 0 or one that is not finite gives the tolerance of
+// the nearest end of that range. Two points closer than this are one point of the model.
+double CoincidenceTolerance(double extent);

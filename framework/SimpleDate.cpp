@@ -182,6 +182,10 @@ void CSimpleDate::UpdateJulianDay() {
 }
 
 int CSimpleDate::ToJulianDay(int month, int day, int year) {
+    return DayNumber(month, day, year);
+}
+
+int CSimpleDate::DayNumber(int month, int day, int year) {
     long long m = month, d = day, y = year;
     if (m < 3) {
         m += 12;

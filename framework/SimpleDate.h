@@ -60,6 +60,8 @@ public:
     // Moves a valid date by `days`; an invalid date is left unchanged.
     CSimpleDate& AddDays(int days);
 
+    // The Julian day number of a Gregorian date (2451545 for 1 January 2000), without a date object.
+    static int DayNumber(int month, int day, int year);
     static bool IsLeapYear(int year);
     // Days in month 1 to 12 of `year`; 0 for another month.
     static int DaysInMonth(int month, int year);

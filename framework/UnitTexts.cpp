@@ -2,11 +2,11 @@
 
 #include <mutex>
 
+#include "framework/EngineeringUnits.h"
 #include "framework/StringTable.h"
 
 namespace {
 constexpr int kFirstUnitTextId = 11010;
-constexpr int kUnitSystemCount = 3;
 }  // namespace
 
 const std::string& GetConductivityUnitText(int unitSystem) {

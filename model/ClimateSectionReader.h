@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/DataFileLines.h"
+#include "framework/DataFileLines.h"
 #include "model/ModelRecords.h"
 
 // Whether `line` is the keyword line of a climate data set that the caller wants. A line whose first

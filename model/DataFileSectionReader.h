@@ -10,7 +10,7 @@
 
 #include "framework/RunningProgram.h"
 #include "framework/TextBuffers.h"
-#include "model/DataFileLines.h"
+#include "framework/DataFileLines.h"
 #include "model/ModelStore.h"
 #include "model/ModelTransaction.h"
 #include "model/TableMemory.h"

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "curves/CFuncFredXing.h"
 #include "framework/CLocaleScope.h"
+#include "framework/FormatLine.h"
 #include "framework/GlobalLockGuard.h"
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
@@ -24,31 +24,6 @@ namespace {
 constexpr float kDefaultFormatVersion = 5.20f;
 constexpr int kTitleWidth = 80;
 constexpr int kStampWidth = 24;
-
-// One line of the file from a printf format. Numbers always use '.' as the decimal point.
-std::string FormatLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string FormatLine(const char* format, ...) {
-    CLocaleScope cLocale;
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    char small[512];
-    int length = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
-    std::string line;
-    if (length < 0) {
-        line.clear();
-    } else if (static_cast<std::size_t>(length) < sizeof small) {
-        line.assign(small, static_cast<std::size_t>(length));
-    } else {
-        line.resize(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(line.data(), line.size(), format, again);
-        line.resize(static_cast<std::size_t>(length));
-    }
-    va_end(again);
-    return line;
-}
 
 // A text field of a record as one line's worth of text: up to its terminator (or the end of the
 // field), with line breaks turned into blanks so that a text can never split its line in two.

@@ -2,7 +2,7 @@
 // Reading the function sections of a data file (KFUNCTION ... RDFUNCTION). The model data file reader
 // reads all ten; the function import tools read one section of another data file with the same code.
 
-#include "model/DataFileLines.h"
+#include "framework/DataFileLines.h"
 #include "model/ModelRecords.h"
 
 // The keyword of a kind's section ("KFUNCTION" ... "RDFUNCTION"); the reader recognises a section by

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "framework/EngineeringUnits.h"  // the units of model coordinates and the unit systems
 #include "model/CurvePoint.h"
 #include "model/RecordBlock.h"
 #include "platform/core/RecordTable.h"
@@ -81,14 +82,6 @@ enum AnalysisViewId : std::int32_t {
     kTwoDimensionalView = 363,
     kAxisymmetricView = 364,
     kPlanView = 365,
-};
-
-// Units of model coordinates, and the unit systems by index.
-enum class EngineeringUnit : int { Metres = 1, Centimetres = 2, Millimetres = 3, Feet = 4, Inches = 5 };
-enum UnitSystemIndex : int {
-    kUnitsJoulesMetresSeconds = 0,
-    kUnitsKilojoulesMetresDays = 1,
-    kUnitsBtuFeetHours = 2
 };
 
 // Node cover code of a node on the ground surface of a cover layer.

@@ -15,35 +15,6 @@ CoincidenceTolerances& PageCoincidenceTolerances() {
     return tolerances;
 }
 
-namespace {
-
-constexpr int kLowestDecimalExponent = -26;
-constexpr int kHighestDecimalExponent = 33;
-
-// 10^n correctly rounded (n within the table's range).
-double PowerOfTen(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "1e%d", n);
-    return std::strtod(text, nullptr);
-}
-
-}  // namespace
-
-double CoincidenceTolerance(double extent) {
-    int n;
-    if (!std::isfinite(extent)) {
-        n = kHighestDecimalExponent;
-    } else if (extent <= 0.0) {
-        n = kLowestDecimalExponent;
-    } else {
-        int e = 0;
-        std::frexp(extent, &e);
-        n = static_cast<int>(std::floor(std::log10(extent + std::ldexp(1.0, e - 16))));
-        n = std::clamp(n, kLowestDecimalExponent, kHighestDecimalExponent);
-    }
-    return PowerOfTen(n - 4);
-}
-
 void SetCoincidenceTolerances(double xMinimum, double xMaximum, double yMinimum, double yMaximum) {
     CoincidenceTolerances& t = PageCoincidenceTolerances();
     t.x = static_cast<float>(CoincidenceTolerance(std::max(std::fabs(xMinimum), std::fabs(xMaximum))));

@@ -5,18 +5,14 @@
 
 #include <cstddef>
 
+#include "framework/Rounding.h"  // CoincidenceTolerance
+
 // Coincidence tolerances in model units (x, y). Zero until a page mapping sets them.
 struct CoincidenceTolerances {
     float x;
     float y;
 };
 CoincidenceTolerances& PageCoincidenceTolerances();
-
-// One ten-thousandth of the largest power of ten not above `extent` (a value within about 2^-16,
-// relatively, below a power of ten counts as that power): 53.34 gives 0.001, 100 gives 0.01. Decimal
-// exponents are limited to -26..33; an extent of 0 or one that is not finite gives the tolerance of
-// the nearest end of that range.
-double CoincidenceTolerance(double extent);
 
 // Sets the tolerances from the page's extents in model units.
 void SetCoincidenceTolerances(double xMinimum, double xMaximum, double yMinimum, double yMaximum);

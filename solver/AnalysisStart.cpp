@@ -1,18 +1,17 @@
-#include "solver/AnalysisStart.h"
 
-#include <exception>
-#include <mutex>
-#include <system_error>
 
 #include "framework/FileExists.h"
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
 #include "numerics/points/GaussPointTables.h"
 #include "numerics/properties/SoilModel.h"
+#include "solver/AnalysisStart.h"
+#include "solver/ClimateRunCheck.h"
 #include "solver/ComposedMessage.h"
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceLog.h"
 #include "solver/InitialConditions.h"
+#include "solver/InitialHeadFile.h"
 #include "solver/MaterialFunctions.h"
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
@@ -20,8 +19,11 @@
 #include "solver/RunWindow.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
-#include "solver/InitialHeadFile.h"
 #include "solver/StepFiles.h"
+#include "solver/VegetationFunctionCheck.h"
+#include <exception>
+#include <mutex>
+#include <system_error>
 
 namespace {
 
@@ -82,6 +84,8 @@ int StartAnalysis(int command) {
     const int startStep = store.solveInfo.startStep;
     store.currentStep = startStep - 1 > 0 ? startStep - 1 : 0;
     if (RefuseWhatCannotRun()) return 0;
+    if (!CheckClimateDaysForRun()) return 0;
+    if (!CheckVegetationFunctions()) return 0;
     if (window) window->SwitchRunDialogTemplate();
 
     if (!InitialFilesExist()) {

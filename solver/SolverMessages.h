@@ -25,3 +25,5 @@ inline constexpr int kConductivityNotPositiveMessage = 9604;
 inline constexpr int kNoOnsetSuctionMessage = 9605;
 inline constexpr int kClimateWithoutDaysMessage = 9606;
 inline constexpr int kWaterContentFunctionMissingMessage = 9607;
+inline constexpr int kClimateValueMissingMessage = 9620;   // day, field
+inline constexpr int kClimateDaysTooFewMessage = 9621;    // last day reached, day count

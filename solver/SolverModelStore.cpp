@@ -22,10 +22,10 @@ bool AllocateEmpty(RecordTable<T>& table) {
     return AllocateSolverTable(table, 0);
 }
 
-// Every table of the store, once: in the order a reset allocates them, each handed to
+// Every table of the store a reset allocates, once and in that order, each handed to
 // `visit(table, count)` with the count field that goes with it (or null), until a visit returns false.
-// The graph arrays are visited under the graph mutex. The climate days come last: the climate reader
-// sizes them, a reset leaves them alone.
+// The graph arrays are visited under the graph mutex. (The climate reader's day tables are not among
+// them: only that reader sizes them.)
 template <class Visit>
 bool ForEachStoreTable(SolverModelStore& s, Visit&& visit) {
     int* const none = nullptr;
@@ -49,8 +49,7 @@ bool ForEachStoreTable(SolverModelStore& s, Visit&& visit) {
     return visit(s.gaussTables, none) && visit(s.nodalFlux, none) && visit(s.coverFlux, none) &&
            visit(s.transientWork, none) && visit(s.waterStatus, none) && visit(s.heatStatus, none) &&
            visit(s.gasStatus, none) && visit(s.nodeEquations, none) &&
-           visit(s.waterTable, &s.waterTablePointCount) && visit(s.velocities, none) &&
-           visit(s.climateDays, none);
+           visit(s.waterTable, &s.waterTablePointCount) && visit(s.velocities, none);
 }
 
 // Whether the records of a table own blocks of their own (points, segments, crossings).
@@ -206,14 +205,14 @@ void ResetSolverModelStore(StoreReset mode) {
         return;
     }
     if (mode != StoreReset::EmptyTables) return;
+    // A file without a RUNOFF section routes no runoff, whatever the file read before it asked for.
+    store.runoff = 0;
 
     // The first allocation that fails ends the reset; the tables allocated so far stay.
     const bool allocated = ForEachStoreTable(store, [](auto& table, int* count) {
         using Table = std::remove_cvref_t<decltype(table)>;
         if constexpr (std::is_same_v<Table, GaussPointTables>) {
             ReleaseTable(table);
-            return true;
-        } else if constexpr (std::is_same_v<Table, RecordTable<SolverClimateDay>>) {
             return true;
         } else {
             if constexpr (kOwnsBlocks<Table>) ReleaseTable(table);
@@ -234,5 +233,8 @@ int FreeSolverModelStore() {
         ReleaseTable(table);
         return true;
     });
+    // The climate reader's tables, which a reset leaves alone.
+    store.climateDays.Free();
+    store.climateDayMissing.Free();
     return 1;
 }

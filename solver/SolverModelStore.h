@@ -96,23 +96,6 @@ struct SolveInfoReference {
     int initialConditionChoice;
 };
 
-// The climate data set's settings.
-struct SolverClimateSettings {
-    double latitude;
-    int energySource;         // 1 estimated net radiation, 2 net radiation, 3 potential evaporation
-    int distributionPattern;  // 1 sinusoid, 2 constant averaged, 3 slope averaged
-    int rainfallPeriod;
-    double rainfallStartHour;
-    double rainfallDuration;
-    double maximumSnowTemperature;  // deg C
-    double minimumRainTemperature;  // deg C
-    int startMonth, startDay, startYear;
-    int dayCount;
-    double modifiers[7];  // offsets of Tmax, Tmin, RHmax, RHmin; percent scales of wind, rain, energy
-    double bareGroundAlbedo;
-    double snowConstant;
-};
-
 // The water balance of the run (seven totals).
 struct WaterBalanceTotals {
     double values[7];
@@ -148,6 +131,8 @@ struct SolverModelStore {
     RecordTable<ThermosyphonRecord> thermosyphons;
     RecordTable<PipeSurfaceRecord> pipeSurfaces;
     RecordTable<SolverClimateDay> climateDays;  // day count + 2 records
+    // Per record of climateDays: bit k set when the file gave no value for ClimateDayField k.
+    RecordTable<std::uint8_t> climateDayMissing;
 
     // Node status and equation numbers of a run.
     RecordTable<EquationStatus> waterStatus, heatStatus, gasStatus;

@@ -9,6 +9,7 @@
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
 #include "solver/SolverWaterContent.h"
+#include "solver/VegetationViews.h"
 
 namespace {
 
@@ -351,6 +352,7 @@ void InstallSolverModelViews() {
     InstallEquationModel(&views);
     InstallAssemblyModel(&views);
     InstallBoundaryModel(&views);
+    InstallVegetationViews();
 }
 
 void RemoveSolverModelViews() {
@@ -359,4 +361,5 @@ void RemoveSolverModelViews() {
     if (CurrentEquationModel() == &views) InstallEquationModel(nullptr);
     if (CurrentAssemblyModel() == &views) InstallAssemblyModel(nullptr);
     if (CurrentBoundaryModel() == &views) InstallBoundaryModel(nullptr);
+    RemoveVegetationViews();
 }

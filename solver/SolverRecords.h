@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "numerics/climate/ClimateRecords.h"  // SolverClimateDay
 #include "numerics/equations/EquationNumbering.h"  // EquationStatus, NodeEquations
 #include "numerics/properties/SolverCurvePoint.h"
 
@@ -229,17 +230,3 @@ struct PipeSurfaceRecord {
 inline double PipeExchangePerimeter(const PipeSurfaceRecord& pipe) {
     return std::numbers::pi * pipe.diameter;
 }
-
-// One day of the climate data set as the solver uses it.
-struct SolverClimateDay {
-    double maximumTemperature;  // deg C, offset added
-    double minimumTemperature;  // deg C, offset added
-    double maximumHumidity;     // %, offset added
-    double minimumHumidity;     // %, offset added
-    double longWaveRadiation;   // estimated radiation: net long-wave (MJ/m2/day); else the energy value
-    double clearSkyRadiation;   // estimated radiation: MJ/m2/day; else 0
-    double windSpeed;           // m/s, scaled
-    double precipitation;       // mm/day, scaled
-    double energyValue;         // net radiation (MJ/m2/day) or potential evaporation (mm/day), scaled
-    double dayLength;           // hours
-};

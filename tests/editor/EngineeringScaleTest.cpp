@@ -4,7 +4,11 @@
 
 #include <string>
 
-#include "editor/EngineeringScale.h"
+#include "drawing/PageDefaults.h"
+#include "drawing/PageHooks.h"
+#include "drawing/PageProfile.h"
+#include "drawing/PageSettings.h"
+#include "editor/PageSettingsConnection.h"
 #include "framework/TempFolder.h"
 #include "mesh/EdgeTableConnection.h"
 #include "model/DataFileOutput.h"
@@ -21,10 +25,14 @@ TEST(EngineeringScaleTest, TheUnitSystemReachesTheModelAndItsDataFile) {
     auto sink = std::make_shared<pellora::RecordingMessageSink>();
     pellora::ScopedMessageSink scoped(sink);
     pellora::InstallProfileStore(std::make_shared<pellora::MemoryProfileStore>());
-    ConnectEngineeringScaleToModel();
-    TheEngineeringScale().unit = EngineeringUnit::Feet;
-    TheEngineeringScale().unitSystem = kUnitsBtuFeetHours;
-    ASSERT_EQ(NewModel(Model().allocated, 0), 1);
+    ConnectPageSettingsToModel();
+    // Defaults saved in feet make a new model a feet model, constants included.
+    ThePageSettings().scale.unit = EngineeringUnit::Feet;
+    ThePageSettings().scale.unitSystem = kUnitsBtuFeetHours;
+    ASSERT_TRUE(SaveDefaultPageSettings());
+    ThePageSettings() = BuiltInPageSettings();
+    ASSERT_EQ(NewModel(Model().allocated, 1), 1);
+    EXPECT_EQ(ThePageSettings().scale.unitSystem, kUnitsBtuFeetHours);
     EXPECT_FLOAT_EQ(Model().analysis.waterUnitWeight, 62.4f);
     EXPECT_FLOAT_EQ(Model().analysis.phaseChangeTemperature, 32.0f);
 
@@ -35,15 +43,16 @@ TEST(EngineeringScaleTest, TheUnitSystemReachesTheModelAndItsDataFile) {
 
     // Reading the file back gives the scale the file's units.
     ConnectEdgeTableToModel();
-    TheEngineeringScale().unit = EngineeringUnit::Millimetres;
-    TheEngineeringScale().unitSystem = kUnitsKilojoulesMetresDays;
+    ThePageSettings().scale.unit = EngineeringUnit::Millimetres;
+    ThePageSettings().scale.unitSystem = kUnitsKilojoulesMetresDays;
     ASSERT_EQ(ReadModelFile(folder.File("feet.qnd"), kImportDataFile), 1);
-    EXPECT_EQ(TheEngineeringScale().unit, EngineeringUnit::Feet);
-    EXPECT_EQ(TheEngineeringScale().unitSystem, kUnitsBtuFeetHours);
+    EXPECT_EQ(ThePageSettings().scale.unit, EngineeringUnit::Feet);
+    EXPECT_EQ(ThePageSettings().scale.unitSystem, kUnitsBtuFeetHours);
 
     FreeModel();
     ModelHooks() = ModelLifecycleHooks{};
-    TheEngineeringScale() = EngineeringScale{};
+    ThePageHooks() = PageHooks{};
+    ThePageSettings() = BuiltInPageSettings();
 }
 
 }  // namespace

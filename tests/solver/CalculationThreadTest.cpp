@@ -7,6 +7,7 @@
 
 #include "framework/FileExists.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "numerics/vegetation/VegetationMessages.h"
 #include "solver/AnalysisStart.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunBridge.h"
@@ -187,6 +188,10 @@ TEST_F(CalculationThreadTest, DataFileTheSolverCannotRunEndsTheStartWithItsMessa
     } cases[] = {
         {"short line", Fixture("bad_short_line.qnd"), 1150},
         {"transient with gas", Fixture("transient_climate.qnd"), kGasNotAvailableMessage},
+        {"negative leaf area index",
+         Replaced(Replaced(Fixture("transient_climate.qnd"), "J/s/m/C     1", "J/s/m/C     0"),
+                  "  +3.6500e+02  +2.0000e+00", "  +3.6500e+02  -2.0000e+00"),
+         kNegativeVegetationValueMessage},
         {"missing", "", 1020},
     };
     for (const auto& c : cases) {

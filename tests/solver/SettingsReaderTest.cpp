@@ -140,6 +140,13 @@ TEST_F(SettingsReaderTest, GasSpeciesFollowsTheFileReadLast) {
     }
 }
 
+TEST_F(SettingsReaderTest, RunoffOptionOfAnEarlierFileDoesNotCarryOver) {
+    ASSERT_EQ(LoadFixture("transient_climate.qnd"), 1);
+    ASSERT_EQ(Store().runoff, 1);
+    ASSERT_EQ(Load(Variant("steady_two_quads.qnd", {{" RUNOFF\r\n 0\r\n", ""}})), 1);
+    EXPECT_EQ(Store().runoff, 0);
+}
+
 TEST_F(SettingsReaderTest, TransientFileGivesStepsDecayAndNumberedFunctions) {
     ASSERT_EQ(LoadFixture("transient_climate.qnd"), 1);
     EXPECT_TRUE(Shown().empty());

@@ -156,7 +156,9 @@ TEST_F(WrittenDataFileTest, MixedTransientMeshLoadsWhole) {
     EXPECT_EQ(s.climate.dayCount, 3);
     EXPECT_EQ(s.climateDays[1].maximumTemperature, 13.0);
     EXPECT_EQ(s.climateDays[1].minimumTemperature, 1.0);
-    EXPECT_GT(s.climateDays[2].windSpeed, 3.4e38);  // a missing value is used as written
+    // A missing value is marked for the run's start to refuse, and held as 0 meanwhile.
+    EXPECT_EQ(s.climateDays[2].windSpeed, 0.0);
+    EXPECT_EQ(s.climateDayMissing[2], 1u << static_cast<int>(ClimateDayField::WindSpeed));
     EXPECT_DOUBLE_EQ(s.climateDays[3].precipitation, 12.0 * 0.9);
 
     // Material 2 is in use by element 2 and has no thermal functions: the run cannot start.

@@ -1,4 +1,4 @@
-#include "model/DataFileLines.h"
+#include "framework/DataFileLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,22 @@
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
-#include "model/ModelStrings.h"
 
 namespace {
+
+// Texts of a failed read; the definition and results programs number them alike.
+enum DataFileFaultStringId : int {
+    kStringCannotReadFileLine = 1866,  // "Cannot read file.  Line:\n"
+    kStringFaultAtLine = 9500,         // "Line %ld: %s", the line of a failed read and the reason
+    kStringFaultTruncated = 9501,
+    kStringFaultBadValue = 9502,
+    kStringFaultOutOfRange = 9503,
+    kStringFaultNumberAboveCount = 9504,
+    kStringFaultNotText = 9505,
+    kStringFaultUnknownUnit = 9506,
+    kStringFaultNoSection = 9507,
+    kStringFaultUnknownUnitKeyword = 9509,
+};
 
 // Control characters other than blanks and a DOS end-of-file mark do not occur in a text file.
 bool IsTextLine(const std::string& line) {
@@ -37,6 +50,8 @@ int ReasonId(DataFileFault fault) {
             return kStringFaultUnknownUnit;
         case DataFileFault::NoSection:
             return kStringFaultNoSection;
+        case DataFileFault::UnknownUnitKeyword:
+            return kStringFaultUnknownUnitKeyword;
         case DataFileFault::None:
         case DataFileFault::Reported:
             break;

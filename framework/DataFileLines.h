@@ -1,6 +1,6 @@
 #pragma once
-// Reading keyword text data files line by line: the model data file, its older forms, the meshes of
-// sibling products, and single sections of another data file that the import tools take. A line
+// Reading keyword text files line by line: the model data file, its older forms, the meshes of sibling
+// products, single sections of another data file that the import tools take, and the page file. A line
 // source counts the lines it hands out and remembers why a read failed, so that the one message shown
 // for a failed read names the line and says what was wrong with it.
 
@@ -19,8 +19,9 @@ enum class DataFileFault {
     OutOfRange,        // a number outside what its field can hold
     NumberAboveCount,  // a record number greater than the count of its section
     NotText,           // control characters: not a text file
-    UnknownUnit,       // the unit text of the ANALYSIS line is none of the three unit systems
+    UnknownUnit,       // a unit-system text (ANALYSIS line, page file) is none of the three
     NoSection,         // lines, but not one keyword of the file kind
+    UnknownUnitKeyword,  // a unit keyword ("M", "FT", "IN" ...) that the line cannot hold
 };
 
 class DataFileLineSource {

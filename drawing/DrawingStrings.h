@@ -1,0 +1,28 @@
+#pragma once
+// String-table ids of the texts that the page code shows or reads.
+
+enum DrawingStringId : int {
+    kStringElementPrefix = 485,  // "Element "
+    kStringUntitled = 1049,      // "(untitled)"
+    kStringProductTag = 1571,    // "PELLORA", the page file's FILEINFO tag
+    // The labels of the project-label items: 1797 + the item.
+    kStringProjectIdLabelBase = 1797,
+    kStringLabelDescription = 1798,
+    kStringLabelComments = 1799,
+    kStringLabelFileName = 1800,
+    kStringLabelLastSavedDate = 1801,
+    kStringLabelLastSavedTime = 1802,
+    kStringLabelAnalysisType = 1803,
+    kStringLabelAnalysisView = 1804,
+    kStringSteadyState = 1840,
+    kStringTransient = 1841,
+    kStringTwoDimensional = 1842,
+    kStringAxisymmetric = 1843,
+    kStringPlan = 1844,
+    kStringConsolidation = 1845,
+    kStringDensityDependent = 1846,
+    kStringLabelSeparator = 1900,           // ": "
+    kStringErrorReadingSketchData = 10047,  // "Error reading sketch data from file %s"
+    kStringCannotReadPageFile = 11008,      // the page file cannot be read; the page is generated
+    kStringOnlyMetresAndFeet = 11018,       // an engineering unit other than metres or feet
+};

@@ -1,0 +1,147 @@
+#pragma once
+// The fixed numbers of the climate code: the reading of the daily climate, day length and radiation, the
+// patterns over the day, the snow pack and its root search. Digits are kept exactly as the model defines
+// them; where one quantity appears with different digits in two places, both are kept and say so.
+
+namespace climate {
+
+// Unit conversions of the imperial unit system (the climate is held in SI whatever the model's units).
+inline constexpr double kFahrenheitZero = 32.0;
+// 5/9 with four digits: the snow and rain temperature limits of the data set.
+inline constexpr double kFahrenheitToCelsiusLimits = 0.5555;
+// 5/9 with five digits: the daily maximum and minimum temperatures (the limits above use four).
+inline constexpr double kFahrenheitToCelsiusDaily = 0.55555;
+// 5/9 with four digits rounded up: node temperatures seen by the snow pack (the daily values use 0.55555).
+inline constexpr double kFahrenheitToCelsiusSnowGround = 0.5556;
+inline constexpr double kFeetToMetres = 0.3048;       // wind speed
+inline constexpr double kInchesToMillimetres = 25.4;  // precipitation and potential evaporation
+inline constexpr double kBtuPerSquareFootToMegajoules = 0.011356538527056953;  // net radiation, per m2
+inline constexpr double kPercent = 0.01;  // the scale modifiers are percentages
+
+// Limits of the values a data set can hold.
+inline constexpr double kPoleLatitude = 90.0;        // degrees
+inline constexpr double kAbsoluteZero = -273.15;     // deg C
+inline constexpr double kSaturatedHumidity = 100.0;  // %
+
+// Values the reading of the data set fixes.
+inline constexpr double kBareGroundAlbedo = 0.23;
+inline constexpr double kSnowRoughness = 0.02;  // z0 of the snow surface, metres
+// The missing daily value the model program writes: the largest single-precision number, 3.40282347e38,
+// written with four decimals ("+3.4028e+38"). A value that rounds to it at five digits is no measurement;
+// other large values are.
+inline constexpr double kMissingDailyValueAsWritten = 3.4028e38;
+inline constexpr double kMissingDailyValueRounding = 0.00005e38;
+
+// The hours of rain of each rainfall period: 1 all day; 2, 3 and any other eight hours from hour 0, 8, 16.
+inline constexpr double kHoursPerDay = 24.0;
+inline constexpr double kShortRainfallHours = 8.0;
+inline constexpr double kSecondPeriodStartHour = 8.0;
+inline constexpr double kLatePeriodStartHour = 16.0;
+
+// Day length (Cooper 1969 declination).
+inline constexpr double kLatitudeLimit = 65.0;          // degrees; the day length is defined up to here
+inline constexpr double kDeclinationAmplitude = 23.45;  // degrees
+inline constexpr double kDeclinationDayOffset = 284.0;  // days
+inline constexpr double kDegreesPerYearDay = 360.0 / 365.0;
+inline constexpr double kHoursPerRadian = 7.6394372684109761;  // 24 / pi
+
+// Clear-sky solar and net long-wave radiation (Allen et al. 1998).
+inline constexpr double kRadiansPerYearDay = 0.017214206321039961;          // 2 pi / 365
+inline constexpr double kSolarDeclinationAmplitude = 0.408;                 // radians
+inline constexpr double kSolarDeclinationPhase = 1.39;                      // radians
+inline constexpr double kClearSkyFraction = 0.75004;                        // 0.75 + 2e-5 x 2 m elevation
+inline constexpr double kExtraterrestrialDailyFactor = 37.586031360582005;  // 24 x 60 / pi x 0.0820
+inline constexpr double kEarthSunDistanceAmplitude = 0.0333;
+inline constexpr double kHumidityPercentMean = 0.005;      // (RHmax + RHmin) / 2 / 100
+inline constexpr double kHalfStefanBoltzmann = 2.4515e-9;  // sigma / 2, MJ/m2/day/K4
+inline constexpr double kLongWaveKelvin = 273.16;
+inline constexpr double kEmissivityIntercept = 0.34;
+inline constexpr double kEmissivitySlope = 0.14;
+inline constexpr double kCloudinessSlope = 0.3375;  // per square root of the daily temperature range
+inline constexpr double kCloudinessIntercept = 0.35;
+
+// Saturation vapour pressure of the air (kPa) over water and over ice.
+inline constexpr double kWaterVapourFactor = 0.611;
+inline constexpr double kWaterVapourExponent = 17.27;
+inline constexpr double kWaterVapourTemperature = 237.3;
+inline constexpr double kIceVapourFactor = 0.001;
+inline constexpr double kIceVapourConstant = 28.916;
+inline constexpr double kIceVapourTemperature = 6140.4;
+inline constexpr double kIceVapourKelvin = 273.16;
+
+// Patterns over the day.
+inline constexpr double kNoonHour = 12.0;
+inline constexpr double kTwentyFourPi = 75.39822368615503;  // scales a half sine over the daylight hours
+inline constexpr double kMegajoules = 1e6;                  // MJ to J
+inline constexpr double kMillimetresToMetres = 0.001;
+inline constexpr double kMetresPerMillimetreHour = 0.024;  // 24 h x 0.001 m/mm: a rate per hour to a day
+inline constexpr double kLongStepDays = 0.2;  // a longer step without adaptive stepping spreads evenly
+
+// Snow pack.
+inline constexpr double kSurfaceLayerLimit = 0.125;     // m of water equivalent
+inline constexpr double kIceHeatCapacity = 2.1e6;       // J per m3 of water equivalent per K
+inline constexpr double kLatentHeatOfFusion = 3.337e8;  // J/m3
+// The same latent heat as the two factors the melt and the refreezing use: 86400 / 3.337e8 per day and
+// 1 / 3.337e8.
+inline constexpr double kMeltPerWattDay = 0.0002589151932873839;
+inline constexpr double kFreezePerJoule = 2.9967036260113877e-9;
+inline constexpr double kLiquidHoldingCapacity = 0.035;  // of a layer's ice
+inline constexpr double kFreshSnowDensity = 100.0;       // kg/m3
+inline constexpr double kSnowDensityLimit = 450.0;       // kg/m3
+inline constexpr double kWaterDensity = 1000.0;          // kg/m3
+inline constexpr double kSecondsPerDay = 86400.0;
+
+// Energy balance of the snow surface.
+inline constexpr double kRichardsonFactor = 98.1;    // g x 10 m of the bulk Richardson number
+inline constexpr double kRichardsonKelvin = 273.15;  // the other kelvin offsets of this code use 273.16
+inline constexpr double kStableRichardsonLimit = -0.8;
+inline constexpr double kUnstableExponent = 0.75;
+inline constexpr double kInverseKarmanSquared = 6.25;  // 1 / 0.4^2
+inline constexpr double kReferenceHeight = 2.0;        // m
+inline constexpr double kCalmResistance = 1e20;        // s/m: no turbulent exchange without wind
+inline constexpr double kSeaLevelPressure = 101.3;     // kPa
+inline constexpr double kPressureKelvin = 273.16;
+inline constexpr double kPressureLapse = 0.013;  // K over the 2 m reference height
+inline constexpr double kPressureExponent = 5.26;
+inline constexpr double kAirDensityFactor = 3.486;
+inline constexpr double kVapourDensityFactor = 0.378;
+inline constexpr double kAirHeatCapacity = 1013.0;  // J/kg/K
+// Sensible and latent heat above this (W/m2) are left out of the balance.
+inline constexpr double kTurbulentFluxCeiling = 5.0;
+inline constexpr double kSnowVapourFactor = 0.61078;
+inline constexpr double kSnowVapourExponent = 17.269;
+inline constexpr double kSnowVapourTemperature = 237.3;
+inline constexpr double kIceVapourLinear = 0.00972;
+inline constexpr double kIceVapourQuadratic = 4.2e-5;
+inline constexpr double kMolecularWeightRatio = 0.622;
+inline constexpr double kVaporisationHeat = 2501000.0;     // J/kg at 0 C
+inline constexpr double kVaporisationHeatSlope = 2361.0;   // J/kg/K
+inline constexpr double kSublimationCalories = 677.0;      // cal/g at 0 C
+inline constexpr double kSublimationCaloriesSlope = 0.07;  // cal/g/K
+inline constexpr double kJoulesPerCalorie = 4186.8;        // per gram, times 1000 per kilogram
+inline constexpr double kRainHeatCapacity = 4186800.0;     // J/m3/K
+inline constexpr double kSnowConductivity = 0.121;         // W/m/K, surface to ground
+inline constexpr double kSmallestSnowDepth = 0.0001;       // m
+inline constexpr double kSurfaceSearchRange = 5.0;         // K below the surface layer's temperature
+
+// Heat balance at the base of the snow.
+inline constexpr double kBaseStorageCapacity = 210000.0;          // J per m of water equivalent per K
+inline constexpr double kSnowConductivityPerDensity = 2.9302e-6;  // W/m/K per (kg/m3)2
+inline constexpr double kSnowConductivityCeiling = 0.34;          // W/m/K
+
+// Compaction of the pack under new snow.
+inline constexpr double kInchesPerMetre = 39.370078740157481;
+inline constexpr double kMetresPerInch = 0.0254;
+inline constexpr double kCompactionDepthFactor = 0.1;
+inline constexpr double kCompactionExponent = 0.35;
+inline constexpr double kCompactionLimit = 0.9;  // of the depth, when the compaction would take it all
+
+// root_brent.
+inline constexpr double kRootBrentFailed = -9999.0;
+inline constexpr double kRootBrentWidening = 10.0;  // added on each side of the bracket
+inline constexpr int kRootBrentWidenings = 10;
+inline constexpr int kRootBrentIterations = 1000;
+inline constexpr double kRootBrentRelativeTolerance = 6e-8;  // 2 x 3e-8, the machine precision assumed
+inline constexpr double kRootBrentAbsoluteTolerance = 1e-7;  // half of 2e-7
+
+}  // namespace climate
