@@ -114,12 +114,9 @@ public:
     bool ReadMaterial(int number, SoilMaterial& material) const override {
         const SolverMaterial* m = RecordAt(S().materials, number - 1L);
         if (!m) return false;
-        material.conductivityFunction = m->conductivityFunction;
-        material.waterContentFunction = m->waterContentFunction;
-        material.conductivityRatio = m->conductivityRatio;
-        material.anisotropyAngle = m->conductivityAngle;
-        material.thermalConductivityFunction = m->thermalConductivityFunction;
-        material.heatCapacityFunction = m->heatCapacityFunction;
+        material =
+            SoilMaterial{m->conductivityFunction, m->waterContentFunction,        m->conductivityRatio,
+                         m->conductivityAngle,    m->thermalConductivityFunction, m->heatCapacityFunction};
         return true;
     }
     bool ReadFunctionPoints(SoilFunctionKind kind, int number,
@@ -255,14 +252,8 @@ public:
     bool ReadEdge(EdgeList list, long index, BoundaryEdge& edge) const override {
         const SolverEdgeFlux* e = RecordAt(Edges(list), index);
         if (!e) return false;
-        edge.node1 = e->node1;
-        edge.midsideNode = e->side;
-        edge.node2 = e->node2;
-        edge.element = e->element1;
-        edge.neighbour = e->element2;
-        edge.function = e->function;
-        edge.modifier = e->modifier;
-        edge.unitFlux = e->unitFlux;
+        edge = BoundaryEdge{e->node1,    e->side,     e->node2,    e->element1,
+                            e->element2, e->function, e->modifier, e->unitFlux};
         return true;
     }
     bool SetEdgeMidsideNode(EdgeList list, long index, int node) override {

@@ -145,7 +145,7 @@ struct ElementCarrier {
 
 // Whether every pair of the element's equations is an entry of the system's pattern: the pattern was
 // built from the element lists the numbering gave, so an entry outside it is a wiring fault.
-bool PatternHoldsElement(const CSparseSystem& system, const CDenseVector<int>& list) {
+[[maybe_unused]] bool PatternHoldsElement(const CSparseSystem& system, const CDenseVector<int>& list) {
     const CCsrMatrix& pattern = system.Matrix();
     for (int i = 0; i < list.Size(); ++i) {
         if (list.At(i) < 0 || list.At(i) >= pattern.rows) return false;

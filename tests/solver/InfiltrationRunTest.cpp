@@ -146,21 +146,7 @@ DataFileModel Column(int rows, double flux, double spacing) {
     m.maxIterations = 50;
     m.tolerance = 1e-8;
     AddSoil(m, spacing);
-    pellora::test::AddColumn(m, pellora::test::EvenLevels(kLength, rows), 1.0,
-                             [&](DataFileNode& node, int j) {
-                                 if (j == 0) {
-                                     node.hydraulicType = 1;  // the water table
-                                     node.hydraulicValue = 0.0;
-                                 }
-                                 if (j == rows) {
-                                     node.hydraulicType = 2;  // half the column's flux at each top node
-                                     node.hydraulicValue = flux / 2.0;
-                                 }
-                                 if (j == 0 || j == rows) {
-                                     node.thermalType = 1;
-                                     node.thermalValue = 10.0;
-                                 }
-                             });
+    pellora::test::AddColumnOverWaterTable(m, pellora::test::EvenLevels(kLength, rows), 1.0, flux);
     return m;
 }
 

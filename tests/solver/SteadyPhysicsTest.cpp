@@ -56,21 +56,7 @@ TEST_F(SteadyPhysicsTest, UnsaturatedColumnMatchesGardnersSolution) {
             m.maxIterations = 200;
             m.tolerance = 1e-9;
             AddGardnerMaterial(m);
-            pellora::test::AddColumn(
-                m, pellora::test::EvenLevels(height, rows), 1.0, [&](DataFileNode& node, int j) {
-                    if (j == 0) {
-                        node.hydraulicType = 1;  // the water table
-                        node.hydraulicValue = 0.0;
-                    }
-                    if (j == rows) {
-                        node.hydraulicType = 2;  // half the column's flux at each top node
-                        node.hydraulicValue = Q / 2.0;
-                    }
-                    if (j == 0 || j == rows) {
-                        node.thermalType = 1;
-                        node.thermalValue = 10.0;
-                    }
-                });
+            pellora::test::AddColumnOverWaterTable(m, pellora::test::EvenLevels(height, rows), 1.0, Q);
             const std::vector<double> heads = Run(m, "gardner");
             ASSERT_EQ(heads.size(), m.nodes.size());
             double error = 0.0;

@@ -27,6 +27,27 @@ void AddColumn(DataFileModel& m, const std::vector<double>& levels, double width
     }
 }
 
+// A column `width` wide over the water table: the head held at 0 at its base, `flux` entering at its top
+// (half at each top node), 10 degrees held at both ends.
+inline void AddColumnOverWaterTable(DataFileModel& m, const std::vector<double>& levels, double width,
+                                    double flux) {
+    const int top = static_cast<int>(levels.size()) - 1;
+    AddColumn(m, levels, width, [top, flux](DataFileNode& node, int j) {
+        if (j == 0) {
+            node.hydraulicType = 1;  // the water table
+            node.hydraulicValue = 0.0;
+        }
+        if (j == top) {
+            node.hydraulicType = 2;  // half the column's flux at each top node
+            node.hydraulicValue = flux / 2.0;
+        }
+        if (j == 0 || j == top) {
+            node.thermalType = 1;
+            node.thermalValue = 10.0;
+        }
+    });
+}
+
 // A horizontal strip `length` long and `height` high of `columns` elements: at each station x a node at
 // y = 0 and one at y = height, and `each(node, station)` called for both.
 template <class EachNode>
