@@ -79,7 +79,7 @@ int StartAnalysis(int command) {
 
     if (window) window->ShowRunningIcon(true);
     FreeSolverModelStore();
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
     if (!ReadSolverModelDataFile()) return 0;
     const int startStep = store.solveInfo.startStep;
     store.currentStep = startStep - 1 > 0 ? startStep - 1 : 0;
@@ -170,5 +170,5 @@ void FinishAnalysis(int result) {
         SetRunPointTables(nullptr);
     }
     FreeSolverModelStore();
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
 }

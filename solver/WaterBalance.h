@@ -10,4 +10,4 @@ enum WaterBalanceTerm { kBalancePrecip, kBalanceRunoff, kBalanceBoundary, kBalan
 
 // Adds the current step to the balance (the storage term is added before, by AccumulateStorageChange).
 // 1; 0 after "Cannot access memory." when the run's tables are missing.
-int ComputeWaterBalance();
+[[nodiscard]] int ComputeWaterBalance();

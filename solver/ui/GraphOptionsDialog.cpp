@@ -276,7 +276,7 @@ int LoadConductivityStep(int step) {
         rows.assign(store.graph.stepRows.begin(), store.graph.stepRows.end());
     }
     FreeSolverModelStore();
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
     {
         std::lock_guard<std::mutex> lock(store.graphMutex);
         GraphSettings().modelLoadedByGraph = 1;

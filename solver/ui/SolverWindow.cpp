@@ -50,7 +50,7 @@ void SetFileNameOffset(SolverModelStore& store) {
 // Frees the model and allocates it empty, ready for a read.
 void ReallocateStore() {
     FreeSolverModelStore();
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
 }
 
 void WaitCursor(bool on) {
@@ -88,8 +88,8 @@ void ResetToNew() {
     for (int command : {kClearDataFileCommand, kClearHeadFileCommand, kClearThirdFileCommand, kClearStartStepCommand})
         SendRunDialogCommand(command);
     FreeSolverModelStore();
-    ResetSolverModelStore(0);
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::State);
+    ResetSolverModelStore(StoreReset::EmptyTables);
     UpdateSolverMenus();
     UpdateRunButtons();
     if (SolverApp().mainWindow) SolverApp().mainWindow->update();

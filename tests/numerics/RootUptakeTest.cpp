@@ -14,6 +14,8 @@
 #include "numerics/vegetation/RootUptake.h"
 #include "numerics/vegetation/VegetationMessages.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using Model = CTestVegetationModel;

@@ -12,6 +12,8 @@
 #include "numerics/vegetation/RunoffRouting.h"
 #include "numerics/vegetation/VegetationMessages.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Climate nodes as (x, y, runoff in mm, contributing length).

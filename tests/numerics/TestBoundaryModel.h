@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "TestSoilModel.h"
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/elements/ElementMesh.h"
+#include "support/TestSoilModel.h"
+
+namespace pellora::test {
 
 struct TestBoundaryFunction {
     BoundaryFunctionHeader header{};
@@ -237,3 +239,5 @@ private:
 };
 
 using BoundaryTest = InstalledBoundaryModelTest<CTestBoundaryModel>;
+
+}  // namespace pellora::test

@@ -8,6 +8,8 @@
 #include "TestBoundaryModel.h"
 #include "numerics/vegetation/VegetationModel.h"
 
+namespace pellora::test {
+
 struct TestVegetationFunction {
     std::vector<SolverCurvePoint> points;
     double distribution = 0.0;
@@ -74,3 +76,5 @@ protected:
 private:
     CVegetationModel* previousVegetation_ = nullptr;
 };
+
+}  // namespace pellora::test

@@ -8,6 +8,8 @@
 #include "TestVegetationModel.h"
 #include "numerics/vegetation/VegetationFunctions.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using Model = CTestVegetationModel;

@@ -99,7 +99,7 @@ TEST_F(CalculationThreadTest, SteadyRunSendsItsLinesInOrderAndHoldsTheLockFileWh
     EXPECT_EQ(finished.command, kCalcThreadFinished);
     EXPECT_EQ(finished.value, 1);
     EXPECT_EQ(m.back().command, kStopIconCommand);
-    EXPECT_EQ(WaterHeatSystem, nullptr);
+    EXPECT_EQ(SolverRun().waterHeatSystem, nullptr);
     EXPECT_EQ(IsComputing(), false);
 
     // The files open as the golden files of the same data file do, with a row per node, per
@@ -218,8 +218,8 @@ TEST_F(CalculationThreadTest, ThreadThatCannotOpenItsLogStillCleansUp) {
     EXPECT_TRUE(IsMessage(Shown()[0], kCannotOpenConvergenceMessage));
     EXPECT_FALSE(Exists("model.lkv"));
     EXPECT_FALSE(Exists("model.qh00"));
-    EXPECT_EQ(WaterHeatSystem, nullptr);
-    EXPECT_EQ(GasSystem, nullptr);
+    EXPECT_EQ(SolverRun().waterHeatSystem, nullptr);
+    EXPECT_EQ(SolverRun().gasSystem, nullptr);
     EXPECT_EQ(bridge.messages[bridge.messages.size() - 2].command, kCalcThreadFinished);
 }
 

@@ -26,6 +26,7 @@ struct DataFileNode {
     double x = 0.0, y = 0.0;
     int hydraulicType = 0;  // 1 head, 2 total flux
     double hydraulicValue = 0.0;
+    int hydraulicFunction = 0;  // the boundary function that gives the value over time, 0 none
     int review = 0;
     int thermalType = 0;  // 1 temperature
     double thermalValue = 0.0;
@@ -88,6 +89,7 @@ struct DataFileModel {
 
     std::vector<DataFileMaterial> materials;
     std::vector<DataFileFunction> conductivity, waterContent, thermalConductivity, heatCapacity;
+    std::vector<DataFileFunction> boundaryFunctions;  // of time, each a spline through its points
     std::vector<DataFileNode> nodes;
     std::vector<DataFileElement> elements;
     std::vector<DataFileEdge> edges;
@@ -200,7 +202,15 @@ inline std::string DataFileText(const DataFileModel& m) {
     }
     t += FunctionSectionText("KFUNCTION", m.conductivity, FunctionTextKind::K);
     t += FunctionSectionText("SFUNCTION", m.waterContent, FunctionTextKind::S);
-    t += KeywordLine("GFUNCTION", 0) + KeywordLine("BFUNCTION", 0) + KeywordLine("MFUNCTION", 0);
+    t += KeywordLine("GFUNCTION", 0) + KeywordLine("BFUNCTION", m.boundaryFunctions.size());
+    for (std::size_t i = 0; i < m.boundaryFunctions.size(); ++i) {
+        const DataFileFunction& f = m.boundaryFunctions[i];
+        t += DataFileLine(" %5d %5d %5d %5d %+12.4e %+12.4e %5d %5d", static_cast<int>(i + 1),
+                          static_cast<int>(f.points.size()), 1, 0, 0.0, 5.0, 0, 0);
+        t += " " + f.description + "\r\n";
+        for (const auto& [x, y] : f.points) t += DataFileLine(" %+12.4e %+12.4e", x, y);
+    }
+    t += KeywordLine("MFUNCTION", 0);
     t += FunctionSectionText("TKFUNCTION", m.thermalConductivity, FunctionTextKind::Thermal);
     t += FunctionSectionText("TSFUNCTION", m.heatCapacity, FunctionTextKind::Thermal);
     t += KeywordLine("LAIFUNCTION", 0) + KeywordLine("PMLFUNCTION", 0) + KeywordLine("RDFUNCTION", 0);
@@ -211,8 +221,8 @@ inline std::string DataFileText(const DataFileModel& m) {
             " %5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d %02d %1d "
             "%02d "
             "%02d %02d %1d %+12.4e %f %d %2d %2d %f %d %+12.4e",
-            static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, 0, n.review, 0,
-            n.coverCode, 0.0, n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, n.thermalInitial,
+            static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, n.hydraulicFunction,
+            n.review, 0, n.coverCode, 0.0, n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, n.thermalInitial,
             n.initialTemperature, 100.0, 0, 0, 0, 0.0, 0, 0.0);
     }
     t += KeywordLine("ELEMENT", m.elements.size());

@@ -36,8 +36,8 @@ protected:
         InstallSolveStrings();
         FreeSolverModelStore();
         Store().solveInfo = SolveInfoReference{};
-        ResetSolverModelStore(0);
-        ResetSolverModelStore(1);
+        ResetSolverModelStore(StoreReset::State);
+        ResetSolverModelStore(StoreReset::EmptyTables);
         sink->Clear();
     }
     void TearDown() override {
@@ -50,7 +50,7 @@ protected:
     // Reads a data file into the store as the solver does before a run: into freshly allocated tables.
     int Load(const std::string& path) {
         FreeSolverModelStore();
-        ResetSolverModelStore(1);
+        ResetSolverModelStore(StoreReset::EmptyTables);
         Store().currentDataFile = path;
         return ReadSolverModelDataFile();
     }

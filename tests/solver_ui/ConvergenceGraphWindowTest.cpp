@@ -58,7 +58,7 @@ protected:
         InstallSolveStrings();
         ASSERT_TRUE(InstallSolveDialogs());
         FreeSolverModelStore();
-        ResetSolverModelStore(1);
+        ResetSolverModelStore(StoreReset::EmptyTables);
         ResetConvergenceGraphSettings();
         SolverStore().resultBase = folder.File("run");
         SolverStore().analysis.analysisType = 2;
