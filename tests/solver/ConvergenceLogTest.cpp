@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(AllocateSolverTable(s.waterStatus, n));
         for (std::size_t i = 0; i < n; ++i) s.waterStatus[i] = EquationStatus::Free;
         s.waterStatus[5] = EquationStatus::NoEquation;  // left out of every sum
-        previousBridge = InstallRunDialogBridge(&bridge);
+        previousBridge = InstallRunDialogBridge(BorrowedBridge(bridge));
         SolverRunState& run = SolverRun();
         run.haltState = run.iteration = run.review = 0;
         run.convergenceLog = -1;
@@ -72,7 +72,7 @@ protected:
     }
 
     RecordingBridge bridge;
-    pellora::UiBridge* previousBridge = nullptr;
+    std::shared_ptr<pellora::UiBridge> previousBridge;
 };
 
 TEST_F(ConvergenceLogTest, LogOfASteadyRunWithTwoPassesAndAnUnconvergedOne) {

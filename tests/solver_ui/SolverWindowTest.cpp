@@ -397,7 +397,7 @@ TEST_F(SolverWindowTest, StartBeforeTheStoppedRunsFinishIsHandledIsRefused) {
     RunDialog().button(kStopCommand).click();
     ASSERT_TRUE(WaitFor([] { return !SolverRun().threadRunning.load(); }));
     ASSERT_TRUE(SolverRun().thread.joinable());
-    InstallMainWindowBridge(SolverApp().mainWindowBridge.get());
+    InstallMainWindowBridge(SolverApp().mainWindowBridge);
     SolverApp().mainWindowBridge->Post(kCalcThreadFinished, 0);
 
     for (int command : {static_cast<int>(kStartCommand), static_cast<int>(kCoupledStartDialogCommand)}) {
@@ -561,7 +561,7 @@ TEST_F(SolverWindowTest, AdaptiveFileRunsWithTheStepListAndItsSavedStepsAreOffer
 
     // Every step's heads are saved now; step 3 starts from those of step 2.
     QPointer<pellora::Dialog> startTime = CreateStartTimeDialog(SolverApp().mainWindow);
-    auto steps = startTime->combo(kStartStepCombo);
+    auto steps = startTime->combo(IDC_START_STEP_COMBO);
     ASSERT_EQ(steps.count(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(steps.itemText(i).substr(steps.itemText(i).size() - 3), "Yes") << i;
     steps.choose(2);
