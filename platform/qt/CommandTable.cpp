@@ -1,5 +1,7 @@
 #include "platform/qt/CommandTable.h"
 
+#include <cerrno>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +30,7 @@ bool CommandTable::Execute(int id) {
     if (!IsEnabled(id)) return false;
     // A copy: the handler may change the table or close the window that owns it.
     Handler handler = commands_[id].handler;
+    errno = 0;  // a box of this command names only a system error that the command met
     if (handler) handler();
     return true;
 }

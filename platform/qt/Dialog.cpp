@@ -28,6 +28,7 @@
 #include <QWhatsThis>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -579,8 +580,10 @@ void Dialog::require(int id, std::initializer_list<ControlKind> kinds, const cha
 }
 
 void Dialog::checkRadioButton(int first, int last, int checkId) {
-    for (auto& [id, widget] : items_)
-        if (id >= first && id <= last) check(id).setChecked(id == checkId);
+    // Only the buttons of the range: other controls may have ids between them.
+    for (auto& [id, kind] : kinds_)
+        if (id >= first && id <= last && (kind == ControlKind::Radio || kind == ControlKind::Check))
+            check(id).setChecked(id == checkId);
 }
 
 QRect Dialog::mapDialogRect(int x, int y, int cx, int cy) const {
@@ -591,6 +594,9 @@ QRect Dialog::mapDialogRect(int x, int y, int cx, int cy) const {
 long long Dialog::dispatch(const DialogEvent& event) {
     if (disposed_ && event.message != DialogMessage::Destroy) return 0;
     if (!proc_) return 0;
+    // What the event loop left in errno belongs to no failure of this event's handling: a message box
+    // shown now names a system error only when a call made for this event set one.
+    errno = 0;
     return proc_(*this, event);
 }
 

@@ -125,7 +125,7 @@ int CConvergenceGraphWindow::Redraw() {
         const ConvergenceGraphSettings& s = GraphSettings();
         if (s.graphType != kResidualGraph)
             drawn = DrawConductivityGraph(chart, Id(), ConductivityGraphPoints());
-        else if (IsComputing() || s.modelLoadedByGraph == 0)
+        else if (IsComputing() || ConvergenceLogRows().empty())
             drawn = DrawResidualGraph(chart, Id());
         else
             drawn = DrawHistoryGraph(chart, Id());

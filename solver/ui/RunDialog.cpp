@@ -70,10 +70,12 @@ void TickRunningIcon(Dialog& dialog) {
     if (nowRunning) dialog.postCommand(kFlushListsCommand);
 }
 
-// A run reads the model itself: what the graph read for an idle window is the run's now.
+// A run reads the model itself: what the graph read for an idle window is the run's now, and the log it
+// read is the past (the window shows the run's residuals until the log is read again).
 void ForgetModelLoadedByGraph() {
     std::lock_guard<std::mutex> lock(SolverStore().graphMutex);
     GraphSettings().modelLoadedByGraph = 0;
+    ClearConvergenceLogRows();
 }
 
 // A start that failed after the run had begun: requests held meanwhile (while its message was up)
@@ -127,31 +129,10 @@ long long GraphButton() {
     SolverAppState& app = SolverApp();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CConvergenceGraphWindow* window = OpenConvergenceGraphWindow(app.mainWindow);
-    if (window && !IsRunInProgress()) {
-        SolverModelStore& store = SolverStore();
-        {
-            std::lock_guard<std::mutex> lock(store.graphMutex);
-            ConvergenceGraphSettings& settings = GraphSettings();
-            settings.graphType = kResidualGraph;
-            settings.includePreviousSteps = 0;
-            settings.historyQuantity = kHistoryIterations;
-        }
-        FreeSolverModelStore();
-        ResetSolverModelStore(1);
-        {
-            std::lock_guard<std::mutex> lock(store.graphMutex);
-            GraphSettings().modelLoadedByGraph = 1;
-        }
-        const bool loaded = RereadTimeSteps() && ReloadConvergenceLog() &&
-                            SelectGraphStep(ConvergenceLogRows().empty() ? 0 : ConvergenceLogRows().back().step);
-        if (loaded) {
-            pellora::EnableMenuItem(window->Menu(), kGraphUpdateCommand, false);
-            QPointer<CConvergenceGraphWindow> target(window);
-            QMetaObject::invokeMethod(
-                window, [target] { if (target) target->Command(kGraphOptionsCommand); }, Qt::QueuedConnection);
-        } else {
-            FinishAnalysis(0);
-        }
+    if (window && !IsRunInProgress() && ReadLogForIdleGraph(*window)) {
+        QPointer<CConvergenceGraphWindow> target(window);
+        QMetaObject::invokeMethod(
+            window, [target] { if (target) target->Command(kGraphOptionsCommand); }, Qt::QueuedConnection);
     }
     QApplication::restoreOverrideCursor();
     UpdateRunButtons();
@@ -159,6 +140,32 @@ long long GraphButton() {
 }
 
 }  // namespace
+
+int ReadLogForIdleGraph(CConvergenceGraphWindow& window) {
+    SolverModelStore& store = SolverStore();
+    {
+        std::lock_guard<std::mutex> lock(store.graphMutex);
+        ConvergenceGraphSettings& settings = GraphSettings();
+        settings.graphType = kResidualGraph;
+        settings.includePreviousSteps = 0;
+        settings.historyQuantity = kHistoryIterations;
+    }
+    FreeSolverModelStore();
+    ResetSolverModelStore(1);
+    {
+        std::lock_guard<std::mutex> lock(store.graphMutex);
+        GraphSettings().modelLoadedByGraph = 1;
+    }
+    const bool loaded = RereadTimeSteps() && ReloadConvergenceLog() &&
+                        SelectGraphStep(ConvergenceLogRows().empty() ? 0 : ConvergenceLogRows().back().step);
+    if (!loaded) {
+        FinishAnalysis(0);
+        return 0;
+    }
+    // What the window shows is the run's or nothing yet: Update waits until the options have drawn.
+    pellora::EnableMenuItem(window.Menu(), kGraphUpdateCommand, false);
+    return 1;
+}
 
 void RunLists::Attach(Dialog* dialog) {
     iterations.Attach(dialog, IDC_ITERATION_LIST);

@@ -54,6 +54,11 @@ pellora::Dialog* CreateRunDialog(int templateId);
 // Re-creates the dialog in the other layout when the data file just read needs it. 1 when re-created.
 int SwitchRunDialogTemplate();
 void UpdateRunButtons();
+// Reads the convergence log for a graph window when no run is in progress (the model store is read
+// again for it, and freed when the window closes), and greys the window's Update until Graph Options has
+// drawn from it. 1, or 0 after a message (the run state is then ended).
+class CConvergenceGraphWindow;
+int ReadLogForIdleGraph(CConvergenceGraphWindow& window);
 // Whether the current data file has a convergence log beside it now (after an open and after a run).
 void RefreshConvergenceLogAvailable();
 void ShowRunFileNames();

@@ -270,8 +270,14 @@ void HandleCalcThreadMessage(int code, long long lParam) {
     FinishAnalysis(result);
     const pellora::LinkEndpointId self = app.endpoint ? app.endpoint->Id() : 0;
     pellora::BroadcastLinkMessage(SolverMessageId(kRefreshMessageText), self, 0);
-    // The run has written its convergence log: the Graph button can show it now.
+    // The run has written its convergence log: the Graph button can show it now, and a graph window
+    // kept open reads it, as the Graph button would, instead of its run's data, which are gone.
     RefreshConvergenceLogAvailable();
+    if (CConvergenceGraphWindow* graph = OpenGraphWindow()) {
+        const bool steady = SolverStore().analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
+        if (steady || !app.convergenceLogAvailable || !ReadLogForIdleGraph(*graph))
+            pellora::EnableMenuItem(graph->Menu(), kGraphUpdateCommand, false);  // nothing left to draw again
+    }
     UpdateRunButtons();
     SendRunDialogCommand(kAppendIterationLineCommand, 0, LoadProgramString(kDoneText));
     SendRunDialogCommand(kFlushListsCommand);
