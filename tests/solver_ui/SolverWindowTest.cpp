@@ -309,11 +309,10 @@ TEST_F(SolverWindowTest, UpdateOnAGraphKeptOpenAfterTheRunNeverBlanksIt) {
         const auto& shown = graph->Chart().Chart().Shown();
         EXPECT_TRUE(shown.Drawn());  // the run's last picture
         EXPECT_EQ(sink->Count(), 0u) << sink->Texts()[0];
-        const bool steady = std::string(name) == "dam.qnd";
-        EXPECT_EQ(pellora::TriggerMenuItem(graph->Menu(), kGraphUpdateCommand), !steady);
+        EXPECT_FALSE(pellora::TriggerMenuItem(graph->Menu(), kGraphUpdateCommand));
         EXPECT_TRUE(shown.Drawn());
-        EXPECT_GE(shown.SeriesPoints(0).size(), steady ? 1u : 2u);
-        EXPECT_EQ(sink->Count(), 0u) << sink->Texts()[0];
+        // After a transient run the log is read for the options to choose from.
+        EXPECT_EQ(ConvergenceLogRows().empty(), std::string(name) == "dam.qnd");
         graph->close();
         WaitFor([] { return OpenGraphWindow() == nullptr; }, 1s);
     }
@@ -371,11 +370,17 @@ TEST_F(SolverWindowTest, TheThreadsRedrawRequestsAreMergedAndNeverWaitForTheWind
 // A box names a system error only when a call made for the message it answers has failed: what the
 // event loop or an earlier message left in errno is not shown.
 TEST_F(SolverWindowTest, BoxesShowNoSystemErrorLeftOverFromSomethingElse) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    CConvergenceGraphWindow* graph = OpenConvergenceGraphWindow(SolverApp().mainWindow);
+    QPointer<pellora::Dialog> options = CreateGraphOptionsDialog(*graph);
+    options->edit(IDC_STARTING_ITERATION).setText("x");
+    sink->Clear();
     errno = EAGAIN;  // as a read of the event loop's wake-up descriptor leaves it
-    SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, folder.File("bad.qnd")});
-    WaitFor([] { return false; }, 30ms);
+    options->button(pellora::IDOK).click();
     ASSERT_EQ(sink->Count(), 1u);
+    EXPECT_EQ(sink->Texts()[0], "Data value must be a positive integer.");
     EXPECT_EQ(sink->Shown()[0].caption, "Error");
+    options->dispose();
 }
 
 // The graph window names the data file it shows, and a reset of the model takes the window with it,
@@ -487,6 +492,7 @@ TEST_F(SolverWindowTest, BetweenStopAndTheEndOfTheThreadTheModelIsLeftToTheThrea
     EXPECT_EQ(SendRunDialogCommand(kGraphCommand), 1);
     ASSERT_NE(OpenGraphWindow(), nullptr);
     ASSERT_EQ(GraphSettings().modelLoadedByGraph, 1);
+    EXPECT_TRUE(EndGraphOptionsWhenShown());
     sink->Clear();
 
     StartPausedRun();
