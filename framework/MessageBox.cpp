@@ -27,7 +27,10 @@ int ShowWithCaption(OwnerId owner, unsigned style, std::string caption, std::str
     return pellora::CurrentMessageSink()->Show(request);
 }
 
+// The number is the failing call's: once shown it is spent, so that the next box, which may have
+// nothing to do with a system call, does not show it again.
 int ShowComposed(OwnerId owner, unsigned style, int systemError, std::string text) {
+    errno = 0;
     return ShowWithCaption(owner, style, ErrorCaption(systemError), std::move(text));
 }
 

@@ -8,7 +8,9 @@ using pellora::OwnerId;
 
 // Shows a box with the given style. The text is `format` filled with the arguments in the printf
 // manner; the caption is "Error %d" with the calling thread's last system error (errno), or "Error"
-// when there is none. Returns the button pressed, or 0 when no box could be shown.
+// when there is none. Showing a box spends the number, and the window code clears it before each
+// event it hands to the program, so the number is that of a call that failed for this very event.
+// Returns the button pressed, or 0 when no box could be shown.
 int ShowMessageBox(OwnerId owner, unsigned style, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 

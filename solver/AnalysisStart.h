@@ -5,9 +5,11 @@
 // "CalcThreadMsg" Finished with its result; FinishAnalysis (user-interface thread, after the thread has
 // been waited for) returns the solver to its idle state.
 
+#include "resources/solve/SolveIds.h"
+
 // The commands that start a run: the Start button (which alone checks the saved steps), the stress
 // partner's coupled start and the transport partner's start.
-inline constexpr int kStartButtonCommand = 189;
+inline constexpr int kStartButtonCommand = IDC_START;
 inline constexpr int kCoupledStartCommand = 801;
 inline constexpr int kTransportStartCommand = 102;
 

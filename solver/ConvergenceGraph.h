@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "numerics/points/GaussPointTables.h"
+#include "resources/solve/SolveIds.h"
 
-inline constexpr int kGraphUpdateAutomatic = 150;  // the ids of the two update radio buttons
-inline constexpr int kGraphUpdateManual = 187;
+inline constexpr int kGraphUpdateAutomatic = IDC_UPDATE_AUTOMATIC;  // the ids of the two update radio buttons
+inline constexpr int kGraphUpdateManual = IDC_UPDATE_MANUAL;
 
 enum ConvergenceGraphType : int {
     kResidualGraph = 0,  // residual per iteration during a run, the log's history after it

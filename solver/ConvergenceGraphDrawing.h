@@ -6,6 +6,7 @@
 
 #include "platform/core/MessageSink.h"
 #include "platform/core/chart/ChartModel.h"
+#include "resources/solve/SolveIds.h"
 
 // Each returns 1 when it handled the request (also after a message that there is no data).
 int DrawResidualGraph(pellora::ChartModel& chart, pellora::OwnerId owner);
@@ -19,9 +20,9 @@ double RoundAsPrinted(double value);
 
 // The dialog fields of Graph Options and their check when OK or Apply is pressed.
 enum GraphOptionsItem : int {
-    kGraphStartingIterationEdit = 201,
-    kGraphEndingIterationEdit = 152,
-    kGraphIntervalEdit = 183,
+    kGraphStartingIterationEdit = IDC_STARTING_ITERATION,
+    kGraphEndingIterationEdit = IDC_ENDING_ITERATION,
+    kGraphIntervalEdit = IDC_UPDATE_INTERVAL,
 };
 
 class CDialogFieldHost;

@@ -225,7 +225,7 @@ ConvergenceCode CheckConvergence(ReviewResult previousReview) {
         graph.residuals[count - 1] = R;
         redraw = store.graphWindow != 0 && ConvergenceGraphRedrawDue(static_cast<int>(count));
     }
-    if (redraw) SendRedrawGraph();
+    if (redraw) RequestGraphRedraw();
 
     // 5. The iteration line; the conductivity-change limit follows the turns of the residual.
     if (iteration <= 1) {

@@ -38,8 +38,8 @@ int CHeadlessRunBridge::WaitForFinish() {
 }
 
 int RunDataFileHeadless(const std::string& path, CHeadlessRunBridge& bridge) {
-    pellora::UiBridge* dialog = InstallRunDialogBridge(&bridge);
-    pellora::UiBridge* window = InstallMainWindowBridge(&bridge);
+    std::shared_ptr<pellora::UiBridge> dialog = InstallRunDialogBridge(BorrowedBridge(bridge));
+    std::shared_ptr<pellora::UiBridge> window = InstallMainWindowBridge(BorrowedBridge(bridge));
     SolverStore().currentDataFile = path;
     int result = 0;
     if (StartAnalysis(kStartButtonCommand)) {

@@ -15,17 +15,27 @@
 //
 // Without an installed bridge the messages go nowhere (the posted finish included); a caller that
 // waits for the end of a run installs a main-window bridge first.
+//
+// Threads: the bridges are owned by shared pointers, and a sender holds its own reference for the
+// length of a send, so a window that replaces or drops its bridge meanwhile never leaves the thread
+// with a bridge that is gone. No lock is held across a send: a send runs the window's handler, and a
+// handler may run an event loop (a message box), in which anything else may want that lock. Redraw
+// requests of the graph are merged: the thread asks without waiting, and however often it asks before
+// the window has drawn, the window draws once (the chart is built under the graph mutex and painted
+// after it is released).
 
+#include <memory>
 #include <string>
 
 #include "platform/core/UiBridge.h"
+#include "resources/solve/SolveIds.h"
 
 // Commands of the run-control dialog.
 enum RunDialogCommand : int {
-    kGraphCommand = 182,
-    kStartCommand = 189,
-    kStopCommand = 206,
-    kHaltIterationCommand = 207,
+    kGraphCommand = IDC_GRAPH,
+    kStartCommand = IDC_START,
+    kStopCommand = IDC_STOP,
+    kHaltIterationCommand = IDC_HALT_ITERATION,
     kRunProgressTimer = 209,  // a timer id: the thread asks the dialog to start it
     kFlushListsCommand = 211,
     kResetListsCommand = 212,
@@ -42,8 +52,11 @@ enum CalcThreadCode : int {
 };
 
 // Installs the bridges (nullptr removes one) and returns the one replaced.
-pellora::UiBridge* InstallRunDialogBridge(pellora::UiBridge* bridge);
-pellora::UiBridge* InstallMainWindowBridge(pellora::UiBridge* bridge);
+std::shared_ptr<pellora::UiBridge> InstallRunDialogBridge(std::shared_ptr<pellora::UiBridge> bridge);
+std::shared_ptr<pellora::UiBridge> InstallMainWindowBridge(std::shared_ptr<pellora::UiBridge> bridge);
+// A bridge its owner keeps alive for as long as it is installed (a headless run's own, a test's), as the
+// shared pointer the installers take.
+std::shared_ptr<pellora::UiBridge> BorrowedBridge(pellora::UiBridge& bridge);
 
 // Sends one command (with its text) to the run dialog and waits until it is handled.
 void SendRunDialog(int command, long long value = 0, const std::string& text = {});
@@ -51,7 +64,11 @@ void SendRunDialog(int command, long long value = 0, const std::string& text = {
 void PostRunDialog(int command, long long value = 0);
 // Sends a line to the iteration list.
 void SendIterationLine(const std::string& text);
-// Sends "CalcThreadMsg" RedrawGraph to the main window and waits for the redraw.
-void SendRedrawGraph();
+// Asks the main window to redraw the graph: posts "CalcThreadMsg" RedrawGraph unless a request is
+// already waiting, and returns at once.
+void RequestGraphRedraw();
+// The main window takes the waiting request before it draws, so that a request made while it draws
+// brings one more redraw. True when one was waiting.
+bool TakeGraphRedrawRequest();
 // Posts "CalcThreadMsg" Finished with the run's result to the main window.
 void PostRunFinished(int result);

@@ -29,6 +29,7 @@ int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicat
 }
 
 double GetDlgItemFloat(pellora::Dialog& dialog, int itemId) {
+    if (!dialog.hasItem(itemId)) return 0.0;
     std::string text = QString::fromStdString(dialog.control(itemId).text()).left(23).toStdString();
     return text.empty() ? 0.0 : ConvertFieldReal(text.c_str());
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "framework/MessageBox.h"
+#include "platform/qt/Dialog.h"
 #include "platform/qt/HelpViewer.h"
 
 namespace {
@@ -46,6 +47,8 @@ void ShowDefaultHelpTopic() {
 
 void InstallHelpTopicHooks(const HelpTopicHooks& hooks) {
     g_hooks = hooks;
+    // F1 and the caption's help button of a dialog that leaves Help to the host.
+    pellora::InstallDialogHelpHandler([](int helpId) { ShowHelpForId(helpId); });
 }
 
 const HelpTopicHooks& CurrentHelpTopicHooks() {

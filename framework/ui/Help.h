@@ -26,6 +26,7 @@ struct HelpTopicHooks {
     int (*defaultHelpTopic)() = nullptr;
     int (*commandHelpTopic)(int commandId) = nullptr;
 };
+// Also makes ShowHelpForId what a dialog's F1 opens when its procedure leaves Help to the host.
 void InstallHelpTopicHooks(const HelpTopicHooks& hooks);
 const HelpTopicHooks& CurrentHelpTopicHooks();
 

@@ -1,5 +1,7 @@
 #include "platform/qt/Dialog.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -7,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +19,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QWhatsThis>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 
+#include "platform/core/Assert.h"
 #include "platform/qt/DialogText.h"
 #include "platform/qt/ImageResources.h"
 #include "platform/qt/ListBoxWidget.h"
@@ -54,6 +69,45 @@ std::shared_ptr<const DialogTemplate> FindDialogTemplateOrSay(int templateId, QW
     return found;
 }
 
+// The templates were drawn for a desktop whose dialog font had this many points.
+constexpr double kTemplateDesktopPoints = 8.0;
+
+std::mutex g_registryMutex;
+std::map<std::string, CustomControlFactory>& CustomFactories() {
+    static std::map<std::string, CustomControlFactory> factories;
+    return factories;
+}
+DialogHelpHandler& HelpHandler() {
+    static DialogHelpHandler handler;
+    return handler;
+}
+// Where each resizable dialog was last left during this run of the program, by template id.
+std::map<int, QRect>& RememberedPlacements() {
+    static std::map<int, QRect> placements;
+    return placements;
+}
+
+// Upper- or lower-case edits: every character typed or pasted is turned as the template says.
+class CaseValidator : public QValidator {
+public:
+    CaseValidator(bool upper, QObject* parent) : QValidator(parent), upper_(upper) {}
+    State validate(QString& input, int&) const override {
+        input = upper_ ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+private:
+    bool upper_;
+};
+
+Qt::ScrollBarPolicy ScrollBar(bool asked) {
+    return asked ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+}
+
+QStringList SplitTitles(const std::string& text) {
+    return QString::fromStdString(text).split(QLatin1Char('|'));
+}
+
 int ScaleUnits(int units, int base, int divisor) {
     return static_cast<int>(std::lround(static_cast<double>(units) * base / divisor));
 }
@@ -66,6 +120,10 @@ bool TakesFocus(ControlKind kind) {
         case ControlKind::Edit:
         case ControlKind::ListBox:
         case ControlKind::Combo:
+        case ControlKind::Spin:
+        case ControlKind::ListView:
+        case ControlKind::Tabs:
+        case ControlKind::Custom:
             return true;
         default:
             return false;
@@ -93,6 +151,28 @@ QString StaticDisplayText(const QString& text) {
     return shown;
 }
 
+void RegisterCustomControl(const std::string& className, CustomControlFactory factory) {
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    CustomFactories()[className] = std::move(factory);
+}
+
+bool IsCustomControlRegistered(const std::string& className) {
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    return CustomFactories().count(className) != 0;
+}
+
+DialogHelpHandler InstallDialogHelpHandler(DialogHelpHandler handler) {
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    DialogHelpHandler previous = std::move(HelpHandler());
+    HelpHandler() = std::move(handler);
+    return previous;
+}
+
+double DialogFontPoints(int templatePoints, double desktopPoints) {
+    if (desktopPoints <= 0) return templatePoints;
+    return templatePoints * desktopPoints / kTemplateDesktopPoints;
+}
+
 Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc proc, DialogMode mode)
     : QDialog(parent), template_(dialogTemplate), proc_(std::move(proc)), mode_(mode) {
     InstallFontSubstitutes();
@@ -100,7 +180,8 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc
     bridge_ = std::make_shared<QtUiBridge>(
         this, [this](const UiMessage& m) { return command(m.command, Notify::None, m.value, m.text); });
     QFont font(QString::fromStdString(template_.fontName));
-    font.setPointSize(template_.fontPoints > 0 ? template_.fontPoints : 8);
+    font.setPointSizeF(DialogFontPoints(template_.fontPoints > 0 ? template_.fontPoints : 8,
+                                        QApplication::font().pointSizeF()));
     setFont(font);
     if (template_.Has("child")) {
         setWindowFlags(Qt::Widget);
@@ -110,6 +191,8 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc
         if (template_.Has("sysmenu")) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (template_.Has("contexthelp")) flags |= Qt::WindowContextHelpButtonHint;
         if (template_.Has("minimizebox")) flags |= Qt::WindowMinimizeButtonHint;
+        if (template_.Has("modalframe")) flags |= Qt::MSWindowsFixedSizeDialogHint;
+        if (template_.Has("resizable")) flags |= Qt::WindowMaximizeButtonHint;
         setWindowFlags(flags);
     }
     setWindowTitle(QString::fromStdString(template_.caption));
@@ -133,18 +216,29 @@ void Dialog::build() {
         fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     baseUnits_ = QSize((letters / 26 + 1) / 2, fm.height());
     QSize client = mapDialogRect(0, 0, template_.cx, template_.cy).size();
-    if (template_.Has("resizable"))
+    if (template_.Has("resizable")) {
         resize(client);
-    else
+        const int minCx = template_.minimumCx ? template_.minimumCx : template_.cx;
+        const int minCy = template_.minimumCy ? template_.minimumCy : template_.cy;
+        setMinimumSize(mapDialogRect(0, 0, minCx, minCy).size());
+        setSizeGripEnabled(true);
+    } else {
         setFixedSize(client);
+    }
+    buildControls(template_.controls, this);
+}
 
+void Dialog::buildControls(const std::vector<ControlTemplate>& controls, QWidget* parent) {
     std::vector<QLabel*> waitingForBuddy;
     QButtonGroup* radioGroup = nullptr;
     bool previousWasRadio = false;
-    for (const ControlTemplate& c : template_.controls) {
-        QWidget* w = buildControl(c);
+    for (const ControlTemplate& c : controls) {
+        QWidget* w = buildControl(c, parent);
         w->setProperty(kControlIdProperty, c.id);
-        if (c.id != -1) items_[c.id] = w;
+        if (c.id != -1) {
+            items_[c.id] = w;
+            kinds_[c.id] = c.kind;
+        }
         if (c.Has("disabled")) w->setEnabled(false);
         if (c.Has("hidden")) w->setVisible(false);
 
@@ -166,23 +260,44 @@ void Dialog::build() {
     for (QLabel* label : waitingForBuddy) label->setText(StaticDisplayText(label->text()));
 }
 
-QWidget* Dialog::buildControl(const ControlTemplate& c) {
+QWidget* Dialog::buildTabs(const ControlTemplate& c, QWidget* parent) {
+    auto* tabs = new QTabWidget(parent);
+    const QStringList titles = SplitTitles(c.text);
+    for (std::size_t i = 0; i < c.pages.size(); ++i) {
+        auto* page = new QWidget(tabs);
+        std::shared_ptr<const DialogTemplate> pageTemplate = FindDialogTemplate(c.pages[i]);
+        PELLORA_ASSERT(pageTemplate != nullptr, "a tab page names a template the program does not have");
+        QString title = static_cast<int>(i) < titles.size() ? titles[static_cast<int>(i)] : QString();
+        if (pageTemplate) {
+            if (title.isEmpty()) title = QString::fromStdString(pageTemplate->caption);
+            buildControls(pageTemplate->controls, page);
+        }
+        tabs->addTab(page, title);
+    }
+    const int id = c.id;
+    connect(tabs, &QTabWidget::currentChanged, this, [this, id] { notify(id, Notify::SelectionChange); });
+    return tabs;
+}
+
+QWidget* Dialog::buildControl(const ControlTemplate& c, QWidget* parent) {
     QString text = QString::fromStdString(c.text);
     QRect rect = mapDialogRect(c.x, c.y, c.cx, c.cy);
     int id = c.id;
     QWidget* widget = nullptr;
     switch (c.kind) {
         case ControlKind::Static: {
-            auto* label = new QLabel(text, this);
+            auto* label = new QLabel(text, parent);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(TextAlignment(c));
-            label->setWordWrap(!c.Has("nowrap"));
+            // A text one line high stays on its line; a taller one wraps its words.
+            label->setWordWrap(!c.Has("nowrap") && rect.height() >= 2 * QFontMetrics(font()).height());
             if (c.Has("sunken")) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            if (c.Has("border")) label->setFrameStyle(QFrame::Box | QFrame::Plain);
             widget = label;
             break;
         }
         case ControlKind::Icon: {
-            auto* label = new QLabel(this);
+            auto* label = new QLabel(parent);
             label->setAlignment(c.Has("center") ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
             if (c.Has("sunken")) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setProperty("pelloraImage", text);
@@ -191,7 +306,7 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
             break;
         }
         case ControlKind::Frame: {
-            auto* frame = new QFrame(this);
+            auto* frame = new QFrame(parent);
             if (c.Has("etchedhorz"))
                 frame->setFrameStyle(QFrame::HLine | QFrame::Sunken);
             else if (c.Has("etchedvert"))
@@ -207,20 +322,20 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
             break;
         }
         case ControlKind::Group: {
-            auto* group = new QGroupBox(text, this);
+            auto* group = new QGroupBox(text, parent);
             group->setAttribute(Qt::WA_TransparentForMouseEvents);
             widget = group;
             break;
         }
         case ControlKind::Button: {
-            auto* button = new QPushButton(text, this);
+            auto* button = new QPushButton(text, parent);
             button->setDefault(c.Has("default"));
             connect(button, &QPushButton::clicked, this, [this, id] { notify(id, Notify::Clicked); });
             widget = button;
             break;
         }
         case ControlKind::Check: {
-            auto* check = new QCheckBox(text, this);
+            auto* check = new QCheckBox(text, parent);
             check->setTristate(c.Has("3state"));
             if (c.Has("lefttext")) check->setLayoutDirection(Qt::RightToLeft);
             connect(check, &QCheckBox::clicked, this, [this, id] { notify(id, Notify::Clicked); });
@@ -228,7 +343,7 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
             break;
         }
         case ControlKind::Radio: {
-            auto* radio = new QRadioButton(text, this);
+            auto* radio = new QRadioButton(text, parent);
             radio->setAutoExclusive(false);  // grouped by the template (see build)
             if (c.Has("lefttext")) radio->setLayoutDirection(Qt::RightToLeft);
             connect(radio, &QRadioButton::clicked, this, [this, id] { notify(id, Notify::Clicked); });
@@ -238,21 +353,38 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
         case ControlKind::Edit: {
             Qt::Alignment alignment = TextAlignment(c) & Qt::AlignHorizontal_Mask;
             if (c.Has("multiline")) {
-                auto* edit = new QPlainTextEdit(text, this);
+                auto* edit = new QPlainTextEdit(text, parent);
                 edit->setReadOnly(c.Has("readonly"));
                 edit->setLineWrapMode(c.Has("hscroll") || c.Has("autohscroll") ? QPlainTextEdit::NoWrap
                                                                                : QPlainTextEdit::WidgetWidth);
+                edit->setVerticalScrollBarPolicy(ScrollBar(c.Has("vscroll")));
+                edit->setHorizontalScrollBarPolicy(ScrollBar(c.Has("hscroll")));
+                if (c.Has("uppercase") || c.Has("lowercase")) {
+                    const bool upper = c.Has("uppercase");
+                    connect(edit, &QPlainTextEdit::textChanged, edit, [edit, upper] {
+                        const QString now = edit->toPlainText();
+                        const QString turned = upper ? now.toUpper() : now.toLower();
+                        if (turned == now) return;
+                        const int position = edit->textCursor().position();
+                        edit->setPlainText(turned);
+                        QTextCursor cursor = edit->textCursor();
+                        cursor.setPosition(std::min(position, static_cast<int>(turned.size())));
+                        edit->setTextCursor(cursor);
+                    });
+                }
                 connect(edit, &QPlainTextEdit::textChanged, this,
                         [this, id] { notify(id, Notify::EditChange); });
                 widget = edit;
             } else {
-                auto* edit = new QLineEdit(text, this);
+                auto* edit = new QLineEdit(text, parent);
                 edit->setReadOnly(c.Has("readonly"));
                 edit->setAlignment(alignment | Qt::AlignVCenter);
                 if (c.Has("password")) edit->setEchoMode(QLineEdit::Password);
                 if (c.Has("number"))
                     edit->setValidator(
                         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+                else if (c.Has("uppercase") || c.Has("lowercase"))
+                    edit->setValidator(new CaseValidator(c.Has("uppercase"), edit));
                 connect(edit, &QLineEdit::textChanged, this, [this, id] { notify(id, Notify::EditChange); });
                 widget = edit;
             }
@@ -260,7 +392,8 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
             break;
         }
         case ControlKind::ListBox: {
-            auto* list = new ListBoxWidget(baseUnits_.width(), c.Has("right"), c.Has("sort"), this);
+            auto* list = new ListBoxWidget(baseUnits_.width(), c.Has("right"), c.Has("sort"), parent);
+            list->setExpandTabs(c.Has("tabstops"));
             list->setFont(font());
             if (c.Has("multiple"))
                 list->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -270,8 +403,9 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
                 list->setSelectionMode(QAbstractItemView::NoSelection);
             else
                 list->setSelectionMode(QAbstractItemView::SingleSelection);
-            if (!c.Has("border") && !c.Has("tabstops") && !c.Has("vscroll"))
-                list->setFrameShape(QFrame::NoFrame);
+            if (!c.Has("border")) list->setFrameShape(QFrame::NoFrame);
+            list->setVerticalScrollBarPolicy(ScrollBar(c.Has("vscroll")));
+            list->setHorizontalScrollBarPolicy(ScrollBar(c.Has("hscroll")));
             if (!c.Has("nointegral")) {
                 // Whole lines only, as the list boxes of the programs show them.
                 int frame = 2 * list->frameWidth();
@@ -287,14 +421,20 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
             break;
         }
         case ControlKind::Combo: {
-            auto* combo = new QComboBox(this);
+            auto* combo = new QComboBox(parent);
             combo->setEditable(!c.Has("droplist"));
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setProperty("pelloraSorted", c.Has("sort"));
-            // The template's height includes the dropped-down list.
+            // The template's height includes the dropped-down list, which never takes more than half
+            // the screen. Every style then honours the count (some would otherwise drop the whole list).
+            combo->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
             int editHeight = combo->sizeHint().height();
             int itemHeight = std::max(1, QFontMetrics(font()).height());
-            combo->setMaxVisibleItems(std::max(1, (rect.height() - editHeight) / itemHeight));
+            int items = std::max(1, (rect.height() - editHeight) / itemHeight);
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                items = std::min(items, std::max(1, screen->availableGeometry().height() / 2 / itemHeight));
+            combo->setMaxVisibleItems(items);
+            combo->view()->setVerticalScrollBarPolicy(ScrollBar(c.Has("vscroll")));
             rect.setHeight(editHeight);
             connect(combo, &QComboBox::activated, this, [this, id] { notify(id, Notify::SelectionChange); });
             if (combo->lineEdit()) {
@@ -305,6 +445,53 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
             }
             combo->installEventFilter(this);
             widget = combo;
+            break;
+        }
+        case ControlKind::Spin: {
+            auto* spin = new QSpinBox(parent);
+            spin->setRange(0, 32767);
+            spin->setReadOnly(c.Has("readonly"));
+            connect(spin, &QSpinBox::valueChanged, this, [this, id] { notify(id, Notify::EditChange); });
+            spin->installEventFilter(this);
+            widget = spin;
+            break;
+        }
+        case ControlKind::ListView: {
+            auto* view = new QTreeWidget(parent);
+            view->setRootIsDecorated(false);
+            view->setUniformRowHeights(true);
+            view->setSelectionMode(QAbstractItemView::SingleSelection);
+            const QStringList columns = SplitTitles(c.text);
+            view->setColumnCount(static_cast<int>(columns.size()));
+            view->setHeaderLabels(columns);
+            view->setHeaderHidden(c.Has("noheader"));
+            view->setSortingEnabled(c.Has("sort"));
+            connect(view, &QTreeWidget::itemSelectionChanged, this,
+                    [this, id] { notify(id, Notify::SelectionChange); });
+            connect(view, &QTreeWidget::itemDoubleClicked, this, [this, id] { notify(id, Notify::DoubleClicked); });
+            view->installEventFilter(this);
+            widget = view;
+            break;
+        }
+        case ControlKind::Tabs:
+            widget = buildTabs(c, parent);
+            break;
+        case ControlKind::Custom: {
+            CustomControlFactory factory;
+            {
+                std::lock_guard<std::mutex> lock(g_registryMutex);
+                auto found = CustomFactories().find(c.className);
+                if (found != CustomFactories().end()) factory = found->second;
+            }
+            PELLORA_ASSERT(factory != nullptr, "a custom control whose class has no factory");
+            QPointer<Dialog> self(this);
+            if (factory)
+                widget = factory(parent, c, [self, id](Notify code) {
+                    if (self) self->notify(id, code);
+                });
+            if (!widget) widget = new QWidget(parent);  // a release build shows an empty place
+            if (auto* frame = qobject_cast<QFrame*>(widget); frame && c.Has("border"))
+                frame->setFrameStyle(QFrame::Box | QFrame::Plain);
             break;
         }
     }
@@ -370,9 +557,34 @@ QWidget* Dialog::item(int id) const {
     return it == items_.end() ? nullptr : it->second;
 }
 
+bool Dialog::itemKind(int id, ControlKind& kind) const {
+    auto it = kinds_.find(id);
+    if (it == kinds_.end()) return false;
+    kind = it->second;
+    return true;
+}
+
+void Dialog::require(int id, std::initializer_list<ControlKind> kinds, const char* handle) const {
+#ifndef NDEBUG
+    ControlKind kind;
+    bool found = itemKind(id, kind);
+    bool fits = found && (kinds.size() == 0 || std::find(kinds.begin(), kinds.end(), kind) != kinds.end());
+    if (!fits) {
+        std::fprintf(stderr, "dialog %d: a %s handle on control %d, which %s\n", template_.id, handle, id,
+                     found ? (std::string("is a ") + ControlKindName(kind)).c_str() : "the dialog does not have");
+        AssertionFailed("handle fits its control", __FILE__, __LINE__,
+                        "a dialog's code asks for a control its template does not give it");
+    }
+#else
+    (void)id, (void)kinds, (void)handle;
+#endif
+}
+
 void Dialog::checkRadioButton(int first, int last, int checkId) {
-    for (auto& [id, widget] : items_)
-        if (id >= first && id <= last) check(id).setChecked(id == checkId);
+    // Only the buttons of the range: other controls may have ids between them.
+    for (auto& [id, kind] : kinds_)
+        if (id >= first && id <= last && (kind == ControlKind::Radio || kind == ControlKind::Check))
+            check(id).setChecked(id == checkId);
 }
 
 QRect Dialog::mapDialogRect(int x, int y, int cx, int cy) const {
@@ -383,6 +595,9 @@ QRect Dialog::mapDialogRect(int x, int y, int cx, int cy) const {
 long long Dialog::dispatch(const DialogEvent& event) {
     if (disposed_ && event.message != DialogMessage::Destroy) return 0;
     if (!proc_) return 0;
+    // What the event loop left in errno belongs to no failure of this event's handling: a message box
+    // shown now names a system error only when a call made for this event set one.
+    errno = 0;
     return proc_(*this, event);
 }
 
@@ -464,6 +679,7 @@ void Dialog::end(int code) {
 
 void Dialog::dispose() {
     if (disposed_) return;
+    rememberPlacement();
     DialogEvent destroy;
     destroy.message = DialogMessage::Destroy;
     dispatch(destroy);
@@ -496,15 +712,109 @@ void Dialog::closeEvent(QCloseEvent* event) {
     if (!handled && mode_ == DialogMode::Modeless && !disposed_) dispose();
 }
 
+void Dialog::requestHelp() {
+    DialogEvent help;
+    help.message = DialogMessage::Help;
+    help.id = template_.id;
+    if (dispatch(help) || disposed_) return;
+    DialogHelpHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(g_registryMutex);
+        handler = HelpHandler();
+    }
+    if (handler) handler(template_.HelpId());
+}
+
 void Dialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        DialogEvent help;
-        help.message = DialogMessage::Help;
-        help.id = template_.id;
-        dispatch(help);
+        requestHelp();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool Dialog::event(QEvent* event) {
+    // The caption's help button: the dialog's help at once, instead of the pointer's question mode.
+    if (event->type() == QEvent::EnterWhatsThisMode) {
+        QWhatsThis::leaveWhatsThisMode();
+        requestHelp();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void Dialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const QSize old = event->oldSize();
+    if (!old.isValid() || template_.anchors.empty()) return;
+    const int dx = event->size().width() - old.width(), dy = event->size().height() - old.height();
+    for (const ResizeAnchor& anchor : template_.anchors) {
+        QWidget* w = item(anchor.id);
+        if (!w) continue;  // a row for a control this dialog lacks is skipped
+        QRect r = w->geometry();
+        int left = r.left(), top = r.top(), right = r.left() + r.width(), bottom = r.top() + r.height();
+        if (anchor.left == 2) left += dx;
+        if (anchor.right == 2) right += dx;
+        if (anchor.top == 3) top += dy;
+        if (anchor.bottom == 3) bottom += dy;
+        w->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    }
+}
+
+void Dialog::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        place();
+    }
+    QDialog::showEvent(event);
+}
+
+void Dialog::place() {
+    if (template_.Has("child")) return;
+    if (template_.Has("resizable")) {
+        auto found = RememberedPlacements().find(template_.id);
+        if (found != RememberedPlacements().end()) {
+            resize(found->second.size());
+            move(found->second.topLeft());
+            return;
+        }
+    }
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+    const QSize size = frameGeometry().size().expandedTo(this->size());
+    QPoint at = pos();
+    switch (template_.placement) {
+        case DialogPlacement::Template:
+            return;
+        case DialogPlacement::ScreenCenter:
+            at = area.center() - QPoint(size.width() / 2, size.height() / 2);
+            break;
+        case DialogPlacement::OwnerCenter:
+            if (!owner) return;
+            at = owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2);
+            break;
+        case DialogPlacement::OwnerTopRight:
+            if (!owner) return;
+            at = owner->mapToGlobal(QPoint(owner->width() - size.width(), 0));
+            break;
+        case DialogPlacement::OwnerCorner:
+            if (!owner) return;
+            at = owner->frameGeometry().topLeft() + QPoint(20, 20);
+            break;
+    }
+    // Kept whole on the screen where it can be.
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+    move(at);
+}
+
+void Dialog::rememberPlacement() {
+    if (template_.Has("resizable") && placed_) RememberedPlacements()[template_.id] = QRect(pos(), size());
+}
+
+void Dialog::ForgetRememberedPlacements() {
+    RememberedPlacements().clear();
 }
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {

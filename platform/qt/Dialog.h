@@ -7,12 +7,23 @@
 //
 // Defaults: in a modal dialog an IDOK or IDCANCEL command that the procedure leaves unhandled ends the
 // dialog with that id. Closing a dialog (its close button, WM_CLOSE) asks the procedure first; left
-// unhandled it becomes IDCANCEL, and a modeless dialog that still stays is destroyed.
+// unhandled it becomes IDCANCEL, and a modeless dialog that still stays is destroyed. F1 and the
+// caption's help button send Help; left unhandled, the help of the template's help id opens (through
+// the handler the program installs with InstallDialogHelpHandler).
+//
+// The host follows the template: the dialog font is the template's, scaled as the desktop's font is
+// scaled against the 8 points the templates were drawn for; a resizable dialog moves its anchored
+// controls with its edges, keeps its minimum size and opens again where it was last left during this
+// run of the program; a dialog opens where its placement says.
+//
+// A dialog's code keeps its state in a struct the procedure owns (see StatefulDialogProc below), never
+// in file-scope variables, and names its controls by the constants of the program's generated id header.
 
 #include <QDialog>
 #include <QImage>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +55,33 @@ class Dialog;
 using DialogProc = std::function<long long(Dialog& dialog, const DialogEvent& event)>;
 using TimerProc = std::function<void(Dialog& dialog, int timerId)>;
 
+// A procedure whose state lives as long as the dialog: each dialog made with the returned procedure
+// gets its own `State`, made from `initial`, and passed to `proc` with every event.
+template <class State>
+DialogProc StatefulDialogProc(State initial,
+                              std::function<long long(Dialog&, const DialogEvent&, State&)> proc) {
+    auto state = std::make_shared<State>(std::move(initial));
+    return [state, proc = std::move(proc)](Dialog& dialog, const DialogEvent& event) {
+        return proc(dialog, event, *state);
+    };
+}
+
+// Custom controls: a template control of kind "custom" is made by the factory registered for its
+// "class". `notify` tells the dialog procedure of the user's actions on it.
+using CustomControlFactory =
+    std::function<QWidget*(QWidget* parent, const ControlTemplate& control, std::function<void(Notify)> notify)>;
+void RegisterCustomControl(const std::string& className, CustomControlFactory factory);
+bool IsCustomControlRegistered(const std::string& className);
+
+// What F1 and the caption's help button open when the procedure leaves Help unhandled: the program's
+// help for an id (the template's help id). Returns the handler replaced.
+using DialogHelpHandler = std::function<void(int helpId)>;
+DialogHelpHandler InstallDialogHelpHandler(DialogHelpHandler handler);
+
+// The point size of a dialog font drawn for `templatePoints` on a desktop whose font has
+// `desktopPoints` (the templates were drawn for an 8-point desktop font).
+double DialogFontPoints(int templatePoints, double desktopPoints);
+
 enum class DialogMode { Modal, Modeless };
 
 class Dialog : public QDialog {
@@ -71,16 +109,43 @@ public:
     const DialogTemplate& dialogTemplate() const { return template_; }
     OwnerId windowId();
 
-    // Controls by id.
+    // Controls by id. In test and debug builds a handle on an id the dialog lacks, or on a control of
+    // another kind, stops the program with a message naming both: that is a fault of the code, never
+    // of the user. In release builds such a handle does nothing (see DialogControls.h).
     bool hasItem(int id) const { return items_.count(id) != 0; }
     QWidget* item(int id) const;
-    ControlHandle control(int id) { return {this, id}; }
-    ButtonHandle button(int id) { return {this, id}; }
-    CheckHandle check(int id) { return {this, id}; }
-    EditHandle edit(int id) { return {this, id}; }
-    ListHandle list(int id) { return {this, id}; }
-    ComboHandle combo(int id) { return {this, id}; }
-    LabelHandle label(int id) { return {this, id}; }
+    // The kind of control `id`; false when the dialog has none.
+    bool itemKind(int id, ControlKind& kind) const;
+    ControlHandle control(int id) { return require(id, {}, "control"), ControlHandle{this, id}; }
+    ButtonHandle button(int id) {
+        require(id, {ControlKind::Button, ControlKind::Check, ControlKind::Radio}, "button");
+        return {this, id};
+    }
+    CheckHandle check(int id) {
+        require(id, {ControlKind::Check, ControlKind::Radio}, "check");
+        return {this, id};
+    }
+    EditHandle edit(int id) {
+        require(id, {ControlKind::Edit, ControlKind::Combo, ControlKind::Spin}, "edit");
+        return {this, id};
+    }
+    ListHandle list(int id) { return require(id, {ControlKind::ListBox}, "list"), ListHandle{this, id}; }
+    ComboHandle combo(int id) { return require(id, {ControlKind::Combo}, "combo"), ComboHandle{this, id}; }
+    LabelHandle label(int id) {
+        require(id, {ControlKind::Static, ControlKind::Icon, ControlKind::Group}, "label");
+        return {this, id};
+    }
+    SpinHandle spin(int id) { return require(id, {ControlKind::Spin}, "spin"), SpinHandle{this, id}; }
+    ListViewHandle listView(int id) {
+        return require(id, {ControlKind::ListView}, "list view"), ListViewHandle{this, id};
+    }
+    TabsHandle tabs(int id) { return require(id, {ControlKind::Tabs}, "tabs"), TabsHandle{this, id}; }
+    // The widget a custom control's factory made, as the type it made.
+    template <class W>
+    W* custom(int id) {
+        require(id, {ControlKind::Custom}, "custom");
+        return qobject_cast<W*>(item(id));
+    }
 
     // Checks `checkId` and unchecks the other buttons with ids from `first` to `last`.
     void checkRadioButton(int first, int last, int checkId);
@@ -132,17 +197,31 @@ public:
     };
     void notify(int id, Notify code);
 
+    // Asks for the dialog's help as F1 does.
+    void requestHelp();
+
+    // The placement a resizable dialog keeps for the rest of the program run, by template id.
+    static void ForgetRememberedPlacements();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
     void accept() override;
 
 private:
     Dialog(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc proc, DialogMode mode);
+    void require(int id, std::initializer_list<ControlKind> kinds, const char* handle) const;
     void build();
-    QWidget* buildControl(const ControlTemplate& control);
+    void buildControls(const std::vector<ControlTemplate>& controls, QWidget* parent);
+    QWidget* buildControl(const ControlTemplate& control, QWidget* parent);
+    QWidget* buildTabs(const ControlTemplate& control, QWidget* parent);
+    void place();
+    void rememberPlacement();
     long long dispatch(const DialogEvent& event);
     long long command(int id, Notify code, long long lParam, const std::string& text);
 
@@ -151,6 +230,8 @@ private:
     DialogMode mode_;
     QSize baseUnits_;
     std::map<int, QWidget*> items_;
+    std::map<int, ControlKind> kinds_;
+    bool placed_ = false;
     std::unique_ptr<WindowTimers> timers_;
     std::shared_ptr<QtUiBridge> bridge_;
     int quiet_ = 0;

@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -79,6 +83,7 @@ bool ControlHandle::hasFocus() const {
 
 std::string ControlHandle::text() const {
     QWidget* w = widget();
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) return S(spin->text());
     if (auto* label = qobject_cast<QLabel*>(w)) return S(label->text());
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return S(button->text());
     if (auto* group = qobject_cast<QGroupBox*>(w)) return S(group->title());
@@ -518,6 +523,135 @@ void LabelHandle::setImage(const std::string& name) {
 std::string LabelHandle::image() const {
     auto* label = as<QLabel>();
     return label ? S(label->property("pelloraImage").toString()) : std::string();
+}
+
+// ---- SpinHandle ----
+
+int SpinHandle::value() const {
+    auto* spin = as<QSpinBox>();
+    return spin ? spin->value() : 0;
+}
+
+void SpinHandle::setValue(int value) {
+    if (auto* spin = as<QSpinBox>()) {
+        Dialog::Quiet quiet(dialog_);
+        spin->setValue(value);
+    }
+}
+
+void SpinHandle::setRange(int minimum, int maximum) {
+    if (auto* spin = as<QSpinBox>()) {
+        Dialog::Quiet quiet(dialog_);
+        spin->setRange(std::min(minimum, maximum), std::max(minimum, maximum));
+    }
+}
+
+void SpinHandle::step(int steps) {
+    if (auto* spin = as<QSpinBox>(); spin && spin->isEnabled() && !spin->isReadOnly()) spin->stepBy(steps);
+}
+
+// ---- ListViewHandle ----
+
+int ListViewHandle::columnCount() const {
+    auto* view = as<QTreeWidget>();
+    return view ? view->columnCount() : 0;
+}
+
+std::string ListViewHandle::columnTitle(int column) const {
+    auto* view = as<QTreeWidget>();
+    if (!view || column < 0 || column >= view->columnCount()) return {};
+    return S(view->headerItem()->text(column));
+}
+
+int ListViewHandle::append(const std::vector<std::string>& cells) {
+    auto* view = as<QTreeWidget>();
+    if (!view) return -1;
+    Dialog::Quiet quiet(dialog_);
+    auto* row = new QTreeWidgetItem;
+    for (std::size_t c = 0; c < cells.size() && static_cast<int>(c) < view->columnCount(); ++c)
+        row->setText(static_cast<int>(c), Q(cells[c]));
+    view->addTopLevelItem(row);
+    return view->indexOfTopLevelItem(row);
+}
+
+void ListViewHandle::clear() {
+    if (auto* view = as<QTreeWidget>()) {
+        Dialog::Quiet quiet(dialog_);
+        view->clear();
+    }
+}
+
+int ListViewHandle::count() const {
+    auto* view = as<QTreeWidget>();
+    return view ? view->topLevelItemCount() : 0;
+}
+
+std::string ListViewHandle::cellText(int row, int column) const {
+    auto* view = as<QTreeWidget>();
+    if (!view || row < 0 || row >= view->topLevelItemCount()) return {};
+    return S(view->topLevelItem(row)->text(column));
+}
+
+void ListViewHandle::setCellText(int row, int column, const std::string& text) {
+    auto* view = as<QTreeWidget>();
+    if (!view || row < 0 || row >= view->topLevelItemCount() || column < 0 || column >= view->columnCount())
+        return;
+    view->topLevelItem(row)->setText(column, Q(text));
+}
+
+int ListViewHandle::currentIndex() const {
+    auto* view = as<QTreeWidget>();
+    if (!view || !view->currentItem() || !view->currentItem()->isSelected()) return -1;
+    return view->indexOfTopLevelItem(view->currentItem());
+}
+
+void ListViewHandle::setCurrentIndex(int row) {
+    auto* view = as<QTreeWidget>();
+    if (!view) return;
+    Dialog::Quiet quiet(dialog_);
+    if (row < 0 || row >= view->topLevelItemCount()) {
+        view->clearSelection();
+        view->setCurrentItem(nullptr);
+        return;
+    }
+    view->setCurrentItem(view->topLevelItem(row));
+}
+
+void ListViewHandle::choose(int row) {
+    auto* view = as<QTreeWidget>();
+    if (!view || !view->isEnabled() || row < 0 || row >= view->topLevelItemCount()) return;
+    view->setCurrentItem(view->topLevelItem(row));
+}
+
+void ListViewHandle::doubleClick(int row) {
+    auto* view = as<QTreeWidget>();
+    if (!view || !view->isEnabled() || row < 0 || row >= view->topLevelItemCount()) return;
+    choose(row);
+    emit view->itemDoubleClicked(view->topLevelItem(row), 0);
+}
+
+// ---- TabsHandle ----
+
+int TabsHandle::count() const {
+    auto* tabs = as<QTabWidget>();
+    return tabs ? tabs->count() : 0;
+}
+
+int TabsHandle::currentIndex() const {
+    auto* tabs = as<QTabWidget>();
+    return tabs ? tabs->currentIndex() : -1;
+}
+
+void TabsHandle::setCurrentIndex(int page) {
+    if (auto* tabs = as<QTabWidget>(); tabs && page >= 0 && page < tabs->count()) {
+        Dialog::Quiet quiet(dialog_);
+        tabs->setCurrentIndex(page);
+    }
+}
+
+void TabsHandle::choose(int page) {
+    if (auto* tabs = as<QTabWidget>(); tabs && tabs->isEnabled() && page >= 0 && page < tabs->count())
+        tabs->setCurrentIndex(page);
 }
 
 }  // namespace pellora

@@ -140,4 +140,41 @@ public:
     std::string image() const;
 };
 
+// A whole number with up and down buttons; the user's changes notify EditChange.
+class SpinHandle : public ControlHandle {
+public:
+    using ControlHandle::ControlHandle;
+    int value() const;
+    void setValue(int value);  // kept within the range
+    void setRange(int minimum, int maximum);
+    void step(int steps);  // as the user presses up (positive) or down
+};
+
+// Rows of columns (the template's text names the columns, separated by '|').
+class ListViewHandle : public ControlHandle {
+public:
+    using ControlHandle::ControlHandle;
+    int columnCount() const;
+    std::string columnTitle(int column) const;
+    int append(const std::vector<std::string>& cells);  // the row's index, -1 when there is no list view
+    void clear();
+    int count() const;
+    std::string cellText(int row, int column) const;
+    void setCellText(int row, int column, const std::string& text);
+    int currentIndex() const;
+    void setCurrentIndex(int row);
+    void choose(int row);       // the user selects a row
+    void doubleClick(int row);  // the user double-clicks a row
+};
+
+// Tab pages: each page is a child template whose controls belong to this dialog.
+class TabsHandle : public ControlHandle {
+public:
+    using ControlHandle::ControlHandle;
+    int count() const;
+    int currentIndex() const;
+    void setCurrentIndex(int page);
+    void choose(int page);  // the user picks a page
+};
+
 }  // namespace pellora

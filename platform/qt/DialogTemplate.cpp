@@ -6,6 +6,7 @@
 
 #include "platform/core/MessageSink.h"
 
+#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -19,9 +20,11 @@ struct KindInfo {
     std::set<std::string> words;  // style words besides the common ones
 };
 
+// Every word here changes what the host builds (the template checks prove it word by word); a word
+// the host would ignore is not taken, so that a template never asks for what it cannot get.
 const std::vector<KindInfo>& Kinds() {
     static const std::vector<KindInfo> kinds = {
-        {"static", ControlKind::Static, {"left", "center", "right", "nowrap", "noprefix", "sunken"}},
+        {"static", ControlKind::Static, {"left", "center", "right", "nowrap", "noprefix", "sunken", "border"}},
         {"icon", ControlKind::Icon, {"center", "sunken"}},
         {"frame", ControlKind::Frame, {"etched", "etchedhorz", "etchedvert", "sunken", "black", "gray"}},
         {"group", ControlKind::Group, {}},
@@ -31,20 +34,37 @@ const std::vector<KindInfo>& Kinds() {
         {"edit",
          ControlKind::Edit,
          {"multiline", "readonly", "password", "number", "left", "right", "center", "vscroll", "hscroll",
-          "autohscroll", "autovscroll", "uppercase", "lowercase", "wantreturn"}},
+          "autohscroll", "uppercase", "lowercase"}},
         {"listbox",
          ControlKind::ListBox,
          {"sort", "tabstops", "multiple", "extended", "nosel", "nointegral", "vscroll", "hscroll", "right",
-          "notify"}},
-        {"combo", ControlKind::Combo, {"droplist", "dropdown", "simple", "sort", "vscroll", "autohscroll"}},
+          "border"}},
+        {"combo", ControlKind::Combo, {"droplist", "sort", "vscroll"}},
+        {"spin", ControlKind::Spin, {"readonly"}},
+        {"listview", ControlKind::ListView, {"noheader", "sort"}},
+        {"tabs", ControlKind::Tabs, {}},
+        {"custom", ControlKind::Custom, {"border"}},
     };
     return kinds;
 }
 
-const std::set<std::string> kCommonWords = {"disabled", "hidden", "group", "notab", "border"};
+const std::set<std::string> kCommonWords = {"disabled", "hidden", "group", "notab"};
 const std::set<std::string> kDialogWords = {"child",       "popup",      "caption",
                                             "sysmenu",     "modalframe", "contexthelp",
                                             "minimizebox", "resizable",  "center"};
+
+const std::vector<std::pair<const char*, DialogPlacement>> kPlacements = {
+    {"owner-center", DialogPlacement::OwnerCenter}, {"owner-top-right", DialogPlacement::OwnerTopRight},
+    {"screen-center", DialogPlacement::ScreenCenter}, {"owner-corner", DialogPlacement::OwnerCorner},
+    {"template", DialogPlacement::Template}};
+
+bool IsIdentifier(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!(std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return true;
+}
 
 struct Parser {
     std::string error;
@@ -75,6 +95,15 @@ struct Parser {
         return true;
     }
 
+    bool Name(const QJsonObject& o, const std::string& where, std::string& out) {
+        QJsonValue v = o.value(QLatin1String("name"));
+        if (v.isUndefined()) return true;
+        out = v.toString().toStdString();
+        if (!v.isString() || !IsIdentifier(out))
+            return Fail(where, "\"name\" must be an upper-case identifier");
+        return true;
+    }
+
     bool Words(const QJsonValue& v, const std::set<std::string>& allowed, std::set<std::string>& out,
                const std::string& where) {
         if (v.isUndefined()) return true;
@@ -96,7 +125,21 @@ struct Parser {
         if (!info) return Fail(where, "unknown kind \"" + kind + "\"");
         c.kind = info->kind;
         if (!Int(o, "id", c.id, false)) return Fail(where, "\"id\" must be a whole number");
+        if (!Name(o, where, c.name)) return false;
+        if (!c.name.empty() && c.id == -1) return Fail(where, "the named control " + c.name + " needs an id");
         c.text = o.value(QLatin1String("text")).toString().toStdString();
+        if (c.kind == ControlKind::Custom) {
+            c.className = o.value(QLatin1String("class")).toString().toStdString();
+            if (c.className.empty()) return Fail(where, "a custom control needs its \"class\"");
+        }
+        if (c.kind == ControlKind::Tabs) {
+            QJsonArray pages = o.value(QLatin1String("pages")).toArray();
+            for (const QJsonValue& page : pages) {
+                if (!page.isDouble()) return Fail(where, "\"pages\" must be a list of template ids");
+                c.pages.push_back(page.toInt());
+            }
+            if (c.pages.empty()) return Fail(where, "tab pages need their templates in \"pages\"");
+        }
         int rect[4];
         if (!Ints(o.value(QLatin1String("rect")), 4, rect))
             return Fail(where, "\"rect\" must be [x, y, width, height] in dialog units");
@@ -107,7 +150,16 @@ struct Parser {
     bool Dialog(const QJsonObject& o, const std::string& position, DialogTemplate& d) {
         if (!Int(o, "id", d.id, true)) return Fail(position, "\"id\" must be a whole number");
         std::string where = "dialog " + std::to_string(d.id);
+        if (!Name(o, where, d.name)) return false;
         d.caption = o.value(QLatin1String("caption")).toString().toStdString();
+        if (!Int(o, "help", d.helpId, false)) return Fail(where, "\"help\" must be a whole number");
+        QJsonValue placement = o.value(QLatin1String("placement"));
+        if (!placement.isUndefined()) {
+            bool known = false;
+            for (const auto& [word, value] : kPlacements)
+                if (placement.toString() == QLatin1String(word)) d.placement = value, known = true;
+            if (!known) return Fail(where, "unknown placement \"" + placement.toString().toStdString() + "\"");
+        }
         int size[2];
         if (!Ints(o.value(QLatin1String("size")), 2, size) || size[0] <= 0 || size[1] <= 0)
             return Fail(where, "\"size\" must be [width, height] in dialog units");
@@ -126,6 +178,8 @@ struct Parser {
         for (const std::string& w : dialogWords)
             if (kCommonWords.count(w)) return Fail(where, "unknown style word \"" + w + "\"");
         d.style = dialogWords;
+        if (d.Has("center")) d.placement = DialogPlacement::ScreenCenter;
+        if (!Anchors(o, where, d)) return false;
         QJsonArray controls = o.value(QLatin1String("controls")).toArray();
         std::set<int> ids;
         for (int i = 0; i < controls.size(); ++i) {
@@ -140,6 +194,47 @@ struct Parser {
         return true;
     }
 
+    bool Anchors(const QJsonObject& o, const std::string& where, DialogTemplate& d) {
+        QJsonValue anchors = o.value(QLatin1String("anchors"));
+        QJsonValue minimum = o.value(QLatin1String("minimum"));
+        if ((!anchors.isUndefined() || !minimum.isUndefined()) && !d.Has("resizable"))
+            return Fail(where, "\"anchors\" and \"minimum\" belong to a resizable dialog");
+        if (!minimum.isUndefined()) {
+            int size[2];
+            if (!Ints(minimum, 2, size) || size[0] < 0 || size[1] < 0)
+                return Fail(where, "\"minimum\" must be [width, height] in dialog units");
+            d.minimumCx = size[0], d.minimumCy = size[1];
+        }
+        if (anchors.isUndefined()) return true;
+        if (!anchors.isArray()) return Fail(where, "\"anchors\" must be a list of [id, left, top, right, bottom]");
+        for (const QJsonValue& row : anchors.toArray()) {
+            int v[5];
+            if (!Ints(row, 5, v)) return Fail(where, "an anchor must be [id, left, top, right, bottom]");
+            for (int k = 1; k < 5; ++k)
+                if (v[k] < 0 || v[k] > 3) return Fail(where, "an anchor's sides are 0 to 3");
+            d.anchors.push_back({v[0], v[1], v[2], v[3], v[4]});
+        }
+        return true;
+    }
+
+    bool ToolBar(const QJsonObject& o, ToolBarTemplate& bar) {
+        bar.name = o.value(QLatin1String("name")).toString().toStdString();
+        if (bar.name.empty()) return Fail("a tool bar", "needs a name");
+        std::string where = "tool bar \"" + bar.name + "\"";
+        for (const QJsonValue& entry : o.value(QLatin1String("items")).toArray()) {
+            QJsonObject item = entry.toObject();
+            ToolBarItemTemplate t;
+            if (!item.value(QLatin1String("separator")).toBool()) {
+                if (!Int(item, "id", t.id, true) || t.id == 0) return Fail(where, "a button needs a command id");
+                t.image = item.value(QLatin1String("image")).toString().toStdString();
+                t.tip = item.value(QLatin1String("tip")).toString().toStdString();
+                if (t.image.empty()) return Fail(where, "a button needs an image");
+            }
+            bar.items.push_back(std::move(t));
+        }
+        return true;
+    }
+
     bool MenuItems(const QJsonValue& v, const std::string& where, std::vector<MenuItemTemplate>& out) {
         if (!v.isArray()) return Fail(where, "\"items\" must be a list");
         for (const QJsonValue& entry : v.toArray()) {
@@ -149,8 +244,10 @@ struct Parser {
             item.text = o.value(QLatin1String("text")).toString().toStdString();
             item.grayed = o.value(QLatin1String("grayed")).toBool();
             item.checked = o.value(QLatin1String("checked")).toBool();
+            item.shortcut = o.value(QLatin1String("shortcut")).toString().toStdString();
             std::string at = where + " \"" + item.text + "\"";
             if (!Int(o, "id", item.id, false)) return Fail(at, "\"id\" must be a whole number");
+            if (!Name(o, at, item.name)) return false;
             if (o.contains(QLatin1String("items")) &&
                 !MenuItems(o.value(QLatin1String("items")), at, item.items))
                 return false;
@@ -171,6 +268,10 @@ std::map<int, std::shared_ptr<const DialogTemplate>>& Dialogs() {
 std::map<std::string, std::shared_ptr<const MenuTemplate>>& Menus() {
     static std::map<std::string, std::shared_ptr<const MenuTemplate>> menus;
     return menus;
+}
+std::map<std::string, std::shared_ptr<const ToolBarTemplate>>& ToolBars() {
+    static std::map<std::string, std::shared_ptr<const ToolBarTemplate>> bars;
+    return bars;
 }
 
 }  // namespace
@@ -209,6 +310,14 @@ bool ParseResourceDocument(std::string_view json, ResourceDocument& out, std::st
         }
         result.menus.push_back(std::move(menu));
     }
+    for (const QJsonValue& t : doc.object().value(QLatin1String("toolbars")).toArray()) {
+        ToolBarTemplate bar;
+        if (!parser.ToolBar(t.toObject(), bar)) {
+            error = parser.error;
+            return false;
+        }
+        result.toolbars.push_back(std::move(bar));
+    }
     out = std::move(result);
     return true;
 }
@@ -230,6 +339,10 @@ bool InstallResourceDocument(std::string_view json) {
         std::string name = m.name;
         Menus()[name] = std::make_shared<const MenuTemplate>(std::move(m));
     }
+    for (ToolBarTemplate& t : doc.toolbars) {
+        std::string name = t.name;
+        ToolBars()[name] = std::make_shared<const ToolBarTemplate>(std::move(t));
+    }
     return true;
 }
 
@@ -243,6 +356,46 @@ std::shared_ptr<const MenuTemplate> FindMenuTemplate(const std::string& name) {
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = Menus().find(name);
     return it == Menus().end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const ToolBarTemplate> FindToolBarTemplate(const std::string& name) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = ToolBars().find(name);
+    return it == ToolBars().end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<const DialogTemplate>> InstalledDialogTemplates() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::vector<std::shared_ptr<const DialogTemplate>> all;
+    for (const auto& [id, dialog] : Dialogs()) all.push_back(dialog);
+    return all;
+}
+
+const std::set<std::string>& ControlStyleWords(ControlKind kind) {
+    for (const KindInfo& k : Kinds())
+        if (k.kind == kind) return k.words;
+    static const std::set<std::string> none;
+    return none;
+}
+
+const std::set<std::string>& CommonControlStyleWords() {
+    return kCommonWords;
+}
+
+const std::set<std::string>& DialogStyleWords() {
+    return kDialogWords;
+}
+
+const char* ControlKindName(ControlKind kind) {
+    for (const KindInfo& k : Kinds())
+        if (k.kind == kind) return k.name;
+    return "";
+}
+
+std::vector<ControlKind> AllControlKinds() {
+    std::vector<ControlKind> all;
+    for (const KindInfo& k : Kinds()) all.push_back(k.kind);
+    return all;
 }
 
 }  // namespace pellora

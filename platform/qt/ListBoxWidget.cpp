@@ -21,6 +21,7 @@ public:
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         QString text = opt.text;
+        if (!list_->expandsTabs()) text.replace(QLatin1Char('\t'), QLatin1Char(' '));
         opt.text.clear();
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();

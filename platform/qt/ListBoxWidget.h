@@ -16,6 +16,10 @@ public:
     ListBoxWidget(int dialogBaseUnitX, bool rightAligned, bool sorted, QWidget* parent);
 
     void setTabStops(const std::vector<int>& dialogUnits);
+    // Whether tabs in an item's text move it to the next tab stop (a list with "tabstops") or show as
+    // one blank.
+    void setExpandTabs(bool on) { expandTabs_ = on; }
+    bool expandsTabs() const { return expandTabs_; }
     bool isSorted() const { return sorted_; }
     int itemHeight() const;
 
@@ -28,6 +32,7 @@ private:
     int baseUnitX_;
     bool rightAligned_;
     bool sorted_;
+    bool expandTabs_ = true;
     QList<qreal> tabPositions_;
     qreal tabDistance_ = 0;
 };

@@ -1,7 +1,11 @@
 #include "platform/qt/Menus.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
+
+#include "platform/qt/ImageResources.h"
 
 namespace pellora {
 
@@ -19,6 +23,8 @@ void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items,
         } else {
             QAction* action = menu->addAction(QString::fromStdString(item.text));
             action->setProperty(kCommandProperty, item.id);
+            if (!item.shortcut.empty())
+                action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut), QKeySequence::PortableText));
             action->setEnabled(!item.grayed);
             if (item.checked) {
                 action->setCheckable(true);
@@ -58,6 +64,24 @@ QMenuBar* BuildMenuBar(const MenuTemplate& menu, QWidget* parent, std::function<
         } else if (!top.separator) {
             AddItems(bar->addMenu(QString::fromStdString(top.text)), top.items, onCommand);
         }
+    }
+    return bar;
+}
+
+QToolBar* BuildToolBar(const ToolBarTemplate& toolBar, QWidget* parent, std::function<void(int)> onCommand) {
+    auto* bar = new QToolBar(QString::fromStdString(toolBar.name), parent);
+    bar->setObjectName(QString::fromStdString(toolBar.name));
+    for (const ToolBarItemTemplate& item : toolBar.items) {
+        if (item.id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addAction(QIcon(QPixmap::fromImage(LoadImageResource(QString::fromStdString(item.image)))),
+                                         QString::fromStdString(item.tip));
+        action->setToolTip(QString::fromStdString(item.tip));
+        action->setProperty(kCommandProperty, item.id);
+        int id = item.id;
+        QObject::connect(action, &QAction::triggered, bar, [onCommand, id] { onCommand(id); });
     }
     return bar;
 }

@@ -3,6 +3,7 @@
 // window's handler, and the enabling and checking of items by command id.
 
 #include <QMenuBar>
+#include <QToolBar>
 
 #include <functional>
 #include <string>
@@ -11,8 +12,13 @@
 
 namespace pellora {
 
-// Builds the menu bar of `menu` for `parent`; choosing an item calls `onCommand` with its id.
+// Builds the menu bar of `menu` for `parent`; choosing an item, or pressing its shortcut, calls
+// `onCommand` with its id.
 QMenuBar* BuildMenuBar(const MenuTemplate& menu, QWidget* parent,
+                       std::function<void(int commandId)> onCommand);
+
+// Builds the tool bar of `toolBar` (pictures from the image resources, tips as tool tips).
+QToolBar* BuildToolBar(const ToolBarTemplate& toolBar, QWidget* parent,
                        std::function<void(int commandId)> onCommand);
 
 // Every item with that command id under `menuBar`. False when there is none.

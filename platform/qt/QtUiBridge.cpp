@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 
@@ -76,6 +77,7 @@ long long QtUiBridge::Send(const UiMessage& message) {
         state->context,
         [state, pending, message] {
             if (state->Closed()) return;
+            errno = 0;  // a box shown while handling it names only a system error the handling met
             long long result = state->handler(message);
             {
                 std::lock_guard<std::mutex> done(state->mutex);
@@ -97,7 +99,9 @@ void QtUiBridge::Post(const UiMessage& message) {
     QMetaObject::invokeMethod(
         state->context,
         [state, message] {
-            if (!state->Closed()) state->handler(message);
+            if (state->Closed()) return;
+            errno = 0;
+            state->handler(message);
         },
         Qt::QueuedConnection);
 }

@@ -17,7 +17,9 @@
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/Dialog.h"
 #include "platform/qt/Menus.h"
+#include "platform/qt/SavedPlacement.h"
 #include "platform/qt/WindowIds.h"
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceGraphDrawing.h"
@@ -72,7 +74,6 @@ CConvergenceGraphWindow::CConvergenceGraphWindow(QWidget* owner) : QMainWindow(o
     }
     chart_ = new pellora::ChartWidget(this);
     setCentralWidget(chart_);
-    resize(560, 420);
 }
 
 CConvergenceGraphWindow::~CConvergenceGraphWindow() {
@@ -120,10 +121,11 @@ int CConvergenceGraphWindow::Redraw() {
         std::lock_guard<std::mutex> lock(store.graphMutex);
         pellora::ChartModel& chart = chart_->Chart();
         chart.Clear();
+        ++redraws_;
         const ConvergenceGraphSettings& s = GraphSettings();
         if (s.graphType != kResidualGraph)
             drawn = DrawConductivityGraph(chart, Id(), ConductivityGraphPoints());
-        else if (IsComputing())
+        else if (IsComputing() || ConvergenceLogRows().empty())
             drawn = DrawResidualGraph(chart, Id());
         else
             drawn = DrawHistoryGraph(chart, Id());
@@ -133,6 +135,7 @@ int CConvergenceGraphWindow::Redraw() {
 }
 
 void CConvergenceGraphWindow::closeEvent(QCloseEvent* event) {
+    pellora::SaveWindowPlacement(this, kGraphWindowPlacementKey);
     SolverModelStore& store = SolverStore();
     bool modelLoaded = false;
     {
@@ -164,6 +167,13 @@ CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner) {
         std::lock_guard<std::mutex> lock(store.graphMutex);
         store.graphWindow = window->Id();
         GraphSettings().endingIteration = store.convergence.maximumIterations;
+    }
+    if (!pellora::RestoreWindowPlacement(window, kGraphWindowPlacementKey)) {
+        if (pellora::Dialog* run = SolverApp().runDialog) {
+            const int side = run->height();
+            window->resize(side, side);
+            window->move(run->mapToGlobal(QPoint(0, 0)) + QPoint(20, 20));
+        }
     }
     window->show();
     return window;

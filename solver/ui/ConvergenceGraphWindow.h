@@ -37,8 +37,12 @@ public:
     // A menu command, as chosen by the user.
     void Command(int commandId);
     // Clears the chart and draws the graph of the chosen type (Update, and the thread's redraw
-    // request). 1, or 0 when the conductivity points could not be built.
+    // request): during a run the residuals of its step; after it the history of the log once the
+    // Graph command or the options have read it, else still the residuals of the run's last step.
+    // 1, or 0 when the conductivity points could not be built.
     int Redraw();
+    // How many times the chart was built.
+    int RedrawCount() const { return redraws_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,10 +50,15 @@ protected:
 private:
     pellora::ChartWidget* chart_ = nullptr;
     QMenuBar* menu_ = nullptr;
+    int redraws_ = 0;
 };
 
+// The profile key of the graph window's placement.
+inline constexpr const char* kGraphWindowPlacementKey = "Convergence graph";
+
 // Opens the graph window (or returns the open one). The ending iteration becomes the data file's
-// maximum number of iterations.
+// maximum number of iterations. It opens where the user last left it; the first time, 20 pixels right
+// of and below the run dialog's top-left corner, as wide and as high as the run dialog is high.
 CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner);
 // The open graph window, or nullptr.
 CConvergenceGraphWindow* OpenGraphWindow();

@@ -1,4 +1,4 @@
-// The Graph Options dialog (template 102): graph type, time step, iteration range, updates, display
+// The Graph Options dialog: graph type, time step, iteration range, updates, display
 // and font. OK and Apply check the fields, store the settings and redraw the graph.
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include "framework/ui/DialogFields.h"
 #include "framework/ui/Help.h"
 #include "platform/qt/Dialog.h"
+#include "platform/qt/Menus.h"
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceGraphDrawing.h"
 #include "solver/MaterialFunctions.h"
@@ -33,32 +34,6 @@ using pellora::DialogMessage;
 
 namespace {
 
-constexpr int kGraphOptionsTemplate = 102;
-enum : int {
-    kResidualRadio = 1003,
-    kConductivityRadio = 1004,
-    kConductivityLogRadio = 1008,
-    kStepCombo = 205,
-    kStepTitle = 1011,
-    kIncludePrevious = 1020,
-    kStartingLabel = 1012,
-    kEndingLabel = 1013,
-    kHistoryIterationsRadio = 1017,
-    kHistoryResidualRadio = 1018,
-    kHistoryReviewsRadio = 1019,
-    kSoilLabel = 1006,
-    kSoilCombo = 1005,
-    kUpdateGroup = 210,
-    kEveryLabel = 153,
-    kIterationsLabel = 184,
-    kDisplayGroup = 1007,
-    kSymbolsCheck = 230,
-    kColourCheck = 231,
-    kLinesCheck = 232,
-    kFontButton = 180,
-    kFontText = 181,
-    kApplyButton = 3,
-};
 constexpr int kSteadyStepEntry = 1118;
 constexpr int kConvergenceInformationText = 4043;
 constexpr int kSteadyStateAnalysis = 1;
@@ -97,7 +72,7 @@ bool StepHasMaterialFile(int step) {
 // The logged steps (after a run): all of them, or for the conductivity graphs those with a saved
 // material-property file, the last of those selected.
 void FillStepCombo(Dialog& dialog, int graphType) {
-    auto combo = dialog.combo(kStepCombo);
+    auto combo = dialog.combo(IDC_STEP_COMBO);
     combo.clear();
     if (SteadyState()) {
         combo.append(LoadProgramString(kSteadyStepEntry));
@@ -125,23 +100,23 @@ void FillStepCombo(Dialog& dialog, int graphType) {
 void ShowLayout(Dialog& dialog, int graphType) {
     const bool residual = graphType == kResidualGraph;
     const bool computing = Computing();
-    for (int id : {static_cast<int>(kSoilLabel), static_cast<int>(kSoilCombo)}) dialog.control(id).setVisible(!residual);
-    for (int id : {static_cast<int>(kDisplayGroup), static_cast<int>(kSymbolsCheck), static_cast<int>(kColourCheck),
-                   static_cast<int>(kLinesCheck), static_cast<int>(kFontButton), static_cast<int>(kFontText)})
+    for (int id : {IDC_SOIL_LABEL, IDC_SOIL_COMBO}) dialog.control(id).setVisible(!residual);
+    for (int id : {IDC_DISPLAY_GROUP, IDC_SYMBOLS, IDC_COLOUR,
+                   IDC_LINES, IDC_FONT, IDC_FONT_TEXT})
         dialog.control(id).setEnabled(residual);
-    for (int id : {static_cast<int>(kStartingLabel), static_cast<int>(kGraphStartingIterationEdit),
-                   static_cast<int>(kEndingLabel), static_cast<int>(kGraphEndingIterationEdit)})
+    for (int id : {IDC_STARTING_LABEL, static_cast<int>(kGraphStartingIterationEdit),
+                   IDC_ENDING_LABEL, static_cast<int>(kGraphEndingIterationEdit)})
         dialog.control(id).setVisible(residual && computing);
-    for (int id : {static_cast<int>(kIncludePrevious), static_cast<int>(kHistoryIterationsRadio),
-                   static_cast<int>(kHistoryResidualRadio), static_cast<int>(kHistoryReviewsRadio)})
+    for (int id : {IDC_INCLUDE_PREVIOUS, IDC_HISTORY_ITERATIONS_RADIO,
+                   IDC_HISTORY_RESIDUAL_RADIO, IDC_HISTORY_REVIEWS_RADIO})
         dialog.control(id).setVisible(residual && !computing);
-    if (!computing) dialog.control(kResidualRadio).setText(LoadProgramString(kConvergenceInformationText));
-    dialog.checkRadioButton(kResidualRadio, kConductivityLogRadio,
-                            graphType == kConductivityGraph      ? kConductivityRadio
-                            : graphType == kConductivityLogGraph ? kConductivityLogRadio
-                                                                 : kResidualRadio);
+    if (!computing) dialog.control(IDC_RESIDUAL_RADIO).setText(LoadProgramString(kConvergenceInformationText));
+    dialog.checkRadioButton(IDC_RESIDUAL_RADIO, IDC_CONDUCTIVITY_LOG_RADIO,
+                            graphType == kConductivityGraph      ? IDC_CONDUCTIVITY_RADIO
+                            : graphType == kConductivityLogGraph ? IDC_CONDUCTIVITY_LOG_RADIO
+                                                                 : IDC_RESIDUAL_RADIO);
     if (!residual) {
-        auto soil = dialog.combo(kSoilCombo);
+        auto soil = dialog.combo(IDC_SOIL_COMBO);
         soil.clear();
         soil.append("All Soils");
         const std::size_t materials = SolverStore().materials.Count();
@@ -156,16 +131,16 @@ void ShowLayout(Dialog& dialog, int graphType) {
 }
 
 void ShowFontText(Dialog& dialog, const GraphOptionsState& state) {
-    dialog.label(kFontText).setText(state.fontFace + " " +
+    dialog.label(IDC_FONT_TEXT).setText(state.fontFace + " " +
                                     FontStyleName(state.fontStyle & kGraphFontBold, state.fontStyle & kGraphFontItalic));
 }
 
 void Initialise(Dialog& dialog, GraphOptionsState& state) {
     SolverModelStore& store = SolverStore();
     const bool computing = Computing();
-    auto combo = dialog.combo(kStepCombo);
-    const int updateIds[] = {kGraphUpdateManual, kGraphUpdateAutomatic, kGraphIntervalEdit, kEveryLabel,
-                             kIterationsLabel, kUpdateGroup};
+    auto combo = dialog.combo(IDC_STEP_COMBO);
+    const int updateIds[] = {kGraphUpdateManual, kGraphUpdateAutomatic, kGraphIntervalEdit, IDC_EVERY_LABEL,
+                             IDC_ITERATIONS_LABEL, IDC_UPDATE_GROUP};
     if (computing) {
         combo.clear();
         combo.append(SteadyState() ? LoadProgramString(kSteadyStepEntry) : StepEntry(store.currentStep));
@@ -186,9 +161,9 @@ void Initialise(Dialog& dialog, GraphOptionsState& state) {
     ShowLayout(dialog, state.graphType);
 
     const ConvergenceGraphSettings& s = GraphSettings();
-    dialog.check(kIncludePrevious).setChecked(s.includePreviousSteps != 0);
-    dialog.checkRadioButton(kHistoryIterationsRadio, kHistoryReviewsRadio,
-                            kHistoryIterationsRadio + std::clamp(s.historyQuantity, 1, 3) - 1);
+    dialog.check(IDC_INCLUDE_PREVIOUS).setChecked(s.includePreviousSteps != 0);
+    dialog.checkRadioButton(IDC_HISTORY_ITERATIONS_RADIO, IDC_HISTORY_REVIEWS_RADIO,
+                            IDC_HISTORY_ITERATIONS_RADIO + std::clamp(s.historyQuantity, 1, 3) - 1);
     dialog.edit(kGraphStartingIterationEdit).setText(std::to_string(s.startingIteration));
     dialog.edit(kGraphEndingIterationEdit).setText(std::to_string(s.endingIteration));
     dialog.edit(kGraphIntervalEdit).setText(std::to_string(s.updateInterval));
@@ -196,9 +171,9 @@ void Initialise(Dialog& dialog, GraphOptionsState& state) {
     dialog.check(kGraphUpdateAutomatic).setChecked(automatic);
     dialog.check(kGraphUpdateManual).setChecked(!automatic);
     if (!automatic) dialog.control(kGraphIntervalEdit).setEnabled(false);
-    dialog.check(kSymbolsCheck).setChecked(s.display & kGraphShowSymbols);
-    dialog.check(kColourCheck).setChecked(s.display & kGraphShowColour);
-    dialog.check(kLinesCheck).setChecked(s.display & kGraphShowLines);
+    dialog.check(IDC_SYMBOLS).setChecked(s.display & kGraphShowSymbols);
+    dialog.check(IDC_COLOUR).setChecked(s.display & kGraphShowColour);
+    dialog.check(IDC_LINES).setChecked(s.display & kGraphShowLines);
     ShowFontText(dialog, state);
     dialog.edit(kGraphStartingIterationEdit).setFocus();
     dialog.edit(kGraphStartingIterationEdit).selectAll();
@@ -232,25 +207,25 @@ int Store(Dialog& dialog, GraphOptionsState& state) {
     {
         std::lock_guard<std::mutex> lock(store.graphMutex);
         ConvergenceGraphSettings& s = GraphSettings();
-        graphStep = SteadyState() ? 0 : std::atoi(dialog.combo(kStepCombo).text().c_str());
+        graphStep = SteadyState() ? 0 : std::atoi(dialog.combo(IDC_STEP_COMBO).text().c_str());
         s.graphStep = graphStep;
         s.updateMode = automatic ? kGraphUpdateAutomatic : kGraphUpdateManual;
         s.updateInterval = std::atoi(dialog.edit(kGraphIntervalEdit).text().c_str());
-        s.includePreviousSteps = dialog.check(kIncludePrevious).isChecked() ? 1 : 0;
-        s.historyQuantity = dialog.check(kHistoryResidualRadio).isChecked()  ? kHistoryResidual
-                            : dialog.check(kHistoryReviewsRadio).isChecked() ? kHistoryReviews
+        s.includePreviousSteps = dialog.check(IDC_INCLUDE_PREVIOUS).isChecked() ? 1 : 0;
+        s.historyQuantity = dialog.check(IDC_HISTORY_RESIDUAL_RADIO).isChecked()  ? kHistoryResidual
+                            : dialog.check(IDC_HISTORY_REVIEWS_RADIO).isChecked() ? kHistoryReviews
                                                                              : kHistoryIterations;
         s.graphType = state.graphType;
-        s.soil = std::max(dialog.combo(kSoilCombo).currentIndex(), 0);
+        s.soil = std::max(dialog.combo(IDC_SOIL_COMBO).currentIndex(), 0);
         if (state.graphType == kResidualGraph) {
             s.endingIteration = std::atoi(dialog.edit(kGraphEndingIterationEdit).text().c_str());
             s.startingIteration = std::atoi(dialog.edit(kGraphStartingIterationEdit).text().c_str());
             s.fontFace = state.fontFace;
             s.fontStyle = state.fontStyle;
             s.fontSize = state.fontSize;
-            s.display = (dialog.check(kSymbolsCheck).isChecked() ? kGraphShowSymbols : 0u) |
-                        (dialog.check(kColourCheck).isChecked() ? kGraphShowColour : 0u) |
-                        (dialog.check(kLinesCheck).isChecked() ? kGraphShowLines : 0u);
+            s.display = (dialog.check(IDC_SYMBOLS).isChecked() ? kGraphShowSymbols : 0u) |
+                        (dialog.check(IDC_COLOUR).isChecked() ? kGraphShowColour : 0u) |
+                        (dialog.check(IDC_LINES).isChecked() ? kGraphShowLines : 0u);
         }
     }
     if (!computing) {
@@ -260,7 +235,11 @@ int Store(Dialog& dialog, GraphOptionsState& state) {
             return 0;
         }
     }
-    if (state.window) state.window->Redraw();
+    if (state.window) {
+        state.window->Redraw();
+        // Drawn from the data chosen here: Update can draw it again.
+        pellora::EnableMenuItem(state.window->Menu(), kGraphUpdateCommand, true);
+    }
     return 1;
 }
 
@@ -296,25 +275,21 @@ int LoadConductivityStep(int step) {
 
 namespace {
 
-long long ConvergenceGraphOptionsProc(Dialog& dialog, const DialogEvent& event,
-                                      const std::shared_ptr<GraphOptionsState>& state) {
+long long ConvergenceGraphOptionsProc(Dialog& dialog, const DialogEvent& event, GraphOptionsState& state) {
     switch (event.message) {
     case DialogMessage::Init:
-        Initialise(dialog, *state);
-        return 1;
-    case DialogMessage::Help:
-        ShowHelpForId(kGraphOptionsTemplate);
+        Initialise(dialog, state);
         return 1;
     case DialogMessage::Command:
         switch (event.id) {
-        case kResidualRadio:
-        case kConductivityRadio:
-        case kConductivityLogRadio:
-            state->graphType = event.id == kResidualRadio       ? kResidualGraph
-                               : event.id == kConductivityRadio ? kConductivityGraph
+        case IDC_RESIDUAL_RADIO:
+        case IDC_CONDUCTIVITY_RADIO:
+        case IDC_CONDUCTIVITY_LOG_RADIO:
+            state.graphType = event.id == IDC_RESIDUAL_RADIO       ? kResidualGraph
+                               : event.id == IDC_CONDUCTIVITY_RADIO ? kConductivityGraph
                                                                 : kConductivityLogGraph;
-            ShowLayout(dialog, state->graphType);
-            if (!Computing()) FillStepCombo(dialog, state->graphType);
+            ShowLayout(dialog, state.graphType);
+            if (!Computing()) FillStepCombo(dialog, state.graphType);
             return 1;
         case kGraphUpdateAutomatic:
             dialog.control(kGraphIntervalEdit).setEnabled(true);
@@ -322,9 +297,9 @@ long long ConvergenceGraphOptionsProc(Dialog& dialog, const DialogEvent& event,
         case kGraphUpdateManual:
             dialog.control(kGraphIntervalEdit).setEnabled(false);
             return 1;
-        case kStepCombo: {
+        case IDC_STEP_COMBO: {
             if (event.notify != pellora::Notify::SelectionChange) return 0;
-            const int step = std::atoi(dialog.combo(kStepCombo).text().c_str());
+            const int step = std::atoi(dialog.combo(IDC_STEP_COMBO).text().c_str());
             SolverModelStore& store = SolverStore();
             int rows = 0;
             {
@@ -336,17 +311,17 @@ long long ConvergenceGraphOptionsProc(Dialog& dialog, const DialogEvent& event,
             dialog.edit(kGraphStartingIterationEdit).setText(std::to_string(GraphSettings().startingIteration));
             return 1;
         }
-        case kFontButton:
-            ChooseFont(dialog, *state);
+        case IDC_FONT:
+            ChooseFont(dialog, state);
             return 1;
-        case kApplyButton:
-            Store(dialog, *state);
+        case IDC_APPLY:
+            Store(dialog, state);
             return 1;
-        case 1:
-            if (Store(dialog, *state)) dialog.end(1);
+        case pellora::IDOK:
+            if (Store(dialog, state)) dialog.end(pellora::IDOK);
             return 1;
-        case 2:
-            dialog.end(2);
+        case pellora::IDCANCEL:
+            dialog.end(pellora::IDCANCEL);
             return 1;
         default:
             return 0;
@@ -357,24 +332,22 @@ long long ConvergenceGraphOptionsProc(Dialog& dialog, const DialogEvent& event,
 }
 
 pellora::DialogProc MakeGraphOptionsProc(CConvergenceGraphWindow* window) {
-    auto state = std::make_shared<GraphOptionsState>();
-    state->window = window;
+    GraphOptionsState state;
+    state.window = window;
     const ConvergenceGraphSettings& s = GraphSettings();
-    state->graphType = s.graphType;
-    state->fontFace = s.fontFace;
-    state->fontStyle = s.fontStyle;
-    state->fontSize = s.fontSize;
-    return [state](Dialog& dialog, const DialogEvent& event) {
-        return ConvergenceGraphOptionsProc(dialog, event, state);
-    };
+    state.graphType = s.graphType;
+    state.fontFace = s.fontFace;
+    state.fontStyle = s.fontStyle;
+    state.fontSize = s.fontSize;
+    return pellora::StatefulDialogProc<GraphOptionsState>(std::move(state), ConvergenceGraphOptionsProc);
 }
 
 }  // namespace
 
 int RunGraphOptionsDialog(CConvergenceGraphWindow& window) {
-    return Dialog::RunModal(kGraphOptionsTemplate, &window, MakeGraphOptionsProc(&window));
+    return Dialog::RunModal(IDD_GRAPH_OPTIONS, &window, MakeGraphOptionsProc(&window));
 }
 
 Dialog* CreateGraphOptionsDialog(CConvergenceGraphWindow& window) {
-    return Dialog::Create(kGraphOptionsTemplate, &window, MakeGraphOptionsProc(&window), pellora::DialogMode::Modal);
+    return Dialog::Create(IDD_GRAPH_OPTIONS, &window, MakeGraphOptionsProc(&window), pellora::DialogMode::Modal);
 }

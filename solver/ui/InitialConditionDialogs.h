@@ -11,24 +11,12 @@
 
 #include "platform/core/MessageSink.h"
 #include "platform/qt/Dialog.h"
+#include "resources/solve/SolveIds.h"
 
-inline constexpr int kStartTimeTemplate = 104;
-inline constexpr int kOpenInitialConditionsTemplate = 108;
-
-// Controls of the two dialogs.
-enum InitialConditionControl : int {
-    kStartStepCombo = 202,
-    kHeadFileText = 610,
-    kPwpFileText = 611,
-    kKFileText = 612,
-    kClearTypeButton = 620,
-    kClearAllButton = 621,
-    kOpenFileButton = 658,
-    kFileTypeCombo = 1103,
-};
+inline constexpr int kStartTimeTemplate = IDD_START_TIME;
+inline constexpr int kOpenInitialConditionsTemplate = IDD_OPEN_INITIAL_CONDITIONS;
 
 long long StartTimeDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
-long long OpenInitialConditionsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 // Run modally over `owner`; the dialog's end code (IDOK, IDCANCEL, -1 when it cannot be made).
 int RunStartTimeDialog(QWidget* owner);
@@ -55,6 +43,8 @@ struct InitialConditionFileRequest {
 using InitialConditionFileChooser =
     std::function<std::string(QWidget* owner, const InitialConditionFileRequest& request)>;
 InitialConditionFileChooser InstallInitialConditionFileChooser(InitialConditionFileChooser chooser);
+// Asks the installed chooser, or the file dialog.
+std::string ChooseInitialConditionFile(QWidget* owner, const InitialConditionFileRequest& request);
 
 // A table filter "description|patterns|..." as Qt's name filters ("description (patterns)").
 QStringList QtNameFilters(const std::string& filter);

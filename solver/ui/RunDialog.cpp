@@ -1,6 +1,7 @@
 #include "solver/ui/RunDialog.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdio>
 
@@ -41,14 +42,11 @@ enum RunDialogString : int {
     kNoFileText = 4027,
 };
 
-constexpr int kIterationList = 185;
-constexpr int kStepList = 191;
-constexpr int kBalanceList = 192;
-constexpr int kRunningIcon = 1002;
 constexpr int kListTrimCount = 500;
 
-RunListBuffer g_iterations, g_steps, g_balance;
-int g_timerTicks = 0;
+RunLists& Lists() {
+    return SolverApp().runLists;
+}
 
 bool IsCoupled() {
     const int type = SolverStore().analysis.analysisType;
@@ -66,10 +64,18 @@ void AppendAndFlush(RunListBuffer& buffer, const std::string& text) {
 }
 
 void TickRunningIcon(Dialog& dialog) {
-    auto icon = dialog.label(kRunningIcon);
+    auto icon = dialog.label(IDC_RUNNING_ICON);
     const bool nowRunning = icon.image() != "PELLORA2_RUNNING";
     icon.setImage(nowRunning ? "PELLORA2_RUNNING" : "PELLORA2_RUNNING2");
     if (nowRunning) dialog.postCommand(kFlushListsCommand);
+}
+
+// A run reads the model itself: what the graph read for an idle window is the run's now, and the log it
+// read is the past (the window shows the run's residuals until the log is read again).
+void ForgetModelLoadedByGraph() {
+    std::lock_guard<std::mutex> lock(SolverStore().graphMutex);
+    GraphSettings().modelLoadedByGraph = 0;
+    ClearConvergenceLogRows();
 }
 
 // A start that failed after the run had begun: requests held meanwhile (while its message was up)
@@ -89,9 +95,8 @@ long long StartButton() {
         if (app.exitWhenDone && !IsRunInProgress()) PostSolverCommand(kExitRequestCommand, 1);
         return 0;
     }
-    g_iterations.Reset();
-    g_steps.Reset();
-    g_balance.Reset();
+    Lists().Reset();
+    ForgetModelLoadedByGraph();
     const int started = StartAnalysis(kStartButtonCommand);
     if (started == 0) {
         GiveUpStart();
@@ -102,6 +107,8 @@ long long StartButton() {
 
 void DataFileOpened(Dialog& dialog) {
     SolverModelStore& store = SolverStore();
+    // The lines of the previous file's runs do not belong to this one.
+    Lists().Reset();
     ShowRunFileNames();
     if (GetPathWithoutExtension(store.currentDataFile).empty()) {
         ShowStringMessage(SolverMessageOwner(), kInvalidDataFileNameMessage);
@@ -109,41 +116,23 @@ void DataFileOpened(Dialog& dialog) {
         return;
     }
     const std::string base = GetPathWithoutExtension(store.currentDataFile);
-    SolverApp().convergenceLogAvailable = FileExists(base + LoadProgramString(kConvergenceExtensionText));
+    RefreshConvergenceLogAvailable();
     SolverRun().lockFilePath = base + LoadProgramString(kLockExtensionText);
     UpdateRunButtons();
     ResetConvergenceGraphSettings();
 }
 
-// Graph: opens the graph window; when no run is in progress it shows the history of the last step
-// of the convergence log.
+// Graph: opens the graph window. When no run is in progress it reads the convergence log and opens
+// Graph Options over the window, where the user chooses what to see (the log may hold too little for
+// the history of its last step); Update stays grey until the options have drawn something.
 long long GraphButton() {
     SolverAppState& app = SolverApp();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CConvergenceGraphWindow* window = OpenConvergenceGraphWindow(app.mainWindow);
-    if (window && !IsRunInProgress()) {
-        SolverModelStore& store = SolverStore();
-        {
-            std::lock_guard<std::mutex> lock(store.graphMutex);
-            ConvergenceGraphSettings& settings = GraphSettings();
-            settings.graphType = kResidualGraph;
-            settings.includePreviousSteps = 0;
-            settings.historyQuantity = kHistoryIterations;
-        }
-        FreeSolverModelStore();
-        ResetSolverModelStore(StoreReset::EmptyTables);
-        {
-            std::lock_guard<std::mutex> lock(store.graphMutex);
-            GraphSettings().modelLoadedByGraph = 1;
-        }
-        const bool loaded = RereadTimeSteps() && ReloadConvergenceLog() &&
-                            SelectGraphStep(ConvergenceLogRows().empty() ? 0 : ConvergenceLogRows().back().step);
-        if (loaded) {
-            window->Redraw();
-            pellora::EnableMenuItem(window->Menu(), kGraphUpdateCommand, false);
-        } else {
-            FinishAnalysis(0);
-        }
+    if (window && !IsRunInProgress() && ReadLogForIdleGraph(*window)) {
+        QPointer<CConvergenceGraphWindow> target(window);
+        QMetaObject::invokeMethod(
+            window, [target] { if (target) target->Command(kGraphOptionsCommand); }, Qt::QueuedConnection);
     }
     QApplication::restoreOverrideCursor();
     UpdateRunButtons();
@@ -151,6 +140,50 @@ long long GraphButton() {
 }
 
 }  // namespace
+
+int ReadLogForIdleGraph(CConvergenceGraphWindow& window) {
+    SolverModelStore& store = SolverStore();
+    {
+        std::lock_guard<std::mutex> lock(store.graphMutex);
+        ConvergenceGraphSettings& settings = GraphSettings();
+        settings.graphType = kResidualGraph;
+        settings.includePreviousSteps = 0;
+        settings.historyQuantity = kHistoryIterations;
+    }
+    FreeSolverModelStore();
+    ResetSolverModelStore(StoreReset::EmptyTables);
+    {
+        std::lock_guard<std::mutex> lock(store.graphMutex);
+        GraphSettings().modelLoadedByGraph = 1;
+    }
+    const bool loaded = RereadTimeSteps() && ReloadConvergenceLog() &&
+                        SelectGraphStep(ConvergenceLogRows().empty() ? 0 : ConvergenceLogRows().back().step);
+    if (!loaded) {
+        FinishAnalysis(0);
+        return 0;
+    }
+    // What the window shows is the run's or nothing yet: Update waits until the options have drawn.
+    pellora::EnableMenuItem(window.Menu(), kGraphUpdateCommand, false);
+    return 1;
+}
+
+void RunLists::Attach(Dialog* dialog) {
+    iterations.Attach(dialog, IDC_ITERATION_LIST);
+    steps.Attach(dialog, IDC_STEP_LIST);
+    balance.Attach(dialog, IDC_BALANCE_LIST);
+}
+
+void RunLists::Reset() {
+    iterations.Reset();
+    steps.Reset();
+    balance.Reset();
+}
+
+void RefreshConvergenceLogAvailable() {
+    const std::string base = GetPathWithoutExtension(SolverStore().currentDataFile);
+    SolverApp().convergenceLogAvailable =
+        !base.empty() && FileExists(base + LoadProgramString(kConvergenceExtensionText));
+}
 
 void RunListBuffer::Attach(Dialog* dialog, int listId) {
     dialog_ = dialog && dialog->hasItem(listId) ? dialog : nullptr;
@@ -190,19 +223,21 @@ void ShowRunFileNames() {
     const SolveInfoReference& info = store.solveInfo;
     const InitialConditionFileSet set =
         ClassifyInitialConditionFiles(info.initialHeadFile, info.materialPropertyFile, info.pwpFile);
-    SetLabel(*dialog, 157, LoadProgramString(kDataFileLabel));
-    SetLabel(*dialog, 158, FormatFileTitle(store.currentDataFile));
-    SetLabel(*dialog, 159, LoadProgramString(kHeadFileLabel));
-    SetLabel(*dialog, 160, FormatFileTitle(info.initialHeadFile));
-    SetLabel(*dialog, 161, LoadProgramString(set == InitialConditionFileSet::HeadAndK ? kKFromLabel : kPwpFileLabel));
+    SetLabel(*dialog, IDC_DATA_FILE_LABEL, LoadProgramString(kDataFileLabel));
+    SetLabel(*dialog, IDC_DATA_FILE_NAME, FormatFileTitle(store.currentDataFile));
+    SetLabel(*dialog, IDC_HEAD_FILE_LABEL, LoadProgramString(kHeadFileLabel));
+    SetLabel(*dialog, IDC_HEAD_FILE_NAME, FormatFileTitle(info.initialHeadFile));
+    SetLabel(*dialog, IDC_THIRD_FILE_LABEL,
+             LoadProgramString(set == InitialConditionFileSet::HeadAndK ? kKFromLabel : kPwpFileLabel));
     std::string third = LoadProgramString(kNoFileText);
     if (set == InitialConditionFileSet::HeadAndK)
         third = FormatFileTitle(info.materialPropertyFile);
     else if (set == InitialConditionFileSet::PwpOnly || set == InitialConditionFileSet::HeadAndPwp)
         third = FormatFileTitle(info.pwpFile);
-    SetLabel(*dialog, 162, third);
-    SetLabel(*dialog, 203, LoadProgramString(kStartStepLabel));
-    SetLabel(*dialog, 204, info.startStep > 0 ? std::to_string(info.startStep) : LoadProgramString(kSteadyStartText));
+    SetLabel(*dialog, IDC_THIRD_FILE_NAME, third);
+    SetLabel(*dialog, IDC_START_STEP_LABEL, LoadProgramString(kStartStepLabel));
+    SetLabel(*dialog, IDC_START_STEP_VALUE,
+             info.startStep > 0 ? std::to_string(info.startStep) : LoadProgramString(kSteadyStartText));
 }
 
 void UpdateRunButtons() {
@@ -228,17 +263,13 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
     SolverAppState& app = SolverApp();
     switch (event.message) {
         case DialogMessage::Init:
-            g_iterations.Attach(&dialog, kIterationList);
-            g_steps.Attach(&dialog, kStepList);
-            g_balance.Attach(&dialog, kBalanceList);
-            if (dialog.hasItem(kIterationList)) dialog.list(kIterationList).setTabStops({30, 60, 120});
-            if (dialog.hasItem(kStepList)) dialog.list(kStepList).setTabStops({60, 124});
-            g_iterations.Reset();
-            g_steps.Reset();
-            g_balance.Reset();
+            Lists().Attach(&dialog);
+            if (dialog.hasItem(IDC_ITERATION_LIST)) dialog.list(IDC_ITERATION_LIST).setTabStops({30, 60, 120});
+            if (dialog.hasItem(IDC_STEP_LIST)) dialog.list(IDC_STEP_LIST).setTabStops({60, 124});
+            Lists().Reset();
             return 1;
         case DialogMessage::Destroy:
-            for (RunListBuffer* buffer : {&g_iterations, &g_steps, &g_balance}) buffer->Attach(nullptr, 0);
+            Lists().Attach(nullptr);
             return 1;
         case DialogMessage::Close:
             // The dialog is the window's whole client area: it goes only with the window.
@@ -254,28 +285,27 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
     }
     switch (event.id) {
         case kAppendIterationLineCommand:
-            AppendAndFlush(g_iterations, event.text);
+            AppendAndFlush(Lists().iterations, event.text);
             return 1;
         case kAppendStepLineCommand:
-            AppendAndFlush(g_steps, event.text);
+            AppendAndFlush(Lists().steps, event.text);
             return 1;
         case kAppendBalanceLineCommand:
-            AppendAndFlush(g_balance, event.text);
+            AppendAndFlush(Lists().balance, event.text);
             return 1;
         case kResetListsCommand:
-            if (g_iterations.ShownCount() > kListTrimCount) g_iterations.Reset();
-            if (g_steps.ShownCount() > kListTrimCount) g_steps.Reset();
+            if (Lists().iterations.ShownCount() > kListTrimCount) Lists().iterations.Reset();
+            if (Lists().steps.ShownCount() > kListTrimCount) Lists().steps.Reset();
             UpdateRunButtons();  // the drivers clear the halt flag at a new step
             return 1;
         case kFlushListsCommand:
-            for (int id : {kIterationList, kStepList, kBalanceList}) {
+            for (int id : {IDC_ITERATION_LIST, IDC_STEP_LIST, IDC_BALANCE_LIST}) {
                 if (!dialog.hasItem(id)) continue;
                 dialog.list(id).setRedraw(false);
                 dialog.list(id).setRedraw(true);
             }
             return 1;
         case kRunProgressTimer:
-            g_timerTicks = 0;
             dialog.setTimer(kRunProgressTimer, event.lParam > 0 ? static_cast<int>(event.lParam) : 500,
                             [](Dialog& d, int) { TickRunningIcon(d); });
             return 1;
@@ -301,33 +331,35 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
         }
         case kStopIconCommand:
             dialog.stopTimer(kRunProgressTimer);
-            dialog.label(kRunningIcon).setImage("PELLORA2_RUNNING2");
+            dialog.label(IDC_RUNNING_ICON).setImage("PELLORA2_RUNNING2");
             return 1;
         case kDataFileOpenedCommand:
             DataFileOpened(dialog);
             return 1;
         case kClearDataFileCommand:
             SolverStore().currentDataFile.clear();
-            SetLabel(dialog, 157, "");
-            SetLabel(dialog, 158, "");
+            Lists().Reset();
+            SetLabel(dialog, IDC_DATA_FILE_LABEL, "");
+            SetLabel(dialog, IDC_DATA_FILE_NAME, "");
             UpdateRunButtons();
             return 1;
         case kClearHeadFileCommand:
             SolverStore().solveInfo.initialHeadFile.clear();
-            SetLabel(dialog, 159, "");
-            SetLabel(dialog, 160, "");
+            SetLabel(dialog, IDC_HEAD_FILE_LABEL, "");
+            SetLabel(dialog, IDC_HEAD_FILE_NAME, "");
             return 1;
         case kClearThirdFileCommand:
             SolverStore().solveInfo.pwpFile.clear();
-            SetLabel(dialog, 161, "");
-            SetLabel(dialog, 162, "");
+            SetLabel(dialog, IDC_THIRD_FILE_LABEL, "");
+            SetLabel(dialog, IDC_THIRD_FILE_NAME, "");
             return 1;
         case kClearStartStepCommand:
-            SetLabel(dialog, 203, "");
-            SetLabel(dialog, 204, "");
+            SetLabel(dialog, IDC_START_STEP_LABEL, "");
+            SetLabel(dialog, IDC_START_STEP_VALUE, "");
             return 1;
         case kCoupledStartDialogCommand:
             if (IsRunInProgress()) return 1;
+            ForgetModelLoadedByGraph();
             if (StartAnalysis(kCoupledStartCommand) == 0) GiveUpStart();
             return 1;
         default:
@@ -344,7 +376,7 @@ Dialog* CreateRunDialog(int templateId) {
     app.runDialog = dialog;
     app.runTemplate = templateId;
     app.runDialogBridge = dialog->bridge();
-    InstallRunDialogBridge(app.runDialogBridge.get());
+    InstallRunDialogBridge(app.runDialogBridge);
     app.mainWindow->FitRunDialog();
     UpdateRunButtons();
     return dialog;

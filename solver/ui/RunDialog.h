@@ -8,9 +8,10 @@
 
 #include "platform/core/UiBridge.h"
 #include "platform/qt/Dialog.h"
+#include "resources/solve/SolveIds.h"
 
-inline constexpr int kRunTemplateWithSteps = 103;
-inline constexpr int kRunTemplate = 110;
+inline constexpr int kRunTemplateWithSteps = IDD_RUN_WITH_STEPS;
+inline constexpr int kRunTemplate = IDD_RUN;
 
 // Dialog commands beyond those of the calculation thread (solver/RunBridge.h).
 enum RunDialogFileCommand : int {
@@ -38,6 +39,13 @@ private:
     int listId_ = 0;
 };
 
+// The three lists' buffers; they outlive the dialog, which is re-created (the program's state keeps them).
+struct RunLists {
+    RunListBuffer iterations, steps, balance;
+    void Attach(pellora::Dialog* dialog);
+    void Reset();
+};
+
 long long RunDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 // Creates the dialog from `templateId` in the main window and installs its bridge for the
@@ -46,6 +54,13 @@ pellora::Dialog* CreateRunDialog(int templateId);
 // Re-creates the dialog in the other layout when the data file just read needs it. 1 when re-created.
 int SwitchRunDialogTemplate();
 void UpdateRunButtons();
+// Reads the convergence log for a graph window when no run is in progress (the model store is read
+// again for it, and freed when the window closes), and greys the window's Update until Graph Options has
+// drawn from it. 1, or 0 after a message (the run state is then ended).
+class CConvergenceGraphWindow;
+int ReadLogForIdleGraph(CConvergenceGraphWindow& window);
+// Whether the current data file has a convergence log beside it now (after an open and after a run).
+void RefreshConvergenceLogAvailable();
 void ShowRunFileNames();
 // The file name with its extension; "(none)" for an empty path.
 std::string FormatFileTitle(const std::string& path);

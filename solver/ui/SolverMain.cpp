@@ -95,7 +95,7 @@ bool OpenSolverWindows() {
     app.mainWindowBridge = std::make_shared<pellora::QtUiBridge>(window, [](const pellora::UiMessage& m) {
         return SolverWindowProc(SolverMessage{CalcThreadMessageId(), m.command, m.value, {}});
     });
-    InstallMainWindowBridge(app.mainWindowBridge.get());
+    InstallMainWindowBridge(app.mainWindowBridge);
 
     SolverModelStore& store = SolverStore();
     store.currentDataFile.clear();
@@ -128,6 +128,7 @@ bool OpenSolverWindows() {
     window->show();
     app.runDialog->show();
     window->FitRunDialog();
+    window->RestorePlacement();
     ShowSplash(window, kSolverSplashBitmap, 4);
     ShowSplash(window, kSolverSplashBitmap, 3);
     SetSolverWindowTitle();
@@ -137,7 +138,10 @@ bool OpenSolverWindows() {
 
 void CloseSolverWindows() {
     SolverAppState& app = SolverApp();
-    if (app.mainWindow) app.mainWindow->StopRunAndWait();
+    if (app.mainWindow) {
+        app.mainWindow->StopRunAndWait();
+        app.mainWindow->SavePlacement();
+    }
     if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->close();
     SetGraphWindowClosedHandler(nullptr);
     InstallGraphWindowCloser(nullptr);

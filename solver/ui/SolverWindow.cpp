@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -215,6 +216,8 @@ bool IsRunInProgress() {
 
 long long SolverWindowProc(const SolverMessage& message) {
     SolverAppState& app = SolverApp();
+    // A message box names a system error only when something this message started has failed.
+    errno = 0;
     if (DeferLinkMessage(message)) return 0;
     if (message.message == kReplayHeldMessage) return 0;
     if (message.message == CalcThreadMessageId()) {
@@ -261,6 +264,8 @@ long long SendSolverCommand(int command, long long lParam) {
 void HandleCalcThreadMessage(int code, long long lParam) {
     SolverAppState& app = SolverApp();
     if (code == kCalcThreadRedrawGraph) {
+        // However many requests the thread made meanwhile, one redraw shows the latest state.
+        if (!TakeGraphRedrawRequest()) return;
         if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->Redraw();
         return;
     }
@@ -270,6 +275,15 @@ void HandleCalcThreadMessage(int code, long long lParam) {
     FinishAnalysis(result);
     const pellora::LinkEndpointId self = app.endpoint ? app.endpoint->Id() : 0;
     pellora::BroadcastLinkMessage(SolverMessageId(kRefreshMessageText), self, 0);
+    // The run has written its convergence log: the Graph button can show it now, and a graph window
+    // kept open reads it, as the Graph button would, instead of its run's data, which are gone.
+    RefreshConvergenceLogAvailable();
+    if (CConvergenceGraphWindow* graph = OpenGraphWindow()) {
+        const bool steady = SolverStore().analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
+        if (steady || !app.convergenceLogAvailable || !ReadLogForIdleGraph(*graph))
+            pellora::EnableMenuItem(graph->Menu(), kGraphUpdateCommand, false);  // nothing left to draw again
+    }
+    UpdateRunButtons();
     SendRunDialogCommand(kAppendIterationLineCommand, 0, LoadProgramString(kDoneText));
     SendRunDialogCommand(kFlushListsCommand);
     if (app.launcher) pellora::PostLinkMessage(app.launcher, SolverMessageId(kResolvedMessageText), 0, 0);
@@ -319,31 +333,68 @@ void UpdateSolverMenus() {
     const bool computing = IsComputing();
     const bool loaded = store.fileLoaded != 0;
     const bool coupled = IsCoupledType(store.analysis.analysisType);
-    const bool steady = store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
-    QMenuBar* menu = app.mainWindow->Menu();
-    if (menu) {
-        pellora::EnableMenuItem(menu, kNewCommand, !computing && loaded && !coupled);
-        pellora::EnableMenuItem(menu, kOpenDataFileCommand, !computing && !coupled);
-        pellora::EnableMenuItem(menu, kOpenInitialConditionsCommand, !computing && loaded && !steady);
-        pellora::EnableMenuItem(menu, kExitCommand, !computing && !coupled);
-        pellora::EnableMenuItem(menu, kStartTimeCommand, !computing && loaded && !coupled && !steady);
-    }
+    app.mainWindow->RefreshCommands();
     SetSolverWindowTitle();
 }
 
-CSolverMainWindow::CSolverMainWindow() {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+namespace {
+// The run states the menu's enabled tests read.
+struct MenuState {
+    bool computing, loaded, coupled, steady;
+};
+MenuState CurrentMenuState() {
+    const SolverModelStore& store = SolverStore();
+    return {IsComputing(), store.fileLoaded != 0, IsCoupledType(store.analysis.analysisType),
+            store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState)};
+}
+}  // namespace
+
+CSolverMainWindow::CSolverMainWindow()
+    : pellora::Frame("Solver", nullptr,
+                     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint) {
     client_ = new QWidget(this);
     setCentralWidget(client_);
-    if (auto menu = pellora::FindMenuTemplate("PELLORA2")) {
-        menu_ = pellora::BuildMenuBar(*menu, this, [](int command) { PostSolverCommand(command); });
-        setMenuBar(menu_);
-        InstallMenuHelp(menu_);
-    }
+    AddCommands();
+    if (QMenuBar* menu = InstallMenu("PELLORA2")) InstallMenuHelp(menu);
+    SetCloseGuard([] {
+        if (!IsComputing()) return true;
+        QApplication::beep();
+        return false;
+    });
+    SetCloseHandler([this] { Closing(); });
 }
 
 CSolverMainWindow::~CSolverMainWindow() = default;
+
+// The menu's commands are handled as the window's messages, after what is queued already: during a
+// run they are held like every other request (DeferLinkMessage).
+void CSolverMainWindow::AddCommands() {
+    pellora::CommandTable& table = Commands();
+    auto post = [](int command) { return [command] { PostSolverCommand(command); }; };
+    table.Add(IDM_NEW, post(IDM_NEW), [] {
+        const MenuState s = CurrentMenuState();
+        return !s.computing && s.loaded && !s.coupled;
+    });
+    table.Add(IDM_OPEN_DATA_FILE, post(IDM_OPEN_DATA_FILE), [] {
+        const MenuState s = CurrentMenuState();
+        return !s.computing && !s.coupled;
+    });
+    table.Add(IDM_START_TIME, post(IDM_START_TIME), [] {
+        const MenuState s = CurrentMenuState();
+        return !s.computing && s.loaded && !s.coupled && !s.steady;
+    });
+    table.Add(IDM_OPEN_INITIAL_CONDITIONS, post(IDM_OPEN_INITIAL_CONDITIONS), [] {
+        const MenuState s = CurrentMenuState();
+        return !s.computing && s.loaded && !s.steady;
+    });
+    table.Add(IDM_EXIT, post(IDM_EXIT), [] {
+        const MenuState s = CurrentMenuState();
+        return !s.computing && !s.coupled;
+    });
+    table.Add(IDM_HELP_TOPICS, post(IDM_HELP_TOPICS));
+    table.Add(IDM_USING_HELP, post(IDM_USING_HELP));
+}
 
 void CSolverMainWindow::FitRunDialog() {
     pellora::Dialog* dialog = SolverApp().runDialog;
@@ -368,23 +419,23 @@ void CSolverMainWindow::StopRunAndWait() {
     FinishAnalysis(0);
 }
 
-void CSolverMainWindow::closeEvent(QCloseEvent* event) {
+void CSolverMainWindow::Closing() {
     SolverAppState& app = SolverApp();
-    // A batch run cut short has not written its results.
+    // A stopped run whose thread has not ended yet: a batch run cut short has not written its results.
     if (app.exitWhenDone && SolverRun().thread.joinable()) app.exitCode = 1;
     StopRunAndWait();
     app.closing = true;
+    if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->close();
     CloseAllHelp();
     FreeSolverModelStore();
-    event->accept();
     pellora::PostQuit(app.exitCode);
 }
 
 void CSolverMainWindow::ShowRunningIcon(bool running) {
     pellora::Dialog* dialog = SolverApp().runDialog;
-    if (!dialog || !dialog->hasItem(1002)) return;
+    if (!dialog || !dialog->hasItem(IDC_RUNNING_ICON)) return;
     if (!running) dialog->stopTimer(kRunProgressTimer);
-    dialog->label(1002).setImage(running ? "PELLORA2_RUNNING" : "PELLORA2_RUNNING2");
+    dialog->label(IDC_RUNNING_ICON).setImage(running ? "PELLORA2_RUNNING" : "PELLORA2_RUNNING2");
 }
 
 void CSolverMainWindow::SwitchRunDialogTemplate() {

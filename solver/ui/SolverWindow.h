@@ -4,14 +4,16 @@
 // other programs, the calculation thread's finish, its own requests) goes through SolverWindowProc on
 // the user-interface thread.
 
-#include <QMainWindow>
+#include "platform/qt/Frame.h"
 
 #include <memory>
 #include <string>
 
 #include "platform/core/LinkEndpoint.h"
 #include "platform/core/UiBridge.h"
+#include "resources/solve/SolveIds.h"
 #include "solver/RunWindow.h"
+#include "solver/ui/RunDialog.h"
 
 namespace pellora {
 class Dialog;
@@ -27,14 +29,14 @@ inline constexpr unsigned kReplayHeldMessage = 0;    // no message: only lets he
 // Commands of the main window.
 enum SolverCommand : int {
     kExitRequestCommand = 101,
-    kNewCommand = 102,
-    kOpenDataFileCommand = 105,
-    kOpenInitialConditionsCommand = 106,
-    kExitCommand = 110,
-    kHelpTopicsCommand = 112,
+    kNewCommand = IDM_NEW,
+    kOpenDataFileCommand = IDM_OPEN_DATA_FILE,
+    kOpenInitialConditionsCommand = IDM_OPEN_INITIAL_CONDITIONS,
+    kExitCommand = IDM_EXIT,
+    kHelpTopicsCommand = IDM_HELP_TOPICS,
     kOpenAndReadCommand = 120,
-    kStartTimeCommand = 124,  // the stress partner's start step in lParam, or the Start Time dialog
-    kUsingHelpCommand = 40001,
+    kStartTimeCommand = IDM_START_TIME,  // the stress partner's start step in lParam, or the Start Time dialog
+    kUsingHelpCommand = IDM_USING_HELP,
 };
 
 // String ids of the main window's texts and of the link messages in the solver's table.
@@ -84,6 +86,8 @@ struct SolverAppState {
     bool closing = false;
     int exitCode = 0;
     std::unique_ptr<pellora::LinkEndpoint> endpoint;
+    RunLists runLists;
+    int lastInitialConditionFileType = 0;  // offered again at the next Open Initial Conditions
 };
 SolverAppState& SolverApp();
 
@@ -112,13 +116,15 @@ void UpdateSolverMenus();
 // The solver's start-up picture.
 inline constexpr int kSolverSplashBitmap = 4505;
 
-class CSolverMainWindow : public QMainWindow, public CRunWindow {
+// The main window: a frame whose menu commands go through its command table (their enabled states
+// follow the run state, as UpdateSolverMenus asks), whose place on the screen is kept in the profile,
+// and which cannot be closed while a run computes (Stop first, as Exit is greyed then).
+class CSolverMainWindow : public pellora::Frame, public CRunWindow {
 public:
     CSolverMainWindow();
     ~CSolverMainWindow() override;
 
     QWidget* DialogParent() const { return client_; }
-    QMenuBar* Menu() const { return menu_; }
     // Sizes the window around the run dialog.
     void FitRunDialog();
     // Stops a run in progress and waits for its thread, so that nothing of the run outlives the window.
@@ -132,12 +138,11 @@ public:
     void ShowRunEnded() override;
     void ShowInitialConditionFiles() override;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
+    void AddCommands();
+    void Closing();
+
     QWidget* client_ = nullptr;
-    QMenuBar* menu_ = nullptr;
     QSocketNotifier* linkNotifier_ = nullptr;
     friend bool OpenSolverWindows();
 };

@@ -39,7 +39,7 @@ inline constexpr const char* kTestDialogs = R"JSON({
         { "kind": "radio", "id": 411, "text": "Days", "rect": [60, 80, 40, 10], "style": ["group"] },
         { "kind": "radio", "id": 412, "text": "Hours", "rect": [60, 92, 40, 10] },
         { "kind": "combo", "id": 202, "rect": [7, 115, 120, 60], "style": ["droplist", "vscroll"] },
-        { "kind": "combo", "id": 203, "rect": [130, 115, 80, 60], "style": ["dropdown", "sort"] },
+        { "kind": "combo", "id": 203, "rect": [130, 115, 80, 60], "style": ["sort"] },
         { "kind": "listbox", "id": 600, "rect": [110, 58, 100, 40], "style": ["sort", "nointegral", "border"] },
         { "kind": "listbox", "id": 601, "rect": [160, 100, 50, 12], "style": ["multiple", "border"] },
         { "kind": "button", "id": 1, "text": "OK", "rect": [60, 140, 50, 14], "style": ["default"] },

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/qt/ImageResources.h"
@@ -111,7 +112,6 @@ TEST_F(DialogTest, UserActionsNotifyTheProcedureAndChangesByCodeDoNot) {
     EXPECT_TRUE(r.Commands().empty());
 
     r.Clear();
-    d->button(1001).click();  // not a button: nothing
     d->check(220).click();
     d->list(600).choose(0);
     d->list(600).doubleClick(1);
@@ -178,20 +178,35 @@ TEST_F(DialogTest, RadioButtonsGroupAsTheTemplateGroupsThem) {
     delete d;
 }
 
-TEST_F(DialogTest, HandlesOnMissingControlsOrOtherKindsDoNothing) {
+// A handle on a control the template does not give the dialog, or on one of another kind, is a fault
+// of the dialog's code: the test build stops at once and names both.
+TEST_F(DialogTest, HandlesOnMissingControlsOrOtherKindsStopTheTestBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        std::function<void(Dialog&)> ask;
+        const char* said;
+    } cases[] = {
+        {[](Dialog& d) { d.list(999).count(); }, "dialog 300: a list handle on control 999, which the dialog does not have"},
+        {[](Dialog& d) { d.edit(999).text(); }, "dialog 300: a edit handle on control 999, which the dialog does not have"},
+        {[](Dialog& d) { d.list(1001).append("x"); }, "dialog 300: a list handle on control 1001, which is a edit"},
+        {[](Dialog& d) { d.combo(600).count(); }, "dialog 300: a combo handle on control 600, which is a listbox"},
+        {[](Dialog& d) { d.button(1001).click(); }, "dialog 300: a button handle on control 1001, which is a edit"},
+        {[](Dialog& d) { d.check(1).isChecked(); }, "dialog 300: a check handle on control 1, which is a button"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(
+            {
+                Dialog* d = Dialog::Create(300, nullptr, nullptr, DialogMode::Modal);
+                c.ask(*d);
+            },
+            c.said);
+    }
+    // Indices out of range are the data's business, not a wiring fault: they give empty results.
     Dialog* d = Dialog::Create(300, nullptr, nullptr, DialogMode::Modal);
     EXPECT_FALSE(d->hasItem(999));
-    EXPECT_FALSE(d->list(999).exists());
-    EXPECT_EQ(d->list(999).append("x"), -1);
-    EXPECT_EQ(d->list(999).count(), 0);
-    EXPECT_EQ(d->edit(999).text(), "");
-    d->edit(999).setText("x");
-    d->button(999).click();
-    EXPECT_FALSE(d->check(999).isChecked());
-    EXPECT_EQ(d->list(1001).append("x"), -1);  // an edit is not a list
-    EXPECT_EQ(d->combo(600).count(), 0);
     EXPECT_EQ(d->list(600).itemText(5), "");
     EXPECT_FALSE(d->list(600).remove(0));
+    EXPECT_EQ(d->combo(202).itemText(-1), "");
     delete d;
 }
 

@@ -69,7 +69,7 @@ protected:
         CurrentSoilModel()->RunState() = SoilRunState{};
         ASSERT_EQ(SetUpHydraulicBoundaries(), 1);
         ASSERT_EQ(SetUpThermalBoundaries(), 1);
-        previous = InstallRunDialogBridge(&bridge);
+        previous = InstallRunDialogBridge(BorrowedBridge(bridge));
     }
     void TearDown() override {
         InstallRunDialogBridge(previous);
@@ -85,7 +85,7 @@ protected:
     double Value(int node) { return Store().nodes[static_cast<std::size_t>(node - 1)].hydraulicValue; }
 
     LineBridge bridge;
-    pellora::UiBridge* previous = nullptr;
+    std::shared_ptr<pellora::UiBridge> previous;
 };
 
 TEST_F(BoundaryReviewTest, FluxNodeUnderPressureBecomesAHeadNodeAtItsElevation) {

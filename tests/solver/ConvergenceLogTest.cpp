@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(AllocateSolverTable(s.waterStatus, n));
         for (std::size_t i = 0; i < n; ++i) s.waterStatus[i] = EquationStatus::Free;
         s.waterStatus[5] = EquationStatus::NoEquation;  // left out of every sum
-        previousBridge = InstallRunDialogBridge(&bridge);
+        previousBridge = InstallRunDialogBridge(BorrowedBridge(bridge));
         SolverRunState& run = SolverRun();
         run.haltState = HaltState::Iterate;
         run.iteration = run.review = 0;
@@ -76,7 +76,7 @@ protected:
     }
 
     RecordingBridge bridge;
-    pellora::UiBridge* previousBridge = nullptr;
+    std::shared_ptr<pellora::UiBridge> previousBridge;
 };
 
 TEST_F(ConvergenceLogTest, LogOfASteadyRunWithTwoPassesAndAnUnconvergedOne) {

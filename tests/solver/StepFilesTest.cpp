@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         SolverRunTest::SetUp();
         ASSERT_EQ(LoadCopy("steady_two_quads.qnd"), 1);
-        previous = InstallRunDialogBridge(&bridge);
+        previous = InstallRunDialogBridge(BorrowedBridge(bridge));
     }
     void TearDown() override {
         InstallRunDialogBridge(previous);
@@ -56,7 +56,7 @@ protected:
     }
 
     LineBridge bridge;
-    pellora::UiBridge* previous = nullptr;
+    std::shared_ptr<pellora::UiBridge> previous;
 };
 
 TEST_F(StepFilesTest, LockFileTakesTheDataFileNameWithItsOwnExtension) {

@@ -121,7 +121,7 @@ TEST_F(InitialConditionDialogsTest, StartTimeOffersEveryStepWithWhetherItsHeadFi
     WriteStepFile("qm", 2);  // a material-property file alone does not count
     QPointer<Dialog> dialog = CreateStartTimeDialog(Main());
     ASSERT_TRUE(dialog);
-    auto steps = dialog->combo(kStartStepCombo);
+    auto steps = dialog->combo(IDC_START_STEP_COMBO);
     ASSERT_EQ(steps.count(), 3);
     EXPECT_EQ(steps.itemText(0), " 1           8.6400E+04           8.6400E+04      Yes");
     EXPECT_EQ(steps.itemText(1), " 2           8.6400E+04           1.7280E+05      No");
@@ -134,8 +134,8 @@ TEST_F(InitialConditionDialogsTest, StartTimeOffersEveryStepWithWhetherItsHeadFi
     ASSERT_EQ(SetStartStep(3), 0);
     SolverStore().timeSteps.Free();
     dialog = CreateStartTimeDialog(Main());
-    EXPECT_EQ(dialog->combo(kStartStepCombo).count(), 3);
-    EXPECT_EQ(dialog->combo(kStartStepCombo).currentIndex(), 2);
+    EXPECT_EQ(dialog->combo(IDC_START_STEP_COMBO).count(), 3);
+    EXPECT_EQ(dialog->combo(IDC_START_STEP_COMBO).currentIndex(), 2);
     dialog->dispose();
 }
 
@@ -172,7 +172,7 @@ TEST_F(InitialConditionDialogsTest, StartTimeOkSetsTheStepAndItsDefaultFilesOrWa
         SetStartStep(1);
         sink->Clear();
         QPointer<Dialog> dialog = CreateStartTimeDialog(Main());
-        dialog->combo(kStartStepCombo).choose(c.choose);
+        dialog->combo(IDC_START_STEP_COMBO).choose(c.choose);
         dialog->button(c.button).click();
         EXPECT_TRUE(dialog->isEnded());
         EXPECT_EQ(dialog->endCode(), c.button);
@@ -204,7 +204,7 @@ TEST_F(InitialConditionDialogsTest, MenuOffersBothDialogsOnlyForAnIdleTransientF
     WriteStepFile("qh", 1);
     WriteStepFile("qm", 1);
     DriveModalDialog(kStartTimeTemplate, [](Dialog& dialog) {
-        dialog.combo(kStartStepCombo).choose(1);
+        dialog.combo(IDC_START_STEP_COMBO).choose(1);
         dialog.button(pellora::IDOK).click();
     });
     ASSERT_TRUE(pellora::TriggerMenuItem(menu, kStartTimeCommand));
@@ -213,7 +213,7 @@ TEST_F(InitialConditionDialogsTest, MenuOffersBothDialogsOnlyForAnIdleTransientF
 
     // Open Initial Conditions from the menu: Clear All and OK empty the names.
     DriveModalDialog(kOpenInitialConditionsTemplate, [](Dialog& dialog) {
-        dialog.button(kClearAllButton).click();
+        dialog.button(IDC_CLEAR_ALL).click();
         dialog.button(pellora::IDOK).click();
     });
     ASSERT_TRUE(pellora::TriggerMenuItem(menu, kOpenInitialConditionsCommand));
@@ -260,7 +260,7 @@ TEST_F(InitialConditionDialogsTest, StressPartnersStartStepSetsTheStepWithoutThe
     // Without a partner the step is the user's to choose.
     SolverApp().partner = 0;
     DriveModalDialog(kStartTimeTemplate, [](Dialog& dialog) {
-        dialog.combo(kStartStepCombo).choose(1);
+        dialog.combo(IDC_START_STEP_COMBO).choose(1);
         dialog.button(pellora::IDOK).click();
     });
     EXPECT_EQ(SolverWindowProc(SolverMessage{coupling, kStressStartAtStep, 3, {}}), 1);
@@ -284,14 +284,14 @@ TEST_F(InitialConditionDialogsTest, OpenInitialConditionsOffersHeadAndPwpFilesAn
     });
 
     QPointer<Dialog> dialog = CreateOpenInitialConditionsDialog(Main());
-    auto type = dialog->combo(kFileTypeCombo);
+    auto type = dialog->combo(IDC_FILE_TYPE_COMBO);
     ASSERT_EQ(type.count(), 2);
     EXPECT_EQ(type.itemText(0), "Head");
     EXPECT_EQ(type.itemText(1), "ZELMAR PWP");
     EXPECT_EQ(type.currentIndex(), 0);
     auto shown = [&] {
-        return std::vector<std::string>{dialog->label(kHeadFileText).text(), dialog->label(kKFileText).text(),
-                                        dialog->label(kPwpFileText).text()};
+        return std::vector<std::string>{dialog->label(IDC_HEAD_FILE_TEXT).text(), dialog->label(IDC_K_FILE_TEXT).text(),
+                                        dialog->label(IDC_PWP_FILE_TEXT).text()};
     };
     using Shown = std::vector<std::string>;
     EXPECT_EQ(shown(), (Shown{"cover.qh01", "cover.qm01", "(none)"}));  // the defaults of start step 2
@@ -300,17 +300,17 @@ TEST_F(InitialConditionDialogsTest, OpenInitialConditionsOffersHeadAndPwpFilesAn
     // K file along and clears the pressures; the head file of another problem clears the K file.
     type.choose(1);
     next = folder.File("cover.u01");
-    dialog->button(kOpenFileButton).click();
+    dialog->button(IDC_OPEN_FILE).click();
     EXPECT_EQ(shown(), (Shown{"cover.qh01", "(none)", "cover.u01"}));
     type.choose(0);
     next = folder.File("cover.qh01");
-    dialog->button(kOpenFileButton).click();
+    dialog->button(IDC_OPEN_FILE).click();
     EXPECT_EQ(shown(), (Shown{"cover.qh01", "cover.qm01", "(none)"}));
     next = folder.File("other.qh04");
-    dialog->button(kOpenFileButton).click();
+    dialog->button(IDC_OPEN_FILE).click();
     EXPECT_EQ(shown(), (Shown{"other.qh04", "(none)", "(none)"}));
     next.clear();  // the user cancels the chooser
-    dialog->button(kOpenFileButton).click();
+    dialog->button(IDC_OPEN_FILE).click();
     EXPECT_EQ(shown(), (Shown{"other.qh04", "(none)", "(none)"}));
 
     ASSERT_EQ(requests.size(), 4u);
@@ -330,15 +330,15 @@ TEST_F(InitialConditionDialogsTest, OpenInitialConditionsOffersHeadAndPwpFilesAn
 
     // Again from the names; a mix of heads and pressures, and OK.
     dialog = CreateOpenInitialConditionsDialog(Main());
-    dialog->combo(kFileTypeCombo).choose(1);
+    dialog->combo(IDC_FILE_TYPE_COMBO).choose(1);
     next = folder.File("cover.u01");
-    dialog->button(kOpenFileButton).click();
-    dialog->combo(kFileTypeCombo).choose(0);
+    dialog->button(IDC_OPEN_FILE).click();
+    dialog->combo(IDC_FILE_TYPE_COMBO).choose(0);
     next = folder.File("other.qh04");
-    dialog->button(kOpenFileButton).click();
+    dialog->button(IDC_OPEN_FILE).click();
     EXPECT_EQ(shown(), (Shown{"other.qh04", "(none)", "cover.u01"}));
     EXPECT_TRUE(dialog->savePng(std::string(PELLORA_TEST_OUTPUT) + "/open_initial_conditions.png"));
-    dialog->combo(kFileTypeCombo).choose(1);
+    dialog->combo(IDC_FILE_TYPE_COMBO).choose(1);
     dialog->button(pellora::IDOK).click();
     dialog->dispose();
     EXPECT_EQ(Names().initialHeadFile, folder.File("other.qh04"));
@@ -351,20 +351,20 @@ TEST_F(InitialConditionDialogsTest, OpenInitialConditionsOffersHeadAndPwpFilesAn
 
     // The type chosen last is offered again; Clear empties only that type, Clear All the rest.
     dialog = CreateOpenInitialConditionsDialog(Main());
-    EXPECT_EQ(dialog->combo(kFileTypeCombo).currentIndex(), 1);
-    dialog->button(kClearTypeButton).click();
+    EXPECT_EQ(dialog->combo(IDC_FILE_TYPE_COMBO).currentIndex(), 1);
+    dialog->button(IDC_CLEAR_TYPE).click();
     EXPECT_EQ(shown(), (Shown{"other.qh04", "(none)", "(none)"}));
-    dialog->combo(kFileTypeCombo).choose(0);
+    dialog->combo(IDC_FILE_TYPE_COMBO).choose(0);
     next = folder.File("cover.qh01");
-    dialog->button(kOpenFileButton).click();
-    dialog->combo(kFileTypeCombo).choose(0);
+    dialog->button(IDC_OPEN_FILE).click();
+    dialog->combo(IDC_FILE_TYPE_COMBO).choose(0);
     dialog->button(pellora::IDOK).click();
     dialog->dispose();
     EXPECT_EQ(RunDialog().label(161).text(), "Initial K From:");
     EXPECT_EQ(RunDialog().label(162).text(), "cover.qm01");
 
     dialog = CreateOpenInitialConditionsDialog(Main());
-    dialog->button(kClearAllButton).click();
+    dialog->button(IDC_CLEAR_ALL).click();
     EXPECT_EQ(shown(), (Shown{"(none)", "(none)", "(none)"}));
     dialog->button(pellora::IDOK).click();
     dialog->dispose();
@@ -376,9 +376,9 @@ TEST_F(InitialConditionDialogsTest, OpenInitialConditionsOffersHeadAndPwpFilesAn
 TEST_F(InitialConditionDialogsTest, StressCoupledAnalysisOffersHeadFilesOnly) {
     SolverStore().analysis.analysisType = static_cast<int>(AnalysisType::Consolidation);
     QPointer<Dialog> dialog = CreateOpenInitialConditionsDialog(Main());
-    ASSERT_EQ(dialog->combo(kFileTypeCombo).count(), 1);
-    EXPECT_EQ(dialog->combo(kFileTypeCombo).itemText(0), "Head");
-    EXPECT_EQ(dialog->combo(kFileTypeCombo).currentIndex(), 0);
+    ASSERT_EQ(dialog->combo(IDC_FILE_TYPE_COMBO).count(), 1);
+    EXPECT_EQ(dialog->combo(IDC_FILE_TYPE_COMBO).itemText(0), "Head");
+    EXPECT_EQ(dialog->combo(IDC_FILE_TYPE_COMBO).currentIndex(), 0);
     dialog->dispose();
 }
 

@@ -16,13 +16,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cerrno>
 #include <functional>
+#include <future>
 #include <set>
 #include <thread>
 
 #include "framework/TempFolder.h"
 #include "platform/core/LinkTransport.h"
 #include "platform/core/MessageSink.h"
+#include "platform/core/ProfileStore.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/Menus.h"
 #include "platform/qt/QtUiBridge.h"
@@ -93,6 +96,10 @@ protected:
         folder.Write("bad.qnd", Fixture("bad_version.qnd"));
         ASSERT_TRUE(OpenSolverWindows());
         sink->Clear();
+        // A quit that an earlier case of this process posted would end a modal dialog's loop at once;
+        // the program's own loop clears it.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
     void TearDown() override {
         SetRunPaused(false);
@@ -113,7 +120,25 @@ protected:
         return true;
     }
 
-    std::vector<std::string> Iterations() { return RunDialog().list(185).items(); }
+    std::vector<std::string> Iterations() { return RunDialog().list(IDC_ITERATION_LIST).items(); }
+
+    // Ends the modal Graph Options once it shows (it is opened by a queued command); false when it
+    // did not show.
+    bool EndGraphOptionsWhenShown(int code = pellora::IDCANCEL) {
+        bool shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* options = qobject_cast<pellora::Dialog*>(QApplication::activeModalWidget());
+            if (options && options->templateId() == IDD_GRAPH_OPTIONS && !options->isEnded()) {
+                shown = true;
+                options->end(code);
+            }
+        });
+        poll.start(5);
+        WaitFor([&] { return shown; }, 5s);
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2s);
+        return shown;
+    }
 
     // Starts a run of the open file that holds at the calculation thread's first poll.
     void StartPausedRun() {
@@ -241,14 +266,122 @@ TEST_F(SolverWindowTest, GraphButtonOpensTheGraphWindowOnceAndComesBackWhenItClo
     ASSERT_NE(OpenGraphWindow(), nullptr);
     EXPECT_EQ(Iterations().back(), "Done.");
 
-    // Idle: the log is loaded again; a steady log holds one step, too few for a history.
+    // Idle: the log is read again and Graph Options opens over the window to choose what to show. A
+    // steady log holds one step, too few for a history: no box says so before the user has chosen.
     EXPECT_EQ(SendRunDialogCommand(kGraphCommand), 1);
-    ASSERT_EQ(sink->Count(), 1u);
-    EXPECT_EQ(sink->Texts()[0].rfind("Not enough data points", 0), 0u) << sink->Texts()[0];
+    EXPECT_TRUE(EndGraphOptionsWhenShown());
+    EXPECT_EQ(sink->Count(), 0u) << sink->Texts()[0];
+    EXPECT_FALSE(pellora::IsMenuItemEnabled(OpenGraphWindow()->Menu(), kGraphUpdateCommand));
     OpenGraphWindow()->close();
     WaitFor([] { return false; }, 20ms);
     EXPECT_EQ(OpenGraphWindow(), nullptr);
     EXPECT_TRUE(RunDialog().button(kStartCommand).isEnabled());
+}
+
+// The lines of a run belong to its file: opening another file, or the same one again, starts empty.
+TEST_F(SolverWindowTest, OpeningAFileEmptiesTheRunLists) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    ResumeAndWaitForTheEnd();
+    for (const char* name : {"other.qnd", "dam.qnd"}) {
+        SCOPED_TRACE(name);
+        SendRunDialogCommand(kAppendBalanceLineCommand, 0, "1.0E-05");
+        ASSERT_FALSE(Iterations().empty());
+        ASSERT_EQ(OpenChosenDataFile(folder.File(name)), 1);
+        EXPECT_TRUE(Iterations().empty());
+        EXPECT_EQ(RunDialog().list(IDC_BALANCE_LIST).count(), 0);
+        SendRunDialogCommand(kAppendIterationLineCommand, 0, "a line of the run");
+    }
+}
+
+// A graph window kept open after the run keeps the run's last picture. The run's data are gone with it,
+// so Update cannot blank the window: after a transient run the window reads the log, as Graph would,
+// and Update redraws it; after a steady run there is nothing to draw again and Update is grey.
+TEST_F(SolverWindowTest, UpdateOnAGraphKeptOpenAfterTheRunNeverBlanksIt) {
+    folder.Write("strip.qnd", AdaptiveStrip());
+    for (const char* name : {"dam.qnd", "strip.qnd"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(OpenChosenDataFile(folder.File(name)), 1);
+        StartPausedRun();
+        RunDialog().button(kGraphCommand).click();
+        ResumeAndWaitForTheEnd();
+        CConvergenceGraphWindow* graph = OpenGraphWindow();
+        ASSERT_NE(graph, nullptr);
+        const auto& shown = graph->Chart().Chart().Shown();
+        EXPECT_TRUE(shown.Drawn());  // the run's last picture
+        EXPECT_EQ(sink->Count(), 0u) << sink->Texts()[0];
+        EXPECT_FALSE(pellora::TriggerMenuItem(graph->Menu(), kGraphUpdateCommand));
+        EXPECT_TRUE(shown.Drawn());
+        // After a transient run the log is read for the options to choose from.
+        EXPECT_EQ(ConvergenceLogRows().empty(), std::string(name) == "dam.qnd");
+        graph->close();
+        WaitFor([] { return OpenGraphWindow() == nullptr; }, 1s);
+    }
+}
+
+// The graph window opens beside the run dialog, as wide as the run dialog is high and as high, and
+// where the user last left it once it has been moved.
+TEST_F(SolverWindowTest, GraphWindowOpensBesideTheRunDialogAndThenWhereItWasLeft) {
+    pellora::InstallProfileStore(std::make_shared<pellora::MemoryProfileStore>());
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    RunDialog().button(kGraphCommand).click();
+    CConvergenceGraphWindow* graph = OpenGraphWindow();
+    ASSERT_NE(graph, nullptr);
+    const QPoint corner = RunDialog().mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(graph->pos(), corner + QPoint(20, 20));
+    EXPECT_EQ(graph->size(), QSize(RunDialog().height(), RunDialog().height()));
+
+    const QRect moved(corner + QPoint(70, 50), QSize(500, 300));
+    graph->resize(moved.size());
+    graph->move(moved.topLeft());
+    graph->close();
+    ResumeAndWaitForTheEnd();
+    SendRunDialogCommand(kGraphCommand);
+    EndGraphOptionsWhenShown();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    EXPECT_EQ(QRect(OpenGraphWindow()->pos(), OpenGraphWindow()->size()), moved);
+    pellora::InstallProfileStore(nullptr);
+}
+
+// The calculation thread asks for redraws without waiting for the window; however often it asks
+// before the window has drawn, the window draws once.
+TEST_F(SolverWindowTest, TheThreadsRedrawRequestsAreMergedAndNeverWaitForTheWindow) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    CConvergenceGraphWindow* graph = OpenConvergenceGraphWindow(SolverApp().mainWindow);
+    ASSERT_NE(graph, nullptr);
+    WaitFor([] { return false; }, 20ms);
+    const int before = graph->RedrawCount();
+    auto asking = std::async(std::launch::async, [] {
+        for (int i = 0; i < 100; ++i) RequestGraphRedraw();
+    });
+    // Nothing is handled on this thread meanwhile: a thread that waited for the window would hang here.
+    const bool returned = asking.wait_for(5s) == std::future_status::ready;
+    if (!returned) WaitFor([&] { return asking.wait_for(0ms) == std::future_status::ready; });
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(graph->RedrawCount(), before);
+    WaitFor([] { return false; }, 50ms);
+    EXPECT_EQ(graph->RedrawCount(), before + 1);
+    // A request after that redraw brings the next one.
+    RequestGraphRedraw();
+    WaitFor([] { return false; }, 50ms);
+    EXPECT_EQ(graph->RedrawCount(), before + 2);
+}
+
+// A box names a system error only when a call made for the message it answers has failed: what the
+// event loop or an earlier message left in errno is not shown.
+TEST_F(SolverWindowTest, BoxesShowNoSystemErrorLeftOverFromSomethingElse) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    CConvergenceGraphWindow* graph = OpenConvergenceGraphWindow(SolverApp().mainWindow);
+    QPointer<pellora::Dialog> options = CreateGraphOptionsDialog(*graph);
+    options->edit(IDC_STARTING_ITERATION).setText("x");
+    sink->Clear();
+    errno = EAGAIN;  // as a read of the event loop's wake-up descriptor leaves it
+    options->button(pellora::IDOK).click();
+    ASSERT_EQ(sink->Count(), 1u);
+    EXPECT_EQ(sink->Texts()[0], "Data value must be a positive integer.");
+    EXPECT_EQ(sink->Shown()[0].caption, "Error");
+    options->dispose();
 }
 
 // The graph window names the data file it shows, and a reset of the model takes the window with it,
@@ -340,7 +473,7 @@ TEST_F(SolverWindowTest, LinkRequestsDuringARunAreHeldAndHandledInOrderAfterIt) 
         << SolverStore().currentDataFile << " held " << HeldLinkMessageCount() << " " << (sink->Count() ? sink->Texts()[0] : "");
     EXPECT_EQ(HeldLinkMessageCount(), 0);
     EXPECT_FALSE(IsComputing());
-    EXPECT_EQ(Iterations().back(), "Done.");  // no second run was started
+    EXPECT_TRUE(Iterations().empty());  // no second run was started, and the first one's lines went with its file
     EXPECT_EQ(RunDialog().label(158).text(), "other.qnd");
     EXPECT_TRUE(IsDataFileLoaded());
 
@@ -360,6 +493,7 @@ TEST_F(SolverWindowTest, BetweenStopAndTheEndOfTheThreadTheModelIsLeftToTheThrea
     EXPECT_EQ(SendRunDialogCommand(kGraphCommand), 1);
     ASSERT_NE(OpenGraphWindow(), nullptr);
     ASSERT_EQ(GraphSettings().modelLoadedByGraph, 1);
+    EXPECT_TRUE(EndGraphOptionsWhenShown());
     sink->Clear();
 
     StartPausedRun();
@@ -398,7 +532,7 @@ TEST_F(SolverWindowTest, StartBeforeTheStoppedRunsFinishIsHandledIsRefused) {
     RunDialog().button(kStopCommand).click();
     ASSERT_TRUE(WaitFor([] { return !SolverRun().threadRunning.load(); }));
     ASSERT_TRUE(SolverRun().thread.joinable());
-    InstallMainWindowBridge(SolverApp().mainWindowBridge.get());
+    InstallMainWindowBridge(SolverApp().mainWindowBridge);
     SolverApp().mainWindowBridge->Post(kCalcThreadFinished, 0);
 
     for (int command : {static_cast<int>(kStartCommand), static_cast<int>(kCoupledStartDialogCommand)}) {
@@ -461,8 +595,9 @@ TEST_F(SolverWindowTest, ApplicationClosedDuringARunEndsTheSolverAfterIt) {
     EXPECT_EQ(SolverApp().exitCode, 0);
 }
 
-TEST_F(SolverWindowTest, ClosingTheWindowDuringARunStopsAndJoinsTheThreadFirst) {
-    // A batch run cut short has no results: its exit code says so.
+// The title bar's close, like Exit, is refused while a run computes; once Stop has been pressed the
+// window closes, waiting for the thread first.
+TEST_F(SolverWindowTest, ClosingTheWindowIsRefusedWhileARunComputesAndWaitsForTheStoppedThread) {
     for (const bool batch : {false, true}) {
         SCOPED_TRACE(batch ? "batch run" : "interactive run");
         TearDown();
@@ -470,12 +605,19 @@ TEST_F(SolverWindowTest, ClosingTheWindowDuringARunStopsAndJoinsTheThreadFirst) 
         ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
         SolverApp().exitWhenDone = batch;
         StartPausedRun();
-        SolverApp().mainWindow->close();
+        EXPECT_FALSE(pellora::IsMenuItemEnabled(Menu(), kExitCommand));
+        EXPECT_FALSE(SolverApp().mainWindow->close());
+        EXPECT_TRUE(SolverApp().mainWindow->isVisible());
+        EXPECT_TRUE(IsComputing());
+        EXPECT_FALSE(SolverApp().closing);
+
+        RunDialog().button(kStopCommand).click();
+        EXPECT_TRUE(SolverApp().mainWindow->close());
         EXPECT_FALSE(SolverRun().thread.joinable());
         EXPECT_FALSE(IsComputing());
         EXPECT_TRUE(SolverApp().closing);
         EXPECT_FALSE(std::filesystem::exists(folder.File("dam.lkv")));
-        EXPECT_EQ(SolverApp().exitCode, batch ? 1 : 0);
+        EXPECT_EQ(SolverApp().exitCode, 0);  // Stop ended the batch run: nothing is left to fail
     }
 }
 
@@ -555,14 +697,15 @@ TEST_F(SolverWindowTest, AdaptiveFileRunsWithTheStepListAndItsSavedStepsAreOffer
     ASSERT_EQ(sink->Count(), 0u) << sink->Texts()[0];
     for (const char* saved : {"strip.qh01", "strip.qm01", "strip.qh02", "strip.qm02", "strip.qh03"})
         EXPECT_TRUE(std::filesystem::exists(folder.File(saved))) << saved;
-    // Reopened, the file has a convergence log to show.
-    EXPECT_FALSE(RunDialog().button(kGraphCommand).isEnabled());
+    // The run has written the file's first convergence log: Graph can show it at once, and after the
+    // file is opened again.
+    EXPECT_TRUE(RunDialog().button(kGraphCommand).isEnabled());
     ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
     EXPECT_TRUE(RunDialog().button(kGraphCommand).isEnabled());
 
     // Every step's heads are saved now; step 3 starts from those of step 2.
     QPointer<pellora::Dialog> startTime = CreateStartTimeDialog(SolverApp().mainWindow);
-    auto steps = startTime->combo(kStartStepCombo);
+    auto steps = startTime->combo(IDC_START_STEP_COMBO);
     ASSERT_EQ(steps.count(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(steps.itemText(i).substr(steps.itemText(i).size() - 3), "Yes") << i;
     steps.choose(2);
