@@ -29,11 +29,12 @@
 
 // The program's page as a fresh program has it.
 inline void ResetPageState() {
+    InstallObjectSections(nullptr);
+    TheObjectSections().ResetObjects(ThePageSettings());
     ThePageSettings() = BuiltInPageSettings();
     ThePageHooks() = PageHooks{};
+    ThePictureHooks() = PictureHooks{};
     TheCustomStrings() = CCustomStrings{};
-    InstallObjectSections(nullptr);
-    TheObjectSections().ResetObjects();
     InstallProjectIdentificationSource(nullptr);
 }
 
