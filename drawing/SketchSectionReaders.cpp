@@ -78,21 +78,12 @@ int ReadSketchTextSection(DataFileLineSource& lines, const std::string& keywordL
         text.font = read.pageFont;
         float x = 0.0f, y = 0.0f, size = 0.0f;
         int orientation = 0, weight = 0, lineCount = 1, kind = 0, flag = 1;
-        if (VersionAtLeast(read.version, kTextBlockVersion)) {
+        const bool fontLines = VersionAtLeast(read.version, kTextBlockVersion);
+        if (fontLines) {
             // Files of the first versions with font lines end the line after the weight.
             if (ScanFields(first, "%d %f %f %f %d %d %d %d %d", &number, &x, &y, &size, &orientation, &weight,
                            &lineCount, &kind, &flag) < 6)
                 return lines.Fail(DataFileFault::BadValue);
-            std::string face, style;
-            if (!lines.Require(face) || !lines.Require(style)) return false;
-            TrimLeft(face);
-            SetFaceName(text.font, face);
-            int italic = text.font.italic, charSet = text.font.charSet, pitch = text.font.pitchAndFamily;
-            ScanFields(style, "%d %d %d", &italic, &charSet, &pitch);
-            if (!SetFontByte(lines, text.font.italic, italic) ||
-                !SetFontByte(lines, text.font.charSet, charSet) ||
-                !SetFontByte(lines, text.font.pitchAndFamily, pitch))
-                return false;
         } else {
             int unit = 0;
             if (ScanFields(first, "%d %f %f %f %d %d %d", &number, &x, &y, &size, &unit, &orientation,
@@ -104,6 +95,19 @@ int ReadSketchTextSection(DataFileLineSource& lines, const std::string& keywordL
             (kind != static_cast<int>(DynTextKind::Plain) &&
              kind != static_cast<int>(DynTextKind::ProjectLabel)))
             return lines.Fail(DataFileFault::OutOfRange);
+        if (fontLines) {
+            std::string face, style;
+            if (!lines.Require(face)) return false;
+            TrimLeft(face);
+            SetFaceName(text.font, face);
+            if (!lines.Require(style)) return false;
+            int italic = text.font.italic, charSet = text.font.charSet, pitch = text.font.pitchAndFamily;
+            ScanFields(style, "%d %d %d", &italic, &charSet, &pitch);
+            if (!SetFontByte(lines, text.font.italic, italic) ||
+                !SetFontByte(lines, text.font.charSet, charSet) ||
+                !SetFontByte(lines, text.font.pitchAndFamily, pitch))
+                return false;
+        }
         // The text's lines follow whatever its number, so that none of them is taken for a keyword.
         std::string joined;
         for (int i = 0; i < lineCount; ++i) {
@@ -180,15 +184,14 @@ int ReadSketchArcSection(DataFileLineSource& lines, const std::string& keywordLi
 
 int ReadAxesSection(DataFileLineSource& lines, const std::string& keywordLine,
                     const SketchSectionRead& read) {
-    std::string flagsLine, titleX, titleY, rangesLine;
     // All four lines are read even when the axes are kept, so that no title is taken for a keyword.
-    if (!lines.Require(flagsLine) || !lines.Require(titleX) || !lines.Require(titleY) ||
-        !lines.Require(rangesLine))
-        return 0;
+    std::string flagsLine, titleX, titleY, rangesLine;
     int flags[6] = {0, 0, 0, 0, 0, 1};
+    if (!lines.Require(flagsLine)) return 0;
     if (ScanFields(flagsLine, "%d %d %d %d %d %d", &flags[0], &flags[1], &flags[2], &flags[3], &flags[4],
                    &flags[5]) < 5)
         return lines.Fail(DataFileFault::BadValue);
+    if (!lines.Require(titleX) || !lines.Require(titleY) || !lines.Require(rangesLine)) return 0;
     int countX = 0, countY = 0;
     double range[4];
     if (ScanFields(rangesLine, "%d %d %lf %lf %lf %lf", &countX, &countY, &range[0], &range[1], &range[2],
