@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string FirstWord(const std::string& line) {
-    std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return std::string();
-    std::size_t end = line.find_first_of(" \t", start);
-    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 std::shared_ptr<PageFileObjectSections>& InstalledSections() {
     static std::shared_ptr<PageFileObjectSections> sections;
     return sections;
@@ -34,16 +27,8 @@ void SketchObjectSections::BeginRead(PageFileReadMode mode, ObjectOwner owner, P
 int SketchObjectSections::ReadSection(DataFileLineSource& lines, const std::string& line,
                                       PageFileReadMode mode, float version, ObjectOwner owner) {
     PELLORA_ASSERT(settings_ != nullptr, "object sections read outside BeginRead and EndRead");
-    const std::string keyword = FirstWord(line);
     const SketchSectionRead read{objects_, settings_->axes, settings_->font.font, mode, version, owner};
-    if (keyword == "TEXT") return ReadSketchTextSection(lines, line, read);
-    if (keyword == "LINE") return ReadSketchLineSection(lines, line, read);
-    if (keyword == "CIRCLE") return ReadSketchCircleSection(lines, line, read);
-    if (keyword == "ARC") return ReadSketchArcSection(lines, line, read);
-    if (keyword == "IMAGE") return ReadPictureSection(lines, line, read);
-    if (keyword == "AXIS") return ReadAxesSection(lines, line, read);
-    if (keyword == "CUSTSTRINGS") return ReadCustomStringsSection(lines, line, owner, strings_);
-    return 1;
+    return ReadSketchSection(lines, line, read, strings_);
 }
 
 void SketchObjectSections::EndRead(bool succeeded) {

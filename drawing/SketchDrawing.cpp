@@ -85,9 +85,10 @@ void DrawTexts(DeviceContext& dc, DeviceContext& measuring, const PageRect& clip
             const std::vector<std::string> lines = SplitTextLines(text);
             const int n = static_cast<int>(lines.size());
             for (int i = 0; i < n; ++i) {
+                // Lines start at the text's point; the box starts r before it, where a first
+                // character that reaches back has its ink.
                 if (horizontal)
-                    dc.TextOut(p.x - r, p.y + e.cy - (i + 1) * lineHeight,
-                               lines[static_cast<std::size_t>(i)]);
+                    dc.TextOut(p.x, p.y + e.cy - (i + 1) * lineHeight, lines[static_cast<std::size_t>(i)]);
                 else
                     dc.TextOut(p.x - (n - 1 - i) * lineHeight, p.y, lines[static_cast<std::size_t>(i)]);
             }

@@ -69,7 +69,27 @@ bool SetFontByte(DataFileLineSource& lines, std::uint8_t& field, int value) {
     return true;
 }
 
+std::string FirstWord(const std::string& line) {
+    std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) return std::string();
+    std::size_t end = line.find_first_of(" \t", start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 }  // namespace
+
+int ReadSketchSection(DataFileLineSource& lines, const std::string& line, const SketchSectionRead& read,
+                      CCustomStrings& strings) {
+    const std::string keyword = FirstWord(line);
+    if (keyword == "TEXT") return ReadSketchTextSection(lines, line, read);
+    if (keyword == "LINE") return ReadSketchLineSection(lines, line, read);
+    if (keyword == "CIRCLE") return ReadSketchCircleSection(lines, line, read);
+    if (keyword == "ARC") return ReadSketchArcSection(lines, line, read);
+    if (keyword == "IMAGE") return ReadPictureSection(lines, line, read);
+    if (keyword == "AXIS") return ReadAxesSection(lines, line, read);
+    if (keyword == "CUSTSTRINGS") return ReadCustomStringsSection(lines, line, read.owner, strings);
+    return 1;
+}
 
 int ReadSketchTextSection(DataFileLineSource& lines, const std::string& keywordLine,
                           const SketchSectionRead& read) {

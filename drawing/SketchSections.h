@@ -25,6 +25,7 @@
 
 #include <string>
 
+#include "drawing/CustomStrings.h"
 #include "drawing/PageFileModes.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
@@ -40,6 +41,11 @@ struct SketchSectionRead {
     float version;
     ObjectOwner owner;
 };
+
+// Reads the section that `line` opens, by its first word (case counts): TEXT, LINE, CIRCLE, ARC,
+// IMAGE, AXIS or CUSTSTRINGS (into `strings`). Any other line is passed over with 1.
+int ReadSketchSection(DataFileLineSource& lines, const std::string& line, const SketchSectionRead& read,
+                      CCustomStrings& strings);
 
 int ReadSketchTextSection(DataFileLineSource& lines, const std::string& keywordLine,
                           const SketchSectionRead& read);

@@ -31,13 +31,13 @@ int MeasureMultilineText(pellora::DeviceContext& dc, std::string_view text, Text
         const int lineCy = size.cx == 0 ? lineHeight : size.cy;
         if (dc.GetCharAbcWidths(line, abc)) {
             turned = true;
+            // What a line covers from its start on, and how far its first character reaches back
+            // before it: lines start at one place, so the box takes the widest of the one and the
+            // farthest of the other.
             int w = 0;
             for (const pellora::AbcWidth& c : abc) w += c.a + c.b + c.c;
-            if (!abc.empty() && abc.front().a < 0) {
-                w -= abc.front().a;
-                overhang = std::max(overhang, -abc.front().a);
-            }
             if (!abc.empty() && abc.back().c < 0) w -= abc.back().c;
+            if (!abc.empty() && abc.front().a < 0) overhang = std::max(overhang, -abc.front().a);
             width = std::max(width, w);
             height += lineCy;
         } else if (angle == 0) {
@@ -48,6 +48,7 @@ int MeasureMultilineText(pellora::DeviceContext& dc, std::string_view text, Text
             height = std::max(height, size.cy);
         }
     }
+    width += overhang;
     if (turned && angle != 0) {
         const double radians = angle / 10.0 * std::numbers::pi / 180.0;
         const double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));

@@ -17,11 +17,12 @@ struct TextExtent {
 };
 
 // The box of a text in the context's current font: the widest line by the sum of the line heights
-// (an empty line counts as one line height). With character widths (a scalable font) a line's width
-// is the sum of its characters' widths plus what its first character reaches back before the start
-// and its last reaches past the end, and the box is turned by `angle` (tenths of a degree) to the box
-// that holds it. Without them a turned text counts its lines side by side. Returns the largest
-// distance a line's first character reaches back before the line's start (0 when none does).
+// (an empty line counts as one line height). With character widths (a scalable font) a line covers
+// its characters' widths and what its last character reaches past the end; the box adds the most any
+// line's first character reaches back before the lines' common start, and is turned by `angle`
+// (tenths of a degree) to the box that holds it. Without them a turned text counts its lines side by
+// side. Returns that reach back (0 when no character reaches back): the box starts that far before
+// the lines' start.
 int MeasureMultilineText(pellora::DeviceContext& dc, std::string_view text, TextExtent& extent, int angle);
 
 // Whether the context's current font gives character widths (a scalable outline font).
