@@ -52,3 +52,22 @@ function(pellora_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# pellora_help_pages(<target> <folder>)
+# Copies the HTML pages of <folder> into the "help" folder beside the executable <target> (made in the
+# current folder), where the program's help looks for them; a page that changed is copied again at the
+# next build of the target.
+function(pellora_help_pages target folder)
+  file(GLOB pages CONFIGURE_DEPENDS ${folder}/*.html)
+  set(copies "")
+  foreach(page IN LISTS pages)
+    get_filename_component(name ${page} NAME)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/help/${name})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page} ${copy}
+      DEPENDS ${page} VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
+  add_custom_target(${target}_help DEPENDS ${copies})
+  add_dependencies(${target} ${target}_help)
+endfunction()

@@ -30,10 +30,13 @@ struct WaterContentFunctionView {
 // The smallest storage coefficient handed to the water equation.
 inline constexpr double kMinimumWaterContentSlope = 1e-15;
 
-// The pressure a choice selects: 1 p1, 2 p2, 3 their mean, any other p1.
-inline double ChooseEvaluationPressure(double p1, double p2, int choice) {
-    if (choice == 2) return p2;
-    if (choice == 3) return 0.5 * (p1 + p2);
+// Which of two pressures of a point a water content is taken at (p1 the earlier, p2 the later).
+enum class WaterContentChoice : int { First = 1, Second = 2, Mean = 3 };
+
+// The pressure a choice selects: p1, p2 or their mean; any other value p1.
+inline double ChooseEvaluationPressure(double p1, double p2, WaterContentChoice choice) {
+    if (choice == WaterContentChoice::Second) return p2;
+    if (choice == WaterContentChoice::Mean) return 0.5 * (p1 + p2);
     return p1;
 }
 
@@ -67,8 +70,8 @@ int CheckWaterContentFunction(const WaterContentFunctionView<P>& function, Owner
 
 // theta at the chosen pressure, written to `theta`. Always 1.
 template <CurveRow P>
-int EvaluateWaterContent(const WaterContentFunctionView<P>& function, double maximumSuction, double p1, double p2,
-                         int choice, double& theta) {
+int EvaluateWaterContent(const WaterContentFunctionView<P>& function, double maximumSuction, double p1,
+                         double p2, WaterContentChoice choice, double& theta) {
     double p = ChooseEvaluationPressure(p1, p2, choice);
     if (function.curveFit == static_cast<int>(WaterContentCurveFit::FredlundXing)) {
         if (p < 0.0) {
@@ -116,8 +119,8 @@ inline double WaterContentTailSlope(double firstPressure, double firstContent, d
 // m_w at the chosen pressure (from p1 and p2 of the same point), written to `slope`; at least 1e-15 and
 // never a NaN. Always 1.
 template <CurveRow P>
-int EvaluateWaterContentSlope(const WaterContentFunctionView<P>& function, double maximumSuction, double p1, double p2,
-                              int choice, double& slope) {
+int EvaluateWaterContentSlope(const WaterContentFunctionView<P>& function, double maximumSuction, double p1,
+                              double p2, WaterContentChoice choice, double& slope) {
     double p = ChooseEvaluationPressure(p1, p2, choice);
     double result = 0.0;
     if (function.curveFit == static_cast<int>(WaterContentCurveFit::FredlundXing)) {
@@ -142,8 +145,8 @@ int EvaluateWaterContentSlope(const WaterContentFunctionView<P>& function, doubl
         const P* points = function.points;
         const int n = function.pointCount;
         double theta1 = 0.0, theta2 = 0.0;
-        EvaluateWaterContent(function, maximumSuction, p1, p2, 1, theta1);
-        EvaluateWaterContent(function, maximumSuction, p1, p2, 2, theta2);
+        EvaluateWaterContent(function, maximumSuction, p1, p2, WaterContentChoice::First, theta1);
+        EvaluateWaterContent(function, maximumSuction, p1, p2, WaterContentChoice::Second, theta2);
         double thetaMean = 0.5 * (theta1 + theta2);
         double delta = p2 - p1;
         double first = points[0].x, last = points[n - 1].x;

@@ -7,8 +7,7 @@
 // model view) and returns 0 with the arrays as they were.
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
+#include <utility>
 
 #include "framework/MessageBox.h"
 #include "framework/RunningProgram.h"
@@ -27,18 +26,13 @@ inline int GlobalArrayNoAccessId() {
 template <class T>
 int ResizeGlobalArray(pellora::RecordTable<T>& array, long count) {
     if (count < 0) return 0;
-    try {
-        // Growth either succeeds or leaves the records as they were; shrinking allocates nothing.
+    // Growth either succeeds or leaves the records as they were; shrinking allocates nothing.
+    const bool resized = pellora::GrowsWithinMemory([&] {
         array.ResizeAtLeastOne(static_cast<std::size_t>(count));
         array.SetCount(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        ShowStringMessage(ViewWindowOwner(), GlobalArrayNoMemoryId());
-        return 0;
-    } catch (const std::length_error&) {
-        ShowStringMessage(ViewWindowOwner(), GlobalArrayNoMemoryId());
-        return 0;
-    }
-    return 1;
+    });
+    if (!resized) ShowStringMessage(ViewWindowOwner(), GlobalArrayNoMemoryId());
+    return resized ? 1 : 0;
 }
 
 // Copies the first `count` records of `source` into `target`, which must be empty (no block, count 0).
@@ -54,19 +48,14 @@ int DuplicateGlobalArray(const pellora::RecordTable<T>& source, long count, pell
         ShowStringMessage(ViewWindowOwner(), GlobalArrayNoAccessId());
         return 0;
     }
-    try {
+    const bool copied = pellora::GrowsWithinMemory([&] {
         pellora::RecordTable<T> copy(static_cast<std::size_t>(count));
         std::copy(source.Data(), source.Data() + count, copy.Data());
         copy.SetCount(static_cast<std::size_t>(count));
         target = std::move(copy);
-    } catch (const std::bad_alloc&) {
-        ShowStringMessage(ViewWindowOwner(), GlobalArrayNoMemoryId());
-        return 0;
-    } catch (const std::length_error&) {
-        ShowStringMessage(ViewWindowOwner(), GlobalArrayNoMemoryId());
-        return 0;
-    }
-    return 1;
+    });
+    if (!copied) ShowStringMessage(ViewWindowOwner(), GlobalArrayNoMemoryId());
+    return copied ? 1 : 0;
 }
 
 // Frees `array` and moves `other` (block and count) into its place; `other` is left empty. Returns 1.

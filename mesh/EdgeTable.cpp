@@ -120,7 +120,7 @@ int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElem
             return x.node1 < y.node1 || (x.node1 == y.node1 && x.node2 < y.node2);
         });
 
-        if (pellora::AllocationShouldFail()) throw std::bad_alloc();
+        if (AllocationShouldFail()) throw std::bad_alloc();
         std::vector<DefineEdge> merged;
         const std::size_t oldCount = reset ? 0 : m.edges.Count();
         merged.reserve(oldCount + sides.size());
@@ -154,7 +154,7 @@ int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElem
         while (r < oldCount) merged.push_back(m.edges[r++]);
 
         EdgeTable table;
-        if (!pellora::AllocateTable(table, merged.size())) throw std::bad_alloc();
+        if (!AllocateTable(table, merged.size())) throw std::bad_alloc();
         if (!merged.empty())
             std::memcpy(static_cast<void*>(table.Data()), merged.data(), merged.size() * sizeof(DefineEdge));
         table.SetCount(merged.size());
@@ -261,7 +261,7 @@ int FindEdge(long nodeA, long nodeB, std::size_t* index) {
 int InsertEdge(EdgeTable& table, const DefineEdge& row, std::size_t index) {
     const std::size_t count = table.Count();
     if (index > count) index = count;
-    if (!pellora::ReserveRecords(table, count + 1)) {
+    if (!ReserveRecords(table, count + 1)) {
         ShowStringMessage(0, kStringNotEnoughMemory);
         return 0;
     }
@@ -290,7 +290,7 @@ int SortEdgeTable() {
     const std::size_t count = m.edges.Count();
     if (count == 0) return 0;
     try {
-        if (pellora::AllocationShouldFail()) throw std::bad_alloc();
+        if (AllocationShouldFail()) throw std::bad_alloc();
         std::vector<std::size_t> order(count);
         for (std::size_t i = 0; i < count; ++i) order[i] = i;
         // Stable, so that of two rows of one side the earlier one stays the keeper.
@@ -298,7 +298,7 @@ int SortEdgeTable() {
             return RowBelowKey(m.edges[x], m.edges[y].node1, m.edges[y].node2);
         });
         EdgeTable sorted;
-        if (!pellora::AllocateTable(sorted, count)) throw std::bad_alloc();
+        if (!AllocateTable(sorted, count)) throw std::bad_alloc();
         for (std::size_t i = 0; i < count; ++i) sorted[i] = m.edges[order[i]];
         sorted.SetCount(count);
         m.edges = std::move(sorted);
@@ -477,7 +477,7 @@ int DeleteEdges(const std::size_t* rowIndexes, std::size_t count) {
     }
     for (std::size_t i = write; i < total; ++i) edges[i] = DefineEdge{};
     edges.SetCount(write);
-    pellora::ResizeTable(edges, write);  // a shrink; at least one record stays
+    ResizeTable(edges, write);  // a shrink; at least one record stays
     return 1;
 }
 

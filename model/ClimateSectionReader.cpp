@@ -121,7 +121,7 @@ int ReadClimateData(DataFileLineSource& source, const std::string& line, Climate
 
     // The old days go first; the new ones are gathered before their block is made, so that a count
     // the file does not back with lines costs no memory.
-    if (!pellora::AllocateTable(climate.days, 1)) {
+    if (!AllocateTable(climate.days, 1)) {
         ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
         climate.days.SetCount(0);
         return source.FailReported();
@@ -138,7 +138,7 @@ int ReadClimateData(DataFileLineSource& source, const std::string& line, Climate
             return fail(DataFileFault::Reported);
         }
     }
-    if (!pellora::AllocateTable(climate.days, days.size())) {
+    if (!AllocateTable(climate.days, days.size())) {
         ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
         climate.days.SetCount(0);
         return source.FailReported();

@@ -129,7 +129,7 @@ private:
         int count = 0;
         if (!Count(keywordLine, kMaxMaterialNumber, count)) return false;
         MaterialTable& materials = m_.materials;
-        if (!pellora::AllocateTable(materials, static_cast<std::size_t>(count))) return NoMemory();
+        if (!AllocateTable(materials, static_cast<std::size_t>(count))) return NoMemory();
         materials.SetCount(static_cast<std::size_t>(count));
         if (count == 0) return true;
         MaterialRecord& r = materials[static_cast<std::size_t>(count - 1)];
@@ -236,25 +236,14 @@ private:
     }
 
     bool ReadNodes(const std::string& keywordLine) {
-        int count = 0;
-        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
-        NodeTable& nodes = m_.nodes;
-        if (!Renew(nodes)) return false;
-        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
-            float x = 0.0f, y = 0.0f;
-            if (ScanFields(line, "%d %f %f", &number, &x, &y) != 3) return Fail(DataFileFault::BadValue);
-            if (!CheckNumber(number, count) || !Reserve(nodes, number)) return false;
-            DefineNode& n = nodes[static_cast<std::size_t>(number - 1)];
-            n = DefineNode{};
-            n.number = number;
-            n.x = x;
-            n.y = y;
+        const auto node = [&](const std::string& line, int count, DefineNode& n) {
+            if (ScanFields(line, "%d %f %f", &n.number, &n.x, &n.y) != 3)
+                return Fail(DataFileFault::BadValue);
+            if (!CheckNumber(n.number, count)) return false;
             n.laiScale = 100.0f;  // as every other node: the full leaf area index
             return true;
-        });
-        if (!read) return false;
-        nodes.SetCount(static_cast<std::size_t>(count));
-        return true;
+        };
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.nodes, node);
     }
 
     bool ReadAnalysis() {
@@ -268,34 +257,22 @@ private:
     }
 
     bool ReadElements(const std::string& keywordLine) {
-        int count = 0;
-        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
-        ElementTable& elements = m_.elements;
-        if (!Renew(elements)) return false;
-        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
-            DefineElement e{};
+        const auto element = [&](const std::string& line, int count, DefineElement& e) {
             int material = 0;
             int order = 0;
-            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d", &number, &e.nodes[0], &e.nodes[1], &e.nodes[2],
-                           &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7], &material, &order,
-                           &e.thickness, &e.reserved) < 12)
+            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d", &e.number, &e.nodes[0], &e.nodes[1],
+                           &e.nodes[2], &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7],
+                           &material, &order, &e.thickness, &e.reserved) < 12)
                 return Fail(DataFileFault::BadValue);
-            if (!CheckNumber(number, count)) return false;
+            if (!CheckNumber(e.number, count)) return false;
             for (std::int32_t node : e.nodes)
                 if (node < 0) return Fail(DataFileFault::OutOfRange);
-            if (!FitsByte(material) || !FitsByte(order))
-                return Fail(DataFileFault::OutOfRange);
-            e.number = number;
+            if (!FitsByte(material) || !FitsByte(order)) return Fail(DataFileFault::OutOfRange);
             e.material = static_cast<std::uint8_t>(material);
             e.integrationOrder = static_cast<std::uint8_t>(order);
-            if (material != 0 && !DefineMaterial(material)) return false;
-            if (!Reserve(elements, number)) return false;
-            elements[static_cast<std::size_t>(number - 1)] = e;
-            return true;
-        });
-        if (!read) return false;
-        elements.SetCount(static_cast<std::size_t>(count));
-        return true;
+            return material == 0 || DefineMaterial(material);
+        };
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.elements, element);
     }
 
     void SetUnitWeight() {

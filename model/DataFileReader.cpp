@@ -49,7 +49,7 @@ std::uint32_t PaletteColour(int red, int green, int blue) {
 }
 
 template <class Segment>
-using SegmentBlock = pellora::RecordBlock<Segment>;
+using SegmentBlock = RecordBlock<Segment>;
 
 class ModelDataFileReader : public DataFileSectionReader {
 public:
@@ -206,21 +206,16 @@ private:
                 return NoMemory();
             }
         }
-        if (!pellora::AllocateTable(t.steps, steps.size())) return NoMemory();
+        if (!AllocateTable(t.steps, steps.size())) return NoMemory();
         for (std::size_t i = 0; i < steps.size(); ++i) t.steps[i] = steps[i];
         t.steps.SetCount(steps.size());
         return true;
     }
 
     bool ReadMaterials(const std::string& keywordLine) {
-        int count = 0;
-        if (!KeywordCount(keywordLine, kMaxByteCount, count)) return false;
-        MaterialTable& materials = m_.materials;
-        if (!Renew(materials)) return false;
-        bool withDecay = VersionAbove(version_, 5.12f);
-        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
-            int k = 0, s = 0, tk = 0, ts = 0;
-            MaterialRecord r{};
+        const bool withDecay = VersionAbove(version_, 5.12f);
+        const auto material = [&](const std::string& line, int count, MaterialRecord& r) {
+            int number = 0, k = 0, s = 0, tk = 0, ts = 0;
             int got = ScanFields(line, "%d %d %d %d %d %f %f %f", &number, &k, &s, &tk, &ts, &r.kRatio,
                                  &r.kDirection, &r.gasDecayTime);
             if (got < (withDecay ? 8 : 7)) return Fail(DataFileFault::BadValue);
@@ -234,13 +229,9 @@ private:
             r.thermalConductivityFunction = static_cast<std::uint8_t>(tk);
             r.specificHeatFunction = static_cast<std::uint8_t>(ts);
             r.colour = DefaultMaterialColour(number);
-            if (!Reserve(materials, number)) return false;
-            materials[static_cast<std::size_t>(number - 1)] = r;
             return true;
-        });
-        if (!read) return false;
-        materials.SetCount(static_cast<std::size_t>(count));
-        return true;
+        };
+        return ReadRecordSection(keywordLine, kMaxByteCount, m_.materials, material);
     }
 
     bool ReadFunctions(const std::string& keywordLine, FunctionKind kind) {
@@ -303,57 +294,35 @@ private:
     }
 
     bool ReadNodes(const std::string& keywordLine) {
-        int count = 0;
-        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
-        NodeTable& nodes = m_.nodes;
-        if (!Renew(nodes)) return false;
-        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
-            DefineNode node;
-            if (!ParseNode(line, node)) return false;
-            number = node.number;
-            if (number == 0) return true;
-            if (!CheckNumber(number, count) || !Reserve(nodes, number)) return false;
-            nodes[static_cast<std::size_t>(number - 1)] = node;
-            return true;
-        });
-        if (!read) return false;
-        nodes.SetCount(static_cast<std::size_t>(count));
-        return true;
+        const auto node = [&](const std::string& line, int count, DefineNode& n) {
+            return ParseNode(line, n) && (n.number == 0 || CheckNumber(n.number, count));
+        };
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.nodes, node);
     }
 
     bool ReadElements(const std::string& keywordLine) {
-        int count = 0;
-        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
-        ElementTable& elements = m_.elements;
-        if (!Renew(elements)) return false;
         m_.pole.poleCount = 0;
-        bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
-            DefineElement e{};
+        const auto element = [&](const std::string& line, int count, DefineElement& e) {
             int material = 0, order = 0, xInfinity = 0, yInfinity = 0;
-            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &number, &e.nodes[0], &e.nodes[1],
+            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &e.number, &e.nodes[0], &e.nodes[1],
                            &e.nodes[2], &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7],
                            &material, &order, &e.thickness, &xInfinity, &yInfinity, &e.reserved) < 12)
                 return Fail(DataFileFault::BadValue);
-            if (number == 0) return true;
-            if (!CheckNumber(number, count)) return false;
+            if (e.number == 0) return true;
+            if (!CheckNumber(e.number, count)) return false;
             for (std::int32_t node : e.nodes)
                 if (node < 0) return Fail(DataFileFault::OutOfRange);
             if (!FitsByte(material) || !FitsByte(order) || xInfinity < -1 || xInfinity > 1 ||
                 yInfinity < -1 || yInfinity > 1)
                 return Fail(DataFileFault::OutOfRange);
-            e.number = number;
             e.material = static_cast<std::uint8_t>(material);
             e.integrationOrder = static_cast<std::uint8_t>(order);
             e.xInfinity = static_cast<InfinityDirection>(xInfinity);
             e.yInfinity = static_cast<InfinityDirection>(yInfinity);
             if (xInfinity != 0 || yInfinity != 0) ++m_.pole.poleCount;
-            if (!Reserve(elements, number)) return false;
-            elements[static_cast<std::size_t>(number - 1)] = e;
             return true;
-        });
-        if (!read) return false;
-        elements.SetCount(static_cast<std::size_t>(count));
-        return true;
+        };
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.elements, element);
     }
 
     bool ReadPole(const std::string& keywordLine) {
@@ -369,7 +338,7 @@ private:
     // Reads `segmentCount` lines "number x1 y1 x2 y2" into a new block (at least one segment).
     template <class Segment>
     bool ReadSegments(int segmentCount, SegmentBlock<Segment>& block) {
-        pellora::FreeRecordBlock(block);
+        FreeRecordBlock(block);
         std::vector<Segment> segments;
         std::string line;
         for (int k = 0; k < segmentCount; ++k) {
@@ -383,7 +352,7 @@ private:
                 return NoMemory();
             }
         }
-        if (!pellora::AllocateRecordBlock(block, segments.size())) return NoMemory();
+        if (!AllocateRecordBlock(block, segments.size())) return NoMemory();
         for (std::size_t k = 0; k < segments.size(); ++k) block[k] = segments[k];
         return true;
     }
@@ -391,7 +360,7 @@ private:
     template <class Line>
     bool RenewSegmentLines(pellora::RecordTable<Line>& table) {
         for (std::size_t i = 0; i < table.Capacity(); ++i) {
-            pellora::FreeRecordBlock(table[i].segments);
+            FreeRecordBlock(table[i].segments);
             table[i].segmentCount = 0;
         }
         return Renew(table);

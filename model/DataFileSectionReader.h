@@ -58,15 +58,39 @@ protected:
         return true;
     }
 
+    // A section of records kept at their numbers: the keyword line's count (0..max), a fresh table, then
+    // one line a record. `record(line, count, r)` reads a line into the zeroed record `r`, its number
+    // included, and refuses what it must (CheckNumber for the number); a record numbered 0 is passed
+    // over, any other is stored at its number - 1. The table's count is the section's once every line
+    // is read.
+    template <class T, class Record>
+    bool ReadRecordSection(const std::string& keywordLine, int max, pellora::RecordTable<T>& table,
+                           Record record) {
+        int count = 0;
+        if (!KeywordCount(keywordLine, max, count) || !Renew(table)) return false;
+        const bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
+            T r{};
+            if (!record(line, count, r)) return false;
+            number = r.number;
+            if (number == 0) return true;
+            if (!Reserve(table, number)) return false;
+            table[static_cast<std::size_t>(number - 1)] = r;
+            return true;
+        });
+        if (!read) return false;
+        table.SetCount(static_cast<std::size_t>(count));
+        return true;
+    }
+
     template <class T>
     bool Reserve(pellora::RecordTable<T>& table, int number) {
-        return pellora::ReserveRecords(table, static_cast<std::size_t>(number)) || NoMemory();
+        return ReserveRecords(table, static_cast<std::size_t>(number)) || NoMemory();
     }
     // A fresh table of one zeroed record and count 0; the records of the section are added as their
     // numbers come, so that a count the file does not back with lines costs no memory.
     template <class T>
     bool Renew(pellora::RecordTable<T>& table) {
-        return pellora::AllocateTable(table, 1) || NoMemory();
+        return AllocateTable(table, 1) || NoMemory();
     }
 
     // The edge table from the elements, through the mesh layer (which must also find edges when

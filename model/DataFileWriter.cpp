@@ -71,7 +71,7 @@ void WrittenBoundaryType(BoundaryFunctionType code, int& type, int& option) {
 // The records a block really holds of those a count claims: a count beyond the block would read
 // memory that is not there.
 template <class T>
-std::size_t AvailableRecords(std::int32_t count, const pellora::RecordBlock<T>& block) {
+std::size_t AvailableRecords(std::int32_t count, const RecordBlock<T>& block) {
     if (count <= 0 || !block) return 0;
     return std::min<std::size_t>(static_cast<std::size_t>(count), block.capacity);
 }

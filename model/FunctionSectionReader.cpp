@@ -213,14 +213,14 @@ const char* FunctionSectionKeyword(FunctionKind kind) {
 }
 
 void ReleaseFunctionBlocks(FunctionCurve& curve) {
-    pellora::FreeRecordBlock(curve.points);
+    FreeRecordBlock(curve.points);
     curve.pointCount = 0;
     delete curve.curveModel;
     curve.curveModel = nullptr;
 }
 
 int ReadFunctionPoints(DataFileLineSource& source, FunctionCurve& curve) {
-    pellora::FreeRecordBlock(curve.points);
+    FreeRecordBlock(curve.points);
     int count = curve.pointCount;
     curve.pointCount = 0;
     if (count < 0) return source.Fail(DataFileFault::OutOfRange);
@@ -239,7 +239,7 @@ int ReadFunctionPoints(DataFileLineSource& source, FunctionCurve& curve) {
             return source.FailReported();
         }
     }
-    if (!pellora::AllocateRecordBlock(curve.points, points.size())) {
+    if (!AllocateRecordBlock(curve.points, points.size())) {
         ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
         return source.FailReported();
     }
@@ -260,7 +260,7 @@ int ReadFunctionSection(DataFileLineSource& source, FunctionKind kind, FunctionT
         number = header.number;
         if (number > count) return source.Fail(DataFileFault::NumberAboveCount);
         if (number < 1 || header.pointCount < 0) return source.Fail(DataFileFault::OutOfRange);
-        if (!pellora::ReserveRecords(table, static_cast<std::size_t>(number))) {
+        if (!ReserveRecords(table, static_cast<std::size_t>(number))) {
             ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
             return source.FailReported();
         }

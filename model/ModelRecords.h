@@ -191,7 +191,7 @@ struct FunctionCurve {
     char description[80];
     std::int32_t pointCount;
     std::int32_t spare;  // not in the data file
-    pellora::RecordBlock<CurvePoint> points;
+    RecordBlock<CurvePoint> points;
     float curveFit;                     // Fit Curve to Data weight, 0 = exact
     float curveSegments;                // Curve Segments exponent
     BoundaryFunctionType boundaryType;  // boundary functions only
@@ -220,7 +220,7 @@ struct FluxSegment {
 struct FluxSection {
     std::int32_t number;
     std::int32_t segmentCount;
-    pellora::RecordBlock<FluxSegment> segments;
+    RecordBlock<FluxSegment> segments;
     std::int32_t spare;
 };
 
@@ -232,7 +232,7 @@ struct WaterTableLine {
     std::int32_t number;
     std::int32_t segmentCount;
     float maxNegativePressureHead;
-    pellora::RecordBlock<WaterTableSegment> segments;
+    RecordBlock<WaterTableSegment> segments;
     std::int32_t spare;
 };
 

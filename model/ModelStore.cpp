@@ -109,7 +109,7 @@ void SetConvergenceDefaults(ConvergenceSettings& c) {
 // Header values a new model resets; the description, set number, snow and rain temperatures and the
 // start date stay as the previous model left them.
 bool ResetClimateDataSet(ClimateDataSet& climate) {
-    if (!pellora::AllocateTable(climate.days, 1)) return false;
+    if (!AllocateTable(climate.days, 1)) return false;
     climate.energySource = 1;
     climate.distributionPattern = 1;
     climate.rainfallPeriod = 1;
@@ -121,7 +121,6 @@ bool ResetClimateDataSet(ClimateDataSet& climate) {
 }
 
 bool AllocateModelTables(DefineModelStore& m) {
-    using pellora::AllocateTable;
     if (!AllocateTable(m.materials)) return false;
     m.materials.SetCount(1);
     MaterialRecord& first = m.materials[0];
@@ -225,7 +224,7 @@ void ReleaseModelTables(DefineModelStore& m) {
         // Every slot of the block, not only those up to the count: no point block or curve may leak.
         for (std::size_t i = 0; i < table.Capacity(); ++i) {
             FunctionCurve& curve = table[i];
-            pellora::FreeRecordBlock(curve.points);
+            FreeRecordBlock(curve.points);
             curve.pointCount = 0;
             ReleaseCurveModel(curve);
             curve.number = 0;
@@ -233,12 +232,12 @@ void ReleaseModelTables(DefineModelStore& m) {
         table.Free();
     }
     for (std::size_t i = 0; i < m.fluxSections.Capacity(); ++i) {
-        pellora::FreeRecordBlock(m.fluxSections[i].segments);
+        FreeRecordBlock(m.fluxSections[i].segments);
         m.fluxSections[i].segmentCount = 0;
     }
     m.fluxSections.Free();
     for (std::size_t i = 0; i < m.waterTableLines.Capacity(); ++i) {
-        pellora::FreeRecordBlock(m.waterTableLines[i].segments);
+        FreeRecordBlock(m.waterTableLines[i].segments);
         m.waterTableLines[i].segmentCount = 0;
     }
     m.waterTableLines.Free();

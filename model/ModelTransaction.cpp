@@ -17,13 +17,13 @@ namespace {
 void DetachSharedBlocks(DefineModelStore& copy) {
     for (FunctionTable& table : copy.functions)
         for (std::size_t i = 0; i < table.Capacity(); ++i) {
-            table[i].points = pellora::RecordBlock<CurvePoint>{};
+            table[i].points = RecordBlock<CurvePoint>{};
             table[i].curveModel = nullptr;
         }
     for (std::size_t i = 0; i < copy.fluxSections.Capacity(); ++i)
-        copy.fluxSections[i].segments = pellora::RecordBlock<FluxSegment>{};
+        copy.fluxSections[i].segments = RecordBlock<FluxSegment>{};
     for (std::size_t i = 0; i < copy.waterTableLines.Capacity(); ++i)
-        copy.waterTableLines[i].segments = pellora::RecordBlock<WaterTableSegment>{};
+        copy.waterTableLines[i].segments = RecordBlock<WaterTableSegment>{};
 }
 
 bool DuplicateOwnedBlocks(const DefineModelStore& source, DefineModelStore& copy) {
@@ -31,16 +31,15 @@ bool DuplicateOwnedBlocks(const DefineModelStore& source, DefineModelStore& copy
         const FunctionTable& from = source.functions[k];
         FunctionTable& to = copy.functions[k];
         for (std::size_t i = 0; i < from.Capacity(); ++i) {
-            if (!pellora::DuplicateRecordBlock(from[i].points, to[i].points)) return false;
+            if (!DuplicateRecordBlock(from[i].points, to[i].points)) return false;
             if (from[i].curveModel) to[i].curveModel = from[i].curveModel->Clone().release();
         }
     }
     for (std::size_t i = 0; i < source.fluxSections.Capacity(); ++i)
-        if (!pellora::DuplicateRecordBlock(source.fluxSections[i].segments, copy.fluxSections[i].segments))
+        if (!DuplicateRecordBlock(source.fluxSections[i].segments, copy.fluxSections[i].segments))
             return false;
     for (std::size_t i = 0; i < source.waterTableLines.Capacity(); ++i)
-        if (!pellora::DuplicateRecordBlock(source.waterTableLines[i].segments,
-                                           copy.waterTableLines[i].segments))
+        if (!DuplicateRecordBlock(source.waterTableLines[i].segments, copy.waterTableLines[i].segments))
             return false;
     return true;
 }
@@ -49,7 +48,7 @@ bool DuplicateOwnedBlocks(const DefineModelStore& source, DefineModelStore& copy
 
 bool DuplicateModelStore(const DefineModelStore& source, DefineModelStore& copy) {
     try {
-        if (pellora::AllocationShouldFail()) throw std::bad_alloc();
+        if (AllocationShouldFail()) throw std::bad_alloc();
         copy = source;
     } catch (const std::bad_alloc&) {
         copy = DefineModelStore{};

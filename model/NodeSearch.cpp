@@ -50,7 +50,7 @@ long FindOrAddNode(double x, double y) {
             break;
         }
     if (index == count) {
-        if (!pellora::ReserveRecords(nodes, count + 1)) {
+        if (!ReserveRecords(nodes, count + 1)) {
             ShowStringMessage(0, kStringNotEnoughMemory);
             return -1;
         }

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <type_traits>
 
-namespace pellora {
-
 template <class T>
 struct RecordBlock {
     static_assert(std::is_trivially_copyable_v<T>, "records are plain data");
@@ -76,5 +74,3 @@ bool DuplicateRecordBlock(const RecordBlock<T>& source, RecordBlock<T>& copy) {
     std::memcpy(static_cast<void*>(copy.records), source.records, source.capacity * sizeof(T));
     return true;
 }
-
-}  // namespace pellora

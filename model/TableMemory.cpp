@@ -5,8 +5,6 @@
 
 #include "model/RecordBlock.h"
 
-namespace pellora {
-
 namespace {
 std::atomic<long> allocationsLeft{-1};
 }  // namespace
@@ -37,5 +35,3 @@ void* ReallocateBytes(void* block, std::size_t size) {
 void ReleaseBytes(void* block) {
     std::free(block);
 }
-
-}  // namespace pellora

@@ -4,12 +4,9 @@
 // was) instead of an exception escaping an editing operation.
 
 #include <cstddef>
-#include <new>
-#include <stdexcept>
+#include <utility>
 
 #include "platform/core/RecordTable.h"
-
-namespace pellora {
 
 // Tests: let the next `successes` allocations succeed and fail every one after them; a negative value
 // (the default) lets every allocation through.
@@ -20,48 +17,29 @@ bool AllocationShouldFail();
 // Makes room for at least `capacity` records (zero-filled growth); false when memory runs out, with
 // the table unchanged.
 template <class T>
-bool ReserveRecords(RecordTable<T>& table, std::size_t capacity) {
+bool ReserveRecords(pellora::RecordTable<T>& table, std::size_t capacity) {
     if (capacity <= table.Capacity()) return true;
     if (AllocationShouldFail()) return false;
-    try {
-        table.Resize(capacity);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return true;
+    return pellora::GrowsWithinMemory([&] { table.Resize(capacity); });
 }
 
 // Replaces the table by a fresh zero-filled block of `capacity` records (at least one) and count 0;
 // false when memory runs out, with the table unchanged.
 template <class T>
-bool AllocateTable(RecordTable<T>& table, std::size_t capacity = 1) {
+bool AllocateTable(pellora::RecordTable<T>& table, std::size_t capacity = 1) {
     if (AllocationShouldFail()) return false;
-    try {
-        RecordTable<T> fresh;
+    return pellora::GrowsWithinMemory([&] {
+        pellora::RecordTable<T> fresh;
         fresh.ResizeAtLeastOne(capacity);
         table = std::move(fresh);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
-    return true;
+    });
 }
 
 // Sets the block to exactly `capacity` records (at least one), keeping the first ones; the count
 // follows when it was larger. False when memory runs out, with the table unchanged.
 template <class T>
-bool ResizeTable(RecordTable<T>& table, std::size_t capacity) {
+bool ResizeTable(pellora::RecordTable<T>& table, std::size_t capacity) {
     if (capacity == 0) capacity = 1;
     if (capacity > table.Capacity()) return ReserveRecords(table, capacity);
-    try {
-        table.Resize(capacity);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return pellora::GrowsWithinMemory([&] { table.Resize(capacity); });
 }
-
-}  // namespace pellora

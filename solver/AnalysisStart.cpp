@@ -1,19 +1,17 @@
-#include "solver/AnalysisStart.h"
 
-#include <exception>
-#include <mutex>
-#include <system_error>
 
 #include "framework/FileExists.h"
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
 #include "numerics/points/GaussPointTables.h"
 #include "numerics/properties/SoilModel.h"
+#include "solver/AnalysisStart.h"
 #include "solver/ClimateRunCheck.h"
 #include "solver/ComposedMessage.h"
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceLog.h"
 #include "solver/InitialConditions.h"
+#include "solver/InitialHeadFile.h"
 #include "solver/MaterialFunctions.h"
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
@@ -21,8 +19,11 @@
 #include "solver/RunWindow.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
-#include "solver/InitialHeadFile.h"
 #include "solver/StepFiles.h"
+#include "solver/VegetationFunctionCheck.h"
+#include <exception>
+#include <mutex>
+#include <system_error>
 
 namespace {
 
@@ -78,12 +79,13 @@ int StartAnalysis(int command) {
 
     if (window) window->ShowRunningIcon(true);
     FreeSolverModelStore();
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
     if (!ReadSolverModelDataFile()) return 0;
     const int startStep = store.solveInfo.startStep;
     store.currentStep = startStep - 1 > 0 ? startStep - 1 : 0;
     if (RefuseWhatCannotRun()) return 0;
     if (!CheckClimateDaysForRun()) return 0;
+    if (!CheckVegetationFunctions()) return 0;
     if (window) window->SwitchRunDialogTemplate();
 
     if (!InitialFilesExist()) {
@@ -168,5 +170,5 @@ void FinishAnalysis(int result) {
         SetRunPointTables(nullptr);
     }
     FreeSolverModelStore();
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
 }

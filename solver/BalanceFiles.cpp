@@ -3,6 +3,7 @@
 #include "solver/ClimateNodeFields.h"
 #include "solver/ResultFiles.h"
 #include "solver/RunMessages.h"
+#include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
 
 namespace {
@@ -17,8 +18,6 @@ constexpr char kBalanceTitles[] =
 constexpr char kClimateTitles[] =
     "Node#     Net_Rad.       Precip         Runoff         Infil         PotEvap        ActEvap        ActTrans"
     "       SnowDepth      SnowWatEq.     SurfWater";
-constexpr double kInchesPerMillimetre = 0.03937007874015748;
-constexpr double kImperialRadiation = 88.055;
 
 // The first lines of every result file: titles, stamps and the step line.
 bool StampLines(CResultFile& file, const char* stepFormat, int step) {
@@ -51,11 +50,11 @@ bool ClimateRow(CResultFile& file, const ClimateNode& climate, int base, bool im
     const double* c = climate.surface;
     double v[10];
     for (int k = 0; k < 7; ++k) v[k] = c[base + k];
-    v[7] = c[kSnowDepth] * 1000.0;
-    v[8] = c[kSnowWaterEquivalent] * 1000.0;
+    v[7] = c[kSnowDepth] * kMillimetresPerMetre;
+    v[8] = c[kSnowWaterEquivalent] * kMillimetresPerMetre;
     v[9] = c[kSurfaceWater];
     if (imperial) {
-        v[0] *= kImperialRadiation;
+        v[0] *= kImperialNetRadiation;
         for (int k = 1; k < 9; ++k) v[k] *= kInchesPerMillimetre;
     }
     return file.Format("%5d %+14.6E %+14.6E %+14.6E %+14.6E %+14.6E %+14.6E %+14.6E %+14.6E %+14.6E %+14.6E",

@@ -5,5 +5,5 @@
 // water-balance file closes the climate interval.
 
 // 1, or 0 after its message.
-int WriteCoverFluxFile();
-int WriteWaterBalanceFile();
+[[nodiscard]] int WriteCoverFluxFile();
+[[nodiscard]] int WriteWaterBalanceFile();

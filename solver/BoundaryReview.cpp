@@ -7,15 +7,15 @@
 #include "solver/RunBridge.h"
 #include "solver/SolverModelStore.h"
 
-int ReviewBoundaryConditions() {
+ReviewResult ReviewBoundaryConditions() {
     SolverModelStore& store = SolverStore();
     const std::size_t nodes = store.nodes.Count();
     bool reviewed = false;
     for (std::size_t i = 0; i < nodes && !reviewed; ++i) reviewed = store.nodes[i].reviewFlag != 0;
-    if (!reviewed) return 0;
+    if (!reviewed) return ReviewResult::NoneSwitched;
     // The fluxes as computed: a steady run clears them for its head file, but a seepage face could then
     // never shrink.
-    if (!ComputeNodalFluxes(true)) return -1;
+    if (!ComputeNodalFluxes(true)) return ReviewResult::Failed;
 
     const bool plan = store.analysis.analysisView == kPlanAnalysisView;
     const double gammaW = store.analysis.unitWeightOfWater;
@@ -47,5 +47,5 @@ int ReviewBoundaryConditions() {
             }
         }
     }
-    return switched ? 1 : 0;
+    return switched ? ReviewResult::Switched : ReviewResult::NoneSwitched;
 }

@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kProgressInterval = 500;  // ms
 
-// The two equation systems of the run with their element lists; released on every exit.
+// The two equation systems of the run with their element lists, in the run state while the thread runs;
+// released on every exit.
 struct RunSystems {
     CSparseSystem waterHeat;
     CSparseSystem gas;
@@ -36,12 +37,12 @@ struct RunSystems {
     RunSystems() {
         waterHeat.SetMessageOwner(SolverMessageOwner());
         gas.SetMessageOwner(SolverMessageOwner());
-        WaterHeatSystem = &waterHeat;
-        GasSystem = &gas;
+        SolverRun().waterHeatSystem = &waterHeat;
+        SolverRun().gasSystem = &gas;
     }
     ~RunSystems() {
-        WaterHeatSystem = nullptr;
-        GasSystem = nullptr;
+        SolverRun().waterHeatSystem = nullptr;
+        SolverRun().gasSystem = nullptr;
         waterHeatLists.FreeStorage();
         gasLists.FreeStorage();
     }
@@ -53,7 +54,9 @@ struct RunSystems {
 class RunCleanUp {
 public:
     ~RunCleanUp() {
-        CloseConvergenceLog();
+        // Its rows were flushed as they were written, so the log holds them whatever the close says; a
+        // failed close has shown "Cannot close Convergence file." and the run's result stands.
+        static_cast<void>(CloseConvergenceLog());
         if (lockCreated) DeleteLockFile(SolverRun().lockFilePath);
     }
     bool lockCreated = false;

@@ -88,3 +88,5 @@ inline void WriteSnowPack(ClimateNode& node, const SnowPackState& pack) {
 
 // Set by the boundary views beside the reference elevation.
 inline constexpr int kContributingLength = kClimateReferenceElevation + 1;
+// Water level of the pond over the node's catchment, set by the runoff routing.
+inline constexpr int kPondingHead = 71;

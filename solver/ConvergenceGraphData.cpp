@@ -337,8 +337,10 @@ int LoadMaterialPropertyStep(int step) {
                 return fail(kCannotReadMaterialPropertyMessage, true);
             if (element != static_cast<int>(e) + 1) return fail(kErrorReadingMaterialMessage, false);
             const long offset = points.waterOffsets[e];
-            points.water[static_cast<std::size_t>(GaussEntry(offset, count, 0, k))] = conductivity;
-            points.water[static_cast<std::size_t>(GaussEntry(offset, count, 1, k))] = pressure;
+            points.water[static_cast<std::size_t>(GaussEntry(offset, count, WaterBlock::Conductivity, k))] =
+                conductivity;
+            points.water[static_cast<std::size_t>(
+                GaussEntry(offset, count, WaterBlock::ConductivityPressure, k))] = pressure;
         }
     }
     // A file with more elements than the model belongs to another mesh.
@@ -376,8 +378,10 @@ int BuildKSuctionGraphData(const GaussPointTables& points) {
         const int count = std::max(element.pointCount, 0);
         const long offset = points.waterOffsets[e];
         for (int k = 0; k < count; ++k) {
-            const std::size_t kEntry = static_cast<std::size_t>(GaussEntry(offset, count, 0, k));
-            const std::size_t pEntry = static_cast<std::size_t>(GaussEntry(offset, count, 1, k));
+            const std::size_t kEntry =
+                static_cast<std::size_t>(GaussEntry(offset, count, WaterBlock::Conductivity, k));
+            const std::size_t pEntry =
+                static_cast<std::size_t>(GaussEntry(offset, count, WaterBlock::ConductivityPressure, k));
             if (pEntry >= points.water.Count()) continue;
             const double pressure = points.water[pEntry];
             if (!(pressure < 0.0)) continue;

@@ -19,22 +19,12 @@
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
 #include "solver/RunState.h"
+#include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
 
 namespace {
 
 constexpr char kRuleStart[] = "==============";  // 14 characters begin every rule
-
-// What the test keeps between its calls.
-struct ConvergenceMemory {
-    double previousResidual = 0.0;
-    double residual = 0.0;
-    double oldest = 0.0, previous = 0.0, last = 0.0;  // the last three measures
-    int trend = 0;                                    // 1 the residual falls, 2 it does not
-    int step = -1;                                    // the step of the previous call
-};
-
-ConvergenceMemory g_memory;
 
 bool IsRule(const std::string& line) {
     return line.compare(0, sizeof kRuleStart - 1, kRuleStart) == 0;
@@ -157,13 +147,13 @@ int CloseConvergenceLog() {
 }
 
 void ResetConvergenceTest() {
-    g_memory = ConvergenceMemory{};
+    SolverRun().convergenceMemory = ConvergenceMemory{};
 }
 
-int CheckConvergence(int previousReview) {
+ConvergenceCode CheckConvergence(ReviewResult previousReview) {
     SolverModelStore& store = SolverStore();
     SolverRunState& run = SolverRun();
-    ConvergenceMemory& memory = g_memory;
+    ConvergenceMemory& memory = run.convergenceMemory;
     const int step = store.currentStep;
     const int iteration = run.iteration;
     const bool steady = store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
@@ -178,7 +168,7 @@ int CheckConvergence(int previousReview) {
     // 2. The heading of a new log. A run from the beginning may give its start step as 0 or 1; its
     // first step is 1 either way.
     const int firstStep = std::max(store.solveInfo.startStep, 1);
-    if (iteration == 1 && previousReview == 0 &&
+    if (iteration == 1 && previousReview == ReviewResult::NoneSwitched &&
         (step == 0 || (step == firstStep && run.convergenceLogNew != 0))) {
         run.convergenceData = 1;
         run.convergenceLogNew = 0;
@@ -208,12 +198,12 @@ int CheckConvergence(int previousReview) {
     memory.previousResidual = memory.residual;
     const double R = changeMode ? std::sqrt(sum) : std::sqrt(sum) + 1.0;
     memory.residual = R;
-    double measure = 1000.0;
+    double measure = kFirstIterationMeasure;
     if (iteration > 1) {
         if (changeMode)
             measure = R;
         else
-            measure = std::fabs((R - memory.previousResidual) / R) * 100.0;
+            measure = std::fabs((R - memory.previousResidual) / R) * kPercent;
     }
 
     // 4. The graph's data, under the graph mutex; the redraw is asked for after releasing it.
@@ -227,7 +217,7 @@ int CheckConvergence(int previousReview) {
             graph.residuals.Reserve(count);
         } catch (const std::exception&) {
             ShowSolverMemoryMessage();
-            return -1;
+            return ConvergenceCode::Failed;
         }
         graph.iterations.SetCount(count);
         graph.residuals.SetCount(count);
@@ -269,9 +259,9 @@ int CheckConvergence(int previousReview) {
 
     // 7. The decision.
     const double T = store.convergence.tolerance;
-    int code = 0;
+    ConvergenceCode code = ConvergenceCode::NotYet;
     if (measure < T) {
-        code = 1;
+        code = ConvergenceCode::Converged;
     } else if (iteration <= 1) {
         memory.last = measure;
         memory.previous = 0.0;
@@ -285,13 +275,17 @@ int CheckConvergence(int previousReview) {
         memory.previous = memory.last;
         memory.last = measure;
         const double mean = (memory.oldest + memory.previous + measure) / 3.0;
-        if (0.01 * T > std::fabs(memory.oldest - mean)) code = 2;
+        if (kStagnationShareOfTolerance * T > std::fabs(memory.oldest - mean))
+            code = ConvergenceCode::Stagnated;
     }
-    if (code != 0 && (store.analysis.includeGroundFreezing == 0 || run.haltState == 1)) run.haltState = 2;
+    if (code != ConvergenceCode::NotYet &&
+        (store.analysis.includeGroundFreezing == 0 || run.haltState == HaltState::SearchFinished))
+        run.haltState = HaltState::EndPass;
 
     // 8. The row of a finished loop.
-    const bool exhausted = code == 0 && iteration == store.convergence.maximumIterations;
-    if (code != 0 || iteration == store.convergence.maximumIterations) {
+    const bool exhausted =
+        code == ConvergenceCode::NotYet && iteration == store.convergence.maximumIterations;
+    if (code != ConvergenceCode::NotYet || iteration == store.convergence.maximumIterations) {
         const std::string notConverged = Formatted("Not converged after %d iterations.", iteration);
         if (exhausted) SendIterationLine(notConverged);
         if (run.convergenceLog >= 0) {
@@ -299,7 +293,7 @@ int CheckConvergence(int previousReview) {
                     Formatted("   %5d        %12.6E      %5d        %12.6E        %2d     ", step, elapsed,
                               iteration, R, run.review - 1));
             if (exhausted) LogLine(run.convergenceLog, notConverged);
-            if (!FlushLog(run.convergenceLog)) return -1;
+            if (!FlushLog(run.convergenceLog)) return ConvergenceCode::Failed;
         }
     }
     return code;

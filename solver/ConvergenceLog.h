@@ -13,23 +13,32 @@
 
 #include <string>
 
+#include "solver/BoundaryReview.h"
+
 // The convergence log of the run: result base + ".qncnv". A steady-state run, or a run from step 1,
 // starts a new log (the heading follows at the first iteration). A transient run from a later step
 // continues the log of the earlier run: the rows of the start step and later are cut off, and a
 // missing log is started new. 1, or 0 after "Cannot open Convergence file." or "Cannot read
 // Convergence file, check line:" with the line.
-int OpenConvergenceLog();
+[[nodiscard]] int OpenConvergenceLog();
 
 // Closes the log. 1, or 0 after "Cannot close Convergence file.".
-int CloseConvergenceLog();
+[[nodiscard]] int CloseConvergenceLog();
 
 // Forgets what the test kept of an earlier run (called when a run starts).
 void ResetConvergenceTest();
 
-// The test after an iteration. `previousReview` is 0 in the first review pass, then the result of the
-// last boundary review. 1 converged, 2 stagnated, 0 not yet, -1 failure (memory, or a row that could
-// not be flushed to the log).
-int CheckConvergence(int previousReview);
+// What the test says of an iteration; the values are the codes the drivers compare.
+enum class ConvergenceCode : int {
+    Failed = -1,  // no memory for the graph, or a row that could not be flushed to the log
+    NotYet = 0,
+    Converged = 1,
+    Stagnated = 2,  // the measure no longer falls: the pass ends as if converged
+};
+
+// The test after an iteration. `previousReview` is NoneSwitched in the first review pass, then the
+// result of the last boundary review.
+[[nodiscard]] ConvergenceCode CheckConvergence(ReviewResult previousReview);
 
 // The log's rule and column titles, which readers of the log look for.
 inline constexpr int kConvergenceRuleLength = 75;

@@ -11,22 +11,21 @@
 // distinct from the -1 of a line that ends before its first value.
 inline constexpr int kScanNotFinite = -2;
 
-namespace finite_scan {
-inline bool Finite(const double* value) {
+// Whether a value ScanFinite filled is a finite number; values that are no reals always are.
+inline bool ScannedValueIsFinite(const double* value) {
     return std::isfinite(*value);
 }
-inline bool Finite(const float* value) {
+inline bool ScannedValueIsFinite(const float* value) {
     return std::isfinite(*value);
 }
 template <class T>
-bool Finite(const T*) {
+bool ScannedValueIsFinite(const T*) {
     return true;
 }
-}  // namespace finite_scan
 
 // ScanText into `values`; kScanNotFinite when one of the reals it filled is not finite.
 template <class... T>
 int ScanFinite(const std::string& line, const char* format, T*... values) {
     const int read = ScanText(line.c_str(), format, values...);
-    return (finite_scan::Finite(values) && ...) ? read : kScanNotFinite;
+    return (ScannedValueIsFinite(values) && ...) ? read : kScanNotFinite;
 }

@@ -11,13 +11,13 @@ int IntersectSegments(double x1, double y1, double x2, double y2, double x3, dou
 // Builds the crossings of every flux section. A section through an element corner meets two edges at
 // that one point; the repeated point is not taken for the exit, the search goes on for a second,
 // distinct point. 1, or 0 after "Insufficient available memory.".
-int BuildFluxSections();
+[[nodiscard]] int BuildFluxSections();
 
 // The flows of the step across every section: for each crossing of an active element, the element's
 // conductivity, thermal vapour and gravity terms from the nodes on one side to those on the other, and
 // the storage change between them; then the section sums and the cumulative volume. 1, or 0 when an
 // element matrix fails (after its message).
-int ComputeFluxSectionFluxes();
+[[nodiscard]] int ComputeFluxSectionFluxes();
 
 // Writes the flux file of the current step (".qf"). 1, or 0 after its message.
-int WriteFluxFile();
+[[nodiscard]] int WriteFluxFile();

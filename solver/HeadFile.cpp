@@ -68,15 +68,15 @@ int WriteMaterialPropertyFile() {
         const int heat = OffsetOf(tables.heatOffsets, e);
         const int gas = OffsetOf(tables.gasOffsets, e);
         for (int k = 0; k < n && written; ++k) {
-            written = file.Format(" %5d %5d %+15.6E %+15.6E %+15.6E %+15.6E %+15.6E %15.6E %15.6E",
-                                  static_cast<int>(e + 1), k + 1,
-                                  GaussValue(tables.water, GaussEntry(water, n, 1, k)),
-                                  GaussValue(tables.water, GaussEntry(water, n, 0, k)),
-                                  GaussValue(tables.water, GaussEntry(water, n, 3, k)),
-                                  GaussValue(tables.water, GaussEntry(water, n, 2, k)),
-                                  GaussValue(tables.heat, GaussEntry(heat, n, 2, k)),
-                                  GaussValue(tables.water, GaussEntry(water, n, 4, k)),
-                                  GaussValue(tables.gas, GaussEntry(gas, n, 4, k)));
+            written = file.Format(
+                " %5d %5d %+15.6E %+15.6E %+15.6E %+15.6E %+15.6E %15.6E %15.6E", static_cast<int>(e + 1),
+                k + 1, GaussValue(tables.water, GaussEntry(water, n, WaterBlock::ConductivityPressure, k)),
+                GaussValue(tables.water, GaussEntry(water, n, WaterBlock::Conductivity, k)),
+                GaussValue(tables.water, GaussEntry(water, n, WaterBlock::StorageSlope, k)),
+                GaussValue(tables.water, GaussEntry(water, n, WaterBlock::WaterContent, k)),
+                GaussValue(tables.heat, GaussEntry(heat, n, HeatBlock::IceContent, k)),
+                GaussValue(tables.water, GaussEntry(water, n, WaterBlock::VapourPressure, k)),
+                GaussValue(tables.gas, GaussEntry(gas, n, GasBlock::Diffusion, k)));
         }
     }
     return file.Close(kCannotCloseMaterialFileMessage);

@@ -6,7 +6,7 @@
 // every integration point).
 
 // Writes the head file of the current step. 1, or 0 after its message (the run then ends).
-int WriteHeadFile();
+[[nodiscard]] int WriteHeadFile();
 
 // Writes the material-property file of the current step. 1, or 0 after its message.
-int WriteMaterialPropertyFile();
+[[nodiscard]] int WriteMaterialPropertyFile();

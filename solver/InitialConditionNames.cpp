@@ -10,12 +10,12 @@
 #include <new>
 #include <vector>
 
+#include "framework/DataFileVersion.h"
 #include "framework/FileExists.h"
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
 #include "framework/ProjectFiles.h"
-#include "framework/RealValue.h"
 #include "framework/TextScan.h"
 #include "platform/core/FileLookup.h"
 #include "solver/ResultFiles.h"
@@ -37,19 +37,6 @@ std::string PathBeforeExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || dot < static_cast<std::size_t>(FileNameOffset(path))) return path;
     return path.substr(0, dot);
-}
-
-// The elapsed time on a result file's step line (its fifth line); false when it cannot be read.
-bool ReadFileElapsedTime(const std::string& path, float& elapsed) {
-    const int file = OpenProjectFile(path, nullptr, OF_READ);
-    if (file < 0) return false;
-    LineReaderState state;
-    std::string line;
-    bool read = true;
-    for (int i = 0; i < 5 && read; ++i) read = ReadLine(file, line, 0, state) == 1;
-    ReadLine(file, "clearbuf", 0, state);
-    ::close(file);
-    return read && ScanText(line.c_str(), "%*d %f", &elapsed) == 1;
 }
 
 // What a data file holds of its mesh: the section counts (-1 when the section was not found) and the
@@ -187,10 +174,7 @@ int CheckInitialConditionFileName(const std::string& dataFile, const std::string
     // 4. The file's elapsed time is that of its step.
     const SolverModelStore& store = SolverStore();
     if (step > 0 && static_cast<std::size_t>(step) <= store.timeSteps.Count()) {
-        float elapsed = 0.0f;
-        if (!ReadFileElapsedTime(chosen, elapsed) ||
-            CompareWithTolerance(elapsed, StepElapsedTime(step), kRealTolerance) != 0)
-            return -3;
+        if (CheckDataFileVersion(chosen, StepElapsedTime(step)) != 1) return -3;
     }
     return 1;
 }

@@ -125,8 +125,11 @@ int ReadConductivityFile(const std::string& path) {
                 return RefuseLine(kCannotReadMaterialFileMessage, line);
             if (element < 1 || static_cast<std::size_t>(element) != e + 1 || point != k + 1)
                 return Refuse(kMeshDiffersMessage);
-            if (!SetGaussValue(tables.water, GaussEntry(OffsetOf(tables.waterOffsets, e), n, 0, k), conductivity) ||
-                !SetGaussValue(tables.heat, GaussEntry(OffsetOf(tables.heatOffsets, e), n, 2, k), ice))
+            if (!SetGaussValue(tables.water,
+                               GaussEntry(OffsetOf(tables.waterOffsets, e), n, WaterBlock::Conductivity, k),
+                               conductivity) ||
+                !SetGaussValue(tables.heat,
+                               GaussEntry(OffsetOf(tables.heatOffsets, e), n, HeatBlock::IceContent, k), ice))
                 return Refuse(kMeshDiffersMessage);
         }
     }

@@ -5,6 +5,7 @@
 #include "framework/MessageBox.h"
 #include "solver/DataFileSections.h"
 #include "solver/FiniteScan.h"
+#include "solver/SolverConstants.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -184,7 +185,8 @@ bool ReadNodeSection(CSolverDataInput& in) {
             // The atmosphere is a concentration boundary of the gas.
             node.gasType = kConcentrationGasType;
             if (store.gas.oxygen)
-                node.gasValue = store.units.lengthUnit == kFeetLengthUnit ? 0.017472 : 280.0;
+                node.gasValue = store.units.lengthUnit == kFeetLengthUnit ? kAtmosphericOxygenImperial
+                                                                          : kAtmosphericOxygenMetric;
             else if (store.gas.radon)
                 node.gasValue = 0.0;
             node.storedGasValue = node.gasValue;

@@ -10,15 +10,15 @@
 // nodes. A steady-state analysis writes no water flux: with `asComputed` false (the result writers)
 // every water flux of a steady run is cleared at the end; the boundary review asks for the fluxes as
 // computed, since it decides on them. 1, or 0 when an element matrix fails (after its message).
-int ComputeNodalFluxes(bool asComputed = false);
+[[nodiscard]] int ComputeNodalFluxes(bool asComputed = false);
 
 // Adds the change of stored water over the step (summed over the active elements) to the storage term
 // of the water balance; 0 in a steady-state analysis. 1, or 0 when an element matrix fails (nothing is
 // added then).
-int AccumulateStorageChange();
+[[nodiscard]] int AccumulateStorageChange();
 
 // One value per integration point (`pointValues`, point k of element e at the element's water offset
 // plus k) extrapolated to the nodes of each active element and averaged over the elements: the result
 // goes to `nodeValues` (one per node); nodes that no active element reaches keep their value. 1, or 0
 // after "Insufficient available memory.".
-int AverageGaussValuesToNodes(const double* pointValues, double* nodeValues);
+[[nodiscard]] int AverageGaussValuesToNodes(const double* pointValues, double* nodeValues);

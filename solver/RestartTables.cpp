@@ -11,6 +11,7 @@
 #include "solver/FiniteScan.h"
 #include "solver/ResultFileReader.h"
 #include "solver/RunMessages.h"
+#include "solver/SolverConstants.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 // The water-balance file writes climate values in millimetres, or in inches with the net radiation
 // scaled by 88.055; these are the exact inverses.
-constexpr double kMillimetresToMetres = 0.001;
-constexpr double kInchesToMetres = 0.0254;
-constexpr double kInchesToMillimetres = 25.4;
-constexpr double kImperialNetRadiationFactor = 88.055;
 // The quantities of a climate row before its snow and surface water.
 constexpr int kReportedClimateQuantities = 7;
 
@@ -117,13 +114,13 @@ int ReadWaterBalance(const std::string& path) {
         ClimateNode* climate = FindClimateNode(node);
         if (!climate) return Refuse(kMeshDiffersMessage);
         if (imperial) {
-            v[0] /= kImperialNetRadiationFactor;
-            for (int k = 1; k < kReportedClimateQuantities; ++k) v[k] *= kInchesToMillimetres;
-            v[7] *= kInchesToMetres;
-            v[8] *= kInchesToMetres;
+            v[0] /= kImperialNetRadiation;
+            for (int k = 1; k < kReportedClimateQuantities; ++k) v[k] *= kMillimetresPerInch;
+            v[7] *= kMetresPerInch;
+            v[8] *= kMetresPerInch;
         } else {
-            v[7] *= kMillimetresToMetres;
-            v[8] *= kMillimetresToMetres;
+            v[7] *= kMetresPerMillimetre;
+            v[8] *= kMetresPerMillimetre;
         }
         for (double value : v)
             if (!std::isfinite(value)) return RefuseLine(line);  // a huge value beyond the unit conversion

@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "numerics/properties/SoilModel.h"
 #include "solver/SolverModelStore.h"
 
 SolverRunState& SolverRun() {
@@ -58,11 +57,9 @@ bool IsRunPaused() {
 }
 
 void PublishRunCounters() {
-    CSoilModel* soil = CurrentSoilModel();
-    if (soil == nullptr) return;
     const SolverModelStore& store = SolverStore();
-    SoilRunState& run = soil->RunState();
-    run.currentStepNumber = store.currentStep;
-    run.startStepNumber = store.solveInfo.startStep;
-    run.iterationNumber = SolverRun().iteration;
+    SolverRunState& run = SolverRun();
+    run.soil.currentStepNumber = store.currentStep;
+    run.soil.startStepNumber = store.solveInfo.startStep;
+    run.soil.iterationNumber = run.iteration;
 }

@@ -1,17 +1,46 @@
 #pragma once
 // The run values of the solver beside its model store: the flags the user interface sets and the
-// calculation thread polls, the counters of the drivers and the open convergence log. One run exists
-// at a time; while the computing flag is set the counters belong to the calculation thread.
+// calculation thread polls, the counters of the drivers, the run's equation systems, what the transient
+// driver and the convergence test keep between their calls, and the open convergence log. One run exists
+// at a time; while the computing flag is set these belong to the calculation thread.
 
 #include <atomic>
 #include <string>
 #include <thread>
 
 #include "framework/InitialConditionFiles.h"
+#include "numerics/properties/SoilModel.h"
+
+class CSparseSystem;
+
+// Whether the iterations of a pass go on.
+enum class HaltState : int {
+    Iterate = 0,         // iterate on
+    SearchFinished = 1,  // the phase-change search has found nothing more to mark
+    EndPass = 2,         // stop iterating this pass
+};
+
+// The step values AdaptTimeStep reads beside the time-step table; the transient driver keeps them.
+struct AdaptiveStepValues {
+    double target = 0.0;         // the elapsed time the table step ends at
+    double scheduled = 0.0;      // the table's increment of the step
+    int subStepsDone = 0;        // sub-steps of the step done so far
+    int averageIterations = 0;   // per sub-step, for the iteration-count method
+    int lastIterationCount = 0;  // iterations of the last sub-step
+};
+
+// What the convergence test keeps between its calls.
+struct ConvergenceMemory {
+    double previousResidual = 0.0;
+    double residual = 0.0;
+    double oldest = 0.0, previous = 0.0, last = 0.0;  // the last three measures
+    int trend = 0;                                    // 1 the residual falls, 2 it does not
+    int step = -1;                                    // the step of the previous call
+};
 
 struct SolverRunState {
     std::atomic<int> halt{0};   // Halt Iteration was asked for
-    int haltState = 0;          // 0 iterate on, 1 the phase-change search has finished, 2 stop this pass
+    HaltState haltState = HaltState::Iterate;
     int iteration = 0;          // iteration of the current review pass, from 1
     int review = 0;             // review pass, from 1
     std::atomic<int> saveStep{0};  // the current step writes its result files (Halt Iteration reads it)
@@ -19,6 +48,14 @@ struct SolverRunState {
     int convergenceLogNew = 0;  // the log was created new; its heading is still to be written
     int convergenceData = 0;    // the log holds rows (the Graph button's logic)
     InitialConditionFileSet initialFiles = InitialConditionFileSet::None;
+    // The run's equation systems: the calculation thread's while it runs, null otherwise.
+    CSparseSystem* waterHeatSystem = nullptr;
+    CSparseSystem* gasSystem = nullptr;
+    AdaptiveStepValues adaptiveStep;
+    ConvergenceMemory convergenceMemory;
+    // The counters as the numerics read them (the soil model's run state), published by the drivers at
+    // fixed points of an iteration (PublishRunCounters), and the run values the numerics update.
+    SoilRunState soil;
     std::string lockFilePath;
     std::thread thread;
     std::atomic<bool> threadRunning{false};  // from its creation until it has posted its finish
@@ -43,6 +80,7 @@ void MarkCalculationThread();
 void SetRunPaused(bool paused);
 bool IsRunPaused();
 
-// The iteration and step counters as the numerics read them (the soil model's run state), copied from
-// the run state and the store.
+// Publishes the iteration and step counters to the numerics: copies them from the run state and the store
+// into `soil`. The drivers publish before every assembly and before the fluxes of a step; between those
+// points the numerics see the counters as last published.
 void PublishRunCounters();

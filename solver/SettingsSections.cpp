@@ -8,6 +8,7 @@
 #include "numerics/properties/SoilModel.h"
 #include "solver/DataFileSections.h"
 #include "solver/FiniteScan.h"
+#include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
 
 namespace {
@@ -106,25 +107,25 @@ bool ReadAnalysisSection(CSolverDataInput& in) {
     if (system == AnalysisUnitSystem::JoulesSecondMetre) {
         units.lengthUnit = kMetresLengthUnit;
         units.timeUnit = kSecondsTimeUnit;
-        units.dayLength = 86400.0;
-        units.latentHeatOfVaporisation = 2.46e9;
-        units.maximumSuction = 1e6;
+        units.dayLength = kSecondsPerDay;
+        units.latentHeatOfVaporisation = kVapourLatentHeatJoules;
+        units.maximumSuction = kMaximumSuctionMetric;
     } else if (system == AnalysisUnitSystem::KilojoulesDayMetre) {
         units.lengthUnit = kMetresLengthUnit;
         units.timeUnit = kDaysTimeUnit;
-        units.dayLength = 1.0;
-        units.latentHeatOfVaporisation = 2.46e6;
-        units.maximumSuction = 1e6;
+        units.dayLength = kDaysPerDay;
+        units.latentHeatOfVaporisation = kVapourLatentHeatKilojoules;
+        units.maximumSuction = kMaximumSuctionMetric;
     } else {
         units.lengthUnit = kFeetLengthUnit;
         units.timeUnit = kHoursTimeUnit;
-        units.dayLength = 24.0;
-        units.latentHeatOfVaporisation = 66024.4;
-        units.maximumSuction = 20885000.0;
+        units.dayLength = kHoursPerDay;
+        units.latentHeatOfVaporisation = kVapourLatentHeatBtu;
+        units.maximumSuction = kMaximumSuctionImperial;
     }
-    units.gasDiffusionInWater = 2.2e-9;
-    units.gasDiffusionInAir = 1.8e-5;
-    units.referenceHenryCoefficient = 0.025;
+    units.gasDiffusionInWater = kGasDiffusionInWater;
+    units.gasDiffusionInAir = kGasDiffusionInAir;
+    units.referenceHenryCoefficient = kReferenceHenryCoefficient;
     return true;
 }
 
@@ -133,10 +134,10 @@ bool ReadConvergeSection(CSolverDataInput& in) {
     c.read = 1;
     if (!in.Require()) return false;
     c.rateOfKChange = 1.0;
-    c.minimumKChange = 0.0001;
-    c.solverMaximumIterations = 500;
-    c.solverTolerance = 1e-12;
-    c.maximumReviews = 10;
+    c.minimumKChange = kDefaultMinimumKChange;
+    c.solverMaximumIterations = kDefaultSolverIterations;
+    c.solverTolerance = kDefaultSolverTolerance;
+    c.maximumReviews = kDefaultMaximumReviews;
     c.iterativeSolver = 0;
     // Values missing at the end of the line keep their defaults.
     if (ScanFinite(in.Line(), "%d %lf %lf %lf %lf %d %lf %d %d", &c.maximumIterations, &c.tolerance,
@@ -168,7 +169,7 @@ bool ReadTimeSection(CSolverDataInput& in) {
     time.stepCountCopy = count;
     time.adaptive = adaptive;
     time.maximumChange = adaptive == 0 ? 1.0 : maximumChange * 0.01;
-    time.adaptiveMethod = method;
+    time.adaptiveMethod = static_cast<AdaptiveMethod>(method);
     time.minimumIncrement = minimumIncrement;
 
     if (!AllocateSolverTable(store.timeSteps, static_cast<std::size_t>(count))) return false;
@@ -191,9 +192,9 @@ bool ReadMaterialSection(CSolverDataInput& in) {
     store.materialCountByte = static_cast<std::uint8_t>(count);
     if (!AllocateSolverTable(store.materials, static_cast<std::size_t>(count))) return false;
     const int timeUnit = store.units.timeUnit;
-    const double yearInTimeUnits = timeUnit == kDaysTimeUnit    ? 365.0
-                                   : timeUnit == kHoursTimeUnit ? 8760.0
-                                                                : 31536000.0;
+    const double yearInTimeUnits = timeUnit == kDaysTimeUnit    ? kDaysPerYear
+                                   : timeUnit == kHoursTimeUnit ? kHoursPerYear
+                                                                : kSecondsPerYear;
     int number = 0;
     while (count > 0 && number != count) {
         if (!in.Require()) return false;

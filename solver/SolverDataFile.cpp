@@ -122,6 +122,6 @@ int ReadSolverModelDataFile() {
     if (read) return 1;
     // A store half filled from a file it refused is of no use to anyone.
     FreeSolverModelStore();
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <new>
+#include <type_traits>
 
 #include "framework/CurrentDataFile.h"
 #include "framework/MessageBox.h"
@@ -21,23 +22,79 @@ bool AllocateEmpty(RecordTable<T>& table) {
     return AllocateSolverTable(table, 0);
 }
 
+// Every table of the store a reset allocates, once and in that order, each handed to
+// `visit(table, count)` with the count field that goes with it (or null), until a visit returns false.
+// The graph arrays are visited under the graph mutex. (The climate reader's day tables are not among
+// them: only that reader sizes them.)
+template <class Visit>
+bool ForEachStoreTable(SolverModelStore& s, Visit&& visit) {
+    int* const none = nullptr;
+    if (!(visit(s.materials, none) && visit(s.kFunctions, none) && visit(s.sFunctions, none) &&
+          visit(s.tkFunctions, none) && visit(s.tsFunctions, none) && visit(s.laiFunctions, none) &&
+          visit(s.rdFunctions, none) && visit(s.pmlFunctions, none) && visit(s.mFunctions, none) &&
+          visit(s.bFunctions, none) && visit(s.fluxSections, none) && visit(s.fluxResults, none) &&
+          visit(s.timeSteps, none) && visit(s.nodes, none) && visit(s.elements, none) &&
+          visit(s.waterEdges, none) && visit(s.spareEdges, none) && visit(s.gasEdges, none) &&
+          visit(s.waterStates, none) && visit(s.waterStatesBackup, none) && visit(s.heatStates, none) &&
+          visit(s.gasStates, none) && visit(s.climateNodes, &s.climateNodeCount) &&
+          visit(s.climateNodesBackup, none) && visit(s.thermosyphons, none) && visit(s.pipeSurfaces, none)))
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(s.graphMutex);
+        ConvergenceGraphArrays& g = s.graph;
+        if (!(visit(g.iterations, none) && visit(g.residuals, none) && visit(g.stepNumbers, none) &&
+              visit(g.stepRows, none) && visit(g.suctions, none) && visit(g.conductivities, none)))
+            return false;
+    }
+    return visit(s.gaussTables, none) && visit(s.nodalFlux, none) && visit(s.coverFlux, none) &&
+           visit(s.transientWork, none) && visit(s.waterStatus, none) && visit(s.heatStatus, none) &&
+           visit(s.gasStatus, none) && visit(s.nodeEquations, none) &&
+           visit(s.waterTable, &s.waterTablePointCount) && visit(s.velocities, none);
+}
+
+// Whether the records of a table own blocks of their own (points, segments, crossings).
+template <class Table>
+constexpr bool kOwnsBlocks = false;
+template <>
+constexpr bool kOwnsBlocks<RecordTable<SolverFunction>> = true;
+template <>
+constexpr bool kOwnsBlocks<RecordTable<SolverBoundaryFunction>> = true;
+template <>
+constexpr bool kOwnsBlocks<RecordTable<SolverFluxSection>> = true;
+template <>
+constexpr bool kOwnsBlocks<RecordTable<FluxSectionResult>> = true;
+
+// Releases a table with whatever its records own.
+template <class T>
+void ReleaseTable(RecordTable<T>& table) {
+    table.Free();
+}
+void ReleaseTable(RecordTable<SolverFunction>& table) {
+    ReleaseFunctionTable(table);
+}
+void ReleaseTable(RecordTable<SolverBoundaryFunction>& table) {
+    ReleaseFunctionTable(table);
+}
+void ReleaseTable(RecordTable<SolverFluxSection>& table) {
+    ReleaseFluxSections(table);
+}
+void ReleaseTable(RecordTable<FluxSectionResult>& table) {
+    ReleaseFluxResults(table);
+}
+void ReleaseTable(GaussPointTables& tables) {
+    ReleaseGaussPointTables(tables);
+}
+
 }  // namespace
 
 SolverModelStore::SolverModelStore() = default;
 
 SolverModelStore::~SolverModelStore() {
-    // The sub-blocks are owned through plain pointers in the records.
-    ReleaseFunctionTable(kFunctions);
-    ReleaseFunctionTable(sFunctions);
-    ReleaseFunctionTable(tkFunctions);
-    ReleaseFunctionTable(tsFunctions);
-    ReleaseFunctionTable(laiFunctions);
-    ReleaseFunctionTable(rdFunctions);
-    ReleaseFunctionTable(pmlFunctions);
-    ReleaseFunctionTable(mFunctions);
-    ReleaseFunctionTable(bFunctions);
-    ReleaseFluxSections(fluxSections);
-    ReleaseFluxResults(fluxResults);
+    // The sub-blocks are owned through plain pointers in the records; the tables free themselves.
+    ForEachStoreTable(*this, [](auto& table, int*) {
+        if constexpr (kOwnsBlocks<std::remove_cvref_t<decltype(table)>>) ReleaseTable(table);
+        return true;
+    });
 }
 
 SolverModelStore& SolverStore() {
@@ -120,14 +177,14 @@ void ReleaseGaussPointTables(GaussPointTables& tables) {
     tables.peakFreezingSlope.Free();
 }
 
-void ResetSolverModelStore(int mode) {
+void ResetSolverModelStore(StoreReset mode) {
     SolverModelStore& store = SolverStore();
     store.currentStep = store.solveInfo.startStep - 1 < 0 ? 0 : store.solveInfo.startStep - 1;
     store.computing = 0;
     store.quiet = 0;
     store.waterBalance = WaterBalanceTotals{};
 
-    if (mode == 0) {
+    if (mode == StoreReset::State) {
         // References between project files are resolved against the data file in use.
         InstallCurrentDataFilePath([] { return SolverStore().currentDataFile; });
         store.analysis.analysisType = 0;
@@ -147,49 +204,23 @@ void ResetSolverModelStore(int mode) {
         store.density[2] = 0.0;
         return;
     }
-    if (mode != 1) return;
+    if (mode != StoreReset::EmptyTables) return;
+    // A file without a RUNOFF section routes no runoff, whatever the file read before it asked for.
+    store.runoff = 0;
 
     // The first allocation that fails ends the reset; the tables allocated so far stay.
-    if (!AllocateEmpty(store.materials)) return;
-    for (RecordTable<SolverFunction>* table :
-         {&store.kFunctions, &store.sFunctions, &store.tkFunctions, &store.tsFunctions, &store.laiFunctions,
-          &store.rdFunctions, &store.pmlFunctions, &store.mFunctions}) {
-        ReleaseFunctionTable(*table);
-        if (!AllocateEmpty(*table)) return;
-    }
-    ReleaseFunctionTable(store.bFunctions);
-    if (!AllocateEmpty(store.bFunctions)) return;
-    ReleaseFluxSections(store.fluxSections);
-    if (!AllocateEmpty(store.fluxSections)) return;
-    ReleaseFluxResults(store.fluxResults);
-    if (!AllocateEmpty(store.fluxResults)) return;
-    if (!AllocateEmpty(store.timeSteps) || !AllocateEmpty(store.nodes) || !AllocateEmpty(store.elements) ||
-        !AllocateEmpty(store.waterEdges) || !AllocateEmpty(store.spareEdges) ||
-        !AllocateEmpty(store.gasEdges) || !AllocateEmpty(store.waterStates) ||
-        !AllocateEmpty(store.waterStatesBackup) || !AllocateEmpty(store.heatStates) ||
-        !AllocateEmpty(store.gasStates))
-        return;
-    store.climateNodeCount = 0;
-    if (!AllocateEmpty(store.climateNodes) || !AllocateEmpty(store.climateNodesBackup) ||
-        !AllocateEmpty(store.thermosyphons) || !AllocateEmpty(store.pipeSurfaces))
-        return;
-    {
-        std::lock_guard<std::mutex> lock(store.graphMutex);
-        ConvergenceGraphArrays& graph = store.graph;
-        if (!AllocateEmpty(graph.iterations) || !AllocateEmpty(graph.residuals) ||
-            !AllocateEmpty(graph.stepNumbers) || !AllocateEmpty(graph.stepRows) ||
-            !AllocateEmpty(graph.suctions) || !AllocateEmpty(graph.conductivities))
-            return;
-    }
-    ReleaseGaussPointTables(store.gaussTables);
-    if (!AllocateEmpty(store.nodalFlux) || !AllocateEmpty(store.coverFlux) ||
-        !AllocateEmpty(store.transientWork))
-        return;
-    if (!AllocateEmpty(store.waterStatus) || !AllocateEmpty(store.heatStatus) ||
-        !AllocateEmpty(store.gasStatus) || !AllocateEmpty(store.nodeEquations))
-        return;
-    store.waterTablePointCount = 0;
-    if (!AllocateEmpty(store.waterTable) || !AllocateEmpty(store.velocities)) return;
+    const bool allocated = ForEachStoreTable(store, [](auto& table, int* count) {
+        using Table = std::remove_cvref_t<decltype(table)>;
+        if constexpr (std::is_same_v<Table, GaussPointTables>) {
+            ReleaseTable(table);
+            return true;
+        } else {
+            if constexpr (kOwnsBlocks<Table>) ReleaseTable(table);
+            if (count) *count = 0;
+            return AllocateEmpty(table);
+        }
+    });
+    if (!allocated) return;
     InstallSolverElementMesh();
     InstallSolverModelViews();
 }
@@ -198,48 +229,11 @@ int FreeSolverModelStore() {
     SolverModelStore& store = SolverStore();
     RemoveSolverModelViews();
     RemoveSolverElementMesh();
-    store.materials.Free();
-    for (RecordTable<SolverFunction>* table :
-         {&store.kFunctions, &store.sFunctions, &store.tkFunctions, &store.tsFunctions, &store.laiFunctions,
-          &store.rdFunctions, &store.pmlFunctions, &store.mFunctions})
-        ReleaseFunctionTable(*table);
-    ReleaseFunctionTable(store.bFunctions);
-    ReleaseFluxSections(store.fluxSections);
-    ReleaseFluxResults(store.fluxResults);
-    {
-        std::lock_guard<std::mutex> lock(store.graphMutex);
-        ConvergenceGraphArrays& graph = store.graph;
-        graph.iterations.Free();
-        graph.residuals.Free();
-        graph.stepNumbers.Free();
-        graph.stepRows.Free();
-        graph.suctions.Free();
-        graph.conductivities.Free();
-    }
-    store.timeSteps.Free();
-    store.nodes.Free();
-    store.elements.Free();
-    store.waterEdges.Free();
-    store.gasEdges.Free();
-    store.spareEdges.Free();
-    store.waterStates.Free();
-    store.waterStatesBackup.Free();
-    store.heatStates.Free();
-    store.gasStates.Free();
-    store.waterStatus.Free();
-    store.heatStatus.Free();
-    store.gasStatus.Free();
-    store.nodeEquations.Free();
-    ReleaseGaussPointTables(store.gaussTables);
-    store.nodalFlux.Free();
-    store.coverFlux.Free();
-    store.transientWork.Free();
-    store.velocities.Free();
-    store.waterTable.Free();
-    store.climateNodes.Free();
-    store.climateNodesBackup.Free();
-    store.thermosyphons.Free();
-    store.pipeSurfaces.Free();
+    ForEachStoreTable(store, [](auto& table, int*) {
+        ReleaseTable(table);
+        return true;
+    });
+    // The climate reader's tables, which a reset leaves alone.
     store.climateDays.Free();
     store.climateDayMissing.Free();
     return 1;

@@ -73,12 +73,15 @@ struct SolverConvergenceSettings {
     int read;  // the CONVERGE section was read
 };
 
+// How AdaptTimeStep chooses an increment; the values are the TIME line's codes.
+enum class AdaptiveMethod : int { NodalHeads = 1, VectorNorms = 2, IterationCounts = 3 };
+
 struct SolverTimeSettings {
     int stepCount;
     int stepCountCopy;
     int adaptive;
     double maximumChange;  // fraction; 1 when adaptive stepping is off
-    int adaptiveMethod;    // 1 nodal heads, 2 vector norms
+    AdaptiveMethod adaptiveMethod;
     double minimumIncrement;
 };
 
@@ -195,10 +198,16 @@ SolverModelStore& SolverStore();
 using GraphWindowCloser = void (*)(pellora::OwnerId window);
 GraphWindowCloser InstallGraphWindowCloser(GraphWindowCloser closer);
 
-// Mode 0 resets the state, mode 1 allocates every table empty (count 0, one zero record); every mode
-// sets the current step from the start step and clears the computing and quiet flags and the water
-// balance. An allocation failure shows "Insufficient available memory." and ends the reset.
-void ResetSolverModelStore(int mode);
+// What a reset of the store does beyond the steps every mode takes; the values are the modes' numbers.
+enum class StoreReset : int {
+    State = 0,        // the state: analysis type, graph window, file names, density values
+    EmptyTables = 1,  // every table allocated empty (count 0, one zero record)
+};
+
+// Every mode sets the current step from the start step and clears the computing and quiet flags and the
+// water balance; then State or EmptyTables does its part (another value nothing more). An allocation
+// failure shows "Insufficient available memory." and ends the reset.
+void ResetSolverModelStore(StoreReset mode);
 
 // Releases every table with its sub-blocks (a released table has count 0 and no records). A table already
 // released is skipped, so freeing twice, or freeing a partly allocated store, changes nothing. The

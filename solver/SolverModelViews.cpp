@@ -9,6 +9,7 @@
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
 #include "solver/SolverWaterContent.h"
+#include "solver/VegetationViews.h"
 
 namespace {
 
@@ -19,10 +20,46 @@ SolverModelStore& S() {
     return SolverStore();
 }
 
+// The record at `index` (from 0) of a table, or null past its count.
+template <class T>
+T* RecordAt(RecordTable<T>& table, long index) {
+    return index >= 0 && static_cast<std::size_t>(index) < table.Count()
+               ? &table[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+template <class T>
+const T* RecordAt(const RecordTable<T>& table, long index) {
+    return RecordAt(const_cast<RecordTable<T>&>(table), index);
+}
+
 bool NodeIndex(long number, std::size_t& index) {
-    if (number < 1 || static_cast<std::size_t>(number) > S().nodes.Count()) return false;
+    if (!RecordAt(S().nodes, number - 1)) return false;
     index = static_cast<std::size_t>(number - 1);
     return true;
+}
+
+// The fields a boundary node mirrors of its solver node, each pair handed to `copy(boundary, solver)`:
+// reading a node copies one way, writing it the other.
+template <class Boundary, class Node, class Copy>
+void MirrorBoundaryFields(Boundary& b, Node& n, Copy copy) {
+    copy(b.concentration, n.hydraulicConcentration);
+    copy(b.hydraulicValue, n.storedHydraulicValue);
+    copy(b.hydraulicStepValue, n.hydraulicValue);
+    copy(b.contributingLength, n.contributingArea);
+    copy(b.edgeFlux, n.edgeFluxLoads[0]);
+    copy(b.edgeShare, n.edgeFluxLoads[1]);
+    copy(b.reviewValue, n.reviewFlux);
+    copy(b.thermalValue, n.storedThermalValue);
+    copy(b.thermalStepValue, n.thermalValue);
+    copy(b.thermalEdgeFlux, n.thermalNodalFluxLoad);
+    copy(b.hydraulicType, n.hydraulicType);
+    copy(b.hydraulicFunction, n.hydraulicFunction);
+    copy(b.hydraulicModifier, n.hydraulicModifier);
+    copy(b.reviewFlag, n.reviewFlag);
+    copy(b.thermalType, n.thermalType);
+    copy(b.thermalFunction, n.thermalFunction);
+    copy(b.thermalModifier, n.thermalModifier);
+    copy(b.laiFunction, n.laiFunction);
 }
 
 RecordTable<EquationStatus>& StatusTable(EquationField field) {
@@ -37,8 +74,7 @@ RecordTable<EquationStatus>& StatusTable(EquationField field) {
 }
 
 const SolverFunction* FunctionOf(const RecordTable<SolverFunction>& table, int number) {
-    if (number < 1 || static_cast<std::size_t>(number) > table.Count()) return nullptr;
-    return &table[static_cast<std::size_t>(number - 1)];
+    return RecordAt(table, number - 1L);
 }
 
 class CSolverModelViews : public CSoilModel,
@@ -50,12 +86,12 @@ public:
     OwnerId MessageOwner() const override { return SolverMessageOwner(); }
     long ElementCount() const override { return static_cast<long>(S().elements.Count()); }
     bool ReadElement(long index, SoilElement& element) const override {
-        if (index < 0 || static_cast<std::size_t>(index) >= S().elements.Count()) return false;
-        const SolverElement& e = S().elements[static_cast<std::size_t>(index)];
-        std::copy(std::begin(e.nodes), std::end(e.nodes), element.nodes);
-        element.material = e.material;
-        element.pointCount = e.pointCount;
-        element.coverLayer = e.coverLayer;
+        const SolverElement* e = RecordAt(S().elements, index);
+        if (!e) return false;
+        std::copy(std::begin(e->nodes), std::end(e->nodes), element.nodes);
+        element.material = e->material;
+        element.pointCount = e->pointCount;
+        element.coverLayer = e->coverLayer;
         return true;
     }
     bool ReadNode(long number, SoilNode& node) const override {
@@ -76,14 +112,11 @@ public:
     }
     int MaterialCount() const override { return static_cast<int>(S().materials.Count()); }
     bool ReadMaterial(int number, SoilMaterial& material) const override {
-        if (number < 1 || number > MaterialCount()) return false;
-        const SolverMaterial& m = S().materials[static_cast<std::size_t>(number - 1)];
-        material.conductivityFunction = m.conductivityFunction;
-        material.waterContentFunction = m.waterContentFunction;
-        material.conductivityRatio = m.conductivityRatio;
-        material.anisotropyAngle = m.conductivityAngle;
-        material.thermalConductivityFunction = m.thermalConductivityFunction;
-        material.heatCapacityFunction = m.heatCapacityFunction;
+        const SolverMaterial* m = RecordAt(S().materials, number - 1L);
+        if (!m) return false;
+        material =
+            SoilMaterial{m->conductivityFunction, m->waterContentFunction,        m->conductivityRatio,
+                         m->conductivityAngle,    m->thermalConductivityFunction, m->heatCapacityFunction};
         return true;
     }
     bool ReadFunctionPoints(SoilFunctionKind kind, int number,
@@ -114,7 +147,7 @@ public:
         settings = SolverSoilSettings();
         return settings;
     }
-    SoilRunState& RunState() override { return run_; }
+    SoilRunState& RunState() override { return SolverRun().soil; }
     GaussPointTables& GaussTables() override { return S().gaussTables; }
     bool IsComputing() const override { return ::IsComputing(); }
     void AppendIterationLine(const char* text) override { SendIterationLine(text); }
@@ -122,10 +155,8 @@ public:
     // --- CEquationModel -----------------------------------------------------------------------
     int NodeCount() const override { return static_cast<int>(S().nodes.Count()); }
     EquationStatus GetEquationStatus(int node, EquationField field) const override {
-        const RecordTable<EquationStatus>& table = StatusTable(field);
-        return node >= 0 && static_cast<std::size_t>(node) < table.Count()
-                   ? table[static_cast<std::size_t>(node)]
-                   : EquationStatus::NoEquation;
+        const EquationStatus* status = RecordAt(StatusTable(field), node);
+        return status ? *status : EquationStatus::NoEquation;
     }
     NodeEquations* NodeEquationTable() override {
         return S().nodeEquations.Count() >= S().nodes.Count() && S().nodeEquations.IsAllocated()
@@ -138,20 +169,20 @@ public:
         return node >= 0 && at < S().nodalFlux.Count() ? S().nodalFlux[at] : 0.0;
     }
     void SetElementEquationCount(int element, int count) override {
-        if (element >= 0 && static_cast<std::size_t>(element) < S().elements.Count())
-            S().elements[static_cast<std::size_t>(element)].equationCount = count;
+        if (SolverElement* e = RecordAt(S().elements, element)) e->equationCount = count;
     }
+    CSparseSystem* WaterHeatSystem() override { return SolverRun().waterHeatSystem; }
 
     // --- CAssemblyModel and CBoundaryModel ----------------------------------------------------
     bool ReadElementThickness(long element, double& thickness) const override {
-        if (element < 0 || static_cast<std::size_t>(element) >= S().elements.Count()) return false;
-        thickness = S().elements[static_cast<std::size_t>(element)].thickness;
+        const SolverElement* e = RecordAt(S().elements, element);
+        if (!e) return false;
+        thickness = e->thickness;
         return true;
     }
     double ThermalStepValue(int node) const override {
-        return node >= 0 && static_cast<std::size_t>(node) < S().nodes.Count()
-                   ? S().nodes[static_cast<std::size_t>(node)].thermalValue
-                   : 0.0;
+        const SolverNode* n = RecordAt(S().nodes, node);
+        return n ? n->thermalValue : 0.0;
     }
     double* NodalFluxBlock(EquationField field) override {
         const std::size_t nodes = S().nodes.Count();
@@ -168,66 +199,29 @@ public:
         return ReadTimeStep(step, increment, elapsed);
     }
     static bool ReadTimeStep(int number, double& increment, double& elapsedTime) {
-        if (number < 1 || static_cast<std::size_t>(number) > S().timeSteps.Count()) return false;
-        increment = S().timeSteps[static_cast<std::size_t>(number - 1)].increment;
-        elapsedTime = S().timeSteps[static_cast<std::size_t>(number - 1)].elapsedTime;
+        const SolverTimeStep* step = RecordAt(S().timeSteps, number - 1L);
+        if (!step) return false;
+        increment = step->increment;
+        elapsedTime = step->elapsedTime;
         return true;
     }
     double TimeWeightingFactor() const override { return S().analysis.transientWeight; }
 
     // --- CBoundaryModel -----------------------------------------------------------------------
     bool ReadBoundaryNode(long number, BoundaryNode& node) const override {
-        std::size_t i = 0;
-        if (!NodeIndex(number, i)) return false;
-        const SolverNode& n = S().nodes[i];
-        node.concentration = n.hydraulicConcentration;
-        node.hydraulicValue = n.storedHydraulicValue;
-        node.hydraulicStepValue = n.hydraulicValue;
-        node.contributingLength = n.contributingArea;
-        node.edgeFlux = n.edgeFluxLoads[0];
-        node.edgeShare = n.edgeFluxLoads[1];
-        node.reviewValue = n.reviewFlux;
-        node.thermalValue = n.storedThermalValue;
-        node.thermalStepValue = n.thermalValue;
-        node.thermalEdgeFlux = n.thermalNodalFluxLoad;
-        node.hydraulicType = n.hydraulicType;
-        node.hydraulicFunction = n.hydraulicFunction;
-        node.hydraulicModifier = n.hydraulicModifier;
-        node.reviewFlag = n.reviewFlag;
-        node.thermalType = n.thermalType;
-        node.thermalFunction = n.thermalFunction;
-        node.thermalModifier = n.thermalModifier;
-        node.laiFunction = n.laiFunction;
+        const SolverNode* n = RecordAt(S().nodes, number - 1);
+        if (!n) return false;
+        MirrorBoundaryFields(node, *n, [](auto& to, const auto& from) { to = from; });
         return true;
     }
     bool WriteBoundaryNode(long number, const BoundaryNode& node) override {
-        std::size_t i = 0;
-        if (!NodeIndex(number, i)) return false;
-        SolverNode& n = S().nodes[i];
-        n.hydraulicConcentration = node.concentration;
-        n.storedHydraulicValue = node.hydraulicValue;
-        n.hydraulicValue = node.hydraulicStepValue;
-        n.contributingArea = node.contributingLength;
-        n.edgeFluxLoads[0] = node.edgeFlux;
-        n.edgeFluxLoads[1] = node.edgeShare;
-        n.reviewFlux = node.reviewValue;
-        n.storedThermalValue = node.thermalValue;
-        n.thermalValue = node.thermalStepValue;
-        n.thermalNodalFluxLoad = node.thermalEdgeFlux;
-        n.hydraulicType = node.hydraulicType;
-        n.hydraulicFunction = node.hydraulicFunction;
-        n.hydraulicModifier = node.hydraulicModifier;
-        n.reviewFlag = node.reviewFlag;
-        n.thermalType = node.thermalType;
-        n.thermalFunction = node.thermalFunction;
-        n.thermalModifier = node.thermalModifier;
-        n.laiFunction = node.laiFunction;
+        SolverNode* n = RecordAt(S().nodes, number - 1);
+        if (!n) return false;
+        MirrorBoundaryFields(node, *n, [](const auto& from, auto& to) { to = from; });
         return true;
     }
     void SetEquationStatus(int node, EquationField field, EquationStatus status) override {
-        RecordTable<EquationStatus>& table = StatusTable(field);
-        if (node >= 0 && static_cast<std::size_t>(node) < table.Count())
-            table[static_cast<std::size_t>(node)] = status;
+        if (EquationStatus* s = RecordAt(StatusTable(field), node)) *s = status;
     }
     bool ReadCumulativeVolume(long number, double& volume) const override {
         std::size_t i = 0;
@@ -238,40 +232,34 @@ public:
     int BoundaryFunctionCount() const override { return static_cast<int>(S().bFunctions.Count()); }
     bool ReadBoundaryFunction(int number, BoundaryFunctionHeader& header,
                               std::vector<SolverCurvePoint>& points) const override {
-        if (number < 1 || number > BoundaryFunctionCount()) return false;
-        const SolverBoundaryFunction& f = S().bFunctions[static_cast<std::size_t>(number - 1)];
-        header.cyclic = f.cyclic;
-        header.stepFunction = f.curveType == 1 ? 1 : 0;
-        header.period = f.period;
-        header.accumulatedVolume = f.currentValue;
-        const int count = f.points ? f.pointCount : 0;
-        points.assign(f.points, f.points + count);
+        const SolverBoundaryFunction* f = RecordAt(S().bFunctions, number - 1L);
+        if (!f) return false;
+        header.cyclic = f->cyclic;
+        header.stepFunction = f->curveType == 1 ? 1 : 0;
+        header.period = f->period;
+        header.accumulatedVolume = f->currentValue;
+        const int count = f->points ? f->pointCount : 0;
+        points.assign(f->points, f->points + count);
         return true;
     }
     bool SetAccumulatedVolume(int number, double volume) override {
-        if (number < 1 || number > BoundaryFunctionCount()) return false;
-        S().bFunctions[static_cast<std::size_t>(number - 1)].currentValue = volume;
+        SolverBoundaryFunction* f = RecordAt(S().bFunctions, number - 1L);
+        if (!f) return false;
+        f->currentValue = volume;
         return true;
     }
     long EdgeCount(EdgeList list) const override { return static_cast<long>(Edges(list).Count()); }
     bool ReadEdge(EdgeList list, long index, BoundaryEdge& edge) const override {
-        const RecordTable<SolverEdgeFlux>& edges = Edges(list);
-        if (index < 0 || static_cast<std::size_t>(index) >= edges.Count()) return false;
-        const SolverEdgeFlux& e = edges[static_cast<std::size_t>(index)];
-        edge.node1 = e.node1;
-        edge.midsideNode = e.side;
-        edge.node2 = e.node2;
-        edge.element = e.element1;
-        edge.neighbour = e.element2;
-        edge.function = e.function;
-        edge.modifier = e.modifier;
-        edge.unitFlux = e.unitFlux;
+        const SolverEdgeFlux* e = RecordAt(Edges(list), index);
+        if (!e) return false;
+        edge = BoundaryEdge{e->node1,    e->side,     e->node2,    e->element1,
+                            e->element2, e->function, e->modifier, e->unitFlux};
         return true;
     }
     bool SetEdgeMidsideNode(EdgeList list, long index, int node) override {
-        RecordTable<SolverEdgeFlux>& edges = const_cast<RecordTable<SolverEdgeFlux>&>(Edges(list));
-        if (index < 0 || static_cast<std::size_t>(index) >= edges.Count()) return false;
-        edges[static_cast<std::size_t>(index)].side = node;
+        SolverEdgeFlux* e = RecordAt(Edges(list), index);
+        if (!e) return false;
+        e->side = node;
         return true;
     }
     int WaterTablePointCount() const override {
@@ -279,9 +267,11 @@ public:
             S().waterTable.Count(), static_cast<std::size_t>(std::max(S().waterTablePointCount, 0))));
     }
     bool ReadWaterTablePoint(int index, double& x, double& elevation) const override {
-        if (index < 0 || index >= WaterTablePointCount()) return false;
-        x = S().waterTable[static_cast<std::size_t>(index)].x;
-        elevation = S().waterTable[static_cast<std::size_t>(index)].y;
+        if (index >= WaterTablePointCount()) return false;  // the table may hold more than its count
+        const WaterTablePoint* point = RecordAt(S().waterTable, index);
+        if (!point) return false;
+        x = point->x;
+        elevation = point->y;
         return true;
     }
     int ClimateNodeCount() const override {
@@ -307,7 +297,7 @@ public:
     }
 
 private:
-    static const RecordTable<SolverEdgeFlux>& Edges(EdgeList list) {
+    static RecordTable<SolverEdgeFlux>& Edges(EdgeList list) {
         switch (list) {
             case EdgeList::Gas:
                 return S().gasEdges;
@@ -317,8 +307,6 @@ private:
                 return S().waterEdges;
         }
     }
-
-    SoilRunState run_;
 };
 
 CSolverModelViews& Views() {
@@ -355,6 +343,7 @@ void InstallSolverModelViews() {
     InstallEquationModel(&views);
     InstallAssemblyModel(&views);
     InstallBoundaryModel(&views);
+    InstallVegetationViews();
 }
 
 void RemoveSolverModelViews() {
@@ -363,4 +352,5 @@ void RemoveSolverModelViews() {
     if (CurrentEquationModel() == &views) InstallEquationModel(nullptr);
     if (CurrentAssemblyModel() == &views) InstallAssemblyModel(nullptr);
     if (CurrentBoundaryModel() == &views) InstallBoundaryModel(nullptr);
+    RemoveVegetationViews();
 }

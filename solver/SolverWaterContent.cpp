@@ -31,14 +31,14 @@ const SolverFunction* FindWaterContentFunction(int number) {
 
 }  // namespace
 
-int EvaluateWaterContent(int number, double p1, double p2, int choice, double& theta) {
+int EvaluateWaterContent(int number, double p1, double p2, WaterContentChoice choice, double& theta) {
     const SolverFunction* function = FindWaterContentFunction(number);
     if (!function) return 0;
     return EvaluateWaterContent(SolverWaterContentView(*function), SolverStore().units.maximumSuction, p1, p2,
                                 choice, theta);
 }
 
-int EvaluateWaterContentSlope(int number, double p1, double p2, int choice, double& slope) {
+int EvaluateWaterContentSlope(int number, double p1, double p2, WaterContentChoice choice, double& slope) {
     const SolverFunction* function = FindWaterContentFunction(number);
     if (!function) return 0;
     return EvaluateWaterContentSlope(SolverWaterContentView(*function), SolverStore().units.maximumSuction,

@@ -8,8 +8,10 @@
 // The view of a water-content function that the curve machinery evaluates.
 WaterContentFunctionView<SolverCurvePoint> SolverWaterContentView(const SolverFunction& function);
 
-// theta of water-content function `number` (from 1) at the pressure `choice` selects of p1 and p2 (1 p1,
-// 2 p2, 3 their mean). 1, or 0 after a message when the function is not in the model.
-int EvaluateWaterContent(int number, double p1, double p2, int choice, double& theta);
+// theta of water-content function `number` (from 1) at the pressure `choice` selects of p1 and p2. 1, or 0
+// after a message when the function is not in the model.
+[[nodiscard]] int EvaluateWaterContent(int number, double p1, double p2, WaterContentChoice choice,
+                                       double& theta);
 // d theta / d p of the same, at least 1e-15. 1, or 0 after a message when the function is not there.
-int EvaluateWaterContentSlope(int number, double p1, double p2, int choice, double& slope);
+[[nodiscard]] int EvaluateWaterContentSlope(int number, double p1, double p2, WaterContentChoice choice,
+                                            double& slope);

@@ -46,22 +46,23 @@ void TakeSolution(const CDenseVector<double>& solution) {
 
 // One review pass of iterations: 1 when it ended (converged, stagnated, out of iterations or halted),
 // 0 on failure or Stop.
-int IteratePass(int previousReview) {
+int IteratePass(ReviewResult previousReview) {
     SolverModelStore& store = SolverStore();
     SolverRunState& run = SolverRun();
     SolutionVector solution;
     run.iteration = 1;
     if (!IsComputing()) return 0;
     run.halt = 0;
-    int code = 0;
-    while (run.iteration <= store.convergence.maximumIterations && code == 0 && run.halt == 0) {
+    ConvergenceCode code = ConvergenceCode::NotYet;
+    while (run.iteration <= store.convergence.maximumIterations && code == ConvergenceCode::NotYet &&
+           run.halt == 0) {
         PublishRunCounters();
         if (!AssembleSteadyEquations() || !IsComputing()) return 0;
         if (!SolveWaterHeatSystem(solution.values)) return 0;
         TakeSolution(solution.values);
         if (!IsComputing()) return 0;
         code = CheckConvergence(previousReview);
-        if (code < 0) return 0;
+        if (code == ConvergenceCode::Failed) return 0;
         ++run.iteration;
     }
     return 1;
@@ -81,13 +82,13 @@ int RunSteadyAnalysis() {
         GraphSettings().graphStep = 0;
     }
     run.review = 1;
-    int previousReview = 0;
+    ReviewResult previousReview = ReviewResult::NoneSwitched;
     for (;;) {
         if (!IteratePass(previousReview)) return 0;
         ++run.review;
         previousReview = ReviewBoundaryConditions();
-        if (previousReview < 0) return 0;
-        if (previousReview != 1 || run.review >= store.convergence.maximumReviews) break;
+        if (previousReview == ReviewResult::Failed) return 0;
+        if (previousReview != ReviewResult::Switched || run.review >= store.convergence.maximumReviews) break;
     }
 
     if (!UpdateGaussWaterContent() || !WriteMaterialPropertyFile()) return 0;

@@ -4,4 +4,4 @@
 // integration-point state and the result files of step 0 (material properties, then heads).
 
 // 1 when the results were written; 0 on failure (after its message) or when the run was stopped.
-int RunSteadyAnalysis();
+[[nodiscard]] int RunSteadyAnalysis();

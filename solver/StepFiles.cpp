@@ -5,13 +5,11 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "framework/DataFileVersion.h"
 #include "framework/FileExists.h"
-#include "framework/LineFile.h"
 #include "framework/PathServices.h"
 #include "framework/ProjectFiles.h"
-#include "framework/RealValue.h"
 #include "framework/SolverProjectFiles.h"
-#include "framework/TextScan.h"
 #include "numerics/points/LocateExtension.h"
 #include "numerics/properties/SoilModel.h"
 #include "platform/core/FileLookup.h"
@@ -53,21 +51,6 @@ int StepOfName(const std::string& name, const char* pattern) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
     if (digits.size() > 9) return -1;
     return digits.empty() ? 0 : std::atoi(digits.c_str());
-}
-
-// Whether the result file at `path` holds `elapsed` on its step line (the fifth line).
-bool HoldsElapsedTime(const std::string& path, double elapsed) {
-    int file = OpenProjectFile(path, nullptr, OF_READ);
-    if (file < 0) return false;
-    LineReaderState state;
-    std::string line;
-    bool read = true;
-    for (int i = 0; i < 5 && read; ++i) read = ReadLine(file, line, 0, state) == 1;
-    ReadLine(file, "clearbuf", 0, state);
-    ::close(file);
-    float value = 0.0f;
-    return read && ScanText(line.c_str(), "%*d %f", &value) == 1 &&
-           CompareWithTolerance(value, elapsed, kRealTolerance) == 0;
 }
 
 }  // namespace
@@ -127,7 +110,9 @@ int FindLastSavedStep(char kind) {
     const std::string stem = std::string(".q") + kind;
     int last = 0;
     for (int step = 1; static_cast<std::size_t>(step) <= store.timeSteps.Count(); ++step) {
-        if (HoldsElapsedTime(ResultFileName(store.resultBase, stem.c_str(), step), StepElapsedTime(step)))
+        // Only a file that holds the step's time is a saved step; one that cannot be opened (-1) is none.
+        if (CheckDataFileVersion(ResultFileName(store.resultBase, stem.c_str(), step),
+                                 StepElapsedTime(step)) == 1)
             last = step;
         else if (last > 0)
             break;

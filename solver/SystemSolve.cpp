@@ -5,12 +5,13 @@
 #include "numerics/equations/EquationNumbering.h"
 #include "numerics/equations/SparseSystem.h"
 #include "solver/RunBridge.h"
+#include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
 
 bool SolveWaterHeatSystem(CDenseVector<double>& solution) {
     const SolverConvergenceSettings& settings = SolverStore().convergence;
-    if (WaterHeatSystem == nullptr) return false;
-    CSparseSystem& system = *WaterHeatSystem;
+    if (SolverRun().waterHeatSystem == nullptr) return false;
+    CSparseSystem& system = *SolverRun().waterHeatSystem;
     bool solved = true;
     if (settings.iterativeSolver == 0) {
         solved = system.SolveDirect() == 1;

@@ -20,16 +20,14 @@
 #include "solver/HeadFile.h"
 #include "solver/NodalFluxes.h"
 #include "solver/RunState.h"
+#include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
+#include "solver/SubStepClock.h"
 #include "solver/SystemSolve.h"
 #include "solver/VelocityFile.h"
 #include "solver/WaterBalance.h"
 
 namespace {
-
-constexpr double kSuctionShare = 0.66666;
-constexpr double kHeldSuctionShare = 0.666666;
-constexpr int kMinimumAdaptiveIterations = 4;
 
 struct SolutionVector {
     CDenseVector<double> values;
@@ -48,16 +46,20 @@ bool CopyTable(const RecordTable<T>& from, RecordTable<T>& to) {
     return true;
 }
 
-// Marks the phase-change search's completion as the driver's halt state 1.
-void SearchPhaseChangeForPass() {
+// Searches the phase changes of a converged pass and marks the search's completion in the halt state.
+// 1, or 0 when the search failed (after its message) or the run was stopped.
+[[nodiscard]] int SearchPhaseChangeForPass() {
     SolverRunState& run = SolverRun();
-    if (!SearchPhaseChange()) return;
-    if (CSoilModel* soil = CurrentSoilModel(); soil && soil->RunState().phaseChangeSearchState == kPhaseChangeCompleted)
-        run.haltState = 1;
+    if (!SearchPhaseChange()) return 0;
+    if (CSoilModel* soil = CurrentSoilModel();
+        soil && soil->RunState().phaseChangeSearchState == PhaseChangeSearchState::Completed)
+        run.haltState = HaltState::SearchFinished;
+    return 1;
 }
 
 void ClearPhaseChangeSearch() {
-    if (CSoilModel* soil = CurrentSoilModel()) soil->RunState().phaseChangeSearchState = kPhaseChangeSearching;
+    if (CSoilModel* soil = CurrentSoilModel())
+        soil->RunState().phaseChangeSearchState = PhaseChangeSearchState::Searching;
 }
 
 // The result files of a saved step, in the order the results program expects them.
@@ -76,11 +78,6 @@ void AdvanceNodeStates() {
 }
 
 }  // namespace
-
-AdaptiveStepValues& TransientStepValues() {
-    static AdaptiveStepValues values;
-    return values;
-}
 
 int SaveStepState() {
     SolverModelStore& store = SolverStore();
@@ -125,30 +122,31 @@ int SolveTransientIteration() {
 
 int AdaptTimeStep() {
     SolverModelStore& store = SolverStore();
-    const AdaptiveStepValues& values = TransientStepValues();
+    const AdaptiveStepValues& values = SolverRun().adaptiveStep;
     SolverTimeStep& row = Row(store.currentStep);
     const double fraction = store.time.maximumChange;
-    const double day = store.units.dayLength > 0.0 ? store.units.dayLength : 86400.0;
+    const double day = store.units.dayLength > 0.0 ? store.units.dayLength : kSecondsPerDay;
     const double elapsed = row.elapsedTime;
     const double t = (elapsed / day - std::trunc(elapsed / day)) * day;
     const bool climate = store.climateNodes.Count() > 0;
     const double bound = climate ? values.target - t : values.scheduled;
-    double factor = row.increment > 0.0 ? std::min(bound / row.increment, 5.0) : 1.0;
+    double factor = row.increment > 0.0 ? std::min(bound / row.increment, kLargestIncrementGrowth) : 1.0;
 
     auto counted = [&store](std::size_t i) {
         const EquationStatus s = store.waterStatus[i];
         return s != EquationStatus::NoEquation && s != EquationStatus::Prescribed;
     };
     const std::size_t nodes = std::min(store.waterStates.Count(), store.waterStatus.Count());
-    if (store.time.adaptiveMethod == 1) {
+    if (store.time.adaptiveMethod == AdaptiveMethod::NodalHeads) {
         for (std::size_t i = 0; i < nodes; ++i) {
             if (!counted(i)) continue;
             const double h = store.waterStates[i].head, previous = store.waterStates[i].previousStepHead;
             const double d = std::fabs(h - previous);
-            if (std::fabs(h) > 0.05 && std::fabs(previous) > 0.05 && d > 0.0)
+            if (std::fabs(h) > kSmallestComparedHead && std::fabs(previous) > kSmallestComparedHead &&
+                d > 0.0)
                 factor = std::min(factor, std::fabs(fraction * previous / d));
         }
-    } else if (store.time.adaptiveMethod == 2) {
+    } else if (store.time.adaptiveMethod == AdaptiveMethod::VectorNorms) {
         double P = 0.0, C = 0.0;
         for (std::size_t i = 0; i < nodes; ++i) {
             if (!counted(i)) continue;
@@ -158,53 +156,209 @@ int AdaptTimeStep() {
         P = std::sqrt(P);
         C = std::sqrt(C);
         if (std::fabs(C - P) > 0.0) factor = std::min(factor, std::fabs(P * fraction / (C - P)));
-    } else if (store.time.adaptiveMethod == 3) {
+    } else if (store.time.adaptiveMethod == AdaptiveMethod::IterationCounts) {
         if (values.subStepsDone == 0) {
             factor = 1.0;
         } else {
             // A sub-step that converged at once has no count to compare with: grow as far as allowed.
             factor = values.lastIterationCount > 1
                          ? static_cast<double>(values.averageIterations) / (values.lastIterationCount - 1)
-                         : 1.25;
-            if (values.lastIterationCount < 6) factor *= 1.0 + fraction;
-            if (values.lastIterationCount > 10) factor *= 1.0 - fraction;
-            factor = std::min(factor, 1.25);
+                         : kLargestIterationGrowth;
+            if (values.lastIterationCount < kFewIterations) factor *= 1.0 + fraction;
+            if (values.lastIterationCount > kManyIterations) factor *= 1.0 - fraction;
+            factor = std::min(factor, kLargestIterationGrowth);
         }
     }
     double increment = factor * row.increment;
-    if (store.time.adaptiveMethod != 3) increment = std::min(increment, bound);
+    if (store.time.adaptiveMethod != AdaptiveMethod::IterationCounts) increment = std::min(increment, bound);
 
     const double minimum = store.time.minimumIncrement;
     const int pattern = store.climate.distributionPattern;
     if (climate && pattern == 1) {
         double k = std::ceil(elapsed / day);
         const std::size_t index = static_cast<std::size_t>(std::max(0.0, k));
-        const double hours = index < store.climateDays.Count() ? store.climateDays[index].dayLength : 12.0;
-        const double v = day * hours / 24.0;
+        const double hours =
+            index < store.climateDays.Count() ? store.climateDays[index].dayLength : kDefaultDaylightHours;
+        const double v = day * hours / kHoursOfADay;
         const double sunrise = day / 2 - v / 2, sunset = day / 2 + v / 2;
         increment = std::max(increment, minimum);
         if (t < sunrise && sunrise <= t + increment) increment = sunrise - t;
         if (t < sunset && sunset <= t + increment) increment = sunset - t;
         if (t == sunrise || t == sunset) increment = minimum;
-        const double R = store.climate.rainfallStartHour * day / 24.0;
-        const double E = (store.climate.rainfallStartHour + store.climate.rainfallDuration) * day / 24.0;
+        const double R = store.climate.rainfallStartHour * day / kHoursOfADay;
+        const double E =
+            (store.climate.rainfallStartHour + store.climate.rainfallDuration) * day / kHoursOfADay;
         if (t < R && R <= t + increment) increment = R - t;
         if (t < E && E <= t + increment) increment = E - t;
-        increment = std::max(increment, 0.00011574 * day);
+        increment = std::max(increment, kLeastClimateIncrementShare * day);
     } else {
         increment = std::max(increment, minimum);
     }
-    if (climate && pattern == 1 && increment / day > 0.0833333333) increment = 0.08333333333 * day;
-    if (climate && pattern == 3 && increment / day > 0.5) increment = 0.5 * day;
-    if (elapsed + increment > values.target) increment = values.target - elapsed;
-    row.increment = increment;
+    if (climate && pattern == 1 && increment / day > kLargestSinusoidShareCompared)
+        increment = kLargestSinusoidShare * day;
+    if (climate && pattern == 3 && increment / day > kLargestSlopeAveragedShare)
+        increment = kLargestSlopeAveragedShare * day;
+    row.increment = CSubStepClock::ClipIncrement(elapsed, increment, values.target);
     return 0;
 }
 
+namespace {
+
+// What the driver keeps over the steps of a run.
+struct TransientRun {
+    SolverModelStore& store;
+    SolverRunState& run;
+    AdaptiveStepValues& values;
+    bool adaptive;      // the maximum change is not exactly 100 %
+    int maxIterations;  // at least kMinimumAdaptiveIterations with adaptive stepping
+    double minimum;     // the minimum applied increment
+    bool freezing;      // the phase-change search runs after converged iterations
+    double lastUsed;    // the increment of the last iteration
+};
+
+// The iterations of one review pass of the current sub-step, until they converge, stagnate, are halted
+// or run out. With adaptive stepping and no boundary switched by the last review, the first iteration is
+// a trial from the saved state that chooses the sub-step's increment (unless the sub-step was halved).
+// 1, or 0 on failure (after its message) or Stop; `code` is the last iteration's.
+[[nodiscard]] int IteratePass(TransientRun& t, CSubStepClock& clock, ReviewResult previousReview,
+                              int halvings, ConvergenceCode& code) {
+    SolverRunState& run = t.run;
+    SolverTimeStep& row = clock.Row();
+    run.iteration = 1;
+    run.halt = 0;
+    run.haltState = HaltState::Iterate;
+    code = ConvergenceCode::NotYet;
+    ClearPhaseChangeSearch();
+    const bool trial = t.adaptive && previousReview != ReviewResult::Switched;
+    while (run.iteration <= t.maxIterations &&
+           !(run.haltState == HaltState::EndPass && code != ConvergenceCode::NotYet)) {
+        if (trial && run.iteration == 1 && !(halvings == 0 ? SaveStepState() : RestoreStepState())) return 0;
+        if (trial && run.iteration == 2 && !RestoreStepState()) return 0;
+        // Published before the boundary set-up: a boundary function takes the step's time from them.
+        PublishRunCounters();
+        if (previousReview != ReviewResult::Switched &&
+            (run.iteration == 1 || (t.adaptive && run.iteration == 2)) &&
+            (!SetUpHydraulicBoundaries() || !SetUpThermalBoundaries()))
+            return 0;
+        if (!IsComputing() || !AssembleTransientEquations() || !IsComputing()) return 0;
+        if (!ApplyBoundaryConditions() || !SolveTransientIteration() || !IsComputing()) return 0;
+        code = CheckConvergence(previousReview);
+        if (code == ConvergenceCode::Failed) return 0;
+        if (run.haltState != HaltState::EndPass && code == ConvergenceCode::Converged && t.freezing &&
+            !SearchPhaseChangeForPass())
+            return 0;
+        if (run.halt == 1) {
+            run.haltState = HaltState::EndPass;
+            code = ConvergenceCode::Converged;
+            // Once more for the log; its code is not used, but a row that could not be written ends the
+            // run as it does after any iteration.
+            if (CheckConvergence(previousReview) == ConvergenceCode::Failed) return 0;
+        }
+        t.lastUsed = row.increment;
+        if (run.iteration == 1 && trial && code == ConvergenceCode::NotYet) {
+            if (halvings == 0) clock.RechooseIncrement([] { AdaptTimeStep(); });
+            ++run.iteration;
+        } else if (code == ConvergenceCode::Stagnated) {
+            // Stagnation ends the pass like convergence.
+            code = ConvergenceCode::Converged;
+            run.haltState = HaltState::EndPass;
+        } else {
+            ++run.iteration;
+        }
+    }
+    return 1;
+}
+
+// How the review passes of a sub-step ended.
+enum class SubStepEnd { Failed, Halved, Solved };
+
+// The review passes of the current sub-step: passes of iterations, each followed by a boundary review,
+// while a review switches a node, up to the maximum number of reviews. An adaptive sub-step whose pass
+// ran out of iterations without converging, with an increment above the minimum, goes back to its start
+// with half the increment (Halved) and is solved again.
+SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
+    SolverRunState& run = t.run;
+    ReviewResult previousReview = ReviewResult::NoneSwitched;
+    run.review = 1;
+    run.saveStep = clock.Row().save == 1 ? 1 : 0;
+    for (;;) {
+        // Another pass solves the sub-step again from its start, ice included.
+        if (run.review > 1) TakeBackStepIce();
+        ConvergenceCode code = ConvergenceCode::NotYet;
+        if (!IteratePass(t, clock, previousReview, halvings, code)) return SubStepEnd::Failed;
+        if (t.adaptive && run.iteration == t.maxIterations + 1 && code == ConvergenceCode::NotYet &&
+            t.lastUsed > t.minimum) {
+            if (!RestoreStepState()) return SubStepEnd::Failed;
+            TakeBackStepIce();
+            clock.Halve(t.lastUsed, t.minimum);
+            ++halvings;
+            return SubStepEnd::Halved;
+        }
+        halvings = 0;
+        ++run.review;
+        previousReview = ReviewBoundaryConditions();
+        if (previousReview == ReviewResult::Failed) return SubStepEnd::Failed;
+        if (previousReview != ReviewResult::Switched || run.review > t.store.convergence.maximumReviews)
+            return SubStepEnd::Solved;
+    }
+}
+
+// Table step n: its sub-steps (one without adaptive stepping), each solved and followed by the fluxes,
+// the storage change, the water balance and the flux sections; the sub-step that ends a saved step
+// writes the step's result files. 1, or 0 on failure (after its message) or Stop.
+[[nodiscard]] int SolveTableStep(TransientRun& t, int n) {
+    SolverModelStore& store = t.store;
+    SolverRunState& run = t.run;
+    AdaptiveStepValues& values = t.values;
+    store.currentStep = n;
+    values.subStepsDone = 0;
+    values.averageIterations = 0;
+    int iterationSum = 0;
+    CSubStepClock clock(Row(n), values);
+    if (t.adaptive) {
+        if (n == 1)
+            clock.Begin(0.0, t.minimum);
+        else
+            clock.Begin(Row(n - 1).elapsedTime,
+                        n > store.solveInfo.startStep && t.lastUsed > 0.0 ? t.lastUsed : t.minimum);
+    }
+    int halvings = 0;
+    for (;;) {
+        if (!IsComputing()) return 0;
+        ClearPhaseChangeTables();
+        // Each step reports the completion of its own phase-change search.
+        if (CSoilModel* soil = CurrentSoilModel()) soil->RunState().phaseChangeReported = false;
+        {
+            std::lock_guard<std::mutex> lock(store.graphMutex);
+            GraphSettings().graphStep = n;
+        }
+        const SubStepEnd end = SolveSubStep(t, clock, halvings);
+        if (end == SubStepEnd::Failed) return 0;
+        if (end == SubStepEnd::Halved) continue;
+
+        values.lastIterationCount = run.iteration;
+        iterationSum += run.iteration;
+        PublishRunCounters();
+        if (!ComputeNodalFluxes() || !AccumulateStorageChange() || !ComputeWaterBalance() ||
+            !ComputeFluxSectionFluxes())
+            return 0;
+        if (run.saveStep && clock.AtStepEnd()) {
+            clock.RestoreScheduledIncrement();
+            if (!WriteStepFiles()) return 0;
+        }
+        AdvanceNodeStates();
+        ++values.subStepsDone;
+        values.averageIterations = (values.lastIterationCount + iterationSum) / values.subStepsDone;
+        if (!t.adaptive || clock.AtStepEnd()) return 1;
+        clock.Advance(t.lastUsed);
+    }
+}
+
+}  // namespace
+
 int RunTransientAnalysis() {
     SolverModelStore& store = SolverStore();
-    SolverRunState& run = SolverRun();
-    AdaptiveStepValues& values = TransientStepValues();
+    AdaptiveStepValues& values = SolverRun().adaptiveStep;
     values = AdaptiveStepValues{};
     if (!IsComputing()) return 0;
     // The phase-change search keeps its markers per integration point; a sub-step starts them afresh.
@@ -216,136 +370,16 @@ int RunTransientAnalysis() {
     const bool adaptive = store.time.maximumChange != 1.0;
     if (adaptive && store.convergence.maximumIterations <= kMinimumAdaptiveIterations)
         store.convergence.maximumIterations = kMinimumAdaptiveIterations;
-    const int maxIterations = store.convergence.maximumIterations;
-    const double minimum = store.time.minimumIncrement;
-    const bool freezing = store.analysis.includeGroundFreezing != 0;
+    TransientRun t{store,
+                   SolverRun(),
+                   values,
+                   adaptive,
+                   store.convergence.maximumIterations,
+                   store.time.minimumIncrement,
+                   store.analysis.includeGroundFreezing != 0,
+                   0.0};
     const int steps = static_cast<int>(store.timeSteps.Count());
-    const int startStep = store.solveInfo.startStep;
-    double lastUsed = 0.0;
-
-    for (int n = store.currentStep + 1; n <= steps; ++n) {
-        store.currentStep = n;
-        values.subStepsDone = 0;
-        values.averageIterations = 0;
-        int iterationSum = 0;
-        SolverTimeStep& row = Row(n);
-        values.scheduled = row.increment;
-        values.target = row.elapsedTime;
-        if (adaptive) {
-            if (n == 1) {
-                row.increment = minimum;
-                row.elapsedTime = minimum;
-            } else {
-                row.increment = n > startStep && lastUsed > 0.0 ? lastUsed : minimum;
-                row.elapsedTime = Row(n - 1).elapsedTime + row.increment;
-            }
-            // A first increment beyond the step ends at the step.
-            if (row.elapsedTime > values.target) {
-                row.increment -= row.elapsedTime - values.target;
-                row.elapsedTime = values.target;
-            }
-        }
-        int halvings = 0;
-        for (;;) {  // sub-steps
-            if (!IsComputing()) return 0;
-            ClearPhaseChangeTables();
-            // Each step reports the completion of its own phase-change search.
-            if (CSoilModel* soil = CurrentSoilModel()) soil->RunState().phaseChangeReported = false;
-            {
-                std::lock_guard<std::mutex> lock(store.graphMutex);
-                GraphSettings().graphStep = n;
-            }
-            int previousReview = 0;
-            run.review = 1;
-            run.saveStep = row.save == 1 ? 1 : 0;
-            bool halved = false;
-            for (;;) {  // review passes
-                // Another pass solves the sub-step again from its start, ice included.
-                if (run.review > 1) TakeBackStepIce();
-                run.iteration = 1;
-                run.halt = 0;
-                run.haltState = 0;
-                int code = 0;
-                ClearPhaseChangeSearch();
-                const bool trial = adaptive && previousReview != 1;
-                while (run.iteration <= maxIterations && !(run.haltState == 2 && code != 0)) {
-                    if (trial && run.iteration == 1 && !(halvings == 0 ? SaveStepState() : RestoreStepState())) return 0;
-                    if (trial && run.iteration == 2 && !RestoreStepState()) return 0;
-                    if (previousReview != 1 && (run.iteration == 1 || (adaptive && run.iteration == 2)) &&
-                        (!SetUpHydraulicBoundaries() || !SetUpThermalBoundaries()))
-                        return 0;
-                    PublishRunCounters();
-                    if (!IsComputing() || !AssembleTransientEquations() || !IsComputing()) return 0;
-                    if (!ApplyBoundaryConditions() || !SolveTransientIteration() || !IsComputing()) return 0;
-                    code = CheckConvergence(previousReview);
-                    if (code < 0) return 0;
-                    if (run.haltState != 2 && code == 1 && freezing) SearchPhaseChangeForPass();
-                    if (run.halt == 1) {
-                        run.haltState = 2;
-                        code = 1;
-                        CheckConvergence(previousReview);
-                    }
-                    lastUsed = row.increment;
-                    if (run.iteration == 1 && trial && code == 0) {
-                        if (halvings == 0) {
-                            row.elapsedTime -= row.increment;
-                            AdaptTimeStep();
-                            row.elapsedTime += row.increment;
-                        }
-                        ++run.iteration;
-                    } else if (code == 2) {
-                        // Stagnation ends the pass like convergence.
-                        code = 1;
-                        run.haltState = 2;
-                    } else {
-                        ++run.iteration;
-                    }
-                }
-                if (adaptive && run.iteration == maxIterations + 1 && code == 0 && lastUsed > minimum) {
-                    if (!RestoreStepState()) return 0;
-                    TakeBackStepIce();
-                    double increment = std::max(lastUsed * 0.5, minimum);
-                    row.elapsedTime = row.elapsedTime - lastUsed + increment;
-                    if (row.elapsedTime > values.target) {
-                        increment -= row.elapsedTime - values.target;
-                        row.elapsedTime = values.target;
-                    }
-                    row.increment = increment;
-                    ++halvings;
-                    halved = true;
-                    break;
-                }
-                halvings = 0;
-                ++run.review;
-                previousReview = ReviewBoundaryConditions();
-                if (previousReview < 0) return 0;
-                if (previousReview != 1 || run.review > store.convergence.maximumReviews) break;
-            }
-            if (halved) continue;
-
-            values.lastIterationCount = run.iteration;
-            iterationSum += run.iteration;
-            PublishRunCounters();
-            if (!ComputeNodalFluxes() || !AccumulateStorageChange() || !ComputeWaterBalance() ||
-                !ComputeFluxSectionFluxes())
-                return 0;
-            if (run.saveStep && row.elapsedTime == values.target) {
-                row.increment = values.scheduled;
-                if (!WriteStepFiles()) return 0;
-            }
-            AdvanceNodeStates();
-            ++values.subStepsDone;
-            values.averageIterations = (values.lastIterationCount + iterationSum) / values.subStepsDone;
-            if (!adaptive || row.elapsedTime == values.target) break;
-            const double e = lastUsed + row.elapsedTime;
-            if (e <= values.target) {
-                row.elapsedTime = e;
-            } else {
-                row.increment = values.target - row.elapsedTime;
-                lastUsed = row.increment;
-                row.elapsedTime = values.target;
-            }
-        }
-    }
+    for (int n = store.currentStep + 1; n <= steps; ++n)
+        if (!SolveTableStep(t, n)) return 0;
     return 1;
 }

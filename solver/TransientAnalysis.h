@@ -7,26 +7,17 @@
 // half the increment, down to the minimum applied increment.
 
 // 1 when the last step is done; 0 on failure (after the message) or Stop.
-int RunTransientAnalysis();
+[[nodiscard]] int RunTransientAnalysis();
 
 // One solve of the iteration: heads and temperatures from the solution, a suction beyond two thirds of
 // the unit system's maximum held there. 1, or 0 after a message.
-int SolveTransientIteration();
+[[nodiscard]] int SolveTransientIteration();
 
-// Rewrites the current step's increment for the sub-step about to be solved. Returns 0.
+// Rewrites the current step's increment for the sub-step about to be solved, from the step values the
+// driver keeps in the run state (SolverRun().adaptiveStep). Returns 0.
 int AdaptTimeStep();
 
 // The copies of the water node states and the climate nodes a sub-step can go back to. 1, or 0 after
 // "Insufficient available memory.".
-int SaveStepState();
-int RestoreStepState();
-
-// The step values AdaptTimeStep reads beside the table; the driver keeps them.
-struct AdaptiveStepValues {
-    double target = 0.0;             // the elapsed time the table step ends at
-    double scheduled = 0.0;          // the table's increment of the step
-    int subStepsDone = 0;            // sub-steps of the step done so far
-    int averageIterations = 0;       // per sub-step, for the iteration-count method
-    int lastIterationCount = 0;      // iterations of the last sub-step
-};
-AdaptiveStepValues& TransientStepValues();
+[[nodiscard]] int SaveStepState();
+[[nodiscard]] int RestoreStepState();

@@ -3,7 +3,7 @@
 // gradient at every integration point), written from the GaussVelocity table.
 
 // Refills the GaussVelocity table from the current nodal state. 1, or 0 after a message.
-int ComputeGaussVelocities();
+[[nodiscard]] int ComputeGaussVelocities();
 
 // Writes the velocity file of the current step from the table. 1, or 0 after its message.
-int WriteVelocityFile();
+[[nodiscard]] int WriteVelocityFile();

@@ -5,6 +5,7 @@
 
 #include "framework/MessageBox.h"
 #include "numerics/properties/SoilModel.h"
+#include "numerics/vegetation/RunoffRouting.h"
 #include "solver/ClimateNodeFields.h"
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
@@ -90,5 +91,7 @@ int ComputeWaterBalance() {
     char line[32];
     std::snprintf(line, sizeof line, "%14.6E", totals[kBalanceError]);
     SendRunDialog(kAppendBalanceLineCommand, 0, line);
+    // The runoff runs downslope to the climate nodes that receive it in the next step.
+    if (store.runoff != 0 && !RouteRunoff()) return 0;
     return 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The water balance after every completed step of a transient run: each node's cumulative volumes, the
 // climate nodes' infiltration and runoff, the mesh totals (Precip, Runoff, BCFluxes, SurfEvap,
-// PlantTrans, Storage, Balance) and the balance line of the run dialog.
+// PlantTrans, Storage, Balance) and the balance line of the run dialog; with the runoff option, the
+// routing of the runoff to the climate nodes downslope.
 
 // The totals in the order of the water-balance file.
 enum WaterBalanceTerm { kBalancePrecip, kBalanceRunoff, kBalanceBoundary, kBalanceEvaporation,
@@ -9,4 +10,4 @@ enum WaterBalanceTerm { kBalancePrecip, kBalanceRunoff, kBalanceBoundary, kBalan
 
 // Adds the current step to the balance (the storage term is added before, by AccumulateStorageChange).
 // 1; 0 after "Cannot access memory." when the run's tables are missing.
-int ComputeWaterBalance();
+[[nodiscard]] int ComputeWaterBalance();

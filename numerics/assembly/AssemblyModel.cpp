@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "numerics/NumericsConstants.h"
 namespace {
 
 std::atomic<CAssemblyModel*> installedModel{nullptr};
@@ -19,11 +20,11 @@ CAssemblyModel* CurrentAssemblyModel() {
 double VapourLatentHeatOf(AnalysisUnitSystem units) {
     switch (units) {
         case AnalysisUnitSystem::JoulesSecondMetre:
-            return 2.46e9;  // J/m3
+            return kVapourLatentHeatJoules;
         case AnalysisUnitSystem::KilojoulesDayMetre:
-            return 2.46e6;  // kJ/m3
+            return kVapourLatentHeatKilojoules;
         case AnalysisUnitSystem::BtuHrftF:
             break;
     }
-    return 6.60244e4;  // Btu/ft3
+    return kVapourLatentHeatBtu;
 }

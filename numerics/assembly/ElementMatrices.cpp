@@ -120,17 +120,20 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
         double w = 0.0;
         if (!OpenIntegrationPoint(e, i, g, w)) return 0;
 
+        // The point once for all its terms: its element, material, table entries and state.
+        SoilPoint point;
+        if (!OpenSoilPoint(point, g.N, element, i)) return 0;
         double K[2][2], Dv[2][2], Ks[2][2];
-        if (!EvaluateGaussConductivity(K, g.N, element, i) || !EvaluateWaterGaussTerms(Dv, g.N, element, i))
-            return 0;
+        if (!EvaluateGaussConductivity(K, point) || !EvaluateWaterGaussTerms(Dv, point)) return 0;
         // The gravity term takes K at the current pressure. In a steady analysis that is K itself: a second
         // evaluation would pass the change limiter again and could give gravity a different K.
         if (steady) {
             for (int a = 0; a < 2; ++a)
                 for (int b = 0; b < 2; ++b) Ks[a][b] = K[a][b];
-        } else if (!EvaluateGaussConductivityAs(Ks, g.N, element, i, AnalysisType::SteadyState)) {
+        } else if (!EvaluateGaussConductivityAs(Ks, point, AnalysisType::SteadyState)) {
             return 0;
         }
+        // Conductivity and isothermal vapour, K / gamma_w + Dv, in the p columns of the water rows.
         double Kt[2][2];
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) Kt[a][b] = K[a][b] / unitWeight + Dv[a][b];
@@ -139,8 +142,9 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
         AddWeightedProduct(Vw, g.B, Dv, w);
         AddWeightedProduct(Gw, g.B, Ks, w);
 
+        // Water storage R = gamma_w m_w.
         if (storage) {
-            const double R = EvaluateWaterStorage(g.N, element, i);
+            const double R = EvaluateWaterStorage(point);
             if (R == -1.0) return 0;
             AddWeightedOuter(Sw, g.N, w * R);
         }
@@ -163,10 +167,11 @@ int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], d
         double w = 0.0;
         if (!OpenIntegrationPoint(e, i, g, w)) return 0;
 
+        SoilPoint point;
+        if (!OpenSoilPoint(point, g.N, element, i)) return 0;
         double lambda[2][2], Dt[2][2];
-        if (!EvaluateGaussThermalConductivity(lambda, g.N, element, i) ||
-            !EvaluateHeatGaussTerms(Dt, g.N, element, i))
-            return 0;
+        if (!EvaluateGaussThermalConductivity(lambda, point) || !EvaluateHeatGaussTerms(Dt, point)) return 0;
+        // Conduction and the latent heat of the thermal vapour flux, lambda + Lv Dt.
         double Kt[2][2];
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) Kt[a][b] = lambda[a][b] + latentHeat * Dt[a][b];
@@ -174,12 +179,13 @@ int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], d
         AddWeightedProduct(Kh, g.B, Kt, w);
         AddWeightedProduct(Vh, g.B, Dt, w);
 
+        // Heat storage C, with the apparent capacity of phase change.
         if (transient) {
-            const double C = EvaluateHeatStorage(g.N, element, i);
+            const double C = EvaluateHeatStorage(point);
             if (C == -1.0) return 0;
             AddWeightedOuter(Sh, g.N, w * C);
         } else if (recordOnly) {
-            EvaluateHeatStorage(g.N, element, i);
+            EvaluateHeatStorage(point);
         }
     }
     return 1;

@@ -7,12 +7,13 @@
 //   Sw = sum w R N N'                     storage (time steps)  Sh = sum w C N N'   storage (Transient only)
 //   Vw = sum w B' Dv B                    vapour                Vh = sum w B' Dt B  thermal vapour
 //   Gw = sum w B' Ks B                    gravity, Ks being K as a steady-state analysis evaluates it
-// The point terms come from numerics/points and record the points' state as they are evaluated.
+// The point terms come from numerics/points and record the points' state as they are evaluated. The
+// equations these matrices discretise and the units of every term: numerics/EquationsAndUnits.h.
 
 // Element `element` (index from 0). Every output is zeroed first. 1 on success; 0 after a message when the
 // element, its nodes or its thickness cannot be read, its rule is not 1, 3, 4 or 9 points, the Jacobian
 // determinant at a point is not positive (the area message with the element's number), or a point term
 // fails. An element with no integration points gives zero matrices and 1.
-int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
-                                double Gw[8][8]);
-int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8]);
+[[nodiscard]] int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
+                                              double Gw[8][8]);
+[[nodiscard]] int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8]);

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "framework/MessageBox.h"
+#include "numerics/NumericsConstants.h"
 #include "numerics/assembly/AssemblyMessages.h"
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/equations/EquationMessages.h"
 #include "numerics/properties/SoilMessages.h"
+#include "platform/core/Assert.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ struct Assembly {
     CSoilModel* soil = nullptr;
     CEquationModel* equations = nullptr;
     CAssemblyModel* model = nullptr;
+    CSparseSystem* system = nullptr;  // the equation model's WaterHeatSystem
     NodeEquations* nodeEquations = nullptr;
     int nodeCount = 0;
     double* waterFlux = nullptr;  // NodalFluxTable water block
@@ -32,7 +35,8 @@ int OpenAssembly(Assembly& a) {
     a.equations = CurrentEquationModel();
     a.model = CurrentAssemblyModel();
     a.owner = SoilMessageOwner();
-    if (a.soil != nullptr && a.equations != nullptr && a.model != nullptr && WaterHeatSystem != nullptr) {
+    a.system = a.equations != nullptr ? a.equations->WaterHeatSystem() : nullptr;
+    if (a.soil != nullptr && a.equations != nullptr && a.model != nullptr && a.system != nullptr) {
         a.nodeCount = a.equations->NodeCount();
         a.nodeEquations = a.equations->NodeEquationTable();
         a.waterFlux = a.model->NodalFluxBlock(EquationField::Water);
@@ -139,17 +143,32 @@ struct ElementCarrier {
     }
 };
 
+// Whether every pair of the element's equations is an entry of the system's pattern: the pattern was
+// built from the element lists the numbering gave, so an entry outside it is a wiring fault.
+[[maybe_unused]] bool PatternHoldsElement(const CSparseSystem& system, const CDenseVector<int>& list) {
+    const CCsrMatrix& pattern = system.Matrix();
+    for (int i = 0; i < list.Size(); ++i) {
+        if (list.At(i) < 0 || list.At(i) >= pattern.rows) return false;
+        for (int j = 0; j < list.Size(); ++j)
+            if (pattern.Find(list.At(i), list.At(j)) < 0) return false;
+    }
+    return true;
+}
+
 // Adds the coupled element matrix to WaterHeatSystem through the equations of the element's nodes; a node
 // without equations is left out. 1, or 0 after the system's message.
 int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double C[kCoupled][kCoupled],
                          ElementCarrier& carrier) {
     int n = 0;
-    carrier.list.Resize(kCoupled);  // within the reserved storage
-    carrier.local.Resize(kCoupled);
+    [[maybe_unused]] const int listCapacity = carrier.list.Resize(kCoupled);
+    [[maybe_unused]] const int localCapacity = carrier.local.Resize(kCoupled);
+    PELLORA_ASSERT(listCapacity >= kCoupled && localCapacity >= kCoupled,
+                   "the element carrier is reserved for the largest element");
     for (int m = 0; m < kSlots; ++m) {
         if (en.node[m] < 0) continue;
         const NodeEquations& eq = a.nodeEquations[en.node[m]];
         if (eq.Water == -1) continue;
+        PELLORA_ASSERT(eq.Heat >= 0, "a node numbered for water has its heat equation");
         carrier.list.At(n) = eq.Water;
         carrier.local.At(n++) = m;
         carrier.list.At(n) = eq.Heat;
@@ -160,7 +179,10 @@ int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double
     carrier.matrix.Resize(n, n);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) carrier.matrix.Set(i, j, C[carrier.local.At(i)][carrier.local.At(j)]);
-    return WaterHeatSystem->AddElementMatrix(carrier.list, carrier.matrix);
+    PELLORA_ASSERT(PatternHoldsElement(*a.system, carrier.list),
+                   "an element matrix entry outside the sparse pattern: the element lists and the numbering "
+                   "disagree");
+    return a.system->AddElementMatrix(carrier.list, carrier.matrix);
 }
 
 // C = [[Kw, Vh], [VwScaled, Kh]].
@@ -195,6 +217,7 @@ int Assemble(bool transient) {
 
     if (!FillBoundaryValues(a)) return 0;
     if (transient) {
+        // The boundary terms dt Qw and dt Qh, weighted between the step's start and its end.
         for (int node = 0; node < a.nodeCount; ++node) {
             if (WaterStatus(a, node) == EquationStatus::Free) {
                 const double previous = a.model->PreviousNodalFlux(node, EquationField::Water);
@@ -206,7 +229,7 @@ int Assemble(bool transient) {
             }
         }
     }
-    WaterHeatSystem->Zero();
+    a.system->Zero();
 
     ElementCarrier carrier;
     if (!carrier.Reserve()) {
@@ -227,7 +250,7 @@ int Assemble(bool transient) {
 
         double C[kCoupled][kCoupled];
         if (!transient) {
-            // Gravity: the water rows carry -Gw y.
+            // Water load: the gravity term -Gw y.
             for (int r = 0; r < kSlots; ++r) {
                 if (!en.waterFree[r]) continue;
                 double g = 0.0;
@@ -235,13 +258,17 @@ int Assemble(bool transient) {
                     if (en.node[c] >= 0) g -= Gw[r][c] * en.y[c];
                 a.waterFlux[en.node[r]] += g;
             }
+            // The heat carried by the isothermal vapour flux: Lv Vw.
             for (int r = 0; r < kSlots; ++r)
                 for (int c = 0; c < kSlots; ++c) Vw[r][c] *= latentHeat;
             BuildCoupledMatrix(C, Kw, Vh, Vw, Kh);
         } else {
+            // Water storage Sw / gamma_w: lumped where no shape function can be negative.
             if (!en.hasMidSideNode) LumpStorageMatrix(Sw);
             const double explicitPart = dt * (1.0 - theta);
             const double implicitPart = dt * theta;
+            // Water load: storage of the step's start, the explicit part of conductivity and thermal
+            // vapour, and gravity, (Sw / gamma_w - dt (1 - theta) Kw) pn - dt (1 - theta) Vh Tn - dt Gw y.
             for (int r = 0; r < kSlots; ++r) {
                 if (!en.waterFree[r]) continue;
                 double rw = 0.0;
@@ -253,11 +280,13 @@ int Assemble(bool transient) {
                 }
                 a.waterFlux[en.node[r]] += rw;
             }
-            // The latent heat of a freezing point stays with the temperature change of that point.
+            // Heat storage Sh, always lumped. The latent heat of a freezing point stays with the temperature
+            // change of that point.
             if (en.hasMidSideNode)
                 LumpStorageMatrix(Sh);
             else
                 LumpStorageMatrixByRows(Sh);
+            // Heat load: (Sh - dt (1 - theta) Kh) Tn - dt (1 - theta) Lv Vw pn.
             for (int r = 0; r < kSlots; ++r) {
                 if (!en.heatFree[r]) continue;
                 double rh = 0.0;
@@ -268,6 +297,8 @@ int Assemble(bool transient) {
                 }
                 a.heatFlux[en.node[r]] += rh;
             }
+            // The left-hand side of the step: dt theta Kw + Sw / gamma_w, dt theta Vh, dt theta Lv Vw and
+            // dt theta Kh + Sh.
             for (int r = 0; r < kSlots; ++r)
                 for (int c = 0; c < kSlots; ++c) {
                     Kw[r][c] = implicitPart * Kw[r][c] + Sw[r][c] / unitWeight;
@@ -290,7 +321,7 @@ void LumpStorageMatrix(double S[8][8]) {
         trace += S[r][r];
         for (int c = 0; c < kSlots; ++c) total += S[r][c];
     }
-    const double factor = std::fabs(trace) > 1e-20 ? total / trace : 0.0;
+    const double factor = std::fabs(trace) > kSmallestStorageTrace ? total / trace : 0.0;
     for (int r = 0; r < kSlots; ++r)
         for (int c = 0; c < kSlots; ++c) S[r][c] = r == c ? S[r][c] * factor : 0.0;
 }

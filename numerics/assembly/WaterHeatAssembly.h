@@ -1,5 +1,6 @@
 #pragma once
 // Assembly of the coupled water and heat equations of one non-linear iteration into WaterHeatSystem.
+// The equations, their unknowns, the time scheme and the units: numerics/EquationsAndUnits.h.
 // Unknowns are the pore-water pressure and the temperature of every node that has equations. For every
 // active element (its material has a conductivity function) the water and heat element matrices are
 // joined into a 16 x 16 coupled matrix, rows and columns 0-7 the pressures of slots 1-8 and 8-15 their
@@ -11,13 +12,13 @@
 // loads, a Prescribed node's prescribed head or temperature.
 //
 // Both read everything through the installed views (CSoilModel, CElementMesh, CEquationModel,
-// CAssemblyModel) and the system in WaterHeatSystem.
+// CAssemblyModel) and the equation model's WaterHeatSystem.
 
 // Fills NodalFluxTable, zeroes WaterHeatSystem, adds every active element and its gravity loads, then
 // applies the loads and prescribed values (ApplyBoundaryConditions). 1, or 0 when the run was stopped, a
 // view or the system is missing, an element matrix failed, or the boundary conditions could not be
 // applied (each after its own message, except the stop).
-int AssembleSteadyEquations();
+[[nodiscard]] int AssembleSteadyEquations();
 
 // The implicit step of a transient analysis over the current step's increment dt with the weight theta
 // of its end (1 on the first step, else TimeWeightingFactor):
@@ -28,7 +29,7 @@ int AssembleSteadyEquations();
 // weighted between the previous and the current step. The water storage matrix is lumped on elements
 // without mid-side nodes, the heat storage matrix on every element. Leaves the loads in NodalFluxTable:
 // the caller applies them with ApplyBoundaryConditions. 1, or 0 as the steady form.
-int AssembleTransientEquations();
+[[nodiscard]] int AssembleTransientEquations();
 
 // Lumps an 8 x 8 storage matrix onto its diagonal keeping its total: every diagonal entry is scaled by
 // (sum of all entries) / (sum of the diagonal), or set to 0 when that sum is 1e-20 or less in magnitude,

@@ -143,18 +143,19 @@ struct BoundaryViews {
 };
 
 // The installed views; false after a message when one is missing.
-bool ReadyBoundaryViews(BoundaryViews& views);
+[[nodiscard]] bool ReadyBoundaryViews(BoundaryViews& views);
 
 // The boundary fields and the soil state of the node with a 0-based index, and back; false after a
 // message when the node cannot be read or written.
-bool ReadBoundaryNodeAt(const BoundaryViews& views, int index, BoundaryNode& node, SoilNode& state);
-bool WriteBoundaryNodeAt(const BoundaryViews& views, int index, const BoundaryNode& node);
+[[nodiscard]] bool ReadBoundaryNodeAt(const BoundaryViews& views, int index, BoundaryNode& node,
+                                      SoilNode& state);
+[[nodiscard]] bool WriteBoundaryNodeAt(const BoundaryViews& views, int index, const BoundaryNode& node);
 
 // Every node's boundary fields in node order, and back; false after a message when a node cannot be read
 // or written or the list cannot be held.
-bool ReadAllBoundaryNodes(const BoundaryViews& views, std::vector<BoundaryNode>& nodes);
-bool WriteAllBoundaryNodes(const BoundaryViews& views, const std::vector<BoundaryNode>& nodes);
+[[nodiscard]] bool ReadAllBoundaryNodes(const BoundaryViews& views, std::vector<BoundaryNode>& nodes);
+[[nodiscard]] bool WriteAllBoundaryNodes(const BoundaryViews& views, const std::vector<BoundaryNode>& nodes);
 
 // The time the boundary functions are evaluated at: the elapsed time at the end of the current step, or
 // 0 in a steady-state analysis. 1, or 0 after a message when a time-stepping analysis has no such step.
-int ReadBoundaryTime(double& time);
+[[nodiscard]] int ReadBoundaryTime(double& time);

@@ -6,8 +6,8 @@
 // condition of climate nodes and of the nodes that take up water for vegetation.
 
 // 1, or 0 after a message (the run then ends).
-int SetUpHydraulicBoundaries();
-int SetUpThermalBoundaries();
+[[nodiscard]] int SetUpHydraulicBoundaries();
+[[nodiscard]] int SetUpThermalBoundaries();
 
 // The prescribed head H at elevation E of water with concentration c, corrected for the density of the
 // solution: E + (H - E) (1 + (relative density - 1) / reference concentration x c).

@@ -6,4 +6,4 @@
 // node of hydraulic type UnitFlux or UnitFluxHeadAtElevation and whose material has a conductivity
 // function with points, added to those nodes. 1, or 0 after a message (an element whose Jacobian
 // determinant is zero or negative at an integration point, or that cannot be read).
-int ComputeNodeContributingAreas();
+[[nodiscard]] int ComputeNodeContributingAreas();

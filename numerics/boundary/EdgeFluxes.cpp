@@ -62,7 +62,38 @@ struct EdgeField {
     EdgeList list;
     int (*functionValue)(long node, int function, double& value);
     int (*modifierValue)(long node, int modifier, double& value);
+    bool (*isUnitFluxNode)(const BoundaryNode& node);
+    double BoundaryNode::*unitFlux;  // the node's own unit flux (plan view)
+    int BoundaryNode::*function;     // and the function that gives it
+    double BoundaryNode::*edgeFlux;  // what the distribution collects
 };
+
+const EdgeField kWaterField{
+    EdgeList::Water,         EvaluateHydraulicBoundaryFunction, EvaluateHydraulicModifier,
+    IsHydraulicUnitFluxNode, &BoundaryNode::hydraulicValue,     &BoundaryNode::hydraulicFunction,
+    &BoundaryNode::edgeFlux};
+const EdgeField kThermalField{EdgeList::Thermal,
+                              EvaluateThermalBoundaryFunction,
+                              EvaluateThermalModifier,
+                              IsThermalUnitFluxNode,
+                              &BoundaryNode::thermalValue,
+                              &BoundaryNode::thermalFunction,
+                              &BoundaryNode::thermalEdgeFlux};
+
+// The plan view: a unit-flux node's edge flux is its unit flux (its function's value when it has one)
+// times the area it represents. False after the function's message.
+bool PlanViewUnitFluxes(std::vector<BoundaryNode>& nodes, const EdgeField& field) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        BoundaryNode& node = nodes[i];
+        if (!field.isUnitFluxNode(node)) continue;
+        double q = node.*field.unitFlux;
+        if (node.*field.function != 0 &&
+            !field.functionValue(static_cast<long>(i) + 1, node.*field.function, q))
+            return false;
+        node.*field.edgeFlux = q * node.contributingLength;
+    }
+    return true;
+}
 
 // Adds every edge's weighted flux of a list to its nodes through `add` (node index, weight, flux).
 template <class Add>
@@ -92,6 +123,24 @@ bool DistributeEdges(const CBoundaryModel& boundary, const SoilSettings& setting
     return true;
 }
 
+// One distribution: every boundary node read, `clear(node, plan)` resetting what it collects, the field's
+// unit fluxes collected (from the nodes' own in the plan view, else from the edges through `add`) and the
+// nodes written back. False after a message.
+template <class Clear, class Add>
+bool DistributeFieldFluxes(BoundaryViews& views, std::vector<BoundaryNode>& nodes, const EdgeField& field,
+                           Clear clear, Add add) {
+    if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return false;
+    const SoilSettings& settings = views.soil->Settings();
+    const bool plan = settings.analysisView == AnalysisView::Plan;
+    for (BoundaryNode& node : nodes) clear(node, plan);
+    if (plan) {
+        if (!PlanViewUnitFluxes(nodes, field)) return false;
+    } else if (!DistributeEdges(*views.boundary, settings, field, nodes.size(), add)) {
+        return false;
+    }
+    return WriteAllBoundaryNodes(views, nodes);
+}
+
 }  // namespace
 
 EdgeWeights ComputeEdgeWeights(AnalysisView view, double length, double thickness, double r1, double r2,
@@ -108,39 +157,21 @@ EdgeWeights ComputeEdgeWeights(AnalysisView view, double length, double thicknes
 int DistributeWaterEdgeFluxes() {
     BoundaryViews views;
     std::vector<BoundaryNode> nodes;
-    if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return 0;
-    CSoilModel* soil = views.soil;
-    CBoundaryModel* boundary = views.boundary;
-    const SoilSettings& settings = soil->Settings();
-    const bool plan = settings.analysisView == AnalysisView::Plan;
-    for (BoundaryNode& node : nodes) {
+    auto clear = [](BoundaryNode& node, bool plan) {
         node.edgeFlux = 0.0;
         node.edgeShare = 0.0;
         if (!plan) node.contributingLength = 0.0;
-    }
-    if (plan) {
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            BoundaryNode& node = nodes[i];
-            if (!IsHydraulicUnitFluxNode(node)) continue;
-            double q = node.hydraulicValue;
-            if (node.hydraulicFunction != 0 &&
-                !EvaluateHydraulicBoundaryFunction(static_cast<long>(i) + 1, node.hydraulicFunction, q))
-                return 0;
-            node.edgeFlux = q * node.contributingLength;
-        }
-    } else {
-        const EdgeField field{EdgeList::Water, EvaluateHydraulicBoundaryFunction, EvaluateHydraulicModifier};
-        auto add = [&nodes](int index, double weight, double flux) {
-            BoundaryNode& node = nodes[static_cast<std::size_t>(index)];
-            node.edgeFlux += flux;
-            node.edgeShare += weight;
-            node.contributingLength += weight;
-        };
-        if (!DistributeEdges(*boundary, settings, field, nodes.size(), add)) return 0;
-    }
-    if (!WriteAllBoundaryNodes(views, nodes)) return 0;
+    };
+    auto add = [&nodes](int index, double weight, double flux) {
+        BoundaryNode& node = nodes[static_cast<std::size_t>(index)];
+        node.edgeFlux += flux;
+        node.edgeShare += weight;
+        node.contributingLength += weight;
+    };
+    if (!DistributeFieldFluxes(views, nodes, kWaterField, clear, add)) return 0;
 
     // The climate table is in node order: its c-th record belongs to the c-th climate node.
+    CBoundaryModel* boundary = views.boundary;
     const int climateCount = boundary->ClimateNodeCount();
     int c = 0;
     for (const BoundaryNode& node : nodes) {
@@ -154,29 +185,11 @@ int DistributeWaterEdgeFluxes() {
 int DistributeThermalEdgeFluxes() {
     BoundaryViews views;
     std::vector<BoundaryNode> nodes;
-    if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return 0;
-    CSoilModel* soil = views.soil;
-    CBoundaryModel* boundary = views.boundary;
-    const SoilSettings& settings = soil->Settings();
-    for (BoundaryNode& node : nodes) node.thermalEdgeFlux = 0.0;
-    if (settings.analysisView == AnalysisView::Plan) {
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            BoundaryNode& node = nodes[i];
-            if (!IsThermalUnitFluxNode(node)) continue;
-            double q = node.thermalValue;
-            if (node.thermalFunction != 0 &&
-                !EvaluateThermalBoundaryFunction(static_cast<long>(i) + 1, node.thermalFunction, q))
-                return 0;
-            node.thermalEdgeFlux = q * node.contributingLength;
-        }
-    } else {
-        const EdgeField field{EdgeList::Thermal, EvaluateThermalBoundaryFunction, EvaluateThermalModifier};
-        auto add = [&nodes](int index, double, double flux) {
-            nodes[static_cast<std::size_t>(index)].thermalEdgeFlux += flux;
-        };
-        if (!DistributeEdges(*boundary, settings, field, nodes.size(), add)) return 0;
-    }
-    return WriteAllBoundaryNodes(views, nodes) ? 1 : 0;
+    auto clear = [](BoundaryNode& node, bool) { node.thermalEdgeFlux = 0.0; };
+    auto add = [&nodes](int index, double, double flux) {
+        nodes[static_cast<std::size_t>(index)].thermalEdgeFlux += flux;
+    };
+    return DistributeFieldFluxes(views, nodes, kThermalField, clear, add) ? 1 : 0;
 }
 
 int MatchEdgeList(EdgeList list) {

@@ -24,15 +24,15 @@ EdgeWeights ComputeEdgeWeights(AnalysisView view, double length, double thicknes
 // Collects EdgeFlux, EdgeShare and (outside the plan view) ContributingLength of every node from the water
 // edges, or in the plan view EdgeFlux = unit flux x contributing area for the unit-flux nodes; then copies
 // each climate node's ContributingLength into its ClimateNode. 1, or 0 after a message.
-int DistributeWaterEdgeFluxes();
+[[nodiscard]] int DistributeWaterEdgeFluxes();
 
 // The same for ThermalEdgeFlux from the thermal edges (the plan view from the thermal unit-flux nodes).
-int DistributeThermalEdgeFluxes();
+[[nodiscard]] int DistributeThermalEdgeFluxes();
 
 // Finds the mid-side node of every edge of a list from the element it belongs to: the mid-side slot of
 // the side whose corners are the edge's end nodes, in either order; 0 for a linear side or when the first
 // end node is no corner of the element. 1, or 0 after a message when an edge belongs to no element.
-int MatchEdgeList(EdgeList list);
+[[nodiscard]] int MatchEdgeList(EdgeList list);
 
 // MatchEdgeList for the water edges; runs once at the start of a run.
-int MatchEdgeBoundaries();
+[[nodiscard]] int MatchEdgeBoundaries();

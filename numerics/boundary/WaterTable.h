@@ -3,4 +3,4 @@
 
 // The elevation at x, linear between the WATERTABLE points and constant beyond the first and the last.
 // 1, or 0 after message 1083 when there are no points or x lies in no interval.
-int InterpolateWaterTable(double x, double& elevation);
+[[nodiscard]] int InterpolateWaterTable(double x, double& elevation);

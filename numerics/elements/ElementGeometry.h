@@ -16,7 +16,7 @@ inline bool IsInfiniteElement(const KernelElement& element) {
 // direction; 6 and 7 for two, placed by whether the two directions have equal signs). A one-direction
 // element without a slot 6 node gets the middle of its finite side there. Returns 1, or 0 after a
 // message when the element or one of the nodes it needs is missing.
-int GetElementCoordinates(long elementIndex, double X[8][2]);
+[[nodiscard]] int GetElementCoordinates(long elementIndex, double X[8][2]);
 
 // B = Jinv x D: row 0 of B is dN/dx, row 1 dN/dy.
 void ComputeGlobalDerivatives(double B[2][8], const double Jinv[2][2], const double D[2][8]);
@@ -39,5 +39,5 @@ struct PointGeometry {
 // `g` is written whatever the determinant; returns 1 when detJ > 0, 0 when the element must be
 // rejected (degenerate, clockwise, or an infinite element with the pole or direction wrong). The
 // caller shows the message it owes (ShowElementAreaMessage) and multiplies its weights by detJ.
-int ComputeElementPointGeometry(PointGeometry& g, const double X[8][2], const KernelElement& element, double r,
-                                double s);
+[[nodiscard]] int ComputeElementPointGeometry(PointGeometry& g, const double X[8][2],
+                                              const KernelElement& element, double r, double s);

@@ -33,11 +33,11 @@ CElementMesh* InstallElementMesh(CElementMesh* mesh);
 
 // Reads element `index` of the installed view. Shows a message and returns 0 when there is no view or
 // no such element; 1 otherwise.
-int ReadKernelElement(long index, KernelElement& element);
+[[nodiscard]] int ReadKernelElement(long index, KernelElement& element);
 
 // Reads the coordinates of a node that element `index` refers to. Shows a message and returns 0 when
 // the node is missing; 1 otherwise.
-int ReadElementNodeXY(long index, long nodeNumber, double& x, double& y);
+[[nodiscard]] int ReadElementNodeXY(long index, long nodeNumber, double& x, double& y);
 
 // Owner of the kernel's messages: the installed view's, or 0 without one.
 pellora::OwnerId KernelMessageOwner();

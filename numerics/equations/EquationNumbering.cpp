@@ -5,9 +5,7 @@
 #include "numerics/equations/EquationMessages.h"
 #include "numerics/properties/SoilMessages.h"
 #include "numerics/properties/SoilModel.h"
-
-CSparseSystem* WaterHeatSystem = nullptr;
-CSparseSystem* GasSystem = nullptr;
+#include "platform/core/Assert.h"
 
 namespace {
 
@@ -104,7 +102,8 @@ int ApplyBoundaryConditions() {
     CEquationModel* model = installedModel;
     const NodeEquations* equations = model != nullptr ? model->NodeEquationTable() : nullptr;
     const int nodes = model != nullptr ? model->NodeCount() : 0;
-    if (model == nullptr || CurrentSoilModel() == nullptr || WaterHeatSystem == nullptr ||
+    CSparseSystem* system = model != nullptr ? model->WaterHeatSystem() : nullptr;
+    if (model == nullptr || CurrentSoilModel() == nullptr || system == nullptr ||
         (equations == nullptr && nodes > 0)) {
         ShowStringMessage(SoilMessageOwner(), kMessageEquationModelMissing);
         return 0;
@@ -143,8 +142,10 @@ int ApplyBoundaryConditions() {
     }
     auto push = [](CDenseVector<int>& list, CDenseVector<double>& values, int equation, double value) {
         int n = list.Size();
-        list.Resize(n + 1);  // within the reserved storage
-        values.Resize(n + 1);
+        [[maybe_unused]] const int listCapacity = list.Resize(n + 1);
+        [[maybe_unused]] const int valueCapacity = values.Resize(n + 1);
+        PELLORA_ASSERT(listCapacity > n && valueCapacity > n,
+                       "the lists were reserved for every load and prescribed value counted");
         list.At(n) = equation;
         values.At(n) = value;
     };
@@ -165,8 +166,8 @@ int ApplyBoundaryConditions() {
             push(prescribedEquations, prescribedValues, equations[node].Heat, heatEntry);
     }
 
-    int result = WaterHeatSystem->AddToRightHandSide(loadEquations, loadValues) &&
-                 WaterHeatSystem->ApplyPrescribedValues(prescribedEquations, prescribedValues);
+    int result = system->AddToRightHandSide(loadEquations, loadValues) &&
+                 system->ApplyPrescribedValues(prescribedEquations, prescribedValues);
     freeLists();
     return result;
 }

@@ -2,8 +2,8 @@
 // Equation numbering, boundary loading and the head-pressure conversions of a run. They read the solver's
 // model store through two installed views: the soil model (elements, node elevations, unit weight of
 // water; numerics/properties/SoilModel.h) and CEquationModel below (statuses, equation numbers, nodal
-// loads). The two equation systems are the ones the calculation thread creates and sets in
-// WaterHeatSystem and GasSystem.
+// loads). The water-heat system is the one the equation model gives (WaterHeatSystem below): the run's,
+// which the calculation thread creates and keeps in the solver's run state.
 //
 // Layout: the n-th node with equations (node-table order, from 0) has water equation 2n and heat equation
 // 2n + 1 in WaterHeatSystem and gas equation n in GasSystem; nodes without equations leave no gaps.
@@ -37,27 +37,25 @@ public:
     virtual NodeEquations* NodeEquationTable() = 0;                     // NodeCount() records, or null
     virtual double NodalFlux(int node, EquationField field) const = 0;  // NodalFluxTable water / heat block
     virtual void SetElementEquationCount(int element, int count) = 0;   // the element's water-heat count
+    // The system the water and heat equations are assembled into: the run's while a run is in progress,
+    // null otherwise (a model without one).
+    virtual CSparseSystem* WaterHeatSystem() { return nullptr; }
 };
 
 // Installs the model numbering and loading work on (nullptr: none) and returns the previous one.
 CEquationModel* InstallEquationModel(CEquationModel* model);
 CEquationModel* CurrentEquationModel();
 
-// The two systems of the current run: the calculation thread sets them when it creates the systems and
-// clears them before it destroys them (null outside a run).
-extern CSparseSystem* WaterHeatSystem;
-extern CSparseSystem* GasSystem;
-
 // Numbers the equations of every node and stores each element's water-heat equation count (twice its
 // occupied slots whose node has equations, null materials included). 1, or 0 after a message when a view
 // is not installed, the node-equation table is missing, or an element is missing or names a node that
 // does not exist.
-int NumberEquations();
+[[nodiscard]] int NumberEquations();
 
 // Moves the nodal loads of Free nodes and the prescribed heads (as pressures) and temperatures of
-// Prescribed nodes from the NodalFluxTable into WaterHeatSystem; loads first, so a prescribed row ends
-// with its prescribed value. 1, or 0 after a message.
-int ApplyBoundaryConditions();
+// Prescribed nodes from the NodalFluxTable into the model's WaterHeatSystem; loads first, so a prescribed row
+// ends with its prescribed value. 1, or 0 after a message.
+[[nodiscard]] int ApplyBoundaryConditions();
 
 // (head - y) x unit weight of water at node `node` (from 0), y being its elevation outside the plan view,
 // and back.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "numerics/equations/EquationMessages.h"
+#include "platform/core/Assert.h"
 
 void CSparseSystem::ResetEmpty() {
     a_.Release();
@@ -186,11 +187,13 @@ int CSparseSystem::ApplyPrescribedValues(const CDenseVector<int>& list, const CD
                 continue;
             }
             // The column's effect moves to the other equations' right-hand sides.
-            const int ck = a_.Find(c, k);  // present: the pattern is structurally symmetric
+            const int ck = a_.Find(c, k);
+            PELLORA_ASSERT(ck >= 0, "the pattern is structurally symmetric");
             b_[c] -= v * a_.values[ck];
             a_.values[ck] = 0.0;
             a_.values[kc] = 0.0;
         }
+        PELLORA_ASSERT(diagonal >= 0, "every row of the pattern holds its diagonal");
         // A prescribed equation whose nodes contribute nothing (say a zero conductivity) would otherwise
         // stay singular.
         if (a_.values[diagonal] == 0.0) a_.values[diagonal] = 1.0;

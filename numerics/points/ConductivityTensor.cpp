@@ -21,7 +21,8 @@ int ComputeConductivityTensor(double K[2][2], long element, int point) {
         ShowFormattedMessage(SoilMessageOwner(), kSoilMissingElementMessage, element + 1);
         return 0;
     }
-    const long entry = GaussEntry(tables.waterOffsets[static_cast<std::size_t>(element)], e.pointCount, 0, point);
+    const long entry = GaussEntry(tables.waterOffsets[static_cast<std::size_t>(element)], e.pointCount,
+                                  WaterBlock::Conductivity, point);
     if (entry < 0 || static_cast<std::size_t>(entry) >= tables.water.Count()) {
         ShowFormattedMessage(SoilMessageOwner(), kSoilMissingElementMessage, element + 1);
         return 0;

@@ -4,4 +4,4 @@
 
 // K (2 x 2, row order xx, xy, yx, yy) of point `point` (from 0) of the element with the 0-based index.
 // 1; 0 after a message when the model, the element, its material or its point cannot be read.
-int ComputeConductivityTensor(double K[2][2], long element, int point);
+[[nodiscard]] int ComputeConductivityTensor(double K[2][2], long element, int point);

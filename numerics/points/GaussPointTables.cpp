@@ -134,8 +134,10 @@ void TakeBackStepIce() {
         if (!model->ReadElement(e, element)) continue;
         const long offset = tables.heatOffsets[static_cast<std::size_t>(e)];
         for (int i = 0; i < element.pointCount; ++i) {
-            const std::size_t change = static_cast<std::size_t>(GaussEntry(offset, element.pointCount, 1, i));
-            const std::size_t ice = static_cast<std::size_t>(GaussEntry(offset, element.pointCount, 2, i));
+            const std::size_t change =
+                static_cast<std::size_t>(GaussEntry(offset, element.pointCount, HeatBlock::StepIceChange, i));
+            const std::size_t ice =
+                static_cast<std::size_t>(GaussEntry(offset, element.pointCount, HeatBlock::IceContent, i));
             if (ice >= tables.heat.Count()) continue;
             tables.heat[ice] -= tables.heat[change];
             if (tables.heat[ice] < 0.0) tables.heat[ice] = 0.0;

@@ -18,11 +18,30 @@
 
 enum class PhaseChangeMarker : std::uint8_t { None = 0, Thawed = 1, Frozen = 2 };
 
-// PhaseChangeSearchState values; the transient driver uses 2 of its own.
-inline constexpr int kPhaseChangeSearching = 0;
-inline constexpr int kPhaseChangeCompleted = 1;
-
 inline constexpr int kGaussStateBlocks = 5;
+
+// The blocks of the three GaussPointState tables, by their meaning; the values are the block numbers.
+enum class WaterBlock : int {
+    Conductivity = 0,          // K before anisotropy
+    ConductivityPressure = 1,  // the pore-water pressure K was taken at
+    WaterContent = 2,
+    StorageSlope = 3,  // m_w
+    VapourPressure = 4,
+};
+enum class HeatBlock : int {
+    RestartConductivity = 0,  // the thermal conductivity a restart read
+    StepIceChange = 1,        // the change of ice content made in the current step so far
+    IceContent = 2,
+    UnfrozenSlope = 3,  // rate of change of unfrozen water content with temperature
+    MeanTemperature = 4,
+};
+enum class GasBlock : int {
+    OpenPores = 0,  // pore space open to water and gas
+    AirContent = 1,
+    Temperature = 2,
+    WaterContent = 3,
+    Diffusion = 4,  // gas diffusion coefficient
+};
 
 struct GaussPointTables {
     pellora::RecordTable<int> waterOffsets;  // one per element
@@ -43,20 +62,29 @@ struct GaussPointTables {
 inline long GaussEntry(long offset, int pointCount, int block, int point) {
     return kGaussStateBlocks * offset + static_cast<long>(block) * pointCount + point;
 }
+inline long GaussEntry(long offset, int pointCount, WaterBlock block, int point) {
+    return GaussEntry(offset, pointCount, static_cast<int>(block), point);
+}
+inline long GaussEntry(long offset, int pointCount, HeatBlock block, int point) {
+    return GaussEntry(offset, pointCount, static_cast<int>(block), point);
+}
+inline long GaussEntry(long offset, int pointCount, GasBlock block, int point) {
+    return GaussEntry(offset, pointCount, static_cast<int>(block), point);
+}
 
 // The offset builders: each fills its table's offsets and total from the installed soil model. 1, or 0
 // after a message (no model, an element it cannot read, or a point count other than 1, 3, 4 or 9).
-int BuildWaterGaussOffsets();
-int BuildHeatGaussOffsets();
-int BuildGasGaussOffsets();
+[[nodiscard]] int BuildWaterGaussOffsets();
+[[nodiscard]] int BuildHeatGaussOffsets();
+[[nodiscard]] int BuildGasGaussOffsets();
 
 // Allocates the three GaussPointState tables from their totals and PreviousLogConductivity, zero-filled
 // (at least one record each). 1, or 0 after "Insufficient available memory.".
-int AllocateGaussPointState();
+[[nodiscard]] int AllocateGaussPointState();
 
 // Allocates PhaseChangeMarker and PeakFreezingSlope for every point, zero-filled. 1, or 0 after
 // "Insufficient available memory.".
-int AllocatePhaseChangeTables();
+[[nodiscard]] int AllocatePhaseChangeTables();
 
 // The start of a time step: every marker None and every peak slope 0.
 void ClearPhaseChangeTables();

@@ -16,4 +16,4 @@ struct PointVelocity {
 // an inactive element (no conductivity function) are all zero. An element whose Jacobian is not
 // positive at a point is reported like in the element matrices. 1; 0 after a message (the records made
 // so far stay).
-int ComputeGaussVelocities(std::vector<PointVelocity>& points);
+[[nodiscard]] int ComputeGaussVelocities(std::vector<PointVelocity>& points);

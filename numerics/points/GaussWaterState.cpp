@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "numerics/NumericsConstants.h"
 #include "numerics/points/SoilPoint.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/SoilMessages.h"
@@ -10,8 +11,6 @@
 #include "shapes/VectorBasics.h"
 
 namespace {
-
-constexpr double kSmallestStorageSlope = 1e-25;
 
 // The element count of the installed model, or -1 after a message.
 long ElementCountOrMessage() {
@@ -32,12 +31,12 @@ double EvaluateGaussWaterContent(const double N[8], long element, int index) {
         ShowStringMessage(point.model->MessageOwner(), kNoWaterContentFunctionMessage);
         return -1.0;
     }
-    double slope = PointWaterContentSlope(point, point.pp, point.pc, 3);
-    double theta = PointWaterContent(point, point.pp, point.pc, 2);
+    double slope = PointWaterContentSlope(point, point.pp, point.pc, WaterContentChoice::Mean);
+    double theta = PointWaterContent(point, point.pp, point.pc, WaterContentChoice::Second);
     if (slope < kSmallestStorageSlope) slope = kSmallestStorageSlope;
     if (theta < 0.0) theta = 0.0;
-    point.Water(2) = theta;
-    point.Water(3) = slope;
+    point.Water(WaterBlock::WaterContent) = theta;
+    point.Water(WaterBlock::StorageSlope) = slope;
     return point.Settings().unitWeightOfWater * slope;
 }
 
@@ -54,9 +53,9 @@ int UpdateGaussWaterContent() {
             point.sequence = point.waterOffset + i;
             double theta = 0.0, slope = 0.0;
             if (active && point.hasWaterContent) {
-                const double p = point.Water(1);
-                slope = PointWaterContentSlope(point, p, p, 3);
-                theta = PointWaterContent(point, p, p, 3);
+                const double p = point.Water(WaterBlock::ConductivityPressure);
+                slope = PointWaterContentSlope(point, p, p, WaterContentChoice::Mean);
+                theta = PointWaterContent(point, p, p, WaterContentChoice::Mean);
                 const double mv = point.waterContent.compressibility;
                 if (mv > 0.0) {
                     if (slope < mv) slope = mv;
@@ -65,8 +64,8 @@ int UpdateGaussWaterContent() {
                 }
                 if (theta < 0.0) theta = 0.0;
             }
-            point.Water(2) = theta;
-            point.Water(3) = slope;
+            point.Water(WaterBlock::WaterContent) = theta;
+            point.Water(WaterBlock::StorageSlope) = slope;
         }
     }
     return 1;
@@ -96,8 +95,8 @@ int RefreshGaussWaterState() {
             }
             SoilPoint entry;
             if (!OpenSoilPointEntries(entry, e, i)) return 0;
-            entry.Water(0) = k;
-            entry.Water(1) = p;
+            entry.Water(WaterBlock::Conductivity) = k;
+            entry.Water(WaterBlock::ConductivityPressure) = p;
         }
     }
     return 1;

@@ -3,35 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/NumericsConstants.h"
 #include "numerics/points/SoilPoint.h"
 #include "numerics/properties/SoilMessages.h"
 #include "numerics/properties/ThermalProperties.h"
 
-namespace {
-
-// Volume of ice formed by a unit volume of water.
-constexpr double kIceExpansion = 1.09;
-// The smallest rate of change of unfrozen water with temperature that counts as phase change.
-constexpr double kSmallestFreezingSlope = 1e-10;
-
-}  // namespace
-
 int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], long element, int index) {
     lambda[0][0] = lambda[0][1] = lambda[1][0] = lambda[1][1] = 0.0;
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return 0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateGaussThermalConductivity(lambda, point) : 0;
+}
+
+int EvaluateGaussThermalConductivity(double lambda[2][2], SoilPoint& point) {
+    lambda[0][0] = lambda[0][1] = lambda[1][0] = lambda[1][1] = 0.0;
+    if (!LoadPointWaterContent(point)) return 0;
     const SoilSettings& s = point.Settings();
     const SoilRunState& run = point.model->RunState();
     const bool restart = s.initialConditionSource == 2 && run.iterationNumber == 1 &&
                          run.currentStepNumber <= run.startStepNumber;
     double l = 0.0;
-    if (restart && point.Heat(0) > 0.0) {
-        l = point.Heat(0);
+    if (restart && point.Heat(HeatBlock::RestartConductivity) > 0.0) {
+        l = point.Heat(HeatBlock::RestartConductivity);
     } else {
         // Also the first iteration of a restart whose files hold no thermal conductivity: evaluated from
         // the restored water and ice contents rather than taken as 0.
-        const double theta = PointWaterContent(point, point.pp, point.pc, 3);
-        l = EvaluateThermalConductivity(point.record.material, theta, point.Heat(2));
+        const double theta = PointWaterContent(point, point.pp, point.pc, WaterContentChoice::Mean);
+        l = EvaluateThermalConductivity(point.record.material, theta, point.Heat(HeatBlock::IceContent));
     }
     lambda[0][0] = l;
     lambda[1][1] = l;
@@ -40,7 +37,11 @@ int EvaluateGaussThermalConductivity(double lambda[2][2], const double N[8], lon
 
 double EvaluateHeatStorage(const double N[8], long element, int index) {
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return -1.0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateHeatStorage(point) : -1.0;
+}
+
+double EvaluateHeatStorage(SoilPoint& point) {
+    if (!LoadPointWaterContent(point)) return -1.0;
     if (!point.hasWaterContent) {
         ShowStringMessage(point.model->MessageOwner(), kNoWaterContentFunctionMessage);
         return -1.0;
@@ -50,7 +51,7 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
     GaussPointTables& tables = *point.tables;
     const double Tf = s.phaseChangeTemperature;
     const double Tc = point.Tc, Tp = point.Tp;
-    const double totalWater = point.Water(2);
+    const double totalWater = point.Water(WaterBlock::WaterContent);
     const double meanTemperature = 0.5 * (Tc + Tp);
     const bool transient = s.analysisType == AnalysisType::Transient;
 
@@ -59,14 +60,14 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
     double pc = point.pc, pp = point.pp;
     if (Tc < Tf) pc = -rate * std::fabs(Tf - Tc);
     if (Tp < Tf) pp = -rate * std::fabs(Tf - Tp);
-    const double unfrozenNow = PointWaterContent(point, pp, pc, 2);
-    const double unfrozenBefore = PointWaterContent(point, pp, pc, 1);
+    const double unfrozenNow = PointWaterContent(point, pp, pc, WaterContentChoice::Second);
+    const double unfrozenBefore = PointWaterContent(point, pp, pc, WaterContentChoice::First);
     const double unfrozenMean = 0.5 * (unfrozenNow + unfrozenBefore);
 
     // Block 1 holds the change made so far in the step, so the ice at the start of the step is block 2
     // less block 1 in every iteration.
-    if (run.iterationNumber == 1) point.Heat(1) = 0.0;
-    double startIce = point.Heat(2) - point.Heat(1);
+    if (run.iterationNumber == 1) point.Heat(HeatBlock::StepIceChange) = 0.0;
+    double startIce = point.Heat(HeatBlock::IceContent) - point.Heat(HeatBlock::StepIceChange);
     if (startIce < 0.0) startIce = 0.0;
     // The water still liquid at the start of the step: a point that froze in part while it stayed just
     // above the phase-change temperature holds more ice than that temperature says.
@@ -89,7 +90,7 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
             return -1.0;
         }
         PhaseChangeMarker& marker = tables.phaseChangeMarker[seq];
-        const bool completed = run.phaseChangeSearchState == kPhaseChangeCompleted;
+        const bool completed = run.phaseChangeSearchState == PhaseChangeSearchState::Completed;
         double g = 0.0;
         inPhaseChange = marker != PhaseChangeMarker::None || completed;
         if (Tc != Tp && inPhaseChange) {
@@ -117,12 +118,13 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
     // the water that stays unfrozen at the maximum suction (the ice may run ahead of the temperature
     // while the latent heat is given up), otherwise the unfrozen water at the end of the step.
     const double coldest = -s.maximumSuction;
-    const double unfrozenLeast = transient ? PointWaterContent(point, coldest, coldest, 1) : unfrozenNow;
+    const double unfrozenLeast =
+        transient ? PointWaterContent(point, coldest, coldest, WaterContentChoice::First) : unfrozenNow;
     const double mostIce = (totalWater - unfrozenLeast) * kIceExpansion;
     if (ice > mostIce) ice = mostIce;
     if (ice < 0.0) ice = 0.0;
-    point.Heat(1) = ice - startIce;
-    point.Heat(2) = ice;
+    point.Heat(HeatBlock::StepIceChange) = ice - startIce;
+    point.Heat(HeatBlock::IceContent) = ice;
 
     // The latent term carries the heat of the ice actually formed or melted over the step; a change
     // against the direction of the temperature (ice removed for want of water) carries none.
@@ -132,15 +134,15 @@ double EvaluateHeatStorage(const double N[8], long element, int index) {
         if (effective > 0.0) slope = effective;
     }
     const double latent = s.latentHeatOfWater * slope;
-    point.Heat(3) = slope;
-    point.Heat(4) = meanTemperature;
+    point.Heat(HeatBlock::UnfrozenSlope) = slope;
+    point.Heat(HeatBlock::MeanTemperature) = meanTemperature;
 
     const double saturated = point.waterContent.saturatedWaterContent;
     const double openPores = saturated - ice;
-    point.Gas(0) = openPores < 0.0 ? 0.0 : openPores;
-    point.Gas(2) = meanTemperature;
-    point.Gas(3) = unfrozenMean;
-    point.Gas(1) = openPores - unfrozenMean < 0.0 ? 0.0 : openPores - unfrozenMean;
+    point.Gas(GasBlock::OpenPores) = openPores < 0.0 ? 0.0 : openPores;
+    point.Gas(GasBlock::Temperature) = meanTemperature;
+    point.Gas(GasBlock::WaterContent) = unfrozenMean;
+    point.Gas(GasBlock::AirContent) = openPores - unfrozenMean < 0.0 ? 0.0 : openPores - unfrozenMean;
 
     return EvaluateHeatCapacity(point.record.material, unfrozenMean, capacityIce) + latent;
 }

@@ -21,6 +21,7 @@ int OpenSoilPointEntries(SoilPoint& point, long element, int index) {
         return 0;
     }
     point.model = model;
+    point.settings = &model->Settings();
     point.tables = &model->GaussTables();
     point.element = element;
     point.point = index;
@@ -82,26 +83,31 @@ int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index) 
 
 int LoadPointWaterContent(SoilPoint& point) {
     thread_local std::vector<SolverCurvePoint> cache;
+    if (point.waterContentLoaded) return 1;
     point.hasWaterContent = false;
     const int number = point.material.waterContentFunction;
-    if (number <= 0) return 1;
+    if (number <= 0) {
+        point.waterContentLoaded = true;
+        return 1;
+    }
     if (!point.model->ReadWaterContentFunction(number, point.waterContent, cache)) {
         ShowFormattedMessage(point.model->MessageOwner(), kSoilMissingFunctionMessage, point.record.material,
                              "volumetric water content", number);
         return 0;
     }
     point.hasWaterContent = true;
+    point.waterContentLoaded = true;
     return 1;
 }
 
-double PointWaterContent(const SoilPoint& point, double p1, double p2, int choice) {
+double PointWaterContent(const SoilPoint& point, double p1, double p2, WaterContentChoice choice) {
     if (!point.hasWaterContent) return 0.0;
     double theta = 0.0;
     EvaluateWaterContent(point.waterContent, point.Settings().maximumSuction, p1, p2, choice, theta);
     return theta;
 }
 
-double PointWaterContentSlope(const SoilPoint& point, double p1, double p2, int choice) {
+double PointWaterContentSlope(const SoilPoint& point, double p1, double p2, WaterContentChoice choice) {
     if (!point.hasWaterContent) return 0.0;
     double slope = 0.0;
     EvaluateWaterContentSlope(point.waterContent, point.Settings().maximumSuction, p1, p2, choice, slope);

@@ -6,11 +6,13 @@
 //   pp = (N . previous-step heads - yg) x gamma_w  the pressure at the previous time step
 //   Tc, Tp = N . current and previous-step temperatures
 
+#include "numerics/NumericsConstants.h"
 #include "numerics/points/GaussPointTables.h"
 #include "numerics/properties/SoilModel.h"
 
 struct SoilPoint {
     CSoilModel* model = nullptr;
+    const SoilSettings* settings = nullptr;  // the model's, taken once when the point is opened
     GaussPointTables* tables = nullptr;
     long element = 0;  // index from 0
     int point = 0;     // index in the element's rule
@@ -26,36 +28,43 @@ struct SoilPoint {
     double Tc = 0.0;
     double Tp = 0.0;
     // The material's water-content function once LoadPointWaterContent has found one.
+    bool waterContentLoaded = false;
     bool hasWaterContent = false;
     WaterContentFunctionView<SolverCurvePoint> waterContent{};
 
-    const SoilSettings& Settings() const { return model->Settings(); }
-    double& Water(int block) { return tables->water[static_cast<std::size_t>(GaussEntry(waterOffset, record.pointCount, block, point))]; }
-    double& Heat(int block) { return tables->heat[static_cast<std::size_t>(GaussEntry(heatOffset, record.pointCount, block, point))]; }
-    double& Gas(int block) { return tables->gas[static_cast<std::size_t>(GaussEntry(gasOffset, record.pointCount, block, point))]; }
+    const SoilSettings& Settings() const { return *settings; }
+    double& Water(WaterBlock block) { return Entry(tables->water, waterOffset, block); }
+    double& Heat(HeatBlock block) { return Entry(tables->heat, heatOffset, block); }
+    double& Gas(GasBlock block) { return Entry(tables->gas, gasOffset, block); }
+
+private:
+    template <class Block>
+    double& Entry(pellora::RecordTable<double>& table, long offset, Block block) {
+        return table[static_cast<std::size_t>(GaussEntry(offset, record.pointCount, block, point))];
+    }
 };
 
 // Reads the element, its material and nodes, checks that the run's tables hold the point, and
 // interpolates the nodal values with N. 1, or 0 after a message.
-int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index);
+[[nodiscard]] int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index);
 
 // Reads the element, its material and the table entries without interpolating (for the routines that
 // take their values from the tables alone). 1, or 0 after a message.
-int OpenSoilPointEntries(SoilPoint& point, long element, int index);
+[[nodiscard]] int OpenSoilPointEntries(SoilPoint& point, long element, int index);
 
 // Loads the material's water-content function into the point (its points stay in a per-thread cache
-// until the next load). 1 with hasWaterContent telling whether the material has one; 0 after a message
-// when it names a function that is not in the model.
-int LoadPointWaterContent(SoilPoint& point);
+// until the next load), once: the terms of one point share it. 1 with hasWaterContent telling whether the
+// material has one; 0 after a message when it names a function that is not in the model.
+[[nodiscard]] int LoadPointWaterContent(SoilPoint& point);
 
-// theta of the point's water-content function at p1, p2 or their mean (choice 1, 2, 3); 0 without one.
-double PointWaterContent(const SoilPoint& point, double p1, double p2, int choice);
+// theta of the point's water-content function at p1, p2 or their mean; 0 without one.
+double PointWaterContent(const SoilPoint& point, double p1, double p2, WaterContentChoice choice);
 // m_w at p1, p2 or their mean; 0 without a function.
-double PointWaterContentSlope(const SoilPoint& point, double p1, double p2, int choice);
+double PointWaterContentSlope(const SoilPoint& point, double p1, double p2, WaterContentChoice choice);
 
 // The pore-water suction of frozen soil per degree below the phase-change temperature.
 inline double FreezingSuctionRate(AnalysisUnitSystem units) {
-    return units == AnalysisUnitSystem::BtuHrftF ? 13998.0 : 1110.0;
+    return units == AnalysisUnitSystem::BtuHrftF ? kFreezingSuctionRateImperial : kFreezingSuctionRateMetric;
 }
 
 // Whether the analysis integrates over a time step (every type but SteadyState).

@@ -4,16 +4,12 @@
 #include <vector>
 
 #include "curves/SolverCurves.h"
+#include "numerics/NumericsConstants.h"
 #include "numerics/points/SoilPoint.h"
 #include "numerics/properties/SoilMessages.h"
 #include "numerics/properties/VapourProperties.h"
 
 namespace {
-
-constexpr double kPi = 3.141593;
-constexpr double kVapourKelvinOffset = 273.3;
-constexpr double kWaterVapourFactor = 0.0021674;  // molar mass of water / gas constant, per kPa of pressure
-constexpr double kSecondsPerDay = 86400.0;
 
 // log10 K of the material's conductivity function at p; false after a message when the function is missing.
 bool MaterialLogConductivity(const SoilPoint& point, double p, double& logK) {
@@ -55,17 +51,17 @@ VapourState EvaluateVapourState(const SoilPoint& point) {
     const SoilSettings& s = point.Settings();
     VapourState v{};
     if (IsTimeStepping(s.analysisType)) {
-        v.theta = PointWaterContent(point, point.pp, point.pc, 3);
+        v.theta = PointWaterContent(point, point.pp, point.pc, WaterContentChoice::Mean);
         v.p = 0.5 * (point.pc + point.pp);
     } else {
-        v.theta = PointWaterContent(point, point.pp, point.pc, 2);
+        v.theta = PointWaterContent(point, point.pp, point.pc, WaterContentChoice::Second);
         v.p = point.pc;
     }
     if (s.analysisView == AnalysisView::Plan && v.p < 0.0) v.p = 0.0;
     v.T = s.analysisType == AnalysisType::Transient ? 0.5 * (point.Tc + point.Tp) : point.Tc;
     if (s.unitSystem == AnalysisUnitSystem::BtuHrftF) {
-        v.T = (v.T - 32.0) * 0.5555555;
-        v.p *= 0.047880259;
+        v.T = (v.T - kFahrenheitOfZeroCelsius) * kCelsiusPerFahrenheitDegree;
+        v.p *= kKiloPascalsPerPsf;
     }
     v.humidity = v.p > 0.0 ? 1.0 : std::exp(v.p * kWaterVapourFactor / (v.T + kVapourKelvinOffset));
     LoweSaturationVapourPressure(v.T, v.saturated);
@@ -99,7 +95,7 @@ double EvaluateConductivity(int materialNumber, double pressure) {
 
 void RotateConductivity(double K[2][2], double kx, double ky, double angleDegrees) {
     if (std::trunc(angleDegrees) != 0.0) {
-        const double a = angleDegrees / 180.0 * kPi;
+        const double a = angleDegrees / 180.0 * kRotationPi;
         const double ca = std::cos(a), sa = std::sin(a);
         K[0][0] = ca * ca * kx + sa * sa * ky;
         K[0][1] = sa * ca * (kx - ky);
@@ -119,10 +115,18 @@ int EvaluateGaussConductivity(double K[2][2], const double N[8], long element, i
     return EvaluateGaussConductivityAs(K, N, element, point, type);
 }
 
+int EvaluateGaussConductivity(double K[2][2], SoilPoint& point) {
+    return EvaluateGaussConductivityAs(K, point, point.Settings().analysisType);
+}
+
 int EvaluateGaussConductivityAs(double K[2][2], const double N[8], long element, int index, AnalysisType type) {
     ClearTensor(K);
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index)) return 0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateGaussConductivityAs(K, point, type) : 0;
+}
+
+int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType type) {
+    ClearTensor(K);
     const SoilSettings& s = point.Settings();
     SoilRunState& run = point.model->RunState();
 
@@ -132,7 +136,7 @@ int EvaluateGaussConductivityAs(double K[2][2], const double N[8], long element,
     double logK = 0.0;
     const bool restart = s.initialConditionSource == 2 && run.iterationNumber == 1 &&
                          run.currentStepNumber <= run.startStepNumber;
-    const double restartK = point.Water(0);
+    const double restartK = point.Water(WaterBlock::Conductivity);
     if (restart && restartK > 0.0) {
         // K read from the initial material-property file; a point the file left empty is evaluated.
         logK = std::log10(restartK);
@@ -160,41 +164,47 @@ int EvaluateGaussConductivityAs(double K[2][2], const double N[8], long element,
     previous = logK;
     double k = std::pow(10.0, logK);
 
-    if (point.Heat(2) > 0.0) {
+    if (point.Heat(HeatBlock::IceContent) > 0.0) {
         // Frozen: K of the unfrozen water at the freezing suction of the step's mean temperature.
-        const double suction = -FreezingSuctionRate(s.unitSystem) * std::fabs(s.phaseChangeTemperature - point.Heat(4));
+        const double suction = -FreezingSuctionRate(s.unitSystem) *
+                               std::fabs(s.phaseChangeTemperature - point.Heat(HeatBlock::MeanTemperature));
         double frozenLogK = 0.0;
         if (!MaterialLogConductivity(point, suction, frozenLogK)) return 0;
         k = std::pow(10.0, frozenLogK);
     }
 
     RotateConductivity(K, k, k * point.material.conductivityRatio, point.material.anisotropyAngle);
-    point.Water(0) = k;
-    point.Water(1) = p;
+    point.Water(WaterBlock::Conductivity) = k;
+    point.Water(WaterBlock::ConductivityPressure) = p;
     return 1;
 }
 
 int EvaluateWaterGaussTerms(double Dv[2][2], const double N[8], long element, int index) {
     ClearTensor(Dv);
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return 0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateWaterGaussTerms(Dv, point) : 0;
+}
+
+int EvaluateWaterGaussTerms(double Dv[2][2], SoilPoint& point) {
+    ClearTensor(Dv);
+    if (!LoadPointWaterContent(point)) return 0;
     const SoilSettings& s = point.Settings();
     VapourState v = EvaluateVapourState(point);
-    double E = v.D * v.pv * 0.002167 / (v.T + kVapourKelvinOffset);
+    double E = v.D * v.pv * kVapourCoefficientFactor / (v.T + kVapourKelvinOffset);
     double pv = v.pv;
     if (s.unitSystem == AnalysisUnitSystem::BtuHrftF) {
-        pv *= 20.885;
-        E *= 0.004449566389755318;
+        pv *= kPsfPerKiloPascal;
+        E *= kImperialIsothermalVapour;
     }
     if (s.timeUnitCode == 1) E *= kSecondsPerDay;
     SetDiagonal(Dv, E);
-    point.Water(4) = pv;
+    point.Water(WaterBlock::VapourPressure) = pv;
     if (s.analysisType == AnalysisType::SteadyState) {
         const double saturated = point.hasWaterContent ? point.waterContent.saturatedWaterContent : 0.0;
-        point.Gas(0) = saturated;
-        point.Gas(2) = v.T;
-        point.Gas(3) = v.theta;
-        point.Gas(1) = saturated - v.theta < 0.0 ? 0.0 : saturated - v.theta;
+        point.Gas(GasBlock::OpenPores) = saturated;
+        point.Gas(GasBlock::Temperature) = v.T;
+        point.Gas(GasBlock::WaterContent) = v.theta;
+        point.Gas(GasBlock::AirContent) = saturated - v.theta < 0.0 ? 0.0 : saturated - v.theta;
     }
     return 1;
 }
@@ -202,15 +212,21 @@ int EvaluateWaterGaussTerms(double Dv[2][2], const double N[8], long element, in
 int EvaluateHeatGaussTerms(double Dt[2][2], const double N[8], long element, int index) {
     ClearTensor(Dt);
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return 0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateHeatGaussTerms(Dt, point) : 0;
+}
+
+int EvaluateHeatGaussTerms(double Dt[2][2], SoilPoint& point) {
+    ClearTensor(Dt);
+    if (!LoadPointWaterContent(point)) return 0;
     const SoilSettings& s = point.Settings();
     VapourState v = EvaluateVapourState(point);
     // Slope of the saturation vapour density with temperature.
-    const double densitySlope = 0.1 * std::pow(0.00815 * v.T + 0.8912, 7);
+    const double densitySlope =
+        kDensitySlopeScale * std::pow(kDensitySlopeRate * v.T + kDensitySlopeBase, kDensitySlopePower);
     const double p = v.p > 0.0 ? 0.0 : v.p;
     const double kelvin = v.T + kVapourKelvinOffset;
-    double M = v.D * (v.humidity * densitySlope - v.pv * p * (-0.002167) / (kelvin * kelvin));
-    if (s.unitSystem == AnalysisUnitSystem::BtuHrftF) M *= 1343.9;
+    double M = v.D * (v.humidity * densitySlope - v.pv * p * (-kVapourCoefficientFactor) / (kelvin * kelvin));
+    if (s.unitSystem == AnalysisUnitSystem::BtuHrftF) M *= kImperialThermalVapour;
     if (s.timeUnitCode == 1) M *= kSecondsPerDay;
     SetDiagonal(Dt, M);
     return 1;
@@ -218,15 +234,19 @@ int EvaluateHeatGaussTerms(double Dt[2][2], const double N[8], long element, int
 
 double EvaluateWaterStorage(const double N[8], long element, int index) {
     SoilPoint point;
-    if (!OpenSoilPoint(point, N, element, index) || !LoadPointWaterContent(point)) return -1.0;
+    return OpenSoilPoint(point, N, element, index) ? EvaluateWaterStorage(point) : -1.0;
+}
+
+double EvaluateWaterStorage(SoilPoint& point) {
+    if (!LoadPointWaterContent(point)) return -1.0;
     if (!point.hasWaterContent) {
         ShowStringMessage(point.model->MessageOwner(), kNoWaterContentFunctionMessage);
         return -1.0;
     }
-    const double slope = PointWaterContentSlope(point, point.pp, point.pc, 3);
-    double theta = PointWaterContent(point, point.pp, point.pc, 3);
+    const double slope = PointWaterContentSlope(point, point.pp, point.pc, WaterContentChoice::Mean);
+    double theta = PointWaterContent(point, point.pp, point.pc, WaterContentChoice::Mean);
     if (theta < 0.0) theta = 0.0;
-    point.Water(2) = theta;
-    point.Water(3) = slope;
+    point.Water(WaterBlock::WaterContent) = theta;
+    point.Water(WaterBlock::StorageSlope) = slope;
     return point.Settings().unitWeightOfWater * slope;
 }

@@ -114,7 +114,7 @@ int SearchPhaseChange() {
     for (std::size_t i = 0; i < freezeCount; ++i) mark(freezing[i], PhaseChangeMarker::Frozen);
 
     if (thawCount == 0 && freezeCount == 0) {
-        run.phaseChangeSearchState = kPhaseChangeCompleted;
+        run.phaseChangeSearchState = PhaseChangeSearchState::Completed;
         if (!run.phaseChangeReported) {
             run.phaseChangeReported = true;
             if (settings.includeGroundFreezing) model->AppendIterationLine("Phase change search completed.");

@@ -9,4 +9,4 @@
 
 // 1 when the search ran; 0 when the user stopped the run during it (no message) or a list could not grow
 // or the tables are not ready (after a message). No marker changes on a 0.
-int SearchPhaseChange();
+[[nodiscard]] int SearchPhaseChange();

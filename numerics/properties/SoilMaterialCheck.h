@@ -5,4 +5,4 @@
 
 // 1 when every material's function numbers name functions of the installed model and every water-content
 // function a material uses has a saturated water content below 1; otherwise 0 after one message.
-int CheckSoilMaterials();
+[[nodiscard]] int CheckSoilMaterials();

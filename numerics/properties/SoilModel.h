@@ -77,13 +77,16 @@ struct SoilSettings {
     int gaussRegionsPerIteration = 0;  // the most points the phase-change search marks per direction
 };
 
+// Where the phase-change search of a pass stands.
+enum class PhaseChangeSearchState : int { Searching = 0, Completed = 1 };
+
 // The run's counters, and the run values these routines update.
 struct SoilRunState {
     int currentStepNumber = 0;
     int startStepNumber = 1;
     int iterationNumber = 1;
     double allowedLogConductivityChange = 1.0;  // AllowedLogConductivityChange
-    int phaseChangeSearchState = 0;             // PhaseChangeSearchState
+    PhaseChangeSearchState phaseChangeSearchState = PhaseChangeSearchState::Searching;
     bool phaseChangeReported = false;           // the completion line has been sent this step
 };
 

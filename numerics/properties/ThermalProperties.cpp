@@ -6,9 +6,6 @@
 
 namespace {
 
-// Volume of ice formed by a unit volume of water.
-constexpr double kIceExpansion = 1.09;
-
 // The function of `kind` that the material names, evaluated at theta through a cache copy of its points.
 double EvaluateMaterialCurve(CSoilModel& model, const SoilMaterial& material, SoilFunctionKind kind, double theta,
                              std::vector<SolverCurvePoint>& cache) {
@@ -33,11 +30,13 @@ double SaturatedWaterContentOf(CSoilModel& model, const SoilMaterial& material) 
 
 ThermalIceConstants ThermalConstantsFor(AnalysisUnitSystem units) {
     switch (units) {
-        case AnalysisUnitSystem::JoulesSecondMetre: return {0.605, 2.23, 2094.0, 1900.0};
-        case AnalysisUnitSystem::KilojoulesDayMetre: return {52.272, 192.67, 2.094, 1900.0};
+        case AnalysisUnitSystem::JoulesSecondMetre:
+            return kIceConstantsJoules;
+        case AnalysisUnitSystem::KilojoulesDayMetre:
+            return kIceConstantsKilojoules;
         case AnalysisUnitSystem::BtuHrftF: break;
     }
-    return {0.35, 1.29, 0.5, 120.0};
+    return kIceConstantsBtu;
 }
 
 double EvaluateThermalConductivity(int materialNumber, double theta, double iceContent) {
@@ -62,5 +61,6 @@ double EvaluateHeatCapacity(int materialNumber, double theta, double iceContent)
     if (iceContent <= 0.0) return capacity;
     ThermalIceConstants c = ThermalConstantsFor(model->Settings().unitSystem);
     double saturated = SaturatedWaterContentOf(*model, material);
-    return capacity + c.iceHeatCapacity * c.density * kIceExpansion * iceContent / (2.7 * (1.0 - saturated));
+    return capacity + c.iceHeatCapacity * c.density * kIceExpansion * iceContent /
+                          (kIceCapacityDivisor * (1.0 - saturated));
 }

@@ -3,15 +3,10 @@
 // for the ice content thetaI. Each material names a thermal-conductivity and a heat-capacity function of
 // theta; the ice terms use the saturated water content thetaS of the material's water-content function.
 
+#include "numerics/NumericsConstants.h"
 #include "numerics/properties/SoilModel.h"
 
 // Constants of the ice terms by unit system.
-struct ThermalIceConstants {
-    double waterConductivity;  // lambda_w
-    double iceConductivity;    // lambda_ice
-    double iceHeatCapacity;    // c_ice
-    double density;            // rho
-};
 ThermalIceConstants ThermalConstantsFor(AnalysisUnitSystem units);
 
 // The conductivity function at theta; with ice, plus

@@ -51,6 +51,15 @@ bool IsSendable(const LinkMessage& message) {
     return message.message != 0;
 }
 
+// A message of numbers alone (no bytes).
+LinkMessage NumberedMessage(unsigned message, long long wParam, long long lParam) {
+    LinkMessage m;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    return m;
+}
+
 }  // namespace
 
 void SetLinkSendTimeout(std::chrono::milliseconds timeout) {
@@ -70,11 +79,7 @@ bool PostLinkMessage(LinkEndpointId to, const LinkMessage& message) {
 }
 
 bool PostLinkMessage(LinkEndpointId to, unsigned message, long long wParam, long long lParam) {
-    LinkMessage m;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    return PostLinkMessage(to, m);
+    return PostLinkMessage(to, NumberedMessage(message, wParam, lParam));
 }
 
 LinkSendResult SendLinkMessage(LinkEndpointId to, const LinkMessage& message) {
@@ -149,11 +154,7 @@ LinkSendResult SendLinkMessage(LinkEndpointId to, const LinkMessage& message) {
 }
 
 LinkSendResult SendLinkMessage(LinkEndpointId to, unsigned message, long long wParam, long long lParam) {
-    LinkMessage m;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    return SendLinkMessage(to, m);
+    return SendLinkMessage(to, NumberedMessage(message, wParam, lParam));
 }
 
 LinkSendResult SendLinkCopyData(LinkEndpointId to, long long wParam, unsigned long long tag,

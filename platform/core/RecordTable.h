@@ -5,10 +5,27 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
 namespace pellora {
+
+// Runs `grow`, an operation that allocates records, and tells whether the memory was there: false when
+// it threw std::bad_alloc, or std::length_error for a count beyond what a table can hold. The tables'
+// own operations leave a table as it was when they throw.
+template <class Grow>
+bool GrowsWithinMemory(Grow&& grow) {
+    try {
+        grow();
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
 
 template <class T>
 class RecordTable {

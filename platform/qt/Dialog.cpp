@@ -19,6 +19,7 @@
 
 #include <cmath>
 
+#include "platform/qt/DialogText.h"
 #include "platform/qt/ImageResources.h"
 #include "platform/qt/ListBoxWidget.h"
 #include "platform/qt/QtUiBridge.h"
@@ -41,6 +42,16 @@ void InstallFontSubstitutes() {
         return true;
     }();
     (void)installed;
+}
+
+// The template of a dialog about to be made, or null after "Cannot find dialog <id>." (a template
+// file that lacks a dialog the program opens).
+std::shared_ptr<const DialogTemplate> FindDialogTemplateOrSay(int templateId, QWidget* owner) {
+    std::shared_ptr<const DialogTemplate> found = FindDialogTemplate(templateId);
+    if (!found)
+        CurrentMessageSink()->Show({WindowId(owner), "Cannot find dialog " + std::to_string(templateId) + ".",
+                                    "Error", MB_ICONEXCLAMATION});
+    return found;
 }
 
 int ScaleUnits(int units, int base, int divisor) {
@@ -70,7 +81,6 @@ Qt::Alignment TextAlignment(const ControlTemplate& c) {
 
 }  // namespace
 
-// A static text shows "&x" as an underlined x; without a control to focus the '&' is dropped.
 QString StaticDisplayText(const QString& text) {
     QString shown;
     for (int i = 0; i < text.size(); ++i) {
@@ -304,13 +314,8 @@ QWidget* Dialog::buildControl(const ControlTemplate& c) {
 
 Dialog* Dialog::Create(int templateId, QWidget* parent, DialogProc proc, DialogMode mode,
                        long long initParam) {
-    std::shared_ptr<const DialogTemplate> found = FindDialogTemplate(templateId);
-    if (!found) {
-        CurrentMessageSink()->Show({WindowId(parent),
-                                    "Cannot find dialog " + std::to_string(templateId) + ".", "Error",
-                                    MB_ICONEXCLAMATION});
-        return nullptr;
-    }
+    std::shared_ptr<const DialogTemplate> found = FindDialogTemplateOrSay(templateId, parent);
+    if (!found) return nullptr;
     return Create(*found, parent, std::move(proc), mode, initParam);
 }
 
@@ -327,12 +332,8 @@ Dialog* Dialog::Create(const DialogTemplate& dialogTemplate, QWidget* parent, Di
 }
 
 int Dialog::RunModal(int templateId, QWidget* owner, DialogProc proc, long long initParam) {
-    std::shared_ptr<const DialogTemplate> found = FindDialogTemplate(templateId);
-    if (!found) {
-        CurrentMessageSink()->Show({WindowId(owner), "Cannot find dialog " + std::to_string(templateId) + ".",
-                                    "Error", MB_ICONEXCLAMATION});
-        return -1;
-    }
+    std::shared_ptr<const DialogTemplate> found = FindDialogTemplateOrSay(templateId, owner);
+    if (!found) return -1;
     return RunModal(*found, owner, std::move(proc), initParam);
 }
 

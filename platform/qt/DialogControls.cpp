@@ -14,12 +14,11 @@
 #include <algorithm>
 
 #include "platform/qt/Dialog.h"
+#include "platform/qt/DialogText.h"
 #include "platform/qt/ImageResources.h"
 #include "platform/qt/ListBoxWidget.h"
 
 namespace pellora {
-
-QString StaticDisplayText(const QString& text);  // Dialog.cpp
 
 namespace {
 QString Q(const std::string& s) {

@@ -145,7 +145,7 @@ void CConvergenceGraphWindow::closeEvent(QCloseEvent* event) {
     // The model read for an idle graph is not kept once the graph is gone.
     if (modelLoaded && !IsRunInProgress()) {
         FreeSolverModelStore();
-        ResetSolverModelStore(1);
+        ResetSolverModelStore(StoreReset::EmptyTables);
     }
     event->accept();
     if (g_closedHandler) g_closedHandler();

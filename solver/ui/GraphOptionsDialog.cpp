@@ -276,7 +276,7 @@ int LoadConductivityStep(int step) {
         rows.assign(store.graph.stepRows.begin(), store.graph.stepRows.end());
     }
     FreeSolverModelStore();
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
     {
         std::lock_guard<std::mutex> lock(store.graphMutex);
         GraphSettings().modelLoadedByGraph = 1;
@@ -293,6 +293,8 @@ int LoadConductivityStep(int step) {
     if (!PrepareMaterialFunctions()) return 0;
     return LoadMaterialPropertyStep(step);
 }
+
+namespace {
 
 long long ConvergenceGraphOptionsProc(Dialog& dialog, const DialogEvent& event,
                                       const std::shared_ptr<GraphOptionsState>& state) {
@@ -366,6 +368,8 @@ pellora::DialogProc MakeGraphOptionsProc(CConvergenceGraphWindow* window) {
         return ConvergenceGraphOptionsProc(dialog, event, state);
     };
 }
+
+}  // namespace
 
 int RunGraphOptionsDialog(CConvergenceGraphWindow& window) {
     return Dialog::RunModal(kGraphOptionsTemplate, &window, MakeGraphOptionsProc(&window));

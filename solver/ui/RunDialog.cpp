@@ -131,7 +131,7 @@ long long GraphButton() {
             settings.historyQuantity = kHistoryIterations;
         }
         FreeSolverModelStore();
-        ResetSolverModelStore(1);
+        ResetSolverModelStore(StoreReset::EmptyTables);
         {
             std::lock_guard<std::mutex> lock(store.graphMutex);
             GraphSettings().modelLoadedByGraph = 1;

@@ -102,8 +102,8 @@ bool OpenSolverWindows() {
     store.solveInfo = SolveInfoReference{};
     store.solveInfo.startStep = 1;
     FreeSolverModelStore();
-    ResetSolverModelStore(0);
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::State);
+    ResetSolverModelStore(StoreReset::EmptyTables);
 
     std::string error;
     app.endpoint = pellora::LinkEndpoint::Open(OnLinkMessage, &error);

@@ -50,7 +50,7 @@ void SetFileNameOffset(SolverModelStore& store) {
 // Frees the model and allocates it empty, ready for a read.
 void ReallocateStore() {
     FreeSolverModelStore();
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
 }
 
 void WaitCursor(bool on) {
@@ -58,6 +58,23 @@ void WaitCursor(bool on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+// Makes `path` the current data file and reads it into a fresh model. False after the reader has said
+// why, with the program reset as by File New; nothing further is reported about the file.
+bool ReadAsCurrentDataFile(const std::string& path) {
+    SolverModelStore& store = SolverStore();
+    store.currentDataFile = path;
+    SetFileNameOffset(store);
+    store.fileLoaded = 1;
+    store.solveInfo.initialConditionChoice = 0;
+    WaitCursor(true);
+    ReallocateStore();
+    const int read = ReadSolverModelDataFile();
+    WaitCursor(false);
+    if (read) return true;
+    SendSolverCommand(kNewCommand);
+    return false;
 }
 
 // Command 102: File New and the reset before every new file.
@@ -71,8 +88,8 @@ void ResetToNew() {
     for (int command : {kClearDataFileCommand, kClearHeadFileCommand, kClearThirdFileCommand, kClearStartStepCommand})
         SendRunDialogCommand(command);
     FreeSolverModelStore();
-    ResetSolverModelStore(0);
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::State);
+    ResetSolverModelStore(StoreReset::EmptyTables);
     UpdateSolverMenus();
     UpdateRunButtons();
     if (SolverApp().mainWindow) SolverApp().mainWindow->update();
@@ -92,19 +109,7 @@ void OpenAndRead() {
         app.exitWhenDone = exitWhenDone;
         return;
     }
-    store.currentDataFile = store.pathToOpen;
-    SetFileNameOffset(store);
-    store.fileLoaded = 1;
-    store.solveInfo.initialConditionChoice = 0;
-    WaitCursor(true);
-    ReallocateStore();
-    const int read = ReadSolverModelDataFile();
-    WaitCursor(false);
-    if (!read) {
-        // The reader has said why; nothing further is reported about this file.
-        SendSolverCommand(kNewCommand);
-        return;
-    }
+    if (!ReadAsCurrentDataFile(store.pathToOpen)) return;
     UpdateSolverMenus();
     SendRunDialogCommand(kDataFileOpenedCommand);
     app.dataFileLoadedForLink = true;
@@ -279,18 +284,7 @@ int OpenChosenDataFile(const std::string& path) {
     SolverModelStore& store = SolverStore();
     SendSolverCommand(kNewCommand);
     store.pathToOpen = path;
-    store.currentDataFile = path;
-    SetFileNameOffset(store);
-    store.fileLoaded = 1;
-    store.solveInfo.initialConditionChoice = 0;
-    WaitCursor(true);
-    ReallocateStore();
-    const int read = ReadSolverModelDataFile();
-    WaitCursor(false);
-    if (!read) {
-        SendSolverCommand(kNewCommand);
-        return 0;
-    }
+    if (!ReadAsCurrentDataFile(path)) return 0;
     const int type = store.analysis.analysisType;
     if (IsCoupledType(type)) {
         ShowStringMessage(SolverMessageOwner(), type == static_cast<int>(AnalysisType::DensityDependent)

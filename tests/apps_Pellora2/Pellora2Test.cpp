@@ -28,6 +28,7 @@
 
 using namespace pellora;
 using namespace std::chrono_literals;
+using namespace pellora::test;
 
 namespace {
 
@@ -59,9 +60,26 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    pellora::testing::ScopedLinkFolder linkFolder;
+    pellora::test::ScopedLinkFolder linkFolder;
     TempFolder folder;
 };
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Pellora2HelpTest, TheBuildPutsEveryHelpPageBesideTheProgram) {
+    int pages = 0;
+    for (const auto& page : std::filesystem::directory_iterator(PELLORA_SOLVE_HELP)) {
+        const std::filesystem::path copy =
+            std::filesystem::path(PELLORA2_DIR) / "help" / page.path().filename();
+        ASSERT_TRUE(Exists(copy.string())) << copy;
+        EXPECT_EQ(FileText(copy), FileText(page.path())) << copy;
+        ++pages;
+    }
+    EXPECT_GT(pages, 1);
+}
 
 TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
     struct Case {

@@ -12,6 +12,8 @@
 #include "platform/core/MessageSink.h"
 #include "resources/StringResources.h"
 
+namespace pellora::test {
+
 // Record types shaped like the two programs' rows (the editor's floats, the solver's doubles).
 struct EditorRow {
     float x;
@@ -101,3 +103,5 @@ inline std::vector<double> NaturalSplineSlopes(const std::vector<double>& x, con
     slopes[n - 1] = (y[n - 1] - y[n - 2]) / h + h * (moments[n - 2] + 2.0 * moments[n - 1]) / 6.0;
     return slopes;
 }
+
+}  // namespace pellora::test

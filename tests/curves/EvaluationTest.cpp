@@ -8,6 +8,8 @@
 
 #include <limits>
 
+using namespace pellora::test;
+
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();

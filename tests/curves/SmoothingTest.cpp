@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+using namespace pellora::test;
+
 namespace {
 
 const std::vector<double> kX{0.0, 1.0, 2.5, 3.0, 4.5, 6.0, 7.0, 9.0, 10.0};

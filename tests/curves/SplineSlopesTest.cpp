@@ -7,6 +7,8 @@
 
 #include <limits>
 
+using namespace pellora::test;
+
 namespace {
 
 template <class Row>

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using namespace pellora::test;
+
 namespace {
 
 const double kMaximum = 1e6;
@@ -24,13 +26,14 @@ WaterContentFunctionView<SolverRow> ClosedForm() {
 
 double Theta(const WaterContentFunctionView<SolverRow>& f, double p1, double p2 = 0.0, int choice = 1) {
     double theta = -1.0;
-    EXPECT_EQ(EvaluateWaterContent(f, kMaximum, p1, p2, choice, theta), 1);
+    EXPECT_EQ(EvaluateWaterContent(f, kMaximum, p1, p2, static_cast<WaterContentChoice>(choice), theta), 1);
     return theta;
 }
 
 double Slope(const WaterContentFunctionView<SolverRow>& f, double p1, double p2, int choice) {
     double slope = -1.0;
-    EXPECT_EQ(EvaluateWaterContentSlope(f, kMaximum, p1, p2, choice, slope), 1);
+    EXPECT_EQ(EvaluateWaterContentSlope(f, kMaximum, p1, p2, static_cast<WaterContentChoice>(choice), slope),
+              1);
     return slope;
 }
 

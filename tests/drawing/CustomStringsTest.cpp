@@ -9,6 +9,8 @@
 #include "drawing/DynText.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using CustomStrings = PageFixture;

@@ -11,6 +11,8 @@
 #include "framework/DataFileLines.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using PageFile = PageFixture;

@@ -7,6 +7,8 @@
 #include "drawing/PageLayout.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using PageLayout = PageFixture;

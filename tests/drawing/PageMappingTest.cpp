@@ -13,6 +13,8 @@
 #include "drawing/PageSettings.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Inches of paper that one model unit covers at 1:1.

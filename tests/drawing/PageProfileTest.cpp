@@ -10,6 +10,8 @@
 #include "drawing/PageProfile.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using PageProfile = PageFixture;

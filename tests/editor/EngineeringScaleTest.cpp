@@ -18,6 +18,8 @@
 #include "platform/core/ProfileStore.h"
 #include "resources/StringResources.h"
 
+using namespace pellora::test;
+
 namespace {
 
 TEST(EngineeringScaleTest, TheUnitSystemReachesTheModelAndItsDataFile) {

@@ -14,6 +14,8 @@
 #include "support/ModelFixture.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class PageSettingsConnection : public ModelFixture {

@@ -18,7 +18,7 @@
 #include "platform/core/NamedLock.h"
 #include "platform/core/TempFolder.h"
 
-using namespace archivetest;
+using namespace pellora::test;
 using MVX::CArchiveDirectory;
 
 namespace {

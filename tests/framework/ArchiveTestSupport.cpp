@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace archivetest {
+namespace pellora::test {
 
 ScratchFolder::ScratchFolder() {
     if (Path().empty()) throw std::runtime_error("no scratch folder");
@@ -127,4 +127,4 @@ bool Signal::Wait() {
     return read(fds_[0], &byte, 1) == 1;
 }
 
-}  // namespace archivetest
+}  // namespace pellora::test

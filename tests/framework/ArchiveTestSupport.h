@@ -8,7 +8,7 @@
 
 #include "TempFolder.h"
 
-namespace archivetest {
+namespace pellora::test {
 
 // A fresh folder under /tmp for one test, removed afterwards. It also points TMPDIR at its own "tmp"
 // sub-folder, so the shared archive directories of the test stay inside it.
@@ -60,4 +60,4 @@ private:
     int fds_[2];
 };
 
-}  // namespace archivetest
+}  // namespace pellora::test

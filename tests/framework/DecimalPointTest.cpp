@@ -11,6 +11,8 @@
 #include "framework/TextScan.h"
 #include "support/CommaLocale.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class DecimalCommaLocale : public ::testing::Test {

@@ -8,7 +8,9 @@ namespace {
 std::atomic<std::size_t> g_failAtLeast{0};
 }  // namespace
 
+namespace pellora::test {
 void FailAllocationsOfAtLeast(std::size_t bytes) { g_failAtLeast = bytes; }
+}  // namespace pellora::test
 
 void* operator new(std::size_t size) {
     std::size_t limit = g_failAtLeast.load(std::memory_order_relaxed);

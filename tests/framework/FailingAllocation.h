@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace pellora::test {
+
 // From now on every allocation of at least `bytes` throws std::bad_alloc; 0 switches it off.
 void FailAllocationsOfAtLeast(std::size_t bytes);
 
@@ -12,3 +14,5 @@ public:
     explicit ScopedFailingAllocations(std::size_t bytes) { FailAllocationsOfAtLeast(bytes); }
     ~ScopedFailingAllocations() { FailAllocationsOfAtLeast(0); }
 };
+
+}  // namespace pellora::test

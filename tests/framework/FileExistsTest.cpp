@@ -9,6 +9,8 @@
 
 #include "TempFolder.h"
 
+using namespace pellora::test;
+
 TEST(FileExists, PlainFilesLookedUpIgnoringCase) {
     TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());

@@ -5,6 +5,8 @@
 #include "framework/InitialConditionFiles.h"
 #include "framework/TempFolder.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Which initial-condition files exist decides how a run starts; a conductivity file alone counts for

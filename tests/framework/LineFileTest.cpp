@@ -1,8 +1,6 @@
 #include "framework/LineFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +17,10 @@
 #include "framework/StringTable.h"
 #include "platform/core/MessageSink.h"
 #include "resources/StringResources.h"
+#include "support/FileSizeLimit.h"
 
 using namespace pellora;
+using namespace pellora::test;
 
 namespace {
 
@@ -300,19 +300,14 @@ TEST_F(LineFileTest, AFullDeviceFailsTheWrite) {
 
 TEST_F(LineFileTest, APartialWriteIsAFailure) {
     // A file size limit lets the first write of a block through in part and refuses the rest.
-    struct sigaction ignore {}, previousAction {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    struct rlimit previousLimit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
     int fd = Create("limited.qnd");
     for (int i = 0; i < 10; ++i) EXPECT_EQ(WriteLine(fd, std::string(118, 'w')), 1);  // 1200 bytes buffered
-    struct rlimit limit = previousLimit;
-    limit.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    int result = WriteLine(fd, "clearbuf");
-    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-    ::sigaction(SIGXFSZ, &previousAction, nullptr);
+    int result = 0;
+    {
+        ScopedFileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Set());
+        result = WriteLine(fd, "clearbuf");
+    }
     ::close(fd);
     EXPECT_EQ(SizeOf("limited.qnd"), 1000);  // some bytes did reach the file ...
     EXPECT_EQ(result, -1);                   // ... but not all of them

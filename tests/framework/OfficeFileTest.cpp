@@ -14,7 +14,7 @@
 #include "platform/core/MessageSink.h"
 #include "resources/StringResources.h"
 
-using namespace archivetest;
+using namespace pellora::test;
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "ArchiveTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 struct RelativeCase {
@@ -33,7 +35,7 @@ TEST(PathServicesTest, RelativePathsKeepCaseAndUseSlashes) {
 }
 
 TEST(PathServicesTest, AbsolutePathsResolveAgainstTheReferenceFolder) {
-    archivetest::ScratchFolder scratch;
+    pellora::test::ScratchFolder scratch;
     std::filesystem::create_directories(scratch / "data/runs");
     std::string reference = scratch / "data/dam.qnd";
     EXPECT_EQ(MakeAbsolutePath(reference, "ic.qnd"), scratch / "data/ic.qnd");

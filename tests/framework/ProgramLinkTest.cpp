@@ -23,8 +23,8 @@
 #include "support/LinkTestFolder.h"
 
 using namespace pellora;
-using pellora::testing::ScopedLinkFolder;
-using pellora::testing::ServedEndpoint;
+using pellora::test::ScopedLinkFolder;
+using pellora::test::ServedEndpoint;
 using namespace std::chrono_literals;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "TempFolder.h"
 #include "framework/ReplacementFile.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class ReplacementFileTest : public ::testing::Test {

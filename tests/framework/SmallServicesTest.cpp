@@ -12,6 +12,8 @@
 #include "platform/core/MessageSink.h"
 #include "resources/StringResources.h"
 
+using namespace pellora::test;
+
 namespace {
 
 struct Row {

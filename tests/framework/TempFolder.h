@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+namespace pellora::test {
+
 class TempFolder {
 public:
     TempFolder() {
@@ -34,3 +36,5 @@ public:
 private:
     std::string path_;
 };
+
+}  // namespace pellora::test

@@ -10,6 +10,8 @@
 #include "mesh/EdgeTable.h"
 #include "support/ModelFixture.h"
 
+using namespace pellora::test;
+
 namespace {
 
 struct Side {
@@ -420,9 +422,9 @@ TEST_F(EdgeConditionsTest, AFailedRebuildKeepsTheTableAndTheNodes) {
     EXPECT_EQ(Sink().Texts(), std::vector<std::string>{"Element 4 refers to node 40, which does not exist."});
 
     ElementNo(4).nodes[2] = 9;
-    pellora::InjectAllocationFailure(0);
+    InjectAllocationFailure(0);
     EXPECT_EQ(RebuildEdgeTable(0), -1);
-    pellora::InjectAllocationFailure(-1);
+    InjectAllocationFailure(-1);
     EXPECT_EQ(EdgeBytes(), edgesBefore);
     EXPECT_EQ(NodeBytes(), nodesBefore);
 }
@@ -462,10 +464,10 @@ TEST_F(EdgeTableTest, RunningOutOfMemoryLeavesTheTableAsItWas) {
     std::vector<std::uint8_t> before = EdgeBytes();
     for (long successes = 0; successes < 2; ++successes) {
         Sink().Clear();
-        pellora::InjectAllocationFailure(successes);
+        InjectAllocationFailure(successes);
         EXPECT_EQ(AddElementEdges(0, 0), -1);
         EXPECT_EQ(SortEdgeTable(), -1);
-        pellora::InjectAllocationFailure(-1);
+        InjectAllocationFailure(-1);
         EXPECT_EQ(EdgeBytes(), before);
         EXPECT_EQ(Sink().Texts(), (std::vector<std::string>{"Not enough memory available.",
                                                             "Not enough memory available."}));
@@ -473,10 +475,10 @@ TEST_F(EdgeTableTest, RunningOutOfMemoryLeavesTheTableAsItWas) {
     DefineEdge row{};
     row.node1 = 50;
     row.node2 = 51;
-    pellora::InjectAllocationFailure(0);
+    InjectAllocationFailure(0);
     Model().edges.Resize(Model().edges.Count());  // no spare room: the insert must grow the block
     EXPECT_EQ(InsertEdge(Model().edges, row, Model().edges.Count()), 0);
-    pellora::InjectAllocationFailure(-1);
+    InjectAllocationFailure(-1);
     EXPECT_EQ(EdgeBytes(), before);
     EXPECT_EQ(InsertEdge(Model().edges, row, Model().edges.Count()), 1);
     EXPECT_EQ(Model().edges[Model().edges.Count() - 1].node1, 50);

@@ -9,6 +9,8 @@
 #include "mesh/InfiniteElements.h"
 #include "support/ModelFixture.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using Point = std::pair<float, float>;
@@ -178,10 +180,10 @@ TEST_F(InfiniteElementsTest, MidSideNodesTakeAConditionBothCornersShare) {
 TEST_F(InfiniteElementsTest, OutOfMemoryKeepsTheNodesAddedSoFar) {
     std::int32_t e = UnitSquare();
     Model().nodes.Resize(Model().nodes.Count());  // no spare room
-    pellora::InjectAllocationFailure(1);          // one more node fits
+    InjectAllocationFailure(1);                   // one more node fits
     InfiniteTemplate().xIndex = 2;                // "Negative": no rotation
     EXPECT_EQ(SetElementInfinity(e - 1), 1);
-    pellora::InjectAllocationFailure(-1);
+    InjectAllocationFailure(-1);
     EXPECT_EQ(ElementNo(e).xInfinity, D::Negative) << "the element keeps its new direction";
     EXPECT_NE(ElementNo(e).nodes[4], 0);
     EXPECT_EQ(ElementNo(e).nodes[5], 0);

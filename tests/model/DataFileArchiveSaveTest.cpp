@@ -1,8 +1,6 @@
 // Saving the data file of a compressed project, and the model's connection to the project files.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -13,17 +11,17 @@
 #include "framework/LineFile.h"
 #include "framework/ModelMemberFiles.h"
 #include "framework/ProjectFiles.h"
-#include "model/DataFileOutput.h"
-#include "model/ModelFileInput.h"
 #include "mesh/EdgeTableConnection.h"
+#include "model/DataFileOutput.h"
 #include "model/DataFileTestSupport.h"
+#include "model/ModelFileInput.h"
 #include "model/ModelWiring.h"
+
+using namespace pellora::test;
 
 namespace {
 
 namespace fs = std::filesystem;
-using archivetest::Members;
-using archivetest::ReadZip;
 
 class ArchiveSaveTest : public DataFileFixture {
 protected:
@@ -42,8 +40,7 @@ protected:
     static void MakeArchive(const std::string& path, const Members& members) {
         MVX::CArchiveDirectory archive;
         ASSERT_TRUE(archive.Open(path, true)) << archive.GetErrorText();
-        for (const auto& [name, text] : members)
-            archivetest::WriteFileText(archive.GetTempDirectory() + "/" + name, text);
+        for (const auto& [name, text] : members) WriteFileText(archive.GetTempDirectory() + "/" + name, text);
         ASSERT_TRUE(archive.UpdateArchive("*.*")) << archive.GetErrorText();
         archive.Close();
     }
@@ -51,10 +48,10 @@ protected:
     // let go first, so the archive is extracted afresh.
     std::string Reopened(const std::string& archivePath, const std::string& member) {
         CloseAllArchives();
-        EXPECT_TRUE(archivetest::ListTree(scratch_.TempRoot()).empty()) << "a shared directory stayed";
+        EXPECT_TRUE(ListTree(scratch_.TempRoot()).empty()) << "a shared directory stayed";
         MVX::CArchiveDirectory archive;
         if (!archive.Open(archivePath)) return "<" + archive.GetErrorText() + ">";
-        std::string text = archivetest::ReadFileText(archive.GetTempDirectory() + "/" + member);
+        std::string text = ReadFileText(archive.GetTempDirectory() + "/" + member);
         archive.Close();
         return text;
     }
@@ -62,18 +59,15 @@ protected:
     std::set<std::string> Directory(const std::string& path) {
         MVX::CArchiveDirectory* archive = FindOrOpenArchive(path);
         if (!archive) return {"<no archive>"};
-        return archivetest::ListTree(archive->GetTempDirectory());
+        return ListTree(archive->GetTempDirectory());
     }
     std::string Member(const std::string& path, const std::string& member) {
         MVX::CArchiveDirectory* archive = FindOrOpenArchive(path);
-        return archive ? archivetest::ReadFileText(archive->GetTempDirectory() + "/" + member)
-                       : "<no archive>";
+        return archive ? ReadFileText(archive->GetTempDirectory() + "/" + member) : "<no archive>";
     }
-    std::set<std::string> Beside(const std::string& folder) {
-        return archivetest::ListTree(scratch_ / folder);
-    }
+    std::set<std::string> Beside(const std::string& folder) { return ListTree(scratch_ / folder); }
 
-    archivetest::ScratchFolder scratch_;
+    ScratchFolder scratch_;
     std::function<std::string()> previousProvider_;
 };
 
@@ -133,25 +127,14 @@ TEST_F(ArchiveSaveTest, AFailedSaveLeavesTheArchiveAndItsDirectoryWithThePreviou
 
     // A disk that fills up half way through the file.
     ConnectModelToProjectFiles();
-    struct sigaction ignore {
-    }, previousAction{};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    struct rlimit previousLimit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
-    struct rlimit limit = previousLimit;
-    limit.rlim_cur = 4000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    int result = SaveModelDataFile(path);
-    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-    ::sigaction(SIGXFSZ, &previousAction, nullptr);
+    int result = SaveOnFullDisk(path);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Sink().Texts(), (std::vector<std::string>{"Cannot write to disk."}));
     EXPECT_EQ(Directory(archive), (std::set<std::string>{"dam.qnd", "dam.qn2"}));
     EXPECT_EQ(Member(archive, "dam.qnd"), "previous model");
     EXPECT_EQ(ReadZip(archive), before);
     EXPECT_EQ(Reopened(archive, "dam.qnd"), "previous model");
-    EXPECT_FALSE(archivetest::Exists(path)) << "nothing is written beside the archive";
+    EXPECT_FALSE(pellora::test::Exists(path)) << "nothing is written beside the archive";
 }
 
 TEST_F(ArchiveSaveTest, AnArchiveThatRefusesTheMemberFailsTheSaveButKeepsTheNewFile) {
@@ -179,23 +162,23 @@ TEST_F(ArchiveSaveTest, PlainAndArchivedProjectsClashOrBreakWithoutAWrite) {
     // An archive and a plain data file of the same name: neither is touched.
     fs::create_directories(scratch_ / "clash");
     MakeArchive(scratch_ / "clash/dam.qnz", {{"dam.qnd", "inside"}});
-    archivetest::WriteFileText(scratch_ / "clash/dam.qnd", "beside");
+    WriteFileText(scratch_ / "clash/dam.qnd", "beside");
     EXPECT_EQ(SaveModelDataFile(scratch_ / "clash/dam.qnd"), 0);
     ASSERT_EQ(Sink().Texts().size(), 2u);
     EXPECT_EQ(Sink().Texts()[0].rfind("Error: The project (ZIP) file ", 0), 0u) << Sink().Texts()[0];
     EXPECT_EQ(Sink().Texts()[1], "Cannot open file. File exists");
-    EXPECT_EQ(archivetest::ReadFileText(scratch_ / "clash/dam.qnd"), "beside");
+    EXPECT_EQ(ReadFileText(scratch_ / "clash/dam.qnd"), "beside");
     EXPECT_EQ(ReadZip(scratch_ / "clash/dam.qnz"), (Members{{"dam.qnd", "inside"}}));
 
     // An archive that cannot be opened is never bypassed by a plain file beside it.
     Sink().Clear();
     fs::create_directories(scratch_ / "broken");
-    archivetest::WriteFileText(scratch_ / "broken/dam.qnz", "PK\x03\x04 truncated");
+    WriteFileText(scratch_ / "broken/dam.qnz", "PK\x03\x04 truncated");
     EXPECT_EQ(SaveModelDataFile(scratch_ / "broken/dam.qnd"), 0);
     ASSERT_EQ(Sink().Texts().size(), 2u);
     EXPECT_EQ(Sink().Texts()[0].rfind("Cannot open the project archive ", 0), 0u) << Sink().Texts()[0];
     EXPECT_EQ(Beside("broken"), std::set<std::string>{"dam.qnz"});
-    EXPECT_EQ(archivetest::ReadFileText(scratch_ / "broken/dam.qnz"), "PK\x03\x04 truncated");
+    EXPECT_EQ(ReadFileText(scratch_ / "broken/dam.qnz"), "PK\x03\x04 truncated");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -212,9 +195,9 @@ TEST_F(ArchiveSaveTest, ANewModelClearsTheReferencesAndAFreedOneLetsTheArchivesG
 
     MakeArchive(scratch_ / "dam.qnz", {{"dam.qnd", "model"}});
     ASSERT_NE(FindOrOpenArchive(scratch_ / "dam.qnd"), nullptr);
-    EXPECT_FALSE(archivetest::ListTree(scratch_.TempRoot()).empty());
+    EXPECT_FALSE(ListTree(scratch_.TempRoot()).empty());
     ASSERT_EQ(FreeModel(), 1);
-    EXPECT_TRUE(archivetest::ListTree(scratch_.TempRoot()).empty()) << "the archive was not let go";
+    EXPECT_TRUE(ListTree(scratch_.TempRoot()).empty()) << "the archive was not let go";
     ASSERT_EQ(NewModel(0, 0), 1);
 }
 

@@ -9,6 +9,8 @@
 #include "model/DataFileTestSupport.h"
 #include "model/ModelDataFile.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class DataFileGoldenTest : public DataFileFixture {
@@ -242,7 +244,7 @@ void BuildTransientMesh() {
     FluxSection& section = Slot(m.fluxSections, 1);
     section.number = 1;
     section.segmentCount = 2;
-    EXPECT_TRUE(pellora::AllocateRecordBlock(section.segments, 2));
+    EXPECT_TRUE(AllocateRecordBlock(section.segments, 2));
     section.segments[0] = FluxSegment{0.5f, -0.1f, 0.5f, 1.1f};
     section.segments[1] = FluxSegment{0.5f, 1.1f, 0.75f, 1.6f};
 
@@ -250,7 +252,7 @@ void BuildTransientMesh() {
     water.number = 1;
     water.segmentCount = 1;
     water.maxNegativePressureHead = -2.5f;
-    EXPECT_TRUE(pellora::AllocateRecordBlock(water.segments, 1));
+    EXPECT_TRUE(AllocateRecordBlock(water.segments, 1));
     water.segments[0] = WaterTableSegment{0.0f, 0.4f, 3.0f, 0.2f};
 
     ClimateDataSet& climate = m.climate;

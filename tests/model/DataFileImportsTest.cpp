@@ -7,6 +7,8 @@
 #include "model/DataFileImports.h"
 #include "model/ReaderTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class DataFileImportsTest : public ReaderFixture {

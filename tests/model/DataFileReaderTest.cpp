@@ -15,6 +15,8 @@
 #include "model/ReaderTestSupport.h"
 #include "model/TableMemory.h"
 
+using namespace pellora::test;
+
 namespace {
 
 const char* const kAnalysisSteady =
@@ -661,9 +663,9 @@ TEST_F(DataFileReaderTest, RunningOutOfMemoryAnywhereLeavesTheModelAsItWas) {
     long successes = 0;
     for (; successes < 2000 && result != 1; ++successes) {
         Sink().Clear();
-        pellora::InjectAllocationFailure(successes);
+        InjectAllocationFailure(successes);
         result = ReadFixture("reader/fields-5.20.qnd");
-        pellora::InjectAllocationFailure(-1);
+        InjectAllocationFailure(-1);
         if (result == 1) break;
         ASSERT_EQ(ModelBytes(), before) << "failing after " << successes << " allocations";
         ASSERT_FALSE(Shown().empty());

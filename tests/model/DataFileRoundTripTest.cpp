@@ -10,6 +10,8 @@
 #include "model/DataFileOutput.h"
 #include "model/ReaderTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class DataFileRoundTripTest : public ReaderFixture {

@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "framework/TempFolder.h"
+#include "model/DataFileOutput.h"
 #include "model/ModelStore.h"
 #include "model/TableMemory.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModelFixture.h"
+
+namespace pellora::test {
 
 // A new model made at 2024-03-18 10:15:00 local time, in a fresh folder.
 class DataFileFixture : public ModelFixture {
@@ -62,6 +66,12 @@ protected:
         }
         return lines;
     }
+    // Saves the model to `path` on a disk where no file grows beyond 4000 bytes.
+    static int SaveOnFullDisk(const std::string& path) {
+        ScopedFileSizeLimit limit(4000);
+        EXPECT_TRUE(limit.Set());
+        return SaveModelDataFile(path);
+    }
     // Reports the first line that differs, with its number, rather than two whole files.
     static void ExpectSameFile(const std::string& actual, const std::string& expected) {
         ASSERT_FALSE(expected.empty()) << "golden file missing";
@@ -93,7 +103,7 @@ inline FunctionCurve& AddFunction(FunctionKind kind, int number, const char* des
     f.number = static_cast<std::uint8_t>(number);
     std::strncpy(f.description, description, sizeof f.description - 1);
     f.curveSegments = 1.5f;
-    EXPECT_TRUE(pellora::AllocateRecordBlock(f.points, points.size()));
+    EXPECT_TRUE(AllocateRecordBlock(f.points, points.size()));
     f.pointCount = static_cast<std::int32_t>(points.size());
     int i = 0;
     for (auto [x, y] : points) f.points[i++] = CurvePoint{x, y, 0.0f};
@@ -142,3 +152,5 @@ inline void SetText(char (&field)[80], const char* text) {
     std::memset(field, 0, sizeof field);
     std::strncpy(field, text, sizeof field - 1);
 }
+
+}  // namespace pellora::test

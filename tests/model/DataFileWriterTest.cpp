@@ -2,8 +2,6 @@
 // previous file.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +13,8 @@
 #include "model/DataFileTestSupport.h"
 #include "model/ModelDataFile.h"
 #include "support/CommaLocale.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(DataFileWriterTest, BoundaryFunctionCodesBecomeTypeAndOption) {
         std::vector<std::string> section = Section(WrittenLines(), "BFUNCTION");
         ASSERT_EQ(section.size(), 4u);
         EXPECT_EQ(section[1].substr(13, 11), c.typeAndOption) << static_cast<int>(c.code);
-        pellora::FreeRecordBlock(Model().Functions(FunctionKind::Boundary)[0].points);
+        FreeRecordBlock(Model().Functions(FunctionKind::Boundary)[0].points);
     }
 }
 
@@ -241,18 +241,7 @@ TEST_F(DataFileWriterTest, AFullDiskLeavesThePreviousFile) {
     folder_.Write("model.qnd", "previous contents");
     for (int i = 1; i <= 200; ++i) PutNode(i, static_cast<float>(i), 0.0f);  // well beyond the limit
 
-    struct sigaction ignore {
-    }, previousAction{};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previousAction), 0);
-    struct rlimit previousLimit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
-    struct rlimit limit = previousLimit;
-    limit.rlim_cur = 4000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    int result = SaveModelDataFile(path);
-    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-    ::sigaction(SIGXFSZ, &previousAction, nullptr);
+    int result = SaveOnFullDisk(path);
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Sink().Texts(), (std::vector<std::string>{"Cannot write to disk."}));

@@ -7,6 +7,8 @@
 #include "model/ReaderTestSupport.h"
 #include "model/TableMemory.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class ModelTransactionTest : public ReaderFixture {};
@@ -50,12 +52,12 @@ TEST_F(ModelTransactionTest, AModelThatCannotBeSetAsideIsNotChanged) {
     for (long successes = 0; successes < 40; ++successes) {
         Sink().Clear();
         bool ran = false;
-        pellora::InjectAllocationFailure(successes);
+        InjectAllocationFailure(successes);
         int result = ChangeModelAtomically([&] {
             ran = true;
             return 1;
         });
-        pellora::InjectAllocationFailure(-1);
+        InjectAllocationFailure(-1);
         if (ran) break;
         EXPECT_EQ(result, 0);
         ASSERT_EQ(Shown().size(), 1u);

@@ -9,6 +9,8 @@
 #include "model/ModelStore.h"
 #include "support/ModelFixture.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class NewModelTest : public ModelFixture {};
@@ -229,9 +231,9 @@ TEST_F(NewModelTest, RunningOutOfMemoryAtAnyAllocationFailsCleanly) {
     for (long successes = 0;; ++successes) {
         Model().nodes.SetCount(2);
         Sink().Clear();
-        pellora::InjectAllocationFailure(successes);
+        InjectAllocationFailure(successes);
         int result = NewModel(1, 0);
-        pellora::InjectAllocationFailure(-1);
+        InjectAllocationFailure(-1);
         if (result == 1) break;
         ++failures;
         EXPECT_EQ(result, 0) << "after " << successes << " allocations";
@@ -267,16 +269,16 @@ TEST_F(FreeModelTest, ReleasesPointBlocksSegmentsAndCurveModels) {
     FunctionTable& water = m.Functions(FunctionKind::WaterContent);
     water.SetCount(2);
     water[0].number = 1;
-    ASSERT_TRUE(pellora::AllocateRecordBlock(water[0].points, 5));
+    ASSERT_TRUE(AllocateRecordBlock(water[0].points, 5));
     water[0].pointCount = 5;
     water[0].curveModel = new CFuncFredXing(10.0, 2.0, 1.0);
     water[1].number = 2;  // no point block, but a curve: it must not leak either
     water[1].curveModel = new CFuncFredXing(20.0, 1.5, 0.5);
     m.fluxSections.SetCount(1);
-    ASSERT_TRUE(pellora::AllocateRecordBlock(m.fluxSections[0].segments, 3));
+    ASSERT_TRUE(AllocateRecordBlock(m.fluxSections[0].segments, 3));
     m.fluxSections[0].segmentCount = 3;
     m.waterTableLines.SetCount(1);
-    ASSERT_TRUE(pellora::AllocateRecordBlock(m.waterTableLines[0].segments, 2));
+    ASSERT_TRUE(AllocateRecordBlock(m.waterTableLines[0].segments, 2));
 
     EXPECT_EQ(FreeModel(), 1);
     EXPECT_FALSE(water.IsAllocated());

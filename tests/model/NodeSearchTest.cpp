@@ -5,6 +5,8 @@
 #include "model/NodeSearch.h"
 #include "support/ModelFixture.h"
 
+using namespace pellora::test;
+
 namespace {
 
 TEST(CoincidenceTolerance, IsOneTenThousandthOfThePowerOfTenBelowTheExtent) {
@@ -101,9 +103,9 @@ TEST_F(NodeSearchTest, FindOrAddNodeOutOfMemoryLeavesTheNodesAsTheyWere) {
     AddNode(0.0f, 0.0f);
     AddNode(1.0f, 0.0f);
     Model().modified = 0;
-    pellora::InjectAllocationFailure(0);
+    InjectAllocationFailure(0);
     EXPECT_EQ(FindOrAddNode(9.0, 9.0), -1);
-    pellora::InjectAllocationFailure(-1);
+    InjectAllocationFailure(-1);
     EXPECT_EQ(Model().nodes.Count(), 2u);
     EXPECT_EQ(NodeNo(2).x, 1.0f);
     EXPECT_EQ(Model().modified, 0);

@@ -30,7 +30,7 @@ void AppendTable(std::string& out, const pellora::RecordTable<T>& table) {
 }
 
 template <class T>
-void AppendBlock(std::string& out, const pellora::RecordBlock<T>& block, std::int32_t count) {
+void AppendBlock(std::string& out, const RecordBlock<T>& block, std::int32_t count) {
     AppendBytes(out, count);
     for (std::int32_t k = 0; block && k < count && static_cast<std::uint32_t>(k) < block.capacity; ++k)
         AppendBytes(out, block[static_cast<std::size_t>(k)]);
@@ -67,6 +67,8 @@ std::string Fields(const DefineModelStore& m) {
 
 }  // namespace
 
+namespace pellora::test {
+
 std::string ModelBytes() {
     const DefineModelStore& m = Model();
     std::string out = Fields(m);
@@ -75,7 +77,7 @@ std::string ModelBytes() {
     AppendTable(out, m.materials);
     for (const FunctionTable& table : m.functions) {
         AppendTable(out, table, [](FunctionCurve& f) {
-            f.points = pellora::RecordBlock<CurvePoint>{};
+            f.points = RecordBlock<CurvePoint>{};
             f.curveModel = nullptr;
         });
         for (std::size_t i = 0; i < table.Count(); ++i) {
@@ -86,11 +88,12 @@ std::string ModelBytes() {
     AppendTable(out, m.nodes);
     AppendTable(out, m.elements);
     AppendTable(out, m.edges);
-    AppendTable(out, m.fluxSections,
-                [](FluxSection& s) { s.segments = pellora::RecordBlock<FluxSegment>{}; });
+    AppendTable(out, m.fluxSections, [](FluxSection& s) { s.segments = RecordBlock<FluxSegment>{}; });
     for (const FluxSection& s : m.fluxSections) AppendBlock(out, s.segments, s.segmentCount);
     AppendTable(out, m.waterTableLines,
-                [](WaterTableLine& l) { l.segments = pellora::RecordBlock<WaterTableSegment>{}; });
+                [](WaterTableLine& l) { l.segments = RecordBlock<WaterTableSegment>{}; });
     for (const WaterTableLine& l : m.waterTableLines) AppendBlock(out, l.segments, l.segmentCount);
     return out;
 }
+
+}  // namespace pellora::test

@@ -16,6 +16,8 @@
 #include "model/ModelStore.h"
 #include "support/ModelFixture.h"
 
+namespace pellora::test {
+
 class ReaderFixture : public ModelFixture {
 protected:
     void SetUp() override {
@@ -73,3 +75,5 @@ protected:
 // handles left out and the blocks' contents in their place, and the settings field by field. Two
 // models with the same bytes hold the same data.
 std::string ModelBytes();
+
+}  // namespace pellora::test

@@ -11,6 +11,8 @@
 #include "model/StartStep.h"
 #include "support/ModelFixture.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class StartStepTest : public ModelFixture {

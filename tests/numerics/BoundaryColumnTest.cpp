@@ -15,7 +15,7 @@
 #include "numerics/boundary/EdgeFluxes.h"
 #include "support/NumericsFixture.h"
 
-using namespace numerics_fixture;
+using namespace pellora::test;
 
 namespace {
 

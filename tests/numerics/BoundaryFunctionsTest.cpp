@@ -5,6 +5,8 @@
 #include "TestBoundaryModel.h"
 #include "numerics/boundary/BoundaryFunctions.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class BoundaryFunctionsTest : public BoundaryTest {

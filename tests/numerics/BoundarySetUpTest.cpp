@@ -7,6 +7,8 @@
 #include "numerics/boundary/EdgeFluxes.h"
 #include "numerics/boundary/SurfaceBoundaries.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using Type = HydraulicBoundaryType;

@@ -3,6 +3,8 @@
 #include "TestBoundaryModel.h"
 #include "numerics/boundary/ContributingAreas.h"
 
+using namespace pellora::test;
+
 namespace {
 
 constexpr int kUnitFlux = static_cast<int>(HydraulicBoundaryType::UnitFlux);

@@ -5,6 +5,8 @@
 #include "TestBoundaryModel.h"
 #include "numerics/boundary/EdgeFluxes.h"
 
+using namespace pellora::test;
+
 namespace {
 
 constexpr int kUnitFlux = static_cast<int>(HydraulicBoundaryType::UnitFlux);

@@ -9,7 +9,7 @@
 #include "numerics/assembly/ElementMatrices.h"
 #include "support/NumericsFixture.h"
 
-using namespace numerics_fixture;
+using namespace pellora::test;
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "EquationTestSupport.h"
-#include "TestSoilModel.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 using namespace equation_test;
 
@@ -28,6 +30,7 @@ public:
     std::vector<int> elementCounts;
     std::vector<NodeEquations> equations;
     int missingElements = 0;  // elements the store counts but cannot read
+    CSparseSystem* waterHeatSystem = nullptr;
 
     long ElementCount() const override { return static_cast<long>(elementNodes.size()) + missingElements; }
     bool ReadElement(long index, SoilElement& element) const override {
@@ -62,6 +65,7 @@ public:
         elementCounts.resize(elementNodes.size(), -99);
         elementCounts[element] = count;
     }
+    CSparseSystem* WaterHeatSystem() override { return waterHeatSystem; }
 
     // The lists the calculation thread builds from the numbering.
     std::vector<std::vector<int>> WaterHeatLists() const {
@@ -88,7 +92,6 @@ protected:
     void TearDown() override {
         InstallEquationModel(nullptr);
         InstallSoilModel(nullptr);
-        WaterHeatSystem = nullptr;
     }
     TestModel model;
 };
@@ -187,7 +190,7 @@ TEST_F(EquationNumberingTest, BoundaryLoadingPutsLoadsInFirstAndPrescribedValues
     OwnedLists lists(model.WaterHeatLists());
     CSparseSystem system;
     ASSERT_EQ(system.SetStructure(lists.lists), 1);
-    WaterHeatSystem = &system;
+    model.waterHeatSystem = &system;
     for (int i = 0; i < 8; ++i)
         ASSERT_TRUE(AddBlock(system, {i}, {{2.0}}));  // uncoupled: b shows the loading
 
@@ -228,7 +231,7 @@ TEST_F(EquationNumberingTest, StripWithFixedEndsGivesTheLinearProfile) {
     OwnedLists lists(model.WaterHeatLists());
     CSparseSystem system;
     ASSERT_EQ(system.SetStructure(lists.lists), 1);
-    WaterHeatSystem = &system;
+    model.waterHeatSystem = &system;
     const double k[4][4] = {{4, -1, -2, -1}, {-1, 4, -1, -2}, {-2, -1, 4, -1}, {-1, -2, -1, 4}};
     const std::vector<std::vector<int>> waterHeatLists = model.WaterHeatLists();
     for (std::size_t e = 0; e < model.elementNodes.size(); ++e) {

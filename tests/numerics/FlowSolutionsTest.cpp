@@ -10,7 +10,7 @@
 
 #include "support/NumericsFixture.h"
 
-using namespace numerics_fixture;
+using namespace pellora::test;
 
 namespace {
 
@@ -25,15 +25,6 @@ double Sum(const std::vector<double>& values, const std::vector<int>& nodes) {
     double s = 0.0;
     for (int n : nodes) s += values[static_cast<std::size_t>(n - 1)];
     return s;
-}
-
-struct ShapeCase {
-    ColumnShape shape;
-    int pointCount;
-};
-
-std::string CaseName(const ::testing::TestParamInfo<ShapeCase>& info) {
-    return std::string(ShapeName(info.param.shape)) + "_" + std::to_string(info.param.pointCount) + "points";
 }
 
 class LinearColumnTest : public NumericsFixture, public ::testing::WithParamInterface<ShapeCase> {};
@@ -74,15 +65,8 @@ TEST_P(LinearColumnTest, HeadsAreLinearAndTheReactionIsDarcyFlux) {
     EXPECT_TRUE(Texts().empty()) << LastText(Texts());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryElementShape, LinearColumnTest,
-                         ::testing::Values(ShapeCase{ColumnShape::Tri3, 1}, ShapeCase{ColumnShape::Tri3, 3},
-                                           ShapeCase{ColumnShape::Tri4, 3}, ShapeCase{ColumnShape::Tri5, 3},
-                                           ShapeCase{ColumnShape::Tri6, 3}, ShapeCase{ColumnShape::Quad4, 4},
-                                           ShapeCase{ColumnShape::Quad4, 9}, ShapeCase{ColumnShape::Quad5, 4},
-                                           ShapeCase{ColumnShape::Quad6, 9}, ShapeCase{ColumnShape::Quad7, 9},
-                                           ShapeCase{ColumnShape::Quad8, 4},
-                                           ShapeCase{ColumnShape::Quad8, 9}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryElementShape, LinearColumnTest, ::testing::ValuesIn(kEveryElementShape),
+                         ShapeCaseName);
 
 class FlowSolutionsTest : public NumericsFixture {};
 

@@ -18,7 +18,7 @@
 #include "shapes/GaussPoints.h"
 #include "support/NumericsFixture.h"
 
-using namespace numerics_fixture;
+using namespace pellora::test;
 
 namespace {
 
@@ -100,7 +100,7 @@ protected:
         return true;
     }
     bool Pass() {
-        model.run.phaseChangeSearchState = kPhaseChangeSearching;
+        model.run.phaseChangeSearchState = PhaseChangeSearchState::Searching;
         bool searched = false;
         for (int it = 1; it <= 200; ++it) {
             model.run.iterationNumber = it;
@@ -115,7 +115,7 @@ protected:
             if (it == 1 || change >= kTolerance) continue;
             if (searched) return true;
             if (SearchPhaseChange() != 1) return false;
-            searched = model.run.phaseChangeSearchState == kPhaseChangeCompleted;
+            searched = model.run.phaseChangeSearchState == PhaseChangeSearchState::Completed;
         }
         return false;
     }
@@ -193,12 +193,12 @@ protected:
         for (std::size_t e = 0; e < model.elements.size(); ++e) {
             const KernelElement& element = model.elements[e].kernel;
             double X[8][2];
-            GetElementCoordinates(static_cast<long>(e), X);
+            EXPECT_EQ(GetElementCoordinates(static_cast<long>(e), X), 1);
             GaussPoint rule[kMaxGaussPoints];
             FillGaussPoints(rule, element.pointCount);
             for (int i = 0; i < element.pointCount; ++i, ++seq) {
                 PointGeometry g;
-                ComputeElementPointGeometry(g, X, element, rule[i].r, rule[i].s);
+                EXPECT_EQ(ComputeElementPointGeometry(g, X, element, rule[i].r, rule[i].s), 1);
                 total += g.detJ * rule[i].wr * rule[i].ws * model.elements[e].thickness * ice[seq];
             }
         }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSoilModel.h"
 #include "numerics/points/LocateExtension.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 TEST_F(SoilModelTest, OffsetsSumThePointCountsOfEarlierElementsInactiveOnesIncluded) {
     model.materials[1] = SoilMaterial{1, 1, 1.0, 0.0, 0, 0};

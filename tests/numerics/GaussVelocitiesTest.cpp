@@ -10,7 +10,7 @@
 #include "numerics/points/GaussVelocities.h"
 #include "support/NumericsFixture.h"
 
-using namespace numerics_fixture;
+using namespace pellora::test;
 
 namespace {
 

@@ -5,8 +5,10 @@
 
 #include <cmath>
 
-#include "TestSoilModel.h"
 #include "numerics/points/GaussWaterState.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 namespace {
 

@@ -10,10 +10,12 @@
 
 #include <cmath>
 
-#include "TestSoilModel.h"
 #include "numerics/points/HeatPointTerms.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/PhaseChangeSearch.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -51,7 +53,7 @@ protected:
     // The start of a time step from temperature `before`.
     void BeginStep(double before) {
         ClearPhaseChangeTables();
-        model.run.phaseChangeSearchState = kPhaseChangeSearching;
+        model.run.phaseChangeSearchState = PhaseChangeSearchState::Searching;
         model.run.phaseChangeReported = false;
         model.run.iterationNumber = 0;
         model.run.currentStepNumber++;
@@ -109,7 +111,7 @@ TEST_F(HeatStorageTest, LatentHeatOfAFreezingPointEqualsTheHeatOfTheIceItForms) 
     // present adds its own heat capacity.
     BeginStep(-1.0);
     EXPECT_NEAR(Iterate(-3.0), kSensible + IceCapacity(formed), 1e-6);
-    EXPECT_EQ(model.run.phaseChangeSearchState, kPhaseChangeCompleted);
+    EXPECT_EQ(model.run.phaseChangeSearchState, PhaseChangeSearchState::Completed);
     for (int k = 0; k < 3; ++k) C = Iterate(-3.0);
     // Fully frozen: ice 1.09 times the water content; the latent term carries the heat of the last
     // 0.178 of water over the 2 C of the step.
@@ -144,7 +146,7 @@ TEST_F(HeatStorageTest, AnOvershootThatEndsAboveFreezingKeepsTheIceItsLatentHeat
     double C = Iterate(-3.0);
     EXPECT_GT(C, 10.0 * kSensible);
     EXPECT_GT(Ice(), 0.4);
-    EXPECT_EQ(model.run.phaseChangeSearchState, kPhaseChangeCompleted);
+    EXPECT_EQ(model.run.phaseChangeSearchState, PhaseChangeSearchState::Completed);
     const double slope = kThetaS / 4.0;  // all the water over the 4 C of the overshoot
     for (int k = 0; k < 3; ++k) {
         C = Iterate(0.5);  // the step ends above freezing

@@ -116,14 +116,15 @@ TEST_F(InfiniteElementTest, MappedPositionsRunToInfinityAwayFromThePole) {
     ASSERT_EQ(GetElementCoordinates(oppositeSigns, X3), 1);
     for (double r : {-1.0, -0.5, 0.0, 0.5, 0.9}) {
         for (double s : {-1.0, -0.3, 0.0, 0.6, 0.8}) {
+            // The mapped positions are what is checked here; the status concerns the Jacobian.
             PointGeometry g;
-            ComputeElementPointGeometry(g, X1, mesh.elements[oneDirection], r, s);
+            static_cast<void>(ComputeElementPointGeometry(g, X1, mesh.elements[oneDirection], r, s));
             EXPECT_NEAR(g.x, 4.0 / (1 - r), 1e-12);
             EXPECT_NEAR(g.y, s, 1e-12);
-            ComputeElementPointGeometry(g, X2, mesh.elements[sameSigns], r, s);
+            static_cast<void>(ComputeElementPointGeometry(g, X2, mesh.elements[sameSigns], r, s));
             EXPECT_NEAR(g.x, 4.0 / (1 - r), 1e-12);
             EXPECT_NEAR(g.y, 2.0 / (1 - s), 1e-12);
-            ComputeElementPointGeometry(g, X3, mesh.elements[oppositeSigns], r, s);
+            static_cast<void>(ComputeElementPointGeometry(g, X3, mesh.elements[oppositeSigns], r, s));
             EXPECT_NEAR(g.x, 4.0 / (1 - s), 1e-12);
             EXPECT_NEAR(g.y, -2.0 / (1 - r), 1e-12);
         }

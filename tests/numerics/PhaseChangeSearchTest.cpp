@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "TestSoilModel.h"
 #include "numerics/properties/PhaseChangeSearch.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -22,7 +24,7 @@ struct SearchCase {
     int regionsPerIteration;
     bool groundFreezing;
     std::vector<std::string> markers;  // after each search: '.' none, 'T' thawed, 'F' frozen
-    int finalState;
+    PhaseChangeSearchState finalState;
     int lines;  // completion lines sent
 };
 
@@ -62,29 +64,50 @@ TEST_F(PhaseChangeSearchTest, MarksTheFurthestPointsPastFreezingUpToTheLimitAndC
          2,
          true,
          {"FF.TT.", "FFFTTT", "FFFTTT"},
-         kPhaseChangeCompleted,
+         PhaseChangeSearchState::Completed,
          1},
         {"limit per search, then completion reported once",
          {{-1, 1}, {-5, 1}, {-4, 1}, {-3, 1}, {-2, 1}},
          2,
          true,
          {".FF..", ".FFFF", "FFFFF", "FFFFF", "FFFFF"},
-         kPhaseChangeCompleted,
+         PhaseChangeSearchState::Completed,
          1},
         {"no crossing at exactly the phase-change temperature",
          {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -2}, {2, 1}},
          10,
          true,
          {"......"},
-         kPhaseChangeCompleted,
+         PhaseChangeSearchState::Completed,
          1},
-        {"inactive elements are never marked", {{-1, 1, false}, {1, -1, false}, {-1, 1}}, 10, true, {"..F", "..F"},
-         kPhaseChangeCompleted, 1},
-        {"zero regions per iteration: nothing marked, complete at once", {{-1, 1}, {1, -1}}, 0, true, {"..", ".."},
-         kPhaseChangeCompleted, 1},
-        {"ground freezing not included: no visit and no line", {{-1, 1}, {1, -1}}, 10, false, {"..", ".."},
-         kPhaseChangeCompleted, 0},
-        {"a search that marks leaves the state searching", {{-1, 1}}, 10, true, {"F"}, kPhaseChangeSearching, 0},
+        {"inactive elements are never marked",
+         {{-1, 1, false}, {1, -1, false}, {-1, 1}},
+         10,
+         true,
+         {"..F", "..F"},
+         PhaseChangeSearchState::Completed,
+         1},
+        {"zero regions per iteration: nothing marked, complete at once",
+         {{-1, 1}, {1, -1}},
+         0,
+         true,
+         {"..", ".."},
+         PhaseChangeSearchState::Completed,
+         1},
+        {"ground freezing not included: no visit and no line",
+         {{-1, 1}, {1, -1}},
+         10,
+         false,
+         {"..", ".."},
+         PhaseChangeSearchState::Completed,
+         0},
+        {"a search that marks leaves the state searching",
+         {{-1, 1}},
+         10,
+         true,
+         {"F"},
+         PhaseChangeSearchState::Searching,
+         0},
     };
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,15 +137,15 @@ TEST_F(PhaseChangeSearchTest, PointsOfOneElementAreFoundInRuleOrder) {
     EXPECT_EQ(SearchPhaseChange(), 1);
     EXPECT_EQ(Markers(model.tables), "FF..");
     EXPECT_EQ(SearchPhaseChange(), 1);
-    EXPECT_EQ(model.run.phaseChangeSearchState, kPhaseChangeCompleted);
+    EXPECT_EQ(model.run.phaseChangeSearchState, PhaseChangeSearchState::Completed);
 }
 
 TEST_F(PhaseChangeSearchTest, StopDuringTheSearchChangesNothing) {
-    Build({"", {{-1, 1}, {1, -1}}, 10, true, {}, 0, 0});
+    Build({"", {{-1, 1}, {1, -1}}, 10, true, {}, PhaseChangeSearchState::Searching, 0});
     model.computing = false;
     EXPECT_EQ(SearchPhaseChange(), 0);
     EXPECT_EQ(Markers(model.tables), "..");
-    EXPECT_EQ(model.run.phaseChangeSearchState, kPhaseChangeSearching);
+    EXPECT_EQ(model.run.phaseChangeSearchState, PhaseChangeSearchState::Searching);
     EXPECT_TRUE(model.lines.empty());
     EXPECT_EQ(sink->Count(), 0u);
 

@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "TestSoilModel.h"
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/elements/ElementMesh.h"
+#include "support/TestSoilModel.h"
+
+namespace pellora::test {
 
 struct TestBoundaryFunction {
     BoundaryFunctionHeader header{};
@@ -204,7 +206,10 @@ public:
     const BoundaryOptions& Options() const override { return options; }
 };
 
-class BoundaryTest : public ::testing::Test {
+// A test with `model` installed as every view the boundary routines read; Model derives from
+// CTestBoundaryModel.
+template <class Model>
+class InstalledBoundaryModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallSolveStrings();
@@ -221,7 +226,7 @@ protected:
         InstallElementMesh(previousMesh_);
         InstallSoilModel(previousSoil_);
     }
-    CTestBoundaryModel model;
+    Model model;
     std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
     pellora::ScopedMessageSink scope{sink};
 
@@ -232,3 +237,7 @@ private:
     CEquationModel* previousEquations_ = nullptr;
     CAssemblyModel* previousAssembly_ = nullptr;
 };
+
+using BoundaryTest = InstalledBoundaryModelTest<CTestBoundaryModel>;
+
+}  // namespace pellora::test

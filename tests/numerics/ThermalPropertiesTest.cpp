@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSoilModel.h"
 #include "numerics/properties/SoilMaterialCheck.h"
 #include "numerics/properties/ThermalProperties.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Transient water and heat flow against the series solutions of a finite column (Carslaw and Jaeger
 // 1959): one end held at a new value from t = 0, the other end closed. The implicit steps converge at
-// first order in the time step.
+// first order in the time step. Every element shape takes part: the water storage of elements with
+// mid-side nodes stays consistent, that of the others is lumped, and the heat storage is lumped either way.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -12,21 +14,25 @@
 #include "support/ColumnSeries.h"
 #include "support/NumericsFixture.h"
 
-using namespace numerics_fixture;
+using namespace pellora::test;
 
 namespace {
 
 constexpr double kHeight = 1.0;
 constexpr int kRows = 40;
 
-class TransientSolutionsTest : public NumericsFixture {
+class TransientSolutionsTest : public NumericsFixture, public ::testing::WithParamInterface<ShapeCase> {
 protected:
-    // A column of four-node quadrilaterals (lumped storage), saturated with head 10 at 20 degrees.
+    // A column of the shape under test, saturated with head 10 at 20 degrees.
     ColumnMesh Column(const MaterialProperties& props) {
         const int material = model.AddMaterial(props);
         std::vector<double> levels;
-        for (int j = 0; j <= kRows; ++j) levels.push_back(kHeight * j / kRows);
-        ColumnMesh mesh = BuildColumn(model, ColumnShape::Quad4, material, 0.1, levels, levels, 4);
+        // Elements with mid-side nodes take half the rows, which keeps the cases fast: with nodes at the
+        // middle of their sides the spatial error stays far below that of the steps.
+        const int rows = HasMidSideNodes(GetParam().shape) ? kRows / 2 : kRows;
+        for (int j = 0; j <= rows; ++j) levels.push_back(kHeight * j / rows);
+        ColumnMesh mesh =
+            BuildColumn(model, GetParam().shape, material, 0.1, levels, levels, GetParam().pointCount);
         model.SetState(10.0, 20.0);
         model.settings.analysisType = AnalysisType::Transient;
         return mesh;
@@ -46,7 +52,7 @@ protected:
 };
 
 // Saturated confined flow: the head diffuses with c = K / (m_v gamma_w).
-TEST_F(TransientSolutionsTest, ConfinedDiffusionFollowsTheSeriesSolutionAtFirstOrderInTheStep) {
+TEST_P(TransientSolutionsTest, ConfinedDiffusionFollowsTheSeriesSolutionAtFirstOrderInTheStep) {
     MaterialProperties props;
     props.conductivity = 1e-5;
     props.compressibility = 1e-6;
@@ -74,7 +80,7 @@ TEST_F(TransientSolutionsTest, ConfinedDiffusionFollowsTheSeriesSolutionAtFirstO
 }
 
 // Heat conduction in a saturated column: the temperature diffuses with alpha = lambda / C.
-TEST_F(TransientSolutionsTest, HeatConductionFollowsTheSeriesSolution) {
+TEST_P(TransientSolutionsTest, HeatConductionFollowsTheSeriesSolution) {
     MaterialProperties props;
     props.thermalConductivity = 2.0;
     props.heatCapacity = 2.5e6;
@@ -86,7 +92,19 @@ TEST_F(TransientSolutionsTest, HeatConductionFollowsTheSeriesSolution) {
     const int steps = 64;
     for (int s = 0; s < steps; ++s) ASSERT_TRUE(model.Step(end / steps));
     EXPECT_LT(MaxError([](const FixtureNode& n) { return n.temperature; }, 20.0, 10.0, end, alpha), 0.006);
-    for (const FixtureNode& n : model.nodes) EXPECT_NEAR(n.head, 10.0, 1e-6);  // thermal vapour moves a little water
+    // No water moves: the heads stay level (the saturated column has no vapour to move it)...
+    double lowest = model.nodes[0].head, highest = lowest;
+    for (const FixtureNode& n : model.nodes) {
+        lowest = std::min(lowest, n.head);
+        highest = std::max(highest, n.head);
+    }
+    EXPECT_LT(highest - lowest, 1e-9);
+    // ...and at 10. The column is closed, so only its small storage holds the mean pressure: the 64 steps
+    // move it by roundoff, the same at every node (up to 4.5e-7 measured over the shapes).
+    for (const FixtureNode& n : model.nodes) EXPECT_NEAR(n.head, 10.0, 1e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryElementShape, TransientSolutionsTest, ::testing::ValuesIn(kEveryElementShape),
+                         ShapeCaseName);
 
 }  // namespace

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "EquationTestSupport.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "support/NumericsFixture.h"
 
-using namespace numerics_fixture;
+using namespace pellora::test;
 
 namespace {
 
@@ -150,10 +151,9 @@ TEST_F(WaterHeatAssemblyTest, MissingViewsOrTimeStepAreReported) {
         InstallAssemblyModel(previous);
     }
     {
-        CSparseSystem* previous = WaterHeatSystem;
-        WaterHeatSystem = nullptr;
+        model.systemInstalled = false;
         EXPECT_EQ(AssembleTransientEquations(), 0);
-        WaterHeatSystem = previous;
+        model.systemInstalled = true;
     }
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Texts()[0], "The equation system of the run is not ready.");
@@ -164,6 +164,19 @@ TEST_F(WaterHeatAssemblyTest, MissingViewsOrTimeStepAreReported) {
     EXPECT_EQ(AssembleTransientEquations(), 0);
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts()[0], "Time step 3 is not in the model.");
+}
+
+// The pattern is built from the element lists the numbering gave; an element whose equations it does not
+// couple is a wiring fault, which the test build stops at (a release build leaves such entries out).
+TEST_F(WaterHeatAssemblyTest, AnElementOutsideThePatternIsAWiringFault) {
+    Column(ColumnShape::Quad4, 4);
+    model.PrescribeHead(1, 20.0);
+    Start();
+    std::vector<std::vector<int>> uncoupled;
+    for (int i = 0; i < model.system.EquationCount(); ++i) uncoupled.push_back({i});
+    equation_test::OwnedLists lists(uncoupled);
+    ASSERT_EQ(model.system.SetStructure(lists.lists), 1);
+    EXPECT_DEBUG_DEATH(static_cast<void>(AssembleSteadyEquations()), "outside the sparse pattern");
 }
 
 TEST(LumpStorageMatrix, KeepsTheTotalOnTheDiagonal) {
@@ -329,12 +342,15 @@ TEST_F(WaterHeatAssemblyTest, LongStepReachesTheSteadySolution) {
     for (const FixtureNode& n : model.nodes) EXPECT_NEAR(n.head, 5.0 + 0.7 * n.y, 1e-7) << n.y;
 }
 
-// One implicit step: the water and heat stored (lumped storage times the change of pressure or
-// temperature) equal dt times what entered through the boundary, the held temperature's reaction included.
-TEST_F(WaterHeatAssemblyTest, StepConservesWaterAndHeat) {
+// One implicit step over every element shape: the water and heat stored (the storage matrices as the step
+// lumps them, times the change of pressure or temperature) equal dt times what entered through the
+// boundary, the held temperature's reaction included.
+class StepBalanceOfShape : public WaterHeatAssemblyTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(StepBalanceOfShape, StepConservesWaterAndHeat) {
     MaterialProperties props;
     props.compressibility = 1e-4;
-    ColumnMesh mesh = Column(ColumnShape::Quad4, 4, props);
+    ColumnMesh mesh = Column(GetParam().shape, GetParam().pointCount, props);
     model.settings.analysisType = AnalysisType::Transient;
     const double q = 2e-6, qh = 15.0, dt = 3600.0;
     for (int n : mesh.topNodes) {
@@ -351,14 +367,22 @@ TEST_F(WaterHeatAssemblyTest, StepConservesWaterAndHeat) {
         double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
         ASSERT_TRUE(ComputeWaterElementMatrices(static_cast<long>(e), Kw, Sw, Vw, Gw));
         ASSERT_TRUE(ComputeHeatElementMatrices(static_cast<long>(e), Kh, Sh, Vh));
-        LumpStorageMatrix(Sw);
-        LumpStorageMatrixByRows(Sh);
-        for (int k = 0; k < 4; ++k) {
-            const int n = model.elements[e].kernel.nodes[k];
-            const FixtureNode& now = model.Node(n);
-            const FixtureNode& then = before[static_cast<std::size_t>(n - 1)];
-            storedWater += Sw[k][k] / gammaW * ((now.head - now.y) - (then.head - then.y)) * gammaW;
-            storedHeat += Sh[k][k] * (now.temperature - then.temperature);
+        const int* slots = model.elements[e].kernel.nodes;
+        if (std::any_of(slots + 4, slots + 8, [](int n) { return n != 0; })) {
+            LumpStorageMatrix(Sh);
+        } else {
+            LumpStorageMatrix(Sw);
+            LumpStorageMatrixByRows(Sh);
+        }
+        for (int r = 0; r < 8; ++r) {
+            if (slots[r] == 0) continue;
+            for (int c = 0; c < 8; ++c) {
+                if (slots[c] == 0) continue;
+                const FixtureNode& now = model.Node(slots[c]);
+                const FixtureNode& then = before[static_cast<std::size_t>(slots[c] - 1)];
+                storedWater += Sw[r][c] / gammaW * ((now.head - now.y) - (then.head - then.y)) * gammaW;
+                storedHeat += Sh[r][c] * (now.temperature - then.temperature);
+            }
         }
     }
     std::vector<double> water, heat;
@@ -370,5 +394,8 @@ TEST_F(WaterHeatAssemblyTest, StepConservesWaterAndHeat) {
     EXPECT_NEAR(storedHeat, heatIn, 1e-8 * std::fabs(dt * qh));
     EXPECT_TRUE(Texts().empty()) << LastText(Texts());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryElementShape, StepBalanceOfShape, ::testing::ValuesIn(kEveryElementShape),
+                         ShapeCaseName);
 
 }  // namespace

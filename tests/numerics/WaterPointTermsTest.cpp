@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TestSoilModel.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/VapourProperties.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -70,7 +72,7 @@ TEST_F(WaterPointTermsTest, LogConductivityLimiterBetweenIterations) {
     model.run.iterationNumber = 1;
     double N[8], K[2][2];
     PointN(N);
-    EvaluateGaussConductivity(K, N, element, 0);
+    ASSERT_EQ(EvaluateGaussConductivity(K, N, element, 0), 1);
     EXPECT_EQ(model.run.allowedLogConductivityChange, 1.0);
 }
 

@@ -6,6 +6,8 @@
 #include "TestBoundaryModel.h"
 #include "numerics/boundary/WaterTable.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using WaterTableTest = BoundaryTest;

@@ -21,9 +21,9 @@
 #include "support/LinkTestFolder.h"
 
 using namespace pellora;
-using pellora::testing::PumpUntil;
-using pellora::testing::ScopedLinkFolder;
-using pellora::testing::ServedEndpoint;
+using pellora::test::PumpUntil;
+using pellora::test::ScopedLinkFolder;
+using pellora::test::ServedEndpoint;
 using namespace std::chrono_literals;
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace chart_probe {
+namespace pellora::test {
 
 inline bool Near(QRgb pixel, QColor colour, int tolerance = 40) {
     return std::abs(qRed(pixel) - colour.red()) <= tolerance &&
@@ -60,4 +60,4 @@ inline QRect Inner(const QRectF& r) {
     return r.toAlignedRect();
 }
 
-}  // namespace chart_probe
+}  // namespace pellora::test

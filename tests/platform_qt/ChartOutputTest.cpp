@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 
 using namespace pellora;
-using namespace chart_probe;
+using namespace pellora::test;
 
 namespace {
 

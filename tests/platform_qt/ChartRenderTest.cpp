@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace pellora;
-using namespace chart_probe;
+using namespace pellora::test;
 
 namespace {
 

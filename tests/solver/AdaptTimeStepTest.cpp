@@ -3,8 +3,11 @@
 
 #include <cmath>
 
+#include "solver/RunState.h"
 #include "solver/RunTestSupport.h"
 #include "solver/TransientAnalysis.h"
+
+using namespace pellora::test;
 
 class AdaptTimeStepTest : public SolverRunTest {
 protected:
@@ -31,7 +34,7 @@ protected:
         SolverTimeStep& row = Store().timeSteps[0];
         row.increment = increment;
         row.elapsedTime = elapsed;
-        TransientStepValues() = values;
+        SolverRun().adaptiveStep = values;
         AdaptTimeStep();
         return row.increment;
     }
@@ -40,7 +43,7 @@ protected:
 
 TEST_F(AdaptTimeStepTest, NodalHeadChangeSetsTheFactorWithinItsBounds) {
     SolverModelStore& s = Store();
-    s.time.adaptiveMethod = 1;
+    s.time.adaptiveMethod = AdaptiveMethod::NodalHeads;
     s.waterStates[2].previousStepHead = 1.0;
     s.waterStates[2].head = 1.2;  // a 20 % change against 10 % allowed: half the increment
     EXPECT_DOUBLE_EQ(Adapt(10.0, 0.0), 5.0);
@@ -55,7 +58,7 @@ TEST_F(AdaptTimeStepTest, NodalHeadChangeSetsTheFactorWithinItsBounds) {
 
 TEST_F(AdaptTimeStepTest, NormChangeAndMinimum) {
     SolverModelStore& s = Store();
-    s.time.adaptiveMethod = 2;
+    s.time.adaptiveMethod = AdaptiveMethod::VectorNorms;
     s.waterStates[0].previousStepHead = 3.0;
     s.waterStates[1].previousStepHead = 4.0;  // norm 5
     s.waterStates[0].head = 3.0;
@@ -67,7 +70,7 @@ TEST_F(AdaptTimeStepTest, NormChangeAndMinimum) {
 }
 
 TEST_F(AdaptTimeStepTest, IterationCountKeepsTheFirstSubStepAndGrowsWhenIterationsAreFew) {
-    Store().time.adaptiveMethod = 3;
+    Store().time.adaptiveMethod = AdaptiveMethod::IterationCounts;
     EXPECT_DOUBLE_EQ(Adapt(10.0, 0.0), 10.0);  // no sub-step done yet: factor 1
     values.subStepsDone = 2;
     values.averageIterations = 3;

@@ -12,6 +12,8 @@
 #include "solver/RunBridge.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class LineBridge : public pellora::UiBridge {
@@ -89,7 +91,7 @@ protected:
 TEST_F(BoundaryReviewTest, FluxNodeUnderPressureBecomesAHeadNodeAtItsElevation) {
     Heads(2e-6);  // 6.8 m at the top: the top nodes are under 2.8 m of water
     ASSERT_EQ(Status(9), EquationStatus::Free);
-    EXPECT_EQ(ReviewBoundaryConditions(), 1);
+    EXPECT_EQ(ReviewBoundaryConditions(), ReviewResult::Switched);
     for (int node : {9, 10}) {
         EXPECT_EQ(Status(node), EquationStatus::Prescribed);
         EXPECT_EQ(Value(node), 4.0);
@@ -102,7 +104,7 @@ TEST_F(BoundaryReviewTest, FluxNodeUnderPressureBecomesAHeadNodeAtItsElevation) 
 TEST_F(BoundaryReviewTest, OutflowNodeUnderPressureStaysAFluxNode) {
     Heads(2e-6);
     for (std::size_t i : {8u, 9u}) Store().nodes[i].reviewFlux = -kReviewFlux;
-    EXPECT_EQ(ReviewBoundaryConditions(), 0);
+    EXPECT_EQ(ReviewBoundaryConditions(), ReviewResult::NoneSwitched);
     EXPECT_EQ(Status(9), EquationStatus::Free);
     EXPECT_TRUE(bridge.lines.empty());
 }
@@ -112,7 +114,7 @@ TEST_F(BoundaryReviewTest, HeadNodeTakingInMoreThanItsFluxBecomesAFluxNodeAgain)
         Store().waterStatus[static_cast<std::size_t>(node - 1)] = EquationStatus::Prescribed;
     // Half the column's inflow at each top node: 2e-6 against a review flux of 1e-6, then 0.5e-6.
     Heads(4e-6);
-    EXPECT_EQ(ReviewBoundaryConditions(), 1);
+    EXPECT_EQ(ReviewBoundaryConditions(), ReviewResult::Switched);
     EXPECT_EQ(Status(9), EquationStatus::Free);
     EXPECT_EQ(Value(9), kReviewFlux);
     ASSERT_FALSE(bridge.lines.empty());
@@ -121,7 +123,7 @@ TEST_F(BoundaryReviewTest, HeadNodeTakingInMoreThanItsFluxBecomesAFluxNodeAgain)
     for (int node : {9, 10})
         Store().waterStatus[static_cast<std::size_t>(node - 1)] = EquationStatus::Prescribed;
     Heads(1e-6);
-    EXPECT_EQ(ReviewBoundaryConditions(), 0);
+    EXPECT_EQ(ReviewBoundaryConditions(), ReviewResult::NoneSwitched);
     EXPECT_EQ(Status(9), EquationStatus::Prescribed);
 }
 
@@ -129,6 +131,6 @@ TEST_F(BoundaryReviewTest, WithoutReviewedNodesNothingIsComputed) {
     for (std::size_t i : {8u, 9u}) Store().nodes[i].reviewFlag = 0;
     Heads(2e-6);
     for (std::size_t i = 0; i < Store().nodalFlux.Count(); ++i) Store().nodalFlux[i] = 123.0;
-    EXPECT_EQ(ReviewBoundaryConditions(), 0);
+    EXPECT_EQ(ReviewBoundaryConditions(), ReviewResult::NoneSwitched);
     EXPECT_EQ(Store().nodalFlux[0], 123.0);
 }

@@ -7,12 +7,15 @@
 
 #include "framework/FileExists.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "numerics/vegetation/VegetationMessages.h"
 #include "solver/AnalysisStart.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
 #include "solver/RunState.h"
 #include "solver/RunTestSupport.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -96,7 +99,7 @@ TEST_F(CalculationThreadTest, SteadyRunSendsItsLinesInOrderAndHoldsTheLockFileWh
     EXPECT_EQ(finished.command, kCalcThreadFinished);
     EXPECT_EQ(finished.value, 1);
     EXPECT_EQ(m.back().command, kStopIconCommand);
-    EXPECT_EQ(WaterHeatSystem, nullptr);
+    EXPECT_EQ(SolverRun().waterHeatSystem, nullptr);
     EXPECT_EQ(IsComputing(), false);
 
     // The files open as the golden files of the same data file do, with a row per node, per
@@ -187,6 +190,10 @@ TEST_F(CalculationThreadTest, DataFileTheSolverCannotRunEndsTheStartWithItsMessa
     } cases[] = {
         {"short line", Fixture("bad_short_line.qnd"), 1150},
         {"transient with gas", Fixture("transient_climate.qnd"), kGasNotAvailableMessage},
+        {"negative leaf area index",
+         Replaced(Replaced(Fixture("transient_climate.qnd"), "J/s/m/C     1", "J/s/m/C     0"),
+                  "  +3.6500e+02  +2.0000e+00", "  +3.6500e+02  -2.0000e+00"),
+         kNegativeVegetationValueMessage},
         {"missing", "", 1020},
     };
     for (const auto& c : cases) {
@@ -211,8 +218,8 @@ TEST_F(CalculationThreadTest, ThreadThatCannotOpenItsLogStillCleansUp) {
     EXPECT_TRUE(IsMessage(Shown()[0], kCannotOpenConvergenceMessage));
     EXPECT_FALSE(Exists("model.lkv"));
     EXPECT_FALSE(Exists("model.qh00"));
-    EXPECT_EQ(WaterHeatSystem, nullptr);
-    EXPECT_EQ(GasSystem, nullptr);
+    EXPECT_EQ(SolverRun().waterHeatSystem, nullptr);
+    EXPECT_EQ(SolverRun().gasSystem, nullptr);
     EXPECT_EQ(bridge.messages[bridge.messages.size() - 2].command, kCalcThreadFinished);
 }
 

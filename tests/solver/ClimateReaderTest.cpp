@@ -13,6 +13,8 @@
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 const char kLatitudeLine[] = "  +5.2000e+01 2 1 2";

@@ -13,6 +13,8 @@
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceGraphDrawing.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using pellora::ChartKind;

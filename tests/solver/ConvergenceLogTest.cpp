@@ -12,6 +12,8 @@
 #include "solver/RunTestSupport.h"
 #include "support/NumericsFixture.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Records every message the thread sends to the run dialog.
@@ -47,12 +49,14 @@ protected:
         s.waterStatus[5] = EquationStatus::NoEquation;  // left out of every sum
         previousBridge = InstallRunDialogBridge(&bridge);
         SolverRunState& run = SolverRun();
-        run.haltState = run.iteration = run.review = 0;
+        run.haltState = HaltState::Iterate;
+        run.iteration = run.review = 0;
         run.convergenceLog = -1;
         ResetConvergenceTest();
     }
     void TearDown() override {
-        CloseConvergenceLog();
+        // A test that checks its close has closed the log already; closing again is a no-op.
+        static_cast<void>(CloseConvergenceLog());
         InstallRunDialogBridge(previousBridge);
         SolverRunTest::TearDown();
     }
@@ -82,27 +86,28 @@ TEST_F(ConvergenceLogTest, LogOfASteadyRunWithTwoPassesAndAnUnconvergedOne) {
 
     run.review = 1;
     Iterate(1, 0.5);
-    EXPECT_EQ(CheckConvergence(0), 0);  // the first iteration never converges
+    EXPECT_EQ(CheckConvergence(ReviewResult::NoneSwitched),
+              ConvergenceCode::NotYet);  // the first iteration never converges
     Iterate(2, 0.03, 0.04);             // R = 0.05
-    EXPECT_EQ(CheckConvergence(0), 0);
+    EXPECT_EQ(CheckConvergence(ReviewResult::NoneSwitched), ConvergenceCode::NotYet);
     Iterate(3, 9e-4, 1.2e-3);  // R = 1.5e-3: not below the tolerance
-    EXPECT_EQ(CheckConvergence(0), 0);
+    EXPECT_EQ(CheckConvergence(ReviewResult::NoneSwitched), ConvergenceCode::NotYet);
     Iterate(4, 2.5e-4);
-    EXPECT_EQ(CheckConvergence(0), 1);
-    EXPECT_EQ(run.haltState, 2);
+    EXPECT_EQ(CheckConvergence(ReviewResult::NoneSwitched), ConvergenceCode::Converged);
+    EXPECT_EQ(run.haltState, HaltState::EndPass);
 
     run.review = 2;
     Iterate(1, 0.125);
-    EXPECT_EQ(CheckConvergence(1), 0);
+    EXPECT_EQ(CheckConvergence(ReviewResult::Switched), ConvergenceCode::NotYet);
     Iterate(2, 1e-5);
-    EXPECT_EQ(CheckConvergence(1), 1);
+    EXPECT_EQ(CheckConvergence(ReviewResult::Switched), ConvergenceCode::Converged);
 
     run.review = 3;
     Store().convergence.maximumIterations = 2;
     Iterate(1, 0.25);
-    EXPECT_EQ(CheckConvergence(1), 0);
+    EXPECT_EQ(CheckConvergence(ReviewResult::Switched), ConvergenceCode::NotYet);
     Iterate(2, 0.75);
-    EXPECT_EQ(CheckConvergence(1), 0);
+    EXPECT_EQ(CheckConvergence(ReviewResult::Switched), ConvergenceCode::NotYet);
 
     ASSERT_EQ(CloseConvergenceLog(), 1);
     ExpectGolden("model.qncnv", "two-quads.qncnv");
@@ -137,13 +142,13 @@ TEST_F(ConvergenceLogTest, WithoutConvergeSectionThePercentChangeOfThePressureHe
     };
     pressureHead(9.0);  // R = 10
     SolverRun().iteration = 1;
-    EXPECT_EQ(CheckConvergence(0), 0);
+    EXPECT_EQ(CheckConvergence(ReviewResult::NoneSwitched), ConvergenceCode::NotYet);
     pressureHead(7.0);  // R = 8: 25 % change
     SolverRun().iteration = 2;
-    EXPECT_EQ(CheckConvergence(0), 0);
+    EXPECT_EQ(CheckConvergence(ReviewResult::NoneSwitched), ConvergenceCode::NotYet);
     pressureHead(7.05);  // R = 8.05: 0.62 % change
     SolverRun().iteration = 3;
-    EXPECT_EQ(CheckConvergence(0), 1);
+    EXPECT_EQ(CheckConvergence(ReviewResult::NoneSwitched), ConvergenceCode::Converged);
     const std::vector<std::string> lines = bridge.Lines(kAppendIterationLineCommand);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "    0\t1\t1.000000E+01");
@@ -156,10 +161,12 @@ TEST_F(ConvergenceLogTest, StagnatingMeasureEndsTheLoopFromTheThirdIteration) {
     ASSERT_EQ(OpenConvergenceLog(), 1);
     SolverRun().review = 1;
     const double residuals[] = {5.0, 0.5, 0.5004, 0.5002};
-    const int expected[] = {0, 0, 0, 2};  // the last three measures agree within 0.01 T
+    const ConvergenceCode expected[] = {
+        ConvergenceCode::NotYet, ConvergenceCode::NotYet, ConvergenceCode::NotYet,
+        ConvergenceCode::Stagnated};  // the last three measures agree within 0.01 T
     for (int i = 0; i < 4; ++i) {
         Iterate(i + 1, residuals[i]);
-        EXPECT_EQ(CheckConvergence(0), expected[i]) << "iteration " << i + 1;
+        EXPECT_EQ(CheckConvergence(ReviewResult::NoneSwitched), expected[i]) << "iteration " << i + 1;
     }
     ASSERT_EQ(CloseConvergenceLog(), 1);
     std::vector<std::string> lines = Lines("model.qncnv");
@@ -168,7 +175,7 @@ TEST_F(ConvergenceLogTest, StagnatingMeasureEndsTheLoopFromTheThirdIteration) {
 }
 
 TEST_F(ConvergenceLogTest, TurnsOfTheResidualDivideTheConductivityLimit) {
-    numerics_fixture::CFixtureModel model;
+    pellora::test::CFixtureModel model;
     CSoilModel* previous = InstallSoilModel(&model);
     SolverModelStore& s = Store();
     s.convergence.tolerance = 1e-12;
@@ -181,7 +188,7 @@ TEST_F(ConvergenceLogTest, TurnsOfTheResidualDivideTheConductivityLimit) {
     const double limits[] = {1.0, 1.0, 0.5, 0.25, 0.125, 0.1, 0.1};
     for (int i = 0; i < 7; ++i) {
         Iterate(i + 1, residuals[i]);
-        CheckConvergence(0);
+        EXPECT_NE(CheckConvergence(ReviewResult::NoneSwitched), ConvergenceCode::Failed);
         EXPECT_DOUBLE_EQ(model.run.allowedLogConductivityChange, limits[i]) << "iteration " << i + 1;
     }
     InstallSoilModel(previous);

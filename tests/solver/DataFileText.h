@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace pellora::test {
+
 struct DataFileFunction {
     std::string description;
     std::vector<std::pair<double, double>> points;
@@ -24,6 +26,7 @@ struct DataFileNode {
     double x = 0.0, y = 0.0;
     int hydraulicType = 0;  // 1 head, 2 total flux
     double hydraulicValue = 0.0;
+    int hydraulicFunction = 0;  // the boundary function that gives the value over time, 0 none
     int review = 0;
     int thermalType = 0;  // 1 temperature
     double thermalValue = 0.0;
@@ -86,6 +89,7 @@ struct DataFileModel {
 
     std::vector<DataFileMaterial> materials;
     std::vector<DataFileFunction> conductivity, waterContent, thermalConductivity, heatCapacity;
+    std::vector<DataFileFunction> boundaryFunctions;  // of time, each a spline through its points
     std::vector<DataFileNode> nodes;
     std::vector<DataFileElement> elements;
     std::vector<DataFileEdge> edges;
@@ -115,10 +119,8 @@ struct DataFileModel {
     }
 };
 
-namespace datafile_text {
-
-inline std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-inline std::string Line(const char* format, ...) {
+inline std::string DataFileLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline std::string DataFileLine(const char* format, ...) {
     char buffer[512];
     va_list args;
     va_start(args, format);
@@ -127,124 +129,138 @@ inline std::string Line(const char* format, ...) {
     return std::string(buffer) + "\r\n";
 }
 
-inline std::string Padded(std::string text, std::size_t width) {
+inline std::string PaddedField(std::string text, std::size_t width) {
     text.resize(width, ' ');
     return text;
 }
 
-inline std::string Keyword(const char* keyword, std::size_t count) {
-    return Line(" %-10s %5d", keyword, static_cast<int>(count));
+inline std::string KeywordLine(const char* keyword, std::size_t count) {
+    return DataFileLine(" %-10s %5d", keyword, static_cast<int>(count));
 }
 
-enum class Kind { K, S, Thermal };
+enum class FunctionTextKind { K, S, Thermal };
 
-inline std::string Functions(const char* keyword, const std::vector<DataFileFunction>& functions, Kind kind) {
-    std::string text = Keyword(keyword, functions.size());
+inline std::string FunctionSectionText(const char* keyword, const std::vector<DataFileFunction>& functions,
+                                       FunctionTextKind kind) {
+    std::string text = KeywordLine(keyword, functions.size());
     for (std::size_t i = 0; i < functions.size(); ++i) {
         const DataFileFunction& f = functions[i];
         const int number = static_cast<int>(i + 1);
         const int points = static_cast<int>(f.points.size());
         switch (kind) {
-            case Kind::K:
-                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %5d %5d", number,
-                             points, 0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0, 0);
+            case FunctionTextKind::K:
+                text += DataFileLine(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %5d %5d",
+                                     number, points, 0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0, 0);
                 break;
-            case Kind::S:
-                text += Line(
+            case FunctionTextKind::S:
+                text += DataFileLine(
                     " %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %5d %+12.4e "
                     "%+12.4e %+12.4e %1.4f %d %s",
                     number, points, 0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, f.compressibility, 0, 0, 0.0,
                     0.0, 0.0, 0.0, 0, "");
                 break;
-            case Kind::Thermal:
-                text += Line(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %12.4e", number, points,
-                             0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0.0);
+            case FunctionTextKind::Thermal:
+                text += DataFileLine(" %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e %5d %12.4e %12.4e", number,
+                                     points, 0.0, 5.0, 0, 0.0, 0.0, 0, f.saturatedValue, 0.0);
                 break;
         }
         text += " " + f.description + "\r\n";
-        for (const auto& [x, y] : f.points) text += Line(" %+12.4e %+12.4e", x, y);
+        for (const auto& [x, y] : f.points) text += DataFileLine(" %+12.4e %+12.4e", x, y);
     }
     return text;
 }
 
-}  // namespace datafile_text
-
 // The text of the data file of `m`.
 inline std::string DataFileText(const DataFileModel& m) {
-    using namespace datafile_text;
     std::string t;
     t += " FILEINFO\r\n PELLORA 5.20\r\n TITLE\r\n";
-    t += " " + Padded(m.title, 80) + "\r\n";
-    t += " " + Padded(m.comments, 80) + "\r\n";
-    t += " DATESTAMP " + Padded(m.date, 24) + "\r\n";
-    t += " TIMESTAMP " + Padded(m.time, 24) + "\r\n";
+    t += " " + PaddedField(m.title, 80) + "\r\n";
+    t += " " + PaddedField(m.comments, 80) + "\r\n";
+    t += " DATESTAMP " + PaddedField(m.date, 24) + "\r\n";
+    t += " TIMESTAMP " + PaddedField(m.time, 24) + "\r\n";
     t += " ANALYSIS\r\n";
-    t += Line(" %5d %5d %+12.4e %5d %5d %+12.4e %+12.4e %u %i %u %s %5d", m.analysisType, m.analysisView,
-              m.unitWeight, 1, 0, m.phaseChangeTemperature, m.latentHeat,
-              static_cast<unsigned>(m.groundFreezing), m.phaseChangePoints, 0u, m.unitText.c_str(), 0);
+    t +=
+        DataFileLine(" %5d %5d %+12.4e %5d %5d %+12.4e %+12.4e %u %i %u %s %5d", m.analysisType,
+                     m.analysisView, m.unitWeight, 1, 0, m.phaseChangeTemperature, m.latentHeat,
+                     static_cast<unsigned>(m.groundFreezing), m.phaseChangePoints, 0u, m.unitText.c_str(), 0);
     t += " RUNOFF\r\n 0\r\n CONVERGE\r\n";
-    t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %+12.4e %5d %5d", m.maxIterations, m.tolerance,
-              m.maxKChange, m.kChangeRate, m.minKChange, m.solverMaxIterations, m.solverTolerance,
-              m.maxReviews, m.iterativeSolver);
-    t += Line(" %-10s %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %5d %5d %1d %+12.4e %1d %+12.4e", "TIME",
-              static_cast<int>(m.steps.size()), 0.0, 1.0, 0.0, 1.0, 1, 1, 1, m.adaptive, m.maxChangePercent,
-              m.adaptiveMethod, m.minimumIncrement);
+    t += DataFileLine(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %+12.4e %5d %5d", m.maxIterations,
+                      m.tolerance, m.maxKChange, m.kChangeRate, m.minKChange, m.solverMaxIterations,
+                      m.solverTolerance, m.maxReviews, m.iterativeSolver);
+    t += DataFileLine(" %-10s %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %5d %5d %1d %+12.4e %1d %+12.4e",
+                      "TIME", static_cast<int>(m.steps.size()), 0.0, 1.0, 0.0, 1.0, 1, 1, 1, m.adaptive,
+                      m.maxChangePercent, m.adaptiveMethod, m.minimumIncrement);
     for (std::size_t i = 0; i < m.steps.size(); ++i)
-        t += Line(" %5d %+12.4e %+12.4e %d", static_cast<int>(i + 1), m.steps[i].increment, m.steps[i].elapsed,
-                  m.steps[i].save);
-    t += Keyword("MATERIAL", m.materials.size());
+        t += DataFileLine(" %5d %+12.4e %+12.4e %d", static_cast<int>(i + 1), m.steps[i].increment,
+                          m.steps[i].elapsed, m.steps[i].save);
+    t += KeywordLine("MATERIAL", m.materials.size());
     for (std::size_t i = 0; i < m.materials.size(); ++i) {
         const DataFileMaterial& r = m.materials[i];
-        t += Line(" %5d %5d %5d %5d %5d %+12.4e %+12.4e %+12.4e", static_cast<int>(i + 1), r.conductivity,
-                  r.waterContent, r.thermalConductivity, r.heatCapacity, 1.0, 0.0, 0.0);
+        t += DataFileLine(" %5d %5d %5d %5d %5d %+12.4e %+12.4e %+12.4e", static_cast<int>(i + 1),
+                          r.conductivity, r.waterContent, r.thermalConductivity, r.heatCapacity, 1.0, 0.0,
+                          0.0);
     }
-    t += Functions("KFUNCTION", m.conductivity, Kind::K);
-    t += Functions("SFUNCTION", m.waterContent, Kind::S);
-    t += Keyword("GFUNCTION", 0) + Keyword("BFUNCTION", 0) + Keyword("MFUNCTION", 0);
-    t += Functions("TKFUNCTION", m.thermalConductivity, Kind::Thermal);
-    t += Functions("TSFUNCTION", m.heatCapacity, Kind::Thermal);
-    t += Keyword("LAIFUNCTION", 0) + Keyword("PMLFUNCTION", 0) + Keyword("RDFUNCTION", 0);
-    t += Keyword("NODE", m.nodes.size());
+    t += FunctionSectionText("KFUNCTION", m.conductivity, FunctionTextKind::K);
+    t += FunctionSectionText("SFUNCTION", m.waterContent, FunctionTextKind::S);
+    t += KeywordLine("GFUNCTION", 0) + KeywordLine("BFUNCTION", m.boundaryFunctions.size());
+    for (std::size_t i = 0; i < m.boundaryFunctions.size(); ++i) {
+        const DataFileFunction& f = m.boundaryFunctions[i];
+        t += DataFileLine(" %5d %5d %5d %5d %+12.4e %+12.4e %5d %5d", static_cast<int>(i + 1),
+                          static_cast<int>(f.points.size()), 1, 0, 0.0, 5.0, 0, 0);
+        t += " " + f.description + "\r\n";
+        for (const auto& [x, y] : f.points) t += DataFileLine(" %+12.4e %+12.4e", x, y);
+    }
+    t += KeywordLine("MFUNCTION", 0);
+    t += FunctionSectionText("TKFUNCTION", m.thermalConductivity, FunctionTextKind::Thermal);
+    t += FunctionSectionText("TSFUNCTION", m.heatCapacity, FunctionTextKind::Thermal);
+    t += KeywordLine("LAIFUNCTION", 0) + KeywordLine("PMLFUNCTION", 0) + KeywordLine("RDFUNCTION", 0);
+    t += KeywordLine("NODE", m.nodes.size());
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
         const DataFileNode& n = m.nodes[i];
-        t += Line(
+        t += DataFileLine(
             " %5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d %02d %1d "
             "%02d "
             "%02d %02d %1d %+12.4e %f %d %2d %2d %f %d %+12.4e",
-            static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, 0, n.review, 0, n.coverCode, 0.0,
-            n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, n.thermalInitial, n.initialTemperature, 100.0, 0,
-            0, 0, 0.0, 0, 0.0);
+            static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, n.hydraulicFunction,
+            n.review, 0, n.coverCode, 0.0, n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, n.thermalInitial,
+            n.initialTemperature, 100.0, 0, 0, 0, 0.0, 0, 0.0);
     }
-    t += Keyword("ELEMENT", m.elements.size());
+    t += KeywordLine("ELEMENT", m.elements.size());
     for (std::size_t i = 0; i < m.elements.size(); ++i) {
         const DataFileElement& e = m.elements[i];
-        t += Line(" %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %+12.4e %3d %3d %1d", static_cast<int>(i + 1),
-                  e.nodes[0], e.nodes[1], e.nodes[2], e.nodes[3], e.nodes[4], e.nodes[5], e.nodes[6],
-                  e.nodes[7], e.material, e.points, e.thickness, 0, 0, e.coverLayer);
+        t += DataFileLine(" %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %+12.4e %3d %3d %1d",
+                          static_cast<int>(i + 1), e.nodes[0], e.nodes[1], e.nodes[2], e.nodes[3], e.nodes[4],
+                          e.nodes[5], e.nodes[6], e.nodes[7], e.material, e.points, e.thickness, 0, 0,
+                          e.coverLayer);
     }
-    t += Keyword("POLE", 0) + Keyword("FLUX", m.fluxSections.size());
+    t += KeywordLine("POLE", 0) + KeywordLine("FLUX", m.fluxSections.size());
     for (std::size_t i = 0; i < m.fluxSections.size(); ++i) {
         const DataFileFluxSection& f = m.fluxSections[i];
-        t += Line(" %5d %5d", static_cast<int>(i + 1), static_cast<int>(f.segments.size()));
+        t += DataFileLine(" %5d %5d", static_cast<int>(i + 1), static_cast<int>(f.segments.size()));
         for (const DataFileFluxSection::Segment& s : f.segments)
-            t += Line(" %5d %+12.4e %+12.4e %+12.4e %+12.4e", static_cast<int>(i + 1), s.x1, s.y1, s.x2, s.y2);
+            t += DataFileLine(" %5d %+12.4e %+12.4e %+12.4e %+12.4e", static_cast<int>(i + 1), s.x1, s.y1,
+                              s.x2, s.y2);
     }
-    t += Line(" %-10s", "DENSITY") + Line("%+12.4e %+12.4e", 1.0, 1.0);
-    t += Keyword("WATERTABLE", 0);
-    t += Keyword("qBOUNDARY", m.edges.size());
+    t += DataFileLine(" %-10s", "DENSITY") + DataFileLine("%+12.4e %+12.4e", 1.0, 1.0);
+    t += KeywordLine("WATERTABLE", 0);
+    t += KeywordLine("qBOUNDARY", m.edges.size());
     for (const DataFileEdge& e : m.edges)
-        t += Line(" %5d %5d %5d %5d %+12.4e %5d %5d %d %+12.4e %5d %5d %d", e.node1, e.node2, e.element, 0,
-                  e.unitFlux, 0, 0, 1, 0.0, 0, 0, 0);
-    t += Keyword("MATLCOLOR", m.materials.size());
+        t += DataFileLine(" %5d %5d %5d %5d %+12.4e %5d %5d %d %+12.4e %5d %5d %d", e.node1, e.node2,
+                          e.element, 0, e.unitFlux, 0, 0, 1, 0.0, 0, 0, 0);
+    t += KeywordLine("MATLCOLOR", m.materials.size());
     for (std::size_t i = 0; i < m.materials.size(); ++i)
-        t += Line(" %5d %5d %5d %5d", static_cast<int>(i + 1), 0, 0, 0);
-    t += Line(" %-10s", "SOLVEINFO") + Line(" %5d", m.startStep) + Line("   %s", m.earlierRun.c_str()) +
-         Line("   %s", m.earlierRun.substr(m.earlierRun.find_last_of('/') + 1).c_str()) + Line("   %d", m.earlierStep);
-    t += Line(" %-8s 1 %s", "CLIMATE", "");
-    t += Line(" %+12.4e %i %i %i", 0.0, 1, 1, 1);
-    t += Line(" %+12.4e %+12.4e", 0.0, 0.0);
-    t += Line(" %2d %2d %2d %5d", 0, 0, 0, 0);
-    t += Line(" %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e", 0.0, 0.0, 0.0, 0.0, 100.0, 100.0,
-              100.0);
+        t += DataFileLine(" %5d %5d %5d %5d", static_cast<int>(i + 1), 0, 0, 0);
+    t += DataFileLine(" %-10s", "SOLVEINFO") + DataFileLine(" %5d", m.startStep) +
+         DataFileLine("   %s", m.earlierRun.c_str()) +
+         DataFileLine("   %s", m.earlierRun.substr(m.earlierRun.find_last_of('/') + 1).c_str()) +
+         DataFileLine("   %d", m.earlierStep);
+    t += DataFileLine(" %-8s 1 %s", "CLIMATE", "");
+    t += DataFileLine(" %+12.4e %i %i %i", 0.0, 1, 1, 1);
+    t += DataFileLine(" %+12.4e %+12.4e", 0.0, 0.0);
+    t += DataFileLine(" %2d %2d %2d %5d", 0, 0, 0, 0);
+    t += DataFileLine(" %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e", 0.0, 0.0, 0.0, 0.0, 100.0,
+                      100.0, 100.0);
     return t;
 }
+
+}  // namespace pellora::test

@@ -4,6 +4,8 @@
 
 #include "solver/StoreTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // The line of `text` that holds `fragment`, without its line end.

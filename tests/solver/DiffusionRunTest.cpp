@@ -12,6 +12,9 @@
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
 #include "support/ColumnSeries.h"
+#include "support/DataFileColumns.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -39,22 +42,16 @@ DataFileModel Strip(int columns, Held held, double value) {
         {"Confined", {{-100.0, 0.4 - 100.0 * kMv}, {0.0, 0.4}, {100.0, 0.4 + 100.0 * kMv}}, 0.4, kMv});
     m.thermalConductivity.push_back({"Thermal K", {}, kThermalConductivity, 0.0});
     m.heatCapacity.push_back({"Heat capacity", {}, kHeatCapacity, 0.0});
-    for (int i = 0; i <= columns; ++i) {
-        const double x = kLength * i / columns;
-        const int bottom = m.AddNode(x, 0.0), top = m.AddNode(x, 0.1);
-        for (int n : {bottom, top}) {
-            DataFileNode& node = m.Node(n);
-            if (i == 0 || (held == Held::Temperature && i == columns)) {
-                node.hydraulicType = 1;
-                node.hydraulicValue = held == Held::Head ? value : 0.0;
-            }
-            if (i == 0 || (held == Held::Head && i == columns)) {
-                node.thermalType = 1;
-                node.thermalValue = held == Held::Temperature ? value : 0.0;
-            }
+    pellora::test::AddStrip(m, columns, kLength, 0.1, [&](DataFileNode& node, int i) {
+        if (i == 0 || (held == Held::Temperature && i == columns)) {
+            node.hydraulicType = 1;
+            node.hydraulicValue = held == Held::Head ? value : 0.0;
         }
-        if (i > 0) m.AddElement({top, top - 2, bottom - 2, bottom});
-    }
+        if (i == 0 || (held == Held::Head && i == columns)) {
+            node.thermalType = 1;
+            node.thermalValue = held == Held::Temperature ? value : 0.0;
+        }
+    });
     return m;
 }
 
@@ -82,15 +79,10 @@ protected:
     }
 
     bool RunFile(const std::string& name, const std::string& text) {
-        folder.Write(name + ".qnd", text);
-        std::ostringstream lines;
-        CHeadlessRunBridge bridge(lines);
-        const int result = RunDataFileHeadless(folder.File(name + ".qnd"), bridge);
-        for (const std::string& shown : Shown()) ADD_FAILURE() << shown;
-        sink->Clear();
-        EXPECT_EQ(lines.str().find("Not converged"), std::string::npos) << name;
-        if (result != 1) ADD_FAILURE() << name << " failed\n" << lines.str();
-        return result == 1;
+        const bool solved = RunDataFile(name + ".qnd", text);
+        EXPECT_EQ(log.find("Not converged"), std::string::npos) << name;
+        if (!solved) ADD_FAILURE() << name << " failed\n" << log;
+        return solved;
     }
 
     // The largest difference from `jump` x the series, over `jump`, with x measured from the held end.

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "solver/DataFileText.h"
+#include "support/DataFileColumns.h"
+
+namespace pellora::test {
 
 // A silty sand: K falls from 1e-5 m/s at saturation to 1e-9 m/s at 100 kPa of suction, water content
 // from 0.38 to 0.12; constant thermal properties.
@@ -73,21 +76,14 @@ inline DataFileModel UnsaturatedColumnModel() {
     m.maxIterations = 100;
     m.tolerance = 1e-7;
     AddSiltySand(m);
-    const int rows = 40;
-    for (int j = 0; j <= rows; ++j) {
-        const double y = 10.0 * j / rows;
-        const int left = m.AddNode(0.0, y), right = m.AddNode(1.0, y);
-        for (int n : {left, right}) {
-            DataFileNode& node = m.Node(n);
-            if (j == 0) {
-                node.hydraulicType = 1;
-                node.hydraulicValue = 2.0;
-                node.thermalType = 1;
-                node.thermalValue = 8.0;
-            }
+    pellora::test::AddColumn(m, pellora::test::EvenLevels(10.0, 40), 1.0, [](DataFileNode& node, int j) {
+        if (j == 0) {
+            node.hydraulicType = 1;
+            node.hydraulicValue = 2.0;
+            node.thermalType = 1;
+            node.thermalValue = 8.0;
         }
-        if (j > 0) m.AddElement({left - 2, left - 1, right, left});
-    }
+    });
     // The infiltration as a unit flux on the top edge; its nodes carry the unit-flux condition.
     const int top = static_cast<int>(m.nodes.size());
     m.edges.push_back({top - 1, top, static_cast<int>(m.elements.size()), 1e-7});
@@ -134,23 +130,18 @@ inline DataFileModel DrainingColumnModel() {
     m.thermalConductivity.push_back({"Thermal K", {}, 1.5, 0.0});
     m.heatCapacity.push_back({"Heat capacity", {}, 2.5e6, 0.0});
     const int rows = 20;
-    for (int j = 0; j <= rows; ++j) {
-        const double y = 2.0 * j / rows;
-        const int left = m.AddNode(0.0, y), right = m.AddNode(0.5, y);
-        for (int node : {left, right}) {
-            if (j == 0) {
-                m.Node(node).hydraulicType = 1;
-                m.Node(node).hydraulicValue = 0.0;
-            }
-            if (j == 0 || j == rows) {
-                m.Node(node).thermalType = 1;
-                m.Node(node).thermalValue = 10.0;
-            }
-            m.Node(node).thermalInitial = 1;
-            m.Node(node).initialTemperature = 10.0;
+    pellora::test::AddColumn(m, pellora::test::EvenLevels(2.0, rows), 0.5, [rows](DataFileNode& node, int j) {
+        if (j == 0) {
+            node.hydraulicType = 1;
+            node.hydraulicValue = 0.0;
         }
-        if (j > 0) m.AddElement({left - 2, left - 1, right, left});
-    }
+        if (j == 0 || j == rows) {
+            node.thermalType = 1;
+            node.thermalValue = 10.0;
+        }
+        node.thermalInitial = 1;
+        node.initialTemperature = 10.0;
+    });
     double elapsed = 0.0;
     for (double increment : {3600.0, 3600.0, 7200.0, 14400.0, 28800.0, 28800.0})
         m.steps.push_back({increment, elapsed += increment, 1});
@@ -159,3 +150,5 @@ inline DataFileModel DrainingColumnModel() {
     m.fluxSections.push_back({{{-0.1, 0.05, 0.6, 0.05}}});
     return m;
 }
+
+}  // namespace pellora::test

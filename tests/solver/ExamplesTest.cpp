@@ -10,6 +10,8 @@
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // The nodes a run's lines report as switched to a head (kind 'H') or to a flux ('Q').

@@ -11,6 +11,8 @@
 #include "solver/MaterialFunctions.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 class FluxSectionFlowsTest : public SolverRunTest {
 protected:
     void TearDown() override {

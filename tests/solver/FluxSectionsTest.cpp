@@ -3,6 +3,8 @@
 #include "solver/FluxSections.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 TEST(IntersectSegmentsTest, CasesOfTheSegmentKinds) {
     const struct {
         const char* name;

@@ -11,6 +11,9 @@
 #include "solver/DataFileText.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
+#include "support/DataFileColumns.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -97,23 +100,19 @@ DataFileModel FreezingColumn(double h, double dt, const std::vector<double>& sav
     m.heatCapacity.push_back({"Heat capacity", {}, kHeatCapacity, 0.0});
 
     const std::vector<double> depths = Levels(h);
-    for (std::size_t j = 0; j < depths.size(); ++j) {
-        const double y = kDepth - depths[j];
-        const int left = m.AddNode(0.0, y), right = m.AddNode(kWidth, y);
-        for (int n : {left, right}) {
-            DataFileNode& node = m.Node(n);
-            node.hydraulicType = 1;
-            node.hydraulicValue = kDepth + 1.0;
-            node.thermalInitial = 1;
-            node.initialTemperature = kInitial;
-            if (j == 0 || j + 1 == depths.size()) {
-                node.thermalType = 1;
-                node.thermalValue = j == 0 ? kSurface : kInitial;
-            }
+    std::vector<double> levels;
+    for (double depth : depths) levels.push_back(kDepth - depth);
+    const int last = static_cast<int>(levels.size()) - 1;
+    pellora::test::AddColumn(m, levels, kWidth, [last](DataFileNode& node, int j) {
+        node.hydraulicType = 1;
+        node.hydraulicValue = kDepth + 1.0;
+        node.thermalInitial = 1;
+        node.initialTemperature = kInitial;
+        if (j == 0 || j == last) {
+            node.thermalType = 1;
+            node.thermalValue = j == 0 ? kSurface : kInitial;
         }
-        // Counter-clockwise: the lower pair, then the upper pair.
-        if (j > 0) m.AddElement({left, right, right - 2, left - 2});
-    }
+    });
 
     const int steps = static_cast<int>(std::lround(savedDays.back() * kDay / dt));
     for (int i = 1; i <= steps; ++i) {
@@ -130,13 +129,7 @@ class FreezingFrontTest : public SolverRunTest {
 protected:
     // Runs the model; false when the run failed.
     bool Run(const DataFileModel& model, const std::string& name) {
-        folder.Write(name + ".qnd", DataFileText(model));
-        std::ostringstream lines;
-        CHeadlessRunBridge bridge(lines);
-        const int result = RunDataFileHeadless(folder.File(name + ".qnd"), bridge);
-        for (const std::string& text : Shown()) ADD_FAILURE() << text;
-        log = lines.str();
-        return result == 1;
+        return RunDataFile(name + ".qnd", DataFileText(model));
     }
 
     // The depth of the 0 C isotherm down the left side of the column in a head file, interpolated
@@ -188,8 +181,6 @@ protected:
         }
         return sum / static_cast<double>(days.size());
     }
-
-    std::string log;
 };
 
 // Halving the elements and quartering the step (the time error is of first order, the front's of the

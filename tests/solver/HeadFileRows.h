@@ -1,5 +1,6 @@
 #pragma once
-// Reading back what a run wrote: the heads of a head file, and a value as the data file stores it.
+// Reading back what a run wrote: the heads of a head file, the totals of a water-balance file, and a value
+// as the data file stores it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "framework/TextScan.h"
+
+namespace pellora::test {
 
 // One column of every node's row of a head file, in node order: 1 the head, 4 the temperature (the node
 // number is column 0; the rows begin after the eight heading lines).
@@ -32,9 +35,24 @@ inline std::vector<double> HeadsOf(const std::string& text) {
     return HeadFileColumn(text, 1);
 }
 
+// The seven water-balance totals of a ".QEF" file (its tenth line); empty when it has none.
+inline std::vector<double> BalanceTotals(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    for (int row = 0; row < 10 && std::getline(in, line); ++row) {
+    }
+    std::vector<double> totals(7, 0.0);
+    if (ScanText(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &totals[0], &totals[1], &totals[2], &totals[3],
+                 &totals[4], &totals[5], &totals[6]) != 7)
+        totals.clear();
+    return totals;
+}
+
 // The value as the data file stores it (five significant digits).
 inline double AsWritten(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%+12.4e", value);
     return std::strtod(text, nullptr);
 }
+
+}  // namespace pellora::test

@@ -18,6 +18,9 @@
 #include "solver/MaterialFunctions.h"
 #include "solver/RunTestSupport.h"
 #include "solver/SolverWaterContent.h"
+#include "support/DataFileColumns.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -145,39 +148,8 @@ DataFileModel Column(int rows, double flux, double spacing) {
     m.maxIterations = 50;
     m.tolerance = 1e-8;
     AddSoil(m, spacing);
-    for (int j = 0; j <= rows; ++j) {
-        const double y = kLength * j / rows;
-        const int left = m.AddNode(0.0, y), right = m.AddNode(1.0, y);
-        for (int n : {left, right}) {
-            if (j == 0) {
-                m.Node(n).hydraulicType = 1;  // the water table
-                m.Node(n).hydraulicValue = 0.0;
-            }
-            if (j == rows) {
-                m.Node(n).hydraulicType = 2;  // half the column's flux at each top node
-                m.Node(n).hydraulicValue = flux / 2.0;
-            }
-            if (j == 0 || j == rows) {
-                m.Node(n).thermalType = 1;
-                m.Node(n).thermalValue = 10.0;
-            }
-        }
-        if (j > 0) m.AddElement({left - 2, left - 1, right, left});
-    }
+    pellora::test::AddColumnOverWaterTable(m, pellora::test::EvenLevels(kLength, rows), 1.0, flux);
     return m;
-}
-
-// The seven water-balance totals of a ".QEF" file (its tenth line); empty when it has none.
-std::vector<double> BalanceTotals(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    for (int row = 0; row < 10 && std::getline(in, line); ++row) {
-    }
-    std::vector<double> totals(7, 0.0);
-    if (ScanText(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &totals[0], &totals[1], &totals[2], &totals[3],
-                 &totals[4], &totals[5], &totals[6]) != 7)
-        totals.clear();
-    return totals;
 }
 
 // The water the column holds at time t more than at t = 0, per metre of width: theta - theta_r is
@@ -202,15 +174,9 @@ constexpr double kDriest = -6.0;     // kPa, drier than every pressure of the ru
 class InfiltrationRunTest : public SolverRunTest {
 protected:
     bool RunFile(const std::string& name, std::string text) {
-        folder.Write(name + ".qnd", text);
-        std::ostringstream lines;
-        CHeadlessRunBridge bridge(lines);
-        const int result = RunDataFileHeadless(folder.File(name + ".qnd"), bridge);
-        for (const std::string& shown : Shown()) ADD_FAILURE() << shown;
-        sink->Clear();
-        log = lines.str();
+        const bool solved = RunDataFile(name + ".qnd", text);
         EXPECT_EQ(log.find("Not converged"), std::string::npos) << name;
-        return result == 1;
+        return solved;
     }
 
     // Runs the column from the steady state under q0 (an earlier steady run) with steps of `increment`
@@ -277,7 +243,6 @@ protected:
         }
     }
 
-    std::string log;
     std::vector<DataFileNode> nodes;
     DataFileModel transient;  // the model of the last transient run
 };
@@ -335,7 +300,7 @@ TEST_F(InfiltrationRunTest, SolverCurvesAreFarCloserThanTheTolerance) {
     for (int i = 0; i <= samples; ++i) {
         const double p = kLowestPressure * i / samples;
         double theta = 0.0;
-        ASSERT_EQ(EvaluateWaterContent(1, p, p, 1, theta), 1);
+        ASSERT_EQ(EvaluateWaterContent(1, p, p, WaterContentChoice::First, theta), 1);
         thetaError = std::max(thetaError, std::fabs(theta - ExactWaterContent(p)));
         const double logK =
             EvaluateFunctionCurve(k.points, k.pointCount, p, CurveEvaluationKind::Spline, 0.0, 0.0);
@@ -447,8 +412,8 @@ TEST_F(InfiltrationRunTest, NewLogOfATransientRunStartsWithItsHeading) {
         ASSERT_GE(lines.size(), 13u);
         EXPECT_EQ(WithoutTrailingBlanks(lines[0]), transient.title);
         EXPECT_EQ(WithoutTrailingBlanks(lines[1]), transient.comments);
-        EXPECT_EQ(lines[2], " DATESTAMP " + datafile_text::Padded(transient.date, 24));
-        EXPECT_EQ(lines[3], " TIMESTAMP " + datafile_text::Padded(transient.time, 24));
+        EXPECT_EQ(lines[2], " DATESTAMP " + PaddedField(transient.date, 24));
+        EXPECT_EQ(lines[3], " TIMESTAMP " + PaddedField(transient.time, 24));
         EXPECT_EQ(lines[4], "  ");
         EXPECT_EQ(lines[5], "  ");
         EXPECT_EQ(lines[6], "Convergence information.");

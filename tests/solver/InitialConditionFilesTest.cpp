@@ -12,6 +12,8 @@
 #include "solver/RunMessages.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 constexpr char kHeader[] =

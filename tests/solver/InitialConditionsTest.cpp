@@ -4,6 +4,8 @@
 #include "solver/RunMessages.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 class InitialConditionsTest : public SolverRunTest {
 protected:
     void SetUp() override {

@@ -9,6 +9,8 @@
 #include "solver/SolverWaterContent.h"
 #include "solver/StoreTestSupport.h"
 
+using namespace pellora::test;
+
 using MaterialFunctionsTest = SolverStoreTest;
 
 namespace {
@@ -255,17 +257,17 @@ TEST_F(MaterialFunctionsTest, OnsetSuctionLiesJustPastThePeakOfTheFredlundXingSl
 
     // The water content of the function at a suction of 50 is the closed form's.
     double theta = 0.0;
-    ASSERT_EQ(EvaluateWaterContent(1, -50.0, -50.0, 1, theta), 1);
+    ASSERT_EQ(EvaluateWaterContent(1, -50.0, -50.0, WaterContentChoice::First, theta), 1);
     EXPECT_NEAR(theta, 0.4 * FredlundXingRelativeContent(50.0, 10.0, 2.0, 1.0, maximumSuction, residual),
                 1e-15);
     double slope = 0.0;
-    ASSERT_EQ(EvaluateWaterContentSlope(1, -50.0, -50.0, 1, slope), 1);
+    ASSERT_EQ(EvaluateWaterContentSlope(1, -50.0, -50.0, WaterContentChoice::First, slope), 1);
     EXPECT_NEAR(slope, EvaluateFredlundXingSlope(0.4, 10.0, 2.0, 1.0, 50.0, residual, maximumSuction), 1e-15);
     // Above saturation the content rises with mv.
-    ASSERT_EQ(EvaluateWaterContent(1, 10.0, 0.0, 1, theta), 1);
+    ASSERT_EQ(EvaluateWaterContent(1, 10.0, 0.0, WaterContentChoice::First, theta), 1);
     EXPECT_NEAR(theta, 0.4 + 10.0 * 1e-4, 1e-15);
 
-    EXPECT_EQ(EvaluateWaterContent(2, -50.0, -50.0, 1, theta), 0);
+    EXPECT_EQ(EvaluateWaterContent(2, -50.0, -50.0, WaterContentChoice::First, theta), 0);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(IsMessage(Shown()[0], kWaterContentFunctionMissingMessage));
 }

@@ -14,6 +14,8 @@
 #include "solver/NodalFluxes.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 class NodalFluxesTest : public SolverRunTest {
 protected:
     // Reads the data file into the store and prepares it as a run's start does, without the thread.

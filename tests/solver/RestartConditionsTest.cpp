@@ -12,6 +12,8 @@
 #include "solver/SolverMessages.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 constexpr char kHeader[] =
@@ -246,7 +248,7 @@ TEST_F(RestartConditionsTest, RestartFromAnotherProblemStartsItsOwnLogWithItsHea
     ASSERT_EQ(OpenConvergenceLog(), 1);
     SolverRun().iteration = 1;
     SolverRun().review = 1;
-    EXPECT_GE(CheckConvergence(0), 0);
+    EXPECT_NE(CheckConvergence(ReviewResult::NoneSwitched), ConvergenceCode::Failed);
     ASSERT_EQ(CloseConvergenceLog(), 1);
     const std::vector<std::string> lines = Lines("model.qncnv");
     ASSERT_GE(lines.size(), 10u);

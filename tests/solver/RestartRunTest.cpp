@@ -20,6 +20,8 @@
 #include "solver/RunMessages.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 constexpr int kSteps = 5;
@@ -209,16 +211,8 @@ protected:
 
     // Runs the model; false when the run failed.
     bool Run(const TempFolder& where, const DataFileModel& model) {
-        where.Write("column.qnd", DataFileText(model));
-        std::ostringstream lines;
-        CHeadlessRunBridge bridge(lines);
-        const int result = RunDataFileHeadless(where.File("column.qnd"), bridge);
-        for (const std::string& text : Shown()) ADD_FAILURE() << text;
-        sink->Clear();
-        log = lines.str();
-        return result == 1;
+        return RunDataFile(where, "column.qnd", DataFileText(model));
     }
-    std::string log;
 
     // Runs the column uninterrupted, then again from step 3 in the restart folder, which holds what the
     // first run had written when it had saved step 2 (the water-balance files keep the upper-case names

@@ -7,6 +7,8 @@
 #include "solver/RunMessages.h"
 #include "solver/RunTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Node values of the two-quad fixture (6 nodes), chosen to exercise signs, zeros and exponents.

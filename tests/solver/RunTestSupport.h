@@ -2,13 +2,35 @@
 // The solver store loaded from a fixture, with the run's result base in the test's own folder and the
 // run's work tables allocated, for the tests of the result files, the convergence log and the run.
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "solver/HeadlessRun.h"
 #include "solver/StoreTestSupport.h"
+
+namespace pellora::test {
 
 class SolverRunTest : public SolverStoreTest {
 protected:
+    // Writes `text` as the data file `file` in `where` (the test's folder unless given) and solves it as a
+    // batch run does. Every message box the run shows fails the test (and is cleared); the run's lines are
+    // left in `log`. True when the run succeeded.
+    bool RunDataFile(const std::string& file, const std::string& text) {
+        return RunDataFile(folder, file, text);
+    }
+    bool RunDataFile(const TempFolder& where, const std::string& file, const std::string& text) {
+        where.Write(file, text);
+        std::ostringstream lines;
+        CHeadlessRunBridge bridge(lines);
+        const int result = RunDataFileHeadless(where.File(file), bridge);
+        for (const std::string& shown : Shown()) ADD_FAILURE() << shown;
+        sink->Clear();
+        log = lines.str();
+        return result == 1;
+    }
+    std::string log;
+
     // Loads the fixture data file as a copy in the test's folder, so that the run's files land there.
     int LoadCopy(const std::string& fixture, const std::string& name = "model.qnd") {
         std::ifstream in(SolverFixture(fixture), std::ios::binary);
@@ -66,3 +88,5 @@ protected:
         FAIL() << "the files differ in their line ends";
     }
 };
+
+}  // namespace pellora::test

@@ -5,6 +5,8 @@
 #include "solver/SolverMessages.h"
 #include "solver/StoreTestSupport.h"
 
+using namespace pellora::test;
+
 using SettingsReaderTest = SolverStoreTest;
 
 namespace {
@@ -138,6 +140,13 @@ TEST_F(SettingsReaderTest, GasSpeciesFollowsTheFileReadLast) {
         EXPECT_EQ(Store().gas.oxygen, c.oxygen);
         EXPECT_EQ(Store().gas.radon, c.radon);
     }
+}
+
+TEST_F(SettingsReaderTest, RunoffOptionOfAnEarlierFileDoesNotCarryOver) {
+    ASSERT_EQ(LoadFixture("transient_climate.qnd"), 1);
+    ASSERT_EQ(Store().runoff, 1);
+    ASSERT_EQ(Load(Variant("steady_two_quads.qnd", {{" RUNOFF\r\n 0\r\n", ""}})), 1);
+    EXPECT_EQ(Store().runoff, 0);
 }
 
 TEST_F(SettingsReaderTest, TransientFileGivesStepsDecayAndNumberedFunctions) {

@@ -5,6 +5,8 @@
 #include "solver/SolverMessages.h"
 #include "solver/StoreTestSupport.h"
 
+using namespace pellora::test;
+
 using SolveInfoTest = SolverStoreTest;
 
 namespace {

@@ -3,6 +3,8 @@
 #include "numerics/elements/ElementMesh.h"
 #include "solver/StoreTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 template <class T>
@@ -67,7 +69,7 @@ TEST_F(SolverModelStoreTest, ResetSetsTheCurrentStepFromTheStartStep) {
         Store().solveInfo.startStep = start;
         Store().computing = 1;
         Store().waterBalance.values[3] = 2.0;
-        ResetSolverModelStore(7);  // only the steps of every mode
+        ResetSolverModelStore(static_cast<StoreReset>(7));  // only the steps of every mode
         EXPECT_EQ(Store().currentStep, current) << "start step " << start;
         EXPECT_EQ(Store().computing, 0);
         EXPECT_EQ(Store().waterBalance.values[3], 0.0);
@@ -87,7 +89,7 @@ TEST_F(SolverModelStoreTest, FreeingTwiceIsHarmlessAndResetMakesTheStoreUsableAg
     // The settings read stay; only the tables went.
     EXPECT_EQ(Store().analysis.analysisType, 2);
 
-    ResetSolverModelStore(1);
+    ResetSolverModelStore(StoreReset::EmptyTables);
     EXPECT_TRUE(Store().nodes.IsAllocated());
     EXPECT_EQ(LoadFixture("transient_climate.qnd"), 1);
     EXPECT_EQ(Store().nodes.Count(), 6u);

@@ -9,6 +9,9 @@
 #include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
+#include "support/DataFileColumns.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -34,12 +37,8 @@ class SteadyPhysicsTest : public SolverRunTest {
 protected:
     // Runs the model and returns its heads read back from the head file.
     std::vector<double> Run(const DataFileModel& model, const std::string& name) {
-        folder.Write(name + ".qnd", DataFileText(model));
-        std::ostringstream lines;
-        CHeadlessRunBridge bridge(lines);
-        EXPECT_EQ(RunDataFileHeadless(folder.File(name + ".qnd"), bridge), 1) << lines.str();
-        for (const std::string& text : Shown()) ADD_FAILURE() << text;
-        EXPECT_EQ(lines.str().find("Not converged"), std::string::npos) << lines.str();
+        EXPECT_TRUE(RunDataFile(name + ".qnd", DataFileText(model))) << log;
+        EXPECT_EQ(log.find("Not converged"), std::string::npos) << log;
         return HeadsOf(folder.Read(name + ".qh00"));
     }
 };
@@ -59,25 +58,7 @@ TEST_F(SteadyPhysicsTest, UnsaturatedColumnMatchesGardnersSolution) {
             m.maxIterations = 200;
             m.tolerance = 1e-9;
             AddGardnerMaterial(m);
-            for (int j = 0; j <= rows; ++j) {
-                const double y = height * j / rows;
-                const int left = m.AddNode(0.0, y), right = m.AddNode(1.0, y);
-                for (int n : {left, right}) {
-                    if (j == 0) {
-                        m.Node(n).hydraulicType = 1;  // the water table
-                        m.Node(n).hydraulicValue = 0.0;
-                    }
-                    if (j == rows) {
-                        m.Node(n).hydraulicType = 2;  // half the column's flux at each top node
-                        m.Node(n).hydraulicValue = Q / 2.0;
-                    }
-                    if (j == 0 || j == rows) {
-                        m.Node(n).thermalType = 1;
-                        m.Node(n).thermalValue = 10.0;
-                    }
-                }
-                if (j > 0) m.AddElement({left - 2, left - 1, right, left});
-            }
+            pellora::test::AddColumnOverWaterTable(m, pellora::test::EvenLevels(height, rows), 1.0, Q);
             const std::vector<double> heads = Run(m, "gardner");
             ASSERT_EQ(heads.size(), m.nodes.size());
             double error = 0.0;

@@ -7,6 +7,8 @@
 #include "solver/RunTestSupport.h"
 #include "solver/StepFiles.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class LineBridge : public pellora::UiBridge {

@@ -11,6 +11,8 @@
 #include "solver/RunTestSupport.h"
 #include "solver/VelocityFile.h"
 
+using namespace pellora::test;
+
 class StepResultFilesTest : public SolverRunTest {
 protected:
     void SetUp() override {

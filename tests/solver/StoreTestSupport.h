@@ -20,6 +20,8 @@
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
 
+namespace pellora::test {
+
 inline std::string SolverFixture(const std::string& name) {
     return std::string(PELLORA_FIXTURES) + "/solver/" + name;
 }
@@ -34,8 +36,8 @@ protected:
         InstallSolveStrings();
         FreeSolverModelStore();
         Store().solveInfo = SolveInfoReference{};
-        ResetSolverModelStore(0);
-        ResetSolverModelStore(1);
+        ResetSolverModelStore(StoreReset::State);
+        ResetSolverModelStore(StoreReset::EmptyTables);
         sink->Clear();
     }
     void TearDown() override {
@@ -48,7 +50,7 @@ protected:
     // Reads a data file into the store as the solver does before a run: into freshly allocated tables.
     int Load(const std::string& path) {
         FreeSolverModelStore();
-        ResetSolverModelStore(1);
+        ResetSolverModelStore(StoreReset::EmptyTables);
         Store().currentDataFile = path;
         return ReadSolverModelDataFile();
     }
@@ -107,3 +109,5 @@ protected:
 private:
     int variants_ = 0;
 };
+
+}  // namespace pellora::test

@@ -7,8 +7,12 @@
 #include "framework/FileExists.h"
 #include "framework/TextScan.h"
 #include "solver/DataFileText.h"
+#include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
+#include "support/DataFileColumns.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -27,34 +31,17 @@ DataFileModel Strip(int columns) {
     m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
     m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
     m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
-    for (int i = 0; i <= columns; ++i) {
-        const double x = 1.0 * i / columns;
-        const int bottom = m.AddNode(x, 0.0), top = m.AddNode(x, 0.1);
-        for (int n : {bottom, top}) {
-            if (i == 0) {
-                m.Node(n).hydraulicType = 1;
-                m.Node(n).hydraulicValue = m.Node(n).y + 1.0;
-            }
-            if (i == 0 || i == columns) {
-                m.Node(n).thermalType = 1;
-                m.Node(n).thermalValue = 10.0;
-            }
+    pellora::test::AddStrip(m, columns, 1.0, 0.1, [columns](DataFileNode& node, int i) {
+        if (i == 0) {
+            node.hydraulicType = 1;
+            node.hydraulicValue = node.y + 1.0;
         }
-        if (i > 0) m.AddElement({top, top - 2, bottom - 2, bottom});
-    }
+        if (i == 0 || i == columns) {
+            node.thermalType = 1;
+            node.thermalValue = 10.0;
+        }
+    });
     return m;
-}
-
-// The seven water-balance totals of a ".QEF" file.
-std::vector<double> BalanceTotals(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    for (int row = 0; row < 10 && std::getline(in, line); ++row) {
-    }
-    std::vector<double> totals(7, 0.0);
-    ScanText(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &totals[0], &totals[1], &totals[2], &totals[3], &totals[4],
-             &totals[5], &totals[6]);
-    return totals;
 }
 
 std::string StepLine(const std::string& text) {
@@ -72,16 +59,9 @@ class TransientRunTest : public SolverRunTest {
 protected:
     // Runs the model; false when the run failed.
     bool Run(const DataFileModel& model, const std::string& name) {
-        folder.Write(name + ".qnd", DataFileText(model));
-        std::ostringstream lines;
-        CHeadlessRunBridge bridge(lines);
-        const int result = RunDataFileHeadless(folder.File(name + ".qnd"), bridge);
-        for (const std::string& text : Shown()) ADD_FAILURE() << text;
-        log = lines.str();
-        return result == 1;
+        return RunDataFile(name + ".qnd", DataFileText(model));
     }
     bool Has(const std::string& name) const { return FileExists(folder.File(name)); }
-    std::string log;
 };
 
 TEST_F(TransientRunTest, SavedStepsWriteTheirSixFilesAndTheInitialStepItsHeads) {
@@ -109,6 +89,7 @@ TEST_F(TransientRunTest, WaterBalanceCloses) {
     ASSERT_TRUE(Run(m, "balance")) << log;
     for (const char* file : {"balance.QEF01", "balance.QEF02", "balance.QEF03"}) {
         const std::vector<double> t = BalanceTotals(folder.Read(file));
+        ASSERT_EQ(t.size(), 7u) << file;
         double sum = 0.0;
         for (int k = 0; k < 6; ++k) sum += std::fabs(t[k]);
         ASSERT_GT(t[2], 0.0) << file;  // water entered
@@ -210,4 +191,24 @@ TEST_F(TransientRunTest, UnconvergedSubStepsHalveDownToTheMinimumAndUseAtLeastFo
     const std::vector<int> counts = LoggedIterations(folder.Read("fixed.qncnv"));
     ASSERT_FALSE(counts.empty());
     for (int count : counts) EXPECT_EQ(count, 3);
+}
+
+// A head given by a boundary function of time takes the function's value at the elapsed time of the step
+// being solved, from the first iteration of the first step on: the boundary set-up sees the step's
+// counters before it evaluates the function.
+TEST_F(TransientRunTest, HeadFromABoundaryFunctionFollowsTheStepsElapsedTime) {
+    DataFileModel m = Strip(4);
+    m.boundaryFunctions.push_back({"Rising head", {{0.0, 1.1}, {100.0, 1.2}, {200.0, 1.4}, {300.0, 1.7}}});
+    for (int n : {1, 2}) m.Node(n).hydraulicFunction = 1;  // the held left end
+    m.steps = {{100.0, 100.0, 1}, {100.0, 200.0, 1}, {100.0, 300.0, 1}};
+    ASSERT_TRUE(Run(m, "function")) << log;
+    const double expected[] = {1.2, 1.4, 1.7};
+    for (int step = 1; step <= 3; ++step) {
+        char name[32];
+        std::snprintf(name, sizeof name, "function.qh%02d", step);
+        const std::vector<double> heads = HeadsOf(folder.Read(name));
+        ASSERT_GE(heads.size(), 2u) << name;
+        for (std::size_t i : {std::size_t{0}, std::size_t{1}})
+            EXPECT_NEAR(heads[i], expected[step - 1], 1e-9) << name;
+    }
 }

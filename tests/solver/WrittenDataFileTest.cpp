@@ -6,6 +6,8 @@
 #include "solver/SolverMessages.h"
 #include "solver/StoreTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 std::string WrittenFile(const std::string& name) {

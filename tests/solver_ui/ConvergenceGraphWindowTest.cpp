@@ -27,6 +27,8 @@
 #include "solver/ui/ConvergenceGraphWindow.h"
 #include "support/QtTestApplication.h"
 
+using namespace pellora::test;
+
 namespace {
 
 // Records each box and whether the graph mutex was held while it was up (tried from another thread).
@@ -56,7 +58,7 @@ protected:
         InstallSolveStrings();
         ASSERT_TRUE(InstallSolveDialogs());
         FreeSolverModelStore();
-        ResetSolverModelStore(1);
+        ResetSolverModelStore(StoreReset::EmptyTables);
         ResetConvergenceGraphSettings();
         SolverStore().resultBase = folder.File("run");
         SolverStore().analysis.analysisType = 2;

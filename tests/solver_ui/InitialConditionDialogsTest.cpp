@@ -29,6 +29,7 @@
 #include "support/LinkTestFolder.h"
 
 using namespace std::chrono_literals;
+using namespace pellora::test;
 using pellora::Dialog;
 
 namespace {
@@ -108,7 +109,7 @@ protected:
     pellora::Dialog& RunDialog() { return *SolverApp().runDialog; }
     const SolveInfoReference& Names() { return SolverStore().solveInfo; }
 
-    pellora::testing::ScopedLinkFolder linkFolder;
+    pellora::test::ScopedLinkFolder linkFolder;
     std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
     pellora::ScopedMessageSink scopedSink{sink};
     TempFolder folder;

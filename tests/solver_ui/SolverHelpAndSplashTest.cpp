@@ -12,6 +12,8 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include "framework/TempFolder.h"
@@ -29,6 +31,7 @@
 #include "support/LinkTestFolder.h"
 
 using namespace std::chrono_literals;
+using namespace pellora::test;
 
 namespace {
 
@@ -66,6 +69,35 @@ TEST(SolverHelpTopicsTest, DialogsAndCommandsMapToTheirTopics) {
     EXPECT_EQ(DefaultSolverHelpTopic(), 21300);
 }
 
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every topic the solver's help can ask for: the topics of all dialog and command ids, and the
+// default topic. The pages lie beside the test program as they lie beside the solver.
+TEST(SolverHelpPagesTest, EveryTopicTheSolverCanAskForHasAPageAndEveryLinkLeadsToOne) {
+    std::set<int> topics = {DefaultSolverHelpTopic()};
+    for (int id = 0; id <= 0xFFFF; ++id) {
+        topics.insert(DialogHelpTopic(id));
+        topics.insert(CommandHelpTopic(id));
+    }
+    std::set<std::string> pages = {"index.html"};
+    for (int topic : topics) pages.insert(std::to_string(topic) + ".html");
+
+    const std::string folder = GetHelpFilePath();
+    const std::regex title("<title>[^<]+</title>"), link("href=\"([^\"]+)\"");
+    std::set<std::string> linked;
+    for (const std::string& page : pages) {
+        const std::string text = FileText(folder + "/" + page);
+        ASSERT_FALSE(text.empty()) << page << " is missing";
+        EXPECT_TRUE(std::regex_search(text, title)) << page << " has no title";
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), link); m != std::sregex_iterator(); ++m)
+            linked.insert((*m)[1]);
+    }
+    for (const std::string& target : linked) EXPECT_TRUE(pages.count(target)) << "a link leads to " << target;
+}
+
 class SolverHelpAndSplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,7 +115,7 @@ protected:
 
     std::string Page(const char* name) { return GetHelpFilePath() + "/" + name; }
 
-    pellora::testing::ScopedLinkFolder linkFolder;
+    pellora::test::ScopedLinkFolder linkFolder;
     std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
     pellora::ScopedMessageSink scopedSink{sink};
     TempFolder folder;
@@ -129,8 +161,9 @@ TEST_F(SolverHelpAndSplashTest, F1ShowsTheTopicOfTheDialogOrHighlightedCommandAn
         int command;
         const char* page;
     };
-    for (const MenuCase& c : {MenuCase{kNewCommand, "21100.html"},
-                              MenuCase{kOpenDataFileCommand, "21102.html"}, MenuCase{0, "index.html"}}) {
+    for (const MenuCase& c :
+         {MenuCase{kNewCommand, "21100.html"}, MenuCase{kOpenDataFileCommand, "21102.html"},
+          MenuCase{kStartTimeCommand, "40000.html"}, MenuCase{0, "index.html"}}) {
         CloseAllHelp();
         file->popup(QPoint(0, 0));
         QAction* item = nullptr;

@@ -39,6 +39,7 @@
 #include "support/LinkTestFolder.h"
 
 using namespace std::chrono_literals;
+using namespace pellora::test;
 
 namespace {
 
@@ -138,7 +139,7 @@ protected:
                 pellora::IsMenuItemEnabled(Menu(), kExitCommand)};
     }
 
-    pellora::testing::ScopedLinkFolder linkFolder;
+    pellora::test::ScopedLinkFolder linkFolder;
     std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
     pellora::ScopedMessageSink scopedSink{sink};
     TempFolder folder;

@@ -10,6 +10,8 @@
 
 #include "framework/TempFolder.h"
 
+namespace pellora::test {
+
 class ScopedCommaLocale {
 public:
     ScopedCommaLocale() {
@@ -45,3 +47,5 @@ private:
     std::string saved_;
     bool changedPath_ = false;
 };
+
+}  // namespace pellora::test

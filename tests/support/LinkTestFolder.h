@@ -17,7 +17,7 @@
 #include "platform/core/LinkEndpoint.h"
 #include "platform/core/LinkTransport.h"
 
-namespace pellora::testing {
+namespace pellora::test {
 
 // Points XDG_RUNTIME_DIR at a new temporary folder (inherited by child processes) and sets the send
 // time-out for the life of the object: short enough to keep the tests quick when a peer is meant to
@@ -99,4 +99,4 @@ inline bool PumpUntil(LinkEndpoint& endpoint, const std::function<bool()>& done,
     return true;
 }
 
-}  // namespace pellora::testing
+}  // namespace pellora::test

@@ -14,6 +14,8 @@
 #include "platform/core/ProfileStore.h"
 #include "resources/StringResources.h"
 
+namespace pellora::test {
+
 class ModelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -21,7 +23,7 @@ protected:
         sink_ = std::make_shared<pellora::RecordingMessageSink>();
         scopedSink_ = std::make_unique<pellora::ScopedMessageSink>(sink_);
         pellora::InstallProfileStore(std::make_shared<pellora::MemoryProfileStore>());
-        pellora::InjectAllocationFailure(-1);
+        InjectAllocationFailure(-1);
         ModelHooks() = ModelLifecycleHooks{};
         PageCoincidenceTolerances() = CoincidenceTolerances{};
         // Each test starts from the store of a fresh program: a reset keeps some fields of the
@@ -32,7 +34,7 @@ protected:
         sink_->Clear();
     }
     void TearDown() override {
-        pellora::InjectAllocationFailure(-1);
+        InjectAllocationFailure(-1);
         ModelHooks() = ModelLifecycleHooks{};
     }
 
@@ -76,3 +78,5 @@ private:
     std::shared_ptr<pellora::RecordingMessageSink> sink_;
     std::unique_ptr<pellora::ScopedMessageSink> scopedSink_;
 };
+
+}  // namespace pellora::test

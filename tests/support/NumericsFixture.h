@@ -2,11 +2,13 @@
 // A small solver model built in code for the numerics tests: nodes, elements, materials with their
 // functions, boundary values and the run's tables, seen through every view the numerics read
 // (CElementMesh, CSoilModel, CEquationModel, CAssemblyModel). A test driver marks the active nodes,
-// numbers the equations, gives WaterHeatSystem its structure and solves steady or transient steps with the
-// real assembly and the real sparse system, the way the calculation thread does.
+// numbers the equations, gives its system (the equation model's WaterHeatSystem) its structure and solves
+// steady or transient steps with the real assembly and the real sparse system, the way the calculation
+// thread does.
 //
 // Every material has a conductivity, a water-content (closed form, saturated above zero pressure), a
-// thermal-conductivity and a heat-capacity function, since every active node carries a heat equation.
+// thermal-conductivity and a heat-capacity function, since every active node carries a heat equation. The
+// materials, functions, settings and run values are those of CFakeSoilModel (TestSoilModel.h).
 
 #include <gtest/gtest.h>
 
@@ -27,8 +29,9 @@
 #include "numerics/properties/SoilModel.h"
 #include "platform/core/MessageSink.h"
 #include "resources/StringResources.h"
+#include "support/TestSoilModel.h"
 
-namespace numerics_fixture {
+namespace pellora::test {
 
 struct FixtureNode {
     double x = 0.0;
@@ -60,22 +63,17 @@ struct MaterialProperties {
     double compressibility = 1e-6;       // m_v, d theta / d p above zero pressure
 };
 
-class CFixtureModel : public CElementMesh, public CSoilModel, public CEquationModel, public CAssemblyModel {
+class CFixtureModel : public CElementMesh,
+                      public CFakeSoilModel,
+                      public CEquationModel,
+                      public CAssemblyModel {
 public:
     std::vector<FixtureNode> nodes;
     std::vector<FixtureElement> elements;
-    std::map<int, SoilMaterial> materials;
-    std::map<int, std::vector<SolverCurvePoint>> conductivity, thermalConductivity, heatCapacity;
-    std::map<int, WaterContentFunctionView<SolverCurvePoint>> waterContent;
-    SoilSettings settings;
-    SoilRunState run;
-    GaussPointTables tables;
-    bool computing = true;
     double poleX = 0.0;
     double poleY = 0.0;
     std::vector<double> timeIncrements;  // step k at k - 1
     double timeWeighting = 1.0;
-    std::vector<std::string> lines;
 
     // Run tables, filled by Start().
     std::vector<EquationStatus> waterStatus, heatStatus;
@@ -85,6 +83,7 @@ public:
     std::vector<double> previousWaterFlux, previousHeatFlux;  // PreviousNodalFluxTable
     ElementEquationLists lists;
     CSparseSystem system;
+    bool systemInstalled = true;  // false: the equation model has no WaterHeatSystem
 
     CFixtureModel() { settings.maximumSuction = 1e6; }
     ~CFixtureModel() override { lists.FreeStorage(); }
@@ -126,7 +125,7 @@ public:
         wc.fredlundXingN = 2.0;
         wc.fredlundXingM = 1.0;
         wc.slopeSwitchSuction = 1.0;
-        waterContent[number] = wc;
+        waterContent[number] = TestWaterContentFunction{{}, wc};
         SoilMaterial m{};
         m.conductivityFunction = number;
         m.waterContentFunction = number;
@@ -282,7 +281,7 @@ public:
         px = poleX;
         py = poleY;
     }
-    OwnerId MessageOwner() const override { return 77; }
+    OwnerId MessageOwner() const override { return CFakeSoilModel::MessageOwner(); }
 
     // --- CSoilModel -------------------------------------------------------------------------------
     long ElementCount() const override { return static_cast<long>(elements.size()); }
@@ -310,38 +309,6 @@ public:
         node.previousTemperature = n.previousTemperature;
         return true;
     }
-    int MaterialCount() const override { return materials.empty() ? 0 : materials.rbegin()->first; }
-    bool ReadMaterial(int number, SoilMaterial& material) const override {
-        auto it = materials.find(number);
-        if (it == materials.end()) return false;
-        material = it->second;
-        return true;
-    }
-    bool ReadFunctionPoints(SoilFunctionKind kind, int number,
-                            std::vector<SolverCurvePoint>& points) const override {
-        const auto& table = kind == SoilFunctionKind::Conductivity          ? conductivity
-                            : kind == SoilFunctionKind::ThermalConductivity ? thermalConductivity
-                                                                            : heatCapacity;
-        auto it = table.find(number);
-        if (it == table.end()) return false;
-        points = it->second;
-        return true;
-    }
-    bool ReadWaterContentFunction(int number, WaterContentFunctionView<SolverCurvePoint>& function,
-                                  std::vector<SolverCurvePoint>& points) const override {
-        auto it = waterContent.find(number);
-        if (it == waterContent.end()) return false;
-        points.clear();
-        function = it->second;
-        function.points = points.data();
-        function.pointCount = 0;
-        return true;
-    }
-    const SoilSettings& Settings() const override { return settings; }
-    SoilRunState& RunState() override { return run; }
-    GaussPointTables& GaussTables() override { return tables; }
-    bool IsComputing() const override { return computing; }
-    void AppendIterationLine(const char* text) override { lines.emplace_back(text); }
 
     // --- CEquationModel ---------------------------------------------------------------------------
     int NodeCount() const override { return static_cast<int>(nodes.size()); }
@@ -360,6 +327,7 @@ public:
     void SetElementEquationCount(int element, int count) override {
         elementEquationCounts[static_cast<std::size_t>(element)] = count;
     }
+    CSparseSystem* WaterHeatSystem() override { return systemInstalled ? &system : nullptr; }
 
     // --- CAssemblyModel ---------------------------------------------------------------------------
     bool ReadElementThickness(long element, double& thickness) const override {
@@ -409,19 +377,15 @@ private:
     }
 };
 
-// Installs a fixture model in every view and its system as WaterHeatSystem for the life of the scope.
+// Installs a fixture model in every view for the life of the scope.
 class ScopedFixtureModel {
 public:
     explicit ScopedFixtureModel(CFixtureModel& model)
         : mesh_(InstallElementMesh(&model)),
           soil_(InstallSoilModel(&model)),
           equations_(InstallEquationModel(&model)),
-          assembly_(InstallAssemblyModel(&model)),
-          system_(WaterHeatSystem) {
-        WaterHeatSystem = &model.system;
-    }
+          assembly_(InstallAssemblyModel(&model)) {}
     ~ScopedFixtureModel() {
-        WaterHeatSystem = system_;
         InstallAssemblyModel(assembly_);
         InstallEquationModel(equations_);
         InstallSoilModel(soil_);
@@ -435,7 +399,6 @@ private:
     CSoilModel* soil_;
     CEquationModel* equations_;
     CAssemblyModel* assembly_;
-    CSparseSystem* system_;
 };
 
 // --- mesh builders ---------------------------------------------------------------------------------
@@ -470,6 +433,27 @@ inline const char* ShapeName(ColumnShape shape) {
 inline bool IsTriangle(ColumnShape shape) {
     return shape == ColumnShape::Tri3 || shape == ColumnShape::Tri4 || shape == ColumnShape::Tri5 ||
            shape == ColumnShape::Tri6;
+}
+
+inline bool HasMidSideNodes(ColumnShape shape) {
+    return shape != ColumnShape::Tri3 && shape != ColumnShape::Quad4;
+}
+
+// A shape of the column meshes with the integration rule it is solved with.
+struct ShapeCase {
+    ColumnShape shape;
+    int pointCount;
+};
+
+// The shape table of the flow tests: every shape, triangles and quadrilaterals with and without mid-side
+// nodes, crossed with the rules that integrate them.
+inline const std::vector<ShapeCase> kEveryElementShape{
+    {ColumnShape::Tri3, 1},  {ColumnShape::Tri3, 3},  {ColumnShape::Tri4, 3},  {ColumnShape::Tri5, 3},
+    {ColumnShape::Tri6, 3},  {ColumnShape::Quad4, 4}, {ColumnShape::Quad4, 9}, {ColumnShape::Quad5, 4},
+    {ColumnShape::Quad6, 9}, {ColumnShape::Quad7, 9}, {ColumnShape::Quad8, 4}, {ColumnShape::Quad8, 9}};
+
+inline std::string ShapeCaseName(const ::testing::TestParamInfo<ShapeCase>& info) {
+    return std::string(ShapeName(info.param.shape)) + "_" + std::to_string(info.param.pointCount) + "points";
 }
 
 // A vertical column x in [0, width], y from 0 to the given row levels, built of one element (or two
@@ -558,4 +542,4 @@ protected:
     pellora::ScopedMessageSink scope{sink};
 };
 
-}  // namespace numerics_fixture
+}  // namespace pellora::test

@@ -27,6 +27,8 @@
 #include "platform/core/ProfileStore.h"
 #include "resources/StringResources.h"
 
+namespace pellora::test {
+
 // The program's page as a fresh program has it.
 inline void ResetPageState() {
     InstallObjectSections(nullptr);
@@ -105,3 +107,5 @@ private:
     std::unique_ptr<pellora::ScopedMessageSink> scopedSink_;
     std::shared_ptr<pellora::MemoryProfileStore> profile_;
 };
+
+}  // namespace pellora::test

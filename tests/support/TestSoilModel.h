@@ -1,6 +1,8 @@
 #pragma once
-// A small in-memory soil model for the property and integration-point routines, installed for the life of
-// a test, with the solver's string table and a recording message sink.
+// Small in-memory soil models for the property, integration-point and assembly tests, with the solver's
+// string table and a recording message sink. CFakeSoilModel holds what every fake shares (materials,
+// functions, settings, run values, integration-point tables) and reads it as CSoilModel does; the fakes
+// built on it add their elements and nodes (CTestSoilModel here, the fixture model of NumericsFixture.h).
 
 #include <gtest/gtest.h>
 
@@ -17,15 +19,16 @@
 #include "shapes/GaussPoints.h"
 #include "shapes/ShapeFunctions.h"
 
+namespace pellora::test {
+
+// A water-content function: given by its points, or in closed form with no points.
 struct TestWaterContentFunction {
     std::vector<SolverCurvePoint> points;
     WaterContentFunctionView<SolverCurvePoint> header;  // its points pointer is set when read
 };
 
-class CTestSoilModel : public CSoilModel {
+class CFakeSoilModel : public CSoilModel {
 public:
-    std::vector<SoilElement> elements;
-    std::vector<SoilNode> nodes;
     std::map<int, SoilMaterial> materials;
     std::map<int, std::vector<SolverCurvePoint>> conductivity, thermalConductivity, heatCapacity, modifier;
     std::map<int, TestWaterContentFunction> waterContent;
@@ -34,6 +37,48 @@ public:
     GaussPointTables tables;
     bool computing = true;
     std::vector<std::string> lines;
+
+    OwnerId MessageOwner() const override { return 77; }
+    int MaterialCount() const override { return materials.empty() ? 0 : materials.rbegin()->first; }
+    bool ReadMaterial(int number, SoilMaterial& material) const override {
+        auto it = materials.find(number);
+        if (it == materials.end()) return false;
+        material = it->second;
+        return true;
+    }
+    bool ReadFunctionPoints(SoilFunctionKind kind, int number,
+                            std::vector<SolverCurvePoint>& points) const override {
+        const auto& table = kind == SoilFunctionKind::Conductivity          ? conductivity
+                            : kind == SoilFunctionKind::ThermalConductivity ? thermalConductivity
+                            : kind == SoilFunctionKind::HeatCapacity        ? heatCapacity
+                                                                            : modifier;
+        auto it = table.find(number);
+        if (it == table.end()) return false;
+        points = it->second;
+        return true;
+    }
+    bool ReadWaterContentFunction(int number, WaterContentFunctionView<SolverCurvePoint>& function,
+                                  std::vector<SolverCurvePoint>& points) const override {
+        auto it = waterContent.find(number);
+        if (it == waterContent.end()) return false;
+        points = it->second.points;
+        function = it->second.header;
+        function.points = points.data();
+        function.pointCount = static_cast<int>(points.size());
+        return true;
+    }
+    const SoilSettings& Settings() const override { return settings; }
+    SoilRunState& RunState() override { return run; }
+    GaussPointTables& GaussTables() override { return tables; }
+    bool IsComputing() const override { return computing; }
+    void AppendIterationLine(const char* text) override { lines.emplace_back(text); }
+};
+
+// Elements and nodes as plain records.
+class CTestSoilModel : public CFakeSoilModel {
+public:
+    std::vector<SoilElement> elements;
+    std::vector<SoilNode> nodes;
 
     int AddNode(double y, double head = 0.0, double temperature = 0.0) {
         SoilNode n{};
@@ -76,7 +121,6 @@ public:
         }
     }
 
-    OwnerId MessageOwner() const override { return 77; }
     long ElementCount() const override { return static_cast<long>(elements.size()); }
     bool ReadElement(long index, SoilElement& element) const override {
         if (index < 0 || index >= static_cast<long>(elements.size())) return false;
@@ -88,38 +132,6 @@ public:
         node = nodes[static_cast<std::size_t>(number - 1)];
         return true;
     }
-    int MaterialCount() const override { return materials.empty() ? 0 : materials.rbegin()->first; }
-    bool ReadMaterial(int number, SoilMaterial& material) const override {
-        auto it = materials.find(number);
-        if (it == materials.end()) return false;
-        material = it->second;
-        return true;
-    }
-    bool ReadFunctionPoints(SoilFunctionKind kind, int number, std::vector<SolverCurvePoint>& points) const override {
-        const auto& table = kind == SoilFunctionKind::Conductivity          ? conductivity
-                            : kind == SoilFunctionKind::ThermalConductivity ? thermalConductivity
-                            : kind == SoilFunctionKind::HeatCapacity        ? heatCapacity
-                                                                            : modifier;
-        auto it = table.find(number);
-        if (it == table.end()) return false;
-        points = it->second;
-        return true;
-    }
-    bool ReadWaterContentFunction(int number, WaterContentFunctionView<SolverCurvePoint>& function,
-                                  std::vector<SolverCurvePoint>& points) const override {
-        auto it = waterContent.find(number);
-        if (it == waterContent.end()) return false;
-        points = it->second.points;
-        function = it->second.header;
-        function.points = points.data();
-        function.pointCount = static_cast<int>(points.size());
-        return true;
-    }
-    const SoilSettings& Settings() const override { return settings; }
-    SoilRunState& RunState() override { return run; }
-    GaussPointTables& GaussTables() override { return tables; }
-    bool IsComputing() const override { return computing; }
-    void AppendIterationLine(const char* text) override { lines.emplace_back(text); }
 };
 
 // A straight function through two points (its slopes those of the line).
@@ -129,7 +141,9 @@ inline std::vector<SolverCurvePoint> StraightFunction(double x0, double y0, doub
 }
 
 // A function with the same value everywhere.
-inline std::vector<SolverCurvePoint> ConstantFunction(double y) { return {{0.0, y, 0.0}, {1.0, y, 0.0}}; }
+inline std::vector<SolverCurvePoint> ConstantFunction(double y) {
+    return {{0.0, y, 0.0}, {1.0, y, 0.0}};
+}
 
 // A water-content function given by its points: theta falls linearly from thetaS at p = 0 to 0 at
 // p = -emptySuction and stays 0 below.
@@ -165,18 +179,27 @@ protected:
         ASSERT_EQ(AllocateGaussPointState(), 1);
         ASSERT_EQ(AllocatePhaseChangeTables(), 1);
     }
-    double& Water(long e, int block, int i) { return Entry(model.tables.water, model.tables.waterOffsets, e, block, i); }
-    double& Heat(long e, int block, int i) { return Entry(model.tables.heat, model.tables.heatOffsets, e, block, i); }
-    double& Gas(long e, int block, int i) { return Entry(model.tables.gas, model.tables.gasOffsets, e, block, i); }
+    double& Water(long e, int block, int i) {
+        return Entry(model.tables.water, model.tables.waterOffsets, e, block, i);
+    }
+    double& Heat(long e, int block, int i) {
+        return Entry(model.tables.heat, model.tables.heatOffsets, e, block, i);
+    }
+    double& Gas(long e, int block, int i) {
+        return Entry(model.tables.gas, model.tables.gasOffsets, e, block, i);
+    }
 
     CTestSoilModel model;
     std::shared_ptr<pellora::RecordingMessageSink> sink = std::make_shared<pellora::RecordingMessageSink>();
     pellora::ScopedMessageSink scope{sink};
 
 private:
-    double& Entry(pellora::RecordTable<double>& table, pellora::RecordTable<int>& offsets, long e, int block, int i) {
+    double& Entry(pellora::RecordTable<double>& table, pellora::RecordTable<int>& offsets, long e, int block,
+                  int i) {
         int n = model.elements[static_cast<std::size_t>(e)].pointCount;
         return table[static_cast<std::size_t>(GaussEntry(offsets[static_cast<std::size_t>(e)], n, block, i))];
     }
     CSoilModel* previous_ = nullptr;
 };
+
+}  // namespace pellora::test

@@ -1,0 +1,95 @@
+#pragma once
+// The equations the numerics discretise, their unknowns, the time scheme and the units of everything.
+// Stated once here; the assembly (numerics/assembly) and the integration-point terms (numerics/points)
+// say which term of these equations they build.
+//
+// Sign conventions
+//   p  pore-water pressure, positive in compression; a negative p is a suction (psi = -p).
+//   h  total head, h = p / gamma_w + y, y the elevation (the node's y; its z in the plan view).
+//   T  temperature.
+//   c  gas concentration.
+//   Q, Qh, Qg  boundary fluxes (per unit volume in the equations, nodal in the discrete form), positive
+//              into the domain.
+//   The nodes hold h; the equations are written in p, and HeadToPressure / PressureToHead convert.
+//
+// 1. Water, liquid and vapour together, in p (WaterHeatSystem, equation 2n of the n-th node with equations)
+//
+//      m_w dp/dt = div( K grad h ) + div( Dv grad p ) + div( Dt grad T ) + Q
+//
+//    K        hydraulic conductivity tensor (from the material's log10 K function, anisotropy ratio and angle)
+//    m_w      d theta / d p, the slope of the water-content function; R = gamma_w m_w per integration point
+//    Dv       isothermal vapour term: the vapour flux driven by the pressure through the relative humidity
+//             hr = exp(p Mw / (rho_w R (T + 273.3))) (Edlefsen and Anderson 1943; Philip and de Vries 1957)
+//    Dt       thermal vapour term: the vapour flux driven by the temperature through the slope of the
+//             saturation vapour density
+//    With h = p / gamma_w + y the liquid part splits into (K / gamma_w) grad p, the conductivity term, and
+//    K grad y, the gravity term.
+//
+// 2. Heat, in T (WaterHeatSystem, equation 2n + 1)
+//
+//      C dT/dt = div( lambda grad T ) + Lv div( Dv grad p + Dt grad T ) + Qh
+//
+//    lambda   thermal conductivity of the soil with its water and ice
+//    C        volumetric heat capacity, plus the apparent capacity of phase change: while a point freezes
+//             or thaws, Lf x (ice formed) / 1.09 per degree (numerics/points/HeatPointTerms.h)
+//    Lv       latent heat of vaporisation per unit volume of liquid water (VapourLatentHeatOf): the
+//             vapour flux of the water equation carries its latent heat
+//
+// 3. Gas (GasSystem, equation n): one concentration per node with equations, linear and driven by the
+//    water and heat state; not coupled back into them.
+//
+//      (theta_a + H theta_w) dc/dt = div( Dg grad c ) - decay (theta_a + H theta_w) c + Qg
+//
+//    Dg the gas diffusion coefficient, H the water/air partition coefficient, theta_a and theta_w the air
+//    and water contents of the integration point. Its equations are numbered and its system structured
+//    here; nothing assembles it yet.
+//
+// Discretisation (Galerkin, per element; B the 2 x 8 derivatives of the shape functions N, w the point's
+// weight detJ x wr x ws x thickness, times the radius in the axisymmetric view):
+//   Kw = sum w B' (K / gamma_w + Dv) B     conductivity and isothermal vapour   (water rows, p columns)
+//   Gw = sum w B' Ks B                     gravity, on the right-hand side as -Gw y
+//   Vh = sum w B' Dt B                     thermal vapour                       (water rows, T columns)
+//   Sw = sum w R N N'                      water storage, entering as Sw / gamma_w
+//   Kh = sum w B' (lambda + Lv Dt) B       conduction and thermal vapour heat   (heat rows, T columns)
+//   Lv Vw, Vw = sum w B' Dv B              isothermal vapour heat               (heat rows, p columns)
+//   Sh = sum w C N N'                      heat storage
+// Ks is K evaluated as a steady-state analysis evaluates it (at the current pressure); K itself is taken
+// at the step's mean pressure in a time-stepping analysis.
+//
+// Time scheme: theta-weighted steps of increment dt with the weight theta of the step's end
+// (TimeWeightingFactor; 1, fully implicit, on the first step):
+//   (dt theta Kw + Sw / gamma_w) p + dt theta Vh T
+//       = (Sw / gamma_w - dt (1 - theta) Kw) pn - dt (1 - theta) Vh Tn - dt Gw y + dt Qw
+//   dt theta Lv Vw p + (dt theta Kh + Sh) T = (Sh - dt (1 - theta) Kh) Tn - dt (1 - theta) Lv Vw pn + dt Qh
+// pn, Tn at the previous step; Qw, Qh the boundary fluxes weighted (1 - theta) before, theta after. Gravity
+// acts over the whole step whatever the weighting (a column at rest stays at rest). Sw is lumped on
+// elements without mid-side nodes, Sh on every element. Each step is a Picard iteration: the coefficients
+// of an iteration come from the heads and temperatures of the one before, with the change of log10 K
+// between iterations limited.
+//
+// Units by unit system (the first letter of the ANALYSIS line's unit text)
+//
+//   quantity                 "J/s/m/C"          "kJ/day/m/C"        "Btu/hr/ft/F"
+//   length, elevation y      m                  m                   ft
+//   time t, dt               s                  day                 hr
+//   p, psi                   kPa                kPa                 lb/ft2 (psf)
+//   h                        m                  m                   ft
+//   T                        C                  C                   F
+//   gamma_w                  kN/m3 (9.807)      kN/m3 (9.807)       lb/ft3 (62.4)
+//   K                        m/s                m/day               ft/hr
+//   m_w                      1/kPa              1/kPa               1/psf
+//   R = gamma_w m_w          1/m                1/m                 1/ft
+//   Dv                       m2/(s kPa)         m2/(day kPa)        ft2/(hr psf)   (the units of K / gamma_w)
+//   Dt                       m2/(s C)           m2/(day C)          ft2/(hr F)
+//   lambda                   J/(s m C)          kJ/(day m C)        Btu/(hr ft F)
+//   C                        J/(m3 C)           kJ/(m3 C)           Btu/(ft3 F)
+//   Lf (latent heat of       J/m3 (3.34e8)      kJ/m3 (334000)      Btu/ft3 (8975)
+//     fusion, per volume)
+//   Lv (of vaporisation)     J/m3 (2.46e9)      kJ/m3 (2.46e6)      Btu/ft3 (6.60244e4)
+//   psi_max                  kPa (1e6)          kPa (1e6)           psf (2.0885e7)
+//   Q (nodal water flux)     m3/s               m3/day              ft3/hr   (over the element thickness)
+//   Qh (nodal heat flux)     J/s                kJ/day              Btu/hr
+//   Dg                       m2/s               m2/day              ft2/hr
+//   theta, theta_a, theta_w, hr, ice content: volume fractions, no unit; c relative, no unit.
+// The vapour terms are evaluated in kPa and C and converted (NumericsConstants.h); the climate routines
+// keep their own quantities in SI whatever the unit system.
