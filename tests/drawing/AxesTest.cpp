@@ -11,6 +11,8 @@
 #include "drawing/Axes.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 TEST(ChooseAxisIncrement, PicksTheRoundIncrementThatWidensTheRangeLeast) {

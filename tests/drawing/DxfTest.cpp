@@ -24,6 +24,8 @@
 #include "platform/core/RecordingDeviceContext.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 struct Group {

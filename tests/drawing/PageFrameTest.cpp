@@ -9,6 +9,8 @@
 #include "platform/core/RecordingDeviceContext.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using pellora::DrawCall;

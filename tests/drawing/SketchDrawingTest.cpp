@@ -14,6 +14,8 @@
 #include "platform/core/RecordingDeviceContext.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using pellora::DrawCall;

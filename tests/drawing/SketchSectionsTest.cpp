@@ -12,6 +12,8 @@
 #include "framework/CurrentDataFile.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class SketchSections : public PageFixture {

@@ -14,6 +14,8 @@
 #include "platform/qt/DrawingTargets.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 using pellora::DrawCallKind;

@@ -12,6 +12,8 @@
 #include "platform_qt/ChartImageProbe.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class PageViewTest : public PageFixture {
@@ -48,15 +50,15 @@ TEST_F(PageViewTest, ThePageIsCentredAndOutlinedWithItsShadow) {
     const QPoint upperRight =
         view_->ViewToClient(PagePoint{m.scrollX + m.pageWidth, m.scrollY + m.pageHeight});
     EXPECT_NEAR(lowerLeft.x(), view_->viewport()->width() - upperRight.x(), 2);
-    EXPECT_GE(chart_probe::ColourAround(image, QPointF(lowerLeft.x(), (lowerLeft.y() + upperRight.y()) / 2.0),
-                                        Qt::black, 1),
+    EXPECT_GE(pellora::test::ColourAround(
+                  image, QPointF(lowerLeft.x(), (lowerLeft.y() + upperRight.y()) / 2.0), Qt::black, 1),
               1);
-    EXPECT_TRUE(chart_probe::IsWhite(image.pixel((lowerLeft + upperRight) / 2)));
-    EXPECT_TRUE(chart_probe::IsWhite(image.pixel(lowerLeft.x() - 10, lowerLeft.y() - 10)));
+    EXPECT_TRUE(pellora::test::IsWhite(image.pixel((lowerLeft + upperRight) / 2)));
+    EXPECT_TRUE(pellora::test::IsWhite(image.pixel(lowerLeft.x() - 10, lowerLeft.y() - 10)));
     // The shadow: black just right of the page's right edge, below its top.
     const QPoint shadow =
         view_->ViewToClient(PagePoint{m.scrollX + m.pageWidth + 10, m.scrollY + m.pageHeight / 2});
-    EXPECT_TRUE(chart_probe::IsDark(image.pixel(shadow)));
+    EXPECT_TRUE(pellora::test::IsDark(image.pixel(shadow)));
     EXPECT_EQ(m.pickRadius, PageView::kPickRadius);
     EXPECT_FALSE(view_->verticalScrollBar()->isEnabled());
 }
@@ -125,7 +127,7 @@ TEST_F(PageViewTest, FeedbackDrawnTwiceIsGoneAndThePageUnderItStays) {
     EXPECT_EQ(view_->OverlayFigures().Figures().size(), 1u);
     QImage shown = Grab();
     // The outline inverts the white page: black on its edge, the inside untouched.
-    EXPECT_TRUE(chart_probe::IsDark(shown.pixel(view_->ViewToClient(PagePoint{a.x, (a.y + b.y) / 2}))));
+    EXPECT_TRUE(pellora::test::IsDark(shown.pixel(view_->ViewToClient(PagePoint{a.x, (a.y + b.y) / 2}))));
     EXPECT_EQ(shown.pixel(250, 230), before.pixel(250, 230));
     EXPECT_EQ(view_->PageImage(), before);
     rubberBand();

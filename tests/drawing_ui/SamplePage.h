@@ -108,7 +108,7 @@ inline void Draw(pellora::DeviceContext& dc) {
 // Checks the pixels of the filled figures of an image of the page: the brushes, the circle, the pie,
 // the triangle and the filled markers.
 inline void CheckFills(const QImage& image, const std::function<QPoint(PagePoint)>& toPixel) {
-    using chart_probe::ColourAround;
+    using pellora::test::ColourAround;
     ASSERT_FALSE(image.isNull());
     const auto at = [&](int x, int y) { return QPointF(toPixel(PagePoint{x, y})); };
     for (int i = 0; i < kDrawingColourCount; ++i) {
@@ -129,7 +129,7 @@ inline void CheckFills(const QImage& image, const std::function<QPoint(PagePoint
 // Checks every pixel check of the page: the fills, and the lines of each pen, the hatches, the arc,
 // the outlined markers and the texts.
 inline void Check(const QImage& image, const std::function<QPoint(PagePoint)>& toPixel) {
-    using chart_probe::ColourAround;
+    using pellora::test::ColourAround;
     CheckFills(image, toPixel);
     const auto at = [&](int x, int y) { return QPointF(toPixel(PagePoint{x, y})); };
     for (int i = 0; i < kDrawingPenCount; ++i) {
@@ -141,7 +141,7 @@ inline void Check(const QImage& image, const std::function<QPoint(PagePoint)>& t
         int inked = 0, row = from.y();
         for (int dy = -1; dy <= 1 && inked == 0; ++dy)
             for (int x = from.x(); x <= to.x(); ++x)
-                if (chart_probe::Near(image.pixel(x, row + dy), colour, 60)) ++inked;
+                if (pellora::test::Near(image.pixel(x, row + dy), colour, 60)) ++inked;
         const int length = to.x() - from.x() + 1;
         if (pen.style == PenStyle::Solid)
             EXPECT_GT(inked, length * 9 / 10) << "pen " << i;
@@ -152,8 +152,9 @@ inline void Check(const QImage& image, const std::function<QPoint(PagePoint)>& t
         const QRect square = QRect(toPixel(PagePoint{1000 + h * 100 + 10, 1640}),
                                    toPixel(PagePoint{1000 + h * 100 + 70, 1580}));
         const int blue =
-            chart_probe::Count(image, square, [](QRgb p) { return chart_probe::Near(p, Qt::blue, 60); });
-        const int white = chart_probe::Count(image, square, [](QRgb p) { return chart_probe::IsWhite(p); });
+            pellora::test::Count(image, square, [](QRgb p) { return pellora::test::Near(p, Qt::blue, 60); });
+        const int white =
+            pellora::test::Count(image, square, [](QRgb p) { return pellora::test::IsWhite(p); });
         EXPECT_GT(blue, 0) << "hatch " << h;
         EXPECT_GT(white, blue) << "hatch " << h;  // lines on the background that shows through
     }
@@ -166,9 +167,9 @@ inline void Check(const QImage& image, const std::function<QPoint(PagePoint)>& t
     EXPECT_GE(ColourAround(image, at(MarkerX(2) - kMarkerHalfSize, kMarkerY), Qt::red, 2), 1);
     // Text: ink above the upward text's reference point, and right of the level one's.
     const QRect up(toPixel(PagePoint{2640, 1000}), toPixel(PagePoint{2780, 200}));
-    EXPECT_GT(chart_probe::Count(image, up, [](QRgb p) { return chart_probe::IsDark(p); }), 50);
+    EXPECT_GT(pellora::test::Count(image, up, [](QRgb p) { return pellora::test::IsDark(p); }), 50);
     const QRect level(toPixel(PagePoint{1000, 960}), toPixel(PagePoint{1500, 900}));
-    EXPECT_GT(chart_probe::Count(image, level, [](QRgb p) { return chart_probe::IsDark(p); }), 50);
+    EXPECT_GT(pellora::test::Count(image, level, [](QRgb p) { return pellora::test::IsDark(p); }), 50);
 }
 
 }  // namespace sample_page

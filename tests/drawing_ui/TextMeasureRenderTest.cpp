@@ -13,6 +13,8 @@
 #include "platform_qt/ChartImageProbe.h"
 #include "support/PageTestSupport.h"
 
+using namespace pellora::test;
+
 namespace {
 
 class TextMeasureRender : public PageFixture {};
@@ -69,7 +71,7 @@ TEST_F(TextMeasureRender, TheMeasuredBoxHoldsTheDrawnText) {
         const int left = horizontal ? p.x - r : p.x - e.cx, bottom = horizontal ? p.y : p.y - r;
         const QRect box(QPoint(left - area.topLeft.x, area.topLeft.y - (bottom + e.cy)),
                         QPoint(left + e.cx - area.topLeft.x, area.topLeft.y - bottom));
-        const QRect ink = chart_probe::InkBounds(image, image.rect());
+        const QRect ink = pellora::test::InkBounds(image, image.rect());
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(ink))
             << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " ink "
