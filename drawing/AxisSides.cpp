@@ -292,25 +292,24 @@ int BuildAxisSide(const SideFrame& f, AxisSideSpec& s, AxisSideSegments& ids, do
             f.Line(pz, f.c1, pz, f.c0);
             zeroDrawn = true;
         }
+        // The first time the values cross a tick limit the limit gets its own tick, unless a step
+        // lies near it; the step that crossed it follows.
         const bool inTicks = s.tickLow <= v && v <= s.tickHigh;
-        if (!lowCrossed && std::fabs(v - s.tickLow) < std::fabs(step) && ((step > 0.0) == inTicks)) {
-            lowCrossed = true;
-            double q = (s.tickLow - s.start) * k + f.a0;
-            if (reversed) q = 2.0 * f.a0 - q;
+        auto atLimit = [&](bool& crossed, double limit, double endValue, double endPosition,
+                           bool insideWhenForward) {
+            if (crossed || std::fabs(v - limit) >= std::fabs(step) ||
+                ((step > 0.0) == inTicks) != insideWhenForward)
+                return;
+            crossed = true;
+            double q = (limit - endValue) * k + endPosition;
+            if (reversed) q = 2.0 * endPosition - q;
             if (std::trunc(std::fabs(p - q)) > kLimitPositionGap) {
                 pending = p;
                 p = q;
             }
-        }
-        if (!highCrossed && std::fabs(v - s.tickHigh) < std::fabs(step) && ((step > 0.0) != inTicks)) {
-            highCrossed = true;
-            double q = (s.tickHigh - s.end) * k + f.a1;
-            if (reversed) q = 2.0 * f.a1 - q;
-            if (std::trunc(std::fabs(p - q)) > kLimitPositionGap) {
-                pending = p;
-                p = q;
-            }
-        }
+        };
+        atLimit(lowCrossed, s.tickLow, s.start, f.a0, true);
+        atLimit(highCrossed, s.tickHigh, s.end, f.a1, false);
         v = valueAt(p);
         if (within(v, s.tickLow, s.tickHigh)) {
             if (lineStarted) f.Line(lineFrom, f.axisAt, p, f.axisAt);

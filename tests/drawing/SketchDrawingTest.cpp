@@ -149,16 +149,20 @@ protected:
     static PagePoint At(float x, float y) { return WorldToPage(x, y, 1); }
     static pellora::PageRect Everywhere() { return pellora::PageRect{-100000, 100000, 100000, -100000}; }
     static SketchObjects& Objects() { return TheSketchObjects(); }
+    static SketchText NumberedText(float x, float y, const char* lines) {
+        SketchText text;
+        text.number = static_cast<int>(Objects().texts.size()) + 1;
+        text.x = x;
+        text.y = y;
+        text.size = 10.0f;
+        text.text = lines;
+        return text;
+    }
 };
 
 TEST_F(SketchDrawing, TextsLinesCirclesAndArcsAreDrawnInTurnWithTheirPensAndMarks) {
     SketchObjects& o = Objects();
-    SketchText text;
-    text.number = 1;
-    text.x = 1.0f;
-    text.y = 2.0f;
-    text.size = 10.0f;
-    text.text = "Top\r\nBottom";
+    const SketchText text = NumberedText(1.0f, 2.0f, "Top\r\nBottom");
     o.texts.push_back(text);
     SketchText unseen = text;  // a size of 0 points is not drawn
     unseen.number = 2;
@@ -238,13 +242,7 @@ TEST_F(SketchDrawing, TheOtherProgramsObjectsShowUnderTheirOptionAndGreyWhileObj
 }
 
 TEST_F(SketchDrawing, TheDxfOfATextPutsItsFirstLineHighest) {
-    SketchText text;
-    text.number = 1;
-    text.x = 10.0f;
-    text.y = 20.0f;
-    text.size = 10.0f;
-    text.text = "A\r\nB\r\nC";
-    Objects().texts.push_back(text);
+    Objects().texts.push_back(NumberedText(10.0f, 20.0f, "A\r\nB\r\nC"));
     RecordingDeviceContext measuring(96.0 / 254.0);
     DxfOutput out;
     WriteSketchObjectsDxf(&out, measuring);
