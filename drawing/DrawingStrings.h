@@ -5,6 +5,7 @@ enum DrawingStringId : int {
     kStringElementPrefix = 485,  // "Element "
     kStringUntitled = 1049,      // "(untitled)"
     kStringProductTag = 1571,    // "PELLORA", the page file's FILEINFO tag
+    kStringObjectsLayer = 1696,  // "PELLORA Objects", the model drawing's entry in the picture list
     // The labels of the project-label items: 1797 + the item.
     kStringProjectIdLabelBase = 1797,
     kStringLabelDescription = 1798,

@@ -3,17 +3,15 @@
 // (CIRCLE), arcs (ARC), pictures (IMAGE) and custom strings (CUSTSTRINGS). The page-file reader hands
 // every line it does not take itself to the program's object sections, which read the rest of a
 // section from the same lines; the writer has them write their sections after the header sections.
-//
-// Until the sketch objects have their own tables, KeptObjectSections reads past the sketch sections
-// by their layout and keeps their lines as they are, so a file read and written again loses nothing;
-// the custom strings are read into CCustomStrings.
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "drawing/CustomStrings.h"
 #include "drawing/PageFileModes.h"
+#include "drawing/PageSettings.h"
+#include "drawing/SketchObjects.h"
 
 class DataFileLineSource;
 
@@ -21,8 +19,10 @@ class PageFileObjectSections {
 public:
     virtual ~PageFileObjectSections() = default;
 
-    // A read of a file begins. What the read changes is put back by EndRead(false).
-    virtual void BeginRead(PageFileReadMode mode, ObjectOwner owner) = 0;
+    // A read of a file begins; the axes it reads go to `settings` (the settings the read fills),
+    // whose page font is the starting font of the texts it reads. What the read changes is put back
+    // by EndRead(false).
+    virtual void BeginRead(PageFileReadMode mode, ObjectOwner owner, PageSettings& settings) = 0;
     // A line the header reader did not take: when it opens an object section, the section's remaining
     // lines are read from `lines`. Any other line is passed over. Returns 1; 0 with the fault
     // recorded in `lines` when the section is cut short or malformed.
@@ -30,39 +30,45 @@ public:
                             float version, ObjectOwner owner) = 0;
     // The read has ended: keep what it read, or put back what there was before it.
     virtual void EndRead(bool succeeded) = 0;
-    // Empties the sketch objects (not the custom strings) before a file's objects are read again.
-    virtual int ResetObjects() = 0;
-    // Writes this program's object sections in file order, AXIS to CUSTSTRINGS. Returns 1; 0 when a
-    // line cannot be written.
-    virtual int WriteSections(int file) = 0;
+    // Empties the sketch objects and the pictures (not the custom strings) and clears the axes of
+    // `settings`. Returns 1.
+    virtual int ResetObjects(PageSettings& settings) = 0;
+    // Writes this program's object sections in file order, AXIS to CUSTSTRINGS, the axes from
+    // `settings`. Returns 1; 0 when a line cannot be written.
+    virtual int WriteSections(int file, const PageSettings& settings) = 0;
 };
 
-class KeptObjectSections : public PageFileObjectSections {
+// The object sections of a set of sketch objects and custom strings.
+//   - A section of texts, lines, circles or arcs replaces the table of its kind, or in the append
+//     modes adds to it; the objects read take the read's owner and are numbered by their place.
+//   - AXIS replaces the axes, except in the append modes while the axes show a side.
+//   - IMAGE adds its pictures. In the append modes they go behind everything, in the file's order;
+//     otherwise they keep their place around the objects layer as the file gives it.
+// A count or value out of range, a text kind other than plain and project label, or a picture of a
+// kind that cannot be loaded fails the read at its line.
+class SketchObjectSections : public PageFileObjectSections {
 public:
-    explicit KeptObjectSections(CCustomStrings& strings) : strings_(strings) {}
+    SketchObjectSections(SketchObjects& objects, CCustomStrings& strings)
+        : objects_(objects), strings_(strings) {}
 
-    void BeginRead(PageFileReadMode mode, ObjectOwner owner) override;
+    void BeginRead(PageFileReadMode mode, ObjectOwner owner, PageSettings& settings) override;
     int ReadSection(DataFileLineSource& lines, const std::string& line, PageFileReadMode mode, float version,
                     ObjectOwner owner) override;
     void EndRead(bool succeeded) override;
-    int ResetObjects() override;
-    int WriteSections(int file) override;
-
-    struct Section {
-        int order;                       // place in the file: AXIS 0 .. IMAGE 5
-        std::vector<std::string> lines;  // the keyword line first
-    };
-    const std::vector<Section>& Sections() const { return sections_; }
+    int ResetObjects(PageSettings& settings) override;
+    int WriteSections(int file, const PageSettings& settings) override;
 
 private:
+    SketchObjects& objects_;
     CCustomStrings& strings_;
-    std::vector<Section> sections_;  // the program's own sections, in file order
+    PageSettings* settings_ = nullptr;  // while a file is read
     // While a file is read: what to put back if it fails.
-    std::vector<Section> sectionsBefore_;
+    std::unique_ptr<SketchObjects> objectsBefore_;
     std::unique_ptr<CCustomStrings> stringsBefore_;
+    std::optional<AxesDisplay> axesBefore_;
 };
 
-// The program's object sections: those installed, or the kept sections of the program's custom
-// strings until sketch-object tables are installed.
+// The program's object sections: those installed, or the sections of the program's sketch objects
+// and custom strings.
 PageFileObjectSections& TheObjectSections();
 void InstallObjectSections(std::shared_ptr<PageFileObjectSections> sections);

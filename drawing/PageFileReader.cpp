@@ -290,10 +290,13 @@ int ReadPageFileSettings(int file, PageFileReadMode mode, PageSettings& settings
     PageFileReader reader(lines, mode, read);
     // A read without objects still reads past their sections, so that no line of a text is taken
     // for a keyword.
+    SketchObjects unusedObjects;
     CCustomStrings unusedStrings;
-    KeptObjectSections skipped(unusedStrings);
-    PageFileObjectSections& sections = mode == PageFileReadMode::SettingsWithoutView ? skipped : objects;
-    objects.BeginRead(mode, owner);
+    PageSettings unusedSettings = read;
+    SketchObjectSections skipped(unusedObjects, unusedStrings);
+    const bool takesObjects = mode != PageFileReadMode::SettingsWithoutView;
+    PageFileObjectSections& sections = takesObjects ? objects : skipped;
+    sections.BeginRead(mode, owner, takesObjects ? read : unusedSettings);
     float version = kVersionWithoutFileInfo;
     const bool ok = ForEachLine(lines, [&](std::string& line) {
         TrimLeft(line);
@@ -303,7 +306,7 @@ int ReadPageFileSettings(int file, PageFileReadMode mode, PageSettings& settings
         if (!reader.ReadHeaderSection(line, version, taken)) return false;
         return taken || sections.ReadSection(lines, line, mode, version, owner) != 0;
     });
-    objects.EndRead(ok);
+    sections.EndRead(ok);
     if (!ok) {
         lines.ShowFailure(MainWindowOwner());
         return 0;
@@ -316,14 +319,14 @@ int ReadPageFileSettings(int file, PageFileReadMode mode) {
     return ReadPageFileSettings(file, mode, ThePageSettings(), TheObjectSections());
 }
 
-int ReadSketchObjectsFile(int file, PageFileReadMode mode, ObjectOwner owner,
+int ReadSketchObjectsFile(int file, PageFileReadMode mode, ObjectOwner owner, PageSettings& settings,
                           PageFileObjectSections& objects) {
     if (file < 0) {
         ReadLine(file, "clearbuf");
         return 0;
     }
     DataFileLineSource lines(file);
-    objects.BeginRead(mode, owner);
+    objects.BeginRead(mode, owner, settings);
     float version = kVersionWithoutFileInfo;
     const bool ok = ForEachLine(lines, [&](std::string& line) {
         if (StartsWith(line, "FILEINFO")) return ReadVersion(lines, line, version);
@@ -367,17 +370,18 @@ int ReloadSketchObjects(const std::string& dataFilePath) {
         if (contour >= 0) ::close(contour);
     };
     PageFileObjectSections& objects = TheObjectSections();
-    if (!objects.ResetObjects()) {
+    PageSettings& settings = ThePageSettings();
+    if (!objects.ResetObjects(settings)) {
         closeFiles();
         return 0;
     }
     const PageHooks& hooks = ThePageHooks();
-    if (!ReadSketchObjectsFile(page, PageFileReadMode::Full, ObjectOwner::Define, objects)) {
+    if (!ReadSketchObjectsFile(page, PageFileReadMode::Full, ObjectOwner::Define, settings, objects)) {
         ShowFormattedMessage(MainWindowOwner(), kStringErrorReadingSketchData, pagePath.c_str());
     } else if (contour < 0) {
         if (hooks.rebuildAxes) hooks.rebuildAxes();
     } else if (!ReadSketchObjectsFile(contour, PageFileReadMode::PageAndObjectsAppend, ObjectOwner::Contour,
-                                      objects)) {
+                                      settings, objects)) {
         ShowFormattedMessage(MainWindowOwner(), kStringErrorReadingSketchData, contourPath.c_str());
     } else if (hooks.rebuildAxes) {
         hooks.rebuildAxes();

@@ -33,10 +33,10 @@ int ReadPageFileSettings(int file, PageFileReadMode mode, PageSettings& settings
 // The program's page settings and object sections.
 int ReadPageFileSettings(int file, PageFileReadMode mode);
 
-// Reads only FILEINFO and the object sections of an open file, whatever the mode, as `owner`'s.
-// Returns 1 at the end of the file; 0 on failure (after its message) or for a file of -1. The line
-// reader is reset at the end either way.
-int ReadSketchObjectsFile(int file, PageFileReadMode mode, ObjectOwner owner,
+// Reads only FILEINFO and the object sections of an open file, whatever the mode, as `owner`'s; the
+// axes go to `settings`. Returns 1 at the end of the file; 0 on failure (after its message, with the
+// objects and axes as they were) or for a file of -1. The line reader is reset at the end either way.
+int ReadSketchObjectsFile(int file, PageFileReadMode mode, ObjectOwner owner, PageSettings& settings,
                           PageFileObjectSections& objects);
 
 // Reads only the PAGE and ENGINEERING sections of a sibling product's page file into `settings` (any

@@ -62,7 +62,7 @@ private:
 int WritePageFile(int file, const PageSettings& settings, PageFileObjectSections& objects) {
     PageFileWriter writer(file, settings);
     if (!writer.WriteHeader()) return 0;
-    if (!objects.WriteSections(file)) return 0;
+    if (!objects.WriteSections(file, settings)) return 0;
     return writer.WriteCustomColours() ? 1 : 0;
 }
 

@@ -13,5 +13,7 @@ struct PageHooks {
     std::function<void()> rebuildAxes;
     // Redraws the whole view.
     std::function<void()> invalidateView;
+    // Whether the Modify Objects tool runs: the other program's objects are then drawn grey.
+    std::function<bool()> modifyObjectsActive;
 };
 PageHooks& ThePageHooks();

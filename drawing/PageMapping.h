@@ -10,13 +10,11 @@
 #include <memory>
 
 #include "framework/EngineeringUnits.h"
+#include "platform/core/DeviceContext.h"
 
 struct PageSettings;
 
-struct PagePoint {
-    std::int32_t x;
-    std::int32_t y;
-};
+using pellora::PagePoint;
 
 // Derived from the page setup, the engineering scale and the zoom by UpdatePageMapping; the zoom and
 // the scroll origin are also set by the zoom and scroll commands and the page file.

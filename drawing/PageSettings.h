@@ -10,8 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/PageFileModes.h"
 #include "drawing/PageMapping.h"
 #include "framework/EngineeringUnits.h"
+#include "platform/core/Colour.h"
+#include "platform/core/LogFont.h"
 
 // The printed page: its unit (Millimetres or Inches, no other), its size, and where the model's point
 // (0, 0) lies on it, measured from the page's lower-left corner; all in the page unit.
@@ -81,24 +84,7 @@ struct GridSettings {
     float spacingY = 1.0f;
 };
 
-// A font as the drawing code selects it: the 60-byte logical-font record of the device context.
-struct LogFont {
-    std::int32_t height;
-    std::int32_t width;
-    std::int32_t escapement;   // tenths of a degree
-    std::int32_t orientation;  // tenths of a degree
-    std::int32_t weight;
-    std::uint8_t italic;
-    std::uint8_t underline;
-    std::uint8_t strikeOut;
-    std::uint8_t charSet;
-    std::uint8_t outPrecision;
-    std::uint8_t clipPrecision;
-    std::uint8_t quality;
-    std::uint8_t pitchAndFamily;
-    char faceName[32];  // at most 31 bytes and the terminator
-};
-static_assert(sizeof(LogFont) == 60, "the font record keeps its size");
+using pellora::LogFont;
 
 // Sets the face name, cut to what the field holds without splitting a character; the rest of the
 // field is zero.
@@ -116,7 +102,9 @@ struct PageFont {
     float axesSize = 0.0f;
 };
 
-// The display settings of the sketch axes that the page defaults, the profile and the page file carry.
+// The sketch axes: which sides and numbers are shown, the titles, and the box they are drawn around,
+// which is also the range of values they show (model units). The page defaults, the profile and the
+// page file's AXIS section carry them; the axes code turns them into display segments.
 struct AxesDisplay {
     int left = 0;
     int right = 0;
@@ -131,6 +119,9 @@ struct AxesDisplay {
     double xMaximum = 0.0;
     double yMaximum = 0.0;
     double yMinimum = 0.0;
+    ObjectOwner owner = ObjectOwner::Define;  // Contour: read from the results program's file
+    int defined = 1;
+    int selected = 0;  // picked by Modify Objects
 };
 constexpr std::size_t kAxisTitleLength = 275;
 
@@ -138,20 +129,10 @@ constexpr std::size_t kAxisTitleLength = 275;
 constexpr int kCustomColourCount = 16;
 using CustomColours = std::array<std::uint32_t, kCustomColourCount>;
 
-constexpr std::uint32_t PaletteRgb(int red, int green, int blue) {
-    return 0x02000000u | static_cast<std::uint32_t>(static_cast<std::uint8_t>(red)) |
-           static_cast<std::uint32_t>(static_cast<std::uint8_t>(green)) << 8 |
-           static_cast<std::uint32_t>(static_cast<std::uint8_t>(blue)) << 16;
-}
-constexpr int RedOf(std::uint32_t colour) {
-    return static_cast<int>(colour & 0xFF);
-}
-constexpr int GreenOf(std::uint32_t colour) {
-    return static_cast<int>((colour >> 8) & 0xFF);
-}
-constexpr int BlueOf(std::uint32_t colour) {
-    return static_cast<int>((colour >> 16) & 0xFF);
-}
+using pellora::BlueOf;
+using pellora::GreenOf;
+using pellora::PaletteRgb;
+using pellora::RedOf;
 
 struct PageSettings {
     PageSetup page;

@@ -70,7 +70,7 @@ void ConnectPageSettingsToModel() {
     hooks.setUnitSystem = [](int unitSystem) { ThePageSettings().scale.unitSystem = unitSystem; };
     hooks.releaseEditorState = [] {
         TheCustomStrings().RemoveAll();
-        TheObjectSections().ResetObjects();
+        TheObjectSections().ResetObjects(ThePageSettings());
     };
     ThePageHooks().mappingUpdated = [](const PageMapping& mapping) {
         PageCoincidenceTolerances() = CoincidenceTolerances{mapping.toleranceX, mapping.toleranceY};

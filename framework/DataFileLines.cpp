@@ -25,6 +25,7 @@ enum DataFileFaultStringId : int {
     kStringFaultUnknownUnit = 9506,
     kStringFaultNoSection = 9507,
     kStringFaultUnknownUnitKeyword = 9509,
+    kStringFaultUnknownPictureKind = 9510,
 };
 
 // Control characters other than blanks and a DOS end-of-file mark do not occur in a text file.
@@ -52,6 +53,8 @@ int ReasonId(DataFileFault fault) {
             return kStringFaultNoSection;
         case DataFileFault::UnknownUnitKeyword:
             return kStringFaultUnknownUnitKeyword;
+        case DataFileFault::UnknownPictureKind:
+            return kStringFaultUnknownPictureKind;
         case DataFileFault::None:
         case DataFileFault::Reported:
             break;

@@ -13,15 +13,16 @@
 // Why a read failed.
 enum class DataFileFault {
     None,
-    Reported,          // a message has been shown already (a read error, memory)
-    Truncated,         // the file ends before the section is complete
-    BadValue,          // a value is missing, or text stands where a number belongs
-    OutOfRange,        // a number outside what its field can hold
-    NumberAboveCount,  // a record number greater than the count of its section
-    NotText,           // control characters: not a text file
-    UnknownUnit,       // a unit-system text (ANALYSIS line, page file) is none of the three
-    NoSection,         // lines, but not one keyword of the file kind
+    Reported,            // a message has been shown already (a read error, memory)
+    Truncated,           // the file ends before the section is complete
+    BadValue,            // a value is missing, or text stands where a number belongs
+    OutOfRange,          // a number outside what its field can hold
+    NumberAboveCount,    // a record number greater than the count of its section
+    NotText,             // control characters: not a text file
+    UnknownUnit,         // a unit-system text (ANALYSIS line, page file) is none of the three
+    NoSection,           // lines, but not one keyword of the file kind
     UnknownUnitKeyword,  // a unit keyword ("M", "FT", "IN" ...) that the line cannot hold
+    UnknownPictureKind,  // a picture file that is none of the kinds a page can show
 };
 
 class DataFileLineSource {

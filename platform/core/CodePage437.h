@@ -1,6 +1,7 @@
 #pragma once
 // Text inside the programs is UTF-8; the programs' text files are in code page 437.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,12 @@ std::string Utf8ToCp437(std::string_view utf8);
 
 // Converts code page 437 bytes to UTF-8. Bytes below 0x80 are kept as they are.
 std::string Cp437ToUtf8(std::string_view cp437);
+
+// Decodes the UTF-8 character at `index` and moves `index` past it. A byte that starts no complete,
+// valid sequence gives itself as the code point, moves one byte on and returns false.
+bool DecodeUtf8Char(std::string_view text, std::size_t& index, char32_t& codePoint);
+
+// The code points of a UTF-8 text, a malformed byte standing for itself.
+std::u32string DecodeUtf8(std::string_view text);
 
 }  // namespace pellora

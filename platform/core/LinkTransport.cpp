@@ -143,7 +143,8 @@ LinkSendResult SendLinkMessage(LinkEndpointId to, const LinkMessage& message) {
         for (std::size_t i = ownFrom; i < fds.size(); ++i) ownWaiting |= fds[i].revents != 0;
         if (ownWaiting) {
             DispatchSentMessagesOfThisThread();
-            lastSign = Clock::now();  // time spent in this thread's own handlers is not the receiver's silence
+            lastSign =
+                Clock::now();  // time spent in this thread's own handlers is not the receiver's silence
         }
     }
     link::CloseDescriptor(pingFd);

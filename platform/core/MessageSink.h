@@ -76,9 +76,9 @@ class RecordingMessageSink : public MessageSink {
 public:
     int Show(const MessageBoxRequest& request) override;
 
-    void Answer(int result);                    // queue one scripted answer
+    void Answer(int result);  // queue one scripted answer
     std::vector<MessageBoxRequest> Shown() const;
-    std::vector<std::string> Texts() const;     // the texts shown, in order
+    std::vector<std::string> Texts() const;  // the texts shown, in order
     std::size_t Count() const;
     void Clear();
 
@@ -96,7 +96,8 @@ std::shared_ptr<MessageSink> InstallMessageSink(std::shared_ptr<MessageSink> sin
 // Installs a sink for the lifetime of a scope and restores the previous one afterwards.
 class ScopedMessageSink {
 public:
-    explicit ScopedMessageSink(std::shared_ptr<MessageSink> sink) : previous_(InstallMessageSink(std::move(sink))) {}
+    explicit ScopedMessageSink(std::shared_ptr<MessageSink> sink)
+        : previous_(InstallMessageSink(std::move(sink))) {}
     ~ScopedMessageSink() { InstallMessageSink(previous_); }
     ScopedMessageSink(const ScopedMessageSink&) = delete;
     ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;

@@ -7,7 +7,9 @@
 namespace pellora {
 
 namespace {
-std::string Slot(const std::string& section, const std::string& key) { return section + '\n' + key; }
+std::string Slot(const std::string& section, const std::string& key) {
+    return section + '\n' + key;
+}
 }  // namespace
 
 int MemoryProfileStore::GetInt(const std::string& section, const std::string& key, int defaultValue) {
@@ -32,7 +34,8 @@ std::string MemoryProfileStore::GetString(const std::string& section, const std:
     return it == values_.end() ? defaultValue : it->second;
 }
 
-bool MemoryProfileStore::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+bool MemoryProfileStore::WriteString(const std::string& section, const std::string& key,
+                                     const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     values_[Slot(section, key)] = value;
     return true;

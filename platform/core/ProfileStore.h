@@ -17,9 +17,11 @@ public:
     virtual bool WriteInt(const std::string& section, const std::string& key, int value) = 0;
     virtual std::string GetString(const std::string& section, const std::string& key,
                                   const std::string& defaultValue) = 0;
-    virtual bool WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
+    virtual bool WriteString(const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
     // Binary values (window placement, bar state); false when the key is missing.
-    virtual bool GetBinary(const std::string& section, const std::string& key, std::vector<unsigned char>& value) = 0;
+    virtual bool GetBinary(const std::string& section, const std::string& key,
+                           std::vector<unsigned char>& value) = 0;
     virtual bool WriteBinary(const std::string& section, const std::string& key,
                              const std::vector<unsigned char>& value) = 0;
 };
@@ -31,7 +33,8 @@ public:
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultValue) override;
     bool WriteString(const std::string& section, const std::string& key, const std::string& value) override;
-    bool GetBinary(const std::string& section, const std::string& key, std::vector<unsigned char>& value) override;
+    bool GetBinary(const std::string& section, const std::string& key,
+                   std::vector<unsigned char>& value) override;
     bool WriteBinary(const std::string& section, const std::string& key,
                      const std::vector<unsigned char>& value) override;
 

@@ -47,7 +47,8 @@ public:
     void Resize(std::size_t capacity) {
         std::size_t old = records_.size();
         records_.resize(capacity);
-        if (capacity > old) std::memset(static_cast<void*>(records_.data() + old), 0, (capacity - old) * sizeof(T));
+        if (capacity > old)
+            std::memset(static_cast<void*>(records_.data() + old), 0, (capacity - old) * sizeof(T));
         if (count_ > capacity) count_ = capacity;
     }
     // Grows (never shrinks) so that at least `capacity` records exist.
@@ -59,7 +60,8 @@ public:
 
     // Zero-fills every record and keeps the capacity.
     void Clear() {
-        if (!records_.empty()) std::memset(static_cast<void*>(records_.data()), 0, records_.size() * sizeof(T));
+        if (!records_.empty())
+            std::memset(static_cast<void*>(records_.data()), 0, records_.size() * sizeof(T));
         count_ = 0;
     }
     // Releases the block entirely.
@@ -77,10 +79,12 @@ public:
 
     // Record numbers are 1-based: record n lives at index n - 1.
     T* ByNumber(long number) {
-        return number >= 1 && static_cast<std::size_t>(number) <= records_.size() ? &records_[number - 1] : nullptr;
+        return number >= 1 && static_cast<std::size_t>(number) <= records_.size() ? &records_[number - 1]
+                                                                                  : nullptr;
     }
     const T* ByNumber(long number) const {
-        return number >= 1 && static_cast<std::size_t>(number) <= records_.size() ? &records_[number - 1] : nullptr;
+        return number >= 1 && static_cast<std::size_t>(number) <= records_.size() ? &records_[number - 1]
+                                                                                  : nullptr;
     }
 
     T* Data() { return records_.data(); }

@@ -59,7 +59,7 @@ TEST_F(PageFile, WrittenReadAndWrittenAgainGivesTheSameBytes) {
     ASSERT_EQ(ReadPageFile(first), 1);
     EXPECT_EQ(WriteToBytes(), first);
 
-    // From a file with sketch sections, which are kept as they were read.
+    // From a file with every object section: read into the sketch objects and written back alike.
     ResetPageState();
     const std::string every = Fixture("every-section.qn2");
     ASSERT_EQ(ReadPageFile(every), 1);
@@ -71,18 +71,18 @@ TEST_F(PageFile, WrittenReadAndWrittenAgainGivesTheSameBytes) {
 struct ModeCase {
     PageFileReadMode mode;
     bool page, engineering, window, view, font, zoom, grid, colours;
-    bool keepsSketches;  // written back with this program's file
-    int customStrings;   // 0 not read, 1 read as own, 2 read as the other program's
+    int objectOwner;    // -1 objects not read; else the owner they get (Define ones are written back)
+    int customStrings;  // 0 not read, 1 read as own, 2 read as the other program's
 };
 
 TEST_F(PageFile, EachModeTakesItsSections) {
     using M = PageFileReadMode;
     const ModeCase cases[] = {
-        {M::PageAndObjectsAppend, true, true, false, false, false, false, false, false, false, 1},
-        {M::Full, true, true, true, true, true, true, true, true, true, 1},
-        {M::ContourObjectsAppend, false, false, false, false, false, false, false, false, false, 2},
-        {M::ContourView, false, false, true, false, true, true, true, true, true, 2},
-        {M::SettingsWithoutView, true, true, true, false, false, true, true, true, false, 0},
+        {M::PageAndObjectsAppend, true, true, false, false, false, false, false, false, 0, 1},
+        {M::Full, true, true, true, true, true, true, true, true, 0, 1},
+        {M::ContourObjectsAppend, false, false, false, false, false, false, false, false, 1, 2},
+        {M::ContourView, false, false, true, false, true, true, true, true, 1, 2},
+        {M::SettingsWithoutView, true, true, true, false, false, true, true, true, -1, 0},
     };
     const std::string every = Fixture("every-section.qn2");
     for (const ModeCase& c : cases) {
@@ -90,7 +90,8 @@ TEST_F(PageFile, EachModeTakesItsSections) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         PageSettings s = BuiltInPageSettings();
         const PageSettings before = s;
-        KeptObjectSections objects(TheCustomStrings());
+        SketchObjects sketch;
+        SketchObjectSections objects(sketch, TheCustomStrings());
         ASSERT_EQ(ReadPageFile(every, c.mode, s, objects), 1);
         EXPECT_EQ(
             s.page.unit == EngineeringUnit::Millimetres && s.page.width == 297.0 && s.page.originY == 15.0,
@@ -111,7 +112,22 @@ TEST_F(PageFile, EachModeTakesItsSections) {
         EXPECT_EQ(s.customColours[1] == PaletteRgb(16, 254, 7), c.colours);
         // ContourView shows the results program's objects; no other mode touches that option.
         EXPECT_EQ(s.view[ViewOption::ContourSketchObjects], c.mode == M::ContourView ? 1 : 0);
-        EXPECT_EQ(objects.Sections().size(), c.keepsSketches ? 6u : 0u);
+        // Two texts, a line, a circle, a picture (whose file is not there, kept as the file gave it)
+        // and the axes, each with the read's owner.
+        const bool read = c.objectOwner >= 0;
+        ASSERT_EQ(sketch.texts.size(), read ? 2u : 0u);
+        EXPECT_EQ(sketch.lines.size(), read ? 1u : 0u);
+        EXPECT_EQ(sketch.circles.size(), read ? 1u : 0u);
+        EXPECT_EQ(sketch.pictures.size(), read ? 2u : 1u);
+        // The appending modes keep axes that show a side, as the built-in ones do.
+        const bool axesRead = read && !AppendsObjects(c.mode);
+        EXPECT_EQ(s.axes.titleX == "Distance (ft)", axesRead);
+        if (read) {
+            const auto owner = static_cast<ObjectOwner>(c.objectOwner);
+            EXPECT_EQ(sketch.texts[1].owner, owner);
+            EXPECT_EQ(sketch.lines[0].owner, owner);
+            EXPECT_EQ(s.axes.owner, axesRead ? owner : ObjectOwner::Define);
+        }
         std::string notes;
         EXPECT_EQ(TheCustomStrings().Lookup(1799, notes) == 1 && notes == "Notes", c.customStrings != 0);
         EXPECT_EQ(TheCustomStrings().Format().find("Notes") != std::string::npos, c.customStrings == 1);
@@ -123,7 +139,7 @@ TEST_F(PageFile, EachModeTakesItsSections) {
 // Records what the object sections are handed.
 class RecordingSections : public PageFileObjectSections {
 public:
-    void BeginRead(PageFileReadMode, ObjectOwner) override {}
+    void BeginRead(PageFileReadMode, ObjectOwner, PageSettings&) override {}
     int ReadSection(DataFileLineSource&, const std::string& line, PageFileReadMode, float version,
                     ObjectOwner owner) override {
         lines.push_back(line);
@@ -132,8 +148,8 @@ public:
         return 1;
     }
     void EndRead(bool) override {}
-    int ResetObjects() override { return 1; }
-    int WriteSections(int) override { return 1; }
+    int ResetObjects(PageSettings&) override { return 1; }
+    int WriteSections(int, const PageSettings&) override { return 1; }
 
     std::vector<std::string> lines;
     std::vector<float> versions;
@@ -155,11 +171,15 @@ TEST_F(PageFile, OlderVersionsAreReadByTheirRules) {
     ASSERT_FALSE(recorded.versions.empty());
     for (float v : recorded.versions) EXPECT_EQ(v, 2.0f);
 
-    // The kept sections read an old text by its old layout and keep it.
+    // An old text is read by its old layout (a size of a quarter inch is 18 points, in the page font
+    // with the text's own weight) and written in today's.
     ResetPageState();
     ASSERT_EQ(ReadPageFile(old), 1);
-    EXPECT_NE(WriteToBytes().find("TEXT 1\r\n1 10 20 0.25 5 0 400\r\nOld text\r\nCUSTSTRINGS"),
-              std::string::npos);
+    EXPECT_NE(
+        WriteToBytes().find(Lines({"TEXT          1",
+                                   "    1  +1.0000e+01  +2.0000e+01  +1.8000e+01     0   400     1     0 1",
+                                   "Times New Roman", "  1   0  18", "Old text", "LINE          0"})),
+        std::string::npos);
 
     // A version below 5.1 counts as 5.1; from 3.0 on FONTVIEW has its sizes.
     const std::string v4 = Lines({"FILEINFO", "PELLORA 4.00", "FONTVIEW", "Arial", "400 0 0 0", "7 7 11"});
@@ -199,7 +219,8 @@ TEST_F(PageFile, EngineeringUnitsOtherThanMetresAndFeetAreRefused) {
     for (const Case& c : cases) {
         Sink().Clear();
         PageSettings s = BuiltInPageSettings();
-        KeptObjectSections objects(TheCustomStrings());
+        SketchObjects sketch;
+        SketchObjectSections objects(sketch, TheCustomStrings());
         const std::string file =
             Lines({"FILEINFO", "PELLORA 5.20", "ZOOM", "3", "ENGINEERING", c.unit, "100 100 1", c.name});
         EXPECT_EQ(ReadPageFile(file, PageFileReadMode::Full, s, objects), c.result)

@@ -31,11 +31,12 @@ namespace pellora::test {
 
 // The program's page as a fresh program has it.
 inline void ResetPageState() {
+    InstallObjectSections(nullptr);
+    TheObjectSections().ResetObjects(ThePageSettings());
     ThePageSettings() = BuiltInPageSettings();
     ThePageHooks() = PageHooks{};
+    ThePictureHooks() = PictureHooks{};
     TheCustomStrings() = CCustomStrings{};
-    InstallObjectSections(nullptr);
-    TheObjectSections().ResetObjects();
     InstallProjectIdentificationSource(nullptr);
 }
 

@@ -1,0 +1,173 @@
+// The page view: the page in its window, mouse input in page and model units, cursors by mode, the
+// feedback overlay, scrolling and zooming.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include "drawing/DrawingState.h"
+#include "drawing/ui/PageView.h"
+#include "platform_qt/ChartImageProbe.h"
+#include "support/PageTestSupport.h"
+
+using namespace pellora::test;
+
+namespace {
+
+class PageViewTest : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        ASSERT_EQ(UpdatePageMapping(), 1);
+        view_ = std::make_unique<PageView>(ThePageSettings());
+        view_->resize(1200, 900);
+        view_->show();
+        Grab();
+    }
+    void TearDown() override {
+        view_.reset();
+        PageFixture::TearDown();
+    }
+    QImage Grab() { return view_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(view_->viewport()->mapToGlobal(at)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view_->viewport(), &event);
+    }
+    static PageMapping& Mapping() { return ThePageSettings().mapping; }
+
+    std::unique_ptr<PageView> view_;
+};
+
+TEST_F(PageViewTest, ThePageIsCentredAndOutlinedWithItsShadow) {
+    // The built-in page (10.5 by 8 inches) is smaller than the window at this resolution.
+    const PageMapping& m = Mapping();
+    ASSERT_LT(m.pageWidth, m.clientWidth);
+    const QImage image = Grab();
+    const QPoint lowerLeft = view_->ViewToClient(PagePoint{m.scrollX, m.scrollY});
+    const QPoint upperRight =
+        view_->ViewToClient(PagePoint{m.scrollX + m.pageWidth, m.scrollY + m.pageHeight});
+    EXPECT_NEAR(lowerLeft.x(), view_->viewport()->width() - upperRight.x(), 2);
+    EXPECT_GE(pellora::test::ColourAround(
+                  image, QPointF(lowerLeft.x(), (lowerLeft.y() + upperRight.y()) / 2.0), Qt::black, 1),
+              1);
+    EXPECT_TRUE(pellora::test::IsWhite(image.pixel((lowerLeft + upperRight) / 2)));
+    EXPECT_TRUE(pellora::test::IsWhite(image.pixel(lowerLeft.x() - 10, lowerLeft.y() - 10)));
+    // The shadow: black just right of the page's right edge, below its top.
+    const QPoint shadow =
+        view_->ViewToClient(PagePoint{m.scrollX + m.pageWidth + 10, m.scrollY + m.pageHeight / 2});
+    EXPECT_TRUE(pellora::test::IsDark(image.pixel(shadow)));
+    EXPECT_EQ(m.pickRadius, PageView::kPickRadius);
+    EXPECT_FALSE(view_->verticalScrollBar()->isEnabled());
+}
+
+TEST_F(PageViewTest, MouseInputArrivesInPageAndModelUnits) {
+    std::vector<PageView::MouseInput> downs, moves, ups;
+    view_->SetInputHandlers(PageView::InputHandlers{
+        [&](const PageView::MouseInput& in) { downs.push_back(in); },
+        [&](const PageView::MouseInput& in) { moves.push_back(in); },
+        [&](const PageView::MouseInput& in) { ups.push_back(in); }, nullptr, nullptr});
+    const QPoint at(400, 300);
+    Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, at + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, at + QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(downs[0].button, Qt::LeftButton);
+    EXPECT_EQ(downs[0].pixel, at);
+    // The view point goes back to the pixel, and the model point to the view point.
+    EXPECT_EQ(view_->ViewToClient(downs[0].view), at);
+    const PagePoint again = WorldToPage(static_cast<float>(downs[0].x), static_cast<float>(downs[0].y), 1);
+    EXPECT_NEAR(again.x, downs[0].view.x, 1);
+    EXPECT_NEAR(again.y, downs[0].view.y, 1);
+    // 20 pixels right at 96 dots an inch is 5.3 mm of paper: 1.06 m at 1:200.
+    EXPECT_NEAR(ups[0].x - downs[0].x, 20 * 25.4 / 96.0 * 200.0 / 1000.0, 0.01);
+    EXPECT_EQ(ups[0].y, downs[0].y);
+    // The page's own conversion from pixels uses the view's.
+    double x = 0.0, y = 0.0;
+    DeviceToWorld(at.x(), at.y(), x, y);
+    EXPECT_DOUBLE_EQ(x, downs[0].x);
+    EXPECT_DOUBLE_EQ(y, downs[0].y);
+    // Hit-testing in page units: strictly within the pick radius of 20.
+    EXPECT_TRUE(view_->WithinPickRadius(PagePoint{0, 0}, PagePoint{12, 15}));
+    EXPECT_FALSE(view_->WithinPickRadius(PagePoint{0, 0}, PagePoint{12, 16}));
+    // Texts are measured as the view measures them.
+    std::unique_ptr<pellora::DeviceContext> measuring = ViewMeasuringContext();
+    EXPECT_DOUBLE_EQ(measuring->PixelsPerUnitX(), view_->PixelsPerUnitX());
+    EXPECT_EQ(measuring->WindowOrigin(), view_->WindowOrigin());
+}
+
+TEST_F(PageViewTest, EachInteractionModeHasItsCursorAndCaptureHoldsTheMouse) {
+    view_->SetModeCursor(105, QCursor(Qt::CrossCursor));
+    view_->SetInteractionMode(105);
+    EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::CrossCursor);
+    view_->SetInteractionMode(7);
+    EXPECT_EQ(view_->viewport()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(view_->InteractionMode(), 7);
+    view_->CaptureMouse();
+    EXPECT_TRUE(view_->MouseCaptured());
+    view_->ReleaseMouse();
+    EXPECT_FALSE(view_->MouseCaptured());
+}
+
+TEST_F(PageViewTest, FeedbackDrawnTwiceIsGoneAndThePageUnderItStays) {
+    const QImage before = Grab();
+    const PagePoint a = view_->ClientToView(QPoint(200, 200)), b = view_->ClientToView(QPoint(300, 260));
+    auto rubberBand = [&] {
+        pellora::DeviceContext& overlay = view_->Overlay();
+        overlay.SetRasterOp(pellora::RasterOp::Invert);
+        overlay.SelectPen(pellora::Pen{});
+        overlay.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
+        overlay.Rectangle(pellora::PageRect{a.x, a.y, b.x, b.y});
+    };
+    rubberBand();
+    EXPECT_EQ(view_->OverlayFigures().Figures().size(), 1u);
+    QImage shown = Grab();
+    // The outline inverts the white page: black on its edge, the inside untouched.
+    EXPECT_TRUE(pellora::test::IsDark(shown.pixel(view_->ViewToClient(PagePoint{a.x, (a.y + b.y) / 2}))));
+    EXPECT_EQ(shown.pixel(250, 230), before.pixel(250, 230));
+    EXPECT_EQ(view_->PageImage(), before);
+    rubberBand();
+    EXPECT_TRUE(view_->OverlayFigures().Figures().empty());
+    EXPECT_EQ(Grab(), before);
+
+    // What is drawn plainly stays until the page is painted again.
+    pellora::DeviceContext& overlay = view_->Overlay();
+    overlay.SetRasterOp(pellora::RasterOp::Copy);
+    overlay.MoveTo(a.x, a.y);
+    overlay.LineTo(b.x, a.y);
+    overlay.MoveTo(a.x, a.y);
+    overlay.LineTo(b.x, a.y);
+    EXPECT_EQ(view_->OverlayFigures().Figures().size(), 2u);
+    view_->InvalidatePage();
+    EXPECT_TRUE(view_->OverlayFigures().Figures().empty());
+}
+
+TEST_F(PageViewTest, APageLargerThanTheWindowScrollsByItsBars) {
+    view_->SetZoom(4.0f);
+    Grab();
+    const PageMapping& m = Mapping();
+    ASSERT_GT(m.pageHeight, m.clientHeight);
+    EXPECT_TRUE(view_->verticalScrollBar()->isEnabled());
+    EXPECT_EQ(view_->verticalScrollBar()->maximum(), 32767);
+    // The page starts with its bottom edge at the window's bottom.
+    EXPECT_EQ(m.scrollY, -m.pageHeight);
+    view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(m.scrollY, -m.pageHeight - 100);
+    view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(m.scrollY, m.clientHeight - 2 * m.pageHeight);
+    Grab();
+    EXPECT_EQ(view_->verticalScrollBar()->value(), 0);
+    view_->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(m.scrollX, 100 - m.clientWidth);
+    Grab();
+    EXPECT_GT(view_->horizontalScrollBar()->value(), 0);
+    // A zoom the page cannot take is lowered to the largest it can.
+    view_->SetZoom(1e9f);
+    EXPECT_EQ(m.zoom, m.largestZoom);
+}
+
+}  // namespace
