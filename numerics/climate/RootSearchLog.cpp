@@ -4,6 +4,13 @@
 #include <cstdio>
 
 #include "numerics/climate/ClimateConstants.h"
+#include "numerics/properties/SoilModel.h"
+
+CRootSearchLog::CRootSearchLog()
+    : writer_([](const std::string& line) {
+          // The model in use when the line is written: a log may outlive the run it was made for.
+          if (CSoilModel* model = CurrentSoilModel()) model->AppendIterationLine(line.c_str());
+      }) {}
 
 void CRootSearchLog::ReportFailure(int step, int node, const char* quantity, const char* fallback,
                                    const RootBrentOutcome& outcome) {

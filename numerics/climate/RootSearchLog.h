@@ -13,6 +13,8 @@
 class CRootSearchLog {
 public:
     using LineWriter = std::function<void(const std::string& line)>;
+    // Writes to the iteration list of the installed soil model (nowhere without one).
+    CRootSearchLog();
     explicit CRootSearchLog(LineWriter writer) : writer_(std::move(writer)) {}
 
     // Reports that the search for `quantity` (as "snow surface temperature") failed at node `node` (from 1)

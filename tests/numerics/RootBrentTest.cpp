@@ -11,6 +11,7 @@
 
 #include "numerics/climate/RootBrent.h"
 #include "numerics/climate/RootSearchLog.h"
+#include "support/TestSoilModel.h"
 
 TEST(RootBrent, FindsTheRootsOfPolynomials) {
     struct Case {
@@ -98,6 +99,20 @@ TEST(RootBrent, FunctionsWithoutARootOrWithoutAValueFail) {
     EXPECT_EQ(outcome.status, RootBrentStatus::NotFinite);
 }
 
+TEST(RootBrent, GivesUpAfterAThousandIterations) {
+    // A jump at 0.3: |f| is the same everywhere, so no interpolation is ever accepted and every step
+    // halves the bracket. From +-1e300 about 1020 halvings would close it to 1e-7.
+    auto jump = [](double x) { return x < 0.3 ? -1.0 : 1.0; };
+    RootBrentOutcome outcome;
+    EXPECT_EQ(root_brent(-1e300, 1e300, jump, &outcome), -9999.0);
+    EXPECT_EQ(outcome.status, RootBrentStatus::TooManyIterations);
+    EXPECT_EQ(outcome.iterations, 1000);
+    // From +-1000 some 35 halvings find the jump.
+    EXPECT_NEAR(root_brent(-1000.0, 1000.0, jump, &outcome), 0.3, 2.0 * (6e-8 * 0.3 + 1e-7));
+    EXPECT_EQ(outcome.status, RootBrentStatus::Found);
+    EXPECT_LT(outcome.iterations, 60);
+}
+
 TEST(RootSearchLog, ReportsEachNodesFailureOncePerStep) {
     std::vector<std::string> lines;
     CRootSearchLog log([&](const std::string& line) { lines.push_back(line); });
@@ -128,4 +143,28 @@ TEST(RootSearchLog, ReportsEachNodesFailureOncePerStep) {
     EXPECT_EQ(
         lines.back(),
         "Node 20: the balance of the snow base temperature is not a number; the air temperature is used.");
+    RootBrentOutcome endless;
+    endless.status = RootBrentStatus::TooManyIterations;
+    log.ReportFailure(4, 21, "snow base temperature", "the air temperature", endless);
+    EXPECT_EQ(
+        lines.back(),
+        "Node 21: the snow base temperature did not converge in 1000 iterations; the air temperature is "
+        "used.");
+}
+
+TEST(RootSearchLog, AnUnnamedLogWritesToTheRunsIterationList) {
+    // A windowed run shows no standard error stream: the lines go where the run's iterations are listed.
+    pellora::test::CTestSoilModel model;
+    CSoilModel* previous = InstallSoilModel(&model);
+    RootBrentOutcome failed;
+    failed.status = RootBrentStatus::NoSignChange;
+    CRootSearchLog log;
+    log.ReportFailure(2, 9, "snow surface temperature", "the air temperature", failed);
+    log.ReportFailure(2, 9, "snow surface temperature", "the air temperature", failed);
+    InstallSoilModel(previous);
+    ASSERT_EQ(model.lines.size(), 1u);
+    EXPECT_EQ(model.lines[0].rfind("Node 9: no snow surface temperature found between ", 0), 0u);
+    // Without a model there is nowhere to write, and nothing fails.
+    log.ReportFailure(3, 9, "snow surface temperature", "the air temperature", failed);
+    EXPECT_EQ(model.lines.size(), 1u);
 }

@@ -198,6 +198,44 @@ TEST(SnowPack, RefreezingInTheLowerPackConservesEnergy) {
     EXPECT_NEAR(warm.snowMassBalanceError, 0.0, 1e-15);
 }
 
+TEST(SnowPack, AFrozenSurfaceLayerGainsTheRadiationAndTheGroundHeatOfTheStep) {
+    // No wind, no rain, no liquid: the surface layer's heat changes by the net radiation and the heat
+    // conducted up from the ground through the pack, G = (Tg - Ts) 0.121 / D. The balance
+    // Rn + G(Ts) = (Ts - T0) Is 2.1e6 / s is linear in Ts and solved here directly.
+    struct Case {
+        const char* what;
+        double radiation;  // W/m2
+        double depth;      // m; no ground heat below 0.0001
+        double start;      // deg C
+    };
+    const Case cases[] = {
+        {"a cooling night", -5.0, 0.5, -2.0},
+        {"a cold night beyond the first bracket", -20.0, 0.5, -2.0},
+        {"a sunny day on a cold layer", 3.0, 0.5, -8.0},
+        {"a layer too thin for ground heat", -5.0, 0.0, -2.0},
+    };
+    const double ice = 0.1, seconds = 86400.0, ground = 1.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SnowPackState p = Pack(ice, 0, 0, 0, c.start, 0, c.depth, 200);
+        Weather w;
+        w.airTemperature = -30.0;  // below the surface: the layer keeps the temperature found
+        w.netRadiation = c.radiation;
+        w.ground = ground;
+        const double conductance = c.depth > 0.0001 ? 0.121 / c.depth : 0.0;
+        const double capacity = ice * kIceHeat / seconds;
+        const double expected =
+            (c.radiation + conductance * ground + capacity * c.start) / (conductance + capacity);
+        ComputeSnowPack(p, w.Step(), kNoReport);
+        EXPECT_NEAR(p.surfaceLayerTemperature, expected, 1e-6);
+        const double gained = c.radiation + conductance * (ground - p.surfaceLayerTemperature);
+        EXPECT_NEAR(p.surfaceLayerHeat - ice * c.start * kIceHeat, gained * seconds, 1e-6 * seconds);
+        EXPECT_NEAR(p.groundHeatFlux, conductance * (ground - p.surfaceLayerTemperature), 1e-9);
+        EXPECT_NEAR(p.energyResidual, 0.0, 1e-5);
+        EXPECT_NEAR(p.snowMassBalanceError, 0.0, 1e-15);
+    }
+}
+
 TEST(SnowPack, TheSurfaceLayerIsNeverWarmerThanZero) {
     // Air above freezing over a surface that loses heat: the search finds a surface far below the air,
     // and the layer, held no lower than the air, stays at 0 C rather than taking the air's 3 C.
@@ -275,6 +313,30 @@ TEST(SnowSurfaceBalance, WithoutWindTheTurbulentFluxesVanish) {
     windy.airTemperature = 10.0;
     SnowSurfaceEnergyBalance(0.0, windy.Step(), 0.1, 0.0, p);
     EXPECT_EQ(p.sensibleHeatFlux, 0.0);
+    // Latent heat: frost on a melting surface under saturated warm air would bring more than 5 W/m2 and
+    // is left out; sublimation from a cold surface into dry air is a loss and counts.
+    windy.humidity = 100.0;
+    SnowSurfaceEnergyBalance(0.0, windy.Step(), 0.1, 0.0, p);
+    EXPECT_GT(p.snowVapourFlux, 0.0);
+    EXPECT_EQ(p.latentHeatFlux, 0.0);
+    windy.airTemperature = -10.0;
+    windy.humidity = 40.0;
+    SnowSurfaceEnergyBalance(-2.0, windy.Step(), 0.1, -2.0, p);
+    EXPECT_LT(p.latentHeatFlux, 0.0);
+    EXPECT_NEAR(p.latentHeatFlux, p.snowVapourFlux * (677.0 + 0.07 * 2.0) * 4186.8 * 1000.0,
+                1e-12 * std::fabs(p.latentHeatFlux));
+}
+
+TEST(SnowSurfaceBalance, TheResistanceOfNeutralAirDoesNotDependOnTheWindSpeed) {
+    // 2 m above a surface of roughness z0: ln((2 + z0)/z0) ln(2/z0) / 0.4^2, divided by the stability
+    // factor; the wind enters through the Richardson number and the calm case only.
+    const double neutral = std::log(2.02 / 0.02) * std::log(2.0 / 0.02) / (0.4 * 0.4);
+    for (double u : {0.1, 1.0, 3.0, 20.0})
+        EXPECT_NEAR(SnowAerodynamicResistance(0.02, u, 0.0, false), neutral, 1e-12 * neutral) << u;
+    // Stable air (a surface colder than the air) resists more, unstable air less.
+    EXPECT_NEAR(SnowAerodynamicResistance(0.02, 3.0, -0.2, true), neutral / (0.8 * 0.8), 1e-9);
+    EXPECT_NEAR(SnowAerodynamicResistance(0.02, 3.0, -5.0, true), neutral / (0.2 * 0.2), 1e-9);
+    EXPECT_NEAR(SnowAerodynamicResistance(0.02, 3.0, 0.5, false), neutral / std::pow(1.5, 0.75), 1e-9);
 }
 
 TEST(SnowDensity, NewSnowOldSnowAndTheDensityLimit) {

@@ -14,10 +14,11 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // Extraterrestrial radiation (MJ/m2/day) on day J at a latitude, with the solar constant 0.0820 MJ/m2/min
-// (Allen et al. 1998, eqs. 21 to 25).
-double Extraterrestrial(double latitude, int J) {
-    const double dr = 1.0 + 0.033 * std::cos(2.0 * kPi * J / 365.0);
-    const double delta = 0.409 * std::sin(2.0 * kPi * J / 365.0 - 1.39);
+// (Allen et al. 1998, eqs. 21 to 25): the declination's amplitude 0.409 rad and the inverse relative
+// distance's 0.033 unless given.
+double Extraterrestrial(double latitude, int J, double declination = 0.409, double distance = 0.033) {
+    const double dr = 1.0 + distance * std::cos(2.0 * kPi * J / 365.0);
+    const double delta = declination * std::sin(2.0 * kPi * J / 365.0 - 1.39);
     const double phi = latitude * kPi / 180.0;
     const double ws = std::acos(-std::tan(phi) * std::tan(delta));
     return 24.0 * 60.0 / kPi * 0.0820 * dr *
@@ -45,14 +46,22 @@ TEST(SolarRadiation, ClearSkyRadiationMatchesTheStandardSolarGeometry) {
     EXPECT_NEAR(Estimate(246, -20.0, 20, 10, 80, 40).clearSky / 0.75004, 32.2, 0.05);
 
     // Everywhere within the held latitudes. The model's declination amplitude (0.408 rad against
-    // 0.409) and distance factor (0.0333 against 0.033) move the result by up to 0.1 MJ/m2/day, a quarter
-    // of a percent of the summer maximum.
+    // 0.409) and distance factor (0.0333 against 0.033) move the result by up to 0.07 MJ/m2/day, a sixth
+    // of a percent of the summer maximum; with those two numbers the solar geometry agrees to rounding.
     for (double latitude : {-65.0, -45.0, -20.0, 0.0, 13.7, 35.0, 52.0, 65.0}) {
         for (int day : {1, 46, 81, 135, 172, 213, 246, 300, 355}) {
             SCOPED_TRACE(testing::Message() << latitude << " deg, day " << day);
-            EXPECT_NEAR(Estimate(day, latitude, 20, 10, 80, 40).clearSky, ClearSky(latitude, day), 0.1);
+            const double clearSky = Estimate(day, latitude, 20, 10, 80, 40).clearSky;
+            EXPECT_NEAR(clearSky, ClearSky(latitude, day), 0.075);
+            const double sameOrbit = 0.75004 * Extraterrestrial(latitude, day, 0.408, 0.0333);
+            EXPECT_NEAR(clearSky, sameOrbit, 1e-12 * std::fabs(sameOrbit) + 1e-14);
         }
     }
+    // Sunrise to sunset at the equinox on the equator: Ra = 24 x 60 / pi x Gsc x dr.
+    const double dr = 1.0 + 0.0333 * std::cos(2.0 * kPi * 81 / 365.0);
+    const double equator =
+        0.75004 * 24.0 * 60.0 / kPi * 0.0820 * dr * std::cos(0.408 * std::sin(2.0 * kPi * 81 / 365.0 - 1.39));
+    EXPECT_NEAR(Estimate(81, 0.0, 20, 10, 80, 40).clearSky, equator, 1e-12 * equator);
     // The clear-sky radiation does not depend on the day's weather.
     EXPECT_EQ(Estimate(172, 45.0, 30, 15, 90, 20).clearSky, Estimate(172, 45.0, -5, -20, 100, 95).clearSky);
 }

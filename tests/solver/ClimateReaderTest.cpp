@@ -12,6 +12,7 @@
 #include "solver/ClimateRunCheck.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
+#include "solver/SolverMessages.h"
 
 using namespace pellora::test;
 
@@ -150,6 +151,52 @@ TEST_F(ClimateReaderTest, ValuesOutOfRangeRefuseTheirLine) {
     EXPECT_EQ(Load(Variant("transient_climate.qnd", {{kModifierLine, offsets}})), 0);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(IsLineMessage(Shown()[0], kDay2)) << Shown()[0];
+}
+
+TEST_F(ClimateReaderTest, ABadDayCountOrRowEndsTheRunAtItsLineAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::pair<std::string, std::string> change;
+        std::string line;  // the line the message names; empty: the message of a data set without days
+    };
+    std::string shortRow = kDay2;
+    shortRow.erase(shortRow.find("  +3.0000e+00"));
+    const Case cases[] = {
+        {"a negative day count", {kStartLine, "  4 15 26    -3"}, "  4 15 26    -3"},
+        {"more days than the file could hold", {kStartLine, "  4 15 26 99999999"}, "  4 15 26 99999999"},
+        {"no day count", {kStartLine, "  4 15 26"}, "  4 15 26"},
+        // The fourth row would be the next section's keyword line.
+        {"more days than rows", {kStartLine, "  4 15 26     4"}, " THERMOSYPHON     2"},
+        {"a row cut short", {kDay2, shortRow}, shortRow},
+        {"no days", {kStartLine, "  4 15 26     0"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink->Clear();
+        EXPECT_EQ(Load(Variant("transient_climate.qnd", {c.change})), 0);
+        ASSERT_EQ(Shown().size(), 1u);
+        if (c.line.empty()) {
+            EXPECT_TRUE(IsMessage(Shown()[0], kClimateWithoutDaysMessage)) << Shown()[0];
+        } else {
+            EXPECT_TRUE(IsLineMessage(Shown()[0], c.line)) << Shown()[0];
+        }
+        ExpectEmptyStore();
+
+        // A run of the file stops with the same message before it writes a file, and leaves the files of
+        // an earlier run alone.
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directory(folder.Path());
+        folder.Write("model.qh01", "an earlier run's heads\r\n");
+        const std::string text = Text({{kGasOn, kGasOff}, c.change});
+        sink->Clear();
+        EXPECT_EQ(RunModel(text), 0);
+        ASSERT_FALSE(Shown().empty());
+        EXPECT_EQ(Shown()[0], LoadProgramString(c.line.empty() ? kClimateWithoutDaysMessage
+                                                               : kCannotReadDataFileMessage) +
+                                  c.line);
+        EXPECT_EQ(WrittenFiles(), std::vector<std::string>{"model.qh01"});
+        EXPECT_EQ(folder.Read("model.qh01"), "an earlier run's heads\r\n");
+    }
 }
 
 TEST_F(ClimateReaderTest, AMissingDailyValueRefusesTheRunAtItsStartAndNothingIsWritten) {

@@ -386,7 +386,9 @@ TEST_F(MeshReaderTest, RainfallPeriodGivesTheHoursOfRain) {
         const char* period;
         double start, duration;
     };
-    const Case cases[] = {{"1", 0.0, 24.0}, {"2", 0.0, 8.0}, {"3", 8.0, 8.0}, {"4", 16.0, 8.0}};
+    // Any period but the first three is the evening's eight hours.
+    const Case cases[] = {{"1", 0.0, 24.0}, {"2", 0.0, 8.0},  {"3", 8.0, 8.0},
+                          {"4", 16.0, 8.0}, {"0", 16.0, 8.0}, {"7", 16.0, 8.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
         ASSERT_EQ(Load(Variant("transient_climate.qnd",

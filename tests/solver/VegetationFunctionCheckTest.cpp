@@ -2,8 +2,11 @@
 // functions the file holds, with days (or pressures) in order and no negative leaf area index or
 // limiting factor.
 
+#include <filesystem>
+#include <sstream>
+
 #include "numerics/vegetation/VegetationMessages.h"
-#include "solver/StoreTestSupport.h"
+#include "solver/RunTestSupport.h"
 #include "solver/VegetationFunctionCheck.h"
 
 using namespace pellora::test;
@@ -74,4 +77,21 @@ TEST_F(VegetationFunctionCheckTest, BadVegetationFunctionsAreRefusedWithTheirNum
         EXPECT_EQ(Shown(),
                   c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }
+}
+
+class VegetationRunStartTest : public SolverRunTest {};
+
+TEST_F(VegetationRunStartTest, ARunWithABadVegetationFunctionStopsBeforeItWritesAFile) {
+    const std::string path = Variant(kFixture, {{"1 12 1 J/s/m/C     1", "1 12 1 J/s/m/C     0"},  // no gas
+                                                {kLaiLastPoint, "  +3.6500e+02  -2.0000e+00"}});
+    std::ostringstream lines;
+    CHeadlessRunBridge bridge(lines);
+    EXPECT_EQ(RunDataFileHeadless(path, bridge), 0);
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{"Leaf Area Index Function 255 holds a negative value.\nVerify "
+                                       "data file with PELLORA DEFINE."});
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"variant1.qnd"});
 }
