@@ -239,6 +239,8 @@ private:
     int endCode_ = 0;
     bool running_ = false;
     bool disposed_ = false;
+    int groupCount_ = 0;            // the groups of controls made so far (tab pages add theirs)
+    QObject* arrowKeys_ = nullptr;  // moves the focus within a group on the arrow keys
 };
 
 }  // namespace pellora

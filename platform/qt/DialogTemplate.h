@@ -98,10 +98,8 @@ struct DialogTemplate {
     int HelpId() const { return helpId ? helpId : id; }
 };
 
-// The style words the parser takes: those of one kind (besides the common ones), the common ones
-// of every control, and those of a dialog.
+// The style words the parser takes: every word a control of `kind` may carry, and those of a dialog.
 const std::set<std::string>& ControlStyleWords(ControlKind kind);
-const std::set<std::string>& CommonControlStyleWords();
 const std::set<std::string>& DialogStyleWords();
 // The template name of a kind ("listbox").
 const char* ControlKindName(ControlKind kind);
