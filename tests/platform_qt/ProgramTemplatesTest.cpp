@@ -1,6 +1,7 @@
 // Every dialog template of every program, built by the host as a user sees it: one control per line in
 // the files, ids once per dialog, no mnemonic letter twice in a dialog, every caption within its
-// rectangle in the dialog font, and lists that show whole lines with no scroll bar they did not ask for.
+// rectangle in the dialog font, lists that show whole lines with no scroll bar they did not ask for, and
+// no control covering part of another.
 // And every style word a template may use, each shown to change what the host builds as it says.
 
 #include <QAbstractButton>
@@ -174,6 +175,7 @@ TEST_F(ProgramTemplatesTest, EveryDialogAsTheHostBuildsIt) {
             ASSERT_NE(dialog, nullptr);
             const QList<QWidget*> built = dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
             std::size_t index = 0;
+            std::vector<std::pair<const ControlTemplate*, QWidget*>> shown;
             for (const ControlTemplate& c : t.controls) {
                 QWidget* w = c.id != -1 ? dialog->item(c.id) : nullptr;
                 if (!w) {  // unnamed controls are built in template order
@@ -183,6 +185,7 @@ TEST_F(ProgramTemplatesTest, EveryDialogAsTheHostBuildsIt) {
                     if (index >= static_cast<std::size_t>(built.size())) break;
                     w = built[static_cast<qsizetype>(index++)];
                 }
+                shown.push_back({&c, w});
                 const std::string overflow = Overflow(c, w);
                 EXPECT_TRUE(overflow.empty()) << "\"" << c.text << "\" at " << c.x << "," << c.y << ": " << overflow;
                 if (auto* list = qobject_cast<ListBoxWidget*>(w)) {
@@ -195,6 +198,17 @@ TEST_F(ProgramTemplatesTest, EveryDialogAsTheHostBuildsIt) {
                     }
                 }
             }
+            // No control covers part of another: one lies inside the other (a frame or group around
+            // controls) or they are apart.
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    const QRect a = shown[i].second->geometry(), b = shown[j].second->geometry();
+                    if (!a.intersects(b) || a.contains(b) || b.contains(a)) continue;
+                    ADD_FAILURE() << ControlKindName(shown[i].first->kind) << " " << shown[i].first->id
+                                  << " at " << shown[i].first->x << "," << shown[i].first->y << " and "
+                                  << ControlKindName(shown[j].first->kind) << " " << shown[j].first->id
+                                  << " at " << shown[j].first->x << "," << shown[j].first->y << " overlap";
+                }
             delete dialog;
         }
     }

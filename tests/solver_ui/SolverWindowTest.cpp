@@ -747,8 +747,9 @@ TEST_F(SolverWindowTest, GraphOfAFileWithAnEarlierLogOpensItsOptionsWithoutABox)
     EXPECT_TRUE(pellora::IsMenuItemEnabled(OpenGraphWindow()->Menu(), kGraphUpdateCommand));
 }
 
-// Pictures of the run dialog mid-run, the graph window and Graph Options for people to look at: into
-// the folder PELLORA_SCREENS names (run under a display at each scale), else beside the test.
+// Pictures of the run dialog mid-run (both layouts), the graph window and Graph Options (during a run
+// and after it) for people to look at: into the folder PELLORA_SCREENS names (run under a display at
+// each scale), else beside the test.
 TEST_F(SolverWindowTest, ScreenshotsOfTheRunDialogTheGraphWindowAndGraphOptions) {
     const QByteArray screens = qgetenv("PELLORA_SCREENS");
     const std::string out = screens.isEmpty() ? std::string(PELLORA_TEST_OUTPUT) : screens.toStdString();
@@ -762,21 +763,41 @@ TEST_F(SolverWindowTest, ScreenshotsOfTheRunDialogTheGraphWindowAndGraphOptions)
         ASSERT_TRUE(image.save(QString::fromStdString(path))) << path;
         EXPECT_EQ(image.size(), w->size() * w->devicePixelRatio());
     };
-    folder.Write("strip.qnd", AdaptiveStrip());
-    ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
+    auto saveOptions = [&](const std::string& name) {
+        QPointer<pellora::Dialog> options = CreateGraphOptionsDialog(*OpenGraphWindow());
+        options->show();
+        save(options, name);
+        options->dispose();
+    };
     SolverApp().mainWindow->show();
+
+    // A steady run: the layout without the time-step list, its lists as a run fills them.
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
     StartPausedRun();
+    for (int i = 1; i <= 12; ++i)
+        SendRunDialogCommand(kAppendIterationLineCommand, 0,
+                             "0\t1\t" + std::to_string(i) + "\t" + std::to_string(0.5 / i) + "E-01");
     for (int i = 0; i < 3; ++i) SendRunDialogCommand(kAppendBalanceLineCommand, 0, "1.2345E-06");
     save(SolverApp().mainWindow, "run_dialog");
     RunDialog().button(kGraphCommand).click();
-    CConvergenceGraphWindow* graph = OpenGraphWindow();
-    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    saveOptions("graph_options_running");
     ResumeAndWaitForTheEnd();
-    save(graph, "graph_window");
-    QPointer<pellora::Dialog> options = CreateGraphOptionsDialog(*graph);
-    options->show();
-    save(options, "graph_options");
-    options->dispose();
+    OpenGraphWindow()->close();
+    WaitFor([] { return OpenGraphWindow() == nullptr; }, 1s);
+
+    // A transient run with adaptive steps: the layout with the time-step list; then the graph window
+    // kept open after the run, and the options as Graph opens them.
+    folder.Write("strip.qnd", AdaptiveStrip());
+    ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
+    StartPausedRun();
+    for (int i = 0; i < 3; ++i) SendRunDialogCommand(kAppendBalanceLineCommand, 0, "1.2345E-06");
+    save(SolverApp().mainWindow, "run_dialog_steps");
+    RunDialog().button(kGraphCommand).click();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    ResumeAndWaitForTheEnd();
+    save(OpenGraphWindow(), "graph_window");
+    saveOptions("graph_options");
 }
 
 // "CalcThreadMsg" belongs to the calculation thread: the same text from a peer of the link is refused
