@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -471,6 +474,30 @@ TEST(StyleWords, EveryWordTheParserTakesDoesWhatItSays) {
                 Dialog::Create(t, word == "child" ? &owner : nullptr, nullptr, DialogMode::Modeless));
             EXPECT_EQ(check->holds(*d), with) << (with ? "with the word" : "without the word");
             d.reset();
+        }
+    }
+}
+
+// The dialog convention: a dialog of its own (not a child filling a window) declares its help id and
+// where it opens with its template, and its OK and Cancel buttons carry the host's names.
+TEST_F(ProgramTemplatesTest, EveryDialogDeclaresItsHelpAndPlacementAndNamesOkAndCancel) {
+    for (const TemplateFile& file : files) {
+        const QJsonArray dialogs =
+            QJsonDocument::fromJson(QByteArray::fromStdString(file.text)).object().value("dialogs").toArray();
+        for (const QJsonValue& value : dialogs) {
+            const QJsonObject dialog = value.toObject();
+            SCOPED_TRACE(file.path + ", dialog " + std::to_string(dialog.value("id").toInt()));
+            EXPECT_TRUE(dialog.contains("name"));
+            if (!dialog.value("style").toArray().contains(QStringLiteral("child"))) {
+                EXPECT_TRUE(dialog.contains("help"));
+                EXPECT_TRUE(dialog.contains("placement"));
+            }
+            for (const QJsonValue& control : dialog.value("controls").toArray()) {
+                const int id = control.toObject().value("id").toInt(-1);
+                const QString name = control.toObject().value("name").toString();
+                if (id == IDOK) EXPECT_EQ(name, QStringLiteral("IDOK"));
+                if (id == IDCANCEL) EXPECT_EQ(name, QStringLiteral("IDCANCEL"));
+            }
         }
     }
 }
