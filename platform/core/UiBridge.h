@@ -2,6 +2,18 @@
 // How a worker thread talks to a window: by command ids, as the programs' windows number their commands.
 // `Send` waits until the window has handled the message and returns its answer; `Post` queues it and
 // returns at once. Messages are handled on the window's thread in the order they were sent or posted.
+//
+// The rules every bridge and its workers keep:
+// - A worker thread (std::thread) reaches a window only through its UI bridge: send waits, post queues.
+//   Flags a worker polls (stop, halt, pause) are std::atomic.
+// - A bridge is owned by shared pointers: the window holds one and every worker its own copy, so a
+//   worker never sends through a bridge that is gone; once the window closes the bridge a send answers
+//   0 at once.
+// - No lock is held across a send, nor across anything else that runs an event loop (a message box, a
+//   modal dialog): the loop may run a handler that takes the same lock on the user-interface thread.
+// - A request a worker repeats faster than the window serves it (a redraw) is merged: the worker posts
+//   one and waits for nothing; the window takes it, builds what it shows under the data's lock, and
+//   paints after releasing it.
 
 #include <string>
 

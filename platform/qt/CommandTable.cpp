@@ -38,7 +38,8 @@ bool CommandTable::Execute(int id) {
 namespace {
 void UpdateAction(const CommandTable& table, QAction* action) {
     const int id = MenuItemCommand(action);
-    if (id == 0 || !table.Has(id)) return;
+    if (id == 0) return;
+    // An item no command answers would do nothing when chosen: it shows grey.
     action->setEnabled(table.IsEnabled(id));
     const bool checked = table.IsChecked(id);
     if (checked || action->isCheckable()) {

@@ -2,7 +2,7 @@
 // A window's commands in one table: for each command id, what it does, when it may be chosen and
 // whether it shows a check mark. Menus and tool bars built from the resource files send their ids
 // here, and ask the table again each time a menu drops down or the window says its state changed
-// (Refresh), so that no code enables items one by one.
+// (Refresh), so that no code enables items one by one. An item whose id the table lacks shows grey.
 
 #include <functional>
 #include <map>

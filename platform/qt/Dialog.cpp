@@ -18,11 +18,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWhatsThis>
@@ -46,6 +46,51 @@ namespace pellora {
 namespace {
 
 constexpr const char* kControlIdProperty = "pelloraControlId";
+constexpr const char* kGroupProperty = "pelloraGroup";
+
+// The arrow keys on a button or check box: the focus goes to the next (down, right) or previous (up,
+// left) control of the same group that is shown and enabled, going round within the group.
+class GroupArrowKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        int step = 0;
+        switch (key->key()) {
+            case Qt::Key_Down:
+            case Qt::Key_Right:
+                step = 1;
+                break;
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+                step = -1;
+                break;
+            default:
+                return false;
+        }
+        auto* from = qobject_cast<QWidget*>(watched);
+        if (!from || !from->parentWidget()) return false;
+        const QVariant group = from->property(kGroupProperty);
+        QList<QWidget*> members;
+        for (QObject* child : from->parentWidget()->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && w->property(kGroupProperty) == group) members.push_back(w);
+        }
+        const qsizetype count = members.size(), at = members.indexOf(from);
+        for (qsizetype n = 1; n < count; ++n) {
+            QWidget* next = members[((at + step * n) % count + count) % count];
+            if (next->isEnabled() && next->isVisibleTo(next->parentWidget())) {
+                next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+};
 
 // The programs' templates name the system dialog fonts; draw them with a font this system has.
 void InstallFontSubstitutes() {
@@ -87,17 +132,40 @@ std::map<int, QRect>& RememberedPlacements() {
     return placements;
 }
 
-// Upper- or lower-case edits: every character typed or pasted is turned as the template says.
-class CaseValidator : public QValidator {
+// What a single-line edit takes as the user types or pastes: upper- or lower-case edits turn every
+// character, number edits take digits only, and an edit without "autohscroll" takes no more text than
+// it can show (it never scrolls sideways).
+class EditRules : public QValidator {
 public:
-    CaseValidator(bool upper, QObject* parent) : QValidator(parent), upper_(upper) {}
+    EditRules(const ControlTemplate& c, QLineEdit* edit)
+        : QValidator(edit),
+          edit_(edit),
+          upper_(c.Has("uppercase")),
+          lower_(c.Has("lowercase")),
+          digits_(c.Has("number")),
+          withinWidth_(!c.Has("autohscroll")) {}
+
     State validate(QString& input, int&) const override {
-        input = upper_ ? input.toUpper() : input.toLower();
+        if (upper_) input = input.toUpper();
+        if (lower_) input = input.toLower();
+        if (digits_ && std::any_of(input.begin(), input.end(), [](QChar ch) { return !ch.isDigit(); }))
+            return Invalid;
+        if (withinWidth_ && edit_->fontMetrics().horizontalAdvance(input) > VisibleWidth()) return Invalid;
         return Acceptable;
     }
 
+    // The width the edit draws its text in.
+    int VisibleWidth() const {
+        const QMargins text = edit_->textMargins();
+        const int frame =
+            edit_->hasFrame() ? edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit_) : 0;
+        constexpr int kSideMargin = 2;  // what a line edit keeps free on each side of its text
+        return edit_->contentsRect().width() - text.left() - text.right() - 2 * (frame + kSideMargin);
+    }
+
 private:
-    bool upper_;
+    QLineEdit* edit_;
+    bool upper_, lower_, digits_, withinWidth_;
 };
 
 Qt::ScrollBarPolicy ScrollBar(bool asked) {
@@ -196,6 +264,7 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc
         setWindowFlags(flags);
     }
     setWindowTitle(QString::fromStdString(template_.caption));
+    arrowKeys_ = new GroupArrowKeys(this);
     build();
 }
 
@@ -232,7 +301,13 @@ void Dialog::buildControls(const std::vector<ControlTemplate>& controls, QWidget
     std::vector<QLabel*> waitingForBuddy;
     QButtonGroup* radioGroup = nullptr;
     bool previousWasRadio = false;
+    // A "group" control starts a group of controls: the arrow keys on a button or check box move to the
+    // next or previous control of its group, round within it and never out of it (the tab key leaves it).
+    int group = ++groupCount_;
+    bool first = true;
     for (const ControlTemplate& c : controls) {
+        if (c.Has("group") && !first) group = ++groupCount_;
+        first = false;
         QWidget* w = buildControl(c, parent);
         w->setProperty(kControlIdProperty, c.id);
         if (c.id != -1) {
@@ -247,6 +322,8 @@ void Dialog::buildControls(const std::vector<ControlTemplate>& controls, QWidget
             radioGroup->addButton(static_cast<QRadioButton*>(w));
         }
         previousWasRadio = c.kind == ControlKind::Radio;
+        if (TakesFocus(c.kind)) w->setProperty(kGroupProperty, group);
+        if (c.kind == ControlKind::Button || c.kind == ControlKind::Check) w->installEventFilter(arrowKeys_);
 
         if (TakesFocus(c.kind)) {
             w->setFocusPolicy(c.Has("notab") ? Qt::ClickFocus : Qt::StrongFocus);
@@ -317,6 +394,13 @@ QWidget* Dialog::buildControl(const ControlTemplate& c, QWidget* parent) {
                 frame->setFrameStyle(QFrame::Box | QFrame::Plain);
             else
                 frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            if (c.Has("black") || c.Has("gray")) {
+                // A black frame in the window-frame colour, a grey one in the desktop's grey.
+                QPalette palette = frame->palette();
+                palette.setColor(QPalette::WindowText,
+                                 c.Has("black") ? QColor(Qt::black) : palette.color(QPalette::Mid));
+                frame->setPalette(palette);
+            }
             frame->setAttribute(Qt::WA_TransparentForMouseEvents);
             widget = frame;
             break;
@@ -380,11 +464,7 @@ QWidget* Dialog::buildControl(const ControlTemplate& c, QWidget* parent) {
                 edit->setReadOnly(c.Has("readonly"));
                 edit->setAlignment(alignment | Qt::AlignVCenter);
                 if (c.Has("password")) edit->setEchoMode(QLineEdit::Password);
-                if (c.Has("number"))
-                    edit->setValidator(
-                        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-                else if (c.Has("uppercase") || c.Has("lowercase"))
-                    edit->setValidator(new CaseValidator(c.Has("uppercase"), edit));
+                edit->setValidator(new EditRules(c, edit));
                 connect(edit, &QLineEdit::textChanged, this, [this, id] { notify(id, Notify::EditChange); });
                 widget = edit;
             }
@@ -465,7 +545,10 @@ QWidget* Dialog::buildControl(const ControlTemplate& c, QWidget* parent) {
             view->setColumnCount(static_cast<int>(columns.size()));
             view->setHeaderLabels(columns);
             view->setHeaderHidden(c.Has("noheader"));
-            view->setSortingEnabled(c.Has("sort"));
+            if (c.Has("sort")) {
+                view->setSortingEnabled(true);
+                view->sortByColumn(0, Qt::AscendingOrder);  // a header starts out descending
+            }
             connect(view, &QTreeWidget::itemSelectionChanged, this,
                     [this, id] { notify(id, Notify::SelectionChange); });
             connect(view, &QTreeWidget::itemDoubleClicked, this, [this, id] { notify(id, Notify::DoubleClicked); });
@@ -735,7 +818,8 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
 
 bool Dialog::event(QEvent* event) {
     // The caption's help button: the dialog's help at once, instead of the pointer's question mode.
-    if (event->type() == QEvent::EnterWhatsThisMode) {
+    // Every window hears that the mode began; the one whose button was pressed is the active one.
+    if (event->type() == QEvent::EnterWhatsThisMode && template_.Has("contexthelp") && isActiveWindow()) {
         QWhatsThis::leaveWhatsThisMode();
         requestHelp();
         return true;
@@ -784,7 +868,7 @@ void Dialog::place() {
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
     const QSize size = frameGeometry().size().expandedTo(this->size());
     QPoint at = pos();
-    switch (template_.placement) {
+    switch (template_.Has("center") ? DialogPlacement::ScreenCenter : template_.placement) {
         case DialogPlacement::Template:
             return;
         case DialogPlacement::ScreenCenter:

@@ -14,7 +14,10 @@
 // The host follows the template: the dialog font is the template's, scaled as the desktop's font is
 // scaled against the 8 points the templates were drawn for; a resizable dialog moves its anchored
 // controls with its edges, keeps its minimum size and opens again where it was last left during this
-// run of the program; a dialog opens where its placement says.
+// run of the program; a dialog opens where its placement says. A "group" control starts a group, within
+// which the arrow keys move the focus from a button or check box. A drop-down list is as long as its
+// template allows and at most half the screen; a static text one line high stays on its line; a
+// one-line edit without "autohscroll" takes no more typed text than it can show.
 //
 // A dialog's code keeps its state in a struct the procedure owns (see StatefulDialogProc below), never
 // in file-scope variables, and names its controls by the constants of the program's generated id header.
@@ -239,6 +242,8 @@ private:
     int endCode_ = 0;
     bool running_ = false;
     bool disposed_ = false;
+    int groupCount_ = 0;            // the groups of controls made so far (tab pages add theirs)
+    QObject* arrowKeys_ = nullptr;  // moves the focus within a group on the arrow keys
 };
 
 }  // namespace pellora

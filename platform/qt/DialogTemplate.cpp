@@ -21,34 +21,38 @@ struct KindInfo {
 };
 
 // Every word here changes what the host builds (the template checks prove it word by word); a word
-// the host would ignore is not taken, so that a template never asks for what it cannot get.
+// the host would ignore is not taken, so that a template never asks for what it cannot get. "group"
+// and "notab" belong to the controls that take the focus: "group" starts the group within which the
+// arrow keys move, "notab" leaves the control out of the tab order.
 const std::vector<KindInfo>& Kinds() {
     static const std::vector<KindInfo> kinds = {
-        {"static", ControlKind::Static, {"left", "center", "right", "nowrap", "noprefix", "sunken", "border"}},
+        {"static",
+         ControlKind::Static,
+         {"left", "center", "right", "nowrap", "noprefix", "sunken", "border"}},
         {"icon", ControlKind::Icon, {"center", "sunken"}},
         {"frame", ControlKind::Frame, {"etched", "etchedhorz", "etchedvert", "sunken", "black", "gray"}},
         {"group", ControlKind::Group, {}},
-        {"button", ControlKind::Button, {"default"}},
-        {"check", ControlKind::Check, {"3state", "lefttext"}},
-        {"radio", ControlKind::Radio, {"lefttext"}},
+        {"button", ControlKind::Button, {"default", "group", "notab"}},
+        {"check", ControlKind::Check, {"3state", "lefttext", "group", "notab"}},
+        {"radio", ControlKind::Radio, {"lefttext", "group", "notab"}},
         {"edit",
          ControlKind::Edit,
          {"multiline", "readonly", "password", "number", "left", "right", "center", "vscroll", "hscroll",
-          "autohscroll", "uppercase", "lowercase"}},
+          "autohscroll", "uppercase", "lowercase", "group", "notab"}},
         {"listbox",
          ControlKind::ListBox,
          {"sort", "tabstops", "multiple", "extended", "nosel", "nointegral", "vscroll", "hscroll", "right",
-          "border"}},
-        {"combo", ControlKind::Combo, {"droplist", "sort", "vscroll"}},
-        {"spin", ControlKind::Spin, {"readonly"}},
-        {"listview", ControlKind::ListView, {"noheader", "sort"}},
-        {"tabs", ControlKind::Tabs, {}},
-        {"custom", ControlKind::Custom, {"border"}},
+          "border", "group", "notab"}},
+        {"combo", ControlKind::Combo, {"droplist", "sort", "vscroll", "group", "notab"}},
+        {"spin", ControlKind::Spin, {"readonly", "group", "notab"}},
+        {"listview", ControlKind::ListView, {"noheader", "sort", "group", "notab"}},
+        {"tabs", ControlKind::Tabs, {"group", "notab"}},
+        {"custom", ControlKind::Custom, {"border", "group", "notab"}},
     };
     return kinds;
 }
 
-const std::set<std::string> kCommonWords = {"disabled", "hidden", "group", "notab"};
+const std::set<std::string> kCommonWords = {"disabled", "hidden"};
 const std::set<std::string> kDialogWords = {"child",       "popup",      "caption",
                                             "sysmenu",     "modalframe", "contexthelp",
                                             "minimizebox", "resizable",  "center"};
@@ -144,7 +148,13 @@ struct Parser {
         if (!Ints(o.value(QLatin1String("rect")), 4, rect))
             return Fail(where, "\"rect\" must be [x, y, width, height] in dialog units");
         c.x = rect[0], c.y = rect[1], c.cx = rect[2], c.cy = rect[3];
-        return Words(o.value(QLatin1String("style")), info->words, c.style, where);
+        if (!Words(o.value(QLatin1String("style")), info->words, c.style, where)) return false;
+        // A one-line edit has no scroll bars to show.
+        if (c.kind == ControlKind::Edit && !c.Has("multiline") && (c.Has("vscroll") || c.Has("hscroll")))
+            return Fail(where, "scroll bars belong to a \"multiline\" edit");
+        if (c.Has("uppercase") && c.Has("lowercase"))
+            return Fail(where, "an edit is \"uppercase\" or \"lowercase\", not both");
+        return true;
     }
 
     bool Dialog(const QJsonObject& o, const std::string& position, DialogTemplate& d) {
@@ -372,14 +382,17 @@ std::vector<std::shared_ptr<const DialogTemplate>> InstalledDialogTemplates() {
 }
 
 const std::set<std::string>& ControlStyleWords(ControlKind kind) {
-    for (const KindInfo& k : Kinds())
-        if (k.kind == kind) return k.words;
+    static const std::map<ControlKind, std::set<std::string>> all = [] {
+        std::map<ControlKind, std::set<std::string>> words;
+        for (const KindInfo& k : Kinds()) {
+            words[k.kind] = k.words;
+            words[k.kind].insert(kCommonWords.begin(), kCommonWords.end());
+        }
+        return words;
+    }();
+    auto found = all.find(kind);
     static const std::set<std::string> none;
-    return none;
-}
-
-const std::set<std::string>& CommonControlStyleWords() {
-    return kCommonWords;
+    return found == all.end() ? none : found->second;
 }
 
 const std::set<std::string>& DialogStyleWords() {

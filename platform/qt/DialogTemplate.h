@@ -5,13 +5,15 @@
 //   { "dialogs": [ { "id": 110, "name": "IDD_RUN", "caption": "", "size": [205, 220],
 //                    "font": ["MS Sans Serif", 8], "style": ["child"],
 //                    "controls": [
-//                      {"kind": "listbox", "name": "IDC_ITERATION_LIST", "id": 185, "rect": [10, 20, 185, 95], "style": ["tabstops", "border"]},
+//                      {"kind": "listbox", "name": "IDC_ITERATION_LIST", "id": 185, "rect": [10, 20, 185,
+//                      95], "style": ["tabstops", "border"]},
 //                      ... ] }, ... ],
 //     "menus":   [ { "name": "PELLORA2",
 //                    "items": [ { "text": "&File", "items": [
 //                                 {"text": "&New", "name": "IDM_NEW", "id": 102, "shortcut": "Ctrl+N"},
 //                                 {"separator": true}, ... ] } ] } ],
-//     "toolbars": [ { "name": "Main", "items": [ {"id": 102, "image": "NEW", "tip": "New"}, {"separator": true} ] } ] }
+//     "toolbars": [ { "name": "Main", "items": [ {"id": 102, "image": "NEW", "tip": "New"}, {"separator":
+//     true} ] } ] }
 //
 // One control per line. Sizes and rectangles are in dialog units (x, y, width, height). A control
 // without an id has id -1. A dialog, control or menu command with a "name" gets that name as a constant
@@ -33,7 +35,8 @@
 //
 // The style words each kind takes are listed in DialogTemplate.cpp; every one of them changes what the
 // host builds, and an unknown word is an error, so a typing mistake in a template never passes
-// unnoticed.
+// unnoticed. "group" and "notab" belong to the controls that take the focus; scroll bars to multi-line
+// edits.
 
 #include <array>
 #include <memory>
@@ -98,10 +101,8 @@ struct DialogTemplate {
     int HelpId() const { return helpId ? helpId : id; }
 };
 
-// The style words the parser takes: those of one kind (besides the common ones), the common ones
-// of every control, and those of a dialog.
+// The style words the parser takes: every word a control of `kind` may carry, and those of a dialog.
 const std::set<std::string>& ControlStyleWords(ControlKind kind);
-const std::set<std::string>& CommonControlStyleWords();
 const std::set<std::string>& DialogStyleWords();
 // The template name of a kind ("listbox").
 const char* ControlKindName(ControlKind kind);

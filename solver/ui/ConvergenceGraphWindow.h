@@ -12,17 +12,18 @@
 #include "platform/core/MessageSink.h"
 #include "platform/qt/chart/ChartOutput.h"
 #include "platform/qt/chart/ChartWidget.h"
+#include "resources/solve/SolveIds.h"
 
 class QMenuBar;
 
 // Graph window menu commands.
 enum ConvergenceGraphCommand : int {
-    kGraphCopyCommand = 100,
-    kGraphCloseCommand = 110,
-    kGraphHelpCommand = 113,
-    kGraphPrintCommand = 121,
-    kGraphUpdateCommand = 123,
-    kGraphOptionsCommand = 125,
+    kGraphCopyCommand = IDM_GRAPH_COPY,
+    kGraphCloseCommand = IDM_GRAPH_CLOSE,
+    kGraphHelpCommand = IDM_GRAPH_HELP,
+    kGraphPrintCommand = IDM_GRAPH_PRINT,
+    kGraphUpdateCommand = IDM_GRAPH_UPDATE,
+    kGraphOptionsCommand = IDM_GRAPH_OPTIONS,
 };
 
 class CConvergenceGraphWindow : public QMainWindow {

@@ -8,6 +8,7 @@
 
 #include "framework/ui/Help.h"
 #include "platform/qt/Menus.h"
+#include "resources/solve/SolveIds.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ constexpr int kGraphOptionsTopic = 22102;
 constexpr int kFileTopic = 21100;
 constexpr int kOpenTopic = 21102;
 constexpr int kHelpTopic = 21300;
-constexpr int kUsingHelpCommand = 40001;
 
 // Turns F1 on a menu into the help of its highlighted item.
 class MenuHelpFilter : public QObject {
@@ -42,11 +42,11 @@ protected:
 
 int DialogHelpTopic(int id) {
     switch (id) {
-        case 102:  // Graph Options
+        case IDD_GRAPH_OPTIONS:
             return kGraphOptionsTopic;
-        case 104:  // Start Time
-            return 104;
-        case 108:    // Open Initial Conditions
+        case IDD_START_TIME:
+            return IDD_START_TIME;
+        case IDD_OPEN_INITIAL_CONDITIONS:
         case 21101:  // the Open dialog
         case 21102:  // the initial-condition file chooser
             return kOpenTopic;
@@ -57,21 +57,21 @@ int DialogHelpTopic(int id) {
 
 int CommandHelpTopic(int commandId) {
     switch (commandId) {
-        case 100:
-        case 121:
+        case IDM_GRAPH_COPY:
+        case IDM_GRAPH_PRINT:
         case 22000:
             return kGraphWindowTopic;
-        case 102:
-        case 110:
+        case IDM_NEW:
+        case IDM_EXIT:  // and the graph window's Close, which has the same id
             return kFileTopic;
-        case 105:
+        case IDM_OPEN_DATA_FILE:
             return kOpenTopic;
         case 109:
-        case 112:
-        case 113:
-        case kUsingHelpCommand:
+        case IDM_HELP_TOPICS:
+        case IDM_GRAPH_HELP:
+        case IDM_USING_HELP:
             return kHelpTopic;
-        case 125:
+        case IDM_GRAPH_OPTIONS:
             return kGraphOptionsTopic;
         default:
             return kOtherTopic;
@@ -79,7 +79,7 @@ int CommandHelpTopic(int commandId) {
 }
 
 int DefaultSolverHelpTopic() {
-    return CommandHelpTopic(kUsingHelpCommand);
+    return CommandHelpTopic(IDM_USING_HELP);
 }
 
 void InstallSolverHelp() {

@@ -329,10 +329,6 @@ void SetSolverWindowTitle() {
 void UpdateSolverMenus() {
     SolverAppState& app = SolverApp();
     if (!app.mainWindow) return;
-    const SolverModelStore& store = SolverStore();
-    const bool computing = IsComputing();
-    const bool loaded = store.fileLoaded != 0;
-    const bool coupled = IsCoupledType(store.analysis.analysisType);
     app.mainWindow->RefreshCommands();
     SetSolverWindowTitle();
 }

@@ -59,6 +59,13 @@ TEST(DialogTemplate, MistakesAreReportedWithWhereTheyAre) {
         {R"({"dialogs": [{"size": [10, 10]}]})", "dialog entry 1: \"id\" must be a whole number"},
         {R"({"dialogs": [{"id": 5, "size": [10, 10], "style": ["disabled"]}]})",
          "dialog 5: unknown style word \"disabled\""},
+        // Words a kind has no use for: a static takes no focus, a one-line edit has no scroll bars.
+        {R"({"dialogs": [{"id": 5, "size": [10, 10], "controls": [{"kind": "static", "rect": [0,0,1,1], "style": ["group"]}]}]})",
+         "dialog 5, control 1: unknown style word \"group\""},
+        {R"({"dialogs": [{"id": 5, "size": [10, 10], "controls": [{"kind": "edit", "rect": [0,0,1,1], "style": ["vscroll"]}]}]})",
+         "dialog 5, control 1: scroll bars belong to a \"multiline\" edit"},
+        {R"({"dialogs": [{"id": 5, "size": [10, 10], "controls": [{"kind": "edit", "rect": [0,0,1,1], "style": ["uppercase", "lowercase"]}]}]})",
+         "dialog 5, control 1: an edit is \"uppercase\" or \"lowercase\", not both"},
         {R"({"menus": [{"name": "M", "items": [{"text": "&File", "items": [{"text": "&New"}]}]}]})",
          "menu \"M\" \"&File\" \"&New\": an item needs a command id or items"},
         {R"({"dialogs": [)", "at offset 13: unterminated array"},

@@ -122,16 +122,22 @@ protected:
 
     std::vector<std::string> Iterations() { return RunDialog().list(IDC_ITERATION_LIST).items(); }
 
-    // Ends the modal Graph Options once it shows (it is opened by a queued command); false when it
-    // did not show.
-    bool EndGraphOptionsWhenShown(int code = pellora::IDCANCEL) {
+    // Ends the modal Graph Options once it shows (it is opened by a queued command): after `choose` has
+    // set its fields, OK is clicked as the user clicks it, or the dialog is ended with `code`. False
+    // when it did not show.
+    bool EndGraphOptionsWhenShown(int code = pellora::IDCANCEL,
+                                  const std::function<void(pellora::Dialog&)>& choose = {}) {
         bool shown = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* options = qobject_cast<pellora::Dialog*>(QApplication::activeModalWidget());
             if (options && options->templateId() == IDD_GRAPH_OPTIONS && !options->isEnded()) {
                 shown = true;
-                options->end(code);
+                if (choose) choose(*options);
+                if (code == pellora::IDOK)
+                    options->button(pellora::IDOK).click();
+                else
+                    options->end(code);
             }
         });
         poll.start(5);
@@ -716,6 +722,82 @@ TEST_F(SolverWindowTest, AdaptiveFileRunsWithTheStepListAndItsSavedStepsAreOffer
     EXPECT_EQ(SolverStore().solveInfo.materialPropertyFile, folder.File("strip.qm02"));
     EXPECT_EQ(RunDialog().label(204).text(), "3");
     EXPECT_EQ(RunDialog().label(161).text(), "Initial K From:");
+}
+
+// A file whose convergence log was written in an earlier session: Graph opens the options to choose
+// what to show, with no box about missing data, and their OK draws the log's history.
+TEST_F(SolverWindowTest, GraphOfAFileWithAnEarlierLogOpensItsOptionsWithoutABox) {
+    folder.Write("strip.qnd", AdaptiveStrip());
+    ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
+    StartPausedRun();
+    ResumeAndWaitForTheEnd();
+    // As in a later session: the file opened afresh, nothing of the run left in memory.
+    ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
+    sink->Clear();
+    ASSERT_TRUE(RunDialog().button(kGraphCommand).isEnabled());
+    RunDialog().button(kGraphCommand).click();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    // The history of every logged step.
+    EXPECT_TRUE(EndGraphOptionsWhenShown(pellora::IDOK, [](pellora::Dialog& options) {
+        options.check(IDC_INCLUDE_PREVIOUS).setChecked(true);
+    }));
+    EXPECT_EQ(sink->Count(), 0u) << sink->Texts()[0];
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    EXPECT_TRUE(OpenGraphWindow()->Chart().Chart().Shown().Drawn());
+    EXPECT_TRUE(pellora::IsMenuItemEnabled(OpenGraphWindow()->Menu(), kGraphUpdateCommand));
+}
+
+// Pictures of the run dialog mid-run (both layouts), the graph window and Graph Options (during a run
+// and after it) for people to look at: into the folder PELLORA_SCREENS names (run under a display at
+// each scale), else beside the test.
+TEST_F(SolverWindowTest, ScreenshotsOfTheRunDialogTheGraphWindowAndGraphOptions) {
+    const QByteArray screens = qgetenv("PELLORA_SCREENS");
+    const std::string out = screens.isEmpty() ? std::string(PELLORA_TEST_OUTPUT) : screens.toStdString();
+    const std::string scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                  ? qEnvironmentVariable("QT_SCALE_FACTOR").toStdString()
+                                  : std::string("1");
+    auto save = [&](QWidget* w, const std::string& name) {
+        WaitFor([] { return false; }, 100ms);
+        const QImage image = w->grab().toImage();
+        const std::string path = out + "/" + name + "_x" + scale + ".png";
+        ASSERT_TRUE(image.save(QString::fromStdString(path))) << path;
+        EXPECT_EQ(image.size(), w->size() * w->devicePixelRatio());
+    };
+    auto saveOptions = [&](const std::string& name) {
+        QPointer<pellora::Dialog> options = CreateGraphOptionsDialog(*OpenGraphWindow());
+        options->show();
+        save(options, name);
+        options->dispose();
+    };
+    SolverApp().mainWindow->show();
+
+    // A steady run: the layout without the time-step list, its lists as a run fills them.
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    for (int i = 1; i <= 12; ++i)
+        SendRunDialogCommand(kAppendIterationLineCommand, 0,
+                             "0\t1\t" + std::to_string(i) + "\t" + std::to_string(0.5 / i) + "E-01");
+    for (int i = 0; i < 3; ++i) SendRunDialogCommand(kAppendBalanceLineCommand, 0, "1.2345E-06");
+    save(SolverApp().mainWindow, "run_dialog");
+    RunDialog().button(kGraphCommand).click();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    saveOptions("graph_options_running");
+    ResumeAndWaitForTheEnd();
+    OpenGraphWindow()->close();
+    WaitFor([] { return OpenGraphWindow() == nullptr; }, 1s);
+
+    // A transient run with adaptive steps: the layout with the time-step list; then the graph window
+    // kept open after the run, and the options as Graph opens them.
+    folder.Write("strip.qnd", AdaptiveStrip());
+    ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
+    StartPausedRun();
+    for (int i = 0; i < 3; ++i) SendRunDialogCommand(kAppendBalanceLineCommand, 0, "1.2345E-06");
+    save(SolverApp().mainWindow, "run_dialog_steps");
+    RunDialog().button(kGraphCommand).click();
+    ASSERT_NE(OpenGraphWindow(), nullptr);
+    ResumeAndWaitForTheEnd();
+    save(OpenGraphWindow(), "graph_window");
+    saveOptions("graph_options");
 }
 
 // "CalcThreadMsg" belongs to the calculation thread: the same text from a peer of the link is refused

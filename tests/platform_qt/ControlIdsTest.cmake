@@ -1,0 +1,82 @@
+# The generated id header of a program: every named dialog, control and menu command once, with its id;
+# a name given two ids, a named control without an id, or a name that is no identifier stops the build
+# with a message that says where.
+#
+#   cmake -DGENERATOR=<GenerateControlIds.cmake> -DWORK=<folder> -P ControlIdsTest.cmake
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# Runs the generator on documents (name;text pairs); sets result, output and header in the caller.
+function(generate)
+  set(inputs "")
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args name text)
+    file(WRITE ${WORK}/${name} "${text}")
+    list(APPEND inputs ${WORK}/${name})
+  endwhile()
+  file(REMOVE ${WORK}/Ids.h)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/Ids.h "-DINPUTS=${inputs}" -P ${GENERATOR}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(result ${code} PARENT_SCOPE)
+  set(output "${out}${err}" PARENT_SCOPE)
+  set(header "")
+  if(EXISTS ${WORK}/Ids.h)
+    file(READ ${WORK}/Ids.h header)
+  endif()
+  set(header "${header}" PARENT_SCOPE)
+endfunction()
+
+function(expect_failure what message)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${what}: the generator accepted it")
+  endif()
+  string(REGEX REPLACE "[ \n]+" " " flat "${output}")  # cmake wraps long messages
+  string(FIND "${flat}" "${message}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}: the message does not say \"${message}\":\n${output}")
+  endif()
+endfunction()
+
+set(dialogs [=[{"dialogs": [{"id": 110, "name": "IDD_RUN", "size": [10, 10], "controls": [
+  {"kind": "button", "name": "IDC_START", "id": 189, "rect": [0, 0, 1, 1]},
+  {"kind": "button", "name": "IDOK", "id": 1, "rect": [0, 0, 1, 1]},
+  {"kind": "static", "text": "unnamed", "rect": [0, 0, 1, 1]}]}]}]=])
+set(menus [=[{"menus": [{"name": "M", "items": [{"text": "&File", "items": [
+  {"text": "&New", "name": "IDM_NEW", "id": 102},
+  {"text": "&Start", "name": "IDC_START", "id": 189}]}]}]}]=])
+generate(a_dialogs.json "${dialogs}" b_dialogs.json "${menus}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "good documents refused:\n${output}")
+endif()
+foreach(line "inline constexpr int IDD_RUN = 110;" "inline constexpr int IDC_START = 189;"
+             "inline constexpr int IDM_NEW = 102;")
+  string(FIND "${header}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the header lacks \"${line}\":\n${header}")
+  endif()
+endforeach()
+# A name shared by two files with the same id is written once; the host's own IDOK not at all.
+string(REGEX MATCHALL "IDC_START" starts "${header}")
+list(LENGTH starts count)
+string(FIND "${header}" "IDOK" idok)
+if(NOT count EQUAL 1 OR NOT idok EQUAL -1)
+  message(FATAL_ERROR "IDC_START written ${count} times, IDOK at ${idok}:\n${header}")
+endif()
+
+set(twice [=[{"menus": [{"name": "M", "items": [{"text": "&Go", "name": "IDC_START", "id": 190}]}]}]=])
+generate(a_dialogs.json "${dialogs}" c_dialogs.json "${twice}")
+expect_failure("a name with two ids" "IDC_START is 190 here and 189 in a_dialogs.json, dialog 110")
+
+set(no_id [=[{"dialogs": [{"id": 5, "size": [1, 1], "controls": [{"kind": "edit", "name": "IDC_NAME", "rect": [0, 0, 1, 1]}]}]}]=])
+generate(d_dialogs.json "${no_id}")
+expect_failure("a named control without an id" "\"IDC_NAME\" has no id")
+
+set(bad_name [=[{"dialogs": [{"id": 5, "name": "idd-five", "size": [1, 1]}]}]=])
+generate(e_dialogs.json "${bad_name}")
+expect_failure("a name that is no identifier" "\"idd-five\" is not an upper-case identifier")
+
+set(wrong_ok [=[{"dialogs": [{"id": 5, "size": [1, 1], "controls": [{"kind": "button", "name": "IDOK", "id": 3, "rect": [0, 0, 1, 1]}]}]}]=])
+generate(f_dialogs.json "${wrong_ok}")
+expect_failure("IDOK with another id" "IDOK must be 1, not 3")
