@@ -12,8 +12,9 @@
 
 namespace pellora::test {
 
-// One column of every node's row of a head file, in node order: 1 the head, 4 the temperature (the node
-// number is column 0; the rows begin after the eight heading lines).
+// One column of every node's row of a head file, in node order: 1 the head, 4 the temperature, 5 the
+// concentration, 6 the gas flux (the node number is column 0; the rows begin after the eight heading
+// lines).
 inline std::vector<double> HeadFileColumn(const std::string& text, int column) {
     std::vector<double> values;
     std::istringstream in(text);
@@ -22,9 +23,9 @@ inline std::vector<double> HeadFileColumn(const std::string& text, int column) {
     while (std::getline(in, line)) {
         if (++row <= 8) continue;
         int node = 0;
-        double v[5] = {};
-        const int read =
-            ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2], &v[3], &v[4]);
+        double v[6] = {};
+        const int read = ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2],
+                                  &v[3], &v[4], &v[5]);
         if (read > column && column >= 1) values.push_back(v[column - 1]);
     }
     return values;
