@@ -138,6 +138,38 @@ TEST_P(GasSteadyLineTest, SteadyStateBetweenTwoConcentrationsIsTheStraightLine) 
 INSTANTIATE_TEST_SUITE_P(EveryShape, GasSteadyLineTest, ::testing::ValuesIn(kEveryElementShape),
                          ShapeCaseName);
 
+// In the axisymmetric view every integral carries the radius: steady diffusion between two prescribed radii
+// gives the logarithm, c1 + (c2 - c1) ln(r / r1) / ln(r2 / r1), and the flux D (c2 - c1) h / ln(r2 / r1)
+// through every cylinder of height h (per radian of the thickness).
+TEST_F(GasTransferTest, AxisymmetricSteadyProfileIsTheLogarithm) {
+    model.settings.analysisView = AnalysisView::Axisymmetric;
+    const double r1 = 0.5, r2 = 2.0, h = 0.1, c1 = 280.0, c2 = 20.0;
+    const int columns = 30, material = model.AddMaterial(MaterialProperties{});
+    std::vector<int> inner, outer;
+    for (int i = 0; i <= columns; ++i) {
+        const double r = r1 + (r2 - r1) * i / columns;
+        const int bottom = model.AddNode(r, 0.0), top = model.AddNode(r, h);
+        if (i > 0) model.AddElement({top, top - 2, bottom - 2, bottom}, material, 4);
+        if (i == 0) inner = {bottom, top};
+        if (i == columns) outer = {bottom, top};
+    }
+    model.Grow();
+    for (int node : inner) model.PrescribeConcentration(node, c1);
+    for (int node : outer) model.PrescribeConcentration(node, c2);
+    model.SetUniformState(-1.0, kTemperature);
+    ASSERT_TRUE(model.StartGas());
+    ASSERT_EQ(model.SolveSteadyGas(), GasSolveOutcome::Solved);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const double exact = c1 + (c2 - c1) * std::log(model.nodes[i].x / r1) / std::log(r2 / r1);
+        worst = std::max(worst, std::fabs(model.concentration[i] - exact));
+    }
+    EXPECT_LT(worst / c1, 5e-4);
+    const double D = RecordedOxygenPoint(model).D;
+    EXPECT_NEAR(InflowAt(inner) / (D * (c1 - c2) * h / std::log(r2 / r1)), 1.0, 1e-3);
+    EXPECT_NEAR(InflowAt(outer), -InflowAt(inner), 1e-9 * InflowAt(inner));
+}
+
 // Radon from the waste under a cover: held at c0 at the base, 0 at the surface, decaying on the way. The
 // steady state keeps the decay: the sinh profile, and an exhalation D c0 / (l sinh(L / l)) per unit area
 // at the surface instead of the D c0 / L of the straight line (about twice as much here, L / l = 2). The
