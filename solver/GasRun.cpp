@@ -17,13 +17,6 @@ SolverModelStore& S() {
     return SolverStore();
 }
 
-template <class T>
-T* RecordAt(RecordTable<T>& table, long index) {
-    return index >= 0 && static_cast<std::size_t>(index) < table.Count()
-               ? &table[static_cast<std::size_t>(index)]
-               : nullptr;
-}
-
 class CGasViews : public CGasModel {
 public:
     const GasSettings& ReadGasSettings() const override {
@@ -42,14 +35,14 @@ public:
         return settings;
     }
     bool ReadGasNode(long number, GasNode& node) const override {
-        const SolverNode* n = RecordAt(S().nodes, number - 1);
+        const SolverNode* n = S().nodes.ByNumber(number);
         if (!n) return false;
         node = GasNode{n->gasType,        n->gasFunction,     n->gasModifier,     n->gasValue,
                        n->storedGasValue, n->gasEdgeFluxLoad, n->contributingArea};
         return true;
     }
     bool WriteGasNode(long number, const GasNode& node) override {
-        SolverNode* n = RecordAt(S().nodes, number - 1);
+        SolverNode* n = S().nodes.ByNumber(number);
         if (!n) return false;
         n->gasType = node.type;
         n->gasFunction = node.function;
@@ -60,24 +53,24 @@ public:
         return true;
     }
     bool ReadConcentration(int node, double& current, double& previous) const override {
-        const GasNodeState* state = RecordAt(S().gasStates, node);
+        const GasNodeState* state = S().gasStates.ByNumber(node + 1L);
         if (!state) return false;
         current = state->concentration;
         previous = state->previousStepConcentration;
         return true;
     }
     bool WriteConcentration(int node, double current, double previous) override {
-        GasNodeState* state = RecordAt(S().gasStates, node);
+        GasNodeState* state = S().gasStates.ByNumber(node + 1L);
         if (!state) return false;
         state->concentration = current;
         state->previousStepConcentration = previous;
         return true;
     }
     void SetGasStatus(int node, EquationStatus status) override {
-        if (EquationStatus* s = RecordAt(S().gasStatus, node)) *s = status;
+        if (EquationStatus* s = S().gasStatus.ByNumber(node + 1L)) *s = status;
     }
     double GasDecayConstant(int material) const override {
-        const SolverMaterial* m = RecordAt(S().materials, material - 1L);
+        const SolverMaterial* m = S().materials.ByNumber(material);
         return m ? m->gasDecayConstant : 0.0;
     }
     CSparseSystem* GasSystem() override { return SolverRun().gasSystem; }

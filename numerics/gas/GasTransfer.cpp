@@ -6,6 +6,7 @@
 #include "framework/MessageBox.h"
 #include "numerics/assembly/AssemblyMessages.h"
 #include "numerics/assembly/AssemblyModel.h"
+#include "numerics/assembly/ElementCarrier.h"
 #include "numerics/assembly/ElementIntegration.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "numerics/elements/ArrayKernels.h"
@@ -17,7 +18,6 @@
 #include "numerics/gas/GasProperties.h"
 #include "numerics/points/SoilPoint.h"
 #include "numerics/properties/SoilMessages.h"
-#include "platform/core/Assert.h"
 
 namespace {
 
@@ -119,16 +119,7 @@ struct GasElementNodes {
 // message.
 int ReadGasElementNodes(const GasAssembly& a, long e, GasElementNodes& en, bool& active) {
     SoilElement element{};
-    if (!a.soil->ReadElement(e, element)) {
-        ShowFormattedMessage(a.owner, kSoilMissingElementMessage, e + 1);
-        return 0;
-    }
-    SoilMaterial material{};
-    if (!a.soil->ReadMaterial(element.material, material)) {
-        ShowFormattedMessage(a.owner, kSoilMissingMaterialMessage, e + 1, element.material);
-        return 0;
-    }
-    active = material.conductivityFunction != 0;
+    if (!ReadAssemblyElement(*a.soil, a.owner, e, element, active)) return 0;
     en.material = element.material;
     for (int k = 0; k < kSlots; ++k) {
         en.node[k] = -1;
@@ -148,43 +139,15 @@ int ReadGasElementNodes(const GasAssembly& a, long e, GasElementNodes& en, bool&
     return 1;
 }
 
-// The element's equation list and matrix, reserved once per assembly for the largest element and freed
-// on every return.
-struct GasElementCarrier {
-    CDenseVector<int> list;
-    CDenseVector<int> slots;
-    CDenseMatrix matrix;
-    ~GasElementCarrier() {
-        list.FreeStorage();
-        slots.FreeStorage();
-        matrix.FreeStorage();
-    }
-    bool Reserve() {
-        return list.Reserve(kSlots) >= kSlots && slots.Reserve(kSlots) >= kSlots &&
-               matrix.Reserve(kSlots, kSlots) >= kSlots * kSlots;
-    }
-};
-
 // Adds the element matrix C to GasSystem through the gas equations of the element's nodes. 1, or 0 after
 // the system's message.
-int ScatterGasMatrix(const GasAssembly& a, const GasElementNodes& en, const double C[kSlots][kSlots],
-                     GasElementCarrier& carrier) {
-    [[maybe_unused]] const int listCapacity = carrier.list.Resize(kSlots);
-    [[maybe_unused]] const int slotCapacity = carrier.slots.Resize(kSlots);
-    PELLORA_ASSERT(listCapacity >= kSlots && slotCapacity >= kSlots,
-                   "the element carrier is reserved for the largest element");
-    int n = 0;
-    for (int k = 0; k < kSlots; ++k) {
-        if (en.node[k] < 0 || a.nodeEquations[en.node[k]].Gas < 0) continue;
-        carrier.list.At(n) = a.nodeEquations[en.node[k]].Gas;
-        carrier.slots.At(n++) = k;
-    }
-    carrier.list.Resize(n);
-    carrier.slots.Resize(n);
-    carrier.matrix.Resize(n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) carrier.matrix.Set(i, j, C[carrier.slots.At(i)][carrier.slots.At(j)]);
-    return a.system->AddElementMatrix(carrier.list, carrier.matrix);
+int ScatterGasMatrix(const GasAssembly& a, const GasElementNodes& en, const double (&C)[kSlots][kSlots],
+                     CElementCarrier& carrier) {
+    carrier.Begin();
+    for (int k = 0; k < kSlots; ++k)
+        if (en.node[k] >= 0 && a.nodeEquations[en.node[k]].Gas >= 0)
+            carrier.Add(a.nodeEquations[en.node[k]].Gas, k);
+    return carrier.AddTo(*a.system, C);
 }
 
 // The gas value in force of a node (index from 0); false after a message.
@@ -215,8 +178,8 @@ int AssembleGas(bool transient) {
     }
     a.system->Zero();
 
-    GasElementCarrier carrier;
-    if (!carrier.Reserve()) {
+    CElementCarrier carrier;
+    if (!carrier.Reserve(kSlots)) {
         ShowStringMessage(a.owner, kMessageInsufficientMemory);
         return 0;
     }

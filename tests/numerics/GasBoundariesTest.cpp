@@ -121,7 +121,7 @@ TEST_F(GasBoundariesTest, ValueInForceAndStatusOfEachKindOfNode) {
               d = model.AddNode(0.0, 1.0), alone = model.AddNode(4.0, 4.0);
     model.AddElement({a, b, c, d}, model.AddMaterial(MaterialProperties{}), 4);
     model.Grow();
-    GasFixtureFunction repeating;
+    TestBoundaryFunction repeating;
     repeating.header.cyclic = 1;
     repeating.header.period = 10.0;
     repeating.points = StraightFunction(0.0, 0.0, 10.0, 10.0);

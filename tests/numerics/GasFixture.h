@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "TestBoundaryModel.h"
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/boundary/EdgeFluxes.h"
 #include "numerics/gas/GasModel.h"
@@ -53,12 +54,7 @@ inline double OxygenSaturated(double P, double celsius) {
     return Henry(celsius) * kTestOxygenInWater * std::pow(P, 1.13);
 }
 
-struct GasFixtureFunction {
-    BoundaryFunctionHeader header{};
-    std::vector<SolverCurvePoint> points;
-};
-
-class CGasFixtureModel : public CFixtureModel, public CBoundaryModel, public CGasModel {
+class CGasFixtureModel : public CFixtureModel, public CTestBoundaryTables, public CGasModel {
 public:
     GasSettings gas;
     std::vector<GasNode> gasNodes;
@@ -66,8 +62,6 @@ public:
     std::vector<EquationStatus> gasStatus;
     std::vector<double> gasFlux;  // the gas block of NodalFluxTable
     std::map<int, double> decay;  // per material
-    std::map<int, GasFixtureFunction> functions;
-    std::vector<BoundaryEdge> gasEdges;
     ElementEquationLists gasLists;
     CSparseSystem gasSystem;
 
@@ -92,8 +86,9 @@ public:
         n.modifier = modifier;
     }
     void AddGasEdge(int node1, int node2, long element, double unitFlux, int function = 0) {
-        gasEdges.push_back(
-            BoundaryEdge{node1, 0, node2, static_cast<int>(element) + 1, 0, function, 0, unitFlux});
+        Edges(EdgeList::Gas)
+            .push_back(
+                BoundaryEdge{node1, 0, node2, static_cast<int>(element) + 1, 0, function, 0, unitFlux});
     }
     // Pressure head `pressureHead` at every node (uniform water content) and the temperature T now and
     // before.
@@ -133,7 +128,7 @@ public:
             gasLists.EquationList.At(static_cast<int>(i)) = equations[i];
         gasSystem.SetMessageOwner(MessageOwner());
         if (gasSystem.SetStructure(gasLists) != 1) return false;
-        return gasEdges.empty() || MatchEdgeList(EdgeList::Gas) == 1;
+        return Edges(EdgeList::Gas).empty() || MatchEdgeList(EdgeList::Gas) == 1;
     }
 
     // A steady gas solve (the current step 0).
@@ -163,37 +158,13 @@ public:
         return gasFlux.empty() ? nullptr : gasFlux.data();
     }
 
-    // --- CBoundaryModel: functions, gas edges and elapsed time
-    // -----------------------------------------------
+    // --- CBoundaryModel: beside the functions and edges, the elapsed time ----------------------------
     bool ReadBoundaryNode(long, BoundaryNode&) const override { return false; }
     bool WriteBoundaryNode(long, const BoundaryNode&) override { return false; }
     void SetEquationStatus(int node, EquationField field, EquationStatus status) override {
         if (field == EquationField::Gas) SetGasStatus(node, status);
     }
     bool ReadCumulativeVolume(long, double&) const override { return false; }
-    int BoundaryFunctionCount() const override { return functions.empty() ? 0 : functions.rbegin()->first; }
-    bool ReadBoundaryFunction(int number, BoundaryFunctionHeader& header,
-                              std::vector<SolverCurvePoint>& points) const override {
-        auto it = functions.find(number);
-        if (it == functions.end()) return false;
-        header = it->second.header;
-        points = it->second.points;
-        return true;
-    }
-    bool SetAccumulatedVolume(int, double) override { return false; }
-    long EdgeCount(EdgeList list) const override {
-        return list == EdgeList::Gas ? static_cast<long>(gasEdges.size()) : 0;
-    }
-    bool ReadEdge(EdgeList list, long index, BoundaryEdge& edge) const override {
-        if (list != EdgeList::Gas || index < 0 || index >= static_cast<long>(gasEdges.size())) return false;
-        edge = gasEdges[static_cast<std::size_t>(index)];
-        return true;
-    }
-    bool SetEdgeMidsideNode(EdgeList list, long index, int node) override {
-        if (list != EdgeList::Gas || index < 0 || index >= static_cast<long>(gasEdges.size())) return false;
-        gasEdges[static_cast<std::size_t>(index)].midsideNode = node;
-        return true;
-    }
     int WaterTablePointCount() const override { return 0; }
     bool ReadWaterTablePoint(int, double&, double&) const override { return false; }
     int ClimateNodeCount() const override { return 0; }
