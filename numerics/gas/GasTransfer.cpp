@@ -112,7 +112,6 @@ struct GasElementNodes {
     double current[kSlots];
     double previous[kSlots];
     bool free[kSlots];
-    int material = 0;
 };
 
 // Reads element `e`; 1 with `active` telling whether its material is not a null material, or 0 after a
@@ -120,7 +119,6 @@ struct GasElementNodes {
 int ReadGasElementNodes(const GasAssembly& a, long e, GasElementNodes& en, bool& active) {
     SoilElement element{};
     if (!ReadAssemblyElement(*a.soil, a.owner, e, element, active)) return 0;
-    en.material = element.material;
     for (int k = 0; k < kSlots; ++k) {
         en.node[k] = -1;
         en.current[k] = en.previous[k] = 0.0;

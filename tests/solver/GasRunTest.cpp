@@ -113,6 +113,54 @@ TEST_F(GasRunTest, TransientOxygenIntoAnUnsaturatedCoverFollowsTheErfcProfile) {
     EXPECT_LT(worst, 0.02);
 }
 
+// The gas that crosses the base of a cover layer is counted for the cover-flux file: oxygen held at 280 at
+// the top of the cover and at 0 at its base, run to its steady state (a straight line); over the last
+// step the gas mass through the base of the upper half, a layer of its own, grows by the steady flux
+// D 280 / L per unit area (leaving the layer: negative).
+TEST_F(GasRunTest, CoverLayerFileCountsTheGasThroughTheLayerBase) {
+    const double height = 1.0, c0 = 280.0;
+    const int rows = 20;
+    DataFileModel initial = DrainedCover(rows, height, kWidth, 0, 0.0, [](DataFileNode&, int, bool) {});
+    ASSERT_TRUE(Solve("initial", initial));
+    DataFileModel m = DrainedCover(rows, height, kWidth, 1, 0.0, [&](DataFileNode& node, int j, bool top) {
+        if (j == 0 || top) {
+            node.gasType = 1;
+            node.gasValue = top ? c0 : 0.0;
+        }
+        if (j == rows / 2) node.coverCode = 1;
+    });
+    for (std::size_t e = rows / 2; e < m.elements.size(); ++e) m.elements[e].coverLayer = 1;
+    m.analysisType = 2;
+    double elapsed = 0.0, increment = 1000.0;
+    for (int step = 1; step <= 14; ++step, increment *= 2.0)
+        m.steps.push_back({increment, elapsed += increment, 1});
+    m.startStep = 1;
+    m.earlierRun = folder.File("initial.qnd");
+    m.earlierStep = 0;
+    ASSERT_TRUE(Solve("layers", m));
+
+    auto layerGas = [&](int step) {
+        char name[32];
+        std::snprintf(name, sizeof name, "layers.qcf%02d", step);
+        std::istringstream in(folder.Read(name));
+        std::string line;
+        while (std::getline(in, line)) {
+            int layer = 0;
+            double v[7] = {};
+            if (ScanText(line.c_str(), "Layer %d base: %lf %lf %lf %lf %lf %lf %lf", &layer, &v[0], &v[1],
+                         &v[2], &v[3], &v[4], &v[5], &v[6]) == 8 &&
+                layer == 1)
+                return v[6];
+        }
+        ADD_FAILURE() << "no layer row in " << name;
+        return 0.0;
+    };
+    const double D = FirstMaterialRow(folder.Read("layers.qm14"))[6];
+    const double last = m.steps.back().increment;
+    const double flux = (layerGas(14) - layerGas(13)) / last;
+    EXPECT_NEAR(flux / (-D * c0 / height * kWidth), 1.0, 1e-3);
+}
+
 // An iterative gas solve that runs out of iterations keeps its values, reports the step as not converged
 // in the run's lines and in the convergence log, and the run goes on to its end.
 TEST_F(GasRunTest, GasSolveOutOfIterationsIsReportedAndTheRunGoesOn) {
