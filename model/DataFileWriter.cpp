@@ -80,6 +80,21 @@ double D(float value) {
     return static_cast<double>(value);
 }
 
+// Whether a text reads back as the value.
+bool ReadsBackAs(const std::string& text, float value) {
+    float back = 0.0f;
+    return ScanText(text.c_str(), "%f", &back) == 1 && back == value;
+}
+
+// A node's gas value: six decimals, as the line has always given it, unless those lose the value (a small
+// flux); then the fewest significant digits that read back as it.
+std::string GasValueText(float value) {
+    std::string text = FormatLine("%f", D(value));
+    for (int digits = 1; digits <= 9 && !ReadsBackAs(text, value); ++digits)
+        text = FormatLine("%.*e", digits - 1, D(value));
+    return text;
+}
+
 struct FunctionSection {
     FunctionKind kind;
     const char* keyword;
@@ -261,14 +276,14 @@ private:
             if (n.number == 0) continue;
             if (!Put(FormatLine(
                     " %5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d "
-                    "%02d %1d %02d %02d %02d %1d %+12.4e %f %d %2d %2d %f %d %+12.4e",
+                    "%02d %1d %02d %02d %02d %1d %+12.4e %f %d %2d %2d %s %d %+12.4e",
                     n.number, D(n.x), D(n.y), D(n.z), D(n.hydraulicValue), static_cast<int>(n.hydraulicType),
                     n.hydraulicFunction, n.review, n.hydraulicModifier, n.coverLayer,
                     densityDependent ? D(n.concentration) : 0.0, D(n.thermalValue),
                     static_cast<int>(n.thermalType), n.thermalFunction, n.thermalModifier, n.climateDataSet,
                     n.laiFunction, n.rdFunction, n.pmlFunction, static_cast<int>(n.initialType),
                     D(n.initialValue), D(n.laiScale), static_cast<int>(n.gasType), n.gasFunction,
-                    n.gasModifier, D(n.gasValue), n.gasInitialType, D(n.gasInitialValue))))
+                    n.gasModifier, GasValueText(n.gasValue).c_str(), n.gasInitialType, D(n.gasInitialValue))))
                 return false;
         }
         return true;

@@ -36,13 +36,16 @@
 //             vapour flux of the water equation carries its latent heat
 //
 // 3. Gas (GasSystem, equation n): one concentration per node with equations, linear and driven by the
-//    water and heat state; not coupled back into them.
+//    water and heat state; not coupled back into them. Solved once after the water and heat of a steady
+//    analysis and once after every step of a transient one (numerics/gas/GasTransfer.h).
 //
-//      (theta_a + H theta_w) dc/dt = div( Dg grad c ) - decay (theta_a + H theta_w) c + Qg
+//      theta_eq dc/dt = div( Dg grad c ) - decay theta_eq c + Qg,    theta_eq = theta_a + H theta_w
 //
-//    Dg the gas diffusion coefficient, H the water/air partition coefficient, theta_a and theta_w the air
-//    and water contents of the integration point. Its equations are numbered and its system structured
-//    here; nothing assembles it yet.
+//    Dg the gas diffusion coefficient and H the water/air partition coefficient (oxygen or radon,
+//    numerics/gas/GasProperties.h), theta_a and theta_w the air and water contents of the integration
+//    point (the pore space less ice is theta_a + theta_w), decay the material's first-order constant
+//    ln 2 / half-life. theta_eq is the storage coefficient: the gas in the air and dissolved in the water.
+//    The steady state is the limit dc/dt = 0 with the decay kept: div( Dg grad c ) - decay theta_eq c = 0.
 //
 // Discretisation (Galerkin, per element; B the 2 x 8 derivatives of the shape functions N, w the point's
 // weight detJ x wr x ws x thickness, times the radius in the axisymmetric view):
@@ -53,16 +56,21 @@
 //   Kh = sum w B' (lambda + Lv Dt) B       conduction and thermal vapour heat   (heat rows, T columns)
 //   Lv Vw, Vw = sum w B' Dv B              isothermal vapour heat               (heat rows, p columns)
 //   Sh = sum w C N N'                      heat storage
+//   Kg = sum w B' Dg B                     gas diffusion
+//   Mg = sum w theta_eq N N'               gas storage, lumped on every element
+//   Rg = sum w decay theta_eq N N'         gas decay, lumped on every element
 // Ks is K evaluated as a steady-state analysis evaluates it (at the current pressure); K itself is taken
-// at the step's mean pressure in a time-stepping analysis.
+// at the step's mean pressure in a time-stepping analysis. The gas terms take the point's state at the
+// step's mean in a time-stepping analysis and at the solution itself in a steady one.
 //
 // Time scheme: theta-weighted steps of increment dt with the weight theta of the step's end
 // (TimeWeightingFactor; 1, fully implicit, on the first step):
 //   (dt theta Kw + Sw / gamma_w) p + dt theta Vh T
 //       = (Sw / gamma_w - dt (1 - theta) Kw) pn - dt (1 - theta) Vh Tn - dt Gw y + dt Qw
 //   dt theta Lv Vw p + (dt theta Kh + Sh) T = (Sh - dt (1 - theta) Kh) Tn - dt (1 - theta) Lv Vw pn + dt Qh
-// pn, Tn at the previous step; Qw, Qh the boundary fluxes weighted (1 - theta) before, theta after. Gravity
-// acts over the whole step whatever the weighting (a column at rest stays at rest). Sw is lumped on
+//   (Mg + dt (Kg + Rg)) c = Mg cn + dt Qg          the gas, always implicit (backward Euler)
+// pn, Tn, cn at the previous step; Qw, Qh the boundary fluxes weighted (1 - theta) before, theta after.
+// Gravity acts over the whole step whatever the weighting (a column at rest stays at rest). Sw is lumped on
 // elements without mid-side nodes, Sh on every element. Each step is a Picard iteration: the coefficients
 // of an iteration come from the heads and temperatures of the one before, with the change of log10 K
 // between iterations limited.
@@ -90,6 +98,9 @@
 //   Q (nodal water flux)     m3/s               m3/day              ft3/hr   (over the element thickness)
 //   Qh (nodal heat flux)     J/s                kJ/day              Btu/hr
 //   Dg                       m2/s               m2/day              ft2/hr
-//   theta, theta_a, theta_w, hr, ice content: volume fractions, no unit; c relative, no unit.
+//   Qg (nodal gas flux)      c m3/s             c m3/day            c ft3/hr (over the element thickness)
+//   decay                    1/s                1/day               1/hr
+//   theta, theta_a, theta_w, hr, ice content: volume fractions, no unit; c in the unit the model gives it
+//   (the atmosphere's oxygen at a climate node is 280, 0.017472 in the imperial system), per volume of air.
 // The vapour terms are evaluated in kPa and C and converted (NumericsConstants.h); the climate routines
 // keep their own quantities in SI whatever the unit system.

@@ -10,6 +10,7 @@
 #include "solver/ComposedMessage.h"
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceLog.h"
+#include "solver/GasRun.h"
 #include "solver/InitialConditions.h"
 #include "solver/InitialHeadFile.h"
 #include "solver/MaterialFunctions.h"
@@ -33,10 +34,6 @@ bool RefuseWhatCannotRun() {
     const int type = store.analysis.analysisType;
     if (type != static_cast<int>(AnalysisType::SteadyState) && type != static_cast<int>(AnalysisType::Transient)) {
         ShowFormattedMessage(SolverMessageOwner(), kAnalysisNotAvailableMessage, type);
-        return true;
-    }
-    if (store.gas.gasOn != 0) {
-        ShowStringMessage(SolverMessageOwner(), kGasNotAvailableMessage);
         return true;
     }
     return false;
@@ -86,6 +83,7 @@ int StartAnalysis(int command) {
     if (RefuseWhatCannotRun()) return 0;
     if (!CheckClimateDaysForRun()) return 0;
     if (!CheckVegetationFunctions()) return 0;
+    if (!CheckGasProperties()) return 0;
     if (window) window->SwitchRunDialogTemplate();
 
     if (!InitialFilesExist()) {

@@ -14,6 +14,7 @@
 #include "solver/AnalysisStart.h"
 #include "solver/ConvergenceLog.h"
 #include "solver/FluxSections.h"
+#include "solver/GasRun.h"
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
 #include "solver/RunState.h"
@@ -113,7 +114,7 @@ bool PrepareRunBoundaries() {
     if (!BuildFluxSections()) return false;
     if (store.analysis.analysisView == kPlanAnalysisView && !ComputeNodeContributingAreas()) return false;
     if (store.waterEdges.Count() > 0 && !MatchEdgeBoundaries()) return false;
-    return true;
+    return PrepareGasRun() != 0;
 }
 
 int RunDriver() {

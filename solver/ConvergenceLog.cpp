@@ -298,3 +298,9 @@ ConvergenceCode CheckConvergence(ReviewResult previousReview) {
     }
     return code;
 }
+
+int WriteConvergenceNote(const std::string& text) {
+    const int log = SolverRun().convergenceLog;
+    if (log < 0) return 1;
+    return LogLine(log, text) && FlushLog(log) ? 1 : 0;
+}

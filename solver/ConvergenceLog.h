@@ -40,6 +40,10 @@ enum class ConvergenceCode : int {
 // result of the last boundary review.
 [[nodiscard]] ConvergenceCode CheckConvergence(ReviewResult previousReview);
 
+// Writes a note of the current step to the open log, a line that scans as no row (a gas solve that did not
+// converge). 1, also without an open log; 0 after "Cannot write to buffer.".
+[[nodiscard]] int WriteConvergenceNote(const std::string& text);
+
 // The log's rule and column titles, which readers of the log look for.
 inline constexpr int kConvergenceRuleLength = 75;
 inline constexpr char kConvergenceColumnTitles[] =

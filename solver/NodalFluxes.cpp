@@ -9,6 +9,8 @@
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "numerics/elements/Extrapolation.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "numerics/gas/GasTransfer.h"
+#include "solver/GasRun.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -73,6 +75,8 @@ int ComputeNodalFluxes(bool asComputed) {
     if (store.nodalFlux.Count() < 3 * nodes || store.coverFlux.Count() < nodes)
         return ShowStringMessage(SolverMessageOwner(), kCannotAccessMemoryMessage);
     double* waterFlux = store.nodalFlux.Data();
+    double* gasFlux = waterFlux + 2 * nodes;
+    const bool gas = GasTransferIsOn();
     for (std::size_t i = 0; i < 3 * nodes; ++i) store.nodalFlux[i] = 0.0;
     for (std::size_t i = 0; i < nodes; ++i) {
         double* cover = store.coverFlux[i].values;
@@ -90,6 +94,9 @@ int ComputeNodalFluxes(bool asComputed) {
             if (!ComputeWaterElementMatrices(static_cast<long>(e), Kv, Mw, Dv, Kg) ||
                 !ComputeHeatElementMatrices(static_cast<long>(e), Kh, Sh, Dt))
                 return 0;
+            // The gas flowing into the element's nodes.
+            double qG[kSlots] = {};
+            if (gas && !ComputeGasElementFluxes(static_cast<long>(e), qG)) return 0;
 
             double p[kSlots] = {}, dp[kSlots] = {}, T[kSlots] = {}, y[kSlots] = {};
             for (int k = 0; k < kSlots; ++k) {
@@ -128,6 +135,10 @@ int ComputeNodalFluxes(bool asComputed) {
                         cover[1] += qV;
                         cover[2] += qT;
                     }
+                    if (gas && node->gasType != 0) {
+                        gasFlux[i] += qG[j];
+                        cover[6] += qG[j];
+                    }
                 } else if (node->coverLayerCode == layer) {
                     if (node->thermalType == kRootUptakeThermalType) {
                         const double quarter = 0.25 * node->hydraulicValue;
@@ -139,6 +150,8 @@ int ComputeNodalFluxes(bool asComputed) {
                         cover[1] += qV;
                         cover[2] += qT;
                     }
+                    // A flux condition of the layer's base node, shared like the root uptake above.
+                    if (gas) cover[6] += qG[j] + (node->gasType > 1 ? 0.25 * node->gasValue : 0.0);
                 }
             }
         }

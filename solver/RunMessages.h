@@ -44,4 +44,5 @@ inline constexpr int kInitialFilesErrorMessage = 9815;  // "Error in creating in
 
 // The run's own refusals.
 inline constexpr int kAnalysisNotAvailableMessage = 9811;  // an analysis type this solver cannot run
-inline constexpr int kGasNotAvailableMessage = 9812;
+// "Material %d has a gas half-life of %g years; it must be a number not below 0. ..."
+inline constexpr int kGasHalfLifeMessage = 9772;

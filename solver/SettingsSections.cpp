@@ -200,9 +200,12 @@ bool ReadMaterialSection(CSolverDataInput& in) {
         if (!in.Require()) return false;
         int k = 0, s = 0, tk = 0, ts = 0;
         double ratio = 0.0, direction = 0.0, halfLife = 0.0;
-        int values = ScanFinite(in.Line(), "%d %d %d %d %d %lf %lf %lf", &number, &k, &s, &tk, &ts, &ratio,
-                                &direction, &halfLife);
-        if (values < 7 || number < 1 || number > count) return in.Refuse();
+        // The half-life is kept as read: a gas run refuses one that is no number or negative with the
+        // material's number (CheckGasProperties).
+        int values = ScanText(in.Line().c_str(), "%d %d %d %d %d %lf %lf %lf", &number, &k, &s, &tk, &ts,
+                              &ratio, &direction, &halfLife);
+        if (values < 7 || number < 1 || number > count || !std::isfinite(ratio) || !std::isfinite(direction))
+            return in.Refuse();
         SolverMaterial& material = store.materials[static_cast<std::size_t>(number - 1)];
         material.conductivityFunction = k;
         material.waterContentFunction = s;
@@ -210,8 +213,10 @@ bool ReadMaterialSection(CSolverDataInput& in) {
         material.heatCapacityFunction = ts;
         material.conductivityRatio = ratio;
         material.conductivityAngle = direction;
+        material.gasHalfLife = halfLife;
         double converted = halfLife * yearInTimeUnits;
-        material.gasDecayConstant = converted > 1e-5 ? std::log(2.0) / converted : 0.0;
+        material.gasDecayConstant =
+            std::isfinite(converted) && converted > 1e-5 ? std::log(2.0) / converted : 0.0;
     }
     return true;
 }

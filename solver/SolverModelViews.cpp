@@ -5,6 +5,7 @@
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "solver/GasRun.h"
 #include "solver/RunBridge.h"
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
@@ -344,6 +345,7 @@ void InstallSolverModelViews() {
     InstallAssemblyModel(&views);
     InstallBoundaryModel(&views);
     InstallVegetationViews();
+    InstallGasViews();
 }
 
 void RemoveSolverModelViews() {
@@ -353,4 +355,5 @@ void RemoveSolverModelViews() {
     if (CurrentAssemblyModel() == &views) InstallAssemblyModel(nullptr);
     if (CurrentBoundaryModel() == &views) InstallBoundaryModel(nullptr);
     RemoveVegetationViews();
+    RemoveGasViews();
 }

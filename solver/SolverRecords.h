@@ -22,6 +22,7 @@ struct SolverMaterial {
     std::int32_t thermalConductivityFunction;
     std::int32_t heatCapacityFunction;
     double gasDecayConstant;  // ln 2 / half-life in model time units; 0 for no decay
+    double gasHalfLife;       // years, as the data file gives it (checked when a gas run starts)
 };
 
 // A function of the K, S, TK, TS, LAI, RD, PML or M tables.

@@ -9,6 +9,7 @@
 #include "solver/BoundaryReview.h"
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceLog.h"
+#include "solver/GasRun.h"
 #include "solver/HeadFile.h"
 #include "solver/NodalFluxes.h"
 #include "solver/RunBridge.h"
@@ -91,6 +92,7 @@ int RunSteadyAnalysis() {
         if (previousReview != ReviewResult::Switched || run.review >= store.convergence.maximumReviews) break;
     }
 
+    if (GasTransferIsOn() && !RunGasTransfer()) return 0;
     if (!UpdateGaussWaterContent() || !WriteMaterialPropertyFile()) return 0;
     if (!IsComputing()) return 0;
     if (!ComputeNodalFluxes() || !WriteHeadFile()) return 0;

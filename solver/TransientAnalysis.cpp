@@ -17,6 +17,7 @@
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceLog.h"
 #include "solver/FluxSections.h"
+#include "solver/GasRun.h"
 #include "solver/HeadFile.h"
 #include "solver/NodalFluxes.h"
 #include "solver/RunState.h"
@@ -339,6 +340,7 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
         values.lastIterationCount = run.iteration;
         iterationSum += run.iteration;
         PublishRunCounters();
+        if (GasTransferIsOn() && !RunGasTransfer()) return 0;
         if (!ComputeNodalFluxes() || !AccumulateStorageChange() || !ComputeWaterBalance() ||
             !ComputeFluxSectionFluxes())
             return 0;

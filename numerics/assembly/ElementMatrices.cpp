@@ -5,6 +5,7 @@
 #include "framework/MessageBox.h"
 #include "numerics/assembly/AssemblyMessages.h"
 #include "numerics/assembly/AssemblyModel.h"
+#include "numerics/assembly/ElementIntegration.h"
 #include "numerics/elements/ArrayKernels.h"
 #include "numerics/elements/ElementGeometry.h"
 #include "numerics/elements/ElementMessages.h"
@@ -20,19 +21,8 @@ bool IsIntegrationRule(int count) {
     return count == 1 || count == 3 || count == 4 || count == 9;
 }
 
-// What every integral over one element needs.
-struct ElementIntegration {
-    long index = 0;
-    KernelElement element{};
-    double X[8][2]{};
-    double thickness = 0.0;
-    bool axisymmetric = false;
-    GaussPoint rule[kMaxGaussPoints]{};
-    int count = 0;
-    const SoilSettings* settings = nullptr;
-};
+}  // namespace
 
-// Reads the element, its coordinates, thickness and rule. 1, or 0 after a message.
 int OpenElementIntegration(long index, ElementIntegration& e) {
     CSoilModel* soil = CurrentSoilModel();
     CAssemblyModel* model = CurrentAssemblyModel();
@@ -63,8 +53,6 @@ int OpenElementIntegration(long index, ElementIntegration& e) {
     return 1;
 }
 
-// The geometry of point i and its weight detJ x wr x ws x mu. 1, or 0 after the area message when the
-// Jacobian determinant is not positive.
 int OpenIntegrationPoint(const ElementIntegration& e, int i, PointGeometry& g, double& w) {
     const GaussPoint& p = e.rule[i];
     if (!ComputeElementPointGeometry(g, e.X, e.element, p.r, p.s))
@@ -76,7 +64,6 @@ int OpenIntegrationPoint(const ElementIntegration& e, int i, PointGeometry& g, d
     return 1;
 }
 
-// M += w B' T B, B being 2 x 8 and T 2 x 2.
 void AddWeightedProduct(double M[8][8], const double B[2][8], const double T[2][2], double w) {
     double Bt[8][2], BtT[8][2], product[8][8];
     TransposeMatrix(&Bt[0][0], &B[0][0], 2, 8);
@@ -86,13 +73,14 @@ void AddWeightedProduct(double M[8][8], const double B[2][8], const double T[2][
     AddArrays(&M[0][0], &product[0][0], 8, 8);
 }
 
-// M += w c N N'.
 void AddWeightedOuter(double M[8][8], const double N[8], double wc) {
     double product[8][8];
     OuterProduct(&product[0][0], N, N, 8);
     ScaleArray(&product[0][0], wc, 8, 8);
     AddArrays(&M[0][0], &product[0][0], 8, 8);
 }
+
+namespace {
 
 // Whether the element's material has a water-content function; false also when the element or its
 // material cannot be read (the point evaluations then report it).

@@ -6,6 +6,7 @@
 #include "numerics/NumericsConstants.h"
 #include "numerics/assembly/AssemblyMessages.h"
 #include "numerics/assembly/AssemblyModel.h"
+#include "numerics/assembly/ElementCarrier.h"
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/equations/EquationMessages.h"
 #include "numerics/properties/SoilMessages.h"
@@ -89,16 +90,7 @@ struct ElementNodes {
 // message when the element, its material or one of its nodes is missing.
 int ReadElementNodes(const Assembly& a, long e, bool withPreviousState, ElementNodes& en, bool& active) {
     SoilElement element{};
-    if (!a.soil->ReadElement(e, element)) {
-        ShowFormattedMessage(a.owner, kSoilMissingElementMessage, e + 1);
-        return 0;
-    }
-    SoilMaterial material{};
-    if (!a.soil->ReadMaterial(element.material, material)) {
-        ShowFormattedMessage(a.owner, kSoilMissingMaterialMessage, e + 1, element.material);
-        return 0;
-    }
-    active = material.conductivityFunction != 0;
+    if (!ReadAssemblyElement(*a.soil, a.owner, e, element, active)) return 0;
     if (!active) return 1;
     en.hasMidSideNode = false;
     for (int k = 0; k < kSlots; ++k) {
@@ -126,23 +118,6 @@ int ReadElementNodes(const Assembly& a, long e, bool withPreviousState, ElementN
     return 1;
 }
 
-// The element's equation list, its rows of the coupled matrix and the element matrix: made once per
-// assembly, large enough for any element, freed on every return.
-struct ElementCarrier {
-    CDenseVector<int> list;
-    CDenseVector<int> local;
-    CDenseMatrix matrix;
-    ~ElementCarrier() {
-        list.FreeStorage();
-        local.FreeStorage();
-        matrix.FreeStorage();
-    }
-    bool Reserve() {
-        return list.Reserve(kCoupled) >= kCoupled && local.Reserve(kCoupled) >= kCoupled &&
-               matrix.Reserve(kCoupled, kCoupled) >= kCoupled * kCoupled;
-    }
-};
-
 // Whether every pair of the element's equations is an entry of the system's pattern: the pattern was
 // built from the element lists the numbering gave, so an entry outside it is a wiring fault.
 [[maybe_unused]] bool PatternHoldsElement(const CSparseSystem& system, const CDenseVector<int>& list) {
@@ -157,32 +132,21 @@ struct ElementCarrier {
 
 // Adds the coupled element matrix to WaterHeatSystem through the equations of the element's nodes; a node
 // without equations is left out. 1, or 0 after the system's message.
-int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double C[kCoupled][kCoupled],
-                         ElementCarrier& carrier) {
-    int n = 0;
-    [[maybe_unused]] const int listCapacity = carrier.list.Resize(kCoupled);
-    [[maybe_unused]] const int localCapacity = carrier.local.Resize(kCoupled);
-    PELLORA_ASSERT(listCapacity >= kCoupled && localCapacity >= kCoupled,
-                   "the element carrier is reserved for the largest element");
+int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double (&C)[kCoupled][kCoupled],
+                         CElementCarrier& carrier) {
+    carrier.Begin();
     for (int m = 0; m < kSlots; ++m) {
         if (en.node[m] < 0) continue;
         const NodeEquations& eq = a.nodeEquations[en.node[m]];
         if (eq.Water == -1) continue;
         PELLORA_ASSERT(eq.Heat >= 0, "a node numbered for water has its heat equation");
-        carrier.list.At(n) = eq.Water;
-        carrier.local.At(n++) = m;
-        carrier.list.At(n) = eq.Heat;
-        carrier.local.At(n++) = kSlots + m;
+        carrier.Add(eq.Water, m);
+        carrier.Add(eq.Heat, kSlots + m);
     }
-    carrier.list.Resize(n);
-    carrier.local.Resize(n);
-    carrier.matrix.Resize(n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) carrier.matrix.Set(i, j, C[carrier.local.At(i)][carrier.local.At(j)]);
-    PELLORA_ASSERT(PatternHoldsElement(*a.system, carrier.list),
+    PELLORA_ASSERT(PatternHoldsElement(*a.system, carrier.List()),
                    "an element matrix entry outside the sparse pattern: the element lists and the numbering "
                    "disagree");
-    return a.system->AddElementMatrix(carrier.list, carrier.matrix);
+    return carrier.AddTo(*a.system, C);
 }
 
 // C = [[Kw, Vh], [VwScaled, Kh]].
@@ -231,8 +195,8 @@ int Assemble(bool transient) {
     }
     a.system->Zero();
 
-    ElementCarrier carrier;
-    if (!carrier.Reserve()) {
+    CElementCarrier carrier;
+    if (!carrier.Reserve(kCoupled)) {
         ShowStringMessage(a.owner, kMessageInsufficientMemory);
         return 0;
     }

@@ -122,6 +122,31 @@ int EvaluateThermalBoundaryFunction(long node, int function, double& value) {
     return 1;
 }
 
+int EvaluateBoundaryFunctionAtTime(int function, double& value) {
+    BoundaryViews views;
+    if (!ReadyBoundaryViews(views)) return 0;
+    BoundaryFunctionHeader header{};
+    std::vector<SolverCurvePoint> points;
+    double time = 0.0;
+    if (!ReadFunction(*views.soil, *views.boundary, function, header, points) || !ReadBoundaryTime(time))
+        return 0;
+    const CurveEvaluationKind kind =
+        header.stepFunction == 1 ? CurveEvaluationKind::Step : CurveEvaluationKind::Spline;
+    value =
+        EvaluateFunctionCurve(points.data(), static_cast<int>(points.size()),
+                              BoundaryFunctionArgument(time, header.cyclic, header.period), kind, 0.0, 0.0);
+    return 1;
+}
+
+int EvaluateModifierFunction(int modifier, double x, double& value) {
+    CSoilModel* soil = CurrentSoilModel();
+    if (soil == nullptr) {
+        ShowStringMessage(SoilMessageOwner(), kBoundaryModelMissingMessage);
+        return 0;
+    }
+    return ModifierValue(*soil, modifier, x, value) ? 1 : 0;
+}
+
 int GetMinimumSaturatedConductivity(long node, double& value) {
     value = kNoConductivity;
     CSoilModel* soil = CurrentSoilModel();

@@ -19,6 +19,13 @@
 // node whose thermal type is above Thermosyphon it returns 1 and leaves `value` as it was.
 [[nodiscard]] int EvaluateThermalBoundaryFunction(long node, int function, double& value);
 
+// A boundary function at the current time (its remainder by the period for a cyclic function): a
+// staircase for a step function, else a spline.
+[[nodiscard]] int EvaluateBoundaryFunctionAtTime(int function, double& value);
+
+// A modifier function at x.
+[[nodiscard]] int EvaluateModifierFunction(int modifier, double x, double& value);
+
 // The smallest saturated conductivity (10 to the conductivity function's log10 K at zero pressure) of the
 // active elements that hold the node; 1e30 when no active element holds it. Returns 1.
 int GetMinimumSaturatedConductivity(long node, double& value);

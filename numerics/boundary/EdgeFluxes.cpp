@@ -33,7 +33,8 @@ bool CheckEdgeNode(int node, std::size_t count) {
     return false;
 }
 
-// The weights of one edge of a list; false after a message when a node or the element is missing.
+}  // namespace
+
 bool EdgeWeightsOf(const SoilSettings& settings, long index, const BoundaryEdge& edge, std::size_t nodeCount,
                    EdgeWeights& weights) {
     CElementMesh* mesh = CurrentElementMesh();
@@ -56,6 +57,8 @@ bool EdgeWeightsOf(const SoilSettings& settings, long index, const BoundaryEdge&
     weights = ComputeEdgeWeights(settings.analysisView, length, thickness, x1, x2, edge.midsideNode != 0);
     return true;
 }
+
+namespace {
 
 // What differs between the water and the thermal distribution.
 struct EdgeField {

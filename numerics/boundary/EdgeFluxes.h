@@ -5,6 +5,8 @@
 // (ContributingAreas.h). The edge matching, which finds each edge's mid-side node, runs once per run;
 // the distributions at the start of every step's boundary set-up.
 
+#include <cstddef>
+
 #include "numerics/boundary/BoundaryModel.h"
 
 // The weights of an edge's first end node, second end node and mid-side node.
@@ -20,6 +22,11 @@ struct EdgeWeights {
 // L t (r1 + r2) / 3 with a mid-side node.
 EdgeWeights ComputeEdgeWeights(AnalysisView view, double length, double thickness, double r1, double r2,
                                bool hasMidside);
+
+// The weights of edge `index` of a list over `nodeCount` nodes, from its element's thickness and its end
+// nodes' coordinates; false after a message when a node or the element is missing.
+[[nodiscard]] bool EdgeWeightsOf(const SoilSettings& settings, long index, const BoundaryEdge& edge,
+                                 std::size_t nodeCount, EdgeWeights& weights);
 
 // Collects EdgeFlux, EdgeShare and (outside the plan view) ContributingLength of every node from the water
 // edges, or in the plan view EdgeFlux = unit flux x contributing area for the unit-flux nodes; then copies

@@ -47,7 +47,11 @@ protected:
         folder.Write("dam.qnd", Fixture("steady_two_quads.qnd"));
         folder.Write("other.qnd", Fixture("steady_two_quads.qnd"));
         folder.Write("bad.qnd", Fixture("bad_version.qnd"));
-        folder.Write("transient.qnd", Fixture("transient_climate.qnd"));
+        // A transient model turned into one coupled with the stress solver, which this solver cannot run.
+        std::string coupled = Fixture("transient_climate.qnd");
+        const std::string transient = "\n     2     1  +9.8070e+00";
+        coupled.replace(coupled.find(transient), transient.size(), "\n     3     1  +9.8070e+00");
+        folder.Write("coupled.qnd", coupled);
         std::filesystem::create_directory(folder.File("with space"));
         folder.Write("with space/dam.qnd", Fixture("steady_two_quads.qnd"));
     }
@@ -98,8 +102,8 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
         {"relative path", base, "other.qnd 0 0 /S /X", 0, base + "/other.qh00", ""},
         {"missing file", base, "nothere.qnd 0 0 /s /x", 1, "", "Cannot open this file:  " + base + "/nothere.qnd"},
         {"unreadable file", base, "bad.qnd 0 0 /s /x", 1, "", "Data file not compatible with present version."},
-        {"analysis this solver cannot run (gas transfer)", base, "transient.qnd 0 0 /s /x", 1, "",
-         "Gas transfer cannot be run"},
+        {"analysis this solver cannot run (coupled with stress)", base, "coupled.qnd 0 0 /s /x", 1, "",
+         "Analysis type 3 cannot be run"},
         {"no file at all", base, "/s /x", 1, "", ""},
     };
     for (const Case& c : cases) {

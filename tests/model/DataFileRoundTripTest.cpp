@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,24 @@ TEST_F(DataFileRoundTripTest, FunctionNumbersUpTo255ReadBackWhole) {
                       n.laiFunction, n.rdFunction, n.pmlFunction, n.gasFunction, n.gasModifier})
             threeDigits = threeDigits || f >= 100;
     EXPECT_TRUE(threeDigits);
+}
+
+// A node's gas value reads back as it was entered, however small (a gas flux of a few 1e-7 was saved as
+// 0 with six decimals); values that six decimals hold keep the six decimals of the golden files.
+TEST_F(DataFileRoundTripTest, GasValuesOfNodesReadBackAsEntered) {
+    ASSERT_EQ(ReadFixture("datafile/transient-mesh.qnd"), 1);
+    const float values[] = {1.5e-7f, -4.25e-9f, 2.5e-5f, 123.456f, 280.0f, 0.1f, 3.4028235e38f};
+    ASSERT_GE(Model().nodes.Count(), std::size(values));
+    for (std::size_t i = 0; i < std::size(values); ++i) Model().nodes[i].gasValue = values[i];
+    ASSERT_EQ(SaveModelDataFile(folder_.File("gas.qnd")), 1);
+    const std::string written = folder_.Read("gas.qnd");
+    EXPECT_NE(written.find(" 280.000000 "), std::string::npos);
+    EXPECT_NE(written.find(" 1.5e-07 "), std::string::npos);
+    FreeModel();
+    ASSERT_EQ(ReadModelFile(folder_.File("gas.qnd"), kImportDataFile), 1);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(Model().nodes[i].gasValue, values[i]) << "node " << i + 1;
+    EXPECT_TRUE(Shown().empty());
 }
 
 // What the reader normalises by design, each shown once on its own line of one file: these lines, and

@@ -21,11 +21,51 @@ struct TestBoundaryFunction {
     std::vector<SolverCurvePoint> points;
 };
 
+// The boundary functions and edge lists of a test model, read and written as the boundary model's.
+class CTestBoundaryTables : public CBoundaryModel {
+public:
+    std::map<int, TestBoundaryFunction> functions;
+    std::array<std::vector<BoundaryEdge>, 3> edges;
+
+    std::vector<BoundaryEdge>& Edges(EdgeList list) { return edges[static_cast<std::size_t>(list)]; }
+
+    int BoundaryFunctionCount() const override { return functions.empty() ? 0 : functions.rbegin()->first; }
+    bool ReadBoundaryFunction(int number, BoundaryFunctionHeader& header,
+                              std::vector<SolverCurvePoint>& points) const override {
+        auto it = functions.find(number);
+        if (it == functions.end()) return false;
+        header = it->second.header;
+        points = it->second.points;
+        return true;
+    }
+    bool SetAccumulatedVolume(int number, double volume) override {
+        auto it = functions.find(number);
+        if (it == functions.end()) return false;
+        it->second.header.accumulatedVolume = volume;
+        return true;
+    }
+    long EdgeCount(EdgeList list) const override {
+        return static_cast<long>(edges[static_cast<std::size_t>(list)].size());
+    }
+    bool ReadEdge(EdgeList list, long index, BoundaryEdge& edge) const override {
+        const auto& rows = edges[static_cast<std::size_t>(list)];
+        if (index < 0 || index >= static_cast<long>(rows.size())) return false;
+        edge = rows[static_cast<std::size_t>(index)];
+        return true;
+    }
+    bool SetEdgeMidsideNode(EdgeList list, long index, int node) override {
+        auto& rows = edges[static_cast<std::size_t>(list)];
+        if (index < 0 || index >= static_cast<long>(rows.size())) return false;
+        rows[static_cast<std::size_t>(index)].midsideNode = node;
+        return true;
+    }
+};
+
 class CTestBoundaryModel : public CTestSoilModel,
                            public CElementMesh,
                            public CEquationModel,
                            public CAssemblyModel,
-                           public CBoundaryModel {
+                           public CTestBoundaryTables {
 public:
     std::array<std::vector<EquationStatus>, 3> statuses;  // water, heat, gas per node
     std::vector<double> xs;                               // x of each node
@@ -33,8 +73,6 @@ public:
     std::vector<double> cumulativeVolumes;
     std::vector<double> thicknesses;            // per element
     std::vector<std::pair<int, int>> infinity;  // per element: x and y directions
-    std::map<int, TestBoundaryFunction> functions;
-    std::array<std::vector<BoundaryEdge>, 3> edges;
     std::vector<std::pair<double, double>> waterTable;
     std::vector<double> climateLengths;
     std::vector<std::pair<double, double>> timeSteps;  // increment, elapsed time
@@ -58,7 +96,6 @@ public:
     }
     BoundaryNode& Boundary(int number) { return boundaryNodes[static_cast<std::size_t>(number - 1)]; }
     SoilNode& State(int number) { return nodes[static_cast<std::size_t>(number - 1)]; }
-    std::vector<BoundaryEdge>& Edges(EdgeList list) { return edges[static_cast<std::size_t>(list)]; }
     void AddEdge(EdgeList list, int node1, int node2, long element, double unitFlux, int function = 0,
                  int modifier = 0) {
         Edges(list).push_back(
@@ -153,36 +190,6 @@ public:
     bool ReadCumulativeVolume(long number, double& volume) const override {
         if (number < 1 || number > static_cast<long>(cumulativeVolumes.size())) return false;
         volume = cumulativeVolumes[static_cast<std::size_t>(number - 1)];
-        return true;
-    }
-    int BoundaryFunctionCount() const override { return functions.empty() ? 0 : functions.rbegin()->first; }
-    bool ReadBoundaryFunction(int number, BoundaryFunctionHeader& header,
-                              std::vector<SolverCurvePoint>& points) const override {
-        auto it = functions.find(number);
-        if (it == functions.end()) return false;
-        header = it->second.header;
-        points = it->second.points;
-        return true;
-    }
-    bool SetAccumulatedVolume(int number, double volume) override {
-        auto it = functions.find(number);
-        if (it == functions.end()) return false;
-        it->second.header.accumulatedVolume = volume;
-        return true;
-    }
-    long EdgeCount(EdgeList list) const override {
-        return static_cast<long>(edges[static_cast<std::size_t>(list)].size());
-    }
-    bool ReadEdge(EdgeList list, long index, BoundaryEdge& edge) const override {
-        const auto& rows = edges[static_cast<std::size_t>(list)];
-        if (index < 0 || index >= static_cast<long>(rows.size())) return false;
-        edge = rows[static_cast<std::size_t>(index)];
-        return true;
-    }
-    bool SetEdgeMidsideNode(EdgeList list, long index, int node) override {
-        auto& rows = edges[static_cast<std::size_t>(list)];
-        if (index < 0 || index >= static_cast<long>(rows.size())) return false;
-        rows[static_cast<std::size_t>(index)].midsideNode = node;
         return true;
     }
     int WaterTablePointCount() const override { return static_cast<int>(waterTable.size()); }

@@ -189,7 +189,9 @@ TEST_F(CalculationThreadTest, DataFileTheSolverCannotRunEndsTheStartWithItsMessa
         int message;
     } cases[] = {
         {"short line", Fixture("bad_short_line.qnd"), 1150},
-        {"transient with gas", Fixture("transient_climate.qnd"), kGasNotAvailableMessage},
+        {"gas run with a negative half-life",
+         Replaced(Fixture("transient_climate.qnd"), "+3.0000e+01  +1.0000e+00", "+3.0000e+01  -1.0000e+00"),
+         kGasHalfLifeMessage},
         {"negative leaf area index",
          Replaced(Replaced(Fixture("transient_climate.qnd"), "J/s/m/C     1", "J/s/m/C     0"),
                   "  +3.6500e+02  +2.0000e+00", "  +3.6500e+02  -2.0000e+00"),

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@ struct DataFileFunction {
 
 struct DataFileMaterial {
     int conductivity = 0, waterContent = 0, thermalConductivity = 0, heatCapacity = 0;  // function numbers
+    double halfLife = 0.0;  // of the gas, in years; 0 for no decay
 };
 
 struct DataFileNode {
@@ -33,6 +35,10 @@ struct DataFileNode {
     int coverCode = 0;  // the cover layer whose base the node lies on
     int thermalInitial = 0;  // 1: starts at initialTemperature, else at the phase-change temperature
     double initialTemperature = 0.0;
+    int gasType = 0;  // 1 concentration, 2 total flux, 3 unit flux
+    double gasValue = 0.0;
+    int gasInitial = 0;  // 1: starts at initialConcentration, else at 0
+    double initialConcentration = 0.0;
 };
 
 struct DataFileElement {
@@ -51,10 +57,11 @@ struct DataFileFluxSection {
     std::vector<Segment> segments;
 };
 
-// A flux q per unit length on the edge between two nodes of an element's outer side.
+// A flux q per unit length on the edge between two nodes of an element's outer side: of water, or of gas.
 struct DataFileEdge {
     int node1 = 0, node2 = 0, element = 0;
     double unitFlux = 0.0;
+    bool gas = false;
 };
 
 struct DataFileModel {
@@ -64,6 +71,7 @@ struct DataFileModel {
     int analysisView = 1;  // 1 two-dimensional, 2 axisymmetric
     double unitWeight = 9.807;
     std::string unitText = "J/s/m/C";  // metres and seconds
+    int gas = 0;                       // 1 oxygen, 2 radon
     int groundFreezing = 0;
     double phaseChangeTemperature = 0.0;
     double latentHeat = 3.34e8;  // of fusion, per unit volume of water
@@ -129,6 +137,14 @@ inline std::string DataFileLine(const char* format, ...) {
     return std::string(buffer) + "\r\n";
 }
 
+// A node's gas value as the definition program writes it: six decimals, unless they lose the value.
+inline std::string GasValueText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%f", value);
+    if (std::strtod(text, nullptr) != value) std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
 inline std::string PaddedField(std::string text, std::size_t width) {
     text.resize(width, ' ');
     return text;
@@ -179,10 +195,10 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += " DATESTAMP " + PaddedField(m.date, 24) + "\r\n";
     t += " TIMESTAMP " + PaddedField(m.time, 24) + "\r\n";
     t += " ANALYSIS\r\n";
-    t +=
-        DataFileLine(" %5d %5d %+12.4e %5d %5d %+12.4e %+12.4e %u %i %u %s %5d", m.analysisType,
-                     m.analysisView, m.unitWeight, 1, 0, m.phaseChangeTemperature, m.latentHeat,
-                     static_cast<unsigned>(m.groundFreezing), m.phaseChangePoints, 0u, m.unitText.c_str(), 0);
+    t += DataFileLine(" %5d %5d %+12.4e %5d %5d %+12.4e %+12.4e %u %i %u %s %5d", m.analysisType,
+                      m.analysisView, m.unitWeight, 1, 0, m.phaseChangeTemperature, m.latentHeat,
+                      static_cast<unsigned>(m.groundFreezing), m.phaseChangePoints, 0u, m.unitText.c_str(),
+                      m.gas);
     t += " RUNOFF\r\n 0\r\n CONVERGE\r\n";
     t += DataFileLine(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %+12.4e %5d %5d", m.maxIterations,
                       m.tolerance, m.maxKChange, m.kChangeRate, m.minKChange, m.solverMaxIterations,
@@ -198,7 +214,7 @@ inline std::string DataFileText(const DataFileModel& m) {
         const DataFileMaterial& r = m.materials[i];
         t += DataFileLine(" %5d %5d %5d %5d %5d %+12.4e %+12.4e %+12.4e", static_cast<int>(i + 1),
                           r.conductivity, r.waterContent, r.thermalConductivity, r.heatCapacity, 1.0, 0.0,
-                          0.0);
+                          r.halfLife);
     }
     t += FunctionSectionText("KFUNCTION", m.conductivity, FunctionTextKind::K);
     t += FunctionSectionText("SFUNCTION", m.waterContent, FunctionTextKind::S);
@@ -220,10 +236,11 @@ inline std::string DataFileText(const DataFileModel& m) {
         t += DataFileLine(
             " %5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d %02d %1d "
             "%02d "
-            "%02d %02d %1d %+12.4e %f %d %2d %2d %f %d %+12.4e",
+            "%02d %02d %1d %+12.4e %f %d %2d %2d %s %d %+12.4e",
             static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, n.hydraulicFunction,
             n.review, 0, n.coverCode, 0.0, n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, n.thermalInitial,
-            n.initialTemperature, 100.0, 0, 0, 0, 0.0, 0, 0.0);
+            n.initialTemperature, 100.0, n.gasType, 0, 0, GasValueText(n.gasValue).c_str(), n.gasInitial,
+            n.initialConcentration);
     }
     t += KeywordLine("ELEMENT", m.elements.size());
     for (std::size_t i = 0; i < m.elements.size(); ++i) {
@@ -246,7 +263,8 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += KeywordLine("qBOUNDARY", m.edges.size());
     for (const DataFileEdge& e : m.edges)
         t += DataFileLine(" %5d %5d %5d %5d %+12.4e %5d %5d %d %+12.4e %5d %5d %d", e.node1, e.node2,
-                          e.element, 0, e.unitFlux, 0, 0, 1, 0.0, 0, 0, 0);
+                          e.element, 0, e.gas ? 0.0 : e.unitFlux, 0, 0, e.gas ? 0 : 1,
+                          e.gas ? e.unitFlux : 0.0, 0, 0, e.gas ? 1 : 0);
     t += KeywordLine("MATLCOLOR", m.materials.size());
     for (std::size_t i = 0; i < m.materials.size(); ++i)
         t += DataFileLine(" %5d %5d %5d %5d", static_cast<int>(i + 1), 0, 0, 0);

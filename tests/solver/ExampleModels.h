@@ -151,4 +151,73 @@ inline DataFileModel DrainingColumnModel() {
     return m;
 }
 
+// A cover of silty clay `height` high and `width` wide, of `rows` elements, drained at unit gradient: its
+// base held at a pressure head of -1 m, water entering its top at the conductivity of that pressure
+// (2e-9 m/s, some 60 mm a year), so that the pressure, and with it the water content (about 0.30 of a
+// porosity of 0.40), is the same throughout; 10 degrees throughout. Gas transfer of `species` (1 oxygen,
+// 2 radon) with the material's gas half-life in years; `gas(node, level, top)` gives each node its gas
+// condition.
+inline constexpr double kCoverPressureHead = -1.0;  // m
+inline constexpr double kCoverInfiltration = 2e-9;  // m/s, the conductivity at that pressure head
+inline constexpr double kCoverTemperature = 10.0;
+template <class Gas>
+DataFileModel DrainedCover(int rows, double height, double width, int species, double halfLife, Gas gas) {
+    DataFileModel m;
+    m.title = "Drained cover";
+    m.maxIterations = 50;
+    m.tolerance = 1e-8;
+    m.gas = species;
+    m.materials.push_back({1, 1, 1, 1, halfLife});
+    const double workingPressure = kCoverPressureHead * m.unitWeight;
+    m.conductivity.push_back({"Silty clay K",
+                              {{-1000.0, 1e-12},
+                               {-100.0, 1e-10},
+                               {-30.0, 5e-10},
+                               {workingPressure, kCoverInfiltration},
+                               {0.0, 1e-8}},
+                              1e-8,
+                              0.0});
+    m.waterContent.push_back({"Silty clay water content",
+                              {{-1000.0, 0.05}, {-100.0, 0.1}, {-30.0, 0.2}, {-10.0, 0.3}, {0.0, 0.4}},
+                              0.4,
+                              1e-6});
+    m.thermalConductivity.push_back({"Silty clay thermal conductivity", {}, 1.5, 0.0});
+    m.heatCapacity.push_back({"Silty clay heat capacity", {}, 2.4e6, 0.0});
+    AddColumn(m, EvenLevels(height, rows), width, [&](DataFileNode& node, int j) {
+        if (j == 0) {
+            node.hydraulicType = 1;
+            node.hydraulicValue = kCoverPressureHead;  // the head at y = 0
+        }
+        if (j == rows) {
+            node.hydraulicType = 2;  // half the infiltration at each top node
+            node.hydraulicValue = kCoverInfiltration * width / 2.0;
+        }
+        if (j == 0 || j == rows) {
+            node.thermalType = 1;
+            node.thermalValue = kCoverTemperature;
+        }
+        node.thermalInitial = 1;
+        node.initialTemperature = kCoverTemperature;
+        gas(node, j, j == rows);
+    });
+    return m;
+}
+
+// Radon-222 (half-life 3.8235 days) exhaling from uranium mill tailings through a drained cover 1.5 m
+// thick: the tailings hold a pore-gas activity of 500 kBq/m3 at the cover's base, the atmosphere none.
+inline constexpr double kRadonHalfLifeYears = 3.8235 / 365.0;
+inline constexpr double kTailingsRadon = 5e5;  // Bq/m3 of pore gas
+inline DataFileModel RadonCoverModel() {
+    DataFileModel m =
+        DrainedCover(30, 1.5, 1.0, 2, kRadonHalfLifeYears, [](DataFileNode& node, int j, bool top) {
+            if (j == 0 || top) {
+                node.gasType = 1;
+                node.gasValue = top ? 0.0 : kTailingsRadon;
+            }
+        });
+    m.title = "Radon cover";
+    m.comments = "Steady radon exhalation from tailings through a drained cover 1.5 m thick";
+    return m;
+}
+
 }  // namespace pellora::test

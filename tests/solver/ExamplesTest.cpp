@@ -1,12 +1,16 @@
 // The example models: the files in examples/ are the models built here, and they run to convergence.
 // PELLORA_WRITE_EXAMPLES=1 in the environment writes the files anew.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
 
 #include "framework/TextScan.h"
 #include "solver/ExampleModels.h"
+#include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
 
@@ -140,4 +144,46 @@ TEST_F(ExamplesTest, DrainingColumnReachesEquilibriumAndLosesTheWaterItsCurveRel
         << line;
     EXPECT_NEAR(-v[5], released, 0.003 * released);  // the storage lost (measured within 0.05 %)
     EXPECT_NEAR(v[2], v[5], 1e-6 * std::fabs(v[5]));  // all of it left through the base
+}
+
+// Radon from the tailings through the cover in a steady analysis. The cover's water content, read back from
+// the material-property file, gives the radon D (Rogers and Nielson 1991), H and theta_eq by hand; the
+// steady state keeps the decay, so the head file holds the profile c0 sinh((L - y) / l) / sinh(L / l) and
+// the surface nodes the exhalation D c0 / (l sinh(L / l)) per unit area (Carslaw and Jaeger 1959), about a
+// quarter of what the bare tailings would exhale (D c0 / l) and half of what the straight line of a cover
+// without decay would let out. The gas the tailings give off is the exhalation plus what decays in the
+// cover: D c0 cosh(L / l) / (l sinh(L / l)).
+TEST_F(ExamplesTest, RadonCoverExhalesWhatItsSinhProfileGives) {
+    const DataFileModel model = RadonCoverModel();
+    RunExample(model, "radon-cover.qnd");
+    const std::vector<double> point = FirstMaterialRow(folder.Read("radon-cover.qm00"));
+    ASSERT_EQ(point.size(), 7u);
+    const double P = 0.4, thetaW = point[3], S = thetaW / P, T = kCoverTemperature;
+    ASSERT_NEAR(point[0], kCoverPressureHead * model.unitWeight, 1e-6) << "the cover's pressure";
+    const double D = 1.1e-5 * P * std::exp(-6.0 * S * P - 6.0 * std::pow(S, 14.0 * P));
+    EXPECT_NEAR(point[6], D, 1e-6 * D) << "OxDiffCoeff";
+    const double H = 5e-8 * std::pow(T, 4) - 1e-5 * std::pow(T, 3) + 0.0007 * T * T - 0.0256 * T + 0.5483;
+    const double decay = std::log(2.0) / (AsWritten(kRadonHalfLifeYears) * 31536000.0);
+    const double l = std::sqrt(D / (decay * ((P - thetaW) + H * thetaW)));
+
+    const std::string heads = folder.Read("radon-cover.qh00");
+    const std::vector<double> c = HeadFileColumn(heads, 5), flux = HeadFileColumn(heads, 6);
+    ASSERT_EQ(c.size(), model.nodes.size());
+    const double height = 1.5, width = 1.0, c0 = kTailingsRadon;
+    double worst = 0.0, exhaled = 0.0, released = 0.0;
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const double y = model.nodes[i].y;
+        worst = std::max(worst, std::fabs(c[i] - c0 * std::sinh((height - y) / l) / std::sinh(height / l)));
+        if (y == height) exhaled -= flux[i] / width;
+        if (y == 0.0) released += flux[i] / width;
+    }
+    const double exhalation = D * c0 / (l * std::sinh(height / l));
+    std::printf(
+        "radon cover: theta_w %.4f, D %.4e m2/s, L / l %.3f; profile within %.2e of c0, exhalation "
+        "%.5e Bq/m2/s against %.5e\n",
+        thetaW, D, height / l, worst / c0, exhaled, exhalation);
+    EXPECT_LT(worst / c0, 2e-3);
+    EXPECT_NEAR(exhaled / exhalation, 1.0, 3e-3);
+    EXPECT_NEAR(released / (exhalation * std::cosh(height / l)), 1.0, 3e-3);
+    EXPECT_LT(exhaled, 0.3 * D * c0 / l);
 }

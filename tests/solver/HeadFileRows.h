@@ -1,6 +1,6 @@
 #pragma once
-// Reading back what a run wrote: the heads of a head file, the totals of a water-balance file, and a value
-// as the data file stores it.
+// Reading back what a run wrote: the columns of a head file, the first point of a material-property file,
+// the totals of a water-balance file, and a value as the data file stores it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +12,9 @@
 
 namespace pellora::test {
 
-// One column of every node's row of a head file, in node order: 1 the head, 4 the temperature (the node
-// number is column 0; the rows begin after the eight heading lines).
+// One column of every node's row of a head file, in node order: 1 the head, 4 the temperature, 5 the
+// concentration, 6 the gas flux (the node number is column 0; the rows begin after the eight heading
+// lines).
 inline std::vector<double> HeadFileColumn(const std::string& text, int column) {
     std::vector<double> values;
     std::istringstream in(text);
@@ -22,12 +23,28 @@ inline std::vector<double> HeadFileColumn(const std::string& text, int column) {
     while (std::getline(in, line)) {
         if (++row <= 8) continue;
         int node = 0;
-        double v[5] = {};
-        const int read =
-            ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2], &v[3], &v[4]);
+        double v[6] = {};
+        const int read = ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2],
+                                  &v[3], &v[4], &v[5]);
         if (read > column && column >= 1) values.push_back(v[column - 1]);
     }
     return values;
+}
+
+// The values of the first integration point of a material-property file: pore-water pressure,
+// conductivity, slope of the water-content function, water content, ice content, vapour pressure and gas
+// diffusion coefficient; empty when it has no row.
+inline std::vector<double> FirstMaterialRow(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    for (int row = 1; std::getline(in, line); ++row) {
+        int element = 0, point = 0;
+        std::vector<double> v(7, 0.0);
+        if (row > 8 && ScanText(line.c_str(), "%d %d %lf %lf %lf %lf %lf %lf %lf", &element, &point, &v[0],
+                                &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) == 9)
+            return v;
+    }
+    return {};
 }
 
 // Heads of every node from a head file, in node order.
