@@ -392,6 +392,11 @@ int ReadHeadFile(DataFileLineSource& lines, int stepIndex) {
         words[kBoundaryFluxWord] = flux;
         words[kGasFluxWord] = gasFlux;
     }
+    // Rows beyond the last node come from a larger mesh.
+    int next = 0;
+    const int more = NextFilledLine(lines, line);
+    if (more < 0) return 0;
+    if (more == 1 && ScanFields(line, "%d", &next) == 1) return lines.Fail(DataFileFault::OtherMesh);
     return ComputePressureHeads() ? 1 : lines.FailReported();
 }
 
