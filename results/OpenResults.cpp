@@ -52,24 +52,7 @@ int ResetAfterFailure() {
     return reset == -1 ? -1 : 0;
 }
 
-// Opens and reads one file; 1, or 0 after the open or read message.
-int ReadFile(const std::string& path, int openMessage, int readMessage,
-             const std::function<int(DataFileLineSource&)>& read) {
-    const int file = OpenProjectFile(path, nullptr, OF_READ);
-    if (file < 0) {
-        ShowStringMessage(MainWindowOwner(), openMessage);
-        return 0;
-    }
-    LineReaderState state;
-    DataFileLineSource lines(file, state);
-    const int result = read(lines);
-    ReadLine(file, "clearbuf", 0, state);
-    ::close(file);
-    if (!result) lines.ShowFailure(MainWindowOwner(), readMessage, path);
-    return result;
-}
-
-// The page read from the page file, or -1 .. 1 as ReadPageFileSettings and the layout report.
+// Whether the page file exists and gave the page, the scale and its sketch objects.
 bool ReadPageFile(const std::string& path) {
     if (!FileExists(path)) return false;
     const int file = OpenProjectFile(path, nullptr, OF_READ);
@@ -88,7 +71,8 @@ int LoadHeadFilesForSteps() {
     for (std::size_t k = 0; k < m.steps.Count(); ++k) {
         const int index = static_cast<int>(k);
         const auto read = [index](DataFileLineSource& lines) { return ReadHeadFile(lines, index); };
-        if (!ReadFile(m.steps[k].headFile, kCannotOpenHeadFileMessage, kCannotReadHeadFileMessage, read))
+        if (!ReadResultFile(m.steps[k].headFile, kCannotOpenHeadFileMessage, kCannotReadHeadFileMessage,
+                            read))
             return ResetAfterFailure();
         // The iso-line of each step comes with the contour code.
     }
@@ -101,14 +85,14 @@ int LoadSingleStepVectors() {
     if (m.steps.Count() != 1) return 1;
     std::string velocity = m.steps[0].headFile;
     if (SetResultFileExtension(velocity, kVelocityFileExtension, true) && FileExists(velocity)) {
-        if (!ReadFile(velocity, kCannotOpenVelocityFileMessage, kCannotReadVelocityFileMessage,
-                      ReadVelocityVectors))
+        if (!ReadResultFile(velocity, kCannotOpenVelocityFileMessage, kCannotReadVelocityFileMessage,
+                            ReadVelocityVectors))
             return ResetAfterFailure();
         m.vectorsLoaded = true;
     }
     std::string flux = m.steps[0].headFile;
     if (SetResultFileExtension(flux, kFluxFileExtension, true) && FileExists(flux)) {
-        if (!ReadFile(flux, kCannotOpenFluxFileMessage, kCannotReadFluxFileMessage, ReadFluxFile))
+        if (!ReadResultFile(flux, kCannotOpenFluxFileMessage, kCannotReadFluxFileMessage, ReadFluxFile))
             return ResetAfterFailure();
         m.fluxesLoaded = true;
     }
@@ -141,20 +125,10 @@ int OpenResults() {
     const bool pageRead = ReadPageFile(pageFile);
     if (!pageRead) ShowPageFileUnreadable();
 
-    const int file = OpenProjectFile(m.dataFilePath, nullptr, OF_READ);
-    if (file < 0) {
-        ShowStringMessage(MainWindowOwner(), kCannotOpenFileMessage);
+    const std::string dataFile = m.dataFilePath;
+    if (!ReadResultFile(dataFile, kCannotOpenFileMessage, kCannotReadFileMessage,
+                        [&dataFile](DataFileLineSource& lines) { return ReadDataFileMesh(lines, dataFile); }))
         return ResetAfterFailure();
-    }
-    LineReaderState state;
-    DataFileLineSource lines(file, state);
-    const int meshRead = ReadDataFileMesh(lines, m.dataFilePath);
-    ReadLine(file, "clearbuf", 0, state);
-    ::close(file);
-    if (!meshRead) {
-        lines.ShowFailure(MainWindowOwner(), kCannotReadFileMessage, m.dataFilePath);
-        return ResetAfterFailure();
-    }
 
     PageSettings& page = ThePageSettings();
     if (!pageRead) {

@@ -20,6 +20,7 @@
 #include "framework/Rounding.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
+#include "platform/core/FileLookup.h"
 #include "results/ElementGeometry.h"
 #include "results/ResultsMessages.h"
 #include "results/ResultsModel.h"
@@ -235,6 +236,12 @@ int NoMemory() {
     return 0;
 }
 
+// A reader that runs out of memory: the message is shown and the source knows it.
+int NoMemory(DataFileLineSource& lines) {
+    lines.FailReported();
+    return NoMemory();
+}
+
 // The model's values of a step, kept while a step loads so that a failed load leaves them as they were.
 struct StepValues {
     pellora::RecordTable<ContourNode> nodes;
@@ -302,7 +309,12 @@ const StepFile kStepFiles[] = {
      [](DataFileLineSource& lines, int) { return ReadWaterBalanceFile(lines); }},
 };
 
-// Opens, reads and closes one result file; 1, or 0 after its message.
+std::string StepHeadFile(const ResultsModel& m, int stepIndex) {
+    return m.steps[static_cast<std::size_t>(stepIndex)].headFile;
+}
+
+}  // namespace
+
 int ReadResultFile(const std::string& path, int openMessage, int readMessage,
                    const std::function<int(DataFileLineSource&)>& read) {
     const int file = OpenProjectFile(path, nullptr, OF_READ);
@@ -315,15 +327,12 @@ int ReadResultFile(const std::string& path, int openMessage, int readMessage,
     const int result = read(lines);
     ReadLine(file, "clearbuf", 0, state);
     ::close(file);
-    if (!result) lines.ShowFailure(MainWindowOwner(), readMessage, path);
+    // The message names the file as it is on disk (the water-balance file is found in capitals).
+    if (!result)
+        lines.ShowFailure(MainWindowOwner(), readMessage,
+                          pellora::ResolvePathIgnoringCase(path).value_or(path));
     return result;
 }
-
-std::string StepHeadFile(const ResultsModel& m, int stepIndex) {
-    return m.steps[static_cast<std::size_t>(stepIndex)].headFile;
-}
-
-}  // namespace
 
 int SetResultFileExtension(std::string& path, const char* extension, bool keepSuffix) {
     const std::string text = extension[0] == '.' ? extension + 1 : extension;
@@ -397,14 +406,18 @@ int ReadHeadFile(DataFileLineSource& lines, int stepIndex) {
     const int more = NextFilledLine(lines, line);
     if (more < 0) return 0;
     if (more == 1 && ScanFields(line, "%d", &next) == 1) return lines.Fail(DataFileFault::OtherMesh);
-    return ComputePressureHeads() ? 1 : lines.FailReported();
+    if (!ComputePressureHeads()) {
+        lines.FailReported();
+        return 0;
+    }
+    return 1;
 }
 
 int ReadVelocityFile(DataFileLineSource& lines) {
     ResultsModel& m = TheResultsModel();
     if (!SkipToRule(lines)) return 0;
     NodeSums sums;
-    if (!sums.Allocate(m.nodes.Count(), kVelocitySums)) return NoMemory() + lines.FailReported();
+    if (!sums.Allocate(m.nodes.Count(), kVelocitySums)) return NoMemory(lines);
     PointRows rows(lines);
     for (std::size_t i = 0; i < m.elements.Count(); ++i) {
         const ContourElement& e = m.elements[i];
@@ -458,7 +471,7 @@ int ReadMaterialPropertyFile(DataFileLineSource& lines) {
     ResultsModel& m = TheResultsModel();
     if (!SkipToRule(lines)) return 0;
     NodeSums sums;
-    if (!sums.Allocate(m.nodes.Count(), kMaterialSums)) return NoMemory() + lines.FailReported();
+    if (!sums.Allocate(m.nodes.Count(), kMaterialSums)) return NoMemory(lines);
     PointRows rows(lines);
     for (std::size_t i = 0; i < m.elements.Count(); ++i) {
         const ContourElement& e = m.elements[i];
@@ -600,8 +613,13 @@ int ReadVelocityVectors(DataFileLineSource& lines) {
     const double aspect =
         mapping.verticalScale > 0.0f ? mapping.horizontalScale / mapping.verticalScale : 1.0;
     double largest = -1e30, largestVx = 0.0, largestVy = 0.0;
+    // The arrows are kept apart until the whole file has been read.
+    std::vector<std::pair<float, float>> arrows;
+    if (!pellora::GrowsWithinMemory([&] { arrows.assign(m.elements.Count(), {0.0f, 0.0f}); }))
+        return NoMemory(lines);
     PointRows rows(lines);
-    for (ContourElement& e : m.elements) {
+    for (std::size_t i = 0; i < m.elements.Count(); ++i) {
+        const ContourElement& e = m.elements[i];
         if (e.number == 0) continue;
         double read[kMaxPoints][8] = {};
         if (!rows.ReadElement(e, 2, read)) return 0;
@@ -618,8 +636,7 @@ int ReadVelocityVectors(DataFileLineSource& lines) {
         const double direction = vy == 0.0 ? (vx >= 0.0 ? 0.0 : 180.0)
                                            : std::atan2(vy * aspect, vx) * 180.0 / 3.14159265358979323846;
         const double magnitude = std::hypot(vx, vy);
-        e.vectorDirection = ToFloat(direction);
-        e.vectorMagnitude = ToFloat(magnitude);
+        arrows[i] = {ToFloat(direction), ToFloat(magnitude)};
         if (magnitude > largest) {
             largest = magnitude;
             largestVx = vx;
@@ -627,6 +644,10 @@ int ReadVelocityVectors(DataFileLineSource& lines) {
         }
     }
     if (!rows.End()) return 0;
+    for (std::size_t i = 0; i < m.elements.Count(); ++i) {
+        m.elements[i].vectorDirection = arrows[i].first;
+        m.elements[i].vectorMagnitude = arrows[i].second;
+    }
     VectorScale& scale = m.vectorScale;
     scale.maximumVelocity = largest > -1e30 ? ToFloat(largest) : 0.0f;
     scale.maximumVx = ToFloat(largestVx);

@@ -14,6 +14,7 @@
 // Integration-point magnitudes (velocities, conductivities) are carried to the nodes as log10 values,
 // -30 standing for zero, and averaged there geometrically; other quantities arithmetically.
 
+#include <functional>
 #include <string>
 
 #include "framework/DataFileLines.h"
@@ -36,6 +37,11 @@ constexpr double kLogOfZero = -30.0;
 int SetResultFileExtension(std::string& path, const char* extension, bool keepSuffix);
 // The same with the extension taken from the string table.
 int SetResultFileExtensionById(std::string& path, int stringId, bool keepSuffix);
+
+// Opens the file, reads it with `read` and closes it: 1, or 0 after `openMessage` when it cannot be
+// opened, or after `readMessage` with the line and the file's name when `read` refuses it.
+int ReadResultFile(const std::string& path, int openMessage, int readMessage,
+                   const std::function<int(DataFileLineSource&)>& read);
 
 // Loads the files of the selected step `stepIndex` that `flags` chooses, in the order of
 // ResultFileFlags, after clearing the values of the step loaded before. A file that does not exist is
