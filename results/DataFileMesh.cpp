@@ -269,8 +269,11 @@ private:
             bool skip = false;
             if (!Number(number, count, skip)) return false;
             if (skip) continue;
-            if (!FitsByte(material) || !FitsByte(points) || !FitsSignedByte(xInfinity) ||
-                !FitsSignedByte(yInfinity) || std::any_of(n, n + 8, [](int v) { return v < 0; }))
+            // The integration rules there are: 1 and 3 points in triangles, 4 and 9 in quadrilaterals.
+            if (points != 1 && points != 3 && points != 4 && points != 9)
+                return Fail(DataFileFault::OutOfRange);
+            if (!FitsByte(material) || !FitsSignedByte(xInfinity) || !FitsSignedByte(yInfinity) ||
+                std::any_of(n, n + 8, [](int v) { return v < 0; }))
                 return Fail(DataFileFault::OutOfRange);
             ContourElement& e = r_.elements[static_cast<std::size_t>(number - 1)];
             e = ContourElement{};
@@ -429,8 +432,10 @@ int ReadDataFileMesh(DataFileLineSource& lines, const std::string& path) {
     MeshRead read;
     // Every table owns a block even when its section is missing.
     if (!AllocGlobalArray(read.materials, 0) || !AllocGlobalArray(read.nodes, 0) ||
-        !AllocGlobalArray(read.elements, 0) || !AllocGlobalArray(read.fluxSections, 0))
+        !AllocGlobalArray(read.elements, 0) || !AllocGlobalArray(read.fluxSections, 0)) {
+        lines.FailReported();
         return 0;
+    }
     MeshReader reader(lines, read);
     if (!reader.ReadAll()) return 0;
     if (!CheckElementNodes(read, path)) {

@@ -11,7 +11,8 @@
 // Reads the open data file through `lines` (the caller resets the line reader afterwards) into the
 // results model. Returns 1 at the end of the file. Returns 0 when a line is missing or malformed, a
 // count or number is out of range (a count larger than the file could hold, more than 255 materials, a
-// byte field beyond 255), a row number exceeds its section's count, or an element names a node the
+// byte field beyond 255, an element with other than 1, 3, 4 or 9 integration points), a row number
+// exceeds its section's count, or an element names a node the
 // NODE section does not hold: the fault is recorded in `lines` for the caller's message (the last
 // case shows its own message naming `path`), and the model is left as it was.
 int ReadDataFileMesh(DataFileLineSource& lines, const std::string& path);

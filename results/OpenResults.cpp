@@ -119,6 +119,10 @@ void ApplySavedFluxLabels() {
 
 int OpenResults() {
     ResultsModel& m = TheResultsModel();
+    if (m.steps.Count() == 0) {
+        ShowStringMessage(MainWindowOwner(), kAtLeastOneIncrementMessage);
+        return 0;
+    }
     // The settings file of the results program is read by the settings-file code; until it is there a
     // problem opens as one without a settings file, with the page file's page.
     const std::string pageFile = PageFilePath(m.dataFilePath);

@@ -6,6 +6,7 @@
 // Opens the problem of the model's data-file path and chosen steps. 1 when it is open. On a failure,
 // after its message, the model is reset keeping the data-file path and the chosen steps, and the
 // result is 0, or -1 when the reset itself reports -1:
+//   no step is chosen ("At least one time increment must be selected.", nothing reset);
 //   the data file cannot be opened ("Cannot open file.") or read ("Cannot read file.  Line:" with the
 //   file and line); a head file of a chosen step cannot be opened or read; the velocity or flux file of
 //   a single chosen step cannot be read; the last step's result files cannot be read.

@@ -105,6 +105,8 @@ public:
     // The rows of the element: `values` receives `columns` values after the element and point
     // numbers of each row.
     bool ReadElement(const ContourElement& e, int columns, double values[kMaxPoints][8]) {
+        // No rule has more points; the mesh reader refuses such elements.
+        if (e.pointCount > kMaxPoints) return lines_.Fail(DataFileFault::OtherMesh);
         std::string line;
         for (int k = 0; k < e.pointCount; ++k) {
             if (!lines_.Require(line)) return false;

@@ -26,6 +26,8 @@ inline constexpr char kMaterialPropertyFileExtension[] = ".qm";
 inline constexpr char kFluxFileExtension[] = ".qf";
 inline constexpr char kCoverFluxFileExtension[] = ".qcf";
 inline constexpr char kWaterBalanceFileExtension[] = ".qef";
+// The step suffix of the initial conditions' files.
+inline constexpr char kInitialStepSuffix[] = "in";
 
 // The log10 that stands for a magnitude of zero.
 constexpr double kLogOfZero = -30.0;

@@ -156,8 +156,7 @@ int ListAvailableSteps(std::vector<std::string>& entries) {
         entries.push_back(SteadyStateEntry());
         return 1;
     }
-    if (FileExists(base + kHeadFileExtension + LoadProgramString(kInitialStepSuffixText)))
-        entries.push_back(InitialStepEntry());
+    if (FileExists(base + kHeadFileExtension + kInitialStepSuffix)) entries.push_back(InitialStepEntry());
     int changed = 0;
     for (std::size_t k = 0; k < m.timeSteps.Count(); ++k) {
         const ContourTimeStep& step = m.timeSteps[k];
@@ -212,7 +211,7 @@ int BuildResultSteps(const std::vector<std::string>& entries) {
         const std::string label = entries[k].substr(0, entries[k].find('\t'));
         std::string file;
         if (ToLowerAscii(label) == ToLowerAscii(initial)) {
-            file = base + kHeadFileExtension + LoadProgramString(kInitialStepSuffixText);
+            file = base + kHeadFileExtension + kInitialStepSuffix;
             step.stepNumber = -1;
         } else {
             int number = -1;

@@ -13,7 +13,9 @@
 
 #include "framework/RunningProgram.h"
 #include "results/DataFileMesh.h"
+#include "results/ElementGeometry.h"
 #include "results/ResultFiles.h"
+#include "results/ResultQuantities.h"
 #include "results/ResultsMessages.h"
 #include "results/ResultsTestSupport.h"
 
@@ -300,7 +302,20 @@ TEST_F(ReaderFuzzTest, TheDataFileReadersRefuseGarbledFilesCleanly) {
             EXPECT_LE(static_cast<std::size_t>(m.edges[k].node2), m.nodes.Count());
         }
         EXPECT_EQ(m.fluxSegments.size(), m.fluxSections.Count());
-        // The mesh must read as it did for the step files that follow: put the good one back.
+        // The step's files and the geometry on the odd mesh: refused or read, never out of bounds.
+        m.loadedStep = -1;
+        LoadStepResults(0, kAllResultFiles);
+        BuildGaussRegionOutlines();
+        for (int slot = 0; slot < static_cast<int>(m.elements.Count()) && slot < 3; ++slot) {
+            m.infoFirst = m.infoLast = -1;
+            LoadElementInfoWindow(slot);
+        }
+        for (std::size_t n = 1; n <= m.nodes.Count(); ++n)
+            for (std::int32_t code : {6, 8, 12, 17, 154}) {
+                float out = 0.0f;
+                EXPECT_EQ(GetResultValue(m.nodes, m.nodeResults, code, static_cast<long>(n), out), 1);
+            }
+        Sink().Clear();
         return 1;
     });
     ASSERT_EQ(OpenProblem(problem_, {StepEntry(3, 10800.0f)}), 1);

@@ -159,6 +159,17 @@ TEST_F(ResultFilesTest, NinePointElementsGiveTheNodesTheirFirstEightPoints) {
     for (int node = 1; node <= 6; ++node) EXPECT_NEAR(Word(node, kXVelocityWord), 2e-5, 1e-11) << node;
 }
 
+TEST_F(ResultFilesTest, AnElementOfMorePointsThanAnyRuleReadsNoRowsPastTheRule) {
+    // The mesh reader refuses such an element; one made otherwise is refused here, not overrun.
+    TheResultsModel().elements[0].pointCount = 12;
+    std::string text = Header(1, 60.0, "Elem# Pnt# ...");
+    for (int k = 1; k <= 12; ++k) text += VelocityRow(1, k, {1e-5, 1e-5});
+    folder.Write("model.qv01", text);
+    EXPECT_EQ(Load(0, kVelocityFileFlag), 0);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("do not match the mesh"), std::string::npos) << Shown()[0];
+}
+
 TEST_F(ResultFilesTest, ConductivitiesMeetAsGeometricMeansAndWaterContentsAsArithmeticOnes) {
     // Element 1: K 1e-5 (0 at point 2), water content 0.3; element 2: K 1e-7 with a K-ratio of 0.1, 0.4.
     std::string text = Header(1, 60.0, " Elem#  Pnt# ...");
