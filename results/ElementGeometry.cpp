@@ -11,6 +11,7 @@
 #include "results/ResultsMessages.h"
 #include "results/ResultsModel.h"
 #include "shapes/PointExtrapolation.h"
+#include "shapes/SideTable.h"
 
 namespace {
 
@@ -45,29 +46,9 @@ int CornerCount(const ContourElement& e) {
     return corners;
 }
 
-bool RowBelow(const ContourEdge& row, long a, long b) {
-    return row.node1 < a || (row.node1 == a && row.node2 < b);
-}
-
-// One side of one element, in the order the elements list them.
-struct SideOccurrence {
-    std::int32_t node1, node2;   // ordered
-    std::int32_t first, second;  // as the element runs
-    std::int32_t element;
-};
-
-// One more element on a side's row (an element that the row lists already adds nothing).
-void AddElementToRow(ContourEdge& row, std::int32_t element, int& result) {
-    if (row.element1 == element || row.element2 == element) return;
-    if (row.element2 != 0) result = 1;
-    const std::int32_t old = row.element1;
-    row.element1 = std::min(old, element);
-    row.element2 = std::max(old, element);
-}
-
 // Every side of every element, grouped by node pair and in element order within a group.
-std::vector<SideOccurrence> CollectSides(const ResultsModel& m) {
-    std::vector<SideOccurrence> sides;
+std::vector<ElementSideOccurrence> CollectSides(const ResultsModel& m) {
+    std::vector<ElementSideOccurrence> sides;
     sides.reserve(m.elements.Count() * 4);
     for (std::size_t i = 0; i < m.elements.Count(); ++i) {
         const ContourElement& e = m.elements[i];
@@ -79,9 +60,7 @@ std::vector<SideOccurrence> CollectSides(const ResultsModel& m) {
             sides.push_back({std::min(a, b), std::max(a, b), a, b, static_cast<std::int32_t>(i + 1)});
         }
     }
-    std::stable_sort(sides.begin(), sides.end(), [](const SideOccurrence& x, const SideOccurrence& y) {
-        return x.node1 < y.node1 || (x.node1 == y.node1 && x.node2 < y.node2);
-    });
+    SortSideOccurrences(sides);
     return sides;
 }
 
@@ -176,37 +155,7 @@ bool FillOutline(const ResultsModel& m, long element, const ContourElement& e, G
 }  // namespace
 
 int ContourFindEdge(long nodeA, long nodeB, const ContourEdge* rows, std::size_t count, std::size_t& index) {
-    const long kmin = std::min(nodeA, nodeB);
-    const long kmax = std::max(nodeA, nodeB);
-    long low = 0;
-    long high = static_cast<long>(count) - 1;
-    long guess = 0;
-    while (high >= low) {
-        // Interpolation on node1, by which the rows are sorted; a table out of order still ends.
-        const double span = std::max(1.0, static_cast<double>(rows[high].node1) - rows[low].node1 + 1.0);
-        const double probe = low + (high - low + 1) / span * (static_cast<double>(kmin) - rows[low].node1);
-        guess = static_cast<long>(std::clamp(probe, low - 2.0, high + 2.0));
-        if (guess > high) {
-            index = static_cast<std::size_t>(high + 1);
-            return 0;
-        }
-        if (guess < low) {
-            index = static_cast<std::size_t>(low);
-            return 0;
-        }
-        const ContourEdge& row = rows[guess];
-        if (row.node1 == kmin && row.node2 == kmax) {
-            index = static_cast<std::size_t>(guess);
-            return 1;
-        }
-        if (RowBelow(row, kmin, kmax))
-            low = guess + 1;
-        else
-            high = guess - 1;
-    }
-    index = count > 0 && RowBelow(rows[guess], kmin, kmax) ? static_cast<std::size_t>(guess + 1)
-                                                           : static_cast<std::size_t>(guess);
-    return 0;
+    return FindSideRow(nodeA, nodeB, rows, count, index);
 }
 
 int ContourInsertEdge(pellora::RecordTable<ContourEdge>& table, const ContourEdge& row, std::size_t index) {
@@ -236,35 +185,18 @@ int ContourAddElementEdges(int fromNodes) {
     int result = 0;
     pellora::RecordTable<ContourEdge> table;
     const bool built = pellora::GrowsWithinMemory([&] {
-        const std::vector<SideOccurrence> sides = CollectSides(m);
-        std::vector<ContourEdge> merged;
-        const std::size_t oldCount = m.edges.Count();
-        merged.reserve(oldCount + sides.size());
-        std::size_t r = 0;
-        for (std::size_t s = 0; s < sides.size();) {
-            const SideOccurrence& key = sides[s];
-            while (r < oldCount && RowBelow(m.edges[r], key.node1, key.node2)) merged.push_back(m.edges[r++]);
-            std::size_t next = s;
-            if (r < oldCount && m.edges[r].node1 == key.node1 && m.edges[r].node2 == key.node2) {
-                merged.push_back(m.edges[r++]);
-            } else {
-                ContourEdge row{};
-                row.node1 = key.node1;
-                row.node2 = key.node2;
-                row.element1 = key.element;
-                const ContourNode& a = *NodeByNumber(m, key.first);
-                const ContourNode& b = *NodeByNumber(m, key.second);
-                if (nodeConditions && IsEdgeType(a) && IsEdgeType(b))
-                    ContourInitEdgeBoundaryFromNodes(row, a, b);
-                merged.push_back(row);
-                ++next;
-            }
-            for (; next < sides.size() && sides[next].node1 == key.node1 && sides[next].node2 == key.node2;
-                 ++next)
-                AddElementToRow(merged.back(), sides[next].element, result);
-            s = next;
-        }
-        while (r < oldCount) merged.push_back(m.edges[r++]);
+        const auto newRow = [&](const ElementSideOccurrence& key) {
+            ContourEdge row{};
+            row.node1 = key.node1;
+            row.node2 = key.node2;
+            row.element1 = key.element;
+            const ContourNode& a = *NodeByNumber(m, key.first);
+            const ContourNode& b = *NodeByNumber(m, key.second);
+            if (nodeConditions && IsEdgeType(a) && IsEdgeType(b)) ContourInitEdgeBoundaryFromNodes(row, a, b);
+            return row;
+        };
+        const std::vector<ContourEdge> merged =
+            MergeSideOccurrences(m.edges.Data(), m.edges.Count(), CollectSides(m), newRow, result);
         table.ResizeAtLeastOne(merged.size());
         if (!merged.empty())
             std::memcpy(static_cast<void*>(table.Data()), merged.data(), merged.size() * sizeof(ContourEdge));

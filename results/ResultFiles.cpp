@@ -244,6 +244,33 @@ int NoMemory(DataFileLineSource& lines) {
     return NoMemory();
 }
 
+// Reads a file of integration points (`columns` values a row) and sums at the nodes the `Quantities`
+// point quantities that `fill` makes of each row (fill(element, row, points, point, zero) sets `zero`
+// for a magnitude of zero); the zeros of the `logs` quantities take the mean of their element's other
+// points first. Elements of hidden materials give nothing. False with the fault recorded.
+template <int Quantities, class Fill>
+bool SumPointFile(DataFileLineSource& lines, int columns, std::initializer_list<int> logs, NodeSums& sums,
+                  Fill fill) {
+    const ResultsModel& m = TheResultsModel();
+    if (!SkipToRule(lines)) return false;
+    if (!sums.Allocate(m.nodes.Count(), Quantities)) return NoMemory(lines);
+    PointRows rows(lines);
+    for (std::size_t i = 0; i < m.elements.Count(); ++i) {
+        const ContourElement& e = m.elements[i];
+        if (e.number == 0) continue;
+        double read[kMaxPoints][8] = {};
+        if (!rows.ReadElement(e, columns, read)) return false;
+        if (IsHidden(m, e) || !Extrapolates(e.pointCount)) continue;
+        double points[Quantities][kMaxPoints] = {};
+        bool zero = false;
+        for (int k = 0; k < e.pointCount; ++k) fill(e, read[k], points, k, zero);
+        if (zero)
+            for (int q : logs) ReplaceZeroLogs(e, points[q]);
+        sums.AddElement(static_cast<long>(i + 1), e, points);
+    }
+    return rows.End();
+}
+
 // The model's values of a step, kept while a step loads so that a failed load leaves them as they were.
 struct StepValues {
     pellora::RecordTable<ContourNode> nodes;
@@ -417,37 +444,24 @@ int ReadHeadFile(DataFileLineSource& lines, int stepIndex) {
 
 int ReadVelocityFile(DataFileLineSource& lines) {
     ResultsModel& m = TheResultsModel();
-    if (!SkipToRule(lines)) return 0;
     NodeSums sums;
-    if (!sums.Allocate(m.nodes.Count(), kVelocitySums)) return NoMemory(lines);
-    PointRows rows(lines);
-    for (std::size_t i = 0; i < m.elements.Count(); ++i) {
-        const ContourElement& e = m.elements[i];
-        if (e.number == 0) continue;
-        double read[kMaxPoints][8] = {};
-        if (!rows.ReadElement(e, 8, read)) return 0;
-        if (IsHidden(m, e) || !Extrapolates(e.pointCount)) continue;
-        double points[kVelocitySums][kMaxPoints] = {};
-        bool zero = false;
-        for (int k = 0; k < e.pointCount; ++k) {
-            const double* v = read[k];  // total x, y; liquid x, y; vapour x, y; gradient x, y
-            points[kSumX][k] = v[0];
-            points[kSumY][k] = v[1];
-            points[kSumLogX][k] = LogMagnitude(v[0], zero);
-            points[kSumLogY][k] = LogMagnitude(v[1], zero);
-            points[kSumLiqX][k] = LogMagnitude(v[2], zero);
-            points[kSumLiqY][k] = LogMagnitude(v[3], zero);
-            points[kSumVapX][k] = LogMagnitude(v[4], zero);
-            points[kSumVapY][k] = LogMagnitude(v[5], zero);
-            points[kSumGradX][k] = v[6];
-            points[kSumGradY][k] = v[7];
-        }
-        if (zero)
-            for (int q : {kSumLogX, kSumLogY, kSumLiqX, kSumLiqY, kSumVapX, kSumVapY})
-                ReplaceZeroLogs(e, points[q]);
-        sums.AddElement(static_cast<long>(i + 1), e, points);
-    }
-    if (!rows.End()) return 0;
+    // Total x, y; liquid x, y; vapour x, y; gradient x, y.
+    const auto fill = [](const ContourElement&, const double* v, double points[][kMaxPoints], int k,
+                         bool& zero) {
+        points[kSumX][k] = v[0];
+        points[kSumY][k] = v[1];
+        points[kSumLogX][k] = LogMagnitude(v[0], zero);
+        points[kSumLogY][k] = LogMagnitude(v[1], zero);
+        points[kSumLiqX][k] = LogMagnitude(v[2], zero);
+        points[kSumLiqY][k] = LogMagnitude(v[3], zero);
+        points[kSumVapX][k] = LogMagnitude(v[4], zero);
+        points[kSumVapY][k] = LogMagnitude(v[5], zero);
+        points[kSumGradX][k] = v[6];
+        points[kSumGradY][k] = v[7];
+    };
+    if (!SumPointFile<kVelocitySums>(lines, 8, {kSumLogX, kSumLogY, kSumLiqX, kSumLiqY, kSumVapX, kSumVapY},
+                                     sums, fill))
+        return 0;
     for (std::size_t n = 0; n < m.nodes.Count(); ++n) {
         if (sums.Count(n) == 0) continue;
         float* w = m.nodeResults[n].words;
@@ -471,36 +485,20 @@ int ReadVelocityFile(DataFileLineSource& lines) {
 
 int ReadMaterialPropertyFile(DataFileLineSource& lines) {
     ResultsModel& m = TheResultsModel();
-    if (!SkipToRule(lines)) return 0;
     NodeSums sums;
-    if (!sums.Allocate(m.nodes.Count(), kMaterialSums)) return NoMemory(lines);
-    PointRows rows(lines);
-    for (std::size_t i = 0; i < m.elements.Count(); ++i) {
-        const ContourElement& e = m.elements[i];
-        if (e.number == 0) continue;
-        double read[kMaxPoints][8] = {};
-        if (!rows.ReadElement(e, 7, read)) return 0;
-        if (IsHidden(m, e) || !Extrapolates(e.pointCount)) continue;
-        const double ratio = KRatio(m, e);
-        double points[kMaterialSums][kMaxPoints] = {};
-        bool zero = false;
-        for (int k = 0; k < e.pointCount; ++k) {
-            // pore-water pressure (not used), conductivity, slope, water, ice, vapour pressure, diffusion
-            const double* v = read[k];
-            const double kx = v[1], ky = v[1] * ratio;
-            points[kSumLogKx][k] = kx > 0.0 ? std::log10(kx) : (zero = true, kLogOfZero);
-            points[kSumLogKy][k] = ky > 0.0 ? std::log10(ky) : (zero = true, kLogOfZero);
-            points[kSumSlope][k] = v[2];
-            points[kSumWater][k] = v[3];
-            points[kSumIce][k] = v[4];
-            points[kSumVapour][k] = v[5];
-            points[kSumDiffusion][k] = v[6];
-        }
-        if (zero)
-            for (int q : {kSumLogKx, kSumLogKy}) ReplaceZeroLogs(e, points[q]);
-        sums.AddElement(static_cast<long>(i + 1), e, points);
-    }
-    if (!rows.End()) return 0;
+    // Pore-water pressure (not used), conductivity, slope, water, ice, vapour pressure, diffusion.
+    const auto fill = [&m](const ContourElement& e, const double* v, double points[][kMaxPoints], int k,
+                           bool& zero) {
+        const double kx = v[1], ky = v[1] * KRatio(m, e);
+        points[kSumLogKx][k] = kx > 0.0 ? std::log10(kx) : (zero = true, kLogOfZero);
+        points[kSumLogKy][k] = ky > 0.0 ? std::log10(ky) : (zero = true, kLogOfZero);
+        points[kSumSlope][k] = v[2];
+        points[kSumWater][k] = v[3];
+        points[kSumIce][k] = v[4];
+        points[kSumVapour][k] = v[5];
+        points[kSumDiffusion][k] = v[6];
+    };
+    if (!SumPointFile<kMaterialSums>(lines, 7, {kSumLogKx, kSumLogKy}, sums, fill)) return 0;
     for (std::size_t n = 0; n < m.nodes.Count(); ++n) {
         if (sums.Count(n) == 0) continue;
         float* w = m.nodeResults[n].words;

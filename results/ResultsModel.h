@@ -16,10 +16,10 @@
 
 // The analysis kind of the data file's ANALYSIS line, kept as the code of its text.
 enum AnalysisKindCode : std::int32_t {
-    kSteadyStateAnalysis = 710,
-    kTransientAnalysis = 711,
-    kAnalysisTypeThree = 712,
-    kOtherAnalysis = 718,
+    kSteadyStateKind = 710,
+    kTransientKind = 711,
+    kAnalysisTypeThreeKind = 712,
+    kOtherAnalysisKind = 718,
 };
 
 // The geometry of the ANALYSIS line.
@@ -97,7 +97,7 @@ struct ResultsModel {
     std::string dataFilePath;
     float version = 2.0f;
     std::string title1, title2, dateStamp, timeStamp;
-    std::int32_t analysisKind = kSteadyStateAnalysis;
+    std::int32_t analysisKind = kSteadyStateKind;
     std::int32_t geometry = kTwoDimensionalGeometry;
     float unitWeight = 0.0f;
 

@@ -27,7 +27,7 @@ namespace {
 
 // What ReadTimeStepList takes from the file, held apart until the file has been read.
 struct TimeStepRead {
-    std::int32_t analysisKind = kOtherAnalysis;
+    std::int32_t analysisKind = kOtherAnalysisKind;
     std::int32_t geometry = kPlanGeometry;
     float unitWeight = 0.0f;
     bool analysisRead = false;
@@ -37,13 +37,13 @@ struct TimeStepRead {
 std::int32_t AnalysisKindOfType(int type) {
     switch (type) {
         case 1:
-            return kSteadyStateAnalysis;
+            return kSteadyStateKind;
         case 2:
-            return kTransientAnalysis;
+            return kTransientKind;
         case 3:
-            return kAnalysisTypeThree;
+            return kAnalysisTypeThreeKind;
         default:
-            return kOtherAnalysis;
+            return kOtherAnalysisKind;
     }
 }
 
@@ -68,7 +68,8 @@ bool ReadSteps(DataFileLineSource& lines, TimeStepRead& read, long long fileSize
             read.geometry = GeometryOfView(view);
             read.analysisRead = true;
         } else if (StartsWithKeyword(line, "TIME ", 5)) {
-            if (read.analysisKind == kAnalysisTypeThree || read.analysisKind == kOtherAnalysis) continue;
+            if (read.analysisKind == kAnalysisTypeThreeKind || read.analysisKind == kOtherAnalysisKind)
+                continue;
             int count = 0;
             if (ScanFields(line, "%*s %d", &count) != 1) return lines.Fail(DataFileFault::BadValue);
             // Every step has its row: a count beyond the file's size is no count.
@@ -148,7 +149,7 @@ int ListAvailableSteps(std::vector<std::string>& entries) {
     const ResultsModel& m = TheResultsModel();
     entries.clear();
     const std::string base = ResultBase(m.dataFilePath);
-    if (m.analysisKind == kSteadyStateAnalysis) {
+    if (m.analysisKind == kSteadyStateKind) {
         if (!FileExists(HeadFileOfStep(base, 0))) {
             ShowStringMessage(MainWindowOwner(), kSteadyHeadFileMissingMessage);
             return 0;

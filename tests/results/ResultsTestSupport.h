@@ -102,7 +102,7 @@ protected:
         pellora::InstallProfileStore(std::make_shared<pellora::MemoryProfileStore>());
         ResultsModel& m = TheResultsModel();
         ASSERT_NE(ResetResultsModel(m.allocated ? 1 : 0, 0), 0);
-        m.analysisKind = kSteadyStateAnalysis;
+        m.analysisKind = kSteadyStateKind;
         m.geometry = kTwoDimensionalGeometry;
         m.unitWeight = 9.807f;
     }

@@ -94,42 +94,50 @@ void ExpectStepMatchesFiles(const ResultsModel& m, int stepIndex) {
 void ExpectPointValuesMatchFiles(ResultsModel& m) {
     const std::string velocity = Existing(Companion(m.steps[0], kVelocityFileExtension));
     const std::string material = Existing(Companion(m.steps[0], kMaterialPropertyFileExtension));
-    const auto vRows = velocity.empty() ? std::vector<std::vector<double>>() : TableRows(velocity, 1);
-    const auto mRows = material.empty() ? std::vector<std::vector<double>>() : TableRows(material, 1);
-    std::size_t vRow = 0, mRow = 0;
+    struct PointColumn {
+        int quantity, column;
+        const char* name;
+    };
+    struct PointFile {
+        std::vector<std::vector<double>> rows;
+        std::vector<PointColumn> columns;
+        std::size_t next = 0;
+    };
+    PointFile files[] = {
+        {velocity.empty() ? std::vector<std::vector<double>>() : TableRows(velocity, 1),
+         {{kInfoXVelocity, 2, "total x velocity"},
+          {kInfoYVelocity, 3, "total y velocity"},
+          {kInfoLiquidXVelocity, 4, "liquid x velocity"},
+          {kInfoLiquidYVelocity, 5, "liquid y velocity"},
+          {kInfoVapourXVelocity, 6, "vapour x velocity"},
+          {kInfoVapourYVelocity, 7, "vapour y velocity"},
+          {kInfoXGradient, 8, "x gradient"},
+          {kInfoYGradient, 9, "y gradient"}}},
+        {material.empty() ? std::vector<std::vector<double>>() : TableRows(material, 1),
+         {{kInfoPressure, 2, "pore-water pressure"},
+          {kInfoXConductivity, 3, "conductivity"},
+          {kInfoWaterContentSlope, 4, "slope"},
+          {kInfoWaterContent, 5, "water content"},
+          {kInfoIceContent, 6, "ice content"},
+          {kInfoVapourPressure, 7, "vapour pressure"},
+          {kInfoGasDiffusion, 8, "diffusion"}}},
+    };
     for (int slot = 0; slot < static_cast<int>(m.elements.Count()); ++slot) {
         ASSERT_EQ(LoadElementInfoWindow(slot), 1) << slot;
         const ContourElement& e = m.elements[static_cast<std::size_t>(slot)];
         const float* q = m.elementInfo[static_cast<std::size_t>(slot - m.infoFirst)].values;
         auto at = [q](int quantity, int point) { return q[quantity * kElementInfoPoints + point]; };
         for (int k = 0; k < e.pointCount; ++k) {
-            if (!vRows.empty()) {
-                const auto& r = vRows.at(vRow++);
+            for (PointFile& file : files) {
+                if (file.rows.empty()) continue;
+                const auto& r = file.rows.at(file.next++);
                 ASSERT_EQ(r[0], e.number);
-                ExpectStored(at(kInfoXVelocity, k), r[2], "total x velocity");
-                ExpectStored(at(kInfoYVelocity, k), r[3], "total y velocity");
-                ExpectStored(at(kInfoLiquidXVelocity, k), r[4], "liquid x velocity");
-                ExpectStored(at(kInfoLiquidYVelocity, k), r[5], "liquid y velocity");
-                ExpectStored(at(kInfoVapourXVelocity, k), r[6], "vapour x velocity");
-                ExpectStored(at(kInfoVapourYVelocity, k), r[7], "vapour y velocity");
-                ExpectStored(at(kInfoXGradient, k), r[8], "x gradient");
-                ExpectStored(at(kInfoYGradient, k), r[9], "y gradient");
-            }
-            if (!mRows.empty()) {
-                const auto& r = mRows.at(mRow++);
-                ASSERT_EQ(r[0], e.number);
-                ExpectStored(at(kInfoPressure, k), r[2], "pore-water pressure");
-                ExpectStored(at(kInfoXConductivity, k), r[3], "conductivity");
-                ExpectStored(at(kInfoWaterContentSlope, k), r[4], "slope");
-                ExpectStored(at(kInfoWaterContent, k), r[5], "water content");
-                ExpectStored(at(kInfoIceContent, k), r[6], "ice content");
-                ExpectStored(at(kInfoVapourPressure, k), r[7], "vapour pressure");
-                ExpectStored(at(kInfoGasDiffusion, k), r[8], "diffusion");
+                for (const PointColumn& c : file.columns)
+                    ExpectStored(at(c.quantity, k), r[c.column], c.name);
             }
         }
     }
-    EXPECT_EQ(vRow, vRows.size());
-    EXPECT_EQ(mRow, mRows.size());
+    for (const PointFile& file : files) EXPECT_EQ(file.next, file.rows.size());
 }
 
 // Opens every step of the problem, then loads each step again and compares it with its files.
@@ -263,15 +271,7 @@ TEST_F(RoundTripTest, TheDrainingColumnLosesTheWaterItsCurveReleases) {
     SolvedFixtures::Instance().CopyProblem(name, folder);
     ASSERT_EQ(OpenProblem(folder.File(name), {StepEntry(15, 864000.0f)}), 1);
 
-    const double width = 0.5, height = 2.0, gammaW = 9.807, mv = 1e-6;
-    const int intervals = 2000;
-    double released = 0.0;
-    for (int i = 0; i <= intervals; ++i) {
-        const double z = height * i / intervals;
-        const double weight = (i == 0 || i == intervals) ? 1.0 : (i % 2 ? 4.0 : 2.0);
-        released += weight * (SandyLoam::thetaS - SandyLoam::WaterContent(-gammaW * z) + mv * gammaW * z);
-    }
-    released *= width * height / intervals / 3.0;
+    const double released = DrainingColumnReleasedWater();
     const ResultsModel& m = TheResultsModel();
     EXPECT_NEAR(-m.waterBalance.volumes[5], released, 0.003 * released);
     // The section lies 5 cm above the base: all but the water of that strip passed it.

@@ -44,7 +44,7 @@ TEST_F(TimeStepsTest, ASteadyStateHasTheOneStepOfItsHeadFile) {
     WriteProblem(StepsDataFile(1, {}));
     ASSERT_EQ(ReadTimeStepList(), 1);
     const ResultsModel& m = TheResultsModel();
-    EXPECT_EQ(m.analysisKind, kSteadyStateAnalysis);
+    EXPECT_EQ(m.analysisKind, kSteadyStateKind);
     EXPECT_EQ(m.geometry, kAxisymmetricGeometry);
     EXPECT_FLOAT_EQ(m.unitWeight, 62.4f);
 
@@ -137,7 +137,7 @@ TEST_F(TimeStepsTest, OtherAnalysisTypesHaveOnlyTheirInitialConditions) {
         WriteProblem(StepsDataFile(type, {1, 1}));
         folder.Write("model.qh01", HeadFileText(1, 3600.0));
         ASSERT_EQ(ReadTimeStepList(), 1);
-        EXPECT_EQ(TheResultsModel().analysisKind, type == 3 ? kAnalysisTypeThree : kOtherAnalysis);
+        EXPECT_EQ(TheResultsModel().analysisKind, type == 3 ? kAnalysisTypeThreeKind : kOtherAnalysisKind);
         EXPECT_EQ(TheResultsModel().timeSteps.Count(), 0u);
         std::vector<std::string> available;
         EXPECT_EQ(ListAvailableSteps(available), 0);
@@ -179,7 +179,7 @@ TEST_F(TimeStepsTest, AnUnreadableTimeSectionLeavesTheStepsAsTheyWere) {
         EXPECT_NE(Shown()[0].find(c.line), std::string::npos) << Shown()[0];
         EXPECT_NE(Shown()[0].find(folder.File("model.qnd")), std::string::npos) << Shown()[0];
         EXPECT_EQ(TheResultsModel().timeSteps.Count(), 3u);
-        EXPECT_EQ(TheResultsModel().analysisKind, kTransientAnalysis);
+        EXPECT_EQ(TheResultsModel().analysisKind, kTransientKind);
     }
     Sink().Clear();
     TheResultsModel().dataFilePath = folder.File("missing.qnd");
