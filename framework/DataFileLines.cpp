@@ -26,6 +26,7 @@ enum DataFileFaultStringId : int {
     kStringFaultNoSection = 9507,
     kStringFaultUnknownUnitKeyword = 9509,
     kStringFaultUnknownPictureKind = 9510,
+    kStringFaultOtherMesh = 9511,
 };
 
 // Control characters other than blanks and a DOS end-of-file mark do not occur in a text file.
@@ -55,6 +56,8 @@ int ReasonId(DataFileFault fault) {
             return kStringFaultUnknownUnitKeyword;
         case DataFileFault::UnknownPictureKind:
             return kStringFaultUnknownPictureKind;
+        case DataFileFault::OtherMesh:
+            return kStringFaultOtherMesh;
         case DataFileFault::None:
         case DataFileFault::Reported:
             break;
@@ -106,6 +109,11 @@ bool DataFileLineSource::Fail(DataFileFault fault) {
 }
 
 void DataFileLineSource::ShowFailure(pellora::OwnerId owner) const {
+    ShowFailure(owner, kStringCannotReadFileLine, std::string());
+}
+
+void DataFileLineSource::ShowFailure(pellora::OwnerId owner, int messageId,
+                                     const std::string& fileName) const {
     int reason = ReasonId(fault_);
     if (reason == 0) return;
     // Control characters of a binary file would cut or garble the box.
@@ -123,7 +131,8 @@ void DataFileLineSource::ShowFailure(pellora::OwnerId owner) const {
     char located[400];
     std::snprintf(located, sizeof located, where.empty() ? "Line %ld: %s" : where.c_str(), faultLine_,
                   because.c_str());
-    ShowStringMessageWithText(owner, kStringCannotReadFileLine, (shown + "\n\n" + located).c_str());
+    const std::string file = fileName.empty() ? std::string() : fileName + "\n";
+    ShowStringMessageWithText(owner, messageId, (shown + "\n\n" + file + located).c_str());
 }
 
 int ScanFields(const std::string& line, const char* format, ...) {

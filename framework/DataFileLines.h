@@ -23,6 +23,7 @@ enum class DataFileFault {
     NoSection,           // lines, but not one keyword of the file kind
     UnknownUnitKeyword,  // a unit keyword ("M", "FT", "IN" ...) that the line cannot hold
     UnknownPictureKind,  // a picture file that is none of the kinds a page can show
+    OtherMesh,           // a result file whose rows do not fit the mesh of the data file
 };
 
 class DataFileLineSource {
@@ -58,6 +59,9 @@ public:
     // Shows "Cannot read file.  Line:" with the line and the reason, unless the failure was reported
     // already. Nothing happens when no fault was recorded.
     void ShowFailure(pellora::OwnerId owner) const;
+    // The same with the text of `messageId` in front of the line (a reader's own "Cannot read ...
+    // Line:") and the file's name before the line number.
+    void ShowFailure(pellora::OwnerId owner, int messageId, const std::string& fileName) const;
 
 private:
     int file_;

@@ -9,12 +9,9 @@
 #include "model/ModelStore.h"
 #include "model/ModelStrings.h"
 #include "model/TableMemory.h"
+#include "shapes/SideTable.h"
 
 namespace {
-
-bool RowBelowKey(const DefineEdge& row, long a, long b) {
-    return row.node1 < a || (row.node1 == a && row.node2 < b);
-}
 
 bool SamePair(const DefineEdge& x, const DefineEdge& y) {
     return x.node1 == y.node1 && x.node2 == y.node2;
@@ -71,28 +68,6 @@ void ClearHydraulicBoundary(DefineNode& node) {
     node.concentration = 0.0f;
 }
 
-// A side of one element, in the order the elements list them.
-struct SideOccurrence {
-    std::int32_t node1, node2;   // ordered
-    std::int32_t first, second;  // as the element runs
-    std::int32_t element;
-};
-
-// One more element on a side's row.
-void AddElementToRow(DefineEdge& row, std::int32_t element, int& result) {
-    if (row.element1 == element || row.element2 == element) return;  // already there
-    if (row.element2 != 0) result = 1;
-    if (row.element1 == 0) {
-        row.element1 = element;
-        row.element2 = 0;
-    } else {
-        std::int32_t low = std::min(row.element1, element);
-        std::int32_t high = std::max(row.element1, element);
-        row.element1 = low;
-        row.element2 = high;
-    }
-}
-
 int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElement* elements,
                        std::size_t count) {
     DefineModelStore& m = Model();
@@ -107,7 +82,7 @@ int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElem
     try {
         // The sides in element order, grouped by side: replaying each group in order gives every row
         // exactly what adding the elements one side at a time would give it.
-        std::vector<SideOccurrence> sides;
+        std::vector<ElementSideOccurrence> sides;
         sides.reserve(count * 4);
         for (std::size_t i = 0; i < count; ++i) {
             ElementSide s[4];
@@ -116,42 +91,24 @@ int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElem
                 sides.push_back({std::min(s[k].first, s[k].second), std::max(s[k].first, s[k].second),
                                  s[k].first, s[k].second, elements[i].number});
         }
-        std::stable_sort(sides.begin(), sides.end(), [](const SideOccurrence& x, const SideOccurrence& y) {
-            return x.node1 < y.node1 || (x.node1 == y.node1 && x.node2 < y.node2);
-        });
+        SortSideOccurrences(sides);
 
         if (AllocationShouldFail()) throw std::bad_alloc();
-        std::vector<DefineEdge> merged;
-        const std::size_t oldCount = reset ? 0 : m.edges.Count();
-        merged.reserve(oldCount + sides.size());
         int result = 0;
-        std::size_t r = 0;
-        for (std::size_t s = 0; s < sides.size();) {
-            const SideOccurrence& key = sides[s];
-            while (r < oldCount && RowBelowKey(m.edges[r], key.node1, key.node2))
-                merged.push_back(m.edges[r++]);
-            std::size_t next = s;
-            if (r < oldCount && m.edges[r].node1 == key.node1 && m.edges[r].node2 == key.node2) {
-                merged.push_back(m.edges[r++]);
-            } else {
-                DefineEdge row{};
-                row.node1 = key.node1;
-                row.node2 = key.node2;
-                row.element1 = key.element;
-                if (nodeConditions) {
-                    const DefineNode& a = m.nodes[key.first - 1];
-                    const DefineNode& b = m.nodes[key.second - 1];
-                    if (IsEdgeBoundaryNode(a) && IsEdgeBoundaryNode(b)) InitEdgeBoundaryFromNodes(row, a, b);
-                }
-                merged.push_back(row);
-                ++next;
+        const auto newRow = [&](const ElementSideOccurrence& key) {
+            DefineEdge row{};
+            row.node1 = key.node1;
+            row.node2 = key.node2;
+            row.element1 = key.element;
+            if (nodeConditions) {
+                const DefineNode& a = m.nodes[key.first - 1];
+                const DefineNode& b = m.nodes[key.second - 1];
+                if (IsEdgeBoundaryNode(a) && IsEdgeBoundaryNode(b)) InitEdgeBoundaryFromNodes(row, a, b);
             }
-            for (; next < sides.size() && sides[next].node1 == key.node1 && sides[next].node2 == key.node2;
-                 ++next)
-                AddElementToRow(merged.back(), sides[next].element, result);
-            s = next;
-        }
-        while (r < oldCount) merged.push_back(m.edges[r++]);
+            return row;
+        };
+        const std::vector<DefineEdge> merged =
+            MergeSideOccurrences(m.edges.Data(), reset ? 0 : m.edges.Count(), sides, newRow, result);
 
         EdgeTable table;
         if (!AllocateTable(table, merged.size())) throw std::bad_alloc();
@@ -218,39 +175,10 @@ int AddElementEdges(int reset, int fromNodes, const DefineElement* elements, std
 }
 
 int FindEdge(long nodeA, long nodeB, const DefineEdge* rows, std::size_t count, std::size_t* index) {
-    const long a = std::min(nodeA, nodeB);
-    const long b = std::max(nodeA, nodeB);
-    long lo = 0;
-    long hi = static_cast<long>(count) - 1;
-    long d = 0;
-    bool lastBelow = false;
-    while (hi >= lo) {
-        // Interpolation on node1: the rows are sorted by it.
-        const double span = static_cast<double>(rows[hi].node1) - rows[lo].node1 + 1.0;
-        if (a > rows[hi].node1) {
-            *index = static_cast<std::size_t>(hi + 1);
-            return 0;
-        }
-        if (a < rows[lo].node1) {
-            *index = static_cast<std::size_t>(lo);
-            return 0;
-        }
-        double probe = lo + (hi - lo + 1) / span * (a - rows[lo].node1);
-        d = span > 0.0 ? static_cast<long>(probe) : lo;
-        d = std::clamp(d, lo, hi);
-        const DefineEdge& row = rows[d];
-        if (row.node1 == a && row.node2 == b) {
-            *index = static_cast<std::size_t>(d);
-            return 1;
-        }
-        lastBelow = RowBelowKey(row, a, b);
-        if (lastBelow)
-            lo = d + 1;
-        else
-            hi = d - 1;
-    }
-    *index = count == 0 ? 0 : static_cast<std::size_t>(d + (lastBelow ? 1 : 0));
-    return 0;
+    std::size_t at = 0;
+    const int found = FindSideRow(nodeA, nodeB, rows, count, at);
+    *index = at;
+    return found;
 }
 
 int FindEdge(long nodeA, long nodeB, std::size_t* index) {
@@ -295,7 +223,7 @@ int SortEdgeTable() {
         for (std::size_t i = 0; i < count; ++i) order[i] = i;
         // Stable, so that of two rows of one side the earlier one stays the keeper.
         std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-            return RowBelowKey(m.edges[x], m.edges[y].node1, m.edges[y].node2);
+            return SideRowBelow(m.edges[x], m.edges[y].node1, m.edges[y].node2);
         });
         EdgeTable sorted;
         if (!AllocateTable(sorted, count)) throw std::bad_alloc();

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "framework/FileExists.h"
+#include "framework/FiniteScan.h"
 #include "framework/MessageBox.h"
 #include "framework/OfficeFile.h"
 #include "solver/DataFileSections.h"
-#include "solver/FiniteScan.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 

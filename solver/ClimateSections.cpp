@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "framework/FiniteScan.h"
 #include "framework/MessageBox.h"
 #include "numerics/climate/ClimateConstants.h"
 #include "numerics/climate/ClimateDays.h"
 #include "numerics/climate/SolarRadiation.h"
 #include "solver/DataFileSections.h"
-#include "solver/FiniteScan.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"

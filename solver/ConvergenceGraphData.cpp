@@ -10,13 +10,13 @@
 #include <new>
 
 #include "framework/FileExists.h"
+#include "framework/FiniteScan.h"
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFiles.h"
 #include "framework/TextBuffers.h"
 #include "framework/TextScan.h"
 #include "numerics/points/WaterPointTerms.h"
-#include "solver/FiniteScan.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 

@@ -4,19 +4,10 @@
 #include <cmath>
 #include <new>
 
+#include "shapes/PlaneGeometry.h"
 #include "solver/SolverModelStore.h"
 
 namespace {
-
-constexpr double kTolerance = 1e-10;
-
-bool Coincide(double xa, double ya, double xb, double yb) {
-    return std::fabs(xa - xb) < kTolerance && std::fabs(ya - yb) < kTolerance;
-}
-
-bool Within(double value, double a, double b) {
-    return value >= std::min(a, b) && value <= std::max(a, b);
-}
 
 struct Hit {
     double x, y;
@@ -41,55 +32,6 @@ double Distance(double xa, double ya, double xb, double yb) {
 }
 
 }  // namespace
-
-int IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                      double& x, double& y) {
-    if (Coincide(x1, y1, x3, y3) || Coincide(x1, y1, x4, y4)) {
-        x = x1;
-        y = y1;
-        return 1;
-    }
-    if (Coincide(x2, y2, x3, y3) || Coincide(x2, y2, x4, y4)) {
-        x = x2;
-        y = y2;
-        return 1;
-    }
-    const double dx1 = x2 - x1, dy1 = y2 - y1, dx2 = x4 - x3, dy2 = y4 - y3;
-    const bool vertical1 = std::fabs(dx1) < kTolerance, horizontal1 = std::fabs(dy1) < kTolerance;
-    const bool vertical2 = std::fabs(dx2) < kTolerance, horizontal2 = std::fabs(dy2) < kTolerance;
-    if ((vertical1 && horizontal1) || (vertical2 && horizontal2) || (vertical1 && vertical2) ||
-        (horizontal1 && horizontal2))
-        return 0;
-    if (vertical1) {
-        x = x1;
-        if (!Within(x, x3, x4)) return 0;
-        y = y3 + dy2 / dx2 * (x - x3);
-        return Within(y, y1, y2) ? 1 : 0;
-    }
-    if (vertical2) {
-        x = x3;
-        if (!Within(x, x1, x2)) return 0;
-        y = y1 + dy1 / dx1 * (x - x1);
-        return Within(y, y3, y4) ? 1 : 0;
-    }
-    if (horizontal1) {
-        y = y1;
-        if (!Within(y, y3, y4)) return 0;
-        x = x3 + dx2 / dy2 * (y - y3);
-        return Within(x, x1, x2) ? 1 : 0;
-    }
-    if (!horizontal2) {
-        const double s1 = dy1 / dx1, s2 = dy2 / dx2;
-        if (s1 == s2) return 0;
-        x = ((y3 - s2 * x3) - (y1 - s1 * x1)) / (s1 - s2);
-        y = y1 - s1 * x1 + s1 * x;
-        return Within(x, x1, x2) && Within(y, y1, y2) && Within(x, x3, x4) && Within(y, y3, y4) ? 1 : 0;
-    }
-    y = y3;
-    if (!Within(y, y1, y2)) return 0;
-    x = x1 + dx1 / dy1 * (y - y1);
-    return Within(x, x3, x4) ? 1 : 0;
-}
 
 int BuildFluxSections() {
     SolverModelStore& store = SolverStore();
@@ -131,7 +73,7 @@ int BuildFluxSections() {
                                            x, y))
                         continue;
                     // A corner met again through its second edge is the same point, not the exit.
-                    if (hitCount == 1 && Coincide(x, y, hits[0].x, hits[0].y)) continue;
+                    if (hitCount == 1 && PointsCoincide(x, y, hits[0].x, hits[0].y)) continue;
                     hits[hitCount++] = Hit{x, y, g + 1};
                 }
             }

@@ -3,10 +3,7 @@
 // the points where it enters (A) and leaves (B) each of them, and the element's nodes on either side of
 // the line from A to B, from which the flows across the section are summed after each step.
 
-// The intersection of the section segment (x1, y1)-(x2, y2) with the element edge (x3, y3)-(x4, y4),
-// ends included: 1 with the point in x, y, or 0 when they do not meet (parallel segments never do).
-int IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                      double& x, double& y);
+#include "shapes/PlaneGeometry.h"
 
 // Builds the crossings of every flux section. A section through an element corner meets two edges at
 // that one point; the repeated point is not taken for the exit, the search goes on for a second,

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/FiniteScan.h"
 #include "framework/MessageBox.h"
 #include "solver/DataFileSections.h"
-#include "solver/FiniteScan.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 

@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "framework/FiniteScan.h"
 #include "framework/MessageBox.h"
 #include "numerics/boundary/WaterTable.h"
 #include "numerics/properties/SoilModel.h"
-#include "solver/FiniteScan.h"
 #include "solver/NodalFluxes.h"
 #include "solver/RestartTables.h"
 #include "solver/ResultFileReader.h"

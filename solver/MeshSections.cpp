@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "framework/FiniteScan.h"
 #include "framework/MessageBox.h"
 #include "solver/DataFileSections.h"
-#include "solver/FiniteScan.h"
 #include "solver/SolverConstants.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"

@@ -5,10 +5,9 @@
 #include <new>
 #include <vector>
 
+#include "framework/FiniteScan.h"
 #include "framework/MessageBox.h"
-#include "framework/PathServices.h"
 #include "solver/ClimateNodeFields.h"
-#include "solver/FiniteScan.h"
 #include "solver/ResultFileReader.h"
 #include "solver/RunMessages.h"
 #include "solver/SolverConstants.h"
@@ -159,18 +158,6 @@ int ReadCoverFluxes(const std::string& path) {
 }
 
 }  // namespace
-
-bool ChangeResultExtension(const std::string& path, const char* letters, std::string& companion) {
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < static_cast<std::size_t>(FileNameOffset(path))) return false;
-    std::size_t keep = path.size();
-    while (keep > dot + 1 && std::isdigit(static_cast<unsigned char>(path[keep - 1]))) --keep;
-    if (keep == path.size() && path.size() >= dot + 3 &&
-        ToLowerAscii(std::string_view(path).substr(path.size() - 2)) == "in")
-        keep -= 2;
-    companion = path.substr(0, dot + 1) + letters + path.substr(keep);
-    return true;
-}
 
 int ReadRestartTables(const std::string& headFile) {
     std::string flux, balance, cover;

@@ -5,9 +5,7 @@
 
 #include <string>
 
-// The companion of a result file: `path` with the letters of its extension replaced by `letters`, the
-// step digits (or "in") kept ("m.qh02", "qcf" -> "m.qcf02"). False when the path has no extension.
-bool ChangeResultExtension(const std::string& path, const char* letters, std::string& companion);
+#include "framework/ResultFileNames.h"
 
 // Reads the flux-section, water-balance and cover-flux companions of the head file `headFile`.
 // 1, or 0 after "File does not exist.", "Cannot open Data file.", "Cannot read Data file, check

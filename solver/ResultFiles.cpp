@@ -12,12 +12,6 @@
 #include "solver/RunMessages.h"
 #include "solver/SolverModelStore.h"
 
-std::string ResultFileName(const std::string& resultBase, const char* stem, int step) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", step);
-    return resultBase + stem + digits;
-}
-
 double StepElapsedTime(int step) {
     const SolverModelStore& store = SolverStore();
     if (step < 1 || static_cast<std::size_t>(step) > store.timeSteps.Count()) return 0.0;

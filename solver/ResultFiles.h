@@ -1,13 +1,10 @@
 #pragma once
-// The result files of a run: their names, the header that opens each of them, and the writing of their
-// lines. Every result file lies beside the data file and is named by the result base (the data file
-// without its extension), the stem of its kind and the step number in at least two digits
-// ("dam.qh00", "dam.qh07", "dam.qh123").
+// The result files of a run: the header that opens each of them and the writing of their lines; their
+// names are the framework's (ResultFileNames.h).
 
 #include <string>
 
-// Result base + stem + the step in at least two digits.
-std::string ResultFileName(const std::string& resultBase, const char* stem, int step);
+#include "framework/ResultFileNames.h"
 
 // The elapsed time at the end of `step` from the time-step table; 0 for step 0 or a step the table
 // does not hold.

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "framework/FiniteScan.h"
 #include "numerics/properties/SoilModel.h"
 #include "solver/DataFileSections.h"
-#include "solver/FiniteScan.h"
 #include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
 

@@ -1,8 +1,8 @@
 #include "solver/SolverDataFile.h"
-#include "solver/FiniteScan.h"
 
 #include <unistd.h>
 
+#include "framework/FiniteScan.h"
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFiles.h"

@@ -1,7 +1,7 @@
 #include "numerics/elements/Extrapolation.h"
 
 #include "numerics/elements/ElementMesh.h"
-#include "shapes/ShapeFunctions.h"
+#include "shapes/PointExtrapolation.h"
 #include "shapes/VectorBasics.h"
 
 namespace {
@@ -35,21 +35,12 @@ void ExtrapolateQuadGaussValues(long elementNumber, const double* values, double
     if (!ReadKernelElement(elementNumber - 1, element)) return;
     const int rule = element.pointCount;
     if (rule != 4 && rule != 9) return;
-
-    GaussPoint table[kMaxGaussPoints] = {};
-    FillExtrapolationPoints(table, rule);
-
-    // The points form a bilinear element for rule 4, an 8-node one for rule 9.
-    int presence[8] = {1, 1, 1, 1, 0, 0, 0, 0};
-    if (rule == 9)
-        for (int k = 4; k < 8; ++k) presence[k] = 1;
     const int used = rule == 4 ? 4 : 8;
-
     for (int k = 0; k < 8; ++k) {
         if (element.nodes[k] <= 0) continue;
-        double N[8];
-        ComputeShapeFunctions(N, table[k].r, table[k].s, presence);
-        out[k] = DotProduct(N, values, used);
+        double weights[8];
+        NodeExtrapolationWeights(rule, k, weights);
+        out[k] = DotProduct(weights, values, used);
     }
 }
 
@@ -57,46 +48,13 @@ void ExtrapolateGaussValues(long elementNumber, const double* values, double out
     ClearDoubles(out, 8);
     KernelElement element;
     if (!ReadKernelElement(elementNumber - 1, element)) return;
-
-    if (element.pointCount == 1) {
-        for (int k = 0; k < 8; ++k) out[k] = values[0];
-        return;
-    }
-    if (element.pointCount != 3) return;
-
+    if (element.pointCount != 1 && element.pointCount != 3) return;
     double X[8] = {};
     double Y[8] = {};
-    for (int k = 0; k < 8; ++k) {
-        if (element.nodes[k] <= 0) continue;
-        if (!ReadElementNodeXY(elementNumber - 1, element.nodes[k], X[k], Y[k])) return;
-    }
-
-    GaussPoint points[kMaxGaussPoints];
-    FillGaussPoints(points, 3);
-    double x[3];
-    double y[3];
-    for (int j = 0; j < 3; ++j) {
-        double N[8];
-        ComputeShapeFunctions(N, points[j].r, points[j].s, element.nodes);
-        x[j] = DotProduct(N, X, 8);
-        y[j] = DotProduct(N, Y, 8);
-    }
-
-    const double q0 = values[0];
-    const double q1 = values[1];
-    const double q2 = values[2];
-    const double l = (y[2] - y[0]) * (x[1] - x[0]) - (y[1] - y[0]) * (x[2] - x[0]);
-    const double A = (q2 - q0) * (y[1] - y[0]) - (q1 - q0) * (y[2] - y[0]);
-    const double B = (q1 - q0) * (x[2] - x[0]) - (q2 - q0) * (x[1] - x[0]);
-
-    for (int k = 0; k < 8; ++k) {
-        if (element.nodes[k] <= 0) continue;
-        if (l == 0.0) {
-            // Collinear points span no plane (a degenerate element): give the nodes the mean value
-            // rather than a division by zero that would spoil the nodal averages.
-            out[k] = (q0 + q1 + q2) / 3.0;
-        } else {
-            out[k] = q0 - (X[k] - x[0]) * A / l - (Y[k] - y[0]) * B / l;
+    if (element.pointCount == 3)
+        for (int k = 0; k < 8; ++k) {
+            if (element.nodes[k] <= 0) continue;
+            if (!ReadElementNodeXY(elementNumber - 1, element.nodes[k], X[k], Y[k])) return;
         }
-    }
+    ExtrapolateTrianglePointValues(element.nodes, X, Y, element.pointCount, values, out);
 }

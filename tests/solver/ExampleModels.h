@@ -220,4 +220,19 @@ inline DataFileModel RadonCoverModel() {
     return m;
 }
 
+// The water the draining column gives up per unit thickness between saturation and the equilibrium over
+// its water table (pressure head -z at height z): its width times the integral over the height of
+// theta_s - theta(-z), plus the compressibility's share, by Simpson's rule.
+inline double DrainingColumnReleasedWater() {
+    const double width = 0.5, height = 2.0, gammaW = 9.807, mv = 1e-6;
+    const int intervals = 2000;
+    double released = 0.0;
+    for (int i = 0; i <= intervals; ++i) {
+        const double z = height * i / intervals;
+        const double weight = (i == 0 || i == intervals) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+        released += weight * (SandyLoam::thetaS - SandyLoam::WaterContent(-gammaW * z) + mv * gammaW * z);
+    }
+    return released * width * height / intervals / 3.0;
+}
+
 }  // namespace pellora::test

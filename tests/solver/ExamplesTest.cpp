@@ -120,17 +120,7 @@ TEST_F(ExamplesTest, DrainingColumnReachesEquilibriumAndLosesTheWaterItsCurveRel
     ASSERT_EQ(heads.size(), model.nodes.size());
     for (std::size_t i = 0; i < heads.size(); ++i) EXPECT_NEAR(heads[i], 0.0, 2e-3) << i + 1;
 
-    // Equilibrium drainage per unit thickness: width x integral over the height of theta_s - theta(-z)
-    // (pressure head -z over the water table), plus the compressibility's share, by Simpson's rule.
-    const double width = 0.5, height = 2.0, gammaW = 9.807, mv = 1e-6;
-    const int intervals = 2000;
-    double released = 0.0;
-    for (int i = 0; i <= intervals; ++i) {
-        const double z = height * i / intervals;
-        const double weight = (i == 0 || i == intervals) ? 1.0 : (i % 2 ? 4.0 : 2.0);
-        released += weight * (SandyLoam::thetaS - SandyLoam::WaterContent(-gammaW * z) + mv * gammaW * z);
-    }
-    released *= width * height / intervals / 3.0;
+    const double released = DrainingColumnReleasedWater();
 
     // Boundary fluxes and storage change of the balance file (volumes since the start).
     std::istringstream in(folder.Read("draining-column.QEF15"));

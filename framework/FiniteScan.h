@@ -1,6 +1,7 @@
 #pragma once
-// The formatted scan of the solver's readers, refusing reals that are no numbers: a "nan" or "inf" in
-// a file, or a value beyond the range of a double, would run through every later step as garbage.
+// The formatted scan of the readers of the solver and the results program, refusing reals that are no
+// numbers: a "nan" or "inf" in a file, or a value beyond the range of a double (or of a float, for a
+// float it fills), would run through every later step as garbage.
 
 #include <cmath>
 #include <string>

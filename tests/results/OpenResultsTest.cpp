@@ -1,0 +1,121 @@
+// Opening a solved problem: what is read for one and for several chosen steps, and what a problem whose
+// files cannot be read leaves behind.
+
+#include "drawing/PageSettings.h"
+#include "results/ResultFiles.h"
+#include "results/ResultsTestSupport.h"
+
+using namespace pellora::test;
+
+namespace {
+
+class OpenResultsTest : public ResultsTest {
+protected:
+    void SetUp() override {
+        ResultsTest::SetUp();
+        path_ = LinearFieldProblem(folder, true);
+        ASSERT_FALSE(path_.empty());
+    }
+    std::string path_;
+};
+
+}  // namespace
+
+TEST_F(OpenResultsTest, SeveralStepsGiveTheirHeadsAndTheLastStepItsFiles) {
+    ASSERT_EQ(OpenProblem(path_), 1);
+    const ResultsModel& m = TheResultsModel();
+    ASSERT_EQ(m.steps.Count(), 3u);
+    EXPECT_EQ(m.steps[0].stepNumber, -1);
+    EXPECT_EQ(m.steps[2].stepNumber, 3);
+    EXPECT_EQ(m.steps[1].elapsedTime, 3600.0f);
+    EXPECT_EQ(m.steps[2].elapsedTime, 10800.0f);
+    EXPECT_EQ(m.loadedStep, 2);
+    EXPECT_FALSE(m.vectorsLoaded);  // only with one step
+    EXPECT_FALSE(m.fluxesLoaded);
+    EXPECT_NEAR(m.fluxSections[0].cumulativeVolume, 0.216, 1e-6);
+    EXPECT_EQ(m.outlines.Count(), 4u);
+    EXPECT_EQ(m.edges.Count(), 12u);
+    // No page file: the page is laid out from the mesh, in metres from the unit weight of water.
+    EXPECT_EQ(Shown(), std::vector<std::string>{
+                           "Cannot read DEFINE QN2 file.  Page and\nscale information will be generated."});
+    EXPECT_EQ(Sink().Shown()[0].caption, "Open");
+    EXPECT_EQ(ThePageSettings().scale.unit, EngineeringUnit::Metres);
+}
+
+TEST_F(OpenResultsTest, FluxLabelsOfTheSettingsFileArePlacedForOneStepOnly) {
+    for (bool oneStep : {true, false}) {
+        std::vector<std::string> entries;
+        if (oneStep) entries.push_back(StepEntry(3, 10800.0f));
+        ResultsModel& m = TheResultsModel();
+        m.dataFilePath = path_;
+        ASSERT_TRUE(ReadTimeStepList());
+        std::vector<std::string> available;
+        ASSERT_TRUE(ListAvailableSteps(available));
+        ASSERT_TRUE(BuildResultSteps(oneStep ? entries : available));
+        // The labels the settings file gives: one on the section's segment, one of a section it lacks.
+        m.fluxLabels.SetCount(2);
+        m.fluxLabels[0] = {0, 0, 0.25f};
+        m.fluxLabels[1] = {3, 0, 0.5f};
+        ASSERT_EQ(OpenResults(), 1);
+        const ContourFluxSegment& s = m.fluxSegments[0][0];
+        EXPECT_EQ(s.labelFlag, oneStep ? 1 : 0);
+        if (oneStep) {
+            EXPECT_DOUBLE_EQ(s.labelX, 1.0);
+            EXPECT_NEAR(s.labelY, -0.1 + 0.25 * 2.2, 1e-6);
+            EXPECT_EQ(m.fluxLabels.Count(), 0u);
+        }
+        EXPECT_EQ(m.vectorsLoaded, oneStep);
+        EXPECT_EQ(m.fluxesLoaded, oneStep);
+    }
+}
+
+TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndSteps) {
+    const std::string garbledHead = "t\r\nc\r\nd\r\nt\r\n1   +3.600000E+03\r\n=====\r\n    1  +1.0E+01\r\n";
+    struct Case {
+        const char* name;
+        const char* file;  // replaced by `text`, or removed when the text is empty
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the data file is gone", "linear-transient.qnd", "", "Cannot open file."},
+        {"the data file is garbled", "linear-transient.qnd", " NODE 3\r\n 1 0 0\r\n",
+         "Cannot read file.  Line:\n"},
+        {"a head file ends early", "linear-transient.qh01", garbledHead, "Cannot read head file.  Line:\n"},
+        {"the flux file is garbled", "linear-transient.qf03", "t\r\n====\r\nSection 7 : 1 2 3 4 5\r\n",
+         "Cannot read flux file.  Line:\n"},
+        {"the material file is garbled", "linear-transient.qm03", "====\r\n 1 1 x\r\n",
+         "Cannot read file.  Line:\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder copy;
+        SolvedFixtures::Instance().CopyProblem("linear-transient.qnd", copy);
+        const std::string path = copy.File("linear-transient.qnd");
+        ResultsModel& m = TheResultsModel();
+        m.dataFilePath = path;
+        ASSERT_TRUE(ReadTimeStepList());
+        ASSERT_TRUE(BuildResultSteps({StepEntry(1, 3600.0f), StepEntry(3, 10800.0f)}));
+        if (c.text.empty())
+            std::filesystem::remove(copy.File(c.file));
+        else
+            copy.Write(c.file, c.text);
+        if (std::string(c.file) == "linear-transient.qf03") {  // read with one step only
+            ASSERT_TRUE(BuildResultSteps({StepEntry(3, 10800.0f)}));
+        }
+        Sink().Clear();
+        EXPECT_EQ(OpenResults(), 0);
+        const std::vector<std::string> complaints = Complaints();
+        ASSERT_EQ(complaints.size(), 1u);
+        EXPECT_EQ(complaints[0].rfind(c.message, 0), 0u) << complaints[0];
+        if (c.message.find("Line") != std::string::npos) {
+            EXPECT_NE(complaints[0].find(copy.File(c.file)), std::string::npos) << complaints[0];
+        }
+        EXPECT_EQ(m.nodes.Count(), 0u);
+        EXPECT_EQ(m.elements.Count(), 0u);
+        EXPECT_EQ(m.loadedStep, -1);
+        EXPECT_EQ(m.dataFilePath, path);
+        EXPECT_GE(m.steps.Count(), 1u);
+        for (const ResultStep& step : m.steps) EXPECT_EQ(step.elapsedTime, 0.0f);
+    }
+}
