@@ -45,3 +45,9 @@ inline constexpr int kInitialFilesErrorMessage = 9815;  // "Error in creating in
 // The run's own refusals.
 inline constexpr int kAnalysisNotAvailableMessage = 9811;  // an analysis type this solver cannot run
 inline constexpr int kGasNotAvailableMessage = 9812;
+inline constexpr int kModelRunningElsewhereMessage = 9816;  // data file, lock file
+inline constexpr int kCannotCreateLockFileMessage = 9817;   // lock file, reason
+inline constexpr int kArchiveNameTooLongMessage = 9818;     // archive, longest name that can be written back
+// A batch run that wrote its results without converging: the first step that ran out of iterations and
+// their number.
+inline constexpr int kRunNotConvergedMessage = 9819;
