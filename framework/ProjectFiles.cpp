@@ -96,6 +96,12 @@ int OpenPlainFile(const std::string& path, unsigned style) {
         errno = EISDIR;
         return kInvalidFileHandle;
     }
+    // An existence test uses nothing of the file: it finds one that somebody holds (a running solver's
+    // lock file, say).
+    if (style == OF_EXIST) {
+        ::close(fd);
+        return fd;
+    }
     // Sharing as the programs expect it: an exclusive open excludes every other open of the file.
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         ::close(fd);
@@ -109,7 +115,6 @@ int OpenPlainFile(const std::string& path, unsigned style) {
         errno = saved;
         return kInvalidFileHandle;
     }
-    if (style == OF_EXIST) ::close(fd);
     return fd;
 }
 

@@ -30,10 +30,11 @@ constexpr int kInvalidFileHandle = -1;
 //   OF_REOPEN | OF_WRITE    write an existing file
 //   any other               read and write an existing file
 // With OF_SHARE_EXCLUSIVE no other open of the file succeeds while it is open (and it fails while
-// another is open). Names are looked up ignoring case; a file that exists in another case is reused
-// rather than created a second time. `unused` is accepted for the callers' sake and never read.
-// A project path that is the archive itself (dam.qnz) opens its data file member (dam.qnd); the archive
-// is created empty only by the create styles.
+// another is open); an existence test finds the file all the same. Something other than a plain file
+// (a FIFO, a device, a folder) is refused with EISDIR, without waiting on it. Names are looked up ignoring
+// case; a file that exists in another case is reused rather than created a second time. `unused` is accepted
+// for the callers' sake and never read. A project path that is the archive itself (dam.qnz) opens its data
+// file member (dam.qnd); the archive is created empty only by the create styles.
 int OpenProjectFile(const std::string& path, void* unused, unsigned style);
 
 class CReplacementFile;
