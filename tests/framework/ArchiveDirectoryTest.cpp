@@ -45,6 +45,15 @@ protected:
     pellora::ScopedMessageSink scope{sink};
 };
 
+// From here on the kernel kills this (forked) process, leaving no core, as soon as a file outgrows `bytes`.
+void KillWhenAFileOutgrows(rlim_t bytes) {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 }  // namespace
 
 TEST_F(ArchiveDirectoryTest, HoldersShareOneDirectoryAndTheLastRemovesIt) {
@@ -502,11 +511,7 @@ TEST_F(ArchiveDirectoryTest, OpeningRemovesWhatAKilledWriteBackLeftBesideTheArch
         if (!dir.Open(archive)) _exit(2);
         WriteFileText(dir.GetTempDirectory() + "/dam.qnd", RandomText(90000, 2));
         // The new archive (90 kB) outgrows the limit: the kernel kills the process mid-write.
-        rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        signal(SIGXFSZ, SIG_DFL);
-        rlimit limit{60000, 60000};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        KillWhenAFileOutgrows(60000);
         dir.UpdateArchive("dam.qnd");
         _exit(3);
     }
@@ -632,11 +637,7 @@ TEST_F(ArchiveDirectoryTest, RebuildKilledAfterTheRenameLosesNothing) {
                 CArchiveDirectory dir;
                 if (!dir.Open(archive)) _exit(2);
                 // The new archive (90 kB) outgrows the limit: the kernel kills the process mid-write.
-                rlimit noCore{0, 0};
-                setrlimit(RLIMIT_CORE, &noCore);
-                signal(SIGXFSZ, SIG_DFL);
-                rlimit limit{40000, 40000};
-                setrlimit(RLIMIT_FSIZE, &limit);
+                KillWhenAFileOutgrows(40000);
                 dir.UpdateArchive("*.*");
                 _exit(3);
             }

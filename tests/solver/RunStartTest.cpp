@@ -27,25 +27,10 @@ using namespace pellora::test;
 
 namespace {
 
-// A horizontal strip 1 m long at zero pressure with a head of 1 m held at its left end, over `steps`
-// steps of 100 s, every one saved.
+// The saturated strip over `steps` steps of 100 s, every one saved.
 DataFileModel Strip(int steps) {
-    DataFileModel m;
-    m.title = "Strip";
-    m.analysisType = 2;
-    m.maxIterations = 20;
+    DataFileModel m = SaturatedStrip(4);
     m.tolerance = 1e-6;
-    m.materials.push_back({1, 1, 1, 1});
-    m.conductivity.push_back({"K", {{-100.0, 1e-5}, {0.0, 1e-5}, {100.0, 1e-5}}, 1e-5, 0.0});
-    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
-    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
-    AddStrip(m, 4, 1.0, 0.1, [](DataFileNode& node, int i) {
-        if (i == 0) {
-            node.hydraulicType = 1;
-            node.hydraulicValue = node.y + 1.0;
-        }
-    });
     for (int n = 1; n <= steps; ++n) m.steps.push_back({100.0, 100.0 * n, 1});
     return m;
 }
