@@ -468,11 +468,14 @@ TEST_F(ArchiveDirectoryTest, ArchiveReplacedByAnotherProgramIsNeverWrittenOver) 
                 opened.Send();
                 replaced.Wait();
                 WriteFileText(dir.GetTempDirectory() + "/dam.qh01", "results of the run");
-                if (dir.UpdateArchive("*.*") || dir.UpdateArchive("dam.qh01")) code = 3;
-                if (dir.GetErrorText().find("replaced by another program") == std::string::npos) code = 4;
+                if (dir.UpdateArchive("*.*") || dir.UpdateArchive("dam.qh01"))
+                    code = 3;
+                else if (dir.GetErrorText().find("replaced by another program") == std::string::npos)
+                    code = 4;
             }
             // The last holder kept the directory and said where.
-            if (sink->Count() != 1 || sink->Texts()[0].find(".unsaved-") == std::string::npos) code = 5;
+            if (code == 0 && (sink->Count() != 1 || sink->Texts()[0].find(".unsaved-") == std::string::npos))
+                code = 5;
             _exit(code);
         }
         ASSERT_TRUE(opened.Wait());

@@ -152,9 +152,10 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
         folder.Write("model.qncnv", "the last run's log\r\n");
         EXPECT_EQ(Start("model.qnd", c.text), 0);
         const std::vector<std::string> shown = Shown();
-        ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? "nothing shown" : shown[0] + " / " + shown.back());
-        EXPECT_TRUE(IsMessage(shown[0], c.message)) << shown[0];
-        EXPECT_NE(shown[0].find(c.shows), std::string::npos) << shown[0];
+        EXPECT_EQ(shown.size(), 1u);
+        const std::string first = shown.empty() ? "(nothing shown)" : shown[0];
+        EXPECT_TRUE(IsMessage(first, c.message)) << first;
+        EXPECT_NE(first.find(c.shows), std::string::npos) << first;
         EXPECT_EQ(folder.Read("model.qh01"), "a step of the last run\r\n");
         EXPECT_EQ(folder.Read("model.qncnv"), "the last run's log\r\n");
         EXPECT_FALSE(std::filesystem::exists(folder.File("model.qhin")));
