@@ -1,10 +1,13 @@
 #include "framework/ArchiveDirectory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +20,8 @@
 #include "framework/PathServices.h"
 #include "framework/ProjectFileTexts.h"
 #include "framework/ReplacementFile.h"
+#include "framework/SolverProjectFiles.h"
+#include "framework/StringTable.h"
 #include "framework/ZipFile.h"
 #include "platform/core/FileLookup.h"
 #include "platform/core/FileSearch.h"
@@ -53,8 +58,10 @@ bool IsPlainFile(const std::string& path) {
 
 // The archive as a rebuild names it: the full path of the file found, links resolved.
 std::string FullArchivePath(const std::string& found) {
+    const int saved = errno;  // resolving links reads them, which fails for a plain file
     std::error_code ec;
     std::string full = fs::weakly_canonical(found, ec).string();
+    errno = saved;
     return ec ? found : full;
 }
 
@@ -107,6 +114,155 @@ bool RemoveFolder(const std::string& folder) {
     return !ec;
 }
 
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the file system under an existing path ignores the case of names: its last name in another
+// case leads to the same file.
+bool NamesIgnoreCaseAt(const std::string& existing) {
+    std::string name = NameOf(existing);
+    std::string flipped = name;
+    for (char& c : flipped) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (flipped == name) return false;  // no letter to tell by
+    std::string folder = FolderOf(existing);
+    const int saved = errno;  // a mere question: no failure to report
+    struct stat a {
+    }, b{};
+    const bool same = ::stat(existing.c_str(), &a) == 0 &&
+                      ::stat(((folder == "/" ? std::string() : folder) + "/" + flipped).c_str(), &b) == 0 &&
+                      a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    errno = saved;
+    return same;
+}
+
+// The key of an archive at `full` (full path, links resolved): the path as it is, so that Column.qnz and
+// column.qnz in one folder are two archives; in lower case on a file system that ignores case, where
+// both names lead to one file.
+std::string KeyOfArchiveFile(const std::string& full, bool exists) {
+    return NamesIgnoreCaseAt(exists ? full : FolderOf(full)) ? ToLowerAscii(full) : full;
+}
+
+// What tells one state of the archive file from another: its device, inode, size and modification time.
+std::string ArchiveIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%llu %llu %lld %lld %ld",
+                  static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                  static_cast<long>(st.st_mtim.tv_nsec));
+    return buffer;
+}
+
+// Whether a file holds the end record of a zip archive, as every archive the zip library has finished
+// does; one cut off while it was written has none.
+bool HasZipEndRecord(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return true;  // cannot tell: keep it
+    struct stat st {};
+    bool found = true;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // The end record (22 bytes) is followed by a comment of at most 64 KiB.
+        const off_t tail = std::min<off_t>(st.st_size, 22 + 65535);
+        std::string bytes(static_cast<std::size_t>(tail), '\0');
+        found = ::pread(fd, bytes.data(), bytes.size(), st.st_size - tail) ==
+                    static_cast<ssize_t>(bytes.size()) &&
+                bytes.find(std::string("PK\x05\x06", 4)) != std::string::npos;
+    }
+    ::close(fd);
+    return found;
+}
+
+// Only while holding the archive mutex, when no write-back of the archive can be running: removes what
+// a killed one left of the archive the zip library was writing beside it, "<archive>.XXXXXX" without
+// the end record that a finished archive has. A complete copy of that name is somebody's file.
+void RemoveStalePartialArchives(const std::string& archiveFile) {
+    const std::string folder = FolderOf(archiveFile);
+    const std::string name = NameOf(archiveFile);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string candidate = entry->d_name;
+        if (candidate.size() != name.size() + 7 || candidate.compare(0, name.size(), name) != 0 ||
+            candidate[name.size()] != '.')
+            continue;
+        if (!std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(name.size()) + 1, candidate.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }))
+            continue;
+        std::string path = (folder == "/" ? std::string() : folder) + "/" + candidate;
+        if (IsPlainFile(path) && !HasZipEndRecord(path)) stale.push_back(path);
+    }
+    ::closedir(dir);
+    for (const std::string& path : stale) ::unlink(path.c_str());
+}
+
+constexpr char kUnsavedMark[] = ".unsaved-";
+constexpr char kOwnerMark[] = "-p";
+constexpr std::time_t kUnsavedFolderLifetime = 7 * 24 * 3600;  // a week
+
+// The process that kept an unsaved folder, from its name "<dir>.unsaved-<time>-p<pid>[-n]"; 0 when the
+// name does not say (folders kept before names carried it).
+pid_t UnsavedFolderOwner(const std::string& name) {
+    std::size_t mark = name.rfind(kUnsavedMark);
+    if (mark == std::string::npos) return 0;
+    std::size_t owner = name.find(kOwnerMark, mark);
+    if (owner == std::string::npos) return 0;
+    long long pid = 0;
+    for (std::size_t i = owner + 2; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
+        pid = pid * 10 + (name[i] - '0');
+    return pid > 0 && pid < (1LL << 30) ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessIsAlive(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// Removes unsaved folders of any archive that were kept more than a week ago by a program that has
+// ended since: nobody has come back for them, and they would pile up in the temporary folder.
+void RemoveAbandonedUnsavedFolders(const std::string& root) {
+    DIR* dir = ::opendir(root.c_str());
+    if (!dir) return;
+    std::vector<std::string> abandoned;
+    const std::time_t now = std::time(nullptr);
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.rfind(kUnsavedMark) == std::string::npos) continue;
+        std::string path = root + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (now - st.st_mtime <= kUnsavedFolderLifetime) continue;
+        if (ProcessIsAlive(UnsavedFolderOwner(name))) continue;
+        abandoned.push_back(path);
+    }
+    ::closedir(dir);
+    for (const std::string& path : abandoned) RemoveFolder(path);
+}
+
+// The text that puts the blame on the temporary folder, and says which it is.
+std::string TempFolderProblem(const std::string& reason) {
+    std::string format = LoadProgramString(IDS_TEMP_FOLDER_UNUSABLE);
+    std::string folder = pellora::PrivateTempFolderPath();
+    if (format.empty())
+        return "The temporary folder " + folder + " cannot take the files of the project: " + reason;
+    std::vector<char> buffer(format.size() + folder.size() + reason.size() + 1);
+    std::snprintf(buffer.data(), buffer.size(), format.c_str(), folder.c_str(), reason.c_str());
+    return buffer.data();
+}
+
 }  // namespace
 
 std::string FormatSystemError(int code) {
@@ -115,13 +271,11 @@ std::string FormatSystemError(int code) {
 
 std::string MakeArchiveKey(const std::string& path) {
     std::string normal = pellora::NormalizeSeparators(path);
+    if (auto found = pellora::ResolvePathIgnoringCase(normal))
+        return KeyOfArchiveFile(FullArchivePath(*found), true);
     std::error_code ec;
-    if (auto found = pellora::ResolvePathIgnoringCase(normal)) {
-        fs::path full = fs::weakly_canonical(*found, ec);
-        if (!ec) return ToLowerAscii(full.string());
-    }
     fs::path full = fs::absolute(normal, ec);
-    return ToLowerAscii((ec ? fs::path(normal) : full).lexically_normal().string());
+    return KeyOfArchiveFile((ec ? fs::path(normal) : full).lexically_normal().string(), false);
 }
 
 void RecoverArchiveBackup(const std::string& path) {
@@ -173,6 +327,7 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
         if (!it->is_regular_file(typeError)) continue;
         std::string name = it->path().filename().string();
         if (IsReplacementFileName(name)) continue;  // being written, not a member yet
+        if (IsRunLockFileName(name)) continue;      // marks a run of this copy, never a member
         if (pellora::MatchesWildcard(wildcard, name)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -236,8 +391,12 @@ private:
     std::set<std::string> ReadPending() const;
     void WritePending(const std::set<std::string>& names);
     bool KeepUnsavedDirectory();
+    void WriteStamp();
+    bool ArchiveUnchanged() const;
     std::string UsersFolder() const { return tempDirectory_ + ".users"; }
     std::string PendingFile() const { return tempDirectory_ + ".pending"; }
+    // What the archive was when the directory was extracted or last written back, shared by the holders.
+    std::string StampFile() const { return tempDirectory_ + ".stamp"; }
 
     std::string archiveFile_;  // the archive as found on disk
     std::string errorText_;
@@ -262,15 +421,17 @@ public:
 
 bool CArchiveDirectory::CResource::Join(std::string& handleError) {
     if (tempDirectory_.empty()) {
-        handleError = "Failed CreateMutex: " + LastErrorText();
+        handleError = TempFolderProblem(LastErrorText());
         return false;
     }
     pellora::FileMutexGuard lock(mutex_);
     if (!lock.Locked()) {
-        handleError = "Failed CreateMutex: " + LastErrorText();
+        handleError = TempFolderProblem(LastErrorText());
         return false;
     }
     SettleRebuildBackup(archiveFile_);
+    RemoveStalePartialArchives(archiveFile_);
+    RemoveAbandonedUnsavedFolders(FolderOf(tempDirectory_));
     bool first = pellora::CountLiveUsers(UsersFolder()) == 0;
     // Holders whose directory has vanished cannot be joined; start afresh.
     if (!first && !PathExists(tempDirectory_)) first = true;
@@ -279,13 +440,14 @@ bool CArchiveDirectory::CResource::Join(std::string& handleError) {
         // A failed first opening leaves nothing behind: no holder needs the directory.
         if (pellora::CountLiveUsers(UsersFolder()) == 0) {
             if (createdDirectory_) RemoveFolder(tempDirectory_);
+            ::unlink(StampFile().c_str());
             ::rmdir(UsersFolder().c_str());
             mutex_.RemoveAndUnlock();
         }
         return true;
     }
     if (!marker_.Create(UsersFolder())) {
-        handleError = "Failed CreateSemaphore: " + LastErrorText();
+        handleError = TempFolderProblem(LastErrorText());
         if (createdDirectory_) RemoveFolder(tempDirectory_);
         ok_ = false;
         return false;
@@ -295,7 +457,7 @@ bool CArchiveDirectory::CResource::Join(std::string& handleError) {
 
 bool CArchiveDirectory::CResource::Attach() {
     if (tempDirectory_.empty()) {
-        errorText_ = "Failed to create temporary directory for achive: " + LastErrorText();
+        errorText_ = TempFolderProblem(LastErrorText());
         return false;
     }
     return true;
@@ -307,6 +469,12 @@ bool CArchiveDirectory::CResource::Extract() {
         errorText_ = "Unable to find file " + GetName();
         return false;
     }
+    // A FIFO or device in the archive's place would hold the zip library in open().
+    struct stat st {};
+    if (::stat(archiveFile_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        errorText_ = "Error extracting files from archive: " + archiveFile_ + " is not a plain file";
+        return false;
+    }
     mode_t mode = 0;
     bool readOnly = IsReadOnlyFile(archiveFile_, &mode);
 
@@ -315,26 +483,29 @@ bool CArchiveDirectory::CResource::Extract() {
     if (PathExists(tempDirectory_)) {
         if (!ReadPending().empty()) {
             if (!KeepUnsavedDirectory()) {
-                errorText_ = "Failed to remove existing temporary directory: " + LastErrorText();
+                errorText_ = TempFolderProblem(LastErrorText());
                 return false;
             }
         } else if (!RemoveFolder(tempDirectory_)) {
-            errorText_ = "Failed to remove existing temporary directory: " + LastErrorText();
+            errorText_ = TempFolderProblem(LastErrorText());
             return false;
         }
     }
     ::unlink(PendingFile().c_str());
     if (::mkdir(tempDirectory_.c_str(), 0700) != 0) {
-        errorText_ = "Failed to create temporary directory for achive: " + LastErrorText();
+        errorText_ = TempFolderProblem(LastErrorText());
         return false;
     }
     createdDirectory_ = true;
 
     std::string failure;
-    if (!zipfile::ExtractAll(archiveFile_, tempDirectory_, failure)) {
-        errorText_ = "Error extracting files from archive: " + failure;
+    bool folderFault = false;
+    if (!zipfile::ExtractAll(archiveFile_, tempDirectory_, failure, &folderFault)) {
+        errorText_ =
+            folderFault ? TempFolderProblem(failure) : "Error extracting files from archive: " + failure;
         return false;
     }
+    WriteStamp();
 
     // After the user renamed the archive, its members take the archive's new title (a.qnd inside
     // b.qnz becomes b.qnd). A member whose new name is taken keeps its own, so nothing is overwritten.
@@ -386,6 +557,11 @@ bool CArchiveDirectory::CResource::EmptyTempDirectory() {
 // Writes files of the directory into the archive; the error text says why when it cannot.
 bool CArchiveDirectory::CResource::WriteBack(const std::string& pattern) {
     SettleRebuildBackup(archiveFile_);  // a peer's rebuild may have been killed since we opened
+    // An archive that another program replaced meanwhile is not ours to overwrite.
+    if (!ArchiveUnchanged()) {
+        errorText_ = "Error updating archive file: it was replaced by another program since it was opened";
+        return false;
+    }
     std::vector<std::string> names = ListFiles(tempDirectory_ + "/" + pattern);
     if (names.empty()) {
         errorText_ = "No files found in temporary directory to add to archive";
@@ -403,6 +579,7 @@ bool CArchiveDirectory::CResource::WriteBack(const std::string& pattern) {
             errorText_ = "Error updating archive file: " + failure;
             return false;
         }
+        WriteStamp();
         return true;
     }
     std::string backup = BackupPath(archiveFile_);
@@ -415,6 +592,7 @@ bool CArchiveDirectory::CResource::WriteBack(const std::string& pattern) {
     if (::chmod(backup.c_str(), mode | S_IWUSR) != 0) failure = LastErrorText();
     if (failure.empty() && zipfile::WriteArchive(archiveFile_, tempDirectory_, names, failure)) {
         ::unlink(backup.c_str());
+        WriteStamp();
         return true;
     }
     ::unlink(archiveFile_.c_str());
@@ -451,6 +629,18 @@ std::set<std::string> CArchiveDirectory::CResource::ReadPending() const {
     return names;
 }
 
+void CArchiveDirectory::CResource::WriteStamp() {
+    std::ofstream(StampFile(), std::ios::trunc) << ArchiveIdentity(archiveFile_) << '\n';
+}
+
+bool CArchiveDirectory::CResource::ArchiveUnchanged() const {
+    std::ifstream in(StampFile());
+    std::string stamp;
+    // Without a stamp (it could not be written) there is nothing to compare with.
+    if (!std::getline(in, stamp) || stamp.empty()) return true;
+    return stamp == ArchiveIdentity(archiveFile_);
+}
+
 void CArchiveDirectory::CResource::WritePending(const std::set<std::string>& names) {
     if (names.empty()) {
         ::unlink(PendingFile().c_str());
@@ -461,12 +651,19 @@ void CArchiveDirectory::CResource::WritePending(const std::set<std::string>& nam
 }
 
 // Moves a directory whose members never reached the archive out of the way, and says where.
+// Its name says when and by which process it was kept ("<dir>.unsaved-<time>-p<pid>"), so that one
+// nobody came back for can go once it is old and its program has ended.
 bool CArchiveDirectory::CResource::KeepUnsavedDirectory() {
-    std::string kept = tempDirectory_ + ".unsaved-" + Timestamp();
-    for (int n = 2; PathExists(kept); ++n)
-        kept = tempDirectory_ + ".unsaved-" + Timestamp() + "-" + std::to_string(n);
+    const std::string stem =
+        tempDirectory_ + kUnsavedMark + Timestamp() + kOwnerMark + std::to_string(::getpid());
+    std::string kept = stem;
+    for (int n = 2; PathExists(kept); ++n) kept = stem + "-" + std::to_string(n);
     bool moved = ::rename(tempDirectory_.c_str(), kept.c_str()) == 0;
-    if (moved) ::unlink(PendingFile().c_str());
+    if (moved) {
+        ::unlink(PendingFile().c_str());
+        ::unlink(StampFile().c_str());
+        ::utimensat(AT_FDCWD, kept.c_str(), nullptr, 0);  // its age counts from now
+    }
     keptDirectory_ = moved ? kept : tempDirectory_;
     return moved;
 }
@@ -486,6 +683,7 @@ void CArchiveDirectory::CResource::Release() {
     if (ReadPending().empty() || WriteBack(kRebuildPattern)) {
         RemoveTempDirectory();
         ::unlink(PendingFile().c_str());
+        ::unlink(StampFile().c_str());
     } else {
         KeepUnsavedDirectory();
     }
@@ -513,10 +711,11 @@ bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
     }
     if (!found) return false;
     std::string archiveFile = FullArchivePath(*found);
-    std::string key = ToLowerAscii(archiveFile);
+    std::string key = KeyOfArchiveFile(archiveFile, true);
 
     if (resource_ && resource_->GetName() == key) return resource_->Ok();
     if (resource_) Close();
+    openError_.clear();
 
     resource_ = std::make_unique<CResource>(key, archiveFile);
     std::string handleError;
@@ -524,9 +723,7 @@ bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
     resource_->ReportKeptDirectory();
     if (!joined) {
         resource_.reset();
-        ShowMessageBox(
-            0, pellora::MB_OK, "%s",
-            ("Unexpected internal error creating SharedResource " + key + ": " + handleError).c_str());
+        openError_ = handleError;
         return false;
     }
     return resource_->Ok();
@@ -550,7 +747,7 @@ std::string CArchiveDirectory::GetTempDirectory() const {
 }
 
 std::string CArchiveDirectory::GetErrorText() const {
-    return resource_ ? resource_->ErrorText() : std::string();
+    return resource_ ? resource_->ErrorText() : openError_;
 }
 
 bool CArchiveDirectory::MapToTempDirectory(std::string& path) const {

@@ -9,6 +9,13 @@
 //                  the next count deletes, so a crashed program never holds an archive
 //   <dir>.pending  names of members written to the directory that the archive does not hold yet; the
 //                  last holder writes them back before the directory goes, or keeps the directory
+//   <dir>.stamp    the archive file as it was extracted or last written back (device, inode, size,
+//                  time): an archive another program replaced meanwhile is never written over
+//   <dir>.unsaved-<time>-p<pid>  a directory kept because the archive could not take its members; one
+//                  older than a week whose program has ended is removed by the next opening
+//
+// Each opening also removes what a write-back killed meanwhile left beside the archive: the zip
+// library's half-written "<archive>.XXXXXX".
 
 #include <memory>
 #include <string>
@@ -30,7 +37,7 @@ public:
     const std::string& GetName() const { return name_; }
 
 private:
-    std::string name_;  // for an archive: its full path in lower case
+    std::string name_;  // for an archive: its key (MakeArchiveKey)
 };
 
 class CArchiveDirectory {
@@ -45,7 +52,9 @@ public:
     // Opens the archive at path (case ignored), after RecoverArchiveBackup. A missing archive is created
     // empty only when asked.
     // False when the archive is missing, or could not be extracted or attached (then IsOpen() stays
-    // true and GetErrorText() says why).
+    // true and GetErrorText() says why: a file that is not a plain file, a damaged archive, or a
+    // temporary folder that cannot take its files, named). When not even the temporary folder's locks
+    // can be had, IsOpen() is false and GetErrorText() names the folder. Shows no message.
     bool Open(const std::string& path, bool createWhenMissing = false);
     // Lets the archive go; the last holder removes the directory. Always true.
     bool Close();
@@ -60,11 +69,13 @@ public:
     bool EmptyTempDirectory();
     // Puts files of the directory back into the archive: "*.*" rebuilds it from the whole directory
     // (the old archive kept as "<archive>_bak" until the new one is complete); any other pattern
-    // replaces the member file(s) it names.
+    // replaces the member file(s) it names. Refused, with the archive left alone, when another program
+    // has replaced the archive since it was extracted.
     bool UpdateArchive(const std::string& pattern);
 
 private:
     std::unique_ptr<CResource> resource_;
+    std::string openError_;  // why the last opening got no resource at all
 };
 
 // Settles what a whole rebuild of the archive at path left behind when its program was killed: an
@@ -74,8 +85,9 @@ private:
 // the archive exists; when there is no backup it takes no lock.
 void RecoverArchiveBackup(const std::string& path);
 
-// The archive key of a path: the full path of the file found there (case ignored), in lower case; the
-// absolute path in lower case when no file is there.
+// The archive key of a path: the full path of the file found there (case ignored, links resolved); the
+// absolute path when no file is there. Lower-cased only on a file system that ignores case, so that two
+// archives whose names differ only by case are two archives.
 std::string MakeArchiveKey(const std::string& path);
 
 // The shared temporary directory of an archive, from its key, in the user's private temporary folder.
@@ -83,7 +95,7 @@ std::string MakeArchiveKey(const std::string& path);
 std::string MakeArchiveTempDirectoryName(const std::string& archivePath);
 
 // Names (without folder) of the files, not folders, matching "folder/pattern", case ignored, sorted.
-// The new file of a CReplacementFile still being written is left out.
+// The new file of a CReplacementFile still being written and a run's lock file are left out.
 std::vector<std::string> ListFiles(const std::string& pattern);
 
 // Deletes every file matching "folder/pattern" and every matching folder with its contents. Nothing

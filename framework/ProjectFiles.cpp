@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -53,12 +54,13 @@ bool FileIsThere(const std::string& path) {
 std::optional<std::string> ResolveForStyle(const std::string& path, unsigned style) {
     if (auto found = pellora::ResolvePathIgnoringCase(path)) return found;
     if (!IsCreateStyle(style)) return std::nullopt;
-    std::string folder = GetDirectoryPart(path);
-    std::string name = GetFileNamePart(path);
-    if (folder.empty()) return name;
+    // The path's separators are normalized: a '\\' left in it belongs to the name.
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return path;
+    std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
     auto resolvedFolder = pellora::ResolvePathIgnoringCase(folder);
     if (!resolvedFolder) return std::nullopt;
-    return *resolvedFolder + "/" + name;
+    return (*resolvedFolder == "/" ? std::string() : *resolvedFolder) + path.substr(slash);
 }
 
 int OpenPlainFile(const std::string& path, unsigned style) {
@@ -78,13 +80,27 @@ int OpenPlainFile(const std::string& path, unsigned style) {
         flags |= O_WRONLY;
     else
         flags |= O_RDWR;
-    int fd = ::open(target->c_str(), flags, 0666);
-    if (fd < 0) return kInvalidFileHandle;
+    // A FIFO or device in the file's place must not hold the program in open(): it is opened without
+    // waiting, refused, and a plain file goes back to blocking input and output.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = EISDIR;
+        return kInvalidFileHandle;
+    }
+    int fd = ::open(target->c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0) return kInvalidFileHandle;
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         ::close(fd);
         errno = EISDIR;
         return kInvalidFileHandle;
+    }
+    // An existence test uses nothing of the file: it finds one that somebody holds (a running solver's
+    // lock file, say).
+    if (style == OF_EXIST) {
+        ::close(fd);
+        return fd;
     }
     // Sharing as the programs expect it: an exclusive open excludes every other open of the file.
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
@@ -99,7 +115,6 @@ int OpenPlainFile(const std::string& path, unsigned style) {
         errno = saved;
         return kInvalidFileHandle;
     }
-    if (style == OF_EXIST) ::close(fd);
     return fd;
 }
 
@@ -160,6 +175,50 @@ std::string ProjectArchivePath(const std::string& path) {
     file.SetPath(path, false);
     if (!file.GetProductBit()) return {};
     return MakeStepFileName(path, file.GetArchiveExtension(), -1, false);
+}
+
+std::string ResolveProjectPath(const std::string& given) {
+    std::string path = pellora::NormalizeSeparators(given);
+    std::string archivePath = ProjectArchivePath(path);
+    if (archivePath.empty()) return given;
+    MVX::RecoverArchiveBackup(archivePath);
+    auto found = pellora::ResolvePathIgnoringCase(archivePath);
+    if (!found) return given;
+    const int saved = errno;  // resolving links reads them, which fails for a plain file
+    std::error_code ec;
+    fs::path absolute = fs::absolute(*found, ec).lexically_normal();
+    fs::path full = fs::weakly_canonical(*found, ec);
+    errno = saved;
+    if (ec || full == absolute) return given;
+    CMVOfficeFile file;
+    file.SetPath(path, false);
+    std::string extension =
+        IsArchiveItself(path, file) ? file.GetArchiveExtension() : path.substr(path.rfind('.'));
+    return GetPathWithoutExtension(full.string()) + extension;
+}
+
+bool ShowProjectArchiveFailure(const std::string& path) {
+    bool openFailed = false;
+    LookUpArchive(ProjectArchivePath(pellora::NormalizeSeparators(path)), &openFailed);
+    if (openFailed) ShowArchiveOpenFailure(ProjectArchivePath(pellora::NormalizeSeparators(path)));
+    return openFailed;
+}
+
+bool ArchiveNameFitsWriteBack(const std::string& path, long& longest) {
+    constexpr long kZipTemporarySuffix = 7;  // ".XXXXXX"
+    std::string archivePath = ProjectArchivePath(pellora::NormalizeSeparators(path));
+    if (archivePath.empty()) return true;
+    auto found = pellora::ResolvePathIgnoringCase(archivePath);
+    if (!found) return true;
+    const int saved = errno;  // a question, not a failure
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(*found, ec);
+    if (ec) full = *found;
+    long nameMax = ::pathconf(full.parent_path().c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = NAME_MAX;
+    errno = saved;
+    longest = nameMax - kZipTemporarySuffix;
+    return static_cast<long>(full.filename().string().size()) <= longest;
 }
 
 std::string ArchiveRegistryError() {
@@ -315,7 +374,7 @@ bool CopyProjectFiles(const std::string& givenSource, const std::string& givenTa
         if (sourceIsArchive) {
             MVX::CArchiveDirectory* archive = FindOrOpenArchive(full);
             if (!archive) return false;
-            if (pellora::EqualsIgnoringCase(full, MVX::MakeArchiveKey(target))) {
+            if (MVX::MakeArchiveKey(full) == MVX::MakeArchiveKey(target)) {
                 // Saved onto itself: without the solution, the convergence log and results go.
                 if (!includeSolution) {
                     for (const std::string& name : MVX::ListFiles(archive->GetTempDirectory() + "/*.*"))

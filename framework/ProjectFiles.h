@@ -30,10 +30,11 @@ constexpr int kInvalidFileHandle = -1;
 //   OF_REOPEN | OF_WRITE    write an existing file
 //   any other               read and write an existing file
 // With OF_SHARE_EXCLUSIVE no other open of the file succeeds while it is open (and it fails while
-// another is open). Names are looked up ignoring case; a file that exists in another case is reused
-// rather than created a second time. `unused` is accepted for the callers' sake and never read.
-// A project path that is the archive itself (dam.qnz) opens its data file member (dam.qnd); the archive
-// is created empty only by the create styles.
+// another is open); an existence test finds the file all the same. Something other than a plain file
+// (a FIFO, a device, a folder) is refused with EISDIR, without waiting on it. Names are looked up ignoring
+// case; a file that exists in another case is reused rather than created a second time. `unused` is accepted
+// for the callers' sake and never read. A project path that is the archive itself (dam.qnz) opens its data
+// file member (dam.qnd); the archive is created empty only by the create styles.
 int OpenProjectFile(const std::string& path, void* unused, unsigned style);
 
 class CReplacementFile;
@@ -75,6 +76,22 @@ int ResetProjectFileReferences();
 
 // The archive of a project file (".*" stands for a project's files); empty when it has none.
 std::string ProjectArchivePath(const std::string& path);
+
+// The path to work on for a project file whose archive is reached through a symbolic link (the archive
+// itself or a folder on its way): the file of the same extension beside the archive the link leads to,
+// named after that archive, so that every program names the project's members as the archive does.
+// Any other path is returned as it is.
+std::string ResolveProjectPath(const std::string& path);
+
+// When the archive of a project file exists but cannot be opened, shows 9310 with the reason (a damaged
+// archive, a temporary folder that cannot take its files) and returns true; false otherwise.
+bool ShowProjectArchiveFailure(const std::string& path);
+
+// Whether the archive of a compressed project can be written back under its name: the zip library
+// first writes it beside itself as "<archive>.XXXXXX", which must still be a name the folder can hold.
+// True for a plain project. When false, `longest` is the longest archive name (".qnz" included) that
+// can be written back there.
+bool ArchiveNameFitsWriteBack(const std::string& path, long& longest);
 
 // The error text of the last archive that failed to open through the registry.
 std::string ArchiveRegistryError();

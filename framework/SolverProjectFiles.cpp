@@ -28,6 +28,17 @@ std::string Existing(const std::string& path) {
 
 }  // namespace
 
+bool LocateProjectFilePath(const std::string& path, std::string& location) {
+    location = path;
+    if (!MapProjectPath(location)) return false;
+    location = Existing(location);
+    return true;
+}
+
+bool IsRunLockFileName(const std::string& name) {
+    return pellora::EqualsIgnoringCase(GetLowerExtension(name), kRunLockExtension);
+}
+
 int CopyProjectFile(const std::string& source, const std::string& target, bool failIfExists) {
     std::string from = source, to = target;
     if (!MapProjectPath(from) || !MapProjectPath(to)) return 0;

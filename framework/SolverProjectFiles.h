@@ -17,3 +17,13 @@ int DeleteProjectFile(const std::string& path);
 // Starts a search for project files ("dam.qh*"); go on with pellora::FindNextFile and end with
 // pellora::FindClose. The names found are bare file names.
 pellora::FindHandle FindFirstProjectFile(const std::string& pattern, pellora::FindData& data);
+
+// The file system path a project file is at: in its archive's directory for a compressed project (the
+// archive opened when needed), an existing file in any case, else the path itself. False when an
+// archive is open but the path cannot be mapped into it.
+bool LocateProjectFilePath(const std::string& path, std::string& location);
+
+// The extension of the lock file a run holds beside its data file (".lkv"). It marks a run of the copy
+// it lies in and is never a member of a project archive.
+inline constexpr char kRunLockExtension[] = ".lkv";
+bool IsRunLockFileName(const std::string& name);

@@ -74,7 +74,8 @@ struct Member {
     zip_uint64_t size;
 };
 
-bool ExtractMember(zip_t* archive, const Member& member, const std::string& folder, std::string& error) {
+bool ExtractMember(zip_t* archive, const Member& member, const std::string& folder, std::string& error,
+                   bool& folderFault) {
     std::unique_ptr<zip_file_t, ZipFileCloser> source(zip_fopen_index(archive, member.index, 0));
     if (!source) {
         error = member.name + ": " + zip_strerror(archive);
@@ -84,6 +85,7 @@ bool ExtractMember(zip_t* archive, const Member& member, const std::string& fold
     int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = "Cannot create " + target + ": " + SystemText(errno);
+        folderFault = true;
         return false;
     }
     static constexpr std::size_t kChunk = 64 * 1024;
@@ -106,6 +108,7 @@ bool ExtractMember(zip_t* archive, const Member& member, const std::string& fold
         }
         if (!WriteAll(fd, buffer.get(), static_cast<std::size_t>(got))) {
             error = "Cannot write " + target + ": " + SystemText(errno);
+            folderFault = true;
             ok = false;
             break;
         }
@@ -116,6 +119,7 @@ bool ExtractMember(zip_t* archive, const Member& member, const std::string& fold
     }
     if (::close(fd) != 0 && ok) {
         error = "Cannot write " + target + ": " + SystemText(errno);
+        folderFault = true;
         ok = false;
     }
     return ok;
@@ -185,7 +189,10 @@ bool WriteEmptyArchive(const std::string& path, std::string& error) {
     return ok;
 }
 
-bool ExtractAll(const std::string& path, const std::string& folder, std::string& error) {
+bool ExtractAll(const std::string& path, const std::string& folder, std::string& error, bool* folderFault) {
+    bool fault = false;
+    if (!folderFault) folderFault = &fault;
+    *folderFault = false;
     int code = 0;
     ZipPtr archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!archive) {
@@ -222,11 +229,12 @@ bool ExtractAll(const std::string& path, const std::string& folder, std::string&
         unsigned long long room = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
         if (total > room) {
             error = "Not enough disk space to extract " + std::to_string(total) + " bytes";
+            *folderFault = true;
             return false;
         }
     }
     for (const Member& member : members)
-        if (!ExtractMember(archive.get(), member, folder, error)) return false;
+        if (!ExtractMember(archive.get(), member, folder, error, *folderFault)) return false;
     return true;
 }
 

@@ -15,8 +15,10 @@ bool WriteEmptyArchive(const std::string& path, std::string& error);
 // Refuses, before writing anything, an archive that is corrupt or truncated, a member whose name is not
 // a plain file name (a folder part, "..", an absolute name), a member larger than the member limit, and
 // members that together need more room than the disk has. A member that inflates beyond its recorded
-// size is cut off and refused. Folder entries are passed over.
-bool ExtractAll(const std::string& archive, const std::string& folder, std::string& error);
+// size is cut off and refused. Folder entries are passed over. `folderFault`, when given, tells a
+// failure of the folder (no room, cannot create or write a file there) from one of the archive.
+bool ExtractAll(const std::string& archive, const std::string& folder, std::string& error,
+                bool* folderFault = nullptr);
 
 // Writes a new archive at path (no file may be there) from the named files of folder, deflated at
 // level 1, in the given order. On failure no archive is left at path.

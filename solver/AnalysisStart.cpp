@@ -1,11 +1,15 @@
 
 
+#include "solver/AnalysisStart.h"
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include "framework/FileExists.h"
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
+#include "framework/ProjectFiles.h"
 #include "numerics/points/GaussPointTables.h"
 #include "numerics/properties/SoilModel.h"
-#include "solver/AnalysisStart.h"
 #include "solver/ClimateRunCheck.h"
 #include "solver/ComposedMessage.h"
 #include "solver/ConvergenceGraph.h"
@@ -17,14 +21,12 @@
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
 #include "solver/RunState.h"
+#include "solver/RunValueCheck.h"
 #include "solver/RunWindow.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
 #include "solver/StepFiles.h"
 #include "solver/VegetationFunctionCheck.h"
-#include <exception>
-#include <mutex>
-#include <system_error>
 
 namespace {
 
@@ -37,6 +39,17 @@ bool RefuseWhatCannotRun() {
         return true;
     }
     return false;
+}
+
+// A compressed project whose archive could not take the run's files under its name: refused before
+// the run rather than after it.
+bool RefuseArchiveNameTooLong() {
+    long longest = 0;
+    const std::string& path = SolverStore().currentDataFile;
+    if (ArchiveNameFitsWriteBack(path, longest)) return false;
+    ShowFormattedMessage(SolverMessageOwner(), kArchiveNameTooLongMessage, ProjectArchivePath(path).c_str(),
+                         longest);
+    return true;
 }
 
 }  // namespace
@@ -80,10 +93,13 @@ int StartAnalysis(int command) {
     if (!ReadSolverModelDataFile()) return 0;
     const int startStep = store.solveInfo.startStep;
     store.currentStep = startStep - 1 > 0 ? startStep - 1 : 0;
-    if (RefuseWhatCannotRun()) return 0;
+    if (RefuseWhatCannotRun() || RefuseArchiveNameTooLong()) return 0;
+    if (!CheckRunValues()) return 0;
     if (!CheckClimateDaysForRun()) return 0;
     if (!CheckVegetationFunctions()) return 0;
     if (!CheckGasProperties()) return 0;
+    // From here the run writes and deletes files of the model: no other program may run it meanwhile.
+    if (!AcquireRunLock(store.currentDataFile)) return 0;
     if (window) window->SwitchRunDialogTemplate();
 
     if (!InitialFilesExist()) {
@@ -117,6 +133,9 @@ int StartAnalysis(int command) {
     if (store.resultBase.empty()) store.resultBase = store.currentDataFile;
 
     run.halt = 0;
+    run.lastPassRanOut = false;
+    run.stepsNotConverged = 0;
+    run.firstStepNotConverged = 0;
     ResetConvergenceTest();
     SetComputing(true);
     if (window) window->UpdateRunControls();
@@ -153,6 +172,8 @@ void FinishAnalysis(int result) {
     (void)result;
     // A start refused because a run is still going leaves that run alone.
     if (SolverRun().threadRunning) return;
+    // A start that ended before its thread lets the model go; a thread has let it go already.
+    ReleaseRunLock();
     SolverModelStore& store = SolverStore();
     SetComputing(false);
     SetRunPaused(false);

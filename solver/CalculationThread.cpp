@@ -1,6 +1,6 @@
 // The calculation thread of a run. Whatever ends it (a failed preparation, Stop, a failed driver),
-// it leaves through one clean-up: the convergence log closed, the lock file removed, the equation
-// systems released, the project archive written back and the finish message posted.
+// it leaves through one clean-up: the convergence log closed, the equation systems released, the
+// project archive written back, the run lock let go and the finish message posted.
 
 #include <cstdio>
 
@@ -51,16 +51,14 @@ struct RunSystems {
     RunSystems& operator=(const RunSystems&) = delete;
 };
 
-// Everything the thread holds, undone in reverse order whatever the exit.
+// Everything the thread holds, undone whatever the exit.
 class RunCleanUp {
 public:
     ~RunCleanUp() {
         // Its rows were flushed as they were written, so the log holds them whatever the close says; a
         // failed close has shown "Cannot close Convergence file." and the run's result stands.
         static_cast<void>(CloseConvergenceLog());
-        if (lockCreated) DeleteLockFile(SolverRun().lockFilePath);
     }
-    bool lockCreated = false;
 };
 
 bool Append(CDenseVector<int>& list, int& size, int value) {
@@ -127,9 +125,6 @@ int RunDriver() {
 
     SendIterationLine(LoadProgramString(kSolvingText));
     SendRunDialog(kRunProgressTimer, kProgressInterval);
-    SolverRunState& run = SolverRun();
-    run.lockFilePath = LockFilePath(SolverStore().currentDataFile);
-    cleanUp.lockCreated = CreateLockFile(run.lockFilePath) != 0;
 
     if (!PrepareRunBoundaries() || !OpenConvergenceLog()) return 0;
     switch (static_cast<AnalysisType>(SolverStore().analysis.analysisType)) {
@@ -150,6 +145,8 @@ int CalculationThread() {
         SolverRun().archiveUpdateFailed = true;
         ShowStringMessage(SolverMessageOwner(), kArchiveAccessMessage);
     }
+    // Held until the files are back in the archive: another run of the model would delete them.
+    ReleaseRunLock();
     PostRunFinished(result);
     return result;
 }

@@ -159,6 +159,8 @@ ConvergenceCode CheckConvergence(ReviewResult previousReview) {
     const bool steady = store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
     const double elapsed = steady ? 0.0 : StepElapsedTime(step);
 
+    if (iteration <= 1) run.lastPassRanOut = false;  // a new pass
+
     // 1. A new step empties the run dialog's lists.
     if (step != memory.step) {
         SendRunDialog(kResetListsCommand);
@@ -286,6 +288,7 @@ ConvergenceCode CheckConvergence(ReviewResult previousReview) {
     const bool exhausted =
         code == ConvergenceCode::NotYet && iteration == store.convergence.maximumIterations;
     if (code != ConvergenceCode::NotYet || iteration == store.convergence.maximumIterations) {
+        run.lastPassRanOut = exhausted;
         const std::string notConverged = Formatted("Not converged after %d iterations.", iteration);
         if (exhausted) SendIterationLine(notConverged);
         if (run.convergenceLog >= 0) {

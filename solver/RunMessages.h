@@ -46,3 +46,9 @@ inline constexpr int kInitialFilesErrorMessage = 9815;  // "Error in creating in
 inline constexpr int kAnalysisNotAvailableMessage = 9811;  // an analysis type this solver cannot run
 // "Material %d has a gas half-life of %g years; it must be a number not below 0. ..."
 inline constexpr int kGasHalfLifeMessage = 9772;
+inline constexpr int kModelRunningElsewhereMessage = 9816;  // data file, lock file
+inline constexpr int kCannotCreateLockFileMessage = 9817;   // lock file, reason
+inline constexpr int kArchiveNameTooLongMessage = 9818;     // archive, longest name that can be written back
+// A batch run that wrote its results without converging: the first step that ran out of iterations and
+// their number.
+inline constexpr int kRunNotConvergedMessage = 9819;

@@ -63,3 +63,9 @@ void PublishRunCounters() {
     run.soil.startStepNumber = store.solveInfo.startStep;
     run.soil.iterationNumber = run.iteration;
 }
+
+void NoteStepConvergence(int step) {
+    SolverRunState& run = SolverRun();
+    if (!run.lastPassRanOut) return;
+    if (run.stepsNotConverged++ == 0) run.firstStepNotConverged = step;
+}

@@ -62,7 +62,23 @@ struct SolverRunState {
     // The run's files could not be put back into the project archive (they stay in its shared folder):
     // a batch run must not end as a success then.
     std::atomic<bool> archiveUpdateFailed{false};
+    // The last review pass ran out of iterations before the convergence test was met (set by the
+    // convergence test at the end of every pass); the steps whose final pass did so are counted by
+    // NoteStepConvergence, and a batch run that wrote its results ends with kBatchNotConverged then.
+    bool lastPassRanOut = false;
+    std::atomic<int> stepsNotConverged{0};
+    std::atomic<int> firstStepNotConverged{0};
 };
+
+// The exit codes of a batch run (/x).
+inline constexpr int kBatchResultsWritten = 0;  // the run ended, converged, and its results are in place
+inline constexpr int kBatchFailed = 1;          // it could not start, failed, was stopped, or its results
+                                                // could not be put back into the project archive
+inline constexpr int kBatchNotConverged = 2;    // it wrote its results, but a step did not converge
+
+// Called by the drivers when a step (or sub-step) is done: counts it when its final pass ran out of
+// iterations.
+void NoteStepConvergence(int step);
 
 SolverRunState& SolverRun();
 

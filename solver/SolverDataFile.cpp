@@ -92,6 +92,15 @@ bool ReadSections(CSolverDataInput& in) {
         ShowStringMessageWithText(SolverMessageOwner(), kCannotReadDataFileMessage, lastLine.c_str());
         return false;
     }
+    // A file cut short before its mesh reads without a fault, but there is nothing to solve.
+    if (store.nodes.Count() == 0) {
+        ShowStringMessage(SolverMessageOwner(), kNoNodesMessage);
+        return false;
+    }
+    if (store.elements.Count() == 0) {
+        ShowStringMessage(SolverMessageOwner(), kNoElementsMessage);
+        return false;
+    }
     std::size_t nodes = store.nodes.Count();
     return AllocateSolverTable(store.waterStates, nodes) &&
            AllocateSolverTable(store.waterStatesBackup, nodes);

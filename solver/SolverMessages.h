@@ -27,3 +27,14 @@ inline constexpr int kClimateWithoutDaysMessage = 9606;
 inline constexpr int kWaterContentFunctionMissingMessage = 9607;
 inline constexpr int kClimateValueMissingMessage = 9620;   // day, field
 inline constexpr int kClimateDaysTooFewMessage = 9621;    // last day reached, day count
+// Values no soil or run can have, refused at the run's start.
+inline constexpr int kConductivityValueMessage = 9640;  // material, function, value
+inline constexpr int kWaterContentValueMessage = 9641;  // material, function, value
+inline constexpr int kConductivityRatioMessage = 9642;  // material, value
+inline constexpr int kUnitWeightOfWaterMessage = 9643;  // value
+inline constexpr int kMaximumIterationsMessage = 9644;  // value
+inline constexpr int kMinimumIncrementMessage = 9645;   // value
+inline constexpr int kTimeIncrementMessage = 9646;      // step, value
+// A data file without a mesh, refused at reading.
+inline constexpr int kNoNodesMessage = 9650;
+inline constexpr int kNoElementsMessage = 9651;

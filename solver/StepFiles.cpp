@@ -3,23 +3,30 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "framework/DataFileVersion.h"
 #include "framework/FileExists.h"
+#include "framework/MessageBox.h"
 #include "framework/PathServices.h"
 #include "framework/ProjectFiles.h"
 #include "framework/SolverProjectFiles.h"
 #include "numerics/points/LocateExtension.h"
 #include "numerics/properties/SoilModel.h"
 #include "platform/core/FileLookup.h"
+#include "platform/core/NamedLock.h"
 #include "solver/ResultFiles.h"
 #include "solver/RunBridge.h"
+#include "solver/RunMessages.h"
+#include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
 
 namespace {
 
-constexpr char kLockExtension[] = ".lkv";
 constexpr char kDeletingText[] = "Deleting old output files...";
 
 // The numbered result files, by the letters after the '.' their names begin with.
@@ -58,19 +65,49 @@ int StepOfName(const std::string& name, const char* pattern) {
 std::string LockFilePath(const std::string& dataFile) {
     const std::size_t dot = dataFile.rfind('.');
     const std::size_t name = static_cast<std::size_t>(FileNameOffset(dataFile));
-    if (dot == std::string::npos || dot < name) return dataFile + kLockExtension;
-    return dataFile.substr(0, dot) + kLockExtension;
+    if (dot == std::string::npos || dot < name) return dataFile + kRunLockExtension;
+    return dataFile.substr(0, dot) + kRunLockExtension;
 }
 
-int CreateLockFile(const std::string& path) {
-    int file = OpenProjectFile(path, nullptr, OF_CREATE | OF_WRITE | OF_SHARE_EXCLUSIVE);
-    if (file < 0) return 0;
-    ::close(file);
+namespace {
+
+// The run lock this program holds; taken on the user-interface thread, let go by whichever thread
+// ends the run.
+std::mutex g_runLockMutex;
+std::unique_ptr<pellora::FileMutex> g_runLock;
+
+}  // namespace
+
+int AcquireRunLock(const std::string& dataFile) {
+    ReleaseRunLock();
+    const std::string path = LockFilePath(dataFile);
+    SolverRun().lockFilePath = path;
+    std::string location;
+    if (!LocateProjectFilePath(path, location)) {
+        ShowFormattedMessage(SolverMessageOwner(), kCannotCreateLockFileMessage, path.c_str(),
+                             std::strerror(ENOENT));
+        return 0;
+    }
+    auto lock = std::make_unique<pellora::FileMutex>(location);
+    if (!lock->TryLock()) {
+        if (errno == EWOULDBLOCK)
+            ShowFormattedMessage(SolverMessageOwner(), kModelRunningElsewhereMessage, dataFile.c_str(),
+                                 path.c_str());
+        else
+            ShowFormattedMessage(SolverMessageOwner(), kCannotCreateLockFileMessage, path.c_str(),
+                                 std::strerror(errno));
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(g_runLockMutex);
+    g_runLock = std::move(lock);
     return 1;
 }
 
-void DeleteLockFile(const std::string& path) {
-    if (!path.empty()) DeleteProjectFile(path);
+void ReleaseRunLock() {
+    std::lock_guard<std::mutex> guard(g_runLockMutex);
+    if (!g_runLock) return;
+    g_runLock->RemoveAndUnlock();
+    g_runLock.reset();
 }
 
 int DeleteOldResults() {
@@ -82,7 +119,10 @@ int DeleteOldResults() {
         for (const char* extension : kInitialStepExtensions)
             if (FileExists(base + extension)) DeleteProjectFile(base + extension);
     }
-    const std::string folder = GetDirectoryPart(store.currentDataFile);
+    // The folder as the search names it: a '\' left after normalizing belongs to a name.
+    const std::string normalBase = pellora::NormalizeSeparators(base);
+    const std::size_t slash = normalBase.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : normalBase.substr(0, slash + 1);
     const int startStep = store.solveInfo.startStep;
     bool reported = false;
     for (const char* pattern : kResultPatterns) {
@@ -94,7 +134,7 @@ int DeleteOldResults() {
             const int step = StepOfName(found.fileName, pattern);
             // Step 0 is a steady state, which a transient run may start from: never removed.
             if (step <= 0 || step < startStep) continue;
-            const std::string path = folder.empty() ? found.fileName : folder + "/" + found.fileName;
+            const std::string path = folder + found.fileName;
             if (!DeleteProjectFile(path)) continue;
             if (!reported) SendIterationLine(kDeletingText);
             reported = true;

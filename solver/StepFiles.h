@@ -5,11 +5,18 @@
 
 #include <string>
 
-// The lock file: the data file with its extension replaced by ".lkv". It exists, empty, while the
-// calculation thread runs. Create returns 1, or 0 when it cannot be created; Delete removes it.
+// The lock file: the data file with its extension replaced by ".lkv" (in the archive's directory for a
+// compressed project). It exists, empty and locked (flock), from the start of a run until its files are
+// back in the project archive, so that a second program cannot run the same model meanwhile; the
+// kernel drops the lock of a program that dies, so a lock file it leaves never blocks a run.
 std::string LockFilePath(const std::string& dataFile);
-int CreateLockFile(const std::string& path);
-void DeleteLockFile(const std::string& path);
+
+// Takes the run lock of a data file (and sets the run's lock-file path). 1 when this program holds it
+// now; 0 after 9816 when another program runs the model, or after 9817 with the reason when the lock
+// file cannot be made.
+int AcquireRunLock(const std::string& dataFile);
+// Removes the lock file and lets the lock go; nothing when none is held.
+void ReleaseRunLock();
 
 // Removes the numbered result files (".qh", ".qv", ".qm", ".qf", ".qef", ".qcf" with the step number)
 // of the start step and later; a steady-state analysis keeps step 0 and removes the initial-step files

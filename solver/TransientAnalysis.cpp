@@ -336,6 +336,7 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
         const SubStepEnd end = SolveSubStep(t, clock, halvings);
         if (end == SubStepEnd::Failed) return 0;
         if (end == SubStepEnd::Halved) continue;
+        NoteStepConvergence(n);
 
         values.lastIterationCount = run.iteration;
         iterationSum += run.iteration;

@@ -1,5 +1,7 @@
 #include "platform/core/FileLookup.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +15,22 @@ namespace {
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+// Whether `folder` ("" for the current one) holds an entry whose name begins with `start`, case ignored.
+bool FolderHoldsNameStarting(const std::string& folder, std::string_view start) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.size() >= start.size() && EqualsIgnoringCase(name.substr(0, start.size()), start)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
 }  // namespace
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -24,7 +42,21 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string NormalizeSeparators(std::string_view path) {
     std::string out(path);
-    std::replace(out.begin(), out.end(), '\\', '/');
+    std::size_t component = 0;  // where the name holding position i begins
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '/') {
+            component = i + 1;
+        } else if (out[i] == '\\') {
+            // Here '\' is an ordinary character of a name: where the folder holds a name that begins
+            // with this one's text up to it, the name is taken as it is on disk.
+            if (i > component &&
+                FolderHoldsNameStarting(out.substr(0, component),
+                                        std::string_view(out).substr(component, i + 1 - component)))
+                continue;
+            out[i] = '/';
+            component = i + 1;
+        }
+    }
     return out;
 }
 

@@ -16,7 +16,9 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& folder, std::
 // turn). Returns the path as it exists, or nothing when some component is missing.
 std::optional<std::string> ResolvePathIgnoringCase(std::string_view path);
 
-// Turns every '\' into '/'.
+// Turns every '\' into '/', except inside a name that holds one on disk: a '\' stays where the folder
+// before it holds a name beginning with the text up to it ("a\b.qnd" beside "a\b.qh00"), so a file
+// whose name has a backslash is found, and so are the files named after it.
 std::string NormalizeSeparators(std::string_view path);
 
 // ASCII case-insensitive comparison of two names.

@@ -25,19 +25,32 @@ int FlockRetrying(int fd, int operation) {
 }  // namespace
 
 bool FileMutex::Lock() {
+    return Acquire(LOCK_EX);
+}
+
+bool FileMutex::TryLock() {
+    return Acquire(LOCK_EX | LOCK_NB);
+}
+
+bool FileMutex::Acquire(int operation) {
     if (fd_ >= 0) return true;
     for (;;) {
-        int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0) return false;
-        if (FlockRetrying(fd, LOCK_EX) != 0) {
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            errno = EINVAL;
+            return false;
+        }
+        if (FlockRetrying(fd, operation) != 0) {
             int saved = errno;
             ::close(fd);
             errno = saved;
             return false;
         }
         // The last user may have removed the file while we waited on it: lock the current one instead.
-        struct stat held {
-        }, current{};
+        struct stat current {};
         if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &current) == 0 &&
             held.st_dev == current.st_dev && held.st_ino == current.st_ino) {
             fd_ = fd;

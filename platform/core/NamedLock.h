@@ -19,6 +19,10 @@ public:
 
     // Returns false with errno set when the lock file cannot be opened.
     bool Lock();
+    // Locks without waiting: false with errno EWOULDBLOCK when another holder has it, or with the
+    // error of the open otherwise (EINVAL when something other than a plain file is in the way; a
+    // FIFO there is never waited on).
+    bool TryLock();
     void Unlock();
     // Deletes the lock file, then unlocks; for the last user of a shared resource.
     void RemoveAndUnlock();
@@ -26,6 +30,8 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    bool Acquire(int operation);
+
     std::string path_;
     int fd_ = -1;
 };

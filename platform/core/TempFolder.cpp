@@ -8,11 +8,15 @@
 
 namespace pellora {
 
-std::string PrivateTempFolder() {
+std::string PrivateTempFolderPath() {
     const char* base = std::getenv("TMPDIR");
     std::string root = (base && *base) ? base : "/tmp";
     while (root.size() > 1 && root.back() == '/') root.pop_back();
-    std::string folder = root + "/pellora-" + std::to_string(::getuid());
+    return root + "/pellora-" + std::to_string(::getuid());
+}
+
+std::string PrivateTempFolder() {
+    std::string folder = PrivateTempFolderPath();
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0) return {};

@@ -11,4 +11,7 @@ namespace pellora {
 // this user and is closed to others.
 std::string PrivateTempFolder();
 
+// Where PrivateTempFolder is, whether or not it can be used (for messages that name it).
+std::string PrivateTempFolderPath();
+
 }  // namespace pellora

@@ -3,7 +3,12 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "framework/ProjectFiles.h"
 #include "framework/MessageBox.h"
@@ -33,6 +38,15 @@ void ChooseOffscreenWithoutDisplay() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
+std::string CurrentFolder() {
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) return QDir::currentPath().toStdString();
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
 long long OnLinkMessage(const pellora::LinkMessage& message) {
     // The calculation thread's message reaches the window only through its bridge; a peer that sends
     // the same text could make the window wait for a running thread.
@@ -56,8 +70,10 @@ int SolverWinMain(int argc, char** argv) {
     if (!InstallSolveDialogs()) return 1;
 
     SolverAppState& app = SolverApp();
-    const SolverCommandLine line =
-        ParseSolverCommandLine(pellora::ProgramArguments(), QDir::currentPath().toStdString());
+    // The arguments and the folder as the system gives their bytes (Qt's decoding would lose the bytes
+    // of a name that is not UTF-8); the application has taken its own options out of argv.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const SolverCommandLine line = ParseSolverCommandLine(arguments, CurrentFolder());
     app.partner = line.partner;
     if (!OpenSolverWindows()) return 1;
 

@@ -15,6 +15,7 @@
 
 #include "framework/FileExists.h"
 #include "framework/MessageBox.h"
+#include "framework/ProjectFiles.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
 #include "numerics/properties/SoilModel.h"
@@ -27,6 +28,7 @@
 #include "solver/AnalysisStart.h"
 #include "solver/InitialConditionNames.h"
 #include "solver/RunBridge.h"
+#include "solver/RunMessages.h"
 #include "solver/RunState.h"
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
@@ -65,7 +67,7 @@ void WaitCursor(bool on) {
 // why, with the program reset as by File New; nothing further is reported about the file.
 bool ReadAsCurrentDataFile(const std::string& path) {
     SolverModelStore& store = SolverStore();
-    store.currentDataFile = path;
+    store.currentDataFile = ResolveProjectPath(path);
     SetFileNameOffset(store);
     store.fileLoaded = 1;
     store.solveInfo.initialConditionChoice = 0;
@@ -100,9 +102,13 @@ void ResetToNew() {
 void OpenAndRead() {
     SolverModelStore& store = SolverStore();
     SolverAppState& app = SolverApp();
+    if (!store.pathToOpen.empty()) store.pathToOpen = ResolveProjectPath(store.pathToOpen);
     if (store.pathToOpen.empty() || !FileExists(store.pathToOpen)) {
-        // A batch run says why it ends with a failure.
-        if (app.exitWhenDone) ShowFormattedMessage(SolverMessageOwner(), kCannotOpenFileMessage, store.pathToOpen.c_str());
+        // An archive that exists but cannot be opened says why (a temporary folder that cannot take
+        // its files, say); a batch run says why it ends with a failure.
+        const bool archiveFailed = !store.pathToOpen.empty() && ShowProjectArchiveFailure(store.pathToOpen);
+        if (app.exitWhenDone && !archiveFailed)
+            ShowFormattedMessage(SolverMessageOwner(), kCannotOpenFileMessage, store.pathToOpen.c_str());
         store.pathToOpen.clear();
         // Stop would cancel the end of a batch run; the Start that follows then ends it with a failure.
         const bool exitWhenDone = app.exitWhenDone;
@@ -261,6 +267,15 @@ long long SendSolverCommand(int command, long long lParam) {
     return SolverWindowProc(SolverMessage{kCommandMessage, command, lParam, {}});
 }
 
+int BatchExitCode(int result) {
+    const SolverRunState& run = SolverRun();
+    if (result != 1 || run.archiveUpdateFailed) return kBatchFailed;
+    if (run.stepsNotConverged == 0) return kBatchResultsWritten;
+    ShowFormattedMessage(SolverMessageOwner(), kRunNotConvergedMessage, run.firstStepNotConverged.load(),
+                         run.stepsNotConverged.load());
+    return kBatchNotConverged;
+}
+
 void HandleCalcThreadMessage(int code, long long lParam) {
     SolverAppState& app = SolverApp();
     if (code == kCalcThreadRedrawGraph) {
@@ -288,8 +303,7 @@ void HandleCalcThreadMessage(int code, long long lParam) {
     SendRunDialogCommand(kFlushListsCommand);
     if (app.launcher) pellora::PostLinkMessage(app.launcher, SolverMessageId(kResolvedMessageText), 0, 0);
     QApplication::beep();
-    if (app.exitWhenDone)
-        PostSolverCommand(kExitRequestCommand, result == 1 && !SolverRun().archiveUpdateFailed ? 0 : 1);
+    if (app.exitWhenDone) PostSolverCommand(kExitRequestCommand, BatchExitCode(result));
     // What arrived during the run is handed on now.
     PostSolverMessage(SolverMessage{kReplayHeldMessage, 0, 0, {}});
 }

@@ -103,6 +103,9 @@ void PostSolverCommand(int command, long long lParam = 0);
 long long SendSolverCommand(int command, long long lParam = 0);
 
 void HandleCalcThreadMessage(int code, long long lParam);
+// The exit code of a batch run that ended with `result` (the calculation thread's): kBatchFailed,
+// kBatchResultsWritten, or kBatchNotConverged after 9819 with the first step that did not converge.
+int BatchExitCode(int result);
 // Whether a run holds the model: from its start until its thread has been waited for. Stop clears
 // the computing flag at once, but the thread works on until it notices. User-interface thread only.
 bool IsRunInProgress();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "framework/LaunchPeerProgram.h"
 #include "framework/RunningProgram.h"
 #include "framework/TempFolder.h"
+#include "framework/ZipFile.h"
 #include "platform/core/LinkEndpoint.h"
 #include "platform/core/LinkTransport.h"
 #include "resources/StringResources.h"
@@ -57,12 +59,16 @@ protected:
     }
 
     // Runs the solver in `directory` with `arguments` (already quoted for the shell); its exit code.
-    int RunSolver(const std::string& directory, const std::string& arguments) {
-        const std::string command = "cd '" + directory + "' && '" + std::string(PELLORA2_DIR) + "/Pellora2' " +
-                                    arguments + " 2>'" + folder.File("stderr.txt") + "'";
+    // `setup` is shell text run first in the solver's own shell (limits, variables). A solver that has
+    // not ended after a minute is killed: the code is then 137.
+    int RunSolver(const std::string& directory, const std::string& arguments, const std::string& setup = "") {
+        const std::string command = "cd '" + directory + "' && { " + setup + " timeout -s KILL 60 '" +
+                                    std::string(PELLORA2_DIR) + "/Pellora2' " + arguments + "; } 2>'" +
+                                    folder.File("stderr.txt") + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    std::string Stderr() const { return folder.Read("stderr.txt"); }
 
     pellora::test::ScopedLinkFolder linkFolder;
     TempFolder folder;
@@ -164,6 +170,192 @@ TEST_F(Pellora2Test, BatchRunInACompressedProjectFailsWhenItsResultsCannotGoBack
             EXPECT_EQ(WEXITSTATUS(status), 0) << error;
             EXPECT_NE(after.find("column.qh15"), std::string::npos) << "the results are in the archive";
         }
+    }
+}
+
+// The exit codes of a batch run, as the README lists them: a run that wrote its results without
+// converging is told from one that converged and from one that failed.
+TEST_F(Pellora2Test, BatchRunThatDoesNotConvergeEndsWithItsOwnCodeAfterWritingItsResults) {
+    std::string text = Fixture("steady_two_quads.qnd");
+    const std::string converge = "    50  +1.0000e-03";
+    ASSERT_NE(text.find(converge), std::string::npos);
+    // One iteration against a tolerance no residual meets: the pass runs out of iterations.
+    text.replace(text.find(converge), converge.size(), "     1  +1.0000e-30");
+    folder.Write("short.qnd", text);
+    EXPECT_EQ(RunSolver(folder.Path(), "short.qnd 0 0 /s /x"), 2) << Stderr();
+    EXPECT_TRUE(Exists(folder.File("short.qh00")));
+    EXPECT_TRUE(Exists(folder.File("short.qm00")));
+    EXPECT_NE(Stderr().find("The run did not converge"), std::string::npos) << Stderr();
+    EXPECT_NE(Stderr().find("time step 0"), std::string::npos) << Stderr();
+
+    EXPECT_EQ(RunSolver(folder.Path(), "dam.qnd 0 0 /s /x"), 0) << Stderr();
+    EXPECT_EQ(Stderr().find("did not converge"), std::string::npos) << Stderr();
+}
+
+// A data file cut short reads without a fault up to where it ends; without its mesh it is refused, and
+// the results of the complete model are left as they were.
+TEST_F(Pellora2Test, DataFileCutShortIsRefusedBeforeAnyResultIsDeleted) {
+    const std::string whole = Fixture("steady_two_quads.qnd");
+    ASSERT_EQ(RunSolver(folder.Path(), "dam.qnd 0 0 /s /x"), 0) << Stderr();
+    const std::vector<std::string> results = {"dam.qh00", "dam.qm00", "dam.qncnv"};
+    std::vector<std::string> before;
+    for (const std::string& name : results) before.push_back(folder.Read(name));
+    folder.Write("dam.qh01", "a later step of an earlier transient run\r\n");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"cut before its nodes", whole.substr(0, whole.find(" NODE")), "holds no nodes"},
+        {"cut before its elements", whole.substr(0, whole.find(" ELEMENT")), "holds no elements"},
+        {"only its first sections", whole.substr(0, whole.find(" RUNOFF")), "holds no nodes"},
+        {"a mesh of no nodes", whole.substr(0, whole.find(" NODE")) + " NODE           0\r\n",
+         "holds no nodes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("dam.qnd", c.text);
+        EXPECT_EQ(RunSolver(folder.Path(), "dam.qnd 0 0 /s /x"), 1) << Stderr();
+        EXPECT_NE(Stderr().find(c.error), std::string::npos) << Stderr();
+        for (std::size_t i = 0; i < results.size(); ++i)
+            EXPECT_EQ(folder.Read(results[i]), before[i]) << results[i];
+        EXPECT_TRUE(Exists(folder.File("dam.qh01")));
+        EXPECT_FALSE(Exists(folder.File("dam.lkv")));
+    }
+}
+
+// Something other than a plain file where the data file, a result file, the convergence log or the
+// project archive should be: the run ends with a message instead of waiting in open() for a writer or a
+// reader that never comes.
+TEST_F(Pellora2Test, FifoInPlaceOfAFileEndsTheRunInsteadOfBlockingIt) {
+    struct Case {
+        const char* name;
+        const char* fifo;
+        const char* dataFile;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"data file", "fifo.qnd", "fifo.qnd", "Cannot open this file"},
+        {"head file", "dam.qh00", "dam.qnd", "Cannot open Head file."},
+        {"convergence log", "dam.qncnv", "dam.qnd", "Cannot open Convergence file."},
+        {"project archive", "arc.qnz", "arc.qnd", "is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.File(c.fifo));
+        ASSERT_EQ(::mkfifo(folder.File(c.fifo).c_str(), 0644), 0);
+        EXPECT_EQ(RunSolver(folder.Path(), std::string(c.dataFile) + " 0 0 /s /x"), 1) << "137: it blocked";
+        EXPECT_NE(Stderr().find(c.error), std::string::npos) << Stderr();
+        std::filesystem::remove(folder.File(c.fifo));
+    }
+}
+
+std::string ZipMember(const std::string& archive, const std::string& member) {
+    TempFolder into;
+    std::string error;
+    if (!MVX::zipfile::ExtractAll(archive, into.Path(), error)) return "(" + error + ")";
+    return into.Read(member);
+}
+
+// Names as the file system gives them: bytes that are not UTF-8 and a backslash are parts of a name,
+// and a project archive reached through a symbolic link is solved where the link leads, under the name
+// of the archive there, the link left a link.
+TEST_F(Pellora2Test, NamesAreTakenAsTheFileSystemGivesThem) {
+    const std::string model = Fixture("steady_two_quads.qnd");
+    struct Case {
+        const char* name;
+        std::string file;    // the data file written in the folder
+        std::string result;  // its head file
+    };
+    const Case cases[] = {
+        {"Latin-1 bytes", "caf\xe9 d\xe9j\xe0.qnd", "caf\xe9 d\xe9j\xe0.qh00"},
+        {"a backslash", "dam\\copy.qnd", "dam\\copy.qh00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write(c.file, model);
+        EXPECT_EQ(RunSolver(folder.Path(), "'" + c.file + "' 0 0 /s /x"), 0) << Stderr();
+        EXPECT_TRUE(Exists(folder.File(c.result)));
+    }
+
+    // dam.qnz is a link to column.qnz (holding column.qnd) in another folder.
+    std::filesystem::create_directories(folder.File("real"));
+    std::filesystem::create_directories(folder.File("project"));
+    {
+        MVX::CArchiveDirectory archive;
+        ASSERT_TRUE(archive.Open(folder.File("real/column.qnz"), true));
+        std::ofstream(archive.GetTempDirectory() + "/column.qnd", std::ios::binary) << model;
+        ASSERT_TRUE(archive.UpdateArchive("*.*")) << archive.GetErrorText();
+    }
+    std::filesystem::create_symlink("../real/column.qnz", folder.File("project/dam.qnz"));
+    EXPECT_EQ(RunSolver(folder.File("project"), "dam.qnd 0 0 /s /x"), 0) << Stderr();
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("project/dam.qnz")));
+    EXPECT_EQ(ZipMember(folder.File("real/column.qnz"), "column.qnd"), model)
+        << "its members keep their names";
+    EXPECT_NE(ZipMember(folder.File("real/column.qnz"), "column.qh00"), "")
+        << "the results are in the archive";
+    EXPECT_EQ(ZipMember(folder.File("real/column.qnz"), "dam.qnd"), "");
+}
+
+// An archive whose name leaves no room for the zip library's temporary name beside it could never take
+// the run's results: it is refused before the run, not after it.
+TEST_F(Pellora2Test, ArchiveNameTooLongToWriteBackIsRefusedBeforeTheRun) {
+    // 251 characters: the archive itself and "<archive>_bak" fit the file system's 255, "<archive>.XXXXXX"
+    // does not. The zip library cannot write it under that name either: it is written short and renamed.
+    const std::string title(247, 't');
+    {
+        TempFolder members;
+        members.Write(title + ".qnd", Fixture("steady_two_quads.qnd"));
+        std::string error;
+        ASSERT_TRUE(
+            MVX::zipfile::WriteArchive(folder.File("short.qnz"), members.Path(), {title + ".qnd"}, error))
+            << error;
+        std::filesystem::rename(folder.File("short.qnz"), folder.File(title + ".qnz"));
+    }
+    const std::string bytes = folder.Read(title + ".qnz");
+    EXPECT_EQ(
+        RunSolver(folder.Path(), title + ".qnd 0 0 /s /x", "TMPDIR='" + folder.Path() + "';export TMPDIR;"),
+        1)
+        << Stderr();
+    EXPECT_NE(Stderr().find("is too long to be written back"), std::string::npos) << Stderr();
+    EXPECT_EQ(Stderr().find("could not be brought up to date"), std::string::npos) << Stderr();
+    EXPECT_EQ(folder.Read(title + ".qnz"), bytes);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".unsaved-"), std::string::npos) << entry.path();
+}
+
+// The project's archive cannot be extracted because the temporary folder cannot take its files: the
+// message says so and names the folder.
+TEST_F(Pellora2Test, ArchiveThatCannotBeExtractedNamesTheTemporaryFolder) {
+    {
+        MVX::CArchiveDirectory archive;
+        ASSERT_TRUE(archive.Open(folder.File("column.qnz"), true));
+        std::ofstream(archive.GetTempDirectory() + "/column.qnd", std::ios::binary)
+            << Fixture("steady_two_quads.qnd");
+        ASSERT_TRUE(archive.UpdateArchive("*.*")) << archive.GetErrorText();
+    }
+    folder.Write("plain-file", "not a folder");
+    struct Case {
+        const char* name;
+        std::string tmpdir;
+        std::string setup;
+    };
+    const Case cases[] = {
+        {"a file for a folder", folder.File("plain-file"), ""},
+        // No file there may grow beyond 2 KiB: the data file (3.5 kB) does not fit.
+        {"full", folder.File("small"), "trap '' XFSZ; ulimit -f 2;"},
+    };
+    std::filesystem::create_directories(folder.File("small"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunSolver(folder.Path(), "column.qnd 0 0 /s /x",
+                            c.setup + " TMPDIR='" + c.tmpdir + "';export TMPDIR;"),
+                  1)
+            << Stderr();
+        const std::string error = Stderr();
+        EXPECT_NE(error.find("The temporary folder " + c.tmpdir + "/pellora-"), std::string::npos) << error;
+        EXPECT_NE(error.find("cannot take the files of the project"), std::string::npos) << error;
     }
 }
 

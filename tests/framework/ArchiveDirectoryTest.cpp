@@ -1,5 +1,6 @@
 #include "framework/ArchiveDirectory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -44,6 +45,15 @@ protected:
     pellora::ScopedMessageSink scope{sink};
 };
 
+// From here on the kernel kills this (forked) process, leaving no core, as soon as a file outgrows `bytes`.
+void KillWhenAFileOutgrows(rlim_t bytes) {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 }  // namespace
 
 TEST_F(ArchiveDirectoryTest, HoldersShareOneDirectoryAndTheLastRemovesIt) {
@@ -52,7 +62,7 @@ TEST_F(ArchiveDirectoryTest, HoldersShareOneDirectoryAndTheLastRemovesIt) {
     std::string dir = first.GetTempDirectory();
     EXPECT_EQ(dir.rfind(scratch.TempRoot() + "/", 0), 0u) << dir;
     EXPECT_EQ(Member(first, "dam.qnd"), "data v1");
-    EXPECT_EQ(first.GetArchivePath(), ToLowerAscii(archive));
+    EXPECT_EQ(first.GetArchivePath(), archive);
 
     // The second holder attaches: it sees the first one's unsaved change, so it did not extract.
     WriteFileText(dir + "/dam.qnd", "data v2");
@@ -81,13 +91,44 @@ TEST_F(ArchiveDirectoryTest, NamesIgnoreTheCaseOfThePath) {
     ASSERT_TRUE(a.Open(mixed));
     ASSERT_TRUE(b.Open(scratch / "projects/DAM.QNZ"));
     EXPECT_EQ(a.GetArchivePath(), b.GetArchivePath());
-    EXPECT_EQ(a.GetArchivePath(), ToLowerAscii(scratch.Path() + "/projects/dam.qnz"));
+    EXPECT_EQ(a.GetArchivePath(), mixed) << "the key is the path of the file found";
     EXPECT_EQ(a.GetTempDirectory(), b.GetTempDirectory());
     EXPECT_EQ(MVX::MakeArchiveTempDirectoryName(mixed), a.GetTempDirectory());
 
     // Another archive through the same handle lets the first go.
     ASSERT_TRUE(a.Open(archive));
     EXPECT_NE(a.GetTempDirectory(), b.GetTempDirectory());
+}
+
+// On a file system where case tells names apart, Column.qnz and column.qnz are two archives: each has
+// its own directory and lock, even while a second program holds the other.
+TEST_F(ArchiveDirectoryTest, ArchivesWhoseNamesDifferOnlyInCaseAreTwoArchives) {
+    std::string upper = scratch / "Column.qnz", lower = scratch / "column.qnz";
+    WriteZip(upper, {{"Column.qnd", "the upper model"}});
+    WriteZip(lower, {{"column.qnd", "the lower model"}});
+    Signal opened, closeNow;
+    pid_t child = fork();
+    if (child == 0) {
+        CArchiveDirectory dir;
+        if (!dir.Open(lower)) _exit(2);
+        if (ReadFileText(dir.GetTempDirectory() + "/column.qnd") != "the lower model") _exit(3);
+        opened.Send();
+        closeNow.Wait();
+        _exit(ReadFileText(dir.GetTempDirectory() + "/column.qnd") == "the lower model" ? 0 : 4);
+    }
+    ASSERT_TRUE(opened.Wait());
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(upper)) << dir.GetErrorText();
+    EXPECT_EQ(Member(dir, "Column.qnd"), "the upper model");
+    EXPECT_EQ(dir.GetArchivePath(), upper);
+    EXPECT_NE(dir.GetTempDirectory(), MVX::MakeArchiveTempDirectoryName(lower));
+    // Asked in a case neither has, the lookup still finds one of them.
+    EXPECT_FALSE(MVX::MakeArchiveKey(scratch / "COLUMN.QNZ").empty());
+    closeNow.Send();
+    EXPECT_EQ(ExitStatus(child), 0) << "3 or 4: the child's directory held the other model";
+    dir.Close();
+    EXPECT_EQ(ReadZip(upper).at("Column.qnd"), "the upper model");
+    EXPECT_EQ(ReadZip(lower).at("column.qnd"), "the lower model");
 }
 
 TEST_F(ArchiveDirectoryTest, MissingArchiveIsCreatedOnlyWhenAsked) {
@@ -409,6 +450,127 @@ TEST_F(ArchiveDirectoryTest, UnsavedMembersOfAKilledHolderAreKept) {
     EXPECT_NE(sink->Texts()[0].find(kept), std::string::npos);
 }
 
+// An archive that another program replaces while this one has it open (a copy put in its place, or
+// written over in place) is never overwritten by the write-back: the member stays in the directory and
+// the last holder keeps the directory aside and says where.
+TEST_F(ArchiveDirectoryTest, ArchiveReplacedByAnotherProgramIsNeverWrittenOver) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written over in place" : "another file renamed into its place");
+        WriteZip(archive, {{"dam.qnd", "data v1"}, {"dam.qn2", "page v1"}});
+        Signal opened, replaced;
+        pid_t child = fork();
+        if (child == 0) {
+            sink->Clear();
+            int code = 0;
+            {
+                CArchiveDirectory dir;
+                if (!dir.Open(archive)) _exit(2);
+                opened.Send();
+                replaced.Wait();
+                WriteFileText(dir.GetTempDirectory() + "/dam.qh01", "results of the run");
+                if (dir.UpdateArchive("*.*") || dir.UpdateArchive("dam.qh01"))
+                    code = 3;
+                else if (dir.GetErrorText().find("replaced by another program") == std::string::npos)
+                    code = 4;
+            }
+            // The last holder kept the directory and said where.
+            if (code == 0 && (sink->Count() != 1 || sink->Texts()[0].find(".unsaved-") == std::string::npos))
+                code = 5;
+            _exit(code);
+        }
+        ASSERT_TRUE(opened.Wait());
+        std::string replacement = scratch / "replacement.qnz";
+        WriteZip(replacement, {{"dam.qnd", "somebody else's model"}});
+        if (inPlace)
+            WriteFileText(archive, ReadFileText(replacement));
+        else
+            ASSERT_EQ(::rename(replacement.c_str(), archive.c_str()), 0);
+        const std::string bytes = ReadFileText(archive);
+        replaced.Send();
+        EXPECT_EQ(ExitStatus(child), 0) << "3: written back; 4: no reason given; 5: not kept or not said";
+        EXPECT_EQ(ReadFileText(archive), bytes);
+        std::string kept;
+        for (const std::string& name : ListTree(scratch.TempRoot()))
+            if (name.find(".unsaved-") != std::string::npos && name.find('/') == std::string::npos)
+                kept = name;
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(ReadFileText(scratch.TempRoot() + "/" + kept + "/dam.qh01"), "results of the run");
+        std::filesystem::remove_all(scratch.TempRoot() + "/" + kept);
+        EXPECT_TRUE(ListTree(scratch.TempRoot()).empty());
+    }
+}
+
+// A write-back killed while the zip library wrote the new archive beside the old one leaves
+// "dam.qnz.XXXXXX". The next program that opens the archive, holding its mutex so that no write-back can
+// be running, removes it; a finished archive of such a name is somebody's copy and stays.
+TEST_F(ArchiveDirectoryTest, OpeningRemovesWhatAKilledWriteBackLeftBesideTheArchive) {
+    WriteZip(archive, {{"dam.qnd", RandomText(30000, 1)}, {"dam.qn2", "page v1"}});
+    const std::string bytes = ReadFileText(archive);
+    WriteZip(scratch / "dam.qnz.Keep01", {{"dam.qnd", "a copy somebody made"}});
+    WriteFileText(scratch / "dam.qnz.notes.txt", "notes");
+    pid_t child = fork();
+    if (child == 0) {
+        CArchiveDirectory dir;
+        if (!dir.Open(archive)) _exit(2);
+        WriteFileText(dir.GetTempDirectory() + "/dam.qnd", RandomText(90000, 2));
+        // The new archive (90 kB) outgrows the limit: the kernel kills the process mid-write.
+        KillWhenAFileOutgrows(60000);
+        dir.UpdateArchive("dam.qnd");
+        _exit(3);
+    }
+    EXPECT_EQ(ExitStatus(child), -1) << "killed while writing";
+    auto partials = [&] {
+        std::set<std::string> found;
+        for (const std::string& name : ListTree(scratch.Path()))
+            if (name.rfind("dam.qnz.", 0) == 0 && name.size() == std::string("dam.qnz.XXXXXX").size())
+                found.insert(name);
+        return found;
+    };
+    ASSERT_EQ(partials().size(), 2u) << "the half-written archive beside the copy";
+
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(archive)) << dir.GetErrorText();
+    EXPECT_EQ(partials(), std::set<std::string>{"dam.qnz.Keep01"});
+    EXPECT_TRUE(Exists(scratch / "dam.qnz.notes.txt"));
+    EXPECT_EQ(ReadFileText(archive), bytes);
+    EXPECT_EQ(Member(dir, "dam.qnd"), RandomText(30000, 1));
+}
+
+// Folders kept with members an archive could not take pile up unless somebody removes them: opening
+// any archive removes those kept more than a week ago by a program that has ended since.
+TEST_F(ArchiveDirectoryTest, UnsavedFoldersNobodyCameBackForGoAfterAWeek) {
+    pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ExitStatus(ended);
+    const std::string root = scratch.TempRoot();
+    ASSERT_FALSE(pellora::PrivateTempFolder().empty());
+    struct Case {
+        std::string name;
+        int daysOld;
+        bool removed;
+    };
+    const std::string stem = root + "/_other_project.qnz.unsaved-20240101-120000";
+    const Case cases[] = {
+        {stem + "-p" + std::to_string(ended), 8, true},
+        {stem + "-p" + std::to_string(ended) + "-2", 30, true},
+        {stem + "-p" + std::to_string(getpid()), 8, false},  // its program still runs
+        {stem + "-p" + std::to_string(ended) + "-3", 2, false},
+        {stem, 8, true},  // kept before names said by whom
+        {stem + "-2", 1, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directory(c.name);
+        WriteFileText(c.name + "/other.qnd", "unsaved");
+        timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = time(nullptr) - c.daysOld * 24 * 3600;
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        ASSERT_EQ(utimensat(AT_FDCWD, c.name.c_str(), times, 0), 0);
+    }
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(archive)) << dir.GetErrorText();
+    for (const Case& c : cases) EXPECT_EQ(Exists(c.name), !c.removed) << c.name;
+}
+
 // A whole rebuild renames the archive to "<archive>_bak" before it writes the new one. A program killed
 // in between leaves only the backup; the next opener puts it back.
 TEST_F(ArchiveDirectoryTest, ArchiveLeftOnlyAsItsBackupIsBroughtBack) {
@@ -478,11 +640,7 @@ TEST_F(ArchiveDirectoryTest, RebuildKilledAfterTheRenameLosesNothing) {
                 CArchiveDirectory dir;
                 if (!dir.Open(archive)) _exit(2);
                 // The new archive (90 kB) outgrows the limit: the kernel kills the process mid-write.
-                rlimit noCore{0, 0};
-                setrlimit(RLIMIT_CORE, &noCore);
-                signal(SIGXFSZ, SIG_DFL);
-                rlimit limit{40000, 40000};
-                setrlimit(RLIMIT_FSIZE, &limit);
+                KillWhenAFileOutgrows(40000);
                 dir.UpdateArchive("*.*");
                 _exit(3);
             }

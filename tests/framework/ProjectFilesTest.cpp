@@ -156,7 +156,7 @@ TEST_F(ProjectFilesTest, ArchiveAndPlainDataFileClash) {
     WriteFileText(scratch / "dam.qnd", "beside");
     EXPECT_EQ(OpenProjectFile(scratch / "dam.qnd", nullptr, OF_READ), kInvalidFileHandle);
     ASSERT_EQ(sink->Count(), 1u);
-    std::string key = ToLowerAscii(scratch / "dam.qnz");
+    std::string key = scratch / "dam.qnz";
     EXPECT_EQ(sink->Texts()[0],
               "Error: The project (ZIP) file " + key + "\n and data file " + (scratch / "dam.qnd") +
                   " exist in the same folder.\n Rename one of the files to avoid a name clash.");
@@ -170,10 +170,10 @@ TEST_F(ProjectFilesTest, BrokenArchiveIsNeverBypassed) {
     EXPECT_EQ(OpenProjectFile(scratch / "dam.qnd", nullptr, OF_CREATE | OF_WRITE), kInvalidFileHandle);
     EXPECT_FALSE(Exists(scratch / "dam.qnd")) << "no plain file appears beside the archive";
     ASSERT_EQ(sink->Count(), 1u);
-    EXPECT_EQ(sink->Texts()[0].rfind("Cannot open the project archive " + ToLowerAscii(archive) +
-                                         ".\nError extracting files from archive: ",
-                                     0),
-              0u)
+    EXPECT_EQ(
+        sink->Texts()[0].rfind(
+            "Cannot open the project archive " + archive + ".\nError extracting files from archive: ", 0),
+        0u)
         << sink->Texts()[0];
     EXPECT_FALSE(UpdateProjectArchive(scratch / "dam.qnd", false));
     EXPECT_EQ(FindOrOpenArchive(scratch / "dam.qnd"), nullptr);
@@ -231,7 +231,8 @@ TEST_F(ProjectFilesTest, CloseAllArchivesLetsEveryArchiveGo) {
     WriteZip(scratch / "b.qnz", {{"b.qnd", "b"}});
     EXPECT_EQ(Read(scratch / "a.qnd"), "a");
     EXPECT_EQ(Read(scratch / "b.qh01"), "<cannot open>");
-    EXPECT_EQ(ListTree(scratch.TempRoot()).size(), 10u);  // per archive: folder, member, lock, users, marker
+    // Per archive: folder, member, lock, users, marker, and the stamp of the archive as extracted.
+    EXPECT_EQ(ListTree(scratch.TempRoot()).size(), 12u);
     EXPECT_TRUE(CloseAllArchives());
     EXPECT_TRUE(ListTree(scratch.TempRoot()).empty());
     EXPECT_EQ(Read(scratch / "b.qnd"), "b") << "opened again on demand";

@@ -55,3 +55,28 @@ TEST(FileLookup, FindsFilesAndPathsIgnoringCase) {
     EXPECT_FALSE(ResolvePathIgnoringCase(dir.string() + "/nope/model.qnd"));
     fs::remove_all(dir);
 }
+
+// '\' separates folders in stored paths, but on this file system it may also be part of a name: a folder
+// that holds a name beginning with the text up to a backslash keeps it, for that file and the files
+// named after it.
+TEST(FileLookup, BackslashStaysInANameThatHoldsOne) {
+    fs::path dir = fs::temp_directory_path() / ("pellora_backslash_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Sub");
+    std::ofstream(dir / "dam\\copy.qnd") << "x";
+    const std::string d = dir.string();
+    struct Case {
+        std::string path, expected;
+    };
+    const Case cases[] = {
+        {d + "\\dam\\copy.qnd", d + "/dam\\copy.qnd"},
+        {d + "/dam\\copy.qh00", d + "/dam\\copy.qh00"},  // not there yet, named after it
+        {d + "/DAM\\COPY.QND", d + "/DAM\\COPY.QND"},    // case ignored
+        {d + "/Sub\\dam\\copy.qnd", d + "/Sub/dam/copy.qnd"},
+        {d + "/other\\copy.qnd", d + "/other/copy.qnd"},
+        {"..\\runs\\ic.qnd", "../runs/ic.qnd"},
+        {"\\server\\share", "/server/share"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NormalizeSeparators(c.path), c.expected) << c.path;
+    EXPECT_TRUE(ResolvePathIgnoringCase(d + "/dam\\Copy.qnd"));
+    fs::remove_all(dir);
+}

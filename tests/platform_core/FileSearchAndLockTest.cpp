@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <chrono>
@@ -94,6 +100,42 @@ TEST(NamedLockTest, MutexExcludesOtherHoldersAndSurvivesRemoval) {
     second.Unlock();
     late.join();
     third.Unlock();
+}
+
+// A lock taken without waiting: refused while another process holds it, had once that process has died,
+// and never waiting on a FIFO put in the lock file's place.
+TEST(NamedLockTest, TryLockIsRefusedWhileHeldAndNeverWaits) {
+    Scratch scratch;
+    std::string lockPath = scratch.path + "/model.lkv";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        FileMutex held(lockPath);
+        if (!held.TryLock()) _exit(2);
+        char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(3);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    FileMutex mine(lockPath);
+    EXPECT_FALSE(mine.TryLock());
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(fs::exists(lockPath)) << "the dead holder's file is still there";
+    EXPECT_TRUE(mine.TryLock()) << "but it no longer blocks";
+    mine.RemoveAndUnlock();
+    close(ready[0]);
+    close(ready[1]);
+
+    ASSERT_EQ(mkfifo(lockPath.c_str(), 0600), 0);
+    FileMutex fifo(lockPath);
+    EXPECT_FALSE(fifo.TryLock());
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(fifo.Lock());
 }
 
 TEST(NamedLockTest, UserMarkersCountLiveHoldersOnly) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/NamedLock.h"
 #include "solver/ResultFiles.h"
 #include "solver/RunBridge.h"
+#include "solver/RunState.h"
 #include "solver/RunTestSupport.h"
 #include "solver/StepFiles.h"
 
@@ -59,15 +61,18 @@ protected:
     std::shared_ptr<pellora::UiBridge> previous;
 };
 
-TEST_F(StepFilesTest, LockFileTakesTheDataFileNameWithItsOwnExtension) {
+TEST_F(StepFilesTest, LockFileTakesTheDataFileNameWithItsOwnExtensionAndIsLockedWhileHeld) {
     EXPECT_EQ(LockFilePath("/a/b.c/dam.qnd"), "/a/b.c/dam.lkv");
     EXPECT_EQ(LockFilePath("/a/b.c/dam"), "/a/b.c/dam.lkv");
-    const std::string lock = LockFilePath(Store().currentDataFile);
-    ASSERT_EQ(CreateLockFile(lock), 1);
+    ASSERT_EQ(AcquireRunLock(Store().currentDataFile), 1);
+    EXPECT_EQ(SolverRun().lockFilePath, folder.File("model.lkv"));
     EXPECT_TRUE(Exists("model.lkv"));
     EXPECT_EQ(folder.Read("model.lkv"), "");
-    DeleteLockFile(lock);
+    pellora::FileMutex other(folder.File("model.lkv"));
+    EXPECT_FALSE(other.TryLock()) << "held with a real lock";
+    ReleaseRunLock();
     EXPECT_FALSE(Exists("model.lkv"));
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(StepFilesTest, SteadyRunRemovesLaterStepsAndTheInitialStepButKeepsStepZero) {

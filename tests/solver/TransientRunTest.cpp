@@ -16,34 +16,6 @@ using namespace pellora::test;
 
 namespace {
 
-constexpr double kKs = 1e-5;
-
-// A horizontal strip 1 m long and 0.1 m high at zero pressure, saturated and compressible, with a
-// pressure head of 1 m held at its left end from t = 0: the pressure diffuses along it.
-DataFileModel Strip(int columns) {
-    DataFileModel m;
-    m.title = "Transient strip";
-    m.analysisType = 2;
-    m.maxIterations = 20;
-    m.tolerance = 1e-9;
-    m.materials.push_back({1, 1, 1, 1});
-    m.conductivity.push_back({"K", {{-100.0, kKs}, {0.0, kKs}, {100.0, kKs}}, kKs, 0.0});
-    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
-    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
-    pellora::test::AddStrip(m, columns, 1.0, 0.1, [columns](DataFileNode& node, int i) {
-        if (i == 0) {
-            node.hydraulicType = 1;
-            node.hydraulicValue = node.y + 1.0;
-        }
-        if (i == 0 || i == columns) {
-            node.thermalType = 1;
-            node.thermalValue = 10.0;
-        }
-    });
-    return m;
-}
-
 std::string StepLine(const std::string& text) {
     std::istringstream in(text);
     std::string line;
@@ -65,7 +37,7 @@ protected:
 };
 
 TEST_F(TransientRunTest, SavedStepsWriteTheirSixFilesAndTheInitialStepItsHeads) {
-    DataFileModel m = Strip(4);
+    DataFileModel m = SaturatedStrip(4);
     m.steps = {{100.0, 100.0, 1}, {100.0, 200.0, 0}, {300.0, 500.0, 1}};
     ASSERT_TRUE(Run(m, "strip")) << log;
     EXPECT_TRUE(Has("strip.qhin"));
@@ -84,7 +56,7 @@ TEST_F(TransientRunTest, SavedStepsWriteTheirSixFilesAndTheInitialStepItsHeads) 
 
 // Over every step the water that entered through the held end is the water stored.
 TEST_F(TransientRunTest, WaterBalanceCloses) {
-    DataFileModel m = Strip(8);
+    DataFileModel m = SaturatedStrip(8);
     m.steps = {{500.0, 500.0, 1}, {1000.0, 1500.0, 1}, {2000.0, 3500.0, 1}};
     ASSERT_TRUE(Run(m, "balance")) << log;
     for (const char* file : {"balance.QEF01", "balance.QEF02", "balance.QEF03"}) {
@@ -100,7 +72,7 @@ TEST_F(TransientRunTest, WaterBalanceCloses) {
 
 // A maximum change of 100 % is no adaptive stepping at all.
 TEST_F(TransientRunTest, AdaptiveStepsOfAHundredPercentAreFixedSteps) {
-    DataFileModel fixed = Strip(4);
+    DataFileModel fixed = SaturatedStrip(4);
     fixed.steps = {{200.0, 200.0, 1}, {200.0, 400.0, 1}};
     DataFileModel full = fixed;
     full.adaptive = 1;
@@ -113,7 +85,7 @@ TEST_F(TransientRunTest, AdaptiveStepsOfAHundredPercentAreFixedSteps) {
 // Adaptive sub-steps end every table step exactly at its elapsed time, and the saved row shows the
 // scheduled increment.
 TEST_F(TransientRunTest, AdaptiveSubStepsEndAtTheTableTimes) {
-    DataFileModel m = Strip(4);
+    DataFileModel m = SaturatedStrip(4);
     m.adaptive = 1;
     m.maxChangePercent = 10.0;
     m.adaptiveMethod = 1;
@@ -158,7 +130,7 @@ std::vector<int> LoggedIterations(const std::string& text) {
 // of 3 to 4 and halves each sub-step down to the minimum increment, then goes on unconverged to the
 // end of the step; fixed stepping keeps 3.
 TEST_F(TransientRunTest, UnconvergedSubStepsHalveDownToTheMinimumAndUseAtLeastFourIterations) {
-    DataFileModel m = Strip(4);
+    DataFileModel m = SaturatedStrip(4);
     m.tolerance = 0.0;
     m.maxIterations = 3;
     m.adaptive = 1;
@@ -197,7 +169,7 @@ TEST_F(TransientRunTest, UnconvergedSubStepsHalveDownToTheMinimumAndUseAtLeastFo
 // being solved, from the first iteration of the first step on: the boundary set-up sees the step's
 // counters before it evaluates the function.
 TEST_F(TransientRunTest, HeadFromABoundaryFunctionFollowsTheStepsElapsedTime) {
-    DataFileModel m = Strip(4);
+    DataFileModel m = SaturatedStrip(4);
     m.boundaryFunctions.push_back({"Rising head", {{0.0, 1.1}, {100.0, 1.2}, {200.0, 1.4}, {300.0, 1.7}}});
     for (int n : {1, 2}) m.Node(n).hydraulicFunction = 1;  // the held left end
     m.steps = {{100.0, 100.0, 1}, {100.0, 200.0, 1}, {100.0, 300.0, 1}};

@@ -39,6 +39,7 @@
 #include "solver/ui/RunDialog.h"
 #include "solver/ui/SolverLink.h"
 #include "solver/ui/SolverWindow.h"
+#include "support/DataFileColumns.h"
 #include "support/LinkTestFolder.h"
 
 using namespace std::chrono_literals;
@@ -54,30 +55,7 @@ std::string Fixture(const std::string& name) {
 // A saturated strip 1 m long under a head held at its left end, in three saved steps with adaptive
 // stepping: a transient run that writes the files a restart needs.
 std::string AdaptiveStrip() {
-    DataFileModel m;
-    m.title = "Transient strip";
-    m.analysisType = 2;
-    m.maxIterations = 20;
-    m.tolerance = 1e-9;
-    m.materials.push_back({1, 1, 1, 1});
-    m.conductivity.push_back({"K", {{-100.0, 1e-5}, {0.0, 1e-5}, {100.0, 1e-5}}, 1e-5, 0.0});
-    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
-    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
-    for (int i = 0; i <= 4; ++i) {
-        const int bottom = m.AddNode(0.25 * i, 0.0), top = m.AddNode(0.25 * i, 0.1);
-        for (int n : {bottom, top}) {
-            if (i == 0) {
-                m.Node(n).hydraulicType = 1;
-                m.Node(n).hydraulicValue = m.Node(n).y + 1.0;
-            }
-            if (i == 0 || i == 4) {
-                m.Node(n).thermalType = 1;
-                m.Node(n).thermalValue = 10.0;
-            }
-        }
-        if (i > 0) m.AddElement({top, top - 2, bottom - 2, bottom});
-    }
+    DataFileModel m = SaturatedStrip(4);
     m.steps = {{250.0, 250.0, 1}, {250.0, 500.0, 1}, {250.0, 750.0, 1}};
     m.adaptive = 1;
     m.maxChangePercent = 10.0;

@@ -1,0 +1,103 @@
+#include "solver/RunValueCheck.h"
+
+#include <vector>
+
+#include "framework/MessageBox.h"
+#include "numerics/properties/SoilModel.h"
+#include "solver/SolverMessages.h"
+#include "solver/SolverModelStore.h"
+
+namespace {
+
+const SolverFunction* FunctionOf(const RecordTable<SolverFunction>& table, int number) {
+    if (number < 1 || static_cast<std::size_t>(number) > table.Count()) return nullptr;
+    return &table[static_cast<std::size_t>(number - 1)];
+}
+
+// The materials that active elements use (by number; index 0 unused).
+std::vector<bool> MaterialsInUse(const SolverModelStore& store) {
+    std::vector<bool> inUse(store.materials.Count() + 1, false);
+    for (const SolverElement& e : store.elements)
+        if (e.material >= 1 && static_cast<std::size_t>(e.material) <= store.materials.Count())
+            inUse[static_cast<std::size_t>(e.material)] = true;
+    return inUse;
+}
+
+// The soil values of one material in use. A function the material names but the file lacks is left to
+// the function checks that follow.
+bool CheckMaterial(const SolverModelStore& store, int number, const SolverMaterial& material) {
+    const pellora::OwnerId owner = SolverMessageOwner();
+    if (!(material.conductivityRatio > 0.0)) {
+        ShowFormattedMessage(owner, kConductivityRatioMessage, number, material.conductivityRatio);
+        return false;
+    }
+    if (const SolverFunction* k = FunctionOf(store.kFunctions, material.conductivityFunction)) {
+        for (int i = 0; i < k->pointCount && k->points; ++i) {
+            if (!(k->points[i].y > 0.0)) {
+                ShowFormattedMessage(owner, kConductivityValueMessage, number, k->points[i].y,
+                                     material.conductivityFunction);
+                return false;
+            }
+        }
+    }
+    if (const SolverFunction* s = FunctionOf(store.sFunctions, material.waterContentFunction)) {
+        auto outside = [](double theta) { return !(theta >= 0.0 && theta <= 1.0); };
+        // The saturated water content is the curve's own for the closed form; the points are the curve.
+        if (outside(s->saturatedValue)) {
+            ShowFormattedMessage(owner, kWaterContentValueMessage, number, s->saturatedValue,
+                                 material.waterContentFunction);
+            return false;
+        }
+        for (int i = 0; i < s->pointCount && s->points; ++i) {
+            if (outside(s->points[i].y)) {
+                ShowFormattedMessage(owner, kWaterContentValueMessage, number, s->points[i].y,
+                                     material.waterContentFunction);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A transient run's steps: each increment above 0, and with adaptive stepping a minimum above 0, without
+// which the elapsed time never moves.
+bool CheckTimeSteps(const SolverModelStore& store) {
+    if (store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState)) return true;
+    const pellora::OwnerId owner = SolverMessageOwner();
+    const bool adaptive = store.time.maximumChange != 1.0;
+    if (adaptive && !(store.time.minimumIncrement > 0.0)) {
+        ShowFormattedMessage(owner, kMinimumIncrementMessage, store.time.minimumIncrement);
+        return false;
+    }
+    for (std::size_t i = 0; i < store.timeSteps.Count(); ++i) {
+        if (!(store.timeSteps[i].increment > 0.0)) {
+            ShowFormattedMessage(owner, kTimeIncrementMessage, static_cast<int>(i + 1),
+                                 store.timeSteps[i].increment);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int CheckRunValues() {
+    const SolverModelStore& store = SolverStore();
+    const pellora::OwnerId owner = SolverMessageOwner();
+    if (!(store.analysis.unitWeightOfWater > 0.0)) {
+        ShowFormattedMessage(owner, kUnitWeightOfWaterMessage, store.analysis.unitWeightOfWater);
+        return 0;
+    }
+    if (store.convergence.maximumIterations < 1) {
+        ShowFormattedMessage(owner, kMaximumIterationsMessage, store.convergence.maximumIterations);
+        return 0;
+    }
+    const std::vector<bool> inUse = MaterialsInUse(store);
+    for (std::size_t m = 1; m < inUse.size(); ++m) {
+        const SolverMaterial& material = store.materials[m - 1];
+        // A null material (no conductivity function) makes its elements inactive.
+        if (!inUse[m] || material.conductivityFunction == 0) continue;
+        if (!CheckMaterial(store, static_cast<int>(m), material)) return 0;
+    }
+    return CheckTimeSteps(store) ? 1 : 0;
+}
