@@ -27,9 +27,14 @@ std::string Formatted(const char* format, double value) {
     return text;
 }
 
+// Below this fraction of the increment a label value is zero: the single-precision increment leaves a
+// remainder of that order where the levels pass zero (-0.2 + 0.2f is 2.98e-09).
+constexpr double kZeroLabelFraction = 1e-4;
+
 // The next label value: the previous plus the increment, kept to the digits a label shows.
 double NextLabelValue(double value, double increment) {
-    return std::strtod(Formatted("%1.5g", value + increment).c_str(), nullptr);
+    const double next = std::strtod(Formatted("%1.5g", value + increment).c_str(), nullptr);
+    return std::fabs(next) < std::fabs(increment) * kZeroLabelFraction ? 0.0 : next;
 }
 
 double FirstLabelValue(const ContourSettings& c) {

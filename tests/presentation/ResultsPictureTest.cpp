@@ -247,3 +247,32 @@ TEST_F(ResultsPicture, AnImageShowsTheIntervalColoursTheContourPenAndTheMesh) {
 }
 
 }  // namespace
+
+namespace {
+
+class LabelValues : public ContourModelTest {};
+
+TEST_F(LabelValues, StepByTheIncrementWithFiveDigitsAndPassZeroExactly) {
+    ResultsModel& m = TheResultsModel();
+    struct Case {
+        std::int32_t parameter;
+        float start, increment;
+        int index;
+        double value;
+    } cases[] = {
+        {kTotalHead, 0.1f, 0.2f, 2, 0.5},     // each value written with five digits and read back
+        {kTotalHead, -1.0f, 0.2f, 5, 0.0},    // not 2.98e-09 from the single-precision 0.2
+        {kTotalHead, -1.0f, 0.2f, 6, 0.2},
+        {static_cast<std::int32_t>(ResultParameterCode::XYVelocity), -3.0f, 1.0f, 0, 0.001},  // 10^-3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " + " << c.index << " x " << c.increment);
+        m.contour.parameter = c.parameter;
+        m.contour.startValue = c.start;
+        m.contour.increment = c.increment;
+        EXPECT_DOUBLE_EQ(ContourLabelValue(c.index), c.value);
+    }
+    EXPECT_EQ(ContourLevelLabelText(ContourLabelValue(0)), "  0.001  ");
+}
+
+}  // namespace
