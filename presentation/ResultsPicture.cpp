@@ -1,6 +1,7 @@
 #include "presentation/ResultsPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -36,6 +37,7 @@ constexpr double kPointsPerInch = 72.0;
 constexpr std::int32_t kPressureCode = static_cast<std::int32_t>(ResultParameterCode::Pressure);
 constexpr std::int32_t kTemperatureCode = static_cast<std::int32_t>(ResultParameterCode::Temperature);
 constexpr float kFreezingFahrenheit = 32.0f;
+constexpr std::int32_t kGroundSurfaceCoverCode = 99;
 const pellora::ColourRef kHatchSilver = pellora::PaletteRgb(192, 192, 192);
 
 // The page font at a size in points, at the current zoom.
@@ -96,6 +98,57 @@ bool SegmentMeetsClip(PagePoint a, PagePoint b, const PageRect& clip) {
                      clip);
 }
 
+// The quadrilaterals (or triangle) of the integration regions of an element with `points` points, as
+// indexes of its outline points (-1 ends a region of three); none for other counts.
+std::vector<std::array<int, 4>> RegionCorners(int points) {
+    switch (points) {
+    case 3:
+        return {{0, 4, 3, 6}, {1, 5, 3, 4}, {2, 6, 3, 5}};
+    case 4:
+    case 9: {
+        const int side = points == 4 ? 3 : 4;
+        std::vector<std::array<int, 4>> regions;
+        for (int r = 0; r + 1 < side; ++r)
+            for (int c = 0; c + 1 < side; ++c)
+                regions.push_back({r * side + c, r * side + c + 1, (r + 1) * side + c + 1, (r + 1) * side + c});
+        return regions;
+    }
+    default:
+        return {};
+    }
+}
+
+// The integration regions of an element for the element information tool: each filled with its
+// material's colour when material colours are shown, then hatched when the tool marked it.
+void DrawIntegrationRegions(Drawing& d, std::size_t e, const pellora::Brush& material, bool fills) {
+    const ContourElement& element = d.m.elements[e];
+    std::vector<std::vector<PagePoint>> regions;
+    if (element.pointCount == 1) {
+        std::vector<PagePoint> triangle;
+        for (int c = 0; c < 3; ++c)
+            if (d.HasNode(element.nodes[c])) triangle.push_back(d.NodePoint(element.nodes[c]));
+        if (triangle.size() == 3) regions.push_back(triangle);
+    } else if (e < d.m.outlines.Count()) {
+        const GaussRegionOutline& o = d.m.outlines[e];
+        for (const auto& corners : RegionCorners(element.pointCount)) {
+            std::vector<PagePoint> region;
+            for (int k : corners) region.push_back(WorldToPage(o.x[k], o.y[k], d.screen));
+            regions.push_back(region);
+        }
+    }
+    d.dc.SelectPen(kNullPen);
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        if (fills) {
+            d.dc.SelectBrush(material);
+            d.dc.Polygon(regions[r]);
+        }
+        if (e < d.m.regionMarks.Count() && r < 9 && d.m.regionMarks[e].marks[r] != 0) {
+            d.dc.SelectBrush(Brush{BrushStyle::Hatched, DrawingColourTable[kColourBlack], HatchStyle::BackwardDiagonal});
+            d.dc.Polygon(regions[r]);
+        }
+    }
+}
+
 // Every node's page position (on whole device pixels) and whether it is near the area drawn.
 void PlaceNodes(Drawing& d) {
     int numberWidth = 0, numberHeight = 0;
@@ -117,7 +170,8 @@ void PlaceNodes(Drawing& d) {
 void DrawElements(Drawing& d) {
     const bool fills = d.On(kShowMaterialColours);
     const bool outlines = d.On(kShowElements), infinite = d.On(kShowInfiniteSymbols), cover = d.On(kShowCoverDetail);
-    if (!outlines && !fills && !infinite && !cover) return;
+    const bool elementInfo = ThePictureTools().elementInfo;
+    if (!outlines && !fills && !infinite && !cover && !elementInfo) return;
     d.dc.SetBackgroundMode(BackgroundMode::Transparent);
     d.dc.SetTextAlign(pellora::kTextAlignCentre | pellora::kTextAlignBottom);
     d.dc.SetTextColour(d.Colour(kColourBlue));
@@ -141,17 +195,19 @@ void DrawElements(Drawing& d) {
             high = c == 0 ? n.pageY : std::max(high, n.pageY);
         }
         if (!visible && !BoxesMeet(left, low, right, high, d.clip)) continue;
+        const bool inactive = IsElementInactive(static_cast<long>(e)) != 0;
+        pellora::ColourRef colour = DrawingColourTable[kColourLightGrey];
+        if (!inactive && element.material > 0 && element.material <= d.m.materials.Count())
+            colour = d.m.materials[element.material - 1u].colour;
+        if (elementInfo) DrawIntegrationRegions(d, e, SolidBrush(colour), fills);
+        if (!outlines && !fills && !infinite && !cover) continue;
         polygon.clear();
         for (int c = 0; c < corners; ++c) {
             polygon.push_back(d.NodePoint(element.nodes[c]));
             const std::int32_t mid = element.nodes[4 + c];
             if (d.HasNode(mid)) polygon.push_back(d.NodePoint(mid));
         }
-        const bool inactive = IsElementInactive(static_cast<long>(e)) != 0;
-        if (fills) {
-            pellora::ColourRef colour = DrawingColourTable[kColourLightGrey];
-            if (!inactive && element.material > 0 && element.material <= d.m.materials.Count())
-                colour = d.m.materials[element.material - 1u].colour;
+        if (fills && !elementInfo) {
             d.dc.SelectPen(kNullPen);
             d.dc.SelectBrush(SolidBrush(colour));
             d.dc.Polygon(polygon);
@@ -247,7 +303,8 @@ void DrawNodes(Drawing& d) {
     for (const ContourNode& node : d.m.nodes) {
         if (node.number == 0 || node.onPage == 0) continue;
         const PagePoint p{node.pageX, node.pageY};
-        const bool passes = d.On(kShowNodes) && (node.coverCode >= 0 || d.On(kShowCoverDetail));
+        const bool passes =
+            NodePassesFilter(node.coverCode, ThePictureTools().graphNodeFilter, d.On(kShowNodes), d.On(kShowCoverDetail));
         if (passes && d.On(kShowBoundaryConditions) && NodeHasBoundaryCondition(node)) {
             const NodeSymbols symbols = ChooseNodeSymbols(node, d.monochrome);
             for (int k = 0; k < symbols.count; ++k) DrawNodeSymbol(d, symbols.layers[k], p);
@@ -259,6 +316,13 @@ void DrawNodes(Drawing& d) {
         if (d.On(kShowNodeNumbers)) {
             d.dc.SetBackgroundMode(BackgroundMode::Transparent);
             d.dc.TextOut(p.x + h, p.y + h, Decimal(node.number));
+        }
+        if (ThePictureTools().nodeSelection && node.graphSelected != 0) {
+            const int s = d.sizes.symbol + 2;
+            const pellora::RasterOp before = d.dc.SetRasterOp(pellora::RasterOp::Invert);
+            d.dc.SelectBrush(kHollowBrush);
+            d.dc.Rectangle(PageRect{p.x - s, p.y + s, p.x + s, p.y - s});
+            d.dc.SetRasterOp(before);
         }
     }
     d.dc.SelectPen(DrawingPens[kPenBlack]);
@@ -357,6 +421,19 @@ void DrawPoleMark(Drawing& d) {
 }
 
 }  // namespace
+
+PictureToolState& ThePictureTools() {
+    static PictureToolState tools;
+    return tools;
+}
+
+bool NodePassesFilter(std::int32_t coverCode, std::int32_t filter, bool showNodes, bool showCoverDetail) {
+    if (filter == 0) return showNodes && (coverCode >= 0 || showCoverDetail);
+    if ((filter & kGraphNoNodes) != 0) return false;
+    return ((filter & kGraphMeshNodes) != 0 && coverCode == 0) || ((filter & kGraphCoverNodes) != 0 && coverCode > 0) ||
+           ((filter & kGraphCoverDetailNodes) != 0 && coverCode < 0) ||
+           ((filter & kGraphSurfaceNodes) != 0 && coverCode == kGroundSurfaceCoverCode);
+}
 
 void DrawResults(pellora::DeviceContext& dc, const pellora::PageRect& clip, int screen) {
     ResultsModel& m = TheResultsModel();

@@ -15,6 +15,27 @@
 
 #include "platform/core/DeviceContext.h"
 
+// What the tool in use changes in the picture; the view sets it when a tool starts or ends.
+struct PictureToolState {
+    bool elementInfo = false;          // the element information tool: integration-point regions and marks
+    bool nodeSelection = false;        // the graph and node information tools: a frame round each selected node
+    std::int32_t graphNodeFilter = 0;  // the node kinds the graph tool offers (bits below); 0: the view switches
+};
+PictureToolState& ThePictureTools();
+
+// Bits of graphNodeFilter: the nodes of each cover code that pass.
+enum GraphNodeFilterBit : std::int32_t {
+    kGraphMeshNodes = 1,          // code 0
+    kGraphCoverNodes = 2,         // code above 0
+    kGraphCoverDetailNodes = 4,   // code below 0
+    kGraphSurfaceNodes = 8,       // code 99
+    kGraphNoNodes = 256,
+};
+
+// Whether a node of `coverCode` gets its mark (or its boundary-condition symbols) under the view
+// switches or the graph tool's filter.
+bool NodePassesFilter(std::int32_t coverCode, std::int32_t filter, bool showNodes, bool showCoverDetail);
+
 // Draws the picture into `dc`. `clip` is the part of the page to redraw (page units, or view units
 // when `screen` is 1, so that the scroll origin applies). Nothing is drawn before the results model
 // is allocated; nothing is reported.

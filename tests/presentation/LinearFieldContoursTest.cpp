@@ -19,16 +19,7 @@ constexpr std::int32_t kTotalHead = static_cast<std::int32_t>(ResultParameterCod
 constexpr std::int32_t kYVelocity = static_cast<std::int32_t>(ResultParameterCode::YVelocity);
 constexpr double kHeight = 2.0;  // of the mesh, which every level crosses from bottom to top
 
-class LinearFieldContours : public ResultsTest {
-protected:
-    void SetUp() override {
-        ResultsTest::SetUp();
-        const std::string path = LinearFieldProblem(folder, false);
-        ASSERT_FALSE(path.empty());
-        ASSERT_EQ(OpenProblem(path), 1) << ::testing::PrintToString(Shown());
-        Sink().Clear();
-    }
-};
+class LinearFieldContours : public SolvedLinearFieldTest {};
 
 TEST_F(LinearFieldContours, EveryPieceOfALevelLiesOnItsExactLineAndSpansTheMesh) {
     ASSERT_EQ(ContourQuantity(kTotalHead, true), 1);

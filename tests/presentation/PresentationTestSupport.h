@@ -62,6 +62,18 @@ protected:
     }
 };
 
+// The steady linear field solved by Pellora2 and opened, with its messages cleared.
+class SolvedLinearFieldTest : public ResultsTest {
+protected:
+    void SetUp() override {
+        ResultsTest::SetUp();
+        const std::string path = LinearFieldProblem(folder, false);
+        ASSERT_FALSE(path.empty());
+        ASSERT_EQ(OpenProblem(path), 1) << ::testing::PrintToString(Shown());
+        Sink().Clear();
+    }
+};
+
 inline double PolygonArea(const ShadingPolygon& p) {
     double twice = 0.0;
     for (int k = 0; k < p.count; ++k) {

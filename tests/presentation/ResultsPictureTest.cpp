@@ -62,13 +62,11 @@ TEST(LabelTexts, CarryFiveDigitsAndStepNumbersFromZero) {
     EXPECT_EQ(StepLabelText(12), "  12  ");
 }
 
-class ResultsPicture : public ResultsTest {
+class ResultsPicture : public SolvedLinearFieldTest {
 protected:
     void SetUp() override {
-        ResultsTest::SetUp();
-        const std::string path = LinearFieldProblem(folder, false);
-        ASSERT_FALSE(path.empty());
-        ASSERT_EQ(OpenProblem(path), 1);
+        SolvedLinearFieldTest::SetUp();
+        if (HasFatalFailure()) return;
         ResultsModel& m = TheResultsModel();
         m.contour.colourRampMethod = static_cast<std::int32_t>(ColourRampMethod::WideSpectrum);
         m.contour.startColour = pellora::PaletteRgb(255, 0, 0);
