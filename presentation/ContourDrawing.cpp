@@ -153,6 +153,23 @@ bool ContourLabelCorners(DeviceContext& measuring, const ContourLineList& list, 
     return true;
 }
 
+pellora::PageRect ContourLabelRect(DeviceContext& view, const ContourLineList& list, int level, int segment,
+                                   double value) {
+    ContourLabelBox box;
+    if (!ContourLabelCorners(view, list, level, segment, value, 1, box)) return PageRect{0, 0, 0, 0};
+    const int widen = std::abs(ContourLabelFont(view).height) / 2;
+    int left = box.corners[0].x, right = left, low = box.corners[0].y, high = low;
+    for (const PagePoint& c : box.corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        low = std::min(low, c.y);
+        high = std::max(high, c.y);
+    }
+    const pellora::DevicePoint a = view.LogicalToDevice({left - widen, high + widen});
+    const pellora::DevicePoint b = view.LogicalToDevice({right + widen, low - widen});
+    return PageRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 void DrawContourShading(DeviceContext& dc, int scroll) {
     const ResultsModel& m = TheResultsModel();
     const int intervals = static_cast<int>(m.shading.size());

@@ -41,6 +41,11 @@ struct ContourLabelBox {
 bool ContourLabelCorners(DeviceContext& measuring, const ContourLineList& list, int level, int segment,
                          double value, int scroll, ContourLabelBox& box);
 
+// The device rectangle to repaint round that label: the corners' box widened by half the label font's
+// height, in the device units of `view` (a context of the view), top above bottom.
+pellora::PageRect ContourLabelRect(DeviceContext& view, const ContourLineList& list, int level, int segment,
+                                   double value);
+
 // Small page geometry: dx, dy to an angle in degrees (0 .. 360) and a radius, and back; a point turned
 // about a centre by `degrees`, cut to whole units.
 void PageToPolar(double dx, double dy, double& degrees, double& radius);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -438,8 +439,11 @@ bool NodePassesFilter(std::int32_t coverCode, std::int32_t filter, bool showNode
 void DrawResults(pellora::DeviceContext& dc, const pellora::PageRect& clip, int screen) {
     ResultsModel& m = TheResultsModel();
     if (!m.allocated) return;
+    // A metafile measures its texts in a context of the view and counts as a colour device.
     const bool metafile = DrawingToMetafile() != 0;
-    Drawing d{dc, dc, clip, screen, dc.IsMonochrome(), {}, m};
+    std::unique_ptr<pellora::DeviceContext> viewContext = metafile ? ViewMeasuringContext() : nullptr;
+    pellora::DeviceContext& measuring = viewContext ? *viewContext : dc;
+    Drawing d{dc, measuring, clip, screen, !metafile && dc.IsMonochrome(), {}, m};
     const PagePoint origin = dc.SetWindowOrigin(PagePoint{0, 0});
     d.sizes = ComputePictureSizes(ThePageSettings().mapping.zoom, dc.PixelsPerUnitY(), metafile);
     dc.SetWindowOrigin(origin);
