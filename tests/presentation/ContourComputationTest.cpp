@@ -87,11 +87,7 @@ class ContourElements : public ContourModelTest {};
 
 TEST_F(ContourElements, AQuadrilateralsCentreOnTheLevelCarriesItsPieces) {
     // Corner values 0, 0, 10, 10 (counter-clockwise from the upper right): the centre is 5.
-    AddNode(1, 1, 0);
-    AddNode(0, 1, 0);
-    AddNode(0, 0, 10);
-    AddNode(1, 0, 10);
-    AddElement({1, 2, 3, 4});
+    UnitSquare(0, 10);
     const auto triangles = ElementSubTriangles(0);
     ASSERT_EQ(triangles.size(), 4u);
     EXPECT_FLOAT_EQ(triangles[0].v[2], 5.0f);
@@ -135,14 +131,10 @@ TEST_F(ContourElements, MissingMidSidePointsTakeTheMeanOfTheirCorners) {
 }
 
 TEST_F(ContourElements, HiddenInactiveAndInfiniteElementsGiveNothing) {
-    AddNode(1, 1, 0);
-    AddNode(0, 1, 0);
-    AddNode(0, 0, 10);
-    AddNode(1, 0, 10);
     ResultsModel& m = TheResultsModel();
     AddMaterial().hidden = 1;
     AddMaterial().conductivityFunction = 0;
-    AddElement({1, 2, 3, 4}, 2);
+    UnitSquare(0, 10, 2);
     AddElement({1, 2, 3, 4}, 3);
     AddElement({1, 2, 3, 4}, 0);
     const int infinite = AddElement({1, 2, 3, 4}, 1);
@@ -160,12 +152,9 @@ TEST_F(ContourElements, HiddenInactiveAndInfiniteElementsGiveNothing) {
 }
 
 TEST_F(ContourElements, ValuesThatAreNoNumbersLeaveTheirTrianglesOut) {
-    AddNode(1, 1, 0);
-    AddNode(0, 1, 0);
-    AddNode(0, 0, std::nanf(""));
-    AddNode(1, 0, 10);
-    AddElement({1, 2, 3, 4});
+    UnitSquare(0, 10);
     ResultsModel& m = TheResultsModel();
+    m.nodes[2].contourValue = std::nanf("");
     m.contour = ContourSettings{6, 0, 10, 0, 2, 6, 1, 2, 0, 0};
     ASSERT_EQ(ComputeContours(), 1);
     for (const auto& level : m.contourLines)

@@ -108,11 +108,7 @@ class PictureScene : public ContourModelTest {
 protected:
     // One quadrilateral 1 x 1 of nodes 1 to 4 with `points` integration points.
     void OneElement(int points) {
-        AddNode(1, 1, 0);
-        AddNode(0, 1, 0);
-        AddNode(0, 0, 1);
-        AddNode(1, 0, 1);
-        AddElement({1, 2, 3, 4});
+        UnitSquare(0, 1);
         TheResultsModel().elements[0].pointCount = static_cast<std::uint8_t>(points);
         ASSERT_EQ(BuildGaussRegionOutlines(), 1);
     }
@@ -148,11 +144,7 @@ TEST_F(PictureScene, TheElementToolFillsNineRegionsOfANinePointElementAndNoneOfO
 }
 
 TEST_F(PictureScene, InfiniteElementsDrawTheirFarSides) {
-    AddNode(1, 1, 0);
-    AddNode(0, 1, 0);
-    AddNode(0, 0, 1);
-    AddNode(1, 0, 1);
-    AddElement({1, 2, 3, 4});
+    UnitSquare(0, 1);
     ResultsModel& m = TheResultsModel();
     ASSERT_GE(ContourAddElementEdges(0), 0);
     EdgeSwitches on;

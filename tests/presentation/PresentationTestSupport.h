@@ -52,6 +52,15 @@ protected:
         element.pointCount = 4;
         return static_cast<int>(e);
     }
+    // The square 0 <= x, y <= 1 as element 1 of nodes 1 to 4 (counter-clockwise from the upper right),
+    // its top corners holding `top` and its bottom corners `bottom`.
+    int UnitSquare(float top, float bottom, int material = 1) {
+        AddNode(1, 1, top);
+        AddNode(0, 1, top);
+        AddNode(0, 0, bottom);
+        AddNode(1, 0, bottom);
+        return AddElement({1, 2, 3, 4}, material);
+    }
     ContourMaterial& AddMaterial() {
         ResultsModel& m = TheResultsModel();
         const std::size_t k = m.materials.Count() + 1;
