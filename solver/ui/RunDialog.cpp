@@ -251,7 +251,7 @@ void UpdateRunButtons() {
     // mutex, which the calculation thread may hold while it waits for a box on this thread.
     const bool graphOpen = store.graphWindow != 0;
     dialog->button(kStartCommand).setEnabled(loaded && !computing && !coupled);
-    dialog->button(kStopCommand).setEnabled(loaded && computing && !coupled);
+    dialog->button(kStopCommand).setEnabled(loaded && computing);  // also ends a wait for a silent partner
     dialog->button(kHaltIterationCommand).setEnabled(loaded && computing && !coupled && SolverRun().halt == 0);
     const bool steady = store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
     dialog->button(kGraphCommand)
