@@ -375,7 +375,8 @@ CSolverMainWindow::CSolverMainWindow()
     AddCommands();
     if (QMenuBar* menu = InstallMenu("PELLORA2")) InstallMenuHelp(menu);
     SetCloseGuard([] {
-        if (!IsComputing()) return true;
+        // A coupled run may be waiting for its partner: closing stops it and ends that wait.
+        if (!IsComputing() || IsCoupledType(SolverStore().analysis.analysisType)) return true;
         QApplication::beep();
         return false;
     });
