@@ -2,6 +2,7 @@
 
 #include "numerics/properties/SoilModel.h"
 #include "platform/core/LinkTransport.h"
+#include "platform/qt/Dialog.h"
 #include "solver/AnalysisStart.h"
 #include "solver/InitialConditionNames.h"
 #include "solver/SolverModelStore.h"
@@ -65,13 +66,19 @@ long long HandleTransportLinkMessage(long long code, long long lParam) {
     }
 }
 
-int OpenTransportLink() {
+int OpenPartnerLink() {
+    pellora::Dialog* dialog = SolverApp().runDialog;
+    if (dialog) dialog->stopTimer(kStressKeepAliveTimer);
+    if (SolverStore().analysis.analysisType == static_cast<int>(AnalysisType::Consolidation) && dialog)
+        dialog->setTimer(kStressKeepAliveTimer, kStressKeepAliveMs,
+                         [](pellora::Dialog&, int) { NotifyStressPartner(kStressKeepAliveCode, 0); });
     if (!IsDensityDependent()) return 1;
     CloseTransportSharedMemory();
     return CreateTransportSharedMemory(MainWindowNumber()) && ReadTransportDataFile();
 }
 
 void ClosePartnerLinks() {
+    if (pellora::Dialog* dialog = SolverApp().runDialog) dialog->stopTimer(kStressKeepAliveTimer);
     CloseTransportSharedMemory();
     ReleaseStressCoupling();
     ClosePartnerBlocks();

@@ -21,9 +21,15 @@ unsigned TransportLinkMessageId();
 long long HandleTransportLinkMessage(long long code, long long lParam);
 
 // After command 120 has read a data file: a density-dependent one gets its shared blocks and events
-// named after the main window, and its partner data file is read. 1, or 0 after the failing step's
-// message (the caller then resets the program).
-[[nodiscard]] int OpenTransportLink();
+// named after the main window, and its partner data file is read; a stress-coupled one starts the
+// keep-alive the stress partner hears every minute. 1, or 0 after the failing step's message (the
+// caller then resets the program).
+[[nodiscard]] int OpenPartnerLink();
+
+// The run dialog's timer that sends the stress partner its keep-alive (code 848) every minute.
+inline constexpr int kStressKeepAliveTimer = 210;
+inline constexpr int kStressKeepAliveMs = 60000;
+inline constexpr int kStressKeepAliveCode = 848;
 
 // When the program closes: the run already stopped and waited for, the transport blocks and events
 // and the stress partner's objects are let go.

@@ -118,7 +118,7 @@ void OpenAndRead() {
         return;
     }
     if (!ReadAsCurrentDataFile(store.pathToOpen)) return;
-    if (!OpenTransportLink()) {
+    if (!OpenPartnerLink()) {
         SendSolverCommand(kNewCommand);
         return;
     }

@@ -108,8 +108,8 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
         {"relative path", base, "other.qnd 0 0 /S /X", 0, base + "/other.qh00", ""},
         {"missing file", base, "nothere.qnd 0 0 /s /x", 1, "", "Cannot open this file:  " + base + "/nothere.qnd"},
         {"unreadable file", base, "bad.qnd 0 0 /s /x", 1, "", "Data file not compatible with present version."},
-        {"analysis this solver cannot run (coupled with stress)", base, "coupled.qnd 0 0 /s /x", 1, "",
-         "Analysis type 3 cannot be run"},
+        {"stress-coupled run without its partner", base, "coupled.qnd 0 0 /s /x", 1, "",
+         "Cannot find ZELMAR SOLVE."},
         {"no file at all", base, "/s /x", 1, "", ""},
     };
     for (const Case& c : cases) {

@@ -154,6 +154,23 @@ TEST_F(PartnerLinksTest, TheCodesAnswerWhatIsLoadedAndAHandedOverFileGetsItsBloc
     EXPECT_EQ(Transport(kTransportSetStartStep, 1), 1);
 }
 
+TEST_F(PartnerLinksTest, AHandedOverStressCoupledFileKeepsThePartnerInformedEveryMinute) {
+    std::string text = CoupledColumn();
+    const std::size_t type = text.find(" 4 ", text.find("ANALYSIS"));
+    ASSERT_NE(type, std::string::npos);
+    folder.Write("stress.qnd", text.replace(type, 3, " 3 "));
+    SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, folder.File("stress.qnd")});
+    ASSERT_TRUE(WaitFor([] { return IsDataFileLoaded(); }));
+    ASSERT_EQ(SolverStore().analysis.analysisType, 3);
+    EXPECT_TRUE(SolverApp().runDialog->isTimerRunning(kStressKeepAliveTimer));
+    EXPECT_FALSE(TransportSharedMemoryExists());
+    // Another file stops it.
+    folder.Write("plain.qnd", text.replace(type, 3, " 2 "));
+    SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, folder.File("plain.qnd")});
+    ASSERT_TRUE(WaitFor([] { return SolverStore().analysis.analysisType == 2; }));
+    EXPECT_FALSE(SolverApp().runDialog->isTimerRunning(kStressKeepAliveTimer));
+}
+
 TEST_F(PartnerLinksTest, AHandedOverFileWithoutItsPartnerFileIsDropped) {
     std::remove(folder.File("column.zkr").c_str());
     SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, folder.File("column.qnd")});
