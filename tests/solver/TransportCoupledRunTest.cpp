@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -184,6 +185,10 @@ TEST_F(TransportCoupledRunTest, ASilentPartnerIsLeftOnStopOrAfterTheTimeLimit) {
         const auto start = std::chrono::steady_clock::now();
         const int result = RunWithPartner(script, [&c] {
             if (!c.pressStop) return;
+            // Stop once the run is going and the partner has fallen silent.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!IsComputing() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             SetComputing(false);
         });
@@ -256,7 +261,11 @@ TEST_F(TransportCoupledRunTest, HydrostaticBrineWithMatchingHeadsDoesNotFlow) {
 // Equal heads at top and bottom: the brine sinks at the Darcy flux K (RelativeDensity - 1) c / c0,
 // entering at the top and leaving at the base; the heads stay at the boundary value.
 TEST_F(TransportCoupledRunTest, BrineBetweenEqualHeadsSinksAtTheDarcyFlux) {
-    WriteModel(BrineColumn(2.0, 2.0, 1.2), PartnerFile({1, 1}));
+    DataFileModel m = BrineColumn(2.0, 2.0, 1.2);
+    DataFileFluxSection across;
+    across.segments.push_back({-0.01, 0.6, kWidth + 0.01, 0.6});
+    m.fluxSections.push_back(across);
+    WriteModel(m, PartnerFile({1, 1}));
     TransportPartnerScript script;
     script.steps = 2;
     script.iterations = {4, 4};
@@ -271,6 +280,13 @@ TEST_F(TransportCoupledRunTest, BrineBetweenEqualHeadsSinksAtTheDarcyFlux) {
     ASSERT_EQ(q.size(), 10u);
     EXPECT_NEAR(q[8] + q[9], darcy * kWidth, 1e-8 * darcy * kWidth);
     EXPECT_NEAR(q[0] + q[1], -darcy * kWidth, 1e-8 * darcy * kWidth);
+    // The section across the column carries the same flow, as the flux file of the last step shows it.
+    const std::string flux = folder.Read("model.qf02");
+    const std::size_t at = flux.find("Section     1 :");
+    ASSERT_NE(at, std::string::npos) << flux;
+    double total = 0.0;
+    ASSERT_EQ(std::sscanf(flux.c_str() + at, "Section     1 : %lf", &total), 1);
+    EXPECT_NEAR(total, darcy * kWidth, 1e-4 * darcy * kWidth);
 }
 
 }  // namespace
