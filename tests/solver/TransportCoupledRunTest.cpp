@@ -18,6 +18,7 @@
 #include "partners/FakeTransportPartner.h"
 #include "platform/core/SharedChannel.h"
 #include "solver/CouplingMessages.h"
+#include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunState.h"
 #include "solver/RunTestSupport.h"
@@ -280,6 +281,16 @@ TEST_F(TransportCoupledRunTest, BrineBetweenEqualHeadsSinksAtTheDarcyFlux) {
     ASSERT_EQ(q.size(), 10u);
     EXPECT_NEAR(q[8] + q[9], darcy * kWidth, 1e-8 * darcy * kWidth);
     EXPECT_NEAR(q[0] + q[1], -darcy * kWidth, 1e-8 * darcy * kWidth);
+    // The head file holds heads, not pressures, and the temperatures the heat equation gave (10 degrees
+    // held at both ends, from 0 inside).
+    const std::string heads = folder.Read("model.qh02");
+    const std::vector<double> head = HeadFileColumn(heads, 1), temperature = HeadFileColumn(heads, 4);
+    ASSERT_EQ(head.size(), 10u);
+    ASSERT_EQ(temperature.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_NEAR(head[i], 2.0, 1e-6) << "node " << i + 1;
+        EXPECT_NEAR(temperature[i], 10.0, 0.5) << "node " << i + 1;
+    }
     // The section across the column carries the same flow, as the flux file of the last step shows it.
     const std::string flux = folder.Read("model.qf02");
     const std::size_t at = flux.find("Section     1 :");
