@@ -95,6 +95,14 @@ long long StartButton() {
         if (app.exitWhenDone && !IsRunInProgress()) PostSolverCommand(kExitRequestCommand, 1);
         return 0;
     }
+    // A coupled run is started by its partner, which drives it; started here it would wait for a
+    // partner that is not coming (the button is greyed, but /s and a re-solve request press it).
+    if (IsCoupled()) {
+        const bool density = store.analysis.analysisType == static_cast<int>(AnalysisType::DensityDependent);
+        ShowStringMessage(SolverMessageOwner(), density ? kDensityFileMessage : kConsolidationFileMessage);
+        if (app.exitWhenDone) PostSolverCommand(kExitRequestCommand, 1);
+        return 0;
+    }
     Lists().Reset();
     ForgetModelLoadedByGraph();
     const int started = StartAnalysis(kStartButtonCommand);

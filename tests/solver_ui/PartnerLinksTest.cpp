@@ -152,6 +152,11 @@ TEST_F(PartnerLinksTest, TheCodesAnswerWhatIsLoadedAndAHandedOverFileGetsItsBloc
     // The partner's file gave the steps.
     EXPECT_EQ(SolverStore().timeSteps.Count(), 2u);
     EXPECT_EQ(Transport(kTransportSetStartStep, 1), 1);
+    // Start here (the /s switch presses it) would wait for a partner that is not coming.
+    EXPECT_FALSE(SolverApp().runDialog->button(kStartCommand).isEnabled());
+    EXPECT_EQ(SendRunDialogCommand(kStartCommand), 0);
+    EXPECT_FALSE(IsRunInProgress());
+    EXPECT_TRUE(ShownContains("Run this problem using BRUNDO SOLVE."));
 }
 
 TEST_F(PartnerLinksTest, AHandedOverStressCoupledFileKeepsThePartnerInformedEveryMinute) {
