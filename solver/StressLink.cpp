@@ -10,6 +10,7 @@
 
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
+#include "framework/PathServices.h"
 #include "framework/ProjectFiles.h"
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
@@ -69,11 +70,9 @@ std::string PartnerBlockName(long long window, int id) {
 }
 
 std::string PartnerMutexName(const std::string& dataFile, long long window) {
-    const std::size_t slash = dataFile.find_last_of("/\\");
-    std::string title = slash == std::string::npos ? dataFile : dataFile.substr(slash + 1);
-    const std::size_t dot = title.rfind('.');
-    if (dot != std::string::npos) title.resize(dot);
-    return title + std::to_string(window);
+    const std::string name = GetFileNamePart(dataFile);
+    const std::string title = GetPathWithoutExtension(name);
+    return (title.empty() ? name : title) + std::to_string(window);
 }
 
 unsigned char* OpenPartnerBlock(int id) {
@@ -229,10 +228,8 @@ int ReadStressSection(StressFileReader& in, const std::string& line, bool& found
 }
 
 std::string StressDataFilePath(const std::string& dataFile) {
-    const std::size_t slash = dataFile.find_last_of("/\\");
-    const std::size_t dot = dataFile.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return dataFile + ".BQG";
-    return dataFile.substr(0, dot + 1) + "BQG";
+    const std::string base = GetPathWithoutExtension(dataFile);
+    return (base.empty() ? dataFile : base) + ".BQG";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
+#include "framework/PathServices.h"
 #include "framework/ProjectFiles.h"
 #include "framework/TextBuffers.h"
 #include "framework/TextScan.h"
@@ -131,12 +132,8 @@ bool TransportSharedMemoryExists() {
 }
 
 std::string TransportDataFilePath(const std::string& dataFile) {
-    const std::size_t slash = dataFile.find_last_of("/\\");
-    const std::size_t dot = dataFile.rfind('.');
-    const std::string base = dot == std::string::npos || (slash != std::string::npos && dot < slash)
-                                 ? dataFile + "."
-                                 : dataFile.substr(0, dot + 1);
-    return base + "zkr";
+    const std::string base = GetPathWithoutExtension(dataFile);
+    return (base.empty() ? dataFile : base) + ".zkr";
 }
 
 namespace {
