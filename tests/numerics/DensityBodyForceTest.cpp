@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numerics/assembly/ElementMatrices.h"
@@ -99,6 +100,73 @@ TEST_P(DensityBodyForceTest, OnlyFreeWaterEquationsTakeTheLoadTimesTheIncrement)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DensityBodyForceTest, ::testing::ValuesIn(kEveryElementShape),
                          ShapeCaseName);
+
+// One quadrilateral column, for the checks that do not depend on the shape.
+class DensityBodyForceColumnTest : public NumericsFixture {
+protected:
+    void Build(bool bottomElementNull) {
+        const int material = model.AddMaterial({});
+        mesh = BuildColumn(model, ColumnShape::Quad4, material, 1.5, kLeftLevels, kRightLevels, 4);
+        if (bottomElementNull) model.elements[0].material = model.AddNullMaterial();
+        for (int node : mesh.topNodes) model.PrescribeHead(node, 12.0);
+        model.PrescribeTemperature(mesh.topNodes.front(), 10.0);
+        model.SetState(12.0, 10.0);
+        ASSERT_TRUE(model.Start());
+        ASSERT_TRUE(model.SolveSteady(1));
+        coupling.relativeConcentration.assign(model.nodes.size(), 0.8);
+        coupling.densityExcess = 0.3;
+    }
+    CFixtureModel model;
+    ScopedFixtureModel installed{model};
+    ColumnMesh mesh;
+    DensityCoupling coupling;
+};
+
+// In the axisymmetric view the load takes the element's mean radius: the mean x of its points, which
+// for a four-node element under the 2 x 2 rule is the mean x of its corners, 0.75 here.
+TEST_F(DensityBodyForceColumnTest, TheAxisymmetricLoadTakesTheElementsMeanRadius) {
+    Build(false);
+    for (long e = 0; e < static_cast<long>(model.elements.size()); ++e) {
+        double flat[8], axisymmetric[8];
+        model.settings.analysisView = AnalysisView::TwoDimensional;
+        ASSERT_TRUE(ComputeDensityBodyForce(e, coupling, flat));
+        model.settings.analysisView = AnalysisView::Axisymmetric;
+        ASSERT_TRUE(ComputeDensityBodyForce(e, coupling, axisymmetric));
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(axisymmetric[k], 0.75 * flat[k], 1e-12 * std::fabs(flat[k])) << e + 1 << " " << k + 1;
+    }
+}
+
+// An element of a null material carries no load, whatever the concentrations at its nodes: the base
+// nodes, which only the bottom element holds, get none.
+TEST_F(DensityBodyForceColumnTest, AnElementOfANullMaterialCarriesNoLoad) {
+    Build(true);
+    std::vector<double> loads;
+    ASSERT_TRUE(AssembleDensityBodyForce(coupling, loads));
+    for (int node : mesh.bottomNodes) EXPECT_EQ(loads[static_cast<std::size_t>(node - 1)], 0.0) << node;
+    double size = 0.0;
+    for (double f : loads) size += std::fabs(f);
+    EXPECT_GT(size, 0.0);
+}
+
+// An element turned inside out has a negative Jacobian: the finite element's area message, also for an
+// infinite element, and no load.
+TEST_F(DensityBodyForceColumnTest, AnElementTurnedInsideOutShowsTheFiniteElementsAreaMessage) {
+    Build(false);
+    for (int infinity : {0, 1}) {
+        sink->Clear();
+        KernelElement& element = model.elements[1].kernel;
+        std::swap(element.nodes[1], element.nodes[3]);  // clockwise
+        element.yInfinity = infinity;
+        double F[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+        EXPECT_EQ(ComputeDensityBodyForce(1, coupling, F), 0) << infinity;
+        ASSERT_EQ(Texts().size(), 1u) << infinity;
+        EXPECT_EQ(Texts().front().rfind("Area of finite element #2 is zero or negative.", 0), 0u)
+            << Texts().front();
+        std::swap(element.nodes[1], element.nodes[3]);
+        element.yInfinity = 0;
+    }
+}
 
 TEST(DensityCouplingTest, ConcentrationsOfEmptySlotsAndUnknownNodesAreZero) {
     DensityCoupling coupling;
