@@ -209,6 +209,7 @@ TEST_F(PartnerLinksTest, ClosingTheWindowEndsTheWaitForASilentPartner) {
     EXPECT_TRUE(SolverApp().closing);
     EXPECT_FALSE(SolverRun().thread.joinable());
     EXPECT_FALSE(TransportSharedMemoryExists());
+    EXPECT_TRUE(ShownContains("stopped while it waited for BRUNDO SOLVE"));
 }
 
 }  // namespace
