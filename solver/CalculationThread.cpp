@@ -13,6 +13,7 @@
 #include "numerics/properties/SoilModel.h"
 #include "solver/AnalysisStart.h"
 #include "solver/ConvergenceLog.h"
+#include "solver/CoupledRun.h"
 #include "solver/FluxSections.h"
 #include "solver/GasRun.h"
 #include "solver/RunBridge.h"
@@ -133,7 +134,7 @@ int RunDriver() {
         case AnalysisType::Transient:
             return RunTransientAnalysis();
         default:
-            return 0;
+            return RunCoupledDriver(SolverStore().analysis.analysisType);
     }
 }
 
@@ -141,6 +142,7 @@ int RunDriver() {
 
 int CalculationThread() {
     const int result = RunDriver();
+    ReleaseCoupledPartner(result);
     if (!UpdateProjectArchive(SolverStore().currentDataFile, true)) {
         SolverRun().archiveUpdateFailed = true;
         ShowStringMessage(SolverMessageOwner(), kArchiveAccessMessage);

@@ -7,6 +7,7 @@
 #include "framework/MessageBox.h"
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
+#include "numerics/coupling/DensityBodyForce.h"
 #include "numerics/elements/Extrapolation.h"
 #include "numerics/equations/EquationNumbering.h"
 #include "numerics/gas/GasTransfer.h"
@@ -157,6 +158,11 @@ int ComputeNodalFluxes(bool asComputed) {
         }
     }
 
+    // The solute's body force of a transport-coupled run is a load, not a flow across the boundary.
+    if (const DensityCoupling* coupling = CurrentDensityCoupling();
+        coupling && coupling->loadIncrement != 0.0)
+        for (std::size_t i = 0; i < nodes && i < coupling->loads.size(); ++i)
+            waterFlux[i] -= coupling->loads[i] / coupling->loadIncrement;
     // Fluxes belong to prescribed heads, applied fluxes and cover nodes only.
     for (std::size_t i = 0; i < nodes; ++i) {
         const SolverNode& node = store.nodes[i];

@@ -104,6 +104,8 @@ struct DataFileModel {
     std::vector<DataFileFluxSection> fluxSections;
 
     // SOLVEINFO: the start step and the data file of the run whose results of `earlierStep` start it.
+    double density[2] = {1.0, 1.0};  // DENSITY: reference concentration, relative density
+
     int startStep = 0;
     std::string earlierRun;
     int earlierStep = -1;
@@ -258,7 +260,7 @@ inline std::string DataFileText(const DataFileModel& m) {
             t += DataFileLine(" %5d %+12.4e %+12.4e %+12.4e %+12.4e", static_cast<int>(i + 1), s.x1, s.y1,
                               s.x2, s.y2);
     }
-    t += DataFileLine(" %-10s", "DENSITY") + DataFileLine("%+12.4e %+12.4e", 1.0, 1.0);
+    t += DataFileLine(" %-10s", "DENSITY") + DataFileLine("%+12.4e %+12.4e", m.density[0], m.density[1]);
     t += KeywordLine("WATERTABLE", 0);
     t += KeywordLine("qBOUNDARY", m.edges.size());
     for (const DataFileEdge& e : m.edges)
