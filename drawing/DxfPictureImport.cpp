@@ -22,6 +22,7 @@ constexpr std::size_t kValueLimit = 79;
 constexpr std::size_t kTextLimit = 255;
 constexpr double kSegmentsPerRadian = 11.459155902616464;  // one segment per 5 degrees
 constexpr double kCoordinateLimit = 1.0e9;                  // hundredths of a millimetre
+constexpr double kFontHeightLimit = 1.0e6;                  // 10 m of lettering, far beyond any page
 
 struct Pair {
     int code = 0;
@@ -316,7 +317,7 @@ std::size_t DxfDrawing::Polyline(const std::vector<Pair>& pairs, std::size_t i) 
 
 pellora::LogFont DxfDrawing::Font(double height, double rotation) const {
     pellora::LogFont f{};
-    f.height = static_cast<std::int32_t>(std::clamp(std::trunc(s_ * height), -kCoordinateLimit, kCoordinateLimit));
+    f.height = static_cast<std::int32_t>(std::clamp(std::trunc(s_ * height), -kFontHeightLimit, kFontHeightLimit));
     const std::int32_t angle = static_cast<std::int32_t>(std::trunc(std::fmod(rotation, 360.0) * 10.0 + 0.5));
     f.escapement = f.orientation = abc_ ? -angle : angle;
     std::strcpy(f.faceName, "Arial");
@@ -412,7 +413,7 @@ PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFit
     recorder.SetBackgroundMode(pellora::BackgroundMode::Transparent);
     recorder.SetTextAlign(pellora::kTextAlignLeft | pellora::kTextAlignBaseline);
     pellora::LogFont base{};
-    base.height = static_cast<std::int32_t>(std::clamp(std::trunc(s * h.textSize), -kCoordinateLimit, kCoordinateLimit));
+    base.height = static_cast<std::int32_t>(std::clamp(std::trunc(s * h.textSize), -kFontHeightLimit, kFontHeightLimit));
     std::strcpy(base.faceName, "Arial");
     recorder.SelectFont(base);
     const bool abc = HasAbcWidths(recorder);

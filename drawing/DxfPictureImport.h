@@ -6,7 +6,7 @@
 //
 // The header's $EXTMIN and $EXTMAX give the extents ($TEXTSIZE the default text height). The layer
 // table is read up to kDxfLayerLimit rows; an ELLIPSE spans at most a full turn; an entity whose
-// scaled coordinates leave the range of the metafile is left out.
+// scaled coordinates leave the range of the metafile is left out; text is at most 10 m high.
 
 #include <string>
 

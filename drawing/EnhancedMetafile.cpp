@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "drawing/MetafileRecords.h"
+#include "platform/core/CodePage437.h"
 
 using namespace emf;
 
@@ -169,16 +170,7 @@ void PutBounds(PictureBytes& out, const std::vector<pellora::PagePoint>& points)
 
 std::vector<std::uint16_t> Utf16Of(const std::string& text) {
     std::vector<std::uint16_t> units;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::uint32_t code = c;
-        std::size_t n = 1;
-        if (c >= 0xF0) code = c & 0x07u, n = 4;
-        else if (c >= 0xE0) code = c & 0x0Fu, n = 3;
-        else if (c >= 0xC0) code = c & 0x1Fu, n = 2;
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
-            code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        i += n;
+    for (char32_t code : pellora::DecodeUtf8(text)) {
         if (code >= 0x10000) {
             code -= 0x10000;
             units.push_back(static_cast<std::uint16_t>(0xD800 + (code >> 10)));

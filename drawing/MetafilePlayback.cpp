@@ -3,27 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "platform/core/CodePage437.h"
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using pellora::AppendUtf8;
 
-}  // namespace
 
 std::string MetafileTextFromBytes(const std::uint8_t* bytes, std::size_t count) {
     std::string out;
@@ -163,13 +146,16 @@ void MetafilePlayback::SelectStock(std::uint32_t stock) {
 }
 
 void MetafilePlayback::Rescale() {
+    // Pens and fonts beyond a hundred metres on the page are no drawing's; they are held there so that
+    // no surface has to measure or stroke them.
+    constexpr int kLargest = 1000000;
     pellora::Pen pen = pen_.pen;
-    pen.width = std::max(1, transform.LengthX(pen_.penWidth));
+    pen.width = std::clamp(transform.LengthX(pen_.penWidth), 1, kLargest);
     dc_.SelectPen(pen);
     pellora::LogFont font = font_.font;
-    const int h = transform.LengthY(font_.fontHeight);
+    const int h = std::min(transform.LengthY(font_.fontHeight), kLargest);
     font.height = font_.fontHeight < 0 ? -h : h;
-    font.width = transform.LengthX(font_.fontWidth);
+    font.width = std::min(transform.LengthX(font_.fontWidth), kLargest);
     dc_.SelectFont(font);
 }
 

@@ -41,30 +41,6 @@ bool ByteView::I32(std::size_t offset, std::int32_t& value) const {
     return ok;
 }
 
-std::uint16_t ByteView::U16At(std::size_t offset) const {
-    std::uint16_t v;
-    U16(offset, v);
-    return v;
-}
-
-std::int16_t ByteView::I16At(std::size_t offset) const {
-    std::int16_t v;
-    I16(offset, v);
-    return v;
-}
-
-std::uint32_t ByteView::U32At(std::size_t offset) const {
-    std::uint32_t v;
-    U32(offset, v);
-    return v;
-}
-
-std::int32_t ByteView::I32At(std::size_t offset) const {
-    std::int32_t v;
-    I32(offset, v);
-    return v;
-}
-
 void PutU16(PictureBytes& out, std::uint16_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
     out.push_back(static_cast<std::uint8_t>(value >> 8));

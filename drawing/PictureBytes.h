@@ -34,12 +34,19 @@ public:
     bool U32(std::size_t offset, std::uint32_t& value) const;
     bool I32(std::size_t offset, std::int32_t& value) const;
     // The value, or 0 past the end.
-    std::uint16_t U16At(std::size_t offset) const;
-    std::int16_t I16At(std::size_t offset) const;
-    std::uint32_t U32At(std::size_t offset) const;
-    std::int32_t I32At(std::size_t offset) const;
+    std::uint16_t U16At(std::size_t offset) const { return At(&ByteView::U16, offset); }
+    std::int16_t I16At(std::size_t offset) const { return At(&ByteView::I16, offset); }
+    std::uint32_t U32At(std::size_t offset) const { return At(&ByteView::U32, offset); }
+    std::int32_t I32At(std::size_t offset) const { return At(&ByteView::I32, offset); }
 
 private:
+    template <class T>
+    T At(bool (ByteView::*read)(std::size_t, T&) const, std::size_t offset) const {
+        T value{};
+        (this->*read)(offset, value);
+        return value;
+    }
+
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };

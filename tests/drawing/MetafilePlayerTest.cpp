@@ -250,8 +250,10 @@ TEST_F(DxfPictures, EllipsesLayersAndCoordinatesOfHostileFilesAreBounded) {
     const std::vector<DrawCall> calls =
         Convert(MakeDxf(-2, -2, 2, 2, {}, {ellipse("0", "6.283185307179586"), ellipse("0", "0.122173"),
                                          ellipse("0", "1e300"), ellipse("-1e300", "1e300"),
-                                         Entity("LINE", {{10, "1e300"}, {20, "0"}, {11, "nan"}, {21, "1"}})}));
-    ASSERT_EQ(calls.size(), 4u);
+                                         Entity("LINE", {{10, "1e300"}, {20, "0"}, {11, "nan"}, {21, "1"}}),
+                                         Entity("TEXT", {{10, "0"}, {20, "0"}, {40, "1e300"}, {1, "Tall"}})}));
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_LE(std::abs(calls[4].font.height), 1000000);  // lettering of at most 10 m
     EXPECT_EQ(calls[0].points.size(), 73u);  // 72 segments of 5 degrees
     EXPECT_EQ(calls[1].points.size(), 4u);   // 7 degrees: 3 segments
     EXPECT_EQ(calls[2].points.size(), 73u);  // a span beyond a turn is one turn

@@ -20,15 +20,14 @@
 #include "drawing/Pictures.h"
 #include "drawing/WindowsMetafile.h"
 #include "platform/core/RecordingDeviceContext.h"
+#include "support/FuzzCases.h"
 
 using namespace pellora::test;
 
 namespace {
 
 int CasesPerFormat() {
-    const char* text = std::getenv("PELLORA_FUZZ_CASES");
-    const int cases = text ? std::atoi(text) : 0;
-    return cases > 0 ? cases : 300;
+    return FuzzCaseCount();
 }
 
 std::uint32_t Seed() {

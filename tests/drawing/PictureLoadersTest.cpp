@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+
+#include "drawing/PictureDrawing.h"
+#include "framework/CurrentDataFile.h"
 
 #include "drawing/BitmapPicture.h"
 #include "drawing/EnhancedMetafile.h"
@@ -16,6 +20,8 @@
 #include "support/PageTestSupport.h"
 
 using namespace pellora::test;
+using pellora::PagePoint;
+using pellora::PageRect;
 using pellora::PixelImage;
 
 namespace {
@@ -306,6 +312,67 @@ TEST_F(PictureFiles, APageFileKeepsAPictureItCannotLoadWithoutDrawingIt) {
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(kept, 1);
     EXPECT_EQ(Sink().Count(), 1u);
+}
+
+TEST_F(PictureFiles, APicturePathWithBackslashesIsFoundAndWrittenInItsOwnCase) {
+    std::filesystem::create_directories(folder_.File("Pics"));
+    folder_.Write("Pics/Site.BMP", Text(MakeBitmapFile(Gradient(2, 2))));
+    folder_.Write("dam.qnd", "");
+    const std::string dataFile = folder_.File("dam.qnd");
+    const auto previous = InstallCurrentDataFilePath([dataFile] { return dataFile; });
+    InstallPictureLoading();
+    ASSERT_EQ(ReadPageFile(Lines({"IMAGE 1", "C:\\old\\Pics\\Site.BMP", "Pics\\Site.BMP", "1 2 3 4 1"})), 1);
+    ASSERT_EQ(TheSketchObjects().pictures.size(), 2u);
+    const PictureNode& p = TheSketchObjects().pictures[0];
+    EXPECT_EQ(p.path, folder_.File("Pics/Site.BMP"));
+    EXPECT_TRUE(p.image);
+    EXPECT_EQ(p.kind, PictureKind::Bitmap);
+    EXPECT_NE(WriteToBytes().find(Lines({folder_.File("Pics/Site.BMP"), "Pics/Site.BMP"})), std::string::npos);
+    InstallCurrentDataFilePath(previous);
+}
+
+TEST_F(PictureFiles, OnlyPlacedPicturesAreDrawnAndSelectedOnesFramed) {
+    PageSettings& s = ThePageSettings();
+    ASSERT_EQ(UpdatePageMapping(s), 1);
+    SketchObjects o;
+    const PictureNode bitmap = Load("a.bmp", MakeBitmapFile(Gradient(2, 2)));
+    for (int i = 0; i < 3; ++i) o.pictures.push_back(bitmap);
+    o.pictures[1].placed = 0;                      // chosen, not yet placed
+    o.pictures[2].owner = ObjectOwner::Contour;    // the results program's
+    for (PictureNode& p : o.pictures) p.x1 = 1, p.y1 = 1, p.x2 = 2, p.y2 = 2;
+    o.pictures[0].x1 = o.pictures[0].y1 = 0;
+    o.pictures[3].selected = 2;
+    PictureDrawPass pass;
+    pass.mapping = &s.mapping;
+    pass.update = PageRect{-100000, 100000, 100000, -100000};
+    pass.contourPictures = false;
+    pellora::RecordingDeviceContext dc;
+    DrawPicturesBehind(dc, o, pass);
+    DrawPicturesInFront(dc, o, pass);
+    ASSERT_EQ(dc.Calls().size(), 1u);
+    EXPECT_EQ(dc.Calls()[0].kind, pellora::DrawCallKind::Image);
+    const PagePoint a = WorldToPage(s.mapping, 1, 1, 0), b = WorldToPage(s.mapping, 2, 2, 0);
+    EXPECT_EQ(dc.Calls()[0].points, (std::vector<PagePoint>{{a.x, b.y}, {b.x, a.y}}));
+    EXPECT_FALSE(dc.HasClipBox());
+    pass.contourPictures = true;
+    dc.ClearCalls();
+    DrawPicturesInFront(dc, o, pass);
+    EXPECT_EQ(dc.Calls().size(), 2u);
+    // An update rectangle away from the pictures draws none of them.
+    pass.update = PageRect{b.x + 10, b.y + 100, b.x + 100, b.y + 10};
+    dc.ClearCalls();
+    DrawPicturesInFront(dc, o, pass);
+    EXPECT_TRUE(dc.Calls().empty());
+    // The frame of the selected picture: inverting, zoom x 12 wide (at least 3), a quarter of it outside.
+    dc.ClearCalls();
+    DrawPictureSelectionFrames(dc, o, pass, pellora::PaletteRgb(255, 0, 0));
+    ASSERT_EQ(dc.Calls().size(), 1u);
+    const pellora::DrawCall& frame = dc.Calls()[0];
+    const int width = std::max(3, static_cast<int>(s.mapping.zoom * 12.0f));
+    EXPECT_EQ(frame.rasterOp, pellora::RasterOp::Invert);
+    EXPECT_EQ(frame.pen.width, width);
+    const PagePoint va = WorldToPage(s.mapping, 1, 1, 1);
+    EXPECT_EQ(frame.points[0], (PagePoint{va.x - width / 4, va.y - width / 4}));
 }
 
 TEST(PictureList, FindPictureAtTakesTheFrontMostOwnPictureBoundsIncluded) {

@@ -18,6 +18,7 @@
 #include "drawing/MetafileRecords.h"
 #include "drawing/PictureDrawing.h"
 #include "drawing/Pictures.h"
+#include "MillimetrePage.h"
 #include "drawing/PictureTestSupport.h"
 #include "drawing/ui/DrawingClipboard.h"
 #include "drawing/ui/DrawingPrinter.h"
@@ -48,16 +49,7 @@ class PictureOutput : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        PageSettings& s = ThePageSettings();
-        s.page.unit = EngineeringUnit::Millimetres;
-        s.page.width = 297;
-        s.page.height = 210;
-        s.page.originX = 0;
-        s.page.originY = 0;
-        s.scale.unit = EngineeringUnit::Metres;
-        s.scale.horizontalScale = s.scale.verticalScale = 100.0f;  // 1 m is 10 mm on paper
-        s.mapping.zoom = 1.0f;
-        ASSERT_EQ(UpdatePageMapping(s), 1);
+        UseMillimetrePage(ThePageSettings());
     }
     const PageMapping& Mapping() const { return ThePageSettings().mapping; }
 
