@@ -274,6 +274,7 @@ PrintProgressDialog::PrintProgressDialog(const QString& document, const QString&
                                          int pages, QWidget* parent)
     : QDialog(parent), count_(pages) {
     setWindowTitle(tr("Printing Drawing..."));
+    setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
     page_ = new QLabel(this);
     page_->setObjectName("272");

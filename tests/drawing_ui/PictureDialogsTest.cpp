@@ -15,11 +15,15 @@
 
 #include "MillimetrePage.h"
 #include "drawing/ui/BitmapSizeDialog.h"
+#include "drawing/ui/ExportCommands.h"
+#include "drawing/ui/PictureFileDialog.h"
+#include "drawing/ui/PrintCommand.h"
 #include "drawing/ui/FileDialogs.h"
 #include "drawing/ui/PrintDialogs.h"
 #include "support/PageTestSupport.h"
 
 using namespace pellora::test;
+using pellora::PageRect;
 
 namespace {
 
@@ -161,6 +165,63 @@ TEST_F(PrintPanel, ProgressCountsPagesAndCancelStopsTheJob) {
     EXPECT_TRUE(progress.Cancelled());
 }
 
+TEST_F(PrintPanel, AJobOnAPdfPrinterPrintsItsPagesAndLeavesTheWindowEnabled) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder_.File("job.pdf")));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+    QWidget main;
+    int drawn = 0;
+    const int pages = PrintWithProgress(printer, ThePageSettings(), PrintRequest{0, 0, 30, 12, 1.0f},
+                                        [&](pellora::DeviceContext&, const PageRect&) { ++drawn; }, "dam.qnd", &main);
+    // 300 by 120 mm on 190 by 277: two pages across.
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_TRUE(main.isEnabled());
+    const std::string pdf = folder_.Read("job.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+}
+
+TEST_F(PictureDialogs, ChosenPicturesAreLoadedUnplacedAndExportChoicesRemembered) {
+    folder_.Write("site.wmf", "not a metafile");
+    EXPECT_FALSE(PictureFromChosenFile(folder_.File("site.wmf"), DxfFitPage{}));
+    ASSERT_EQ(Sink().Count(), 1u);
+    EXPECT_EQ(Sink().Texts()[0], "Bad metafile format. Please check file version.");
+    folder_.Write("site.dxf", "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n20\n0\n9\n$EXTMAX\n10\n5\n20\n5\n0\nENDSEC\n");
+    const std::optional<PictureNode> dxf = PictureFromChosenFile(folder_.File("site.dxf"), DxfFitPage{});
+    ASSERT_TRUE(dxf);
+    EXPECT_EQ(dxf->kind, PictureKind::EnhancedMetafile);
+    EXPECT_EQ(dxf->placed, 0);
+    EXPECT_EQ(RememberedPictureFilter(), 3);
+
+    TheExportSettings() = ExportSettings{};
+    const FileDialogRequest request = ExportDialogRequest("dam");
+    EXPECT_EQ(request.title, "Export");
+    EXPECT_EQ(request.checkCaption, "Select &Area");
+    EXPECT_EQ(request.uncheckedFilter, 4);
+    struct Case {
+        bool accepted;
+        int type;
+        bool box;
+        ExportStep step;
+    } cases[] = {{false, 1, true, ExportStep::Cancelled},
+                 {true, 1, true, ExportStep::SelectArea},
+                 {true, 4, true, ExportStep::ExportNow},
+                 {true, 2, false, ExportStep::ExportNow}};
+    for (const Case& c : cases) {
+        FileDialogResult r;
+        r.accepted = c.accepted;
+        r.filterIndex = c.type;
+        r.checkState = c.box;
+        r.path = "/tmp/x";
+        EXPECT_EQ(TakeExportChoice(r), c.step) << c.type;
+    }
+    EXPECT_EQ(TheExportSettings().fileType, 2);
+    EXPECT_EQ(ExportDialogRequest("dam").filterIndex, 2);
+    TheExportSettings() = ExportSettings{};
+}
+
 TEST(BitmapDimensions, TheOtherFieldFollowsTheAspectRatio) {
     BitmapSizeDialog dialog(1000, 666, 1.0);
     EXPECT_EQ(dialog.WidthEdit().text(), "1000");
@@ -173,6 +234,31 @@ TEST(BitmapDimensions, TheOtherFieldFollowsTheAspectRatio) {
     dialog.HeightEdit().setText("-3");
     dialog.FieldDone(false);
     EXPECT_DOUBLE_EQ(dialog.Scale(), 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the dialogs for a person to look at, in the test output folder (or PELLORA_SCREENS), at
+// the scale QT_SCALE_FACTOR gives.
+TEST_F(PrintPanel, ScreenshotsOfThePrintTabTheProgressAndTheBitmapDimensions) {
+    const QByteArray screens = qgetenv("PELLORA_SCREENS");
+    const std::string out = screens.isEmpty() ? folder_.Path() : screens.toStdString();
+    const std::string scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toStdString() : "1";
+    auto save = [&](QWidget& w, const std::string& name) {
+        w.adjustSize();
+        const QImage image = w.grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QString::fromStdString(out + "/" + name + "_x" + scale + ".png")));
+    };
+    PrintAreaPanel panel(ThePageSettings().mapping, sources_, options_, 1900, 2770);
+    save(panel, "print_zoom_area");
+    PrintProgressDialog progress("dam.qnd", "Office", "/home/me/dam.pdf", 4);
+    save(progress, "print_progress");
+    BitmapSizeDialog bitmap(1000, 666, 1.0);
+    save(bitmap, "bitmap_dimensions");
 }
 
 }  // namespace
