@@ -38,63 +38,81 @@ struct Pair {
     }
 };
 
-// The file as pairs of lines.
-std::vector<Pair> ReadPairs(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, std::min(end - start, kTextLimit + 1));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    std::vector<Pair> pairs;
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-        Pair p;
-        if (std::sscanf(lines[i].c_str(), "%d", &p.code) != 1) p.code = -1;
-        p.line = lines[i + 1].substr(0, kTextLimit);
+// The file's pairs of lines, read one at a time over its text; a position can be gone back to, so
+// that an entity ended by the next one's code 0 leaves that pair to be read again.
+class PairReader {
+public:
+    explicit PairReader(const std::string& text) : text_(text) {}
+
+    bool Next(Pair& p) {
+        std::string codeLine, valueLine;
+        if (!Line(codeLine) || !Line(valueLine)) {
+            at_ = text_.size();
+            return false;
+        }
+        if (std::sscanf(codeLine.c_str(), "%d", &p.code) != 1) p.code = -1;
+        p.line = valueLine.substr(0, kTextLimit);
         char word[kValueLimit + 1] = "";
         if (std::sscanf(p.line.substr(0, kValueLimit).c_str(), "%79s", word) != 1) word[0] = 0;
         p.word = word;
-        pairs.push_back(std::move(p));
+        return true;
     }
-    return pairs;
-}
+    // The next pair unless it starts another entity (code 0), which is then left to be read again.
+    bool NextInEntity(Pair& p) {
+        const std::size_t before = at_;
+        if (!Next(p)) return false;
+        if (p.code != 0) return true;
+        at_ = before;
+        return false;
+    }
+    std::size_t Position() const { return at_; }
+    void Seek(std::size_t at) { at_ = at; }
+
+private:
+    bool Line(std::string& line) {
+        if (at_ >= text_.size()) return false;
+        std::size_t end = text_.find('\n', at_);
+        if (end == std::string::npos) end = text_.size();
+        line.assign(text_, at_, std::min(end - at_, kTextLimit + 1));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        at_ = end + 1;
+        return true;
+    }
+
+    const std::string& text_;
+    std::size_t at_ = 0;
+};
 
 struct Header {
     double minX = 0, minY = 0, maxX = 0, maxY = 0, textSize = 1.0;
     bool extMin = false, extMax = false, textSizeFound = false;
 };
 
-// Pass 1. Returns the index after the header's end, or npos on failure.
-std::size_t ReadHeader(const std::vector<Pair>& pairs, Header& h) {
+// Pass 1. False on failure; the reader is then past the header.
+bool ReadHeader(PairReader& in, Header& h) {
     bool failed = false;
-    std::size_t i = 0;
-    while (i < pairs.size()) {
-        const Pair& p = pairs[i++];
+    Pair p, q;
+    while (in.Next(p)) {
         if (p.code == 9 && (p.word == "$EXTMIN" || p.word == "$EXTMAX")) {
             const bool min = p.word == "$EXTMIN";
             int tally = 0;
-            while (tally < 11 && i < pairs.size()) {
-                const Pair& q = pairs[i++];
+            while (tally < 11 && in.Next(q)) {
                 if (q.code == 10) (min ? h.minX : h.maxX) = q.Real(), tally += 1;
                 else if (q.code == 20) (min ? h.minY : h.maxY) = q.Real(), tally += 10;
                 else if (q.code != 30) failed = true, tally = 11 + 1;
             }
             (min ? h.extMin : h.extMax) = tally == 11;
         } else if (p.code == 9 && p.word == "$TEXTSIZE") {
-            if (i >= pairs.size() || pairs[i].code != 40) return std::string::npos;
-            h.textSize = pairs[i++].Real();
+            if (!in.Next(q) || q.code != 40) return false;
+            h.textSize = q.Real();
             h.textSizeFound = true;
         } else if (p.code == 0 && p.word == "ENDSEC") {
             if (!h.textSizeFound) h.textSize = 1.0;
-            return failed ? std::string::npos : i;
+            return !failed;
         }
-        if (h.extMin && h.extMax && h.textSizeFound) return failed ? std::string::npos : i;
+        if (h.extMin && h.extMax && h.textSizeFound) return !failed;
     }
-    return std::string::npos;
+    return false;
 }
 
 struct Layers {
@@ -102,14 +120,15 @@ struct Layers {
     std::vector<DxfKeyword> rows;
 };
 
-// Pass 2: the layer colours. Returns where pass 3 starts.
-std::size_t ReadLayers(const std::vector<Pair>& pairs, std::size_t i, Layers& layers) {
+// Pass 2: the layer colours. Pass 3 goes on from where it ends, or from the start of the file when
+// the layer table has no end.
+void ReadLayers(PairReader& in, Layers& layers) {
     bool inTable = false, layerTable = false, haveRows = false, inEntry = false;
     std::size_t capacity = 0;
     std::string name;
     int colour = -1;
-    while (i < pairs.size()) {
-        const Pair& p = pairs[i++];
+    Pair p;
+    while (in.Next(p)) {
         if (p.code == 0 && p.word == "TABLE") inTable = true;
         if (p.code == 2 && p.word == "LAYER") layerTable = true;
         if (p.code == 70 && inTable && layerTable && !haveRows) {
@@ -128,11 +147,11 @@ std::size_t ReadLayers(const std::vector<Pair>& pairs, std::size_t i, Layers& la
             layers.names.push_back(name);
             layers.rows.push_back(DxfKeyword{colour, layers.names.back().c_str()});
             inEntry = false;
-            if (layers.rows.size() >= capacity) return i;
+            if (layers.rows.size() >= capacity) return;
         }
-        if (p.code == 0 && p.word == "ENDTAB" && layerTable) return i;
+        if (p.code == 0 && p.word == "ENDTAB" && layerTable) return;
     }
-    return 0;  // no end of the table: pass 3 reads from the start
+    in.Seek(0);
 }
 
 class DxfDrawing {
@@ -140,7 +159,7 @@ public:
     DxfDrawing(pellora::DeviceContext& dc, const Layers& layers, double scale, double textSize, bool abc)
         : dc_(dc), layers_(layers), s_(scale), textSize_(textSize), abc_(abc) {}
 
-    void Entities(const std::vector<Pair>& pairs, std::size_t i);
+    void Entities(PairReader& in);
 
 private:
     bool Scaled(double x, double y, pellora::PagePoint& out) const {
@@ -162,9 +181,9 @@ private:
     void PenOf(int colour) { dc_.SelectPen(pellora::Pen{pellora::PenStyle::Solid, 1, DxfColourTableEntry(colour)}); }
     void Hollow() { dc_.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow, 0, pellora::HatchStyle::Horizontal}); }
 
-    std::size_t Tallied(const std::vector<Pair>& pairs, std::size_t i, const std::string& kind);
-    std::size_t Polyline(const std::vector<Pair>& pairs, std::size_t i);
-    std::size_t Text(const std::vector<Pair>& pairs, std::size_t i);
+    void Tallied(PairReader& in, const std::string& kind);
+    void Polyline(PairReader& in);
+    void Text(PairReader& in);
     pellora::LogFont Font(double height, double rotation) const;
 
     pellora::DeviceContext& dc_;
@@ -174,21 +193,22 @@ private:
     bool abc_;
 };
 
-void DxfDrawing::Entities(const std::vector<Pair>& pairs, std::size_t i) {
-    while (i < pairs.size() && !(pairs[i].code == 2 && pairs[i].word == "ENTITIES")) ++i;
-    while (i < pairs.size()) {
-        const Pair& p = pairs[i++];
+void DxfDrawing::Entities(PairReader& in) {
+    Pair p;
+    while (in.Next(p) && !(p.code == 2 && p.word == "ENTITIES")) {
+    }
+    while (in.Next(p)) {
         if (p.code != 0) continue;
-        if (p.word == "POLYLINE") i = Polyline(pairs, i);
-        else if (p.word == "TEXT") i = Text(pairs, i);
+        if (p.word == "POLYLINE") Polyline(in);
+        else if (p.word == "TEXT") Text(in);
         else if (p.word == "LINE" || p.word == "CIRCLE" || p.word == "ARC" || p.word == "ELLIPSE" || p.word == "SOLID")
-            i = Tallied(pairs, i, p.word);
+            Tallied(in, p.word);
     }
 }
 
 // LINE, CIRCLE, ARC, ELLIPSE and SOLID: each required code adds its weight, and the figure is drawn
 // the moment the tally reaches the total (a repeated code makes it miss).
-std::size_t DxfDrawing::Tallied(const std::vector<Pair>& pairs, std::size_t i, const std::string& kind) {
+void DxfDrawing::Tallied(PairReader& in, const std::string& kind) {
     struct Weight {
         int code;
         int weight;
@@ -211,8 +231,8 @@ std::size_t DxfDrawing::Tallied(const std::vector<Pair>& pairs, std::size_t i, c
     std::map<int, double> v;
     PenOf(0);
     if (solid) dc_.SelectBrush(pellora::Brush{pellora::BrushStyle::Solid, DxfColourTableEntry(0), pellora::HatchStyle::Horizontal});
-    for (; i < pairs.size() && pairs[i].code != 0; ++i) {
-        const Pair& p = pairs[i];
+    Pair p;
+    while (in.NextInEntity(p)) {
         if (Colour(p, colour, explicitColour, solid)) {
             PenOf(colour);
             if (solid)
@@ -268,17 +288,16 @@ std::size_t DxfDrawing::Tallied(const std::vector<Pair>& pairs, std::size_t i, c
             else dc_.Polygon({a, b, d, c});
         }
     }
-    return i;
 }
 
-std::size_t DxfDrawing::Polyline(const std::vector<Pair>& pairs, std::size_t i) {
+void DxfDrawing::Polyline(PairReader& in) {
     int colour = 0, tally = 0;
     bool explicitColour = false, closed = false, inVertex = false, started = false, vertexSeen = false;
     double x = 0, y = 0;
     pellora::PagePoint first{0, 0};
     PenOf(0);
-    for (; i < pairs.size(); ++i) {
-        const Pair& p = pairs[i];
+    Pair p;
+    for (std::size_t before = in.Position(); in.Next(p); before = in.Position()) {
         if (p.code == 0) {
             if (p.word == "VERTEX") {
                 inVertex = vertexSeen = true;
@@ -287,9 +306,10 @@ std::size_t DxfDrawing::Polyline(const std::vector<Pair>& pairs, std::size_t i) 
             }
             if (p.word == "SEQEND") {
                 if (closed && started) dc_.LineTo(first.x, first.y);
-                return i + 1;
+                return;
             }
-            return i;  // ended by another entity, not closed
+            in.Seek(before);  // ended by another entity, not closed
+            return;
         }
         if (!vertexSeen && (p.code == 8 || p.code == 62)) {
             if (Colour(p, colour, explicitColour, false)) PenOf(colour);
@@ -312,7 +332,6 @@ std::size_t DxfDrawing::Polyline(const std::vector<Pair>& pairs, std::size_t i) 
             dc_.LineTo(q.x, q.y);
         }
     }
-    return i;
 }
 
 pellora::LogFont DxfDrawing::Font(double height, double rotation) const {
@@ -324,13 +343,13 @@ pellora::LogFont DxfDrawing::Font(double height, double rotation) const {
     return f;
 }
 
-std::size_t DxfDrawing::Text(const std::vector<Pair>& pairs, std::size_t i) {
+void DxfDrawing::Text(PairReader& in) {
     int colour = 0, tally = 0, justifyH = 0, justifyV = 0;
     bool explicitColour = false, applied = false;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, height = textSize_, rotation = 0;
     std::string text;
-    for (; i < pairs.size() && pairs[i].code != 0; ++i) {
-        const Pair& p = pairs[i];
+    Pair p;
+    while (in.NextInEntity(p)) {
         if (Colour(p, colour, explicitColour, false)) {
             applied = true;
             dc_.SetTextColour(DxfColourTableEntry(colour));
@@ -353,7 +372,7 @@ std::size_t DxfDrawing::Text(const std::vector<Pair>& pairs, std::size_t i) {
             default: break;
         }
     }
-    if (tally <= 100 || text.empty()) return i;
+    if (tally <= 100 || text.empty()) return;
     if (height <= 0) height = textSize_;
     if (!applied) dc_.SetTextColour(DxfColourTableEntry(0));
     double A = 0, D = 0, W = 0, H = 0;
@@ -384,20 +403,18 @@ std::size_t DxfDrawing::Text(const std::vector<Pair>& pairs, std::size_t i) {
     }
     pellora::PagePoint q;
     if (Scaled(rx, ry, q)) dc_.TextOut(q.x, q.y, text);
-    return i;
 }
 
 }  // namespace
 
 PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFitPage& page, PictureBytes& metafile) {
     metafile.clear();
-    const std::vector<Pair> pairs = ReadPairs(text);
+    PairReader in(text);
     Header h;
-    const std::size_t afterHeader = ReadHeader(pairs, h);
     // Without extents there is nothing to fit to the page.
-    if (afterHeader == std::string::npos || !h.extMin || !h.extMax) return PictureFileStatus::Damaged;
+    if (!ReadHeader(in, h) || !h.extMin || !h.extMax) return PictureFileStatus::Damaged;
     Layers layers;
-    const std::size_t entitiesFrom = ReadLayers(pairs, afterHeader, layers);
+    ReadLayers(in, layers);
     const double sxFit = h.maxX - h.minX > 0 ? 100.0 * page.width / (h.maxX - h.minX) : 1.0;
     const double syFit = h.maxY - h.minY > 0 ? 100.0 * page.height / (h.maxY - h.minY) : 1.0;
     const double s = std::min(sxFit, syFit);
@@ -418,7 +435,7 @@ PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFit
     recorder.SelectFont(base);
     const bool abc = HasAbcWidths(recorder);
     DxfDrawing drawing(recorder, layers, s, h.textSize, abc);
-    drawing.Entities(pairs, entitiesFrom);
+    drawing.Entities(in);
     EmfLayout layout;
     layout.mapMode = emf::kMapHiMetric;
     layout.windowOrigin = pellora::PagePoint{0, frame[1] + frame[3]};

@@ -298,9 +298,9 @@ void EmfPlayer::Play(const EmfRecord& r) {
 bool PlayEnhancedMetafile(pellora::DeviceContext& dc, ByteView metafile, const pellora::PageRect& destination,
                           const pellora::PageRect* clip) {
     EmfHeader header;
-    std::vector<EmfRecord> records;
-    if (!CheckEnhancedMetafile(metafile, header, &records)) return false;
+    // Checked whole before anything is drawn, then played record by record.
+    if (!CheckEnhancedMetafile(metafile, header)) return false;
     EmfPlayer player(dc, header, destination, clip);
-    for (const EmfRecord& r : records) player.Play(r);
+    CheckEnhancedMetafile(metafile, header, [&](const EmfRecord& r) { player.Play(r); });
     return true;
 }

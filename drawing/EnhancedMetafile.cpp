@@ -14,9 +14,8 @@ constexpr std::size_t kHeaderSize = 108;  // with the pixel format and micrometr
 constexpr std::size_t kSmallestHeader = 88;
 }  // namespace
 
-bool CheckEnhancedMetafile(ByteView bytes, EmfHeader& header, std::vector<EmfRecord>* records) {
+bool CheckEnhancedMetafile(ByteView bytes, EmfHeader& header, const std::function<void(const EmfRecord&)>& visit) {
     header = EmfHeader{};
-    if (records) records->clear();
     if (!bytes.Holds(0, kSmallestHeader) || bytes.U32At(0) != kHeader) return false;
     const std::uint32_t headerSize = bytes.U32At(4);
     if (headerSize < kSmallestHeader || headerSize % 4 || !bytes.Holds(0, headerSize) ||
@@ -44,7 +43,7 @@ bool CheckEnhancedMetafile(ByteView bytes, EmfHeader& header, std::vector<EmfRec
     while (at < m.Size() && !ended) {
         const std::uint32_t type = m.U32At(at), size = m.U32At(at + 4);
         if (!m.Holds(at, 8) || size < 8 || size % 4 || !m.Holds(at, size)) return false;
-        if (records) records->push_back(EmfRecord{type, m.Sub(at, size)});
+        if (visit) visit(EmfRecord{type, m.Sub(at, size)});
         at += size;
         ended = type == kEof;
     }

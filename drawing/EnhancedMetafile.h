@@ -5,6 +5,7 @@
 // turns the calls of a MetafileRecorder into records.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ struct EmfRecord {
 
 // The header and records of an enhanced metafile, checked: the header record of at least 88 bytes
 // with its signature, a reference device of positive size, records of at least 8 bytes whose lengths
-// are multiples of 4 and fit, up to the end record. False for one that does not hold together.
-bool CheckEnhancedMetafile(ByteView bytes, EmfHeader& header, std::vector<EmfRecord>* records = nullptr);
+// are multiples of 4 and fit, up to the end record; `visit`, when given, sees each record in turn as it
+// is checked. False for one that does not hold together.
+bool CheckEnhancedMetafile(ByteView bytes, EmfHeader& header,
+                           const std::function<void(const EmfRecord&)>& visit = nullptr);
 
 // Reads an enhanced metafile file whole: WrongKind when it is not one, Damaged when it does not hold
 // together.

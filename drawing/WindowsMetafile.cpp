@@ -44,7 +44,7 @@ bool ReadPlaceableHeader(ByteView file, PlaceableHeader& header) {
 }
 
 bool CheckWindowsMetafile(ByteView bytes, ByteView& metafile, std::uint16_t& objects,
-                          std::vector<WmfRecord>* records) {
+                          const std::function<void(const WmfRecord&)>& visit) {
     ByteView m = bytes.U32At(0) == kPlaceableKey ? bytes.Sub(kPlaceableHeaderSize, bytes.Size() - kPlaceableHeaderSize)
                                                  : bytes;
     if (!bytes.Holds(0, 4) || !m.Holds(0, kMetafileHeaderSize)) return false;
@@ -55,14 +55,13 @@ bool CheckWindowsMetafile(ByteView bytes, ByteView& metafile, std::uint16_t& obj
     if (size < kMetafileHeaderSize || size > m.Size()) return false;
     m = m.Sub(0, static_cast<std::size_t>(size));
     objects = m.U16At(10);
-    if (records) records->clear();
     std::size_t at = kMetafileHeaderSize;
     while (at < m.Size()) {
         std::uint32_t words = 0;
         if (!m.U32(at, words) || words < 3 || static_cast<std::uint64_t>(words) * 2 > m.Size() - at) return false;
         const std::size_t length = static_cast<std::size_t>(words) * 2;
         const std::uint16_t function = m.U16At(at + 4);
-        if (records) records->push_back(WmfRecord{function, m.Sub(at + 6, length - 6)});
+        if (visit) visit(WmfRecord{function, m.Sub(at + 6, length - 6)});
         at += length;
         if (function == kEof) break;
     }

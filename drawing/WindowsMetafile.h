@@ -45,9 +45,10 @@ struct WmfRecord {
 // The metafile part of a file (after the placeable header when the key is there, else the whole
 // bytes), checked: a header of 9 words, a size that fits, records whose lengths are at least 3 words
 // and fit, ending at the end record or the end of the bytes. The number of object slots comes back
-// in `objects`. False for a metafile that does not hold together.
+// in `objects`; `visit`, when given, sees each record in turn as it is checked. False for a metafile
+// that does not hold together.
 bool CheckWindowsMetafile(ByteView bytes, ByteView& metafile, std::uint16_t& objects,
-                          std::vector<WmfRecord>* records = nullptr);
+                          const std::function<void(const WmfRecord&)>& visit = nullptr);
 
 // Reads a placeable metafile file whole: WrongKind without the key, Damaged when it does not hold
 // together (checked as above).

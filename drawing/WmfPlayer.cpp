@@ -260,14 +260,14 @@ bool PlayWindowsMetafile(pellora::DeviceContext& dc, ByteView metafile, const pe
                          const pellora::PageRect* clip) {
     ByteView body;
     std::uint16_t slots = 0;
-    std::vector<WmfRecord> records;
-    if (!CheckWindowsMetafile(metafile, body, slots, &records)) return false;
+    // Checked whole before anything is drawn, then played record by record.
+    if (!CheckWindowsMetafile(metafile, body, slots)) return false;
     WmfPlayer player(dc, destination, clip, slots);
     PlaceableHeader header;
     if (ReadPlaceableHeader(metafile, header))
         player.Window(header.left, header.top, header.right - header.left, header.bottom - header.top);
     else
         player.Window(0, 0, destination.right - destination.left, destination.bottom - destination.top);
-    for (const WmfRecord& r : records) player.Play(r);
+    CheckWindowsMetafile(metafile, body, slots, [&](const WmfRecord& r) { player.Play(r); });
     return true;
 }
