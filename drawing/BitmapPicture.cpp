@@ -70,7 +70,8 @@ bool DescribeDibHeader(ByteView packed, DibLayout& layout) {
     }
     layout.bitCount = bitCount;
     if (planes != 1 || layout.width <= 0 || layout.height <= 0) return false;
-    if (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.height) > kBitmapPixelLimit)
+    if (static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.height) >
+        kBitmapPixelLimit)
         return false;
     switch (bitCount) {
         case 1:
@@ -120,7 +121,8 @@ bool DescribeDibHeader(ByteView packed, DibLayout& layout) {
 
 bool DescribeDib(ByteView packed, DibLayout& layout) {
     if (!DescribeDibHeader(packed, layout)) return false;
-    const std::uint64_t image = static_cast<std::uint64_t>(layout.stride) * static_cast<std::uint64_t>(layout.height);
+    const std::uint64_t image =
+        static_cast<std::uint64_t>(layout.stride) * static_cast<std::uint64_t>(layout.height);
     return image <= packed.Size() && packed.Holds(layout.bits, static_cast<std::size_t>(image));
 }
 
@@ -162,12 +164,12 @@ pellora::PixelImage DecodeDib(ByteView packed, const DibLayout& layout) {
                              static_cast<std::uint32_t>(in[3 * x + 1]) << 8 | in[3 * x];
                     break;
                 default: {
-                    const std::uint32_t v =
-                        layout.bitCount == 16
-                            ? static_cast<std::uint32_t>(in[2 * x] | in[2 * x + 1] << 8)
-                            : static_cast<std::uint32_t>(in[4 * x]) | static_cast<std::uint32_t>(in[4 * x + 1]) << 8 |
-                                  static_cast<std::uint32_t>(in[4 * x + 2]) << 16 |
-                                  static_cast<std::uint32_t>(in[4 * x + 3]) << 24;
+                    const std::uint32_t v = layout.bitCount == 16
+                                                ? static_cast<std::uint32_t>(in[2 * x] | in[2 * x + 1] << 8)
+                                                : static_cast<std::uint32_t>(in[4 * x]) |
+                                                      static_cast<std::uint32_t>(in[4 * x + 1]) << 8 |
+                                                      static_cast<std::uint32_t>(in[4 * x + 2]) << 16 |
+                                                      static_cast<std::uint32_t>(in[4 * x + 3]) << 24;
                     out[x] = Channel(v, red) << 16 | Channel(v, green) << 8 | Channel(v, blue);
                 }
             }

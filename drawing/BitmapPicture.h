@@ -16,9 +16,9 @@
 // What a picture loader made of a file.
 enum class PictureFileStatus {
     Loaded,
-    CannotOpen,   // the file cannot be opened or read
-    WrongKind,    // not a file of the kind its extension says (no "BM", no placeable key, ...)
-    Damaged,      // its headers or records do not fit its bytes, or it is of a form we do not read
+    CannotOpen,  // the file cannot be opened or read
+    WrongKind,   // not a file of the kind its extension says (no "BM", no placeable key, ...)
+    Damaged,     // its headers or records do not fit its bytes, or it is of a form we do not read
 };
 
 // The largest picture file read, and the most pixels a bitmap may have when decoded.

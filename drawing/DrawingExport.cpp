@@ -37,8 +37,10 @@ std::vector<pellora::DrawCall> RecordDrawing(const ExportArea& area, const DrawM
 
 ExportArea ExportAreaOf(const PageMapping& mapping, double x1, double y1, double x2, double y2) {
     ExportArea area;
-    area.lower = WorldToPage(mapping, static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)), 0);
-    area.upper = WorldToPage(mapping, static_cast<float>(std::max(x1, x2)), static_cast<float>(std::max(y1, y2)), 0);
+    area.lower =
+        WorldToPage(mapping, static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)), 0);
+    area.upper =
+        WorldToPage(mapping, static_cast<float>(std::max(x1, x2)), static_cast<float>(std::max(y1, y2)), 0);
     return area;
 }
 

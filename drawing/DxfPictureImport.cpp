@@ -21,8 +21,8 @@ namespace {
 constexpr std::size_t kValueLimit = 79;
 constexpr std::size_t kTextLimit = 255;
 constexpr double kSegmentsPerRadian = 11.459155902616464;  // one segment per 5 degrees
-constexpr double kCoordinateLimit = 1.0e9;                  // hundredths of a millimetre
-constexpr double kFontHeightLimit = 1.0e6;                  // 10 m of lettering, far beyond any page
+constexpr double kCoordinateLimit = 1.0e9;                 // hundredths of a millimetre
+constexpr double kFontHeightLimit = 1.0e6;                 // 10 m of lettering, far beyond any page
 
 struct Pair {
     int code = 0;
@@ -97,9 +97,12 @@ bool ReadHeader(PairReader& in, Header& h) {
             const bool min = p.word == "$EXTMIN";
             int tally = 0;
             while (tally < 11 && in.Next(q)) {
-                if (q.code == 10) (min ? h.minX : h.maxX) = q.Real(), tally += 1;
-                else if (q.code == 20) (min ? h.minY : h.maxY) = q.Real(), tally += 10;
-                else if (q.code != 30) failed = true, tally = 11 + 1;
+                if (q.code == 10)
+                    (min ? h.minX : h.maxX) = q.Real(), tally += 1;
+                else if (q.code == 20)
+                    (min ? h.minY : h.maxY) = q.Real(), tally += 10;
+                else if (q.code != 30)
+                    failed = true, tally = 11 + 1;
             }
             (min ? h.extMin : h.extMax) = tally == 11;
         } else if (p.code == 9 && p.word == "$TEXTSIZE") {
@@ -167,19 +170,27 @@ private:
         if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx) > kCoordinateLimit ||
             std::fabs(sy) > kCoordinateLimit)
             return false;
-        out = pellora::PagePoint{static_cast<std::int32_t>(std::trunc(sx)), static_cast<std::int32_t>(std::trunc(sy))};
+        out = pellora::PagePoint{static_cast<std::int32_t>(std::trunc(sx)),
+                                 static_cast<std::int32_t>(std::trunc(sy))};
         return true;
     }
     // The colour rule: a layer's colour or an explicit one; 7 is black except in SOLID.
     bool Colour(const Pair& p, int& colour, bool& explicitColour, bool solid) {
-        if (p.code == 8 && !explicitColour) colour = FindDxfKeyword(layers_.rows, p.word);
-        else if (p.code == 62) colour = std::abs(p.Int()) % 256, explicitColour = true;
-        else return false;
+        if (p.code == 8 && !explicitColour)
+            colour = FindDxfKeyword(layers_.rows, p.word);
+        else if (p.code == 62)
+            colour = std::abs(p.Int()) % 256, explicitColour = true;
+        else
+            return false;
         if (colour == 7 && !solid) colour = 0;
         return true;
     }
-    void PenOf(int colour) { dc_.SelectPen(pellora::Pen{pellora::PenStyle::Solid, 1, DxfColourTableEntry(colour)}); }
-    void Hollow() { dc_.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow, 0, pellora::HatchStyle::Horizontal}); }
+    void PenOf(int colour) {
+        dc_.SelectPen(pellora::Pen{pellora::PenStyle::Solid, 1, DxfColourTableEntry(colour)});
+    }
+    void Hollow() {
+        dc_.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow, 0, pellora::HatchStyle::Horizontal});
+    }
 
     void Tallied(PairReader& in, const std::string& kind);
     void Polyline(PairReader& in);
@@ -199,9 +210,12 @@ void DxfDrawing::Entities(PairReader& in) {
     }
     while (in.Next(p)) {
         if (p.code != 0) continue;
-        if (p.word == "POLYLINE") Polyline(in);
-        else if (p.word == "TEXT") Text(in);
-        else if (p.word == "LINE" || p.word == "CIRCLE" || p.word == "ARC" || p.word == "ELLIPSE" || p.word == "SOLID")
+        if (p.word == "POLYLINE")
+            Polyline(in);
+        else if (p.word == "TEXT")
+            Text(in);
+        else if (p.word == "LINE" || p.word == "CIRCLE" || p.word == "ARC" || p.word == "ELLIPSE" ||
+                 p.word == "SOLID")
             Tallied(in, p.word);
     }
 }
@@ -216,21 +230,28 @@ void DxfDrawing::Tallied(PairReader& in, const std::string& kind) {
     static const std::vector<Weight> kLine = {{10, 1}, {20, 10}, {11, 100}, {21, 1000}};
     static const std::vector<Weight> kCircle = {{10, 1}, {20, 10}, {40, 100}};
     static const std::vector<Weight> kArc = {{10, 1}, {20, 10}, {40, 100}, {50, 1000}, {51, 10000}};
-    static const std::vector<Weight> kEllipse = {{10, 1}, {20, 1}, {11, 10}, {21, 10}, {40, 100}, {41, 1000}, {42, 1000}};
+    static const std::vector<Weight> kEllipse = {{10, 1},   {20, 1},    {11, 10},  {21, 10},
+                                                 {40, 100}, {41, 1000}, {42, 1000}};
     static const std::vector<Weight> kSolid = {{10, 1},   {20, 1},   {11, 10},   {21, 10},
                                                {12, 100}, {22, 100}, {13, 1000}, {23, 1000}};
     const bool solid = kind == "SOLID";
-    const std::vector<Weight>& weights = kind == "LINE"     ? kLine
-                                         : kind == "CIRCLE" ? kCircle
-                                         : kind == "ARC"    ? kArc
+    const std::vector<Weight>& weights = kind == "LINE"      ? kLine
+                                         : kind == "CIRCLE"  ? kCircle
+                                         : kind == "ARC"     ? kArc
                                          : kind == "ELLIPSE" ? kEllipse
                                                              : kSolid;
-    const int total = kind == "LINE" ? 1111 : kind == "CIRCLE" ? 111 : kind == "ARC" ? 11111 : kind == "ELLIPSE" ? 2122 : 2222;
+    const int total = kind == "LINE"      ? 1111
+                      : kind == "CIRCLE"  ? 111
+                      : kind == "ARC"     ? 11111
+                      : kind == "ELLIPSE" ? 2122
+                                          : 2222;
     int colour = 0, tally = 0;
     bool explicitColour = false;
     std::map<int, double> v;
     PenOf(0);
-    if (solid) dc_.SelectBrush(pellora::Brush{pellora::BrushStyle::Solid, DxfColourTableEntry(0), pellora::HatchStyle::Horizontal});
+    if (solid)
+        dc_.SelectBrush(pellora::Brush{pellora::BrushStyle::Solid, DxfColourTableEntry(0),
+                                       pellora::HatchStyle::Horizontal});
     Pair p;
     while (in.NextInEntity(p)) {
         if (Colour(p, colour, explicitColour, solid)) {
@@ -240,7 +261,8 @@ void DxfDrawing::Tallied(PairReader& in, const std::string& kind) {
                                                pellora::HatchStyle::Horizontal});
             continue;
         }
-        const auto w = std::find_if(weights.begin(), weights.end(), [&](const Weight& x) { return x.code == p.code; });
+        const auto w =
+            std::find_if(weights.begin(), weights.end(), [&](const Weight& x) { return x.code == p.code; });
         if (w == weights.end()) continue;
         v[p.code] = p.Real();
         tally += w->weight;
@@ -284,8 +306,10 @@ void DxfDrawing::Tallied(PairReader& in, const std::string& kind) {
             if (!Scaled(v[10], v[20], a) || !Scaled(v[11], v[21], b) || !Scaled(v[12], v[22], c) ||
                 !Scaled(v[13], v[23], d))
                 continue;
-            if (v[12] == v[13] && v[22] == v[23]) dc_.Polygon({a, b, d});
-            else dc_.Polygon({a, b, d, c});
+            if (v[12] == v[13] && v[22] == v[23])
+                dc_.Polygon({a, b, d});
+            else
+                dc_.Polygon({a, b, d, c});
         }
     }
 }
@@ -317,9 +341,12 @@ void DxfDrawing::Polyline(PairReader& in) {
         }
         if (p.code == 70) closed = p.Int() == 1;
         if (!inVertex) continue;
-        if (p.code == 10) x = p.Real(), tally += 1;
-        else if (p.code == 20) y = p.Real(), tally += 10;
-        else continue;
+        if (p.code == 10)
+            x = p.Real(), tally += 1;
+        else if (p.code == 20)
+            y = p.Real(), tally += 10;
+        else
+            continue;
         if (tally != 11) continue;
         tally = 0;
         pellora::PagePoint q;
@@ -336,7 +363,8 @@ void DxfDrawing::Polyline(PairReader& in) {
 
 pellora::LogFont DxfDrawing::Font(double height, double rotation) const {
     pellora::LogFont f{};
-    f.height = static_cast<std::int32_t>(std::clamp(std::trunc(s_ * height), -kFontHeightLimit, kFontHeightLimit));
+    f.height =
+        static_cast<std::int32_t>(std::clamp(std::trunc(s_ * height), -kFontHeightLimit, kFontHeightLimit));
     const std::int32_t angle = static_cast<std::int32_t>(std::trunc(std::fmod(rotation, 360.0) * 10.0 + 0.5));
     f.escapement = f.orientation = abc_ ? -angle : angle;
     std::strcpy(f.faceName, "Arial");
@@ -356,20 +384,37 @@ void DxfDrawing::Text(PairReader& in) {
             continue;
         }
         switch (p.code) {
-            case 10: x1 = p.Real(), tally += 1; break;
-            case 20: y1 = p.Real(), tally += 1; break;
-            case 11: x2 = p.Real(), tally += 10; break;
-            case 21: y2 = p.Real(), tally += 10; break;
-            case 40: height = p.Real(); break;
-            case 50: rotation = p.Real(); break;
-            case 72: justifyH = p.Int(); break;
-            case 73: justifyV = p.Int(); break;
+            case 10:
+                x1 = p.Real(), tally += 1;
+                break;
+            case 20:
+                y1 = p.Real(), tally += 1;
+                break;
+            case 11:
+                x2 = p.Real(), tally += 10;
+                break;
+            case 21:
+                y2 = p.Real(), tally += 10;
+                break;
+            case 40:
+                height = p.Real();
+                break;
+            case 50:
+                rotation = p.Real();
+                break;
+            case 72:
+                justifyH = p.Int();
+                break;
+            case 73:
+                justifyV = p.Int();
+                break;
             case 1:
                 text = p.line;
                 StripDxfTextCodes(text);
                 tally += 100;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (tally <= 100 || text.empty()) return;
@@ -407,7 +452,8 @@ void DxfDrawing::Text(PairReader& in) {
 
 }  // namespace
 
-PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFitPage& page, PictureBytes& metafile) {
+PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFitPage& page,
+                                           PictureBytes& metafile) {
     metafile.clear();
     PairReader in(text);
     Header h;
@@ -421,16 +467,19 @@ PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFit
     std::int32_t frame[4];
     const double corners[4] = {s * h.minX, s * h.minY, s * h.maxX, s * h.maxY};
     for (int k = 0; k < 4; ++k) {
-        if (!std::isfinite(corners[k]) || std::fabs(corners[k]) > kCoordinateLimit) return PictureFileStatus::Damaged;
+        if (!std::isfinite(corners[k]) || std::fabs(corners[k]) > kCoordinateLimit)
+            return PictureFileStatus::Damaged;
         frame[k] = static_cast<std::int32_t>(std::trunc(corners[k]));
     }
     MetafileRecorder recorder;
     recorder.SelectPen(pellora::Pen{pellora::PenStyle::Solid, 1, pellora::PaletteRgb(0, 0, 0)});
-    recorder.SelectBrush(pellora::Brush{pellora::BrushStyle::Solid, pellora::PaletteRgb(0, 0, 0), pellora::HatchStyle::Horizontal});
+    recorder.SelectBrush(pellora::Brush{pellora::BrushStyle::Solid, pellora::PaletteRgb(0, 0, 0),
+                                        pellora::HatchStyle::Horizontal});
     recorder.SetBackgroundMode(pellora::BackgroundMode::Transparent);
     recorder.SetTextAlign(pellora::kTextAlignLeft | pellora::kTextAlignBaseline);
     pellora::LogFont base{};
-    base.height = static_cast<std::int32_t>(std::clamp(std::trunc(s * h.textSize), -kFontHeightLimit, kFontHeightLimit));
+    base.height = static_cast<std::int32_t>(
+        std::clamp(std::trunc(s * h.textSize), -kFontHeightLimit, kFontHeightLimit));
     std::strcpy(base.faceName, "Arial");
     recorder.SelectFont(base);
     const bool abc = HasAbcWidths(recorder);
@@ -444,7 +493,8 @@ PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFit
     return PictureFileStatus::Loaded;
 }
 
-PictureFileStatus ConvertDxfToMetafile(const std::string& path, const DxfFitPage& page, PictureBytes& metafile) {
+PictureFileStatus ConvertDxfToMetafile(const std::string& path, const DxfFitPage& page,
+                                       PictureBytes& metafile) {
     PictureBytes bytes;
     metafile.clear();
     if (!ReadPictureFile(path, bytes, kPictureFileLimit)) return PictureFileStatus::CannotOpen;

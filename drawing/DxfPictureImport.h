@@ -24,6 +24,8 @@ struct DxfFitPage {
 // The enhanced metafile of a DXF file. CannotOpen when the file cannot be read; Damaged when the file
 // ends before its header section does, a header variable holds a code it may not, or the header
 // gives no extents.
-PictureFileStatus ConvertDxfToMetafile(const std::string& path, const DxfFitPage& page, PictureBytes& metafile);
+PictureFileStatus ConvertDxfToMetafile(const std::string& path, const DxfFitPage& page,
+                                       PictureBytes& metafile);
 // The same from the file's text.
-PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFitPage& page, PictureBytes& metafile);
+PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFitPage& page,
+                                           PictureBytes& metafile);

@@ -117,8 +117,8 @@ void EmfPlayer::Play(const EmfRecord& r) {
         case kSetViewportOrgEx:
         case kSetViewportExtEx:
             if (has(16)) {
-                double* target = r.type == kSetWindowOrgEx   ? windowOrg_
-                                 : r.type == kSetWindowExtEx ? windowExt_
+                double* target = r.type == kSetWindowOrgEx     ? windowOrg_
+                                 : r.type == kSetWindowExtEx   ? windowExt_
                                  : r.type == kSetViewportOrgEx ? viewportOrg_
                                                                : viewportExt_;
                 target[0] = d.I32At(8);
@@ -132,11 +132,13 @@ void EmfPlayer::Play(const EmfRecord& r) {
                                                      : pellora::BackgroundMode::Opaque);
             break;
         case kSetRop2:
-            if (has(12)) dc.SetRasterOp(d.U32At(8) == 6 ? pellora::RasterOp::Invert : pellora::RasterOp::Copy);
+            if (has(12))
+                dc.SetRasterOp(d.U32At(8) == 6 ? pellora::RasterOp::Invert : pellora::RasterOp::Copy);
             break;
         case kSetTextAlign:
             if (has(12))
-                dc.SetTextAlign(d.U32At(8) & (pellora::kTextAlignHorizontalMask | pellora::kTextAlignVerticalMask));
+                dc.SetTextAlign(d.U32At(8) &
+                                (pellora::kTextAlignHorizontalMask | pellora::kTextAlignVerticalMask));
             break;
         case kSetTextColor:
             if (has(12)) dc.SetTextColour(MetafileColour(d.U32At(8)));
@@ -147,8 +149,10 @@ void EmfPlayer::Play(const EmfRecord& r) {
         case kSelectObject:
             if (has(12)) {
                 const std::uint32_t index = d.U32At(8);
-                if (index & kStockObject) play_.SelectStock(index & ~kStockObject);
-                else play_.Select(index);
+                if (index & kStockObject)
+                    play_.SelectStock(index & ~kStockObject);
+                else
+                    play_.Select(index);
             }
             break;
         case kDeleteObject:
@@ -227,8 +231,10 @@ void EmfPlayer::Play(const EmfRecord& r) {
             std::vector<pellora::PagePoint> points;
             const bool small = r.type == kPolygon16 || r.type == kPolyline16;
             if (!has(28) || !Points(d, small, d.U32At(24), 28, points)) break;
-            if (r.type == kPolygon || r.type == kPolygon16) dc.Polygon(points);
-            else dc.Polyline(points);
+            if (r.type == kPolygon || r.type == kPolygon16)
+                dc.Polygon(points);
+            else
+                dc.Polyline(points);
             break;
         }
         case kPolyPolygon:
@@ -282,7 +288,8 @@ void EmfPlayer::Play(const EmfRecord& r) {
                 DibLayout layout;
                 if (!DescribeDib(ByteView(packed), layout)) break;
                 const double x = d.I32At(24), y = d.I32At(28), w = d.I32At(72), h = d.I32At(76);
-                const pellora::PagePoint a = play_.transform.Point(x, y), b = play_.transform.Point(x + w, y + h);
+                const pellora::PagePoint a = play_.transform.Point(x, y),
+                                         b = play_.transform.Point(x + w, y + h);
                 dc.StretchImage(pellora::PageRect{std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x),
                                                   std::min(a.y, b.y)},
                                 DecodeDib(ByteView(packed), layout));

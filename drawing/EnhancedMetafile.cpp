@@ -14,7 +14,8 @@ constexpr std::size_t kHeaderSize = 108;  // with the pixel format and micrometr
 constexpr std::size_t kSmallestHeader = 88;
 }  // namespace
 
-bool CheckEnhancedMetafile(ByteView bytes, EmfHeader& header, const std::function<void(const EmfRecord&)>& visit) {
+bool CheckEnhancedMetafile(ByteView bytes, EmfHeader& header,
+                           const std::function<void(const EmfRecord&)>& visit) {
     header = EmfHeader{};
     if (!bytes.Holds(0, kSmallestHeader) || bytes.U32At(0) != kHeader) return false;
     const std::uint32_t headerSize = bytes.U32At(4);
@@ -89,8 +90,9 @@ public:
             pen_ = call.pen;
             havePen_ = true;
             Replace(penSlot_, [&](std::uint32_t slot) {
-                Simple(kCreatePen, {static_cast<std::int32_t>(slot), static_cast<std::int32_t>(call.pen.style),
-                                    std::max(0, call.pen.width), 0, static_cast<std::int32_t>(call.pen.colour & 0xFFFFFF)});
+                Simple(kCreatePen, {static_cast<std::int32_t>(slot),
+                                    static_cast<std::int32_t>(call.pen.style), std::max(0, call.pen.width), 0,
+                                    static_cast<std::int32_t>(call.pen.colour & 0xFFFFFF)});
             });
         }
         if (!haveBrush_ || !(call.brush == brush_)) {
@@ -111,7 +113,8 @@ public:
                     Begin(kExtCreateFontIndirectW);
                     PutU32(out, slot);
                     const pellora::LogFont& f = call.font;
-                    for (std::int32_t v : {f.height, f.width, f.escapement, f.orientation, f.weight}) PutI32(out, v);
+                    for (std::int32_t v : {f.height, f.width, f.escapement, f.orientation, f.weight})
+                        PutI32(out, v);
                     for (std::uint8_t v : {f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision,
                                            f.clipPrecision, f.quality, f.pitchAndFamily})
                         out.push_back(v);
@@ -275,7 +278,7 @@ PictureBytes EncodeEnhancedMetafile(const std::vector<pellora::DrawCall>& calls,
     PutU16(out, 0);
     PutU32(out, 0);  // no description
     PutU32(out, 0);
-    PutU32(out, 0);  // no palette
+    PutU32(out, 0);      // no palette
     PutI32(out, 21000);  // the reference device: an A4 sheet at one pixel per 0.01 mm
     PutI32(out, 29700);
     PutI32(out, 210);

@@ -7,7 +7,6 @@
 
 using pellora::AppendUtf8;
 
-
 std::string MetafileTextFromBytes(const std::uint8_t* bytes, std::size_t count) {
     std::string out;
     for (std::size_t i = 0; i < count && bytes[i] != 0; ++i) AppendUtf8(out, bytes[i]);
@@ -61,10 +60,14 @@ MetafilePlayback::MetafilePlayback(pellora::DeviceContext& dc, const pellora::Pa
         pellora::PageRect box = *clip;
         if (clipped_) {
             // Inside the clip box already in effect; an empty meeting clips everything away.
-            const int l = std::max(std::min(box.left, box.right), std::min(savedClip_.left, savedClip_.right));
-            const int r = std::min(std::max(box.left, box.right), std::max(savedClip_.left, savedClip_.right));
-            const int lo = std::max(std::min(box.top, box.bottom), std::min(savedClip_.top, savedClip_.bottom));
-            const int hi = std::min(std::max(box.top, box.bottom), std::max(savedClip_.top, savedClip_.bottom));
+            const int l =
+                std::max(std::min(box.left, box.right), std::min(savedClip_.left, savedClip_.right));
+            const int r =
+                std::min(std::max(box.left, box.right), std::max(savedClip_.left, savedClip_.right));
+            const int lo =
+                std::max(std::min(box.top, box.bottom), std::min(savedClip_.top, savedClip_.bottom));
+            const int hi =
+                std::min(std::max(box.top, box.bottom), std::max(savedClip_.top, savedClip_.bottom));
             box = r < l || hi < lo ? pellora::PageRect{l, lo, l, lo} : pellora::PageRect{l, hi, r, lo};
         }
         dc_.SetClipBox(box);
@@ -72,8 +75,10 @@ MetafilePlayback::MetafilePlayback(pellora::DeviceContext& dc, const pellora::Pa
 }
 
 MetafilePlayback::~MetafilePlayback() {
-    if (clipped_) dc_.SetClipBox(savedClip_);
-    else dc_.ClearClipBox();
+    if (clipped_)
+        dc_.SetClipBox(savedClip_);
+    else
+        dc_.ClearClipBox();
     dc_.SelectPen(savedPen_);
     dc_.SelectBrush(savedBrush_);
     dc_.SelectFont(savedFont_);
@@ -119,10 +124,10 @@ void MetafilePlayback::SelectStock(std::uint32_t stock) {
     using pellora::BrushStyle;
     const auto grey = [](int v) { return pellora::PaletteRgb(v, v, v); };
     switch (stock) {
-        case 0:  // white brush
-        case 1:  // light grey
-        case 2:  // grey
-        case 3:  // dark grey
+        case 0:    // white brush
+        case 1:    // light grey
+        case 2:    // grey
+        case 3:    // dark grey
         case 4: {  // black
             static const int kGreys[] = {255, 192, 128, 64, 0};
             dc_.SelectBrush(Brush{BrushStyle::Solid, grey(kGreys[stock]), pellora::HatchStyle::Horizontal});
@@ -160,6 +165,8 @@ void MetafilePlayback::Rescale() {
 }
 
 void MetafilePlayback::ArcOrPie(bool pie, pellora::PageRect box, pellora::PagePoint a, pellora::PagePoint b) {
-    if (pie) dc_.Pie(box, a, b);
-    else dc_.Arc(box, a, b);
+    if (pie)
+        dc_.Pie(box, a, b);
+    else
+        dc_.Arc(box, a, b);
 }

@@ -53,8 +53,12 @@ private:
 
 void PutU16(PictureBytes& out, std::uint16_t value);
 void PutU32(PictureBytes& out, std::uint32_t value);
-inline void PutI16(PictureBytes& out, std::int16_t value) { PutU16(out, static_cast<std::uint16_t>(value)); }
-inline void PutI32(PictureBytes& out, std::int32_t value) { PutU32(out, static_cast<std::uint32_t>(value)); }
+inline void PutI16(PictureBytes& out, std::int16_t value) {
+    PutU16(out, static_cast<std::uint16_t>(value));
+}
+inline void PutI32(PictureBytes& out, std::int32_t value) {
+    PutU32(out, static_cast<std::uint32_t>(value));
+}
 // Overwrites a field already written.
 void SetU16(PictureBytes& out, std::size_t offset, std::uint16_t value);
 void SetU32(PictureBytes& out, std::size_t offset, std::uint32_t value);

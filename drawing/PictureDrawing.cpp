@@ -41,8 +41,10 @@ void DrawPicture(pellora::DeviceContext& dc, const PictureNode& node, const Pict
             const pellora::PageRect before = dc.ClipBox();
             dc.SetClipBox(clip);
             dc.StretchImage(box, image->pixels);
-            if (clipped) dc.SetClipBox(before);
-            else dc.ClearClipBox();
+            if (clipped)
+                dc.SetClipBox(before);
+            else
+                dc.ClearClipBox();
             break;
         }
         default:
@@ -50,12 +52,15 @@ void DrawPicture(pellora::DeviceContext& dc, const PictureNode& node, const Pict
     }
 }
 
-void DrawPicturesBehind(pellora::DeviceContext& dc, const SketchObjects& objects, const PictureDrawPass& pass) {
+void DrawPicturesBehind(pellora::DeviceContext& dc, const SketchObjects& objects,
+                        const PictureDrawPass& pass) {
     const std::size_t layer = ObjectsLayerPosition(objects);
-    for (std::size_t i = 0; i < layer && i < objects.pictures.size(); ++i) DrawPicture(dc, objects.pictures[i], pass);
+    for (std::size_t i = 0; i < layer && i < objects.pictures.size(); ++i)
+        DrawPicture(dc, objects.pictures[i], pass);
 }
 
-void DrawPicturesInFront(pellora::DeviceContext& dc, const SketchObjects& objects, const PictureDrawPass& pass) {
+void DrawPicturesInFront(pellora::DeviceContext& dc, const SketchObjects& objects,
+                         const PictureDrawPass& pass) {
     for (std::size_t i = ObjectsLayerPosition(objects) + 1; i < objects.pictures.size(); ++i)
         DrawPicture(dc, objects.pictures[i], pass);
 }

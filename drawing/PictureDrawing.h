@@ -22,8 +22,10 @@ struct PictureDrawPass {
 // rectangle, or is a results-program picture while those are hidden.
 void DrawPicture(pellora::DeviceContext& dc, const PictureNode& node, const PictureDrawPass& pass);
 // The pictures from the back of the list up to the objects layer, and those in front of it.
-void DrawPicturesBehind(pellora::DeviceContext& dc, const SketchObjects& objects, const PictureDrawPass& pass);
-void DrawPicturesInFront(pellora::DeviceContext& dc, const SketchObjects& objects, const PictureDrawPass& pass);
+void DrawPicturesBehind(pellora::DeviceContext& dc, const SketchObjects& objects,
+                        const PictureDrawPass& pass);
+void DrawPicturesInFront(pellora::DeviceContext& dc, const SketchObjects& objects,
+                         const PictureDrawPass& pass);
 // Inverting frames around the selected pictures (selection 2), pen width zoom x 12 (at least 3) in
 // `red`; drawing them twice takes them away.
 void DrawPictureSelectionFrames(pellora::DeviceContext& dc, const SketchObjects& objects,

@@ -105,14 +105,14 @@ int LoadPictureFile(PictureNode& node, const DxfFitPage& page) {
 
 void InstallPictureLoading() {
     ThePictureHooks().loadReadPicture = [](PictureNode& node) {
-        if (node.found) LoadPictureFile(node, DxfFitPageOf(ThePageSettings().page));
         // An entry whose kind the path does not give is refused by the reader itself.
-        if (!node.image && node.kind == PictureKind::Dxf) node.kind = PictureKind::EnhancedMetafile;
+        if (node.found) LoadPictureFile(node, DxfFitPageOf(ThePageSettings().page));
         return PictureLoadResult::Keep;
     };
 }
 
-bool GetPictureNaturalSize(const PictureNode& node, const PageMapping& mapping, double& width, double& height) {
+bool GetPictureNaturalSize(const PictureNode& node, const PageMapping& mapping, double& width,
+                           double& height) {
     width = height = 0.0;
     const PictureImage* image = ImageOf(node);
     if (!image) return false;

@@ -48,7 +48,8 @@ void InstallPictureLoading();
 
 // The picture's size in model units at the mapping's scales and engineering unit: false, and 0, for an
 // entry without an image.
-bool GetPictureNaturalSize(const PictureNode& node, const PageMapping& mapping, double& width, double& height);
+bool GetPictureNaturalSize(const PictureNode& node, const PageMapping& mapping, double& width,
+                           double& height);
 
 // The front-most picture of the program's own (not the objects layer, not a results-program picture)
 // whose rectangle holds the point, bounds included; -1 when none does. A rectangle of no width or no

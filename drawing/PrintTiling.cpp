@@ -25,7 +25,8 @@ std::vector<PrintPage> PlanPrintPages(pellora::PagePoint a, pellora::PagePoint b
             // An area narrower or lower than a page is centred on it.
             if (areaWidth < width) ox -= (width - areaWidth) / 2;
             if (areaHeight < height) oy -= (height - areaHeight) / 2;
-            page.windowOrigin = pellora::PagePoint{static_cast<std::int32_t>(ox), static_cast<std::int32_t>(oy)};
+            page.windowOrigin =
+                pellora::PagePoint{static_cast<std::int32_t>(ox), static_cast<std::int32_t>(oy)};
             pages.push_back(page);
         }
     }
@@ -34,15 +35,18 @@ std::vector<PrintPage> PlanPrintPages(pellora::PagePoint a, pellora::PagePoint b
 
 int PrintPageCount(double dx, double dy, int width, int height) {
     dx = std::fabs(dx), dy = std::fabs(dy);
-    if (dx == 0.0 || dy == 0.0 || width <= 0 || height <= 0 || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
+    if (dx == 0.0 || dy == 0.0 || width <= 0 || height <= 0 || !std::isfinite(dx) || !std::isfinite(dy))
+        return 0;
     const double across = std::ceil(std::max(1.0, dx / width)), down = std::ceil(std::max(1.0, dy / height));
     return across * down > 1.0e9 ? 1000000000 : static_cast<int>(across * down);
 }
 
 bool PrintAreaSize(const PageMapping& mapping, double x1, double y1, double x2, double y2, double zoom,
                    double& dx, double& dy) {
-    const PagePoint a = WorldToPage(mapping, static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)), 0);
-    const PagePoint b = WorldToPage(mapping, static_cast<float>(std::max(x1, x2)), static_cast<float>(std::max(y1, y2)), 0);
+    const PagePoint a =
+        WorldToPage(mapping, static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)), 0);
+    const PagePoint b =
+        WorldToPage(mapping, static_cast<float>(std::max(x1, x2)), static_cast<float>(std::max(y1, y2)), 0);
     if (a.x == b.x || a.y == b.y || !(mapping.zoom > 0.0f)) {
         dx = dy = 0.0;
         return false;
@@ -53,7 +57,8 @@ bool PrintAreaSize(const PageMapping& mapping, double x1, double y1, double x2, 
     return true;
 }
 
-double FitPrintZoom(const PageMapping& mapping, double x1, double y1, double x2, double y2, int width, int height) {
+double FitPrintZoom(const PageMapping& mapping, double x1, double y1, double x2, double y2, int width,
+                    int height) {
     double dx = 0.0, dy = 0.0;
     if (!PrintAreaSize(mapping, x1, y1, x2, y2, 1.0, dx, dy)) return 0.0;
     return std::min({width / dx, height / dy, static_cast<double>(mapping.largestZoom)});

@@ -33,4 +33,5 @@ bool PrintAreaSize(const PageMapping& mapping, double x1, double y1, double x2, 
 
 // The zoom at which the area fits one page of `width` by `height` tenths of a millimetre (at zoom 1),
 // at most the mapping's largest zoom; 0 when the area is empty.
-double FitPrintZoom(const PageMapping& mapping, double x1, double y1, double x2, double y2, int width, int height);
+double FitPrintZoom(const PageMapping& mapping, double x1, double y1, double x2, double y2, int width,
+                    int height);

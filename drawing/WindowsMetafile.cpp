@@ -45,8 +45,9 @@ bool ReadPlaceableHeader(ByteView file, PlaceableHeader& header) {
 
 bool CheckWindowsMetafile(ByteView bytes, ByteView& metafile, std::uint16_t& objects,
                           const std::function<void(const WmfRecord&)>& visit) {
-    ByteView m = bytes.U32At(0) == kPlaceableKey ? bytes.Sub(kPlaceableHeaderSize, bytes.Size() - kPlaceableHeaderSize)
-                                                 : bytes;
+    ByteView m = bytes.U32At(0) == kPlaceableKey
+                     ? bytes.Sub(kPlaceableHeaderSize, bytes.Size() - kPlaceableHeaderSize)
+                     : bytes;
     if (!bytes.Holds(0, 4) || !m.Holds(0, kMetafileHeaderSize)) return false;
     const std::uint16_t type = m.U16At(0), headerWords = m.U16At(2);
     if ((type != 1 && type != 2) || headerWords != 9) return false;
@@ -58,7 +59,8 @@ bool CheckWindowsMetafile(ByteView bytes, ByteView& metafile, std::uint16_t& obj
     std::size_t at = kMetafileHeaderSize;
     while (at < m.Size()) {
         std::uint32_t words = 0;
-        if (!m.U32(at, words) || words < 3 || static_cast<std::uint64_t>(words) * 2 > m.Size() - at) return false;
+        if (!m.U32(at, words) || words < 3 || static_cast<std::uint64_t>(words) * 2 > m.Size() - at)
+            return false;
         const std::size_t length = static_cast<std::size_t>(words) * 2;
         const std::uint16_t function = m.U16At(at + 4);
         if (visit) visit(WmfRecord{function, m.Sub(at + 6, length - 6)});
@@ -118,24 +120,27 @@ public:
         if (!haveBrush_ || !(call.brush == brush_)) {
             brush_ = call.brush;
             Replace(brushSlot_, kCreateBrushIndirect,
-                    {static_cast<std::uint16_t>(call.brush.style), Low(call.brush.colour), High(call.brush.colour),
-                     static_cast<std::uint16_t>(call.brush.hatch)});
+                    {static_cast<std::uint16_t>(call.brush.style), Low(call.brush.colour),
+                     High(call.brush.colour), static_cast<std::uint16_t>(call.brush.hatch)});
             haveBrush_ = true;
         }
         if (call.kind == pellora::DrawCallKind::Text) {
             if (!haveFont_ || std::memcmp(&font_, &call.font, sizeof font_) != 0) {
                 font_ = call.font;
                 std::vector<std::uint16_t> p = {
-                    static_cast<std::uint16_t>(Signed(call.font.height)), Length(std::abs(call.font.width)),
-                    static_cast<std::uint16_t>(call.font.escapement), static_cast<std::uint16_t>(call.font.orientation),
+                    static_cast<std::uint16_t>(Signed(call.font.height)),
+                    Length(std::abs(call.font.width)),
+                    static_cast<std::uint16_t>(call.font.escapement),
+                    static_cast<std::uint16_t>(call.font.orientation),
                     static_cast<std::uint16_t>(call.font.weight),
                     static_cast<std::uint16_t>(call.font.italic | call.font.underline << 8),
                     static_cast<std::uint16_t>(call.font.strikeOut | call.font.charSet << 8),
                     static_cast<std::uint16_t>(call.font.outPrecision | call.font.clipPrecision << 8),
                     static_cast<std::uint16_t>(call.font.quality | call.font.pitchAndFamily << 8)};
                 for (int i = 0; i < 32; i += 2)
-                    p.push_back(static_cast<std::uint16_t>(static_cast<std::uint8_t>(call.font.faceName[i]) |
-                                                           static_cast<std::uint8_t>(call.font.faceName[i + 1]) << 8));
+                    p.push_back(static_cast<std::uint16_t>(
+                        static_cast<std::uint8_t>(call.font.faceName[i]) |
+                        static_cast<std::uint8_t>(call.font.faceName[i + 1]) << 8));
                 p.back() &= 0x00FF;  // the face name stays terminated
                 Replace(fontSlot_, kCreateFontIndirect, p);
                 haveFont_ = true;
@@ -163,12 +168,15 @@ private:
 
     // Creates the object in the slot it had (the slot is freed first), then selects it.
     void Replace(int& slot, std::uint16_t function, const std::vector<std::uint16_t>& params) {
-        if (slot >= 0) Record(kDeleteObject, {static_cast<std::uint16_t>(slot)});
-        else slot = slots++;
+        if (slot >= 0)
+            Record(kDeleteObject, {static_cast<std::uint16_t>(slot)});
+        else
+            slot = slots++;
         Record(function, params);
         Record(kSelectObject, {static_cast<std::uint16_t>(slot)});
     }
-    void Set(long& current, unsigned value, std::uint16_t function, const std::vector<std::uint16_t>& params) {
+    void Set(long& current, unsigned value, std::uint16_t function,
+             const std::vector<std::uint16_t>& params) {
         if (current == static_cast<long>(value)) return;
         current = value;
         Record(function, params);
@@ -186,12 +194,14 @@ private:
 
 }  // namespace
 
-PictureBytes EncodePlaceableMetafile(const std::vector<pellora::DrawCall>& calls, pellora::PagePoint lowerLeft,
-                                     pellora::PagePoint upperRight, std::uint16_t unitsPerInch) {
+PictureBytes EncodePlaceableMetafile(const std::vector<pellora::DrawCall>& calls,
+                                     pellora::PagePoint lowerLeft, pellora::PagePoint upperRight,
+                                     std::uint16_t unitsPerInch) {
     const std::int64_t w = static_cast<std::int64_t>(upperRight.x) - lowerLeft.x;
     const std::int64_t h = static_cast<std::int64_t>(upperRight.y) - lowerLeft.y;
     // Records are relative to the area's top-left corner and divided down until the area fits.
-    const double divisor = std::max(1.0, std::ceil(static_cast<double>(std::max(std::llabs(w), std::llabs(h))) / 32767.0));
+    const double divisor =
+        std::max(1.0, std::ceil(static_cast<double>(std::max(std::llabs(w), std::llabs(h))) / 32767.0));
     WmfWriter writer(pellora::PagePoint{lowerLeft.x, upperRight.y}, divisor);
     writer.Record(kSetWindowOrg, {0, 0});
     writer.Record(kSetWindowExt, {writer.Y(lowerLeft.y), writer.Length(static_cast<int>(w))});
@@ -228,13 +238,13 @@ PictureBytes EncodePlaceableMetafile(const std::vector<pellora::DrawCall>& calls
             case pellora::DrawCallKind::Arc:
             case pellora::DrawCallKind::Pie:
                 writer.Record(call.kind == pellora::DrawCallKind::Arc ? kArc : kPie,
-                              {writer.Y(p[3].y), writer.X(p[3].x), writer.Y(p[2].y), writer.X(p[2].x), writer.Y(p[1].y),
-                               writer.X(p[1].x), writer.Y(p[0].y), writer.X(p[0].x)});
+                              {writer.Y(p[3].y), writer.X(p[3].x), writer.Y(p[2].y), writer.X(p[2].x),
+                               writer.Y(p[1].y), writer.X(p[1].x), writer.Y(p[0].y), writer.X(p[0].x)});
                 break;
             case pellora::DrawCallKind::Pixel:
                 writer.Record(kSetPixel, {static_cast<std::uint16_t>(call.colour & 0xFFFF),
-                                          static_cast<std::uint16_t>((call.colour >> 16) & 0xFF), writer.Y(p[0].y),
-                                          writer.X(p[0].x)});
+                                          static_cast<std::uint16_t>((call.colour >> 16) & 0xFF),
+                                          writer.Y(p[0].y), writer.X(p[0].x)});
                 break;
             case pellora::DrawCallKind::Text: {
                 // Latin-1 where the text allows, '?' for other characters.
@@ -244,7 +254,8 @@ PictureBytes EncodePlaceableMetafile(const std::vector<pellora::DrawCall>& calls
                     if (c < 0x80) {
                         text.push_back(c);
                     } else if ((c & 0xE0) == 0xC0 && i + 1 < call.text.size()) {
-                        const unsigned v = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(call.text[i + 1]) & 0x3Fu);
+                        const unsigned v =
+                            (c & 0x1Fu) << 6 | (static_cast<unsigned char>(call.text[i + 1]) & 0x3Fu);
                         text.push_back(static_cast<std::uint8_t>(v < 0x100 ? v : '?'));
                         ++i;
                     } else if ((c & 0xC0) != 0x80) {
@@ -275,7 +286,8 @@ PictureBytes EncodePlaceableMetafile(const std::vector<pellora::DrawCall>& calls
         }
     }
     writer.Record(kEof, {});
-    PictureBytes out = MakePlaceableHeader(lowerLeft.x, lowerLeft.y, upperRight.x, upperRight.y, unitsPerInch);
+    PictureBytes out =
+        MakePlaceableHeader(lowerLeft.x, lowerLeft.y, upperRight.x, upperRight.y, unitsPerInch);
     PutU16(out, 1);  // in memory
     PutU16(out, 9);
     PutU16(out, 0x0300);

@@ -59,5 +59,6 @@ PictureFileStatus CheckPlaceableMetafile(ByteView bytes);
 // limited to 16 bits) at `unitsPerInch`; the records hold the calls relative to the window origin,
 // divided down so that the area (width, height, page units) fits 16 bits, with the window set so that
 // the area fills the picture.
-PictureBytes EncodePlaceableMetafile(const std::vector<pellora::DrawCall>& calls, pellora::PagePoint lowerLeft,
-                                     pellora::PagePoint upperRight, std::uint16_t unitsPerInch);
+PictureBytes EncodePlaceableMetafile(const std::vector<pellora::DrawCall>& calls,
+                                     pellora::PagePoint lowerLeft, pellora::PagePoint upperRight,
+                                     std::uint16_t unitsPerInch);

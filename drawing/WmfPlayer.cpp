@@ -21,7 +21,9 @@ public:
     double I(std::size_t word) const { return p_.I16At(2 * word); }
     std::uint16_t U(std::size_t word) const { return p_.U16At(2 * word); }
     std::uint32_t Colour(std::size_t word) const { return p_.U32At(2 * word); }
-    ByteView Bytes(std::size_t word) const { return p_.Sub(2 * word, p_.Size() - std::min(p_.Size(), 2 * word)); }
+    ByteView Bytes(std::size_t word) const {
+        return p_.Sub(2 * word, p_.Size() - std::min(p_.Size(), 2 * word));
+    }
 
 private:
     ByteView p_;
@@ -96,13 +98,16 @@ void WmfPlayer::Play(const WmfRecord& r) {
             break;
         case kSetBkMode:
             if (p.Has(1))
-                dc.SetBackgroundMode(p.U(0) == 1 ? pellora::BackgroundMode::Transparent : pellora::BackgroundMode::Opaque);
+                dc.SetBackgroundMode(p.U(0) == 1 ? pellora::BackgroundMode::Transparent
+                                                 : pellora::BackgroundMode::Opaque);
             break;
         case kSetRop2:
             if (p.Has(1)) dc.SetRasterOp(p.U(0) == 6 ? pellora::RasterOp::Invert : pellora::RasterOp::Copy);
             break;
         case kSetTextAlign:
-            if (p.Has(1)) dc.SetTextAlign(p.U(0) & (pellora::kTextAlignHorizontalMask | pellora::kTextAlignVerticalMask));
+            if (p.Has(1))
+                dc.SetTextAlign(p.U(0) &
+                                (pellora::kTextAlignHorizontalMask | pellora::kTextAlignVerticalMask));
             break;
         case kSetTextColor:
             if (p.Has(2)) dc.SetTextColour(MetafileColour(p.Colour(0)));
@@ -190,8 +195,10 @@ void WmfPlayer::Play(const WmfRecord& r) {
         case kPolyline:
             if (p.Has(1) && p.Has(1 + 2 * static_cast<std::size_t>(p.U(0)))) {
                 const auto points = Points(p, 1, p.U(0));
-                if (r.function == kPolygon) dc.Polygon(points);
-                else dc.Polyline(points);
+                if (r.function == kPolygon)
+                    dc.Polygon(points);
+                else
+                    dc.Polyline(points);
             }
             break;
         case kPolyPolygon: {
@@ -212,7 +219,8 @@ void WmfPlayer::Play(const WmfRecord& r) {
         case kRectangle:
         case kRoundRect:
             // A rounded rectangle is drawn square-cornered; its corner sizes come first.
-            if (p.Has(r.function == kRoundRect ? 6 : 4)) dc.Rectangle(Box(p, r.function == kRoundRect ? 2 : 0));
+            if (p.Has(r.function == kRoundRect ? 6 : 4))
+                dc.Rectangle(Box(p, r.function == kRoundRect ? 2 : 0));
             break;
         case kEllipse:
             if (p.Has(4)) dc.Ellipse(Box(p, 0));

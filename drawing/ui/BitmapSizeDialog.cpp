@@ -12,7 +12,10 @@
 #include "drawing/DrawingExport.h"
 
 BitmapSizeDialog::BitmapSizeDialog(int naturalX, int naturalY, double scale, QWidget* parent)
-    : QDialog(parent), naturalX_(std::max(1, naturalX)), naturalY_(std::max(1, naturalY)), scale_(scale > 0 ? scale : 1.0) {
+    : QDialog(parent),
+      naturalX_(std::max(1, naturalX)),
+      naturalY_(std::max(1, naturalY)),
+      scale_(scale > 0 ? scale : 1.0) {
     setWindowTitle(tr("Bitmap dimensions"));
     auto* group = new QGroupBox(tr("Number of pixels"), this);
     x_ = new QLineEdit(group);

@@ -70,8 +70,8 @@ QMimeData* MakeDrawingClipboardData(const ExportArea& area, const DrawModelFunct
     {
         QBuffer buffer(&svg);
         buffer.open(QIODevice::WriteOnly);
-        const pellora::DrawingArea drawing{pellora::PagePoint{area.lower.x, area.upper.y}, std::abs(area.Width()),
-                                           std::abs(area.Height())};
+        const pellora::DrawingArea drawing{pellora::PagePoint{area.lower.x, area.upper.y},
+                                           std::abs(area.Width()), std::abs(area.Height())};
         pellora::WriteDrawingSvg(buffer, drawing, [&](pellora::DeviceContext& dc) { draw(dc, area.Rect()); });
     }
     data->setData(kClipboardSvg, svg);
@@ -94,7 +94,8 @@ int ExportDrawingFile(ExportFileType type, const std::string& path, const Export
             BitmapNaturalSize(area.Width(), area.Height(), x, y);
             const double f = bitmapScale > 0.0 ? bitmapScale : 1.0;
             const int px = std::max(1, static_cast<int>(f * x)), py = std::max(1, static_cast<int>(f * y));
-            return WritePictureFile(path, EncodeBitmapFile(PixelsOf(RenderDrawingBitmap(area, px, py, draw))));
+            return WritePictureFile(path,
+                                    EncodeBitmapFile(PixelsOf(RenderDrawingBitmap(area, px, py, draw))));
         }
         case ExportFileType::PlaceableMetafile:
             return WritePictureFile(path, DrawingPlaceableMetafile(area, draw));

@@ -53,7 +53,8 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request, Q
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !save);
     const QStringList filters = NameFilters(request.filter);
     dialog->setNameFilters(filters);
-    const int index = request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
+    const int index =
+        request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
     if (!filters.isEmpty()) dialog->selectNameFilter(filters[index - 1]);
     if (request.kind != FileDialogRequest::SaveWithoutExtension && !request.defaultSuffix.isEmpty())
         dialog->setDefaultSuffix(request.defaultSuffix);

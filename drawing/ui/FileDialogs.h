@@ -22,10 +22,10 @@ struct FileDialogRequest {
     enum Kind { Open = 1, Save = 2, SaveWithoutExtension = 8 };
     Kind kind = Open;
     QString title;
-    std::string filter;     // as the string table gives it
-    int filterIndex = 0;    // 1-based; 0 for the first
-    QString initialName;    // the file field at the start
-    QString checkCaption;   // the extra check box (id 203); empty hides it
+    std::string filter;    // as the string table gives it
+    int filterIndex = 0;   // 1-based; 0 for the first
+    QString initialName;   // the file field at the start
+    QString checkCaption;  // the extra check box (id 203); empty hides it
     bool checkState = false;
     int uncheckedFilter = 0;  // the filter (1-based) that clears and disables the box; 0 none
     QString defaultSuffix;    // added to a name typed without one (Open and Save)

@@ -24,15 +24,19 @@ std::optional<PictureNode> PictureFromChosenFile(const std::string& path, const 
     node.found = true;
     const PictureKind kind = PictureKindFromExtension(path);
     if (!LoadPictureFile(node, page)) return std::nullopt;
-    RememberedPictureFilter() = kind == PictureKind::Bitmap ? 1 : kind == PictureKind::PlaceableMetafile ? 2 : 3;
+    RememberedPictureFilter() = kind == PictureKind::Bitmap              ? 1
+                                : kind == PictureKind::PlaceableMetafile ? 2
+                                                                         : 3;
     return node;
 }
 
-std::optional<PictureNode> ChoosePictureFile(QWidget* owner, const QString& initialName, int filterIndex, bool link,
-                                             const DxfFitPage& page, const std::function<void(int topic)>& showHelp) {
+std::optional<PictureNode> ChoosePictureFile(QWidget* owner, const QString& initialName, int filterIndex,
+                                             bool link, const DxfFitPage& page,
+                                             const std::function<void(int topic)>& showHelp) {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
-    request.title = QString::fromStdString(LoadProgramString(link ? kStringLinkPicture : kStringImportPicture));
+    request.title =
+        QString::fromStdString(LoadProgramString(link ? kStringLinkPicture : kStringImportPicture));
     request.filter = LoadProgramString(kStringPictureFilter);
     request.filterIndex = filterIndex != 0 ? filterIndex : RememberedPictureFilter();
     request.initialName = initialName;

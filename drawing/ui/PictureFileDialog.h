@@ -25,6 +25,6 @@ std::optional<PictureNode> PictureFromChosenFile(const std::string& path, const 
 
 // Shows the dialog and loads the chosen file; none when it is cancelled or the file is refused.
 // `filterIndex` 0 takes the remembered one.
-std::optional<PictureNode> ChoosePictureFile(QWidget* owner, const QString& initialName, int filterIndex, bool link,
-                                             const DxfFitPage& page,
+std::optional<PictureNode> ChoosePictureFile(QWidget* owner, const QString& initialName, int filterIndex,
+                                             bool link, const DxfFitPage& page,
                                              const std::function<void(int topic)>& showHelp = nullptr);

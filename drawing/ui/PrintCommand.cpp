@@ -18,16 +18,19 @@ int PrintWithProgress(QPrinter& printer, PageSettings& settings, const PrintRequ
                       const DrawModelFunction& draw, const QString& document, QWidget* mainWindow) {
     const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
     double dx = 0.0, dy = 0.0;
-    if (!PrintAreaSize(settings.mapping, request.x1, request.y1, request.x2, request.y2, request.zoom, dx, dy))
+    if (!PrintAreaSize(settings.mapping, request.x1, request.y1, request.x2, request.y2, request.zoom, dx,
+                       dy))
         return 0;
     const int pages = PrintPageCount(dx, dy, static_cast<int>(printable.width() * 10.0),
                                      static_cast<int>(printable.height() * 10.0));
-    PrintProgressDialog progress(document, printer.printerName(), printer.outputFileName(), pages, mainWindow);
+    PrintProgressDialog progress(document, printer.printerName(), printer.outputFileName(), pages,
+                                 mainWindow);
     progress.show();
     if (mainWindow) mainWindow->setEnabled(false);
     progress.setEnabled(true);
-    const int printed = PrintDrawingPages(printer, settings, request, draw,
-                                          [&](int page, int count) { return progress.PageDone(page, count); });
+    const int printed = PrintDrawingPages(printer, settings, request, draw, [&](int page, int count) {
+        return progress.PageDone(page, count);
+    });
     if (mainWindow) {
         mainWindow->setEnabled(true);
         mainWindow->setFocus();
@@ -36,7 +39,8 @@ int PrintWithProgress(QPrinter& printer, PageSettings& settings, const PrintRequ
 }
 
 int PrintDrawingCommand(QWidget* mainWindow, QPrinter& printer, PageSettings& settings,
-                        const PrintAreaSources& sources, const DrawModelFunction& draw, const QString& document) {
+                        const PrintAreaSources& sources, const DrawModelFunction& draw,
+                        const QString& document) {
     CPrintDialog dialog(&printer, settings.mapping, sources, ThePrintOptions(), mainWindow);
     if (!dialog.Panel().HasExtents()) {
         ShowStringMessage(ViewWindowOwner(), kStringNothingToPrint);

@@ -18,4 +18,5 @@ int PrintWithProgress(QPrinter& printer, PageSettings& settings, const PrintRequ
 // The command: shows "Nothing to print." and returns 0 for an empty drawing; 0 when the dialog is
 // cancelled; else the pages printed.
 int PrintDrawingCommand(QWidget* mainWindow, QPrinter& printer, PageSettings& settings,
-                        const PrintAreaSources& sources, const DrawModelFunction& draw, const QString& document);
+                        const PrintAreaSources& sources, const DrawModelFunction& draw,
+                        const QString& document);

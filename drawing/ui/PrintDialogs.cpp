@@ -59,9 +59,14 @@ PrintOptions& ThePrintOptions() {
     return options;
 }
 
-PrintAreaPanel::PrintAreaPanel(const PageMapping& mapping, const PrintAreaSources& sources, PrintOptions& options,
-                               int width, int height, QWidget* parent)
-    : QWidget(parent), mapping_(mapping), sources_(sources), options_(options), width_(width), height_(height) {
+PrintAreaPanel::PrintAreaPanel(const PageMapping& mapping, const PrintAreaSources& sources,
+                               PrintOptions& options, int width, int height, QWidget* parent)
+    : QWidget(parent),
+      mapping_(mapping),
+      sources_(sources),
+      options_(options),
+      width_(width),
+      height_(height) {
     for (double& v : sources_.window) v = FiveDigits(v);
     for (double& v : sources_.extents) v = FiveDigits(v);
     auto* zoomBox = new QGroupBox(tr("Zoom"), this);
@@ -111,11 +116,14 @@ PrintAreaPanel::PrintAreaPanel(const PageMapping& mapping, const PrintAreaSource
     CornersChanged();
     defaultZoom_ = mapping_.zoom;
     filling_ = true;
-    percent_->setText(options_.zoomKind == PrintZoomKind::Custom ? Format("%3.0f", options_.zoomFactor * 100.0)
-                                                                 : Format("%3.1f", defaultZoom_ * 100.0));
+    percent_->setText(options_.zoomKind == PrintZoomKind::Custom
+                          ? Format("%3.0f", options_.zoomFactor * 100.0)
+                          : Format("%3.1f", defaultZoom_ * 100.0));
     filling_ = false;
-    if (options_.zoomKind == PrintZoomKind::FitToPage) ShowFitZoom();
-    else (options_.zoomKind == PrintZoomKind::Custom ? custom_ : standard_)->setChecked(true);
+    if (options_.zoomKind == PrintZoomKind::FitToPage)
+        ShowFitZoom();
+    else
+        (options_.zoomKind == PrintZoomKind::Custom ? custom_ : standard_)->setChecked(true);
     ShowPageCount();
 
     connect(percent_, &QLineEdit::textChanged, this, [this] { ZoomChanged(); });
@@ -127,7 +135,8 @@ PrintAreaPanel::PrintAreaPanel(const PageMapping& mapping, const PrintAreaSource
         ShowPageCount();
     });
     connect(all_, &QRadioButton::clicked, this, [this] { FillCorners(sources_.extents), CornersChanged(); });
-    connect(window_, &QRadioButton::clicked, this, [this] { FillCorners(sources_.window), CornersChanged(); });
+    connect(window_, &QRadioButton::clicked, this,
+            [this] { FillCorners(sources_.window), CornersChanged(); });
 }
 
 void PrintAreaPanel::FillCorners(const double corners[4]) {
@@ -159,13 +168,17 @@ void PrintAreaPanel::CornersChanged() {
     if (filling_) return;
     double c[4];
     if (Corners(c)) {
-        auto same = [&](const double* s) { return c[0] == s[0] && c[1] == s[1] && c[2] == s[2] && c[3] == s[3]; };
+        auto same = [&](const double* s) {
+            return c[0] == s[0] && c[1] == s[1] && c[2] == s[2] && c[3] == s[3];
+        };
         (same(sources_.window) ? window_ : same(sources_.extents) ? all_ : area_)->setChecked(true);
     } else {
         area_->setChecked(true);
     }
-    if (fit_->isChecked()) ShowFitZoom();
-    else ShowPageCount();
+    if (fit_->isChecked())
+        ShowFitZoom();
+    else
+        ShowPageCount();
 }
 
 void PrintAreaPanel::ShowFitZoom() {
@@ -181,9 +194,12 @@ void PrintAreaPanel::ZoomChanged() {
     if (!filling_) {
         fitZoom_ = Zoom(true);
         const QString typed = percent_->text().trimmed();
-        if (typed == Format("%3.1f", fitZoom_ * 100.0).trimmed()) fit_->setChecked(true);
-        else if (typed == Format("%3.1f", defaultZoom_ * 100.0).trimmed()) standard_->setChecked(true);
-        else custom_->setChecked(true);
+        if (typed == Format("%3.1f", fitZoom_ * 100.0).trimmed())
+            fit_->setChecked(true);
+        else if (typed == Format("%3.1f", defaultZoom_ * 100.0).trimmed())
+            standard_->setChecked(true);
+        else
+            custom_->setChecked(true);
     }
     ShowPageCount();
 }
@@ -192,7 +208,8 @@ void PrintAreaPanel::ShowPageCount() {
     double z = 0.0, c[4], dx = 0.0, dy = 0.0;
     bool ok = ReadReal(percent_, z) && Corners(c);
     z /= 100.0;
-    ok = ok && z > 0.0 && z <= mapping_.largestZoom && PrintAreaSize(mapping_, c[0], c[1], c[2], c[3], z, dx, dy);
+    ok = ok && z > 0.0 && z <= mapping_.largestZoom &&
+         PrintAreaSize(mapping_, c[0], c[1], c[2], c[3], z, dx, dy);
     const int pages = ok ? PrintPageCount(dx, dy, width_, height_) : 0;
     pages_->setText(pages > 0 ? QString::number(pages) : QStringLiteral("ERR"));
 }
@@ -200,8 +217,10 @@ void PrintAreaPanel::ShowPageCount() {
 void PrintAreaPanel::SetPrintableSize(int width, int height) {
     width_ = width;
     height_ = height;
-    if (fit_->isChecked()) ShowFitZoom();
-    else ShowPageCount();
+    if (fit_->isChecked())
+        ShowFitZoom();
+    else
+        ShowPageCount();
 }
 
 QString PrintAreaPanel::PageCountText() const {
@@ -221,16 +240,19 @@ bool PrintAreaPanel::Accept(PrintRequest& request, std::string& message) {
         return false;
     }
     if (z / 100.0 > mapping_.largestZoom) {
-        message = LoadProgramString(kStringLargestZoom) + Format("%3.0f", mapping_.largestZoom * 100.0).toStdString();
+        message = LoadProgramString(kStringLargestZoom) +
+                  Format("%3.0f", mapping_.largestZoom * 100.0).toStdString();
         percent_->selectAll();
         percent_->setFocus();
         return false;
     }
     request = PrintRequest{c[0], c[1], c[2], c[3], static_cast<float>(z / 100.0)};
-    options_.zoomKind = custom_->isChecked() ? PrintZoomKind::Custom
+    options_.zoomKind = custom_->isChecked()     ? PrintZoomKind::Custom
                         : standard_->isChecked() ? PrintZoomKind::Default
                                                  : PrintZoomKind::FitToPage;
-    options_.areaKind = all_->isChecked() ? PrintAreaKind::All : area_->isChecked() ? PrintAreaKind::Custom : PrintAreaKind::Window;
+    options_.areaKind = all_->isChecked()    ? PrintAreaKind::All
+                        : area_->isChecked() ? PrintAreaKind::Custom
+                                             : PrintAreaKind::Window;
     options_.zoomFactor = static_cast<float>(z / 100.0);
     options_.x1 = static_cast<float>(c[0]);
     options_.y1 = static_cast<float>(c[1]);
@@ -258,7 +280,9 @@ CPrintDialog::CPrintDialog(QPrinter* printer, const PageMapping& mapping, const 
     panel_->setWindowTitle(tr("Zoom and Area"));
     setOptionTabs({panel_});
     setOption(QAbstractPrintDialog::PrintPageRange, false);
-    showMessage = [](const std::string& text) { ShowMessageBox(ViewWindowOwner(), pellora::MB_OK | pellora::MB_ICONEXCLAMATION, "%s", text.c_str()); };
+    showMessage = [](const std::string& text) {
+        ShowMessageBox(ViewWindowOwner(), pellora::MB_OK | pellora::MB_ICONEXCLAMATION, "%s", text.c_str());
+    };
 }
 
 void CPrintDialog::accept() {
@@ -270,8 +294,8 @@ void CPrintDialog::accept() {
     QPrintDialog::accept();
 }
 
-PrintProgressDialog::PrintProgressDialog(const QString& document, const QString& printer, const QString& output,
-                                         int pages, QWidget* parent)
+PrintProgressDialog::PrintProgressDialog(const QString& document, const QString& printer,
+                                         const QString& output, int pages, QWidget* parent)
     : QDialog(parent), count_(pages) {
     setWindowTitle(tr("Printing Drawing..."));
     setMinimumWidth(320);

@@ -45,8 +45,8 @@ struct PrintAreaSources {
 class PrintAreaPanel : public QWidget {
 public:
     // `width` and `height`: the printable part of the page in tenths of a millimetre.
-    PrintAreaPanel(const PageMapping& mapping, const PrintAreaSources& sources, PrintOptions& options, int width,
-                   int height, QWidget* parent = nullptr);
+    PrintAreaPanel(const PageMapping& mapping, const PrintAreaSources& sources, PrintOptions& options,
+                   int width, int height, QWidget* parent = nullptr);
 
     // The printer changed: the page count (and a fit zoom) follow.
     void SetPrintableSize(int width, int height);

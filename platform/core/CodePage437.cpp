@@ -21,7 +21,6 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-
 const std::unordered_map<std::uint32_t, char>& ReverseTable() {
     static const auto table = [] {
         std::unordered_map<std::uint32_t, char> t;

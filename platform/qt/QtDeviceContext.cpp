@@ -1,8 +1,8 @@
 #include "platform/qt/QtDeviceContext.h"
 
 #include <QFontDatabase>
-#include <QImage>
 #include <QFontInfo>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>

@@ -27,7 +27,8 @@ using pellora::RecordingDeviceContext;
 
 namespace {
 
-std::vector<DrawCall> Play(const PictureBytes& wmfBytes, const PageRect& dest, const PageRect* clip = nullptr) {
+std::vector<DrawCall> Play(const PictureBytes& wmfBytes, const PageRect& dest,
+                           const PageRect* clip = nullptr) {
     RecordingDeviceContext dc;
     EXPECT_TRUE(PlayWindowsMetafile(dc, ByteView(wmfBytes), dest, clip));
     return dc.Calls();
@@ -60,15 +61,15 @@ TEST(MetafilePlayer, WindowsMetafilesMapOntoLargePagesWithoutWrapping) {
 
 TEST(MetafilePlayer, CountsInsideRecordsAreCheckedAgainstTheirLengths) {
     WmfBuilder b;
-    b.Add(wmf::kPolygon, {30000, 1, 2, 3, 4})                 // claims 30000 points, holds 2
-        .Add(wmf::kPolyPolygon, {2, 2, 60000, 0, 0, 5, 5})     // counts summing past the record
-        .Add(wmf::kTextOut, {500, Chars('A', 'B')})  // 500 characters in one word
-        .Add(wmf::kExtTextOut, {0, 0, 40, 6, 1, 2, 3, 4})      // a clip rectangle and no text
+    b.Add(wmf::kPolygon, {30000, 1, 2, 3, 4})               // claims 30000 points, holds 2
+        .Add(wmf::kPolyPolygon, {2, 2, 60000, 0, 0, 5, 5})  // counts summing past the record
+        .Add(wmf::kTextOut, {500, Chars('A', 'B')})         // 500 characters in one word
+        .Add(wmf::kExtTextOut, {0, 0, 40, 6, 1, 2, 3, 4})   // a clip rectangle and no text
         .Add(wmf::kStretchDib, {0x20, 0xCC, 0, 1, 1, 0, 0, 1, 1, 0, 0, 40, 0, 1, 0})  // a bitmap cut off
-        .Add(wmf::kCreateFontIndirect, {10})                   // too short, but takes slot 0
-        .Add(wmf::kCreatePenIndirect, {0, 1, 0, 0x00FF, 0})    // slot 1
+        .Add(wmf::kCreateFontIndirect, {10})                 // too short, but takes slot 0
+        .Add(wmf::kCreatePenIndirect, {0, 1, 0, 0x00FF, 0})  // slot 1
         .Add(wmf::kSelectObject, {1})
-        .Add(wmf::kSelectObject, {7})                          // an empty slot: nothing
+        .Add(wmf::kSelectObject, {7})  // an empty slot: nothing
         .Add(wmf::kSelectObject, {65535})
         .Add(wmf::kLineTo, {10, 10});
     const std::vector<DrawCall> calls = Play(b.Bytes(0, 0, 100, 100, 1440), PageRect{0, 0, 100, -100});
@@ -86,7 +87,8 @@ TEST(MetafilePlayer, CountsInsideRecordsAreCheckedAgainstTheirLengths) {
 // A drawing of each kind of call, in page units of a tenth of a millimetre.
 void DrawSample(pellora::DeviceContext& dc, PagePoint ll, PagePoint ur) {
     dc.SelectPen(pellora::Pen{pellora::PenStyle::Solid, 5, pellora::PaletteRgb(200, 0, 0)});
-    dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hatched, pellora::PaletteRgb(0, 0, 200), pellora::HatchStyle::Cross});
+    dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hatched, pellora::PaletteRgb(0, 0, 200),
+                                  pellora::HatchStyle::Cross});
     dc.MoveTo(ll.x, ll.y);
     dc.LineTo(ur.x, ur.y);
     dc.Polygon({{ll.x, ll.y}, {ur.x, ll.y}, {ur.x, ur.y}});
@@ -104,8 +106,9 @@ void DrawSample(pellora::DeviceContext& dc, PagePoint ll, PagePoint ur) {
     dc.SetTextAlign(pellora::kTextAlignBaseline | pellora::kTextAlignCentre);
     dc.SetBackgroundMode(pellora::BackgroundMode::Transparent);
     dc.TextOut(ll.x + 40, ll.y + 40, "Bäume 5°");
-    dc.StretchImage(PageRect{ll.x, ur.y, ll.x + 100, ur.y - 50},
-                    MakeImage(4, 2, [](int x, int y) { return static_cast<std::uint32_t>(x * 60 + y * 0x10000); }));
+    dc.StretchImage(PageRect{ll.x, ur.y, ll.x + 100, ur.y - 50}, MakeImage(4, 2, [](int x, int y) {
+                        return static_cast<std::uint32_t>(x * 60 + y * 0x10000);
+                    }));
 }
 
 TEST(MetafilePlayer, EnhancedMetafilesOfTheWriterPlayBackToWhatWasDrawn) {
@@ -166,11 +169,14 @@ TEST(MetafilePlayer, PlaceableMetafilesOfTheWriterFitAnyAreaIntoSixteenBits) {
 
 TEST(MetafilePlayer, PlaybackDrawsInsideTheClipAndPutsTheContextBack) {
     WmfBuilder b;
-    b.Add(wmf::kCreateBrushIndirect, {1, 0, 0, 0}).Add(wmf::kSelectObject, {0}).Add(wmf::kRectangle, {10, 10, 0, 0});
+    b.Add(wmf::kCreateBrushIndirect, {1, 0, 0, 0})
+        .Add(wmf::kSelectObject, {0})
+        .Add(wmf::kRectangle, {10, 10, 0, 0});
     RecordingDeviceContext dc;
     const pellora::Brush before = dc.CurrentBrush();
     const PageRect clip{5, -5, 50, -50};
-    ASSERT_TRUE(PlayWindowsMetafile(dc, ByteView(b.Bytes(0, 0, 10, 10, 1440)), PageRect{0, 0, 100, -100}, &clip));
+    ASSERT_TRUE(
+        PlayWindowsMetafile(dc, ByteView(b.Bytes(0, 0, 10, 10, 1440)), PageRect{0, 0, 100, -100}, &clip));
     ASSERT_EQ(dc.Calls().size(), 1u);
     EXPECT_TRUE(dc.Calls()[0].clipped);
     EXPECT_EQ(dc.Calls()[0].clip, clip);
@@ -193,7 +199,8 @@ protected:
         PlayEnhancedMetafile(dc, ByteView(emf), PageRect{h.frame[0], h.frame[3], h.frame[2], h.frame[1]});
         return dc.Calls();
     }
-    static std::string Entity(const std::string& kind, const std::vector<std::pair<int, std::string>>& pairs) {
+    static std::string Entity(const std::string& kind,
+                              const std::vector<std::pair<int, std::string>>& pairs) {
         std::string t = "0\n" + kind + "\n";
         for (const auto& [code, value] : pairs) t += std::to_string(code) + "\n" + value + "\n";
         return t;
@@ -205,26 +212,37 @@ TEST_F(DxfPictures, TheDrawingIsFittedToThePageWithItsEntitiesAndColours) {
     const std::string dxf = MakeDxf(
         0, 0, 200, 100, {"WALLS", "3", "SEVEN", "7"},
         {Entity("LINE", {{8, "WALLS"}, {21, "50"}, {11, "100"}, {10, "0"}, {20, "0"}}),  // any order
-         Entity("LINE", {{10, "1"}, {10, "2"}, {20, "0"}, {11, "5"}, {21, "5"}}),         // 10 twice
+         Entity("LINE", {{10, "1"}, {10, "2"}, {20, "0"}, {11, "5"}, {21, "5"}}),        // 10 twice
          Entity("CIRCLE", {{62, "256"}, {10, "100"}, {20, "50"}, {40, "10"}}),
-         Entity("SOLID", {{8, "SEVEN"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}, {12, "0"}, {22, "10"}, {13, "0"}, {23, "10"}}),
-         Entity("SOLID", {{10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}, {12, "0"}, {22, "10"}, {13, "10"}, {23, "10"}}),
+         Entity("SOLID", {{8, "SEVEN"},
+                          {10, "0"},
+                          {20, "0"},
+                          {11, "10"},
+                          {21, "0"},
+                          {12, "0"},
+                          {22, "10"},
+                          {13, "0"},
+                          {23, "10"}}),
+         Entity("SOLID",
+                {{10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}, {12, "0"}, {22, "10"}, {13, "10"}, {23, "10"}}),
          Entity("LINE", {{8, "SEVEN"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}),
          Entity("POLYLINE", {{62, "5"}, {70, "1"}}) + Entity("VERTEX", {{10, "0"}, {20, "0"}}) +
-             Entity("VERTEX", {{10, "10"}, {20, "0"}}) + Entity("VERTEX", {{10, "10"}, {20, "10"}}) + Entity("SEQEND", {}),
+             Entity("VERTEX", {{10, "10"}, {20, "0"}}) + Entity("VERTEX", {{10, "10"}, {20, "10"}}) +
+             Entity("SEQEND", {}),
          Entity("POLYLINE", {{70, "129"}}) + Entity("VERTEX", {{10, "0"}, {20, "0"}}) +
              Entity("VERTEX", {{10, "20"}, {20, "0"}}) + Entity("SEQEND", {}),
          Entity("TEXT", {{1, "%%uSite%%d"}, {10, "20"}, {20, "30"}, {40, "5"}}),
-         Entity("TEXT", {{1, "no place"}}), Entity("ARC", {{10, "0"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "90"}})});
+         Entity("TEXT", {{1, "no place"}}),
+         Entity("ARC", {{10, "0"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "90"}})});
     const std::vector<DrawCall> calls = Convert(dxf, &h);
     // s = min(100 x 297 / 200, 100 x 210 / 100) = 148.5.
     EXPECT_EQ(std::vector<int>(h.frame, h.frame + 4), (std::vector<int>{0, 0, 29700, 14850}));
     std::vector<DrawCallKind> kinds;
     for (const DrawCall& c : calls) kinds.push_back(c.kind);
-    EXPECT_EQ(kinds, (std::vector<DrawCallKind>{DrawCallKind::Line, DrawCallKind::Ellipse, DrawCallKind::Polygon,
-                                                DrawCallKind::Polygon, DrawCallKind::Line, DrawCallKind::Line,
-                                                DrawCallKind::Line, DrawCallKind::Line, DrawCallKind::Line,
-                                                DrawCallKind::Text, DrawCallKind::Arc}));
+    EXPECT_EQ(kinds, (std::vector<DrawCallKind>{
+                         DrawCallKind::Line, DrawCallKind::Ellipse, DrawCallKind::Polygon,
+                         DrawCallKind::Polygon, DrawCallKind::Line, DrawCallKind::Line, DrawCallKind::Line,
+                         DrawCallKind::Line, DrawCallKind::Line, DrawCallKind::Text, DrawCallKind::Arc}));
     EXPECT_EQ(calls[0].points, (std::vector<PagePoint>{{0, 0}, {14850, 7425}}));
     EXPECT_EQ(calls[0].pen.colour & 0xFFFFFF, DxfColourTableEntry(3) & 0xFFFFFF);
     EXPECT_EQ(calls[1].points, (std::vector<PagePoint>{{13365, 5940}, {16335, 8910}}));
@@ -245,18 +263,19 @@ TEST_F(DxfPictures, TheDrawingIsFittedToThePageWithItsEntitiesAndColours) {
 
 TEST_F(DxfPictures, EllipsesLayersAndCoordinatesOfHostileFilesAreBounded) {
     auto ellipse = [](const std::string& start, const std::string& end) {
-        return Entity("ELLIPSE", {{10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, start}, {42, end}});
+        return Entity("ELLIPSE",
+                      {{10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, start}, {42, end}});
     };
-    const std::vector<DrawCall> calls =
-        Convert(MakeDxf(-2, -2, 2, 2, {}, {ellipse("0", "6.283185307179586"), ellipse("0", "0.122173"),
-                                         ellipse("0", "1e300"), ellipse("-1e300", "1e300"),
-                                         Entity("LINE", {{10, "1e300"}, {20, "0"}, {11, "nan"}, {21, "1"}}),
-                                         Entity("TEXT", {{10, "0"}, {20, "0"}, {40, "1e300"}, {1, "Tall"}})}));
+    const std::vector<DrawCall> calls = Convert(MakeDxf(
+        -2, -2, 2, 2, {},
+        {ellipse("0", "6.283185307179586"), ellipse("0", "0.122173"), ellipse("0", "1e300"),
+         ellipse("-1e300", "1e300"), Entity("LINE", {{10, "1e300"}, {20, "0"}, {11, "nan"}, {21, "1"}}),
+         Entity("TEXT", {{10, "0"}, {20, "0"}, {40, "1e300"}, {1, "Tall"}})}));
     ASSERT_EQ(calls.size(), 5u);
     EXPECT_LE(std::abs(calls[4].font.height), 1000000);  // lettering of at most 10 m
-    EXPECT_EQ(calls[0].points.size(), 73u);  // 72 segments of 5 degrees
-    EXPECT_EQ(calls[1].points.size(), 4u);   // 7 degrees: 3 segments
-    EXPECT_EQ(calls[2].points.size(), 73u);  // a span beyond a turn is one turn
+    EXPECT_EQ(calls[0].points.size(), 73u);              // 72 segments of 5 degrees
+    EXPECT_EQ(calls[1].points.size(), 4u);               // 7 degrees: 3 segments
+    EXPECT_EQ(calls[2].points.size(), 73u);              // a span beyond a turn is one turn
     EXPECT_EQ(calls[3].points.size(), 73u);
     // The ellipse reaches x = 2 and y = 1 (s = 100 x 210 / 4 = 5250).
     int maxX = 0, maxY = 0;
@@ -265,7 +284,8 @@ TEST_F(DxfPictures, EllipsesLayersAndCoordinatesOfHostileFilesAreBounded) {
     EXPECT_NEAR(maxY, 1 * 5250, 1);
 
     // A layer table claiming two thousand million rows is read as far as it goes.
-    std::string huge = MakeDxf(0, 0, 10, 10, {"A", "1"}, {Entity("LINE", {{8, "A"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}})});
+    std::string huge = MakeDxf(0, 0, 10, 10, {"A", "1"},
+                               {Entity("LINE", {{8, "A"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}})});
     huge.replace(huge.find("70\n1\n"), 5, "70\n2000000000\n");
     const std::vector<DrawCall> layered = Convert(huge);
     ASSERT_EQ(layered.size(), 1u);
@@ -278,9 +298,9 @@ TEST_F(DxfPictures, FilesWithoutAHeaderOrEntitiesAreRefusedOrEmpty) {
     EXPECT_EQ(h.frame[2], 21000);  // a drawing without entities keeps its frame
     PictureBytes emf;
     for (const std::string& bad :
-         {std::string("0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n"),                          // ends in the header
-          std::string("0\nSECTION\n2\nHEADER\n9\n$TEXTSIZE\n41\n2\n0\nENDSEC\n"),             // not code 40
-          std::string("0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n11\n0\n0\nENDSEC\n"),        // code 11 in $EXTMIN
+         {std::string("0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n"),                    // ends in the header
+          std::string("0\nSECTION\n2\nHEADER\n9\n$TEXTSIZE\n41\n2\n0\nENDSEC\n"),       // not code 40
+          std::string("0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n11\n0\n0\nENDSEC\n"),  // code 11 in $EXTMIN
           std::string("0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nEOF\n")})  // no extents
         EXPECT_EQ(ConvertDxfTextToMetafile(bad, DxfFitPage{}, emf), PictureFileStatus::Damaged) << bad;
 }

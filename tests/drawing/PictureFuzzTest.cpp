@@ -37,15 +37,17 @@ std::uint32_t Seed() {
 
 // One to four mutations of binary bytes.
 PictureBytes MutateBytes(PictureBytes bytes, std::mt19937& random) {
-    static const std::uint32_t kValues[] = {0, 1, 2, 3, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF,
-                                            0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu, 40, 12, 9, 0x10000};
+    static const std::uint32_t kValues[] = {0,           1,      2,      3,      0x7F,       0x80,
+                                            0xFF,        0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000u,
+                                            0xFFFFFFFFu, 40,     12,     9,      0x10000};
     const int count = std::uniform_int_distribution<int>(1, 4)(random);
     for (int n = 0; n < count; ++n) {
         if (bytes.empty()) bytes.push_back(0);
         std::uniform_int_distribution<std::size_t> at(0, bytes.size() - 1);
         switch (std::uniform_int_distribution<int>(0, 6)(random)) {
             case 0:
-                bytes[at(random)] ^= static_cast<std::uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(random));
+                bytes[at(random)] ^=
+                    static_cast<std::uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(random));
                 break;
             case 1:
                 bytes.insert(bytes.begin() + static_cast<long>(at(random)),
@@ -53,8 +55,10 @@ PictureBytes MutateBytes(PictureBytes bytes, std::mt19937& random) {
                 break;
             case 2: {
                 const std::size_t from = at(random);
-                const std::size_t n2 = std::min(bytes.size() - from, std::uniform_int_distribution<std::size_t>(1, 64)(random));
-                bytes.erase(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + n2));
+                const std::size_t n2 =
+                    std::min(bytes.size() - from, std::uniform_int_distribution<std::size_t>(1, 64)(random));
+                bytes.erase(bytes.begin() + static_cast<long>(from),
+                            bytes.begin() + static_cast<long>(from + n2));
                 break;
             }
             case 3:
@@ -62,7 +66,8 @@ PictureBytes MutateBytes(PictureBytes bytes, std::mt19937& random) {
                 // A 16- or 32-bit field overwritten, aligned as the formats align theirs.
                 const std::size_t width = std::uniform_int_distribution<int>(0, 1)(random) ? 4 : 2;
                 std::size_t pos = at(random) & ~(width - 1);
-                const std::uint32_t v = kValues[std::uniform_int_distribution<std::size_t>(0, std::size(kValues) - 1)(random)];
+                const std::uint32_t v =
+                    kValues[std::uniform_int_distribution<std::size_t>(0, std::size(kValues) - 1)(random)];
                 for (std::size_t k = 0; k < width && pos + k < bytes.size(); ++k)
                     bytes[pos + k] = static_cast<std::uint8_t>(v >> (8 * k));
                 break;
@@ -72,8 +77,10 @@ PictureBytes MutateBytes(PictureBytes bytes, std::mt19937& random) {
                 break;
             default: {
                 const std::size_t from = at(random);
-                const std::size_t n2 = std::min(bytes.size() - from, std::uniform_int_distribution<std::size_t>(1, 48)(random));
-                PictureBytes part(bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + n2));
+                const std::size_t n2 =
+                    std::min(bytes.size() - from, std::uniform_int_distribution<std::size_t>(1, 48)(random));
+                PictureBytes part(bytes.begin() + static_cast<long>(from),
+                                  bytes.begin() + static_cast<long>(from + n2));
                 bytes.insert(bytes.begin() + static_cast<long>(at(random)), part.begin(), part.end());
             }
         }
@@ -82,9 +89,10 @@ PictureBytes MutateBytes(PictureBytes bytes, std::mt19937& random) {
 }
 
 std::string MutateText(const std::string& text, std::mt19937& random) {
-    static const char* const kTokens[] = {"0", "-1", "2147483647", "-2147483648", "1e308", "-1e308", "nan", "inf",
-                                          "1e-320", "70", "ENDSEC", "VERTEX", "SEQEND", "ELLIPSE", "$EXTMIN",
-                                          "TEXT", "%%", "%%d%%", "999999999999", "42", "LAYER", "TABLE"};
+    static const char* const kTokens[] = {
+        "0",      "-1",    "2147483647",   "-2147483648", "1e308",  "-1e308",  "nan",     "inf",
+        "1e-320", "70",    "ENDSEC",       "VERTEX",      "SEQEND", "ELLIPSE", "$EXTMIN", "TEXT",
+        "%%",     "%%d%%", "999999999999", "42",          "LAYER",  "TABLE"};
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -98,7 +106,8 @@ std::string MutateText(const std::string& text, std::mt19937& random) {
         const std::size_t i = at(random);
         switch (std::uniform_int_distribution<int>(0, 4)(random)) {
             case 0:
-                lines[i] = kTokens[std::uniform_int_distribution<std::size_t>(0, std::size(kTokens) - 1)(random)];
+                lines[i] =
+                    kTokens[std::uniform_int_distribution<std::size_t>(0, std::size(kTokens) - 1)(random)];
                 break;
             case 1:
                 lines.erase(lines.begin() + static_cast<long>(i));
@@ -152,9 +161,10 @@ PictureBytes HandMadeWmf() {
 TEST(PictureFuzz, BitmapLoaderRefusesOrDecodesEveryMutation) {
     std::mt19937 random(Seed());
     const std::vector<PictureBytes> seeds = {
-        MakeBitmapFile(MakeImage(7, 5, [](int x, int y) { return static_cast<std::uint32_t>(x * 1000 + y); })),
-        MakeBitmapFile(MakeImage(3, 9, [](int x, int y) { return static_cast<std::uint32_t>(x + y * 77); }), 3000, 3000,
-                       true, 32)};
+        MakeBitmapFile(
+            MakeImage(7, 5, [](int x, int y) { return static_cast<std::uint32_t>(x * 1000 + y); })),
+        MakeBitmapFile(MakeImage(3, 9, [](int x, int y) { return static_cast<std::uint32_t>(x + y * 77); }),
+                       3000, 3000, true, 32)};
     Tally t;
     for (int i = 0; i < CasesPerFormat(); ++i) {
         const PictureBytes file = MutateBytes(seeds[i % seeds.size()], random);
@@ -176,12 +186,13 @@ TEST(PictureFuzz, MetafilePlayersRefuseOrPlayEveryMutation) {
     recorder.Polyline({{0, 0}, {100, 10}, {50, 80}});
     recorder.Pie(pellora::PageRect{0, 0, 40, -40}, {40, 0}, {0, -40});
     recorder.TextOut(5, 5, "Bäume");
-    recorder.StretchImage(pellora::PageRect{0, 0, 8, -8}, MakeImage(3, 2, [](int x, int y) { return x * 7u + y; }));
+    recorder.StretchImage(pellora::PageRect{0, 0, 8, -8},
+                          MakeImage(3, 2, [](int x, int y) { return x * 7u + y; }));
     EmfLayout layout;
     layout.frame[2] = 1000;
     layout.frame[3] = 1000;
-    const std::vector<PictureBytes> wmfSeeds = {EncodePlaceableMetafile(recorder.Calls(), {0, -100}, {100, 0}, 254),
-                                                HandMadeWmf()};
+    const std::vector<PictureBytes> wmfSeeds = {
+        EncodePlaceableMetafile(recorder.Calls(), {0, -100}, {100, 0}, 254), HandMadeWmf()};
     const PictureBytes emfSeed = EncodeEnhancedMetafile(recorder.Calls(), layout);
     Tally wmfTally, emfTally;
     for (int i = 0; i < CasesPerFormat(); ++i) {
@@ -213,15 +224,15 @@ TEST(PictureFuzz, MetafilePlayersRefuseOrPlayEveryMutation) {
 
 TEST(PictureFuzz, DxfImporterConvertsOrRefusesEveryMutation) {
     std::mt19937 random(Seed() + 2);
-    const std::string seed = MakeDxf(
-        -5, -5, 50, 40, {"A", "3", "B", "7"},
-        {"0\nLINE\n8\nA\n10\n0\n20\n0\n11\n10\n21\n5\n", "0\nCIRCLE\n62\n4\n10\n5\n20\n5\n40\n3\n",
-         "0\nARC\n10\n5\n20\n5\n40\n3\n50\n10\n51\n200\n",
-         "0\nELLIPSE\n10\n0\n20\n0\n11\n4\n21\n1\n40\n0.5\n41\n0\n42\n3.1\n",
-         "0\nSOLID\n8\nB\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n",
-         "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n3\n20\n4\n0\nSEQEND\n",
-         "0\nTEXT\n10\n1\n20\n1\n11\n9\n21\n1\n40\n2\n72\n3\n1\nHello %%d\n",
-         "0\nTEXT\n10\n1\n20\n1\n11\n9\n21\n4\n40\n2\n72\n4\n73\n2\n50\n30\n1\nMiddle\n"});
+    const std::string seed =
+        MakeDxf(-5, -5, 50, 40, {"A", "3", "B", "7"},
+                {"0\nLINE\n8\nA\n10\n0\n20\n0\n11\n10\n21\n5\n", "0\nCIRCLE\n62\n4\n10\n5\n20\n5\n40\n3\n",
+                 "0\nARC\n10\n5\n20\n5\n40\n3\n50\n10\n51\n200\n",
+                 "0\nELLIPSE\n10\n0\n20\n0\n11\n4\n21\n1\n40\n0.5\n41\n0\n42\n3.1\n",
+                 "0\nSOLID\n8\nB\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n",
+                 "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n3\n20\n4\n0\nSEQEND\n",
+                 "0\nTEXT\n10\n1\n20\n1\n11\n9\n21\n1\n40\n2\n72\n3\n1\nHello %%d\n",
+                 "0\nTEXT\n10\n1\n20\n1\n11\n9\n21\n4\n40\n2\n72\n4\n73\n2\n50\n30\n1\nMiddle\n"});
     Tally t;
     for (int i = 0; i < CasesPerFormat(); ++i) {
         const std::string text = MutateText(seed, random);

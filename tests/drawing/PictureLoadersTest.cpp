@@ -14,9 +14,9 @@
 #include "drawing/MetafileRecorder.h"
 #include "drawing/MetafileRecords.h"
 #include "drawing/PageMapping.h"
+#include "drawing/PictureTestSupport.h"
 #include "drawing/Pictures.h"
 #include "drawing/WindowsMetafile.h"
-#include "drawing/PictureTestSupport.h"
 #include "support/PageTestSupport.h"
 
 using namespace pellora::test;
@@ -31,7 +31,8 @@ std::string Text(const PictureBytes& bytes) {
 }
 
 PixelImage Gradient(int w, int h) {
-    return MakeImage(w, h, [](int x, int y) { return static_cast<std::uint32_t>((x * 40) << 16 | (y * 50) << 8 | 0x33); });
+    return MakeImage(
+        w, h, [](int x, int y) { return static_cast<std::uint32_t>((x * 40) << 16 | (y * 50) << 8 | 0x33); });
 }
 
 // A packed 8-bit bitmap file with a grey palette, pixels given by their indices.
@@ -98,8 +99,10 @@ TEST(PictureLoaders, BitmapsWhoseHeadersDoNotFitTheirBytesAreRefused) {
     const PictureBytes good = MakeBitmapFile(Gradient(5, 3));
     auto with = [&](std::size_t offset, std::uint32_t value, int bytes = 4) {
         PictureBytes b = good;
-        if (bytes == 4) SetU32(b, offset, value);
-        else SetU16(b, offset, static_cast<std::uint16_t>(value));
+        if (bytes == 4)
+            SetU32(b, offset, value);
+        else
+            SetU16(b, offset, static_cast<std::uint16_t>(value));
         return b;
     };
     struct Case {
@@ -108,7 +111,8 @@ TEST(PictureLoaders, BitmapsWhoseHeadersDoNotFitTheirBytesAreRefused) {
         PictureFileStatus expected;
     } cases[] = {
         {"no BM", with(0, 0x4D43, 2), PictureFileStatus::WrongKind},
-        {"shorter than the file header", PictureBytes(good.begin(), good.begin() + 10), PictureFileStatus::WrongKind},
+        {"shorter than the file header", PictureBytes(good.begin(), good.begin() + 10),
+         PictureFileStatus::WrongKind},
         {"rows cut short", PictureBytes(good.begin(), good.end() - 7), PictureFileStatus::Damaged},
         {"header longer than the file", with(14, 0x7FFFFFF0), PictureFileStatus::Damaged},
         {"header size of no header", with(14, 20), PictureFileStatus::Damaged},
@@ -129,7 +133,8 @@ TEST(PictureLoaders, BitmapsWhoseHeadersDoNotFitTheirBytesAreRefused) {
     }
     // A palette larger than the bits allow, or reaching past the end.
     PictureBytes packed;
-    EXPECT_EQ(PackBitmapFile(ByteView(EightBitFile(3, 2, {0, 1, 2, 3, 4, 5}, 257)), packed), PictureFileStatus::Damaged);
+    EXPECT_EQ(PackBitmapFile(ByteView(EightBitFile(3, 2, {0, 1, 2, 3, 4, 5}, 257)), packed),
+              PictureFileStatus::Damaged);
     PictureBytes shortTable = EightBitFile(3, 2, {0, 1, 2, 3, 4, 5}, 5);
     SetU32(shortTable, 46, 250);
     EXPECT_EQ(PackBitmapFile(ByteView(shortTable), packed), PictureFileStatus::Damaged);
@@ -228,14 +233,15 @@ TEST_F(PictureFiles, NaturalSizesFollowTheHeadersAndTheEngineeringScale) {
         double height;
     } cases[] = {
         // 1000 pixels without a resolution at 1:200: 0.0003058104 m a pixel on the ground.
-        {"plain.bmp", MakeBitmapFile(MakeImage(1000, 10, [](int, int) { return 0u; })), EngineeringUnit::Metres,
-         61.16208, 0.6116208},
+        {"plain.bmp", MakeBitmapFile(MakeImage(1000, 10, [](int, int) { return 0u; })),
+         EngineeringUnit::Metres, 61.16208, 0.6116208},
         {"dense.BMP", MakeBitmapFile(MakeImage(100, 50, [](int, int) { return 0u; }), 4000, 2000),
          EngineeringUnit::Centimetres, 100.0 / 4000 * 200 * 100, 50.0 / 2000 * 200 * 100},
         // 1440 by 720 units at 1440 an inch: 0.0254 by 0.0127 m on paper.
-        {"inch.wmf", WmfBuilder().Bytes(0, 0, 1440, 720, 1440), EngineeringUnit::Metres, 0.0254 * 200, 0.0127 * 200},
-        {"inch.Wmf", WmfBuilder().Bytes(100, 700, 1540, -20, 1440), EngineeringUnit::Feet, 0.0254 * 200 * 3.28084,
-         0.0127 * 200 * 3.28084},
+        {"inch.wmf", WmfBuilder().Bytes(0, 0, 1440, 720, 1440), EngineeringUnit::Metres, 0.0254 * 200,
+         0.0127 * 200},
+        {"inch.Wmf", WmfBuilder().Bytes(100, 700, 1540, -20, 1440), EngineeringUnit::Feet,
+         0.0254 * 200 * 3.28084, 0.0127 * 200 * 3.28084},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +272,8 @@ TEST_F(PictureFiles, RefusedFilesNameThemselvesAndLeaveTheListAsItWas) {
         {"notes.txt", "text", "Image type not supported"},
         {"old.wmf", "\x01\x00\x09\x00 plain metafile", "Bad metafile format. Please check file version."},
         {"cut.bmp", Text(PictureBytes(bmp.begin(), bmp.begin() + 60)), "The picture file is damaged: "},
-        {"hostile.emf", Text(EncodeEnhancedMetafile({}, EmfLayout{})).substr(0, 60), "The picture file is damaged: "},
+        {"hostile.emf", Text(EncodeEnhancedMetafile({}, EmfLayout{})).substr(0, 60),
+         "The picture file is damaged: "},
         {"empty.dxf", "0\nSECTION\n2\nHEADER\n", "The picture file is damaged: "},
     };
     for (const Case& c : cases) {
@@ -296,9 +303,14 @@ TEST_F(PictureFiles, APageFileKeepsAPictureItCannotLoadWithoutDrawingIt) {
     folder_.Write("cut.bmp", "BM and nothing");
     folder_.Write("Site.BMP", Text(MakeBitmapFile(Gradient(2, 2))));
     InstallPictureLoading();
-    const std::string file = Lines({"IMAGE 2", folder_.File("cut.bmp"), "cut.bmp", "1 2 3 4 1", folder_.File("Site.BMP"),
-                                    "Site.BMP", "5 6 7 8 1"});
-    ASSERT_EQ(ReadBytes(file, [](int fd) { return ReadPageFileSettings(fd, PageFileReadMode::Full, ThePageSettings(), TheObjectSections()); }), 1);
+    const std::string file = Lines({"IMAGE 2", folder_.File("cut.bmp"), "cut.bmp", "1 2 3 4 1",
+                                    folder_.File("Site.BMP"), "Site.BMP", "5 6 7 8 1"});
+    ASSERT_EQ(ReadBytes(file,
+                        [](int fd) {
+                            return ReadPageFileSettings(fd, PageFileReadMode::Full, ThePageSettings(),
+                                                        TheObjectSections());
+                        }),
+              1);
     const auto& list = TheSketchObjects().pictures;
     ASSERT_EQ(list.size(), 3u);
     int loaded = 0, kept = 0;
@@ -327,7 +339,8 @@ TEST_F(PictureFiles, APicturePathWithBackslashesIsFoundAndWrittenInItsOwnCase) {
     EXPECT_EQ(p.path, folder_.File("Pics/Site.BMP"));
     EXPECT_TRUE(p.image);
     EXPECT_EQ(p.kind, PictureKind::Bitmap);
-    EXPECT_NE(WriteToBytes().find(Lines({folder_.File("Pics/Site.BMP"), "Pics/Site.BMP"})), std::string::npos);
+    EXPECT_NE(WriteToBytes().find(Lines({folder_.File("Pics/Site.BMP"), "Pics/Site.BMP"})),
+              std::string::npos);
     InstallCurrentDataFilePath(previous);
 }
 
@@ -337,8 +350,8 @@ TEST_F(PictureFiles, OnlyPlacedPicturesAreDrawnAndSelectedOnesFramed) {
     SketchObjects o;
     const PictureNode bitmap = Load("a.bmp", MakeBitmapFile(Gradient(2, 2)));
     for (int i = 0; i < 3; ++i) o.pictures.push_back(bitmap);
-    o.pictures[1].placed = 0;                      // chosen, not yet placed
-    o.pictures[2].owner = ObjectOwner::Contour;    // the results program's
+    o.pictures[1].placed = 0;                    // chosen, not yet placed
+    o.pictures[2].owner = ObjectOwner::Contour;  // the results program's
     for (PictureNode& p : o.pictures) p.x1 = 1, p.y1 = 1, p.x2 = 2, p.y2 = 2;
     o.pictures[0].x1 = o.pictures[0].y1 = 0;
     o.pictures[3].selected = 2;
@@ -384,10 +397,10 @@ TEST(PictureList, FindPictureAtTakesTheFrontMostOwnPictureBoundsIncluded) {
         p.x1 = x1, p.y1 = y1, p.x2 = x2, p.y2 = y2;
         return p;
     };
-    o.pictures.insert(o.pictures.begin(), picture(0, 0, 10, 10));     // 0, behind the layer
-    o.pictures.push_back(picture(15, 15, 5, 5));                       // 2, corners the other way
+    o.pictures.insert(o.pictures.begin(), picture(0, 0, 10, 10));         // 0, behind the layer
+    o.pictures.push_back(picture(15, 15, 5, 5));                          // 2, corners the other way
     o.pictures.push_back(picture(0, 0, 100, 100, ObjectOwner::Contour));  // 3, the other program's
-    o.pictures.push_back(picture(7, 0, 7, 50));                        // 4, no width
+    o.pictures.push_back(picture(7, 0, 7, 50));                           // 4, no width
     struct Case {
         double x, y;
         int expected;

@@ -111,12 +111,14 @@ inline std::uint16_t Chars(char a, char b = 0) {
 inline std::string MakeDxf(double xmin, double ymin, double xmax, double ymax,
                            const std::vector<std::string>& layers, const std::vector<std::string>& entities,
                            const std::string& textSize = "2.5") {
-    std::string t = "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n" + std::to_string(xmin) + "\n20\n" + std::to_string(ymin) +
-                    "\n30\n0.0\n9\n$EXTMAX\n10\n" + std::to_string(xmax) + "\n20\n" + std::to_string(ymax) +
-                    "\n30\n0.0\n";
+    std::string t = "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n" + std::to_string(xmin) + "\n20\n" +
+                    std::to_string(ymin) + "\n30\n0.0\n9\n$EXTMAX\n10\n" + std::to_string(xmax) + "\n20\n" +
+                    std::to_string(ymax) + "\n30\n0.0\n";
     if (!textSize.empty()) t += "9\n$TEXTSIZE\n40\n" + textSize + "\n";
-    t += "0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n" + std::to_string(layers.size() / 2) + "\n";
-    for (std::size_t i = 0; i + 1 < layers.size(); i += 2) t += "0\nLAYER\n2\n" + layers[i] + "\n62\n" + layers[i + 1] + "\n";
+    t += "0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n" + std::to_string(layers.size() / 2) +
+         "\n";
+    for (std::size_t i = 0; i + 1 < layers.size(); i += 2)
+        t += "0\nLAYER\n2\n" + layers[i] + "\n62\n" + layers[i + 1] + "\n";
     t += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
     for (const std::string& e : entities) t += e;
     t += "0\nENDSEC\n0\nEOF\n";

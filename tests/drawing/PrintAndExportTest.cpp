@@ -19,7 +19,8 @@ namespace {
 
 TEST(PrintTiling, AnAreaLargerThanAPageIsCutFromItsLowerLeftCorner) {
     // 30 x 20 cm on a printable 19 x 27 cm: two pages across, one down, centred in height.
-    const std::vector<PrintPage> pages = PlanPrintPages(PagePoint{5000, -1000}, PagePoint{2000, -3000}, 1900, 2700);
+    const std::vector<PrintPage> pages =
+        PlanPrintPages(PagePoint{5000, -1000}, PagePoint{2000, -3000}, 1900, 2700);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].part, (PageRect{2000, -1000, 3900, -3000}));
     EXPECT_EQ(pages[0].windowOrigin, (PagePoint{2000, -3000 + 2700 - 350}));
@@ -40,7 +41,8 @@ TEST(PrintTiling, AnAreaLargerThanAPageIsCutFromItsLowerLeftCorner) {
     EXPECT_EQ(six[3].windowOrigin.y, 2000);  // the upper row is full height: not centred
 
     // An area smaller than a page is centred on it in both directions.
-    const std::vector<PrintPage> one = PlanPrintPages(PagePoint{100, -600}, PagePoint{1100, -100}, 1900, 2700);
+    const std::vector<PrintPage> one =
+        PlanPrintPages(PagePoint{100, -600}, PagePoint{1100, -100}, 1900, 2700);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].windowOrigin, (PagePoint{100 - 450, -600 + 2700 - 1100}));
 

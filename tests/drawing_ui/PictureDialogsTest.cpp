@@ -16,9 +16,9 @@
 #include "MillimetrePage.h"
 #include "drawing/ui/BitmapSizeDialog.h"
 #include "drawing/ui/ExportCommands.h"
+#include "drawing/ui/FileDialogs.h"
 #include "drawing/ui/PictureFileDialog.h"
 #include "drawing/ui/PrintCommand.h"
-#include "drawing/ui/FileDialogs.h"
 #include "drawing/ui/PrintDialogs.h"
 #include "support/PageTestSupport.h"
 
@@ -169,12 +169,13 @@ TEST_F(PrintPanel, AJobOnAPdfPrinterPrintsItsPagesAndLeavesTheWindowEnabled) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(folder_.File("job.pdf")));
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     QWidget main;
     int drawn = 0;
-    const int pages = PrintWithProgress(printer, ThePageSettings(), PrintRequest{0, 0, 30, 12, 1.0f},
-                                        [&](pellora::DeviceContext&, const PageRect&) { ++drawn; }, "dam.qnd", &main);
+    const int pages = PrintWithProgress(
+        printer, ThePageSettings(), PrintRequest{0, 0, 30, 12, 1.0f},
+        [&](pellora::DeviceContext&, const PageRect&) { ++drawn; }, "dam.qnd", &main);
     // 300 by 120 mm on 190 by 277: two pages across.
     EXPECT_EQ(pages, 2);
     EXPECT_EQ(drawn, 2);
@@ -188,7 +189,8 @@ TEST_F(PictureDialogs, ChosenPicturesAreLoadedUnplacedAndExportChoicesRemembered
     EXPECT_FALSE(PictureFromChosenFile(folder_.File("site.wmf"), DxfFitPage{}));
     ASSERT_EQ(Sink().Count(), 1u);
     EXPECT_EQ(Sink().Texts()[0], "Bad metafile format. Please check file version.");
-    folder_.Write("site.dxf", "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n20\n0\n9\n$EXTMAX\n10\n5\n20\n5\n0\nENDSEC\n");
+    folder_.Write("site.dxf",
+                  "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n20\n0\n9\n$EXTMAX\n10\n5\n20\n5\n0\nENDSEC\n");
     const std::optional<PictureNode> dxf = PictureFromChosenFile(folder_.File("site.dxf"), DxfFitPage{});
     ASSERT_TRUE(dxf);
     EXPECT_EQ(dxf->kind, PictureKind::EnhancedMetafile);
@@ -245,8 +247,9 @@ namespace {
 TEST_F(PrintPanel, ScreenshotsOfThePrintTabTheProgressAndTheBitmapDimensions) {
     const QByteArray screens = qgetenv("PELLORA_SCREENS");
     const std::string out = screens.isEmpty() ? folder_.Path() : screens.toStdString();
-    const std::string scale =
-        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toStdString() : "1";
+    const std::string scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                  ? qEnvironmentVariable("QT_SCALE_FACTOR").toStdString()
+                                  : "1";
     auto save = [&](QWidget& w, const std::string& name) {
         w.adjustSize();
         const QImage image = w.grab().toImage();

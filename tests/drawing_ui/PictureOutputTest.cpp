@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "MillimetrePage.h"
 #include "drawing/DrawingExport.h"
 #include "drawing/EnhancedMetafile.h"
 #include "drawing/MetafileRecorder.h"
 #include "drawing/MetafileRecords.h"
 #include "drawing/PictureDrawing.h"
-#include "drawing/Pictures.h"
-#include "MillimetrePage.h"
 #include "drawing/PictureTestSupport.h"
+#include "drawing/Pictures.h"
 #include "drawing/ui/DrawingClipboard.h"
 #include "drawing/ui/DrawingPrinter.h"
 #include "platform/qt/DrawingTargets.h"
@@ -62,18 +62,20 @@ protected:
         PictureDrawPass pass;
         pass.mapping = &Mapping();
         pass.update = PageRect{0, 0, Mapping().pageWidth, -Mapping().pageHeight};
-        return pellora::RenderDrawingImage(pellora::DrawingArea{PagePoint{0, 0}, Mapping().pageWidth, Mapping().pageHeight},
-                                           254.0, [&](pellora::DeviceContext& dc) {
-                                               DrawPicturesBehind(dc, objects, pass);
-                                               DrawPicturesInFront(dc, objects, pass);
-                                           })
+        return pellora::RenderDrawingImage(
+                   pellora::DrawingArea{PagePoint{0, 0}, Mapping().pageWidth, Mapping().pageHeight}, 254.0,
+                   [&](pellora::DeviceContext& dc) {
+                       DrawPicturesBehind(dc, objects, pass);
+                       DrawPicturesInFront(dc, objects, pass);
+                   })
             .convertToFormat(QImage::Format_RGB32);
     }
 };
 
 TEST_F(PictureOutput, EachKindOfPictureDrawsAtThePlaceAndSizeAsked) {
     // A solid block of each kind, in colours of their own.
-    const std::string bmp = Write("block.BMP", MakeBitmapFile(MakeImage(4, 4, [](int, int) { return 0xFF0000u; })));
+    const std::string bmp =
+        Write("block.BMP", MakeBitmapFile(MakeImage(4, 4, [](int, int) { return 0xFF0000u; })));
     WmfBuilder w;
     w.Add(0x02FC, {0, 0xA000, 0, 0})  // a green brush
         .Add(0x012D, {0})
@@ -90,8 +92,9 @@ TEST_F(PictureOutput, EachKindOfPictureDrawsAtThePlaceAndSizeAsked) {
     layout.frame[2] = layout.frame[3] = 10000;
     const std::string emf = Write("block.emf", EncodeEnhancedMetafile(recorder.Calls(), layout));
     const std::string dxf = folder_.File("block.dxf");
-    folder_.Write("block.dxf", MakeDxf(0, 0, 10, 10, {},
-                                       {"0\nSOLID\n62\n6\n10\n0\n20\n0\n11\n10\n21\n0\n12\n0\n22\n10\n13\n10\n23\n10\n"}));
+    folder_.Write("block.dxf",
+                  MakeDxf(0, 0, 10, 10, {},
+                          {"0\nSOLID\n62\n6\n10\n0\n20\n0\n11\n10\n21\n0\n12\n0\n22\n10\n13\n10\n23\n10\n"}));
 
     struct Case {
         std::string path;
@@ -119,10 +122,13 @@ TEST_F(PictureOutput, EachKindOfPictureDrawsAtThePlaceAndSizeAsked) {
     image.save(QString::fromStdString(folder_.File("pictures.png")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const PagePoint lo = WorldToPage(Mapping(), c.x1, c.y1, 0), hi = WorldToPage(Mapping(), c.x2, c.y2, 0);
+        const PagePoint lo = WorldToPage(Mapping(), c.x1, c.y1, 0),
+                        hi = WorldToPage(Mapping(), c.x2, c.y2, 0);
         // Inside, a few pixels from each edge: the picture's colour; just outside: the white page.
-        for (const QPoint p : {QPoint(lo.x + 4, -lo.y - 4), QPoint(hi.x - 4, -hi.y + 4), QPoint((lo.x + hi.x) / 2, -(lo.y + hi.y) / 2)})
-            EXPECT_TRUE(Near(image.pixel(p), c.r, c.g, c.b)) << p.x() << "," << p.y() << " " << std::hex << image.pixel(p);
+        for (const QPoint p : {QPoint(lo.x + 4, -lo.y - 4), QPoint(hi.x - 4, -hi.y + 4),
+                               QPoint((lo.x + hi.x) / 2, -(lo.y + hi.y) / 2)})
+            EXPECT_TRUE(Near(image.pixel(p), c.r, c.g, c.b))
+                << p.x() << "," << p.y() << " " << std::hex << image.pixel(p);
         for (const QPoint p : {QPoint(lo.x - 4, -lo.y + 4), QPoint(hi.x + 4, -hi.y - 4)})
             EXPECT_TRUE(Near(image.pixel(p), 255, 255, 255, 10)) << p.x() << "," << p.y();
     }
@@ -150,8 +156,8 @@ TEST_F(PictureOutput, PrintingTilesTheAreaOverPdfPagesAndLeavesTheScreenAsItWas)
     {
         QPdfWriter writer(QString::fromStdString(pdf));
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         std::vector<int> progress;
         EXPECT_EQ(PrintDrawingPages(writer, s, PrintRequest{0, 0, 30, 20, 1.0f}, DrawAreaMarks,
                                     [&](int page, int count) {
@@ -191,8 +197,8 @@ TEST_F(PictureOutput, PrintingTilesTheAreaOverPdfPagesAndLeavesTheScreenAsItWas)
     {
         QPdfWriter writer(QString::fromStdString(small));
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         EXPECT_EQ(PrintDrawingPages(writer, s, PrintRequest{2, 3, 12, 8, 1.0f}, DrawAreaMarks), 1);
     }
     ASSERT_EQ(RunTool("pdftoppm -r 254 -png " + small + " " + folder_.File("small")), 0);
@@ -212,8 +218,8 @@ TEST_F(PictureOutput, PrintingTilesTheAreaOverPdfPagesAndLeavesTheScreenAsItWas)
 
 // A drawing of a red diagonal band and a blue box in the area, for the copies and exports.
 void DrawSample(pellora::DeviceContext& dc, const PageRect& area) {
-    const PageRect r{std::min(area.left, area.right), std::max(area.top, area.bottom), std::max(area.left, area.right),
-                     std::min(area.top, area.bottom)};
+    const PageRect r{std::min(area.left, area.right), std::max(area.top, area.bottom),
+                     std::max(area.left, area.right), std::min(area.top, area.bottom)};
     dc.SelectPen(pellora::Pen{pellora::PenStyle::Solid, 20, pellora::PaletteRgb(255, 0, 0)});
     dc.MoveTo(r.left, r.bottom);
     dc.LineTo(r.right, r.top);
@@ -229,7 +235,8 @@ TEST_F(PictureOutput, CopyPutsTheFormatsInOrderAndEachReadsBack) {
     ASSERT_TRUE(data);
     const QStringList formats = data->formats();
     ASSERT_GE(formats.size(), 4);
-    EXPECT_EQ(formats.mid(0, 3), (QStringList{kClipboardEnhancedMetafile, kClipboardMetafile, kClipboardBitmap}));
+    EXPECT_EQ(formats.mid(0, 3),
+              (QStringList{kClipboardEnhancedMetafile, kClipboardMetafile, kClipboardBitmap}));
     EXPECT_TRUE(formats.contains(kClipboardSvg));
     EXPECT_FALSE(MakeDrawingClipboardData(ExportArea{PagePoint{5, 0}, PagePoint{5, 10}}, DrawSample));
     // The bitmap: 1000 by 666 pixels, the box blue at a fifth of the way in from the top-left.
@@ -285,16 +292,20 @@ TEST_F(PictureOutput, ExportWritesEachTypeAndKeepsAFileItCannotReplace) {
     ASSERT_EQ(bmp.size(), QSize(500, 166));
     EXPECT_TRUE(Near(bmp.pixel(100, 35), 0, 0, 255));
     const std::string wmfBytes = folder_.Read("x.wmf"), emfBytes = folder_.Read("x.emf");
-    EXPECT_EQ(CheckPlaceableMetafile(ByteView(reinterpret_cast<const std::uint8_t*>(wmfBytes.data()), wmfBytes.size())),
+    EXPECT_EQ(CheckPlaceableMetafile(
+                  ByteView(reinterpret_cast<const std::uint8_t*>(wmfBytes.data()), wmfBytes.size())),
               PictureFileStatus::Loaded);
     EmfHeader header;
-    EXPECT_TRUE(CheckEnhancedMetafile(ByteView(reinterpret_cast<const std::uint8_t*>(emfBytes.data()), emfBytes.size()), header));
+    EXPECT_TRUE(CheckEnhancedMetafile(
+        ByteView(reinterpret_cast<const std::uint8_t*>(emfBytes.data()), emfBytes.size()), header));
     EXPECT_EQ(header.frame[2], 30000);
     EXPECT_EQ(header.frame[3], 10000);
     // A file in a folder that does not exist is named in a message; an existing one stays as it was
     // when the folder takes no new file.
     Sink().Clear();
-    EXPECT_EQ(ExportDrawingFile(ExportFileType::EnhancedMetafile, folder_.File("none/x.emf"), area, DrawSample, 1, nullptr), 0);
+    EXPECT_EQ(ExportDrawingFile(ExportFileType::EnhancedMetafile, folder_.File("none/x.emf"), area,
+                                DrawSample, 1, nullptr),
+              0);
     ASSERT_EQ(Sink().Count(), 1u);
     EXPECT_NE(Sink().Texts()[0].find(folder_.File("none/x.emf")), std::string::npos);
 }
