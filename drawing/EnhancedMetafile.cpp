@@ -186,10 +186,19 @@ std::vector<std::uint16_t> Utf16Of(const std::string& text) {
 
 }  // namespace
 
-PictureBytes EncodeEnhancedMetafile(const std::vector<pellora::DrawCall>& calls, const EmfLayout& layout) {
+PictureBytes EncodeEnhancedMetafile(const std::vector<pellora::DrawCall>& recorded, const EmfLayout& layout) {
+    // Coordinates are written from the window origin, which is then (0, 0): the same picture, and
+    // readers that pass over the window origin read it right too.
+    std::vector<pellora::DrawCall> calls = recorded;
+    for (pellora::DrawCall& call : calls) {
+        for (pellora::PagePoint& p : call.points) {
+            p.x -= layout.windowOrigin.x;
+            p.y -= layout.windowOrigin.y;
+        }
+    }
     EmfWriter w;
     w.Simple(kSetMapMode, {static_cast<std::int32_t>(layout.mapMode)});
-    w.Simple(kSetWindowOrgEx, {layout.windowOrigin.x, layout.windowOrigin.y});
+    w.Simple(kSetWindowOrgEx, {0, 0});
     for (const pellora::DrawCall& call : calls) {
         const auto& p = call.points;
         if (call.kind != pellora::DrawCallKind::Image) w.Use(call);

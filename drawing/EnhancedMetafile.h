@@ -48,6 +48,7 @@ struct EmfLayout {
     std::int32_t frame[4] = {0, 0, 0, 0};
 };
 
-// An enhanced metafile of the calls, laid out as given. Its reference device has one pixel per
-// hundredth of a millimetre.
+// An enhanced metafile of the calls, laid out as given: its records hold the coordinates from the
+// window origin (written as (0, 0)), so that readers that do not apply a window origin read the same
+// picture. Its reference device has one pixel per hundredth of a millimetre.
 PictureBytes EncodeEnhancedMetafile(const std::vector<pellora::DrawCall>& calls, const EmfLayout& layout);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "MillimetrePage.h"
@@ -227,6 +228,12 @@ void DrawSample(pellora::DeviceContext& dc, const PageRect& area) {
     dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Solid, pellora::PaletteRgb(0, 0, 255), {}});
     const int w = r.right - r.left, h = r.top - r.bottom;
     dc.Rectangle(PageRect{r.left + w / 10, r.top - h / 10, r.left + w / 3, r.top - h / 3});
+    pellora::LogFont font{};
+    font.height = -h / 12;
+    std::strcpy(font.faceName, "DejaVu Sans");
+    dc.SelectFont(font);
+    dc.SetBackgroundMode(pellora::BackgroundMode::Transparent);
+    dc.TextOut(r.left + w / 2, r.top - h / 2 - h / 5, "Site");
 }
 
 TEST_F(PictureOutput, CopyPutsTheFormatsInOrderAndEachReadsBack) {
@@ -258,12 +265,19 @@ TEST_F(PictureOutput, CopyPutsTheFormatsInOrderAndEachReadsBack) {
         // The line from the lower-left corner to the upper-right, the box near the top-left.
         EXPECT_NE(svg.find("<line x1=\"5"), std::string::npos) << svg;
         EXPECT_NE(svg.find("fill:blue"), std::string::npos) << svg;
+        EXPECT_NE(svg.find("Site"), std::string::npos) << svg;
     }
     if (HaveTool("emf2svg-conv")) {
         ASSERT_EQ(RunTool("emf2svg-conv -i " + emfPath + " -o " + folder_.File("emf.svg")), 0);
         const std::string svg = folder_.Read("emf.svg");
         EXPECT_NE(svg.find("<svg"), std::string::npos);
-        EXPECT_NE(svg.find("#0000FF"), std::string::npos) << svg.substr(0, 3000);
+        // In hundredths of a millimetre from the area's top-left corner: the line from the lower-left
+        // corner to the upper-right, the box a tenth of the way in, the text at the middle.
+        EXPECT_NE(svg.find("M 0.0000,10000.0000 L 15000.0000,0.0000"), std::string::npos) << svg;
+        EXPECT_NE(svg.find("x=\"1500.0000\" y=\"1000.0000\" width=\"3500.0000\""), std::string::npos) << svg;
+        EXPECT_NE(svg.find("fill=\"#0000FF\""), std::string::npos) << svg;
+        EXPECT_NE(svg.find("x=\"7500.0000\""), std::string::npos) << svg;
+        EXPECT_NE(svg.find("[Site]"), std::string::npos) << svg;
     }
 }
 
