@@ -65,6 +65,22 @@ void DrawPicturesInFront(pellora::DeviceContext& dc, const SketchObjects& object
         DrawPicture(dc, objects.pictures[i], pass);
 }
 
+pellora::PageRect PictureViewArea(const PictureNode& node, const PageMapping& mapping) {
+    const PagePoint p1 = WorldToPage(mapping, node.x1, node.y1, 1),
+                    p2 = WorldToPage(mapping, node.x2, node.y2, 1);
+    return pellora::PageRect{p1.x, p1.y, p2.x, p2.y};
+}
+
+std::array<pellora::PageRect, 4> PictureFrameStrips(const PictureNode& node, const PageMapping& mapping) {
+    const PagePoint p1 = WorldToPage(mapping, node.x1, node.y1, 1),
+                    p2 = WorldToPage(mapping, node.x2, node.y2, 1);
+    const int f = static_cast<int>(mapping.zoom * 12.0f);
+    return {pellora::PageRect{p1.x - f, p1.y + f, p2.x + f, p1.y - f},
+            pellora::PageRect{p1.x - f, p2.y - f, p1.x + f, p1.y + f},
+            pellora::PageRect{p2.x - f, p2.y - f, p2.x + f, p1.y + f},
+            pellora::PageRect{p1.x - f, p2.y + f, p2.x + f, p2.y - f}};
+}
+
 void DrawPictureSelectionFrames(pellora::DeviceContext& dc, const SketchObjects& objects,
                                 const PictureDrawPass& pass, pellora::ColourRef red) {
     if (!pass.mapping) return;

@@ -4,6 +4,8 @@
 // selected in Modify Pictures. Metafiles are played record by record into the picture's rectangle in
 // page units (MetafilePlayer.h), bitmaps stretched over it, each only inside the update rectangle.
 
+#include <array>
+
 #include "drawing/PageMapping.h"
 #include "drawing/SketchObjects.h"
 #include "platform/core/DeviceContext.h"
@@ -26,6 +28,11 @@ void DrawPicturesBehind(pellora::DeviceContext& dc, const SketchObjects& objects
                         const PictureDrawPass& pass);
 void DrawPicturesInFront(pellora::DeviceContext& dc, const SketchObjects& objects,
                          const PictureDrawPass& pass);
+// What the view invalidates for a picture, in view coordinates: its rectangle from P1 to P2, or the
+// four strips of half-width zoom x 12 along its frame's edges.
+pellora::PageRect PictureViewArea(const PictureNode& node, const PageMapping& mapping);
+std::array<pellora::PageRect, 4> PictureFrameStrips(const PictureNode& node, const PageMapping& mapping);
+
 // Inverting frames around the selected pictures (selection 2), pen width zoom x 12 (at least 3) in
 // `red`; drawing them twice takes them away.
 void DrawPictureSelectionFrames(pellora::DeviceContext& dc, const SketchObjects& objects,

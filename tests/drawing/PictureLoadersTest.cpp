@@ -384,8 +384,15 @@ TEST_F(PictureFiles, OnlyPlacedPicturesAreDrawnAndSelectedOnesFramed) {
     const int width = std::max(3, static_cast<int>(s.mapping.zoom * 12.0f));
     EXPECT_EQ(frame.rasterOp, pellora::RasterOp::Invert);
     EXPECT_EQ(frame.pen.width, width);
-    const PagePoint va = WorldToPage(s.mapping, 1, 1, 1);
+    const PagePoint va = WorldToPage(s.mapping, 1, 1, 1), vb = WorldToPage(s.mapping, 2, 2, 1);
     EXPECT_EQ(frame.points[0], (PagePoint{va.x - width / 4, va.y - width / 4}));
+    // What the view invalidates: the rectangle, or the strips along the frame that cover its pen.
+    EXPECT_EQ(PictureViewArea(o.pictures[3], s.mapping), (PageRect{va.x, va.y, vb.x, vb.y}));
+    const int f = static_cast<int>(s.mapping.zoom * 12.0f);
+    const auto strips = PictureFrameStrips(o.pictures[3], s.mapping);
+    EXPECT_EQ(strips[0], (PageRect{va.x - f, va.y + f, vb.x + f, va.y - f}));
+    EXPECT_EQ(strips[3], (PageRect{va.x - f, vb.y + f, vb.x + f, vb.y - f}));
+    EXPECT_LE(strips[1].left, frame.points[0].x - width / 2);  // the left strip holds the pen's outer edge
 }
 
 TEST(PictureList, FindPictureAtTakesTheFrontMostOwnPictureBoundsIncluded) {

@@ -121,7 +121,8 @@ TEST_F(PictureOutput, EachKindOfPictureDrawsAtThePlaceAndSizeAsked) {
     const QImage image = RenderPage(objects);
     ASSERT_FALSE(image.isNull());
     // For a person to look at: PELLORA_SCREENS names a folder to keep the page in.
-    if (qEnvironmentVariableIsSet("PELLORA_SCREENS")) image.save(qEnvironmentVariable("PELLORA_SCREENS") + "/pictures.png");
+    if (qEnvironmentVariableIsSet("PELLORA_SCREENS"))
+        image.save(qEnvironmentVariable("PELLORA_SCREENS") + "/pictures.png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const PagePoint lo = WorldToPage(Mapping(), c.x1, c.y1, 0),
