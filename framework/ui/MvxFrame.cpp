@@ -349,7 +349,7 @@ void CMVXFrame::ShowInitialWindow() {
         const QRect normal(pos.left, pos.top, pos.right - pos.left, pos.bottom - pos.top);
         if (OnAScreen(normal)) setGeometry(normal);
     } else {
-        resize(900, 640);
+        resize(1000, 720);
     }
     std::vector<unsigned char> state;
     if (profile && profile->GetBinary(kFrameSection, kBarStateValue, state))

@@ -106,6 +106,9 @@ public:
     // F1 outside a menu: nothing while `busy` says a drag is under way, else the help contents.
     void SetFrameHelp(std::function<bool()> busy, std::function<void()> contents);
 
+    // The right-click menu of the bars: one item per bar, the status bar, "Toolbars...".
+    QMenu* createPopupMenu() override;
+
     // Opens the Toolbars dialog (modal).
     void RunToolbarsDialog();
 
@@ -123,7 +126,6 @@ protected:
     void SetBaseBars(std::vector<MvxBarSpec> bars) { baseBars_ = std::move(bars); }
     const MvxFrameIds& Ids() const { return ids_; }
 
-    QMenu* createPopupMenu() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

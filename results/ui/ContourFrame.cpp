@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "drawing/PageSettings.h"
 #include "framework/ui/Help.h"
 #include "platform/qt/Dialog.h"
 #include "results/ContourAppState.h"
@@ -81,9 +82,10 @@ CMainFrame::~CMainFrame() = default;
 bool CMainFrame::CreateControlBars() {
     if (!CMVXFrame::CreateControlBars()) return false;
     if (!AddBar({kViewBarId, "View Preferences", Qt::RightToolBarArea})) return false;
-    insertToolBarBreak(Bar(kStandardBarId));
     if (!AddBar({kModeBarId, "Mode", Qt::TopToolBarArea})) return false;
+    insertToolBarBreak(Bar(kModeBarId));  // the Mode toolbar has a row of its own
     AddCommands();
+    AddBarHooks();
     return true;
 }
 
@@ -122,6 +124,37 @@ void CMainFrame::AddCommands() {
             RefreshCommands();
         }, enabled(id), checked(id));
     }
+}
+
+void CMainFrame::AddBarHooks() {
+    ZoomBarHooks zoom;
+    zoom.zoomFactor = [] { return static_cast<double>(ThePageSettings().mapping.zoom); };
+    zoom.setZoom = [this](double factor) {
+        if (view_) view_->SetZoom(static_cast<float>(factor));
+    };
+    zoom.command = [this](int command) { Commands().Execute(command); };
+    zoom.zoomPageCommand = kZoomPageCommand;
+    zoom.zoomObjectsCommand = kZoomObjectsCommand;
+    SetZoomBarHooks(std::move(zoom));
+    GridBarHooks grid;
+    grid.spacing = [](double& x, double& y) {
+        x = ThePageSettings().grid.spacingX;
+        y = ThePageSettings().grid.spacingY;
+    };
+    grid.setSpacing = [this](bool isX, double value) {
+        PageSettings& page = ThePageSettings();
+        page.grid.display = page.grid.snap = 1;
+        // A square grid on paper: y = x times the vertical scale over the horizontal one.
+        const double ratio = page.scale.horizontalScale > 0.0f ? page.scale.verticalScale / page.scale.horizontalScale
+                                                               : 1.0;
+        const double x = isX ? value : (ratio > 0.0 ? value / ratio : value);
+        const double y = isX ? value * ratio : value;
+        if (x == page.grid.spacingX && y == page.grid.spacingY) return;
+        page.grid.spacingX = static_cast<float>(x);
+        page.grid.spacingY = static_cast<float>(y);
+        if (view_) view_->InvalidatePage();
+    };
+    SetGridBarHooks(std::move(grid));
 }
 
 void CMainFrame::SetFrameTitle(const std::string& title) {

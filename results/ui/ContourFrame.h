@@ -34,6 +34,8 @@ protected:
 
 private:
     void AddCommands();
+    // The zoom bar's percentage and the grid bar's spacings work on the program's page.
+    void AddBarHooks();
 
     CVorn3View* view_ = nullptr;
 };
