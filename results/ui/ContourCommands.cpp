@@ -88,6 +88,13 @@ void EndTool(bool idle) {
     if (idle) RunIdleProcessing();
 }
 
+// Ends the tool in use; true when it was `mode`, whose own command thus switches it off.
+bool EndToolSwitchingOff(ContourTool mode, bool idle) {
+    const bool same = ContourToolMode() == mode;
+    EndTool(idle && !same);
+    return same;
+}
+
 bool AskToSaveChanges() {
     if (!TheResultsModel().contourModified || ContourApp().currentFileName.empty()) return true;
     return SaveIfModified() != 0;
@@ -125,12 +132,10 @@ bool IsPictureTool(ContourTool mode) {
 }
 
 void RunToolCommand(const ToolCommand& command) {
+    // Modify Pictures also switches off the picture placement and scaling it started.
     const ContourTool current = ContourToolMode();
-    if (current == command.mode || (command.mode == ContourTool::ModifyPictures && IsPictureTool(current))) {
-        EndTool(false);  // the tool's own command switches it off
-        return;
-    }
-    EndTool(command.idle && command.mode != ContourTool::SketchText);
+    const ContourTool own = command.mode == ContourTool::ModifyPictures && IsPictureTool(current) ? current : command.mode;
+    if (EndToolSwitchingOff(own, command.idle && command.mode != ContourTool::SketchText)) return;
     ContourTools().mode = command.mode;
     SetCursor(command.cursor);
     SwitchOn(command.viewFlag);
@@ -139,11 +144,7 @@ void RunToolCommand(const ToolCommand& command) {
 }
 
 void DrawContours() {
-    if (ContourToolMode() == ContourTool::DrawContours) {
-        EndTool(false);
-        return;
-    }
-    EndTool(false);
+    if (EndToolSwitchingOff(ContourTool::DrawContours, false)) return;
     ContourTools().mode = ContourTool::DrawContours;
     ContourViewFlags& v = TheResultsModel().view;
     if (!v[kShowContourLines] && !v[kShowContourShading]) {
@@ -156,11 +157,7 @@ void DrawContours() {
 }
 
 void SketchAxes() {
-    if (ContourToolMode() == ContourTool::SketchAxes) {
-        EndTool(false);
-        return;
-    }
-    EndTool(false);
+    if (EndToolSwitchingOff(ContourTool::SketchAxes, false)) return;
     ContourTools().mode = ContourTool::SketchAxes;
     RunIdleProcessing();
     if (!RunModalDialog(2030, kSketchAxesCommand, "Sketch Axes")) {

@@ -96,12 +96,7 @@ TEST_F(ContourWindowTest, TheCommandLineReadsTheFileAndTheLauncher) {
 }
 
 TEST_F(ContourWindowTest, ClosingWithUnsavedSettingsAsksAndCancelKeepsTheWindow) {
-    const std::string data = LinearFieldProblem(folder_, false);
-    ASSERT_FALSE(data.empty());
-    ContourCommandLine line;
-    line.dataFile = data;
-    ASSERT_TRUE(Open(line));
-    ASSERT_TRUE(ProcessEventsUntil([] { return ProblemOpen(); }));
+    ASSERT_FALSE(OpenSolvedProblem(false).empty());
     ASSERT_TRUE(Run(kSketchCirclesCommand));
     TheResultsModel().contourModified = true;
     Sink().Clear();

@@ -20,12 +20,7 @@ namespace {
 class ContourToolsTest : public ContourWindowTest {
 protected:
     void OpenSolved(bool transient = false) {
-        const std::string data = LinearFieldProblem(folder_, transient);
-        ASSERT_FALSE(data.empty());
-        ContourCommandLine line;
-        line.dataFile = data;
-        ASSERT_TRUE(Open(line));
-        ASSERT_TRUE(ProcessEventsUntil([] { return ProblemOpen(); }));
+        ASSERT_FALSE(OpenSolvedProblem(transient).empty());
         // The contour levels are the contouring's; here there are some.
         ThePresentationHooks().contourLevelsExist = [] { return true; };
         TheResultsModel().fluxesLoaded = true;

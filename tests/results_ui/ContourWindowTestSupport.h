@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/MessageSink.h"
@@ -53,6 +55,20 @@ protected:
         ProcessEvents();
         return TheContourFrame() != nullptr;
     }
+    // The linear-field problem solved, copied into the test's folder and opened from the command line
+    // as the program opens it; its data file. The copies are as old as their copying, so the data file
+    // goes back before its solution.
+    std::string OpenSolvedProblem(bool transient) {
+        const std::string data = LinearFieldProblem(folder_, transient);
+        EXPECT_FALSE(data.empty());
+        if (data.empty()) return data;
+        std::filesystem::last_write_time(data, std::filesystem::last_write_time(data) - std::chrono::seconds(100));
+        ContourCommandLine line;
+        line.dataFile = data;
+        EXPECT_TRUE(Open(line));
+        EXPECT_TRUE(ProcessEventsUntil([] { return ProblemOpen(); }));
+        return data;
+    }
     // Closes and opens the windows again on the same profile (the next run of the program).
     bool Reopen(const ContourCommandLine& line = {}) {
         CloseContourWindows();
@@ -79,13 +95,7 @@ protected:
 
     RecordingMessageSink& Sink() { return *sink_; }
     std::vector<std::string> Shown() const { return sink_->Texts(); }
-    // The messages besides the note that a problem without a page file gets a page of its own.
-    std::vector<std::string> Complaints() const {
-        std::vector<std::string> texts;
-        for (const std::string& text : sink_->Texts())
-            if (text.rfind("Cannot read DEFINE QN2 file.", 0) != 0) texts.push_back(text);
-        return texts;
-    }
+    std::vector<std::string> Complaints() const { return ComplaintsAmong(sink_->Texts()); }
     std::shared_ptr<MemoryProfileStore> Profile() const { return profile_; }
 
     ScopedLinkFolder link_;
