@@ -217,7 +217,10 @@ int OpenChosenProblem(const OpenProblem& previous) {
         ResultsModel& m = TheResultsModel();
         ContourApp().currentFileName = previous.path;
         m.dataFilePath = previous.path;
-        if (BuildResultSteps(previous.entries) && OpenResults() != 1) ResetResultsModel(1, 1);
+        if (!BuildResultSteps(previous.entries) || OpenResults() != 1)
+            ResetResultsModel(1, 1);
+        else if (TheContourCommandHooks().problemOpened)
+            TheContourCommandHooks().problemOpened();
     } else if (result != 1) {
         ContourApp().currentFileName.clear();
     }
@@ -289,6 +292,7 @@ void TimeIncrements() {
     TheResultsModel().contourModified = false;
     SetCursor(ContourCursor::Arrow);
     Invalidate();
+    if (TheContourCommandHooks().problemOpened) TheContourCommandHooks().problemOpened();
 }
 
 void Reopen() {

@@ -27,6 +27,7 @@
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourMessages.h"
 #include "results/ui/ContourView.h"
+#include "results/ui/PresentationLinks.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     help.commandHelpTopic = MenuItemHelpTopic;
     InstallHelpTopicHooks(help);
     InstallContourMessageBoxes();
+    InstallPresentationLinks();
 
     ContourTools() = ContourToolState{};
     ContourAppState& app = ContourApp();

@@ -11,6 +11,7 @@
 #include "framework/EngineeringUnits.h"
 #include "framework/NumberDisplay.h"
 #include "platform/qt/Dialog.h"
+#include "presentation/ResultsPicture.h"
 #include "results/ContourAppState.h"
 #include "results/ContourTitle.h"
 #include "results/ResultsModel.h"
@@ -20,7 +21,6 @@ namespace {
 
 CVorn3View* g_view = nullptr;
 QPointer<pellora::Dialog> g_toolDialog;
-ResultsPainter g_painter;
 
 // The rubber band of the box tools, in view coordinates, and the model corners of the box.
 struct BoxDrag {
@@ -115,39 +115,13 @@ void Snap(double x, double y, double& sx, double& sy) {
     if (grid.spacingY > 0.0f) sy = std::round(y / grid.spacingY) * grid.spacingY;
 }
 
-// The picture of a program whose results drawing is not installed: the elements' outlines.
-void DrawMesh(pellora::DeviceContext& dc) {
-    const ResultsModel& m = TheResultsModel();
-    const PageMapping& mapping = ThePageSettings().mapping;
-    const pellora::Pen pen = dc.SelectPen(pellora::Pen{pellora::PenStyle::Solid, 1, pellora::PaletteRgb(0, 0, 0)});
-    const pellora::Brush brush = dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
-    for (std::size_t e = 0; e < m.elements.Count(); ++e) {
-        const ContourElement& element = m.elements[e];
-        std::vector<pellora::PagePoint> corners;
-        for (int k = 0; k < 4; ++k) {
-            const int node = element.nodes[k];
-            if (node <= 0 || static_cast<std::size_t>(node) > m.nodes.Count()) continue;
-            const ContourNode& n = m.nodes[node - 1];
-            corners.push_back(WorldToPage(mapping, n.x, n.y, 1));
-        }
-        if (corners.size() >= 3) dc.Polygon(corners);
-    }
-    dc.SelectBrush(brush);
-    dc.SelectPen(pen);
-}
-
 }  // namespace
 
 CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
     g_view = this;
     setObjectName(QStringLiteral("ContourView"));
     setFocusPolicy(Qt::StrongFocus);
-    SetPagePainter([](pellora::DeviceContext& dc, const pellora::PageRect& paint) {
-        if (g_painter)
-            g_painter(dc, paint);
-        else
-            DrawMesh(dc);
-    });
+    SetPagePainter([](pellora::DeviceContext& dc, const pellora::PageRect& paint) { DrawResults(dc, paint, 1); });
     InputHandlers handlers;
     handlers.mouseMove = [](const MouseInput& input) { ContourMouseMove(input); };
     handlers.buttonDown = [](const MouseInput& input) {
@@ -227,11 +201,6 @@ void SetActiveToolDialog(pellora::Dialog* dialog) {
 ContourToolHooks& TheContourToolHooks() {
     static ContourToolHooks hooks;
     return hooks;
-}
-
-void InstallResultsPainter(ResultsPainter painter) {
-    g_painter = std::move(painter);
-    InvalidateView();
 }
 
 void PointerReadoutTexts(double x, double y, std::string& xText, std::string& yText) {

@@ -95,7 +95,3 @@ struct ContourToolHooks {
     std::function<void()> checkForNewResults;
 };
 ContourToolHooks& TheContourToolHooks();
-
-// Draws the results picture on the view (DrawResults); without one, the mesh is drawn.
-using ResultsPainter = std::function<void(pellora::DeviceContext& dc, const pellora::PageRect& paint)>;
-void InstallResultsPainter(ResultsPainter painter);
