@@ -303,6 +303,7 @@ void Reopen() {
         return;
     }
     app.reloadInProgress = true;
+    app.pendingReloadFile = app.currentFileName;
     TheResultsModel().dataFilePath = app.currentFileName;
     if (!RunTimeIncrementsDialog(false)) {
         app.watchSolution = false;

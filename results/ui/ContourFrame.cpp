@@ -1,6 +1,8 @@
 #include "results/ui/ContourFrame.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
@@ -168,6 +170,19 @@ std::string CMainFrame::GetAnalysisPaneText() const {
 void CMainFrame::OnIdle() {
     RefreshCommands();
     UpdateStatusPanes(ContourToolMode() == ContourTool::None ? kForHelpPressF1Prompt : ContourModePromptId());
+}
+
+bool CMainFrame::event(QEvent* event) {
+    // A reload whose message was held back in the background is repeated in front, with its message.
+    if (event->type() == QEvent::WindowActivate && ContourApp().pendingReload) {
+        ContourAppState& app = ContourApp();
+        app.pendingReload = false;
+        if (!app.pendingReloadFile.empty()) {
+            app.currentFileName = app.pendingReloadFile;
+            QTimer::singleShot(0, this, [] { ContourOnCmdMsg(kReopenCommand); });
+        }
+    }
+    return CMVXFrame::event(event);
 }
 
 bool CMainFrame::QueryEndSession() {

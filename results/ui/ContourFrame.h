@@ -31,6 +31,7 @@ public:
 
 protected:
     bool CreateControlBars() override;
+    bool event(QEvent* event) override;
 
 private:
     void AddCommands();

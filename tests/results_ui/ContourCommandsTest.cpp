@@ -5,6 +5,7 @@
 #include "results_ui/ContourWindowTestSupport.h"
 
 #include <QKeyEvent>
+#include <QEvent>
 #include <QMenu>
 
 #include "framework/MessageBox.h"
@@ -21,6 +22,15 @@ namespace {
 
 class ContourCommandsTest : public ContourWindowTest {
 protected:
+    // The windows opened again on a data file without results, with the reload run.
+    bool CloseAndOpenOnUnsolvedFile() {
+        folder_.Write("unsolved.qnd", "TITLE\nnone\n\n\n\n");
+        ContourCommandLine line;
+        line.dataFile = folder_.File("unsolved.qnd");
+        Sink().Clear();
+        if (!Reopen(line)) return false;
+        return ProcessEventsUntil([] { return !ContourApp().reloadInProgress && ContourApp().currentFileName.empty(); });
+    }
     void TearDown() override {
         InstallForegroundTest(nullptr);
         TheContourCommandHooks() = ContourCommandHooks{};
@@ -73,6 +83,19 @@ TEST_F(ContourCommandsTest, AWarningDuringAReloadBehindAnotherWindowIsHeldBack) 
     ShowStringMessage(0, 1043);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "Cannot open head file.");
+
+    // A file of the command line that cannot be shown, opened behind another window: its message waits
+    // for the window to come to the front, and the reload is repeated then.
+    ASSERT_TRUE(CloseAndOpenOnUnsolvedFile());
+    EXPECT_TRUE(Complaints().empty());
+    EXPECT_TRUE(ContourApp().pendingReload);
+    InstallForegroundTest([] { return true; });
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&Frame(), &activate);
+    ASSERT_TRUE(ProcessEventsUntil([this] { return !Complaints().empty(); }));
+    EXPECT_EQ(Complaints().front(), "Steady-state head file (.h00) not found.");
+    EXPECT_FALSE(ContourApp().pendingReload);
+    EXPECT_FALSE(ProblemOpen());
 }
 
 TEST_F(ContourCommandsTest, TheDefinitionProgramClosingClosesTheWindow) {
