@@ -37,6 +37,7 @@ struct ContourProgram {
     QTimer* idleTimer = nullptr;
     unsigned closedMessage = 0;
     unsigned newFileMessage = 0;
+    unsigned unsavedQuery = 0;
 };
 ContourProgram& Program() {
     static ContourProgram program;
@@ -55,6 +56,10 @@ long long OnLinkMessage(const pellora::LinkMessage& message) {
         // Posted: the window closes from the message loop, not inside the link's dispatch.
         QTimer::singleShot(0, qApp, [] { ContourOnCmdMsg(kCloseFrameCommand); });
         return 0;
+    }
+    if (program.unsavedQuery && message.message == program.unsavedQuery) {
+        // 1: settings not saved; 2: nothing to save.
+        return TheResultsModel().contourModified && !ContourApp().currentFileName.empty() ? 1 : 2;
     }
     return 0;
 }
@@ -137,6 +142,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
         pellora::PostLinkMessage(app.launcherWindow, linked, program.endpoint ? program.endpoint->Id() : 0, 0);
         program.closedMessage = pellora::RegisterLinkMessage(LoadProgramString(kLinkClosedMessageText));
         program.newFileMessage = pellora::RegisterLinkMessage(LoadProgramString(kLinkNewFileMessageText));
+        program.unsavedQuery = pellora::RegisterLinkMessage(LoadProgramString(kLinkUnsavedQueryText));
     } else {
         frame->InstallRecentFiles(kNewCommand, kFirstRecentFileCommand, kRecentFileCount, OpenRecentPath);
     }
