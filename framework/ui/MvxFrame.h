@@ -173,5 +173,5 @@ struct SavedWindowPos {
 std::string FormatWindowPos(const SavedWindowPos& pos);
 // False for a text of fewer than ten numbers, or a rectangle without extent.
 bool ParseWindowPos(const std::string& text, SavedWindowPos& pos);
-inline constexpr unsigned kRestoreToMaximized = 2;  // flag
+inline constexpr unsigned kRestoreToMaximized = 2;                                  // flag
 inline constexpr unsigned kShowMaximized = 3, kShowMinimized = 2, kShowNormal = 1;  // show commands

@@ -139,7 +139,8 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     if (app.launcherWindow != 0) {
         // The launching program learns this program's endpoint before any file is open.
         const unsigned linked = pellora::RegisterLinkMessage(LoadProgramString(kContourLinkMessageText));
-        pellora::PostLinkMessage(app.launcherWindow, linked, program.endpoint ? program.endpoint->Id() : 0, 0);
+        pellora::PostLinkMessage(app.launcherWindow, linked, program.endpoint ? program.endpoint->Id() : 0,
+                                 0);
         program.closedMessage = pellora::RegisterLinkMessage(LoadProgramString(kLinkClosedMessageText));
         program.newFileMessage = pellora::RegisterLinkMessage(LoadProgramString(kLinkNewFileMessageText));
         program.unsavedQuery = pellora::RegisterLinkMessage(LoadProgramString(kLinkUnsavedQueryText));

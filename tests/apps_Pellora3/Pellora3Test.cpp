@@ -28,7 +28,8 @@ namespace {
 
 TEST(Pellora3HelpTest, TheBuildPutsEveryHelpPageBesideTheProgram) {
     for (const auto& page : std::filesystem::directory_iterator(PELLORA_CONTOUR_HELP))
-        EXPECT_TRUE(std::filesystem::exists(std::string(PELLORA3_DIR) + "/help/" + page.path().filename().string()))
+        EXPECT_TRUE(
+            std::filesystem::exists(std::string(PELLORA3_DIR) + "/help/" + page.path().filename().string()))
             << page.path();
 }
 

@@ -56,9 +56,10 @@ public:
 class MvxFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallStringTable(ParseStringTable("6010\tShows or hides the Standard toolbar\\nStandard Toolbar\\nStandard\n"
-                                            "602\tShows or hides the Zoom toolbar\\nZoom Toolbar\\nZoom\n"
-                                            "57345\tFor Help, press F1\n1180\tDraw Nodes:  Click\n"));
+        InstallStringTable(
+            ParseStringTable("6010\tShows or hides the Standard toolbar\\nStandard Toolbar\\nStandard\n"
+                             "602\tShows or hides the Zoom toolbar\\nZoom Toolbar\\nZoom\n"
+                             "57345\tFor Help, press F1\n1180\tDraw Nodes:  Click\n"));
         ASSERT_TRUE(pellora::InstallResourceDocument(kResources));
         pellora::InstallProfileStore(std::make_shared<pellora::MemoryProfileStore>());
         frame_ = std::make_unique<TestFrame>();
@@ -73,7 +74,8 @@ TEST_F(MvxFrameTest, BarsTakeTheThirdLineOfTheirStringAsTitleAndTheRightClickMen
     EXPECT_EQ(CMVXFrame::BarTitle(602), "Zoom");
     std::unique_ptr<QMenu> menu(frame_->createPopupMenu());
     std::vector<std::string> items;
-    for (QAction* action : menu->actions()) items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    for (QAction* action : menu->actions())
+        items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
     EXPECT_EQ(items, (std::vector<std::string>{"Standard", "Zoom", "-", "Status Bar", "-", "Toolbars..."}));
     // Choosing a bar hides it.
     menu->actions()[1]->trigger();
@@ -84,15 +86,16 @@ TEST_F(MvxFrameTest, TheToolbarsDialogChangesTheBarsAsTheUserClicks) {
     bool seen = false;
     QTimer::singleShot(0, [&seen] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<pellora::Dialog*>(widget); dialog && dialog->templateId() == 11406) {
+            if (auto* dialog = qobject_cast<pellora::Dialog*>(widget);
+                dialog && dialog->templateId() == 11406) {
                 seen = true;
                 auto* list = qobject_cast<QListWidget*>(dialog->item(2040));
                 ASSERT_NE(list, nullptr);
                 EXPECT_EQ(list->count(), 2);
-                list->item(0)->setCheckState(Qt::Unchecked);  // Standard off at once
-                dialog->check(2042).click();                  // the status bar off...
+                list->item(0)->setCheckState(Qt::Unchecked);      // Standard off at once
+                dialog->check(2042).click();                      // the status bar off...
                 EXPECT_FALSE(dialog->control(2044).isEnabled());  // ...greys the analysis pane's box
-                dialog->check(2043).click();                  // tool tips off
+                dialog->check(2043).click();                      // tool tips off
                 dialog->button(2).click();
             }
     });
