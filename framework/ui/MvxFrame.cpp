@@ -14,10 +14,12 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
@@ -326,10 +328,28 @@ void CMVXFrame::MakeGridEdits(QToolBar* bar) {
         field->installEventFilter(this);
         text->setBuddy(field);
         bar->addWidget(field);
+        // The spin arrows: down doubles both spacings, up halves them.
+        const bool isX = name[4] == 'X';
+        for (const auto& [arrow, factor] : {std::pair{Qt::UpArrow, 0.5}, std::pair{Qt::DownArrow, 2.0}}) {
+            auto* spin = new QToolButton(bar);
+            spin->setArrowType(arrow);
+            spin->setObjectName(QString::fromLatin1(name) + (arrow == Qt::UpArrow ? "Up" : "Down"));
+            spin->setAutoRaise(true);
+            const double by = factor;
+            connect(spin, &QToolButton::clicked, this,
+                    [this, field, isX, by] { SpinGridSpacing(field, isX, by); });
+            bar->addWidget(spin);
+        }
         return field;
     };
     gridX_ = edit("&X:", "GridX");
     gridY_ = edit("&Y:", "GridY");
+}
+
+void CMVXFrame::SpinGridSpacing(QLineEdit* field, bool isX, double factor) {
+    if (!gridHooks_.setSpacing) return;
+    gridHooks_.setSpacing(isX, std::atof(field->text().toLatin1().constData()) * factor);
+    UpdateBarControls();
 }
 
 void CMVXFrame::UpdateBarControls() {

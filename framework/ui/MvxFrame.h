@@ -133,6 +133,8 @@ private:
     void MakeStatusBar();
     void MakeZoomBox(QToolBar* bar);
     void MakeGridEdits(QToolBar* bar);
+    // A spin arrow of a spacing edit: the edit's spacing times `factor`, the other following.
+    void SpinGridSpacing(QLineEdit* field, bool isX, double factor);
     void UpdateBarControls();
 
     MvxFrameIds ids_;
