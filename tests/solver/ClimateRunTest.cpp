@@ -1,0 +1,294 @@
+// Whole runs with a climate surface, and with convective nodes: a column under rain takes in what it can
+// and the rest runs off, the water-balance file closes at every step, the potential evaporation of a day
+// is what the Penman form gives for its weather, a convective end settles where conduction and exchange
+// balance; models whose surface boundaries cannot work are refused before anything is written.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "solver/ExampleModels.h"
+#include "solver/HeadFileRows.h"
+#include "solver/RunTestSupport.h"
+#include "solver/SolverMessages.h"
+#include "support/DataFileColumns.h"
+
+using namespace pellora::test;
+
+namespace {
+
+constexpr double kDay = 86400.0;
+
+// A day of constant weather: the temperature, humidity, wind and energy value the same all day.
+DataFileClimate::Day SteadyDay(double temperature, double humidity, double wind, double rain, double energy) {
+    return {temperature, temperature, humidity, humidity, wind, rain, energy};
+}
+
+// A column of sandy loam 1 m high and 0.5 m wide over the water table (head `baseHead` at its base, 10
+// degrees held there) whose two top nodes are climate nodes on a surface edge, 10 degrees throughout at
+// the start; the day's weather spread evenly (a pattern of constant averages, rain all day). Its top rises
+// by `rise` from left to right. `days` of climate, steps of `increment` up to the last day, all saved.
+DataFileModel ClimateColumn(const std::vector<DataFileClimate::Day>& days, double increment, double rise = 0.0,
+                            double baseHead = 0.0) {
+    DataFileModel m;
+    m.title = "Climate column";
+    m.analysisType = 2;
+    m.maxIterations = 50;
+    m.tolerance = 1e-7;
+    m.materials.push_back({1, 1, 1, 1});
+    DataFileFunction k{"Sandy loam K", {}, SandyLoam::ks, 0.0};
+    DataFileFunction theta{"Sandy loam water content", {}, SandyLoam::thetaS, 1e-6};
+    for (double p : {-1000.0, -200.0, -100.0, -50.0, -30.0, -20.0, -15.0, -10.0, -7.5, -5.0, -4.0, -3.0, -2.0,
+                     -1.0, -0.5, 0.0}) {
+        k.points.push_back({p, SandyLoam::Conductivity(p)});
+        theta.points.push_back({p, SandyLoam::WaterContent(p)});
+    }
+    m.conductivity.push_back(k);
+    m.waterContent.push_back(theta);
+    m.thermalConductivity.push_back({"Thermal K", {}, 1.5, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 2.5e6, 0.0});
+    const int rows = 10;
+    AddColumn(m, EvenLevels(1.0, rows), 0.5, [&](DataFileNode& node, int j) {
+        if (j == 0) {
+            node.hydraulicType = 1;
+            node.hydraulicValue = baseHead;
+            node.thermalType = 1;
+            node.thermalValue = 10.0;
+        }
+        if (j == rows) {
+            node.climate = 1;
+            if (node.x > 0.0) node.y += rise;
+        }
+        node.thermalInitial = 1;
+        node.initialTemperature = 10.0;
+    });
+    const int top = static_cast<int>(m.nodes.size());
+    m.edges.push_back({top - 1, top, static_cast<int>(m.elements.size()), 0.0});
+    m.climate.energySource = 3;  // the potential evaporation of the day
+    m.climate.pattern = 2;
+    m.climate.rainfallPeriod = 1;
+    m.climate.maximumSnowTemperature = -2.0;
+    m.climate.minimumRainTemperature = -4.0;
+    m.climate.days = days;
+    double elapsed = 0.0;
+    while (elapsed < days.size() * kDay - 1.0) m.steps.push_back({increment, elapsed += increment, 1});
+    return m;
+}
+
+// The step files' name.
+std::string StepFile(const std::string& base, const char* extension, int step) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%s%02d", base.c_str(), extension, step);
+    return name;
+}
+
+double Sum(const std::vector<ClimateBalanceRow>& rows, double (ClimateBalanceRow::*value)() const) {
+    double total = 0.0;
+    for (const ClimateBalanceRow& r : rows) total += (r.*value)();
+    return total;
+}
+
+}  // namespace
+
+class ClimateRunTest : public SolverRunTest {
+protected:
+    // Solves `m` as `name` from the hydrostatic state of its steady run; true when both runs succeeded.
+    bool RunFromRest(const std::string& name, DataFileModel m) {
+        DataFileModel rest = m;
+        rest.analysisType = 1;
+        rest.steps.clear();
+        if (!RunDataFile(name + "_rest.qnd", DataFileText(rest))) {
+            ADD_FAILURE() << "steady run failed\n" << log;
+            return false;
+        }
+        m.earlierRun = folder.File(name + "_rest.qnd");
+        m.earlierStep = 0;
+        m.startStep = 1;
+        const bool solved = RunDataFile(name + ".qnd", DataFileText(m));
+        EXPECT_EQ(log.find("Not converged"), std::string::npos) << log;
+        return solved;
+    }
+
+    // Every saved step's water-balance file closes: its balance error is below `share` of the
+    // precipitation so far (and of 1e-6 of a cubic metre per metre).
+    void ExpectBalanceClosesEveryStep(const std::string& name, int steps, double share) {
+        for (int n = 1; n <= steps; ++n) {
+            const std::vector<double> t = BalanceTotals(folder.Read(StepFile(name, ".QEF", n)));
+            ASSERT_EQ(t.size(), 7u) << "step " << n;
+            EXPECT_LE(std::fabs(t[6]), std::max(share * std::fabs(t[0]), 1e-9)) << "step " << n;
+        }
+    }
+};
+
+// 100 mm a day is a fifth of the loam's saturated conductivity: all of it goes in, none runs off.
+TEST_F(ClimateRunTest, RainBelowTheSaturatedConductivityAllInfiltrates) {
+    DataFileModel m = ClimateColumn({SteadyDay(15.0, 60.0, 0.0, 100.0, 0.0), SteadyDay(15.0, 60.0, 0.0, 100.0, 0.0)},
+                                    kDay / 4);
+    m.runoff = 1;
+    ASSERT_TRUE(RunFromRest("gentle", m));
+    ExpectBalanceClosesEveryStep("gentle", 8, 1e-4);
+    double rain = 0.0, runoff = 0.0, infiltration = 0.0;
+    for (int n = 1; n <= 8; ++n) {
+        const std::vector<ClimateBalanceRow> rows = ClimateBalanceRows(folder.Read(StepFile("gentle", ".QEF", n)), false);
+        ASSERT_EQ(rows.size(), 2u);
+        rain += Sum(rows, &ClimateBalanceRow::precipitation);
+        runoff += Sum(rows, &ClimateBalanceRow::runoff);
+        infiltration += Sum(rows, &ClimateBalanceRow::infiltration);
+    }
+    // Two nodes, each 100 mm a day for two days.
+    EXPECT_NEAR(rain, 2 * 2 * 100.0, 1e-3);
+    EXPECT_EQ(runoff, 0.0);
+    EXPECT_NEAR(infiltration, rain, 1e-3);
+    // The cumulative rows are the running sums of the interval rows.
+    const std::vector<ClimateBalanceRow> total = ClimateBalanceRows(folder.Read("gentle.QEF08"), true);
+    EXPECT_NEAR(Sum(total, &ClimateBalanceRow::precipitation), rain, 1e-3);
+    EXPECT_NEAR(Sum(total, &ClimateBalanceRow::infiltration), infiltration, 1e-3);
+}
+
+// 2 m a day is four and a half times the saturated conductivity: the surface ponds, takes in what the
+// saturated column passes (about Ks at unit gradient once it has filled) and the rest runs off the left
+// end of the surface, which falls that way.
+TEST_F(ClimateRunTest, RainAboveTheInfiltrationCapacityPondsAndRunsOff) {
+    DataFileModel m = ClimateColumn({SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0), SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0)},
+                                    kDay / 4, 0.01);
+    m.runoff = 1;
+    ASSERT_TRUE(RunFromRest("storm", m));
+    ExpectBalanceClosesEveryStep("storm", 8, 1e-4);
+    EXPECT_NE(log.find("adjusted"), std::string::npos) << "no node was held at the surface\n" << log;
+    const std::vector<ClimateBalanceRow> last = ClimateBalanceRows(folder.Read("storm.QEF08"), false);
+    ASSERT_EQ(last.size(), 2u);
+    const double rain = Sum(last, &ClimateBalanceRow::precipitation);
+    const double runoff = Sum(last, &ClimateBalanceRow::runoff);
+    const double infiltration = Sum(last, &ClimateBalanceRow::infiltration);
+    EXPECT_GT(runoff, 0.5 * rain);
+    EXPECT_NEAR(runoff + infiltration, rain, 1e-6 * rain);
+    // Per node a quarter of a day at about Ks (the nodes share the column's width).
+    const double ks = SandyLoam::ks * 1000.0 * kDay / 4;
+    std::printf("storm: last step rain %.2f mm, infiltration %.2f mm, runoff %.2f mm; Ks x dt %.2f mm\n", rain,
+                infiltration, runoff, ks);
+    EXPECT_GT(infiltration / 2, 0.8 * ks);
+    EXPECT_LT(infiltration / 2, 1.5 * ks);
+}
+
+// Penman (1948) in the form of Wilson et al. (1994), written out here: E = (Delta Qn + gamma f(u) (es -
+// ea)) / (Delta + gamma) in mm a day, with Qn the net radiation as evaporation (0.03485 mm/day per W/m2),
+// f(u) = 2.6252 (1 + 0.54 u), gamma = 0.0646 kPa/C at 20 C and Delta the slope of the saturation curve.
+TEST_F(ClimateRunTest, PotentialEvaporationOfADayIsPenmansForItsWeather) {
+    const double T = 20.0, RH = 50.0, wind = 3.0, netRadiation = 12.0;  // MJ/m2/day
+    DataFileModel m = ClimateColumn({SteadyDay(T, RH, wind, 0.0, netRadiation)}, kDay, 0.0, 1.0);
+    m.climate.energySource = 2;  // the net radiation of the day
+    ASSERT_TRUE(RunFromRest("sunny", m));
+    const double es = 0.611 * std::exp(17.27 * T / (T + 237.3)), ea = es * RH / 100.0;
+    const double gamma = 0.064567273 + 6.41212e-05 * T;
+    const double delta = 0.1 * std::pow(0.00815 * T + 0.8912, 7);
+    const double Qn = netRadiation * 1e6 / kDay * 0.03485;
+    const double f = 2.6252 * (1.0 + 0.54 * wind);
+    const double E = (delta * Qn + gamma * f * (es - ea)) / (delta + gamma);
+    const std::vector<ClimateBalanceRow> rows = ClimateBalanceRows(folder.Read("sunny.QEF01"), false);
+    ASSERT_EQ(rows.size(), 2u);
+    std::printf("sunny day: potential evaporation %.4f mm against %.4f\n", -rows[0].potentialEvaporation(), E);
+    for (const ClimateBalanceRow& r : rows) {
+        EXPECT_NEAR(r.potentialEvaporation(), -E, 1e-5 * E);
+        // The water table at the surface keeps it wet: it evaporates at the potential rate.
+        EXPECT_NEAR(r.evaporation(), r.potentialEvaporation(), 1e-3 * E);
+    }
+    ExpectBalanceClosesEveryStep("sunny", 1, 1e-4);
+}
+
+// Steady conduction up a column 1 m high from 20 C at its base to two convective top nodes that lose heat
+// to air at 0 C through pipes of 0.1 m diameter: with k w / H = 2 b h the top settles half-way, at 10 C,
+// and the profile is linear.
+TEST_F(ClimateRunTest, ConvectiveEndSettlesWhereConductionAndExchangeBalance) {
+    DataFileModel m;
+    m.title = "Convective column";
+    m.analysisType = 2;
+    m.tolerance = 1e-9;
+    m.materials.push_back({1, 1, 1, 1});
+    m.conductivity.push_back({"K", {{-100.0, 1e-6}, {0.0, 1e-6}}, 1e-6, 0.0});
+    m.waterContent.push_back({"Water content", {{-100.0, 0.39}, {0.0, 0.4}}, 0.4, 1e-6});
+    const double k = 2.0, width = 0.2, height = 1.0, diameter = 0.1;
+    m.thermalConductivity.push_back({"Thermal K", {}, k, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+    const int rows = 10;
+    AddColumn(m, EvenLevels(height, rows), width, [&](DataFileNode& node, int j) {
+        node.hydraulicType = j == 0 ? 1 : 0;  // the water stands still at its table
+        if (j == 0) {
+            node.thermalType = 1;
+            node.thermalValue = 20.0;
+        }
+        if (j == rows) node.thermalType = 6;
+        node.thermalInitial = 1;
+        node.initialTemperature = 20.0;
+    });
+    const double perimeter = diameter * std::numbers::pi;
+    const double h = k * width / height / 2.0 / perimeter;  // heat per time per length per degree
+    const int top = static_cast<int>(m.nodes.size());
+    for (int node : {top - 1, top}) m.pipeSurfaces.push_back({node, diameter, h, 0.0});
+    double elapsed = 0.0;
+    for (int n = 1; n <= 250; ++n) m.steps.push_back({4e4, elapsed += 4e4, n == 250 ? 1 : 0});
+    ASSERT_TRUE(RunDataFile("convective.qnd", DataFileText(m)));
+    const std::vector<double> temperatures = HeadFileColumn(folder.Read("convective.qh250"), 4);
+    ASSERT_EQ(temperatures.size(), m.nodes.size());
+    double worst = 0.0;
+    for (std::size_t i = 0; i < m.nodes.size(); ++i)
+        worst = std::max(worst, std::fabs(temperatures[i] - (20.0 - 10.0 * m.nodes[i].y / height)));
+    std::printf("convective column: top at %.5f C, largest departure from the linear profile %.2e C\n",
+                temperatures.back(), worst);
+    EXPECT_LT(worst, 1e-3);
+}
+
+TEST_F(ClimateRunTest, ModelsWhoseSurfaceCannotWorkAreRefusedBeforeAnythingIsWritten) {
+    const std::vector<DataFileClimate::Day> twoDays = {SteadyDay(15.0, 60.0, 0.0, 10.0, 1.0),
+                                                       SteadyDay(15.0, 60.0, 0.0, 10.0, 1.0)};
+    DataFileModel noDays = ClimateColumn(twoDays, kDay);
+    noDays.climate.days.clear();
+    DataFileModel shortData = ClimateColumn(twoDays, kDay);
+    shortData.steps.push_back({kDay, 3 * kDay, 1});
+    DataFileModel noRecord = ClimateColumn(twoDays, kDay);
+    noRecord.Node(1).thermalType = 5;  // a thermosyphon at the base
+    noRecord.thermosyphons.push_back({2, 1.0, 0.0, 0.5, 5.0, 0.0, 0});
+    DataFileModel noPipe = ClimateColumn(twoDays, kDay);
+    noPipe.Node(2).thermalType = 6;
+    DataFileModel noDivisor = ClimateColumn(twoDays, kDay);
+    noDivisor.Node(1).thermalType = 5;
+    noDivisor.thermosyphons.push_back({1, 0.0, 0.0, 0.5, 5.0, 0.0, 0});
+    const std::string withClimate = DataFileText(ClimateColumn(twoDays, kDay));
+    struct Case {
+        const char* name;
+        std::string text;
+        int message;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"climate nodes without a climate section", withClimate.substr(0, withClimate.find(" CLIMATE")),
+         kClimateWithoutDaysMessage, "no days"},
+        {"climate nodes without climate days", DataFileText(noDays), kClimateWithoutDaysMessage, "no days"},
+        {"steps past the last climate day", DataFileText(shortData), kClimateDaysTooFewMessage, "reach day 3"},
+        {"a thermosyphon without its record", DataFileText(noRecord), kDeviceWithoutRecordMessage,
+         "Node 1 is a thermosyphon"},
+        {"a convective node without its record", DataFileText(noPipe), kDeviceWithoutRecordMessage,
+         "Node 2 is a convective"},
+        {"a heat-rate divisor of 0", DataFileText(noDivisor), kThermosyphonDivisorMessage,
+         "node 1 has a heat-rate divisor of 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink->Clear();
+        folder.Write("model.qh01", "a step of the last run\r\n");
+        folder.Write("model.qnd", c.text);
+        std::ostringstream lines;
+        CHeadlessRunBridge bridge(lines);
+        EXPECT_EQ(RunDataFileHeadless(folder.File("model.qnd"), bridge), 0);
+        const std::vector<std::string> shown = Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(IsMessage(shown[0], c.message)) << shown[0];
+        EXPECT_NE(shown[0].find(c.shows), std::string::npos) << shown[0];
+        EXPECT_EQ(folder.Read("model.qh01"), "a step of the last run\r\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.File("model.qhin")));
+        EXPECT_FALSE(std::filesystem::exists(folder.File("model.QEF01")));
+    }
+}
