@@ -6,6 +6,7 @@
 
 #include "framework/MessageBox.h"
 #include "numerics/climate/ClimateRecords.h"
+#include "numerics/climate/DayPatterns.h"
 #include "numerics/properties/SoilModel.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
@@ -32,12 +33,13 @@ const char* FieldName(ClimateDayField field, EnergyDataSource source) {
     return source == EnergyDataSource::UserPotentialEvaporation ? "potential evaporation" : "net radiation";
 }
 
-// The last day of the data set that the run's time steps reach: the day of the last step's end.
+// The last day of the data set that the run's time steps reach: the day of the last step.
 long long LastDayReached(const SolverModelStore& store) {
     const std::size_t steps = store.timeSteps.Count();
     const double unitsPerDay = store.units.dayLength;
     if (steps == 0 || !(unitsPerDay > 0.0)) return 0;
-    const double days = std::ceil(store.timeSteps[steps - 1].elapsedTime / unitsPerDay);
+    const SolverTimeStep& last = store.timeSteps[steps - 1];
+    const double days = ClimateDayOfStep(last.elapsedTime, last.increment, unitsPerDay);
     constexpr double kMostDays = std::numeric_limits<int>::max();
     return days > 0.0 ? static_cast<long long>(std::min(days, kMostDays)) : 0;
 }

@@ -59,7 +59,7 @@ double ThermosyphonHeatFlux(int node) {
     const ClimateDaySeries days = model->Days();
     const double u = model->UnitsPerDay();
     if (!model->ReadCurrentStep(dt, t) || !days.days || !days.settings || !(u > 0.0)) return 0.0;
-    const double day = std::ceil(t / u);
+    const double day = ClimateDayOfStep(t, dt, u);
     if (!(day >= 1.0 && day <= days.dayCount)) return 0.0;
     const int J = static_cast<int>(day);
     double Ta = 0.0;

@@ -119,7 +119,7 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
     }
     const ClimateDaySeries days = model->Days();
     const double u = model->UnitsPerDay();
-    const double dayReached = std::ceil(t / u);
+    const double dayReached = ClimateDayOfStep(t, dt, u);
     if (!(dayReached >= 1.0 && dayReached <= days.dayCount) || !days.days || !days.settings) {
         ShowFormattedMessage(SoilMessageOwner(), kClimateDayOutsideMessage, stepNumber,
                              std::isfinite(dayReached) ? static_cast<int>(std::min(dayReached, 1e9)) : 0,
