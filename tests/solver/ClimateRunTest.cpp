@@ -30,10 +30,11 @@ DataFileClimate::Day SteadyDay(double temperature, double humidity, double wind,
 
 // A column of sandy loam 1 m high and 0.5 m wide over the water table (head `baseHead` at its base, 10
 // degrees held there) whose two top nodes are climate nodes on a surface edge, 10 degrees throughout at
-// the start; the day's weather spread evenly (a pattern of constant averages, rain all day). Its top rises
-// by `rise` from left to right. `days` of climate, steps of `increment` up to the last day, all saved.
+// the start; the day's weather spread evenly (a pattern of constant averages, rain all day). Its base lies
+// at `base`, its top rises by `rise` from left to right. `days` of climate, steps of `increment` up to the
+// last day, all saved.
 DataFileModel ClimateColumn(const std::vector<DataFileClimate::Day>& days, double increment, double rise = 0.0,
-                            double baseHead = 0.0) {
+                            double baseHead = 0.0, double base = 0.0) {
     DataFileModel m;
     m.title = "Climate column";
     m.analysisType = 2;
@@ -52,7 +53,9 @@ DataFileModel ClimateColumn(const std::vector<DataFileClimate::Day>& days, doubl
     m.thermalConductivity.push_back({"Thermal K", {}, 1.5, 0.0});
     m.heatCapacity.push_back({"Heat capacity", {}, 2.5e6, 0.0});
     const int rows = 10;
-    AddColumn(m, EvenLevels(1.0, rows), 0.5, [&](DataFileNode& node, int j) {
+    std::vector<double> levels = EvenLevels(1.0, rows);
+    for (double& y : levels) y += base;
+    AddColumn(m, levels, 0.5, [&](DataFileNode& node, int j) {
         if (j == 0) {
             node.hydraulicType = 1;
             node.hydraulicValue = baseHead;
@@ -172,6 +175,56 @@ TEST_F(ClimateRunTest, RainAboveTheInfiltrationCapacityPondsAndRunsOff) {
                 infiltration, runoff, ks);
     EXPECT_GT(infiltration / 2, 0.8 * ks);
     EXPECT_LT(infiltration / 2, 1.5 * ks);
+}
+
+// The surface of a column whose top lies 1 m below the datum ponds under a storm; with only one climate
+// node no catchment gives it a pond level, so it stands at its own elevation, not at 0 (1 m under water):
+// it takes in just what the same column 2 m higher up takes in, whose surface lies above the datum.
+TEST_F(ClimateRunTest, APondedSurfaceWithoutAPondLevelStandsAtItsOwnElevation) {
+    auto column = [](double base) {
+        DataFileModel m = ClimateColumn(
+            {SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0), SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0)}, kDay / 4, 0.0, base,
+            base);
+        m.runoff = 1;
+        m.Node(static_cast<int>(m.nodes.size())).climate = 0;  // the right top node is closed: one climate node
+        return m;
+    };
+    const DataFileModel sunken = column(-2.0);
+    ASSERT_TRUE(RunFromRest("sunken", sunken));
+    ASSERT_TRUE(RunFromRest("raised", column(0.0)));
+    ExpectBalanceClosesEveryStep("sunken", 8, 1e-4);
+    const std::vector<double> heads = HeadsOf(folder.Read("sunken.qh08"));
+    ASSERT_EQ(heads.size(), sunken.nodes.size());
+    EXPECT_NEAR(heads[sunken.nodes.size() - 2], -1.0, 1e-9) << "the climate node's head";
+    for (int n = 1; n <= 8; ++n) {
+        const std::vector<ClimateBalanceRow> low = ClimateBalanceRows(folder.Read(StepFile("sunken", ".QEF", n)), false);
+        const std::vector<ClimateBalanceRow> high = ClimateBalanceRows(folder.Read(StepFile("raised", ".QEF", n)), false);
+        ASSERT_EQ(low.size(), 1u);
+        ASSERT_EQ(high.size(), 1u);
+        EXPECT_GT(low[0].runoff(), 0.0) << "step " << n;
+        EXPECT_NEAR(low[0].infiltration(), high[0].infiltration(), 1e-4 * high[0].infiltration()) << "step " << n;
+    }
+}
+
+// Saved steps 2, 3 and 5 of five days of 10, 20, 30, 40 and 50 mm: the interval rows hold the days since
+// the last saved step, the cumulative rows their running sum.
+TEST_F(ClimateRunTest, IntervalRowsHoldTheStepsSinceTheLastSavedOneAndCumulativeRowsTheirSum) {
+    std::vector<DataFileClimate::Day> days;
+    for (double rain : {10.0, 20.0, 30.0, 40.0, 50.0}) days.push_back(SteadyDay(15.0, 60.0, 0.0, rain, 0.0));
+    DataFileModel m = ClimateColumn(days, kDay);
+    for (int n : {1, 4}) m.steps[static_cast<std::size_t>(n - 1)].save = 0;
+    ASSERT_TRUE(RunFromRest("saved", m));
+    struct Case {
+        int step;
+        double interval, cumulative;
+    };
+    for (const Case& c : {Case{2, 30.0, 30.0}, Case{3, 30.0, 60.0}, Case{5, 90.0, 150.0}}) {
+        const std::string text = folder.Read(StepFile("saved", ".QEF", c.step));
+        for (const ClimateBalanceRow& r : ClimateBalanceRows(text, false))
+            EXPECT_NEAR(r.precipitation(), c.interval, 1e-6) << "step " << c.step << " node " << r.node;
+        for (const ClimateBalanceRow& r : ClimateBalanceRows(text, true))
+            EXPECT_NEAR(r.precipitation(), c.cumulative, 1e-6) << "step " << c.step << " node " << r.node;
+    }
 }
 
 // Penman (1948) in the form of Wilson et al. (1994), written out here: E = (Delta Qn + gamma f(u) (es -
