@@ -1,7 +1,6 @@
 #include "numerics/climate/SurfaceBoundaryRun.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/boundary/HeatExchangeBoundaries.h"
@@ -10,9 +9,6 @@
 #include "numerics/climate/ClimateSurface.h"
 
 CSurfaceBoundaryRun::CSurfaceBoundaryRun() : previous_(InstallSurfaceBoundaries(this)) {}
-
-CSurfaceBoundaryRun::CSurfaceBoundaryRun(CRootSearchLog::LineWriter writer)
-    : log_(std::move(writer)), previous_(InstallSurfaceBoundaries(this)) {}
 
 CSurfaceBoundaryRun::~CSurfaceBoundaryRun() {
     if (CurrentSurfaceBoundaries() == this) InstallSurfaceBoundaries(previous_);

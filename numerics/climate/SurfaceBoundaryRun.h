@@ -12,7 +12,6 @@ class CSurfaceBoundaryRun : public CSurfaceBoundaries {
 public:
     // Installs itself, and puts back the handlers it replaced when it ends.
     CSurfaceBoundaryRun();
-    explicit CSurfaceBoundaryRun(CRootSearchLog::LineWriter writer);
     ~CSurfaceBoundaryRun() override;
     CSurfaceBoundaryRun(const CSurfaceBoundaryRun&) = delete;
     CSurfaceBoundaryRun& operator=(const CSurfaceBoundaryRun&) = delete;

@@ -252,6 +252,30 @@ TEST_F(ClimateRunTest, PotentialEvaporationOfADayIsPenmansForItsWeather) {
     ExpectBalanceClosesEveryStep("sunny", 1, 1e-4);
 }
 
+// The same day over grass of leaf area index 1 rooted 0.3 m deep in wet soil: the plants transpire 0.7 x
+// sqrt(1) - 0.21 = 0.49 of the potential evaporation, the soil evaporates the rest.
+TEST_F(ClimateRunTest, GrassSharesThePotentialEvaporationWithTheSoilByItsLeafAreaIndex) {
+    DataFileModel m = ClimateColumn({SteadyDay(20.0, 50.0, 3.0, 0.0, 12.0)}, kDay, 0.0, 1.0);
+    m.climate.energySource = 2;
+    m.vegetation = 1;
+    m.leafAreaIndex.push_back({"Grass", {{0.0, 1.0}, {10.0, 1.0}}, 0.0, 0.0});
+    m.rootDepth.push_back({"Roots", {{0.0, -0.3}, {10.0, -0.3}}, 0.0, 0.0});
+    m.plantMoistureLimit.push_back({"Wet", {{-1000.0, 1.0}, {0.0, 1.0}}, 0.0, 0.0});
+    for (DataFileNode& node : m.nodes)
+        if (node.climate == 1) node.laiFunction = node.rootDepthFunction = node.pmlFunction = 1;
+    ASSERT_TRUE(RunFromRest("grass", m));
+    const std::vector<ClimateBalanceRow> rows = ClimateBalanceRows(folder.Read("grass.QEF01"), false);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const ClimateBalanceRow& r : rows) {
+        const double E = r.potentialEvaporation();
+        EXPECT_LT(E, -1.0);
+        EXPECT_NEAR(r.transpiration(), 0.49 * E, 1e-6 * -E);
+        EXPECT_NEAR(r.evaporation(), 0.51 * E, 1e-3 * -E);
+        EXPECT_NEAR(r.evaporation() + r.transpiration(), E, 1e-3 * -E);
+    }
+    ExpectBalanceClosesEveryStep("grass", 1, 1e-4);
+}
+
 // Steady conduction up a column 1 m high from 20 C at its base to two convective top nodes that lose heat
 // to air at 0 C through pipes of 0.1 m diameter: with k w / H = 2 b h the top settles half-way, at 10 C,
 // and the profile is linear.
