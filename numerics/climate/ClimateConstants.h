@@ -173,11 +173,11 @@ inline constexpr double kKilopascalsPerPoundPerSquareFoot = 0.04788;
 inline constexpr double kFahrenheitToCelsiusSurface = 0.55555555555555558;
 inline constexpr double kCelsiusToFahrenheit = 1.8;
 // The water flux of the surface in model units: evaporation (mm/s) to metres or feet per day, and the
-// rain and snow-pack outflow (metres) to feet.
+// rain and snow-pack outflow (metres) to feet. Feet per metre exactly, as the water balance counts the
+// step's precipitation back (a rounded 3.28 would lose 0.025 % of the rain from the balance).
 inline constexpr double kMetresPerDayPerMillimetreSecond = 86.4;
 inline constexpr double kFeetPerDayPerMillimetreSecond = 283.46456692913387;
-inline constexpr double kRainFeetPerMetre = 3.28;
-inline constexpr double kSnowOutflowFeetPerMetre = 3.2808;
+inline constexpr double kWaterFeetPerMetre = 1.0 / 0.3048;
 inline constexpr double kMillimetresPerMetre = 1000.0;
 // Sums of a step in MJ/m2: a flux in W/m2 over a day, and the potential-evaporation equivalent of the
 // net radiation, which is held per second of a day.

@@ -196,7 +196,7 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
             c.snow.snowDensity > 0.0 ? c.snow.snowWaterEquivalent * kWaterDensity / c.snow.snowDensity : 0.0;
         const double base = SnowBaseTemperature(weather.groundTemperature, weather, c.snow, report);
         surfaceTemperature = ToModelTemperature(std::max(kSnowBaseShare * base, Ta), s.imperial);
-        const double outflow = s.imperial ? c.snow.snowOutflow * kSnowOutflowFeetPerMetre : c.snow.snowOutflow;
+        const double outflow = s.imperial ? c.snow.snowOutflow * kWaterFeetPerMetre : c.snow.snowOutflow;
         flux = (dt > 0.0 ? outflow / dt : 0.0) + runOn;
         c.stepPrecipitation = c.snow.snowOutflow * kMillimetresPerMetre;
     } else {
@@ -215,7 +215,7 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
         if (views.boundary->Options().vegetation != 0 && boundary.laiFunction != 0)
             AE *= SoilEvaporationShare(EvaluateLeafAreaIndex(s.day, node));
         surfaceTemperature = ToModelTemperature(BareSurfaceTemperature(terms, AE), s.imperial);
-        flux = s.imperial ? AE * kFeetPerDayPerMillimetreSecond / u + P * kRainFeetPerMetre + runOn
+        flux = s.imperial ? AE * kFeetPerDayPerMillimetreSecond / u + P * kWaterFeetPerMetre + runOn
                           : AE * kMetresPerDayPerMillimetreSecond / u + runOn + P;
         c.stepPrecipitation = P * kMillimetresPerMetre * dt;
         const double stepSeconds = dt / u * kSecondsPerDay;

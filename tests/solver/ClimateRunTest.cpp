@@ -276,6 +276,52 @@ TEST_F(ClimateRunTest, GrassSharesThePotentialEvaporationWithTheSoilByItsLeafAre
     ExpectBalanceClosesEveryStep("grass", 1, 1e-4);
 }
 
+// The same balance in the imperial units (feet, hours, degrees Fahrenheit, inches in the water-balance
+// file): a column 3 ft high under half an inch of rain a day and a tenth of an inch of potential
+// evaporation.
+TEST_F(ClimateRunTest, ImperialClimateColumnKeepsItsBalance) {
+    DataFileModel m;
+    m.title = "Imperial climate column";
+    m.analysisType = 2;
+    m.unitText = "Btu/hr/ft/F";
+    m.unitWeight = 62.4;
+    m.latentHeat = 8986.0;
+    m.tolerance = 1e-7;
+    m.materials.push_back({1, 1, 1, 1});
+    m.conductivity.push_back({"K", {{-2000.0, 1e-4}, {-200.0, 5e-3}, {0.0, 5e-2}}, 5e-2, 0.0});
+    m.waterContent.push_back({"Water content", {{-2000.0, 0.1}, {-200.0, 0.3}, {0.0, 0.4}}, 0.4, 1e-6});
+    m.thermalConductivity.push_back({"Thermal K", {}, 1.0, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 30.0, 0.0});
+    const int rows = 10;
+    AddColumn(m, EvenLevels(3.0, rows), 1.5, [&](DataFileNode& node, int j) {
+        if (j == 0) {
+            node.hydraulicType = 1;
+            node.thermalType = 1;
+            node.thermalValue = 50.0;
+        }
+        if (j == rows) node.climate = 1;
+        node.thermalInitial = 1;
+        node.initialTemperature = 50.0;
+    });
+    const int top = static_cast<int>(m.nodes.size());
+    m.edges.push_back({top - 1, top, static_cast<int>(m.elements.size()), 0.0});
+    m.climate.energySource = 3;
+    m.climate.pattern = 2;
+    m.climate.maximumSnowTemperature = 32.0;
+    m.climate.minimumRainTemperature = 30.0;
+    m.climate.days = {SteadyDay(59.0, 60.0, 2.0, 0.5, 0.1), SteadyDay(59.0, 60.0, 2.0, 0.5, 0.1)};
+    for (int n = 1; n <= 8; ++n) m.steps.push_back({6.0, 6.0 * n, 1});
+    ASSERT_TRUE(RunFromRest("imperial", m));
+    ExpectBalanceClosesEveryStep("imperial", 8, 1e-5);
+    const std::vector<ClimateBalanceRow> total = ClimateBalanceRows(folder.Read("imperial.QEF08"), true);
+    ASSERT_EQ(total.size(), 2u);
+    for (const ClimateBalanceRow& r : total) {
+        EXPECT_NEAR(r.precipitation(), 1.0, 1e-6);  // inches over the two days
+        EXPECT_NEAR(r.potentialEvaporation(), -0.2, 1e-6);
+        EXPECT_NEAR(r.infiltration(), r.precipitation() + r.evaporation(), 1e-6);
+    }
+}
+
 // Steady conduction up a column 1 m high from 20 C at its base to two convective top nodes that lose heat
 // to air at 0 C through pipes of 0.1 m diameter: with k w / H = 2 b h the top settles half-way, at 10 C,
 // and the profile is linear.
