@@ -322,46 +322,78 @@ TEST_F(ClimateRunTest, ImperialClimateColumnKeepsItsBalance) {
     }
 }
 
-// Steady conduction up a column 1 m high from 20 C at its base to two convective top nodes that lose heat
-// to air at 0 C through pipes of 0.1 m diameter: with k w / H = 2 b h the top settles half-way, at 10 C,
-// and the profile is linear.
-TEST_F(ClimateRunTest, ConvectiveEndSettlesWhereConductionAndExchangeBalance) {
+// A column 1 m high and 0.2 m wide held at 20 C at its base, at 20 C throughout at the start, whose two
+// top nodes are of thermal type `type`; steps of 4e4 s to 1e7 s, the last saved. Its water stands still.
+constexpr double kExchangeConductivity = 2.0, kExchangeWidth = 0.2;
+DataFileModel ExchangeColumn(int type) {
     DataFileModel m;
-    m.title = "Convective column";
+    m.title = "Heat exchange column";
     m.analysisType = 2;
     m.tolerance = 1e-9;
     m.materials.push_back({1, 1, 1, 1});
     m.conductivity.push_back({"K", {{-100.0, 1e-6}, {0.0, 1e-6}}, 1e-6, 0.0});
     m.waterContent.push_back({"Water content", {{-100.0, 0.39}, {0.0, 0.4}}, 0.4, 1e-6});
-    const double k = 2.0, width = 0.2, height = 1.0, diameter = 0.1;
-    m.thermalConductivity.push_back({"Thermal K", {}, k, 0.0});
+    m.thermalConductivity.push_back({"Thermal K", {}, kExchangeConductivity, 0.0});
     m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
     const int rows = 10;
-    AddColumn(m, EvenLevels(height, rows), width, [&](DataFileNode& node, int j) {
-        node.hydraulicType = j == 0 ? 1 : 0;  // the water stands still at its table
+    AddColumn(m, EvenLevels(1.0, rows), kExchangeWidth, [&](DataFileNode& node, int j) {
+        node.hydraulicType = j == 0 ? 1 : 0;
         if (j == 0) {
             node.thermalType = 1;
             node.thermalValue = 20.0;
         }
-        if (j == rows) node.thermalType = 6;
+        if (j == rows) node.thermalType = type;
         node.thermalInitial = 1;
         node.initialTemperature = 20.0;
     });
-    const double perimeter = diameter * std::numbers::pi;
-    const double h = k * width / height / 2.0 / perimeter;  // heat per time per length per degree
-    const int top = static_cast<int>(m.nodes.size());
-    for (int node : {top - 1, top}) m.pipeSurfaces.push_back({node, diameter, h, 0.0});
     double elapsed = 0.0;
     for (int n = 1; n <= 250; ++n) m.steps.push_back({4e4, elapsed += 4e4, n == 250 ? 1 : 0});
-    ASSERT_TRUE(RunDataFile("convective.qnd", DataFileText(m)));
-    const std::vector<double> temperatures = HeadFileColumn(folder.Read("convective.qh250"), 4);
-    ASSERT_EQ(temperatures.size(), m.nodes.size());
+    return m;
+}
+
+// The largest departure of the temperatures of `heads` (a head file) from a linear profile from 20 C at
+// the base to `top` at the top of the exchange column.
+double DepartureFromLinear(const DataFileModel& m, const std::string& heads, double top) {
+    const std::vector<double> temperatures = HeadFileColumn(heads, 4);
+    EXPECT_EQ(temperatures.size(), m.nodes.size());
     double worst = 0.0;
-    for (std::size_t i = 0; i < m.nodes.size(); ++i)
-        worst = std::max(worst, std::fabs(temperatures[i] - (20.0 - 10.0 * m.nodes[i].y / height)));
-    std::printf("convective column: top at %.5f C, largest departure from the linear profile %.2e C\n",
-                temperatures.back(), worst);
+    for (std::size_t i = 0; i < std::min(temperatures.size(), m.nodes.size()); ++i)
+        worst = std::max(worst, std::fabs(temperatures[i] - (20.0 + (top - 20.0) * m.nodes[i].y)));
+    return worst;
+}
+
+// Steady conduction up the column to two convective top nodes that lose heat to air at 0 C through pipes
+// of 0.1 m diameter: with k w / H = 2 b h the top settles half-way, at 10 C, and the profile is linear.
+TEST_F(ClimateRunTest, ConvectiveEndSettlesWhereConductionAndExchangeBalance) {
+    DataFileModel m = ExchangeColumn(6);
+    const double diameter = 0.1, perimeter = diameter * std::numbers::pi;
+    const double h = kExchangeConductivity * kExchangeWidth / 2.0 / perimeter;
+    const int top = static_cast<int>(m.nodes.size());
+    for (int node : {top - 1, top}) m.pipeSurfaces.push_back({node, diameter, h, 0.0});
+    ASSERT_TRUE(RunDataFile("convective.qnd", DataFileText(m)));
+    const double worst = DepartureFromLinear(m, folder.Read("convective.qh250"), 10.0);
+    std::printf("convective column: largest departure from the linear profile %.2e C\n", worst);
     EXPECT_LT(worst, 1e-3);
+}
+
+// The same column with thermosyphons on top, each bound to its node by the number its record begins with
+// (a record for node 1, which is none, comes first): in air of 0 C at their activation temperature they
+// draw the top down to 10 C as the pipes do; in air a degree above it they do nothing and the column
+// stays at 20 C.
+TEST_F(ClimateRunTest, ThermosyphonsWorkInColdEnoughAirAndSettleLikeAConvectiveEnd) {
+    for (double activation : {0.0, -1.0}) {
+        SCOPED_TRACE(activation);
+        DataFileModel m = ExchangeColumn(5);
+        const int top = static_cast<int>(m.nodes.size());
+        const double coefficient = kExchangeConductivity * kExchangeWidth / 2.0;  // W/K over a divisor of 2
+        m.thermosyphons.push_back({1, 1.0, activation, 0.5, 1000.0, 0.0, 0});
+        for (int node : {top, top - 1}) m.thermosyphons.push_back({node, 2.0, activation, 0.5, 2.0 * coefficient, 0.0, 0});
+        m.climate.pattern = 2;
+        m.climate.days.assign(120, SteadyDay(0.0, 60.0, 2.0, 0.0, 0.0));
+        ASSERT_TRUE(RunDataFile("syphon.qnd", DataFileText(m)));
+        const double expected = activation == 0.0 ? 10.0 : 20.0;
+        EXPECT_LT(DepartureFromLinear(m, folder.Read("syphon.qh250"), expected), 1e-3);
+    }
 }
 
 TEST_F(ClimateRunTest, ModelsWhoseSurfaceCannotWorkAreRefusedBeforeAnythingIsWritten) {
