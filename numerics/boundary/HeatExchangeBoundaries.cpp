@@ -37,8 +37,8 @@ double ThermosyphonFlux(const ThermosyphonDevice& d, double nodeTemperature, dou
     if (Ta > d.activationAirTemperature || d.heatRateDivisor == 0.0) return 0.0;
     const double difference = nodeTemperature - Ta;
     if (std::fabs(difference) < std::fabs(d.minimumTemperatureDifference)) return 0.0;
-    const double e = d.variableHeatRemoval == 1 ? RadiatorCoefficient(d.area, windSpeed, settings)
-                                                : d.constantCoefficient;
+    const double e =
+        d.variableHeatRemoval == 1 ? RadiatorCoefficient(d.area, windSpeed, settings) : d.constantCoefficient;
     return -e * difference / d.heatRateDivisor;
 }
 

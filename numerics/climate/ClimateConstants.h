@@ -150,8 +150,8 @@ inline constexpr double kWarmSnowAgeing = 0.94;  // albedo factor per (days sinc
 inline constexpr double kWarmSnowAgeingExponent = 0.58;
 inline constexpr double kColdSnowAgeing = 0.82;  // the same while the surface layer holds cold content
 inline constexpr double kColdSnowAgeingExponent = 0.46;
-inline constexpr double kSmallestSnowfall = 1e-5;             // m over a step: less counts as none
-inline constexpr double kSmallestPrecipitationRate = 1e-20;   // per model time unit: less counts as none
+inline constexpr double kSmallestSnowfall = 1e-5;                  // m over a step: less counts as none
+inline constexpr double kSmallestPrecipitationRate = 1e-20;        // per model time unit: less counts as none
 inline constexpr double kPerSecondOfDay = 1.1574074074074073e-05;  // 1 / 86400
 // A potential evaporation (mm/day) as the net radiation (W/m2) that would evaporate it, and back.
 inline constexpr double kRadiationPerEvaporation = 28.694404591104735;

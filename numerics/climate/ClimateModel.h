@@ -17,7 +17,7 @@ struct ClimateSurfaceNode {
     double x, y;  // the node's coordinates (read only)
     double albedo;
     double lastSnowfallTime;  // days since the start of the climate data of the last step with snowfall
-    double netRadiation;      // W/m2 of the step; with the potential-evaporation source its equivalent per second
+    double netRadiation;  // W/m2 of the step; with the potential-evaporation source its equivalent per second
     double stepPrecipitation;  // water reaching the soil: rain, or the snow pack's outflow under snow
     double stepPotentialEvaporation;
     double stepEvaporation;

@@ -25,8 +25,8 @@ struct SurfaceStep {
     const ClimateDaySeries& days;
     DiurnalStep diurnal;
     int day;
-    double increment;      // model time units
-    double elapsedDays;    // at the end of the step
+    double increment;    // model time units
+    double elapsedDays;  // at the end of the step
     double unitsPerDay;
     bool imperial;
     EnergyDataSource source;
@@ -126,14 +126,15 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
                              days.dayCount);
         return 0;
     }
-    const SurfaceStep s{days,
-                        DiurnalStepAt(t, dt, u, model->AdaptiveStepping(), days.settings->distributionPattern),
-                        static_cast<int>(dayReached),
-                        dt,
-                        t / u,
-                        u,
-                        settings.unitSystem == AnalysisUnitSystem::BtuHrftF,
-                        static_cast<EnergyDataSource>(days.settings->energySource)};
+    const SurfaceStep s{
+        days,
+        DiurnalStepAt(t, dt, u, model->AdaptiveStepping(), days.settings->distributionPattern),
+        static_cast<int>(dayReached),
+        dt,
+        t / u,
+        u,
+        settings.unitSystem == AnalysisUnitSystem::BtuHrftF,
+        static_cast<EnergyDataSource>(days.settings->energySource)};
     const SolverClimateDay& today = days.days[s.day];
 
     // 1. The step's values start afresh.
@@ -209,7 +210,8 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
         const double pressure = (state.head - NodeElevation(state, settings)) * settings.unitWeightOfWater;
         const double suction = -pressure * (s.imperial ? kKilopascalsPerPoundPerSquareFoot : 1.0);
         const double soilTemperature =
-            s.imperial ? (state.temperature - kFahrenheitZero) * kFahrenheitToCelsiusSurface : state.temperature;
+            s.imperial ? (state.temperature - kFahrenheitZero) * kFahrenheitToCelsiusSurface
+                       : state.temperature;
         const double hr = SurfaceRelativeHumidity(suction, soilTemperature);
         double AE = ActualEvaporation(terms, Ep, hr, soilTemperature, s.source);
         if (views.boundary->Options().vegetation != 0 && boundary.laiFunction != 0)
@@ -231,7 +233,7 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
     c.intervalNetRadiation +=
         stepDays * c.netRadiation *
         (s.source == EnergyDataSource::UserPotentialEvaporation ? kMegajoulesPerEquivalentRadiationDay
-                                                                 : kMegajoulesPerWattDay);
+                                                                : kMegajoulesPerWattDay);
     c.intervalSnowOutflow += c.snow.snowOutflow;
     c.intervalPrecipitation += c.stepPrecipitation;
     c.netRadiation = 0.0;

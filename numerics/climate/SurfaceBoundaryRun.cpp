@@ -22,7 +22,8 @@ int CSurfaceBoundaryRun::SetUpClimateNode(int node) {
     CClimateModel* model = CurrentClimateModel();
     ClimateSurfaceNode climate{};
     double increment = 0.0, elapsed = 0.0;
-    if (!model->ReadClimateNode(surface.climateIndex, climate) || !model->ReadCurrentStep(increment, elapsed)) {
+    if (!model->ReadClimateNode(surface.climateIndex, climate) ||
+        !model->ReadCurrentStep(increment, elapsed)) {
         ShowStringMessage(SoilMessageOwner(), kClimateModelMissingMessage);
         return 0;
     }
@@ -38,9 +39,11 @@ int CSurfaceBoundaryRun::SetUpClimateNode(int node) {
 
     const SoilSettings& settings = views.soil->Settings();
     const double elevation = NodeElevation(state, settings);
-    if ((state.head - elevation) * settings.unitWeightOfWater >= 0.0 && views.boundary->Options().runoff != 0) {
+    if ((state.head - elevation) * settings.unitWeightOfWater >= 0.0 &&
+        views.boundary->Options().runoff != 0) {
         // Without a pond the water stands at the surface itself, not at a level of 0.
-        boundary.hydraulicStepValue = climate.pondLevelSet ? std::max(climate.pondingHead, elevation) : elevation;
+        boundary.hydraulicStepValue =
+            climate.pondLevelSet ? std::max(climate.pondingHead, elevation) : elevation;
         views.boundary->SetEquationStatus(node, EquationField::Water, EquationStatus::Prescribed);
     }
     if (!WriteBoundaryNodeAt(views, node, boundary)) return 0;

@@ -25,7 +25,8 @@ PenmanTerms MakePenmanTerms(double Ta, double RH, double windSpeed, double netRa
 }
 
 double PotentialEvaporation(const PenmanTerms& t, EnergyDataSource source) {
-    if (source == EnergyDataSource::UserPotentialEvaporation) return -t.netRadiation * kEvaporationPerRadiation;
+    if (source == EnergyDataSource::UserPotentialEvaporation)
+        return -t.netRadiation * kEvaporationPerRadiation;
     // Radiation term and aerodynamic term, in mm/day.
     const double perDay =
         (t.slope * t.radiationTerm + t.psychrometric * t.windFunction * (t.saturation - t.vapourPressure)) /
@@ -38,7 +39,8 @@ double SurfaceRelativeHumidity(double suction, double temperature) {
     return 100.0 * std::exp(-kSurfaceHumidityFactor * suction / (temperature + kSurfaceHumidityKelvin));
 }
 
-double ActualEvaporation(const PenmanTerms& t, double potential, double hr, double Ts, EnergyDataSource source) {
+double ActualEvaporation(const PenmanTerms& t, double potential, double hr, double Ts,
+                         EnergyDataSource source) {
     const double RH = t.relativeHumidity;
     double AE = 0.0;
     if (source == EnergyDataSource::UserPotentialEvaporation) {
@@ -53,9 +55,9 @@ double ActualEvaporation(const PenmanTerms& t, double potential, double hr, doub
         // Wilson et al. (1994): ea (1/a - 1/s) = es(Ta) - ea / s with a and s the two humidities as
         // fractions, written so that dry air (a = 0) needs no division.
         const double s = hr / 100.0;
-        const double perDay =
-            (t.slope * t.radiationTerm + t.psychrometric * t.windFunction * (t.saturation - t.vapourPressure / s)) /
-            (t.slope + t.psychrometric / s);
+        const double perDay = (t.slope * t.radiationTerm +
+                               t.psychrometric * t.windFunction * (t.saturation - t.vapourPressure / s)) /
+                              (t.slope + t.psychrometric / s);
         AE = -perDay * kPerSecondOfDay;
     }
     // Never a gain, never more than the potential.

@@ -281,5 +281,6 @@ TEST(DayPatterns, AStepBelongsToTheDayOfItsMiddle) {
         {3 * day, 3 * day, 2.0},  // a long step: the weather of its middle day
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClimateDayOfStep(c.elapsed, c.increment, day), c.expected) << c.elapsed << " " << c.increment;
+        EXPECT_EQ(ClimateDayOfStep(c.elapsed, c.increment, day), c.expected)
+            << c.elapsed << " " << c.increment;
 }

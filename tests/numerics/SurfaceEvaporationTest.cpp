@@ -65,15 +65,16 @@ TEST(SurfaceEvaporation, ActualEvaporationFollowsTheDrynessOfTheSurface) {
         SCOPED_TRACE(c.name);
         const bool penman = c.source == kPenman;
         const double potential = penman ? Ep : Eg;
-        const double AE = ActualEvaporation(penman ? day : given, potential, c.surfaceHumidity, 20.0, c.source);
+        const double AE =
+            ActualEvaporation(penman ? day : given, potential, c.surfaceHumidity, 20.0, c.source);
         EXPECT_GE(AE / potential, c.low - 1e-12);
         EXPECT_LE(AE / potential, c.high + 1e-12);
         EXPECT_LE(AE, 0.0);
     }
     // At night, with no radiation, air wetter than the surface takes nothing from it.
-    EXPECT_EQ(ActualEvaporation(Day(60.0, 0.0), PotentialEvaporation(Day(60.0, 0.0), kPenman), 55.0, 20.0,
-                                kPenman),
-              0.0);
+    EXPECT_EQ(
+        ActualEvaporation(Day(60.0, 0.0), PotentialEvaporation(Day(60.0, 0.0), kPenman), 55.0, 20.0, kPenman),
+        0.0);
 }
 
 TEST(SurfaceEvaporation, SurfaceHumidityFallsWithSuction) {
@@ -105,8 +106,8 @@ TEST(SurfaceEvaporation, BareSurfaceTemperatureWeighsRadiationAgainstEvaporation
     const PenmanTerms day = Day();
     const double takesAll = -day.radiationTerm / kPerDay;  // mm/s
     EXPECT_NEAR(BareSurfaceTemperature(day, takesAll), 20.0, 1e-12);
-    EXPECT_NEAR(BareSurfaceTemperature(day, 0.0), 20.0 + day.radiationTerm / (day.psychrometric * day.windFunction),
-                1e-12);
+    EXPECT_NEAR(BareSurfaceTemperature(day, 0.0),
+                20.0 + day.radiationTerm / (day.psychrometric * day.windFunction), 1e-12);
     const double half = BareSurfaceTemperature(day, takesAll / 2);
     EXPECT_GT(half, 20.5);
     EXPECT_LT(half, BareSurfaceTemperature(day, 0.0));
@@ -136,7 +137,8 @@ TEST(SurfaceEvaporation, PrecipitationFallsOnTheSlopeBetweenTheGeometricNeighbou
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(PrecipitationSlopeFactor(c.x, c.y, c.xs.data(), c.ys.data(), static_cast<int>(c.xs.size())),
-                    c.factor, 1e-15);
+        EXPECT_NEAR(
+            PrecipitationSlopeFactor(c.x, c.y, c.xs.data(), c.ys.data(), static_cast<int>(c.xs.size())),
+            c.factor, 1e-15);
     }
 }

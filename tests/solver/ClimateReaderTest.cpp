@@ -279,7 +279,8 @@ TEST_F(ClimateReaderTest, OnlyTheDaysARunReachesAreChecked) {
         int analysisType;
         int allowed;
     };
-    const Case cases[] = {{86400.0, 2, 1}, {86401.0, 2, 1}, {129601.0, 2, 0}, {259200.0, 2, 0}, {259200.0, 1, 1}};
+    const Case cases[] = {
+        {86400.0, 2, 1}, {86401.0, 2, 1}, {129601.0, 2, 0}, {259200.0, 2, 0}, {259200.0, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lastElapsed << " s, analysis type " << c.analysisType);
         sink->Clear();

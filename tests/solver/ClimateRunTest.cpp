@@ -33,8 +33,8 @@ DataFileClimate::Day SteadyDay(double temperature, double humidity, double wind,
 // the start; the day's weather spread evenly (a pattern of constant averages, rain all day). Its base lies
 // at `base`, its top rises by `rise` from left to right. `days` of climate, steps of `increment` up to the
 // last day, all saved.
-DataFileModel ClimateColumn(const std::vector<DataFileClimate::Day>& days, double increment, double rise = 0.0,
-                            double baseHead = 0.0, double base = 0.0) {
+DataFileModel ClimateColumn(const std::vector<DataFileClimate::Day>& days, double increment,
+                            double rise = 0.0, double baseHead = 0.0, double base = 0.0) {
     DataFileModel m;
     m.title = "Climate column";
     m.analysisType = 2;
@@ -129,14 +129,15 @@ protected:
 
 // 100 mm a day is a fifth of the loam's saturated conductivity: all of it goes in, none runs off.
 TEST_F(ClimateRunTest, RainBelowTheSaturatedConductivityAllInfiltrates) {
-    DataFileModel m = ClimateColumn({SteadyDay(15.0, 60.0, 0.0, 100.0, 0.0), SteadyDay(15.0, 60.0, 0.0, 100.0, 0.0)},
-                                    kDay / 4);
+    DataFileModel m = ClimateColumn(
+        {SteadyDay(15.0, 60.0, 0.0, 100.0, 0.0), SteadyDay(15.0, 60.0, 0.0, 100.0, 0.0)}, kDay / 4);
     m.runoff = 1;
     ASSERT_TRUE(RunFromRest("gentle", m));
     ExpectBalanceClosesEveryStep("gentle", 8, 1e-4);
     double rain = 0.0, runoff = 0.0, infiltration = 0.0;
     for (int n = 1; n <= 8; ++n) {
-        const std::vector<ClimateBalanceRow> rows = ClimateBalanceRows(folder.Read(StepFile("gentle", ".QEF", n)), false);
+        const std::vector<ClimateBalanceRow> rows =
+            ClimateBalanceRows(folder.Read(StepFile("gentle", ".QEF", n)), false);
         ASSERT_EQ(rows.size(), 2u);
         rain += Sum(rows, &ClimateBalanceRow::precipitation);
         runoff += Sum(rows, &ClimateBalanceRow::runoff);
@@ -156,8 +157,8 @@ TEST_F(ClimateRunTest, RainBelowTheSaturatedConductivityAllInfiltrates) {
 // saturated column passes (about Ks at unit gradient once it has filled) and the rest runs off the left
 // end of the surface, which falls that way.
 TEST_F(ClimateRunTest, RainAboveTheInfiltrationCapacityPondsAndRunsOff) {
-    DataFileModel m = ClimateColumn({SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0), SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0)},
-                                    kDay / 4, 0.01);
+    DataFileModel m = ClimateColumn(
+        {SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0), SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0)}, kDay / 4, 0.01);
     m.runoff = 1;
     ASSERT_TRUE(RunFromRest("storm", m));
     ExpectBalanceClosesEveryStep("storm", 8, 1e-4);
@@ -171,8 +172,8 @@ TEST_F(ClimateRunTest, RainAboveTheInfiltrationCapacityPondsAndRunsOff) {
     EXPECT_NEAR(runoff + infiltration, rain, 1e-6 * rain);
     // Per node a quarter of a day at about Ks (the nodes share the column's width).
     const double ks = SandyLoam::ks * 1000.0 * kDay / 4;
-    std::printf("storm: last step rain %.2f mm, infiltration %.2f mm, runoff %.2f mm; Ks x dt %.2f mm\n", rain,
-                infiltration, runoff, ks);
+    std::printf("storm: last step rain %.2f mm, infiltration %.2f mm, runoff %.2f mm; Ks x dt %.2f mm\n",
+                rain, infiltration, runoff, ks);
     EXPECT_GT(infiltration / 2, 0.8 * ks);
     EXPECT_LT(infiltration / 2, 1.5 * ks);
 }
@@ -182,11 +183,12 @@ TEST_F(ClimateRunTest, RainAboveTheInfiltrationCapacityPondsAndRunsOff) {
 // it takes in just what the same column 2 m higher up takes in, whose surface lies above the datum.
 TEST_F(ClimateRunTest, APondedSurfaceWithoutAPondLevelStandsAtItsOwnElevation) {
     auto column = [](double base) {
-        DataFileModel m = ClimateColumn(
-            {SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0), SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0)}, kDay / 4, 0.0, base,
-            base);
+        DataFileModel m =
+            ClimateColumn({SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0), SteadyDay(15.0, 60.0, 0.0, 2000.0, 0.0)},
+                          kDay / 4, 0.0, base, base);
         m.runoff = 1;
-        m.Node(static_cast<int>(m.nodes.size())).climate = 0;  // the right top node is closed: one climate node
+        m.Node(static_cast<int>(m.nodes.size())).climate =
+            0;  // the right top node is closed: one climate node
         return m;
     };
     const DataFileModel sunken = column(-2.0);
@@ -197,12 +199,15 @@ TEST_F(ClimateRunTest, APondedSurfaceWithoutAPondLevelStandsAtItsOwnElevation) {
     ASSERT_EQ(heads.size(), sunken.nodes.size());
     EXPECT_NEAR(heads[sunken.nodes.size() - 2], -1.0, 1e-9) << "the climate node's head";
     for (int n = 1; n <= 8; ++n) {
-        const std::vector<ClimateBalanceRow> low = ClimateBalanceRows(folder.Read(StepFile("sunken", ".QEF", n)), false);
-        const std::vector<ClimateBalanceRow> high = ClimateBalanceRows(folder.Read(StepFile("raised", ".QEF", n)), false);
+        const std::vector<ClimateBalanceRow> low =
+            ClimateBalanceRows(folder.Read(StepFile("sunken", ".QEF", n)), false);
+        const std::vector<ClimateBalanceRow> high =
+            ClimateBalanceRows(folder.Read(StepFile("raised", ".QEF", n)), false);
         ASSERT_EQ(low.size(), 1u);
         ASSERT_EQ(high.size(), 1u);
         EXPECT_GT(low[0].runoff(), 0.0) << "step " << n;
-        EXPECT_NEAR(low[0].infiltration(), high[0].infiltration(), 1e-4 * high[0].infiltration()) << "step " << n;
+        EXPECT_NEAR(low[0].infiltration(), high[0].infiltration(), 1e-4 * high[0].infiltration())
+            << "step " << n;
     }
 }
 
@@ -243,7 +248,8 @@ TEST_F(ClimateRunTest, PotentialEvaporationOfADayIsPenmansForItsWeather) {
     const double E = (delta * Qn + gamma * f * (es - ea)) / (delta + gamma);
     const std::vector<ClimateBalanceRow> rows = ClimateBalanceRows(folder.Read("sunny.QEF01"), false);
     ASSERT_EQ(rows.size(), 2u);
-    std::printf("sunny day: potential evaporation %.4f mm against %.4f\n", -rows[0].potentialEvaporation(), E);
+    std::printf("sunny day: potential evaporation %.4f mm against %.4f\n", -rows[0].potentialEvaporation(),
+                E);
     for (const ClimateBalanceRow& r : rows) {
         EXPECT_NEAR(r.potentialEvaporation(), -E, 1e-5 * E);
         // The water table at the surface keeps it wet: it evaporates at the potential rate.
@@ -387,7 +393,8 @@ TEST_F(ClimateRunTest, ThermosyphonsWorkInColdEnoughAirAndSettleLikeAConvectiveE
         const int top = static_cast<int>(m.nodes.size());
         const double coefficient = kExchangeConductivity * kExchangeWidth / 2.0;  // W/K over a divisor of 2
         m.thermosyphons.push_back({1, 1.0, activation, 0.5, 1000.0, 0.0, 0});
-        for (int node : {top, top - 1}) m.thermosyphons.push_back({node, 2.0, activation, 0.5, 2.0 * coefficient, 0.0, 0});
+        for (int node : {top, top - 1})
+            m.thermosyphons.push_back({node, 2.0, activation, 0.5, 2.0 * coefficient, 0.0, 0});
         m.climate.pattern = 2;
         m.climate.days.assign(120, SteadyDay(0.0, 60.0, 2.0, 0.0, 0.0));
         ASSERT_TRUE(RunDataFile("syphon.qnd", DataFileText(m)));
@@ -422,7 +429,8 @@ TEST_F(ClimateRunTest, ModelsWhoseSurfaceCannotWorkAreRefusedBeforeAnythingIsWri
         {"climate nodes without a climate section", withClimate.substr(0, withClimate.find(" CLIMATE")),
          kClimateWithoutDaysMessage, "no days"},
         {"climate nodes without climate days", DataFileText(noDays), kClimateWithoutDaysMessage, "no days"},
-        {"steps past the last climate day", DataFileText(shortData), kClimateDaysTooFewMessage, "reach day 3"},
+        {"steps past the last climate day", DataFileText(shortData), kClimateDaysTooFewMessage,
+         "reach day 3"},
         {"a thermosyphon without its record", DataFileText(noRecord), kDeviceWithoutRecordMessage,
          "Node 1 is a thermosyphon"},
         {"a convective node without its record", DataFileText(noPipe), kDeviceWithoutRecordMessage,

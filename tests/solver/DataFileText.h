@@ -39,9 +39,9 @@ struct DataFileNode {
     double gasValue = 0.0;
     int gasInitial = 0;  // 1: starts at initialConcentration, else at 0
     double initialConcentration = 0.0;
-    int climate = 0;  // 1: a climate node of the climate data set
+    int climate = 0;                                              // 1: a climate node of the climate data set
     int laiFunction = 0, rootDepthFunction = 0, pmlFunction = 0;  // vegetation of a climate node
-    double laiScale = 100.0;                                       // percent
+    double laiScale = 100.0;                                      // percent
 };
 
 struct DataFileElement {
@@ -229,8 +229,8 @@ inline std::string VegetationSectionText(const char* keyword, const std::vector<
     for (std::size_t i = 0; i < functions.size(); ++i) {
         const DataFileFunction& f = functions[i];
         char header[256];
-        std::snprintf(header, sizeof header, format, static_cast<int>(i + 1), static_cast<int>(f.points.size()),
-                      0.0, 5.0, 0, 0.0, 0.0, code);
+        std::snprintf(header, sizeof header, format, static_cast<int>(i + 1),
+                      static_cast<int>(f.points.size()), 0.0, 5.0, 0, 0.0, 0.0, code);
         text += std::string(header) + "\r\n " + f.description + "\r\n";
         for (const auto& [x, y] : f.points) text += DataFileLine(" %+12.4e %+12.4e", x, y);
     }
@@ -303,7 +303,8 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += KeywordLine("MFUNCTION", 0);
     t += FunctionSectionText("TKFUNCTION", m.thermalConductivity, FunctionTextKind::Thermal);
     t += FunctionSectionText("TSFUNCTION", m.heatCapacity, FunctionTextKind::Thermal);
-    t += VegetationSectionText("LAIFUNCTION", m.leafAreaIndex, " %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e", 0);
+    t += VegetationSectionText("LAIFUNCTION", m.leafAreaIndex, " %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e",
+                               0);
     t += VegetationSectionText("PMLFUNCTION", m.plantMoistureLimit, " %5d %5d %+12.4e %+12.4e %5d", 0);
     t += VegetationSectionText("RDFUNCTION", m.rootDepth, " %5d %5d %+12.4e %+12.4e %5d %f %f %d",
                                m.rootDistribution);
@@ -316,9 +317,8 @@ inline std::string DataFileText(const DataFileModel& m) {
             "%02d %02d %1d %+12.4e %f %d %2d %2d %s %d %+12.4e",
             static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, n.hydraulicFunction,
             n.review, 0, n.coverCode, 0.0, n.thermalValue, n.thermalType, 0, 0, n.climate, n.laiFunction,
-            n.rootDepthFunction, n.pmlFunction, n.thermalInitial, n.initialTemperature, n.laiScale, n.gasType, 0,
-            0, GasValueText(n.gasValue).c_str(), n.gasInitial,
-            n.initialConcentration);
+            n.rootDepthFunction, n.pmlFunction, n.thermalInitial, n.initialTemperature, n.laiScale, n.gasType,
+            0, 0, GasValueText(n.gasValue).c_str(), n.gasInitial, n.initialConcentration);
     }
     t += KeywordLine("ELEMENT", m.elements.size());
     for (std::size_t i = 0; i < m.elements.size(); ++i) {
@@ -354,12 +354,12 @@ inline std::string DataFileText(const DataFileModel& m) {
     if (!m.thermosyphons.empty()) t += KeywordLine("THERMOSYPHON", m.thermosyphons.size());
     for (const DataFileThermosyphon& r : m.thermosyphons)
         t += " Thermosyphon\r\n" + DataFileLine(" %d %f %f %f %f %f %d", r.node, r.divisor,
-                                                  r.activationTemperature, r.minimumDifference, r.coefficient,
-                                                  r.area, r.variable);
+                                                r.activationTemperature, r.minimumDifference, r.coefficient,
+                                                r.area, r.variable);
     if (!m.pipeSurfaces.empty()) t += KeywordLine("PIPESURFACE", m.pipeSurfaces.size());
     for (const DataFilePipeSurface& r : m.pipeSurfaces)
-        t += " Pipe\r\n" + DataFileLine(" %d %f %f %f  %d", r.node, r.diameter, r.coefficient,
-                                          r.ambientTemperature, 0);
+        t += " Pipe\r\n" +
+             DataFileLine(" %d %f %f %f  %d", r.node, r.diameter, r.coefficient, r.ambientTemperature, 0);
     return t;
 }
 

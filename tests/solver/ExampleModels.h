@@ -267,7 +267,8 @@ inline DataFileModel SoilCoverYearModel() {
     m.tolerance = 1e-6;
     m.vegetation = 1;
     AddSiltySand(m);
-    m.leafAreaIndex.push_back({"Grass", {{1.0, 0.0}, {100.0, 0.0}, {190.0, 2.5}, {280.0, 0.0}, {365.0, 0.0}}, 0.0, 0.0});
+    m.leafAreaIndex.push_back(
+        {"Grass", {{1.0, 0.0}, {100.0, 0.0}, {190.0, 2.5}, {280.0, 0.0}, {365.0, 0.0}}, 0.0, 0.0});
     m.rootDepth.push_back({"Grass roots", {{1.0, -0.4}, {365.0, -0.4}}, 0.0, 0.0});
     m.plantMoistureLimit.push_back({"Grass", {{-1500.0, 0.0}, {-100.0, 1.0}, {0.0, 1.0}}, 0.0, 0.0});
     const std::vector<double> levels = {0.0, 0.25, 0.5, 0.75, 1.0, 1.1, 1.2, 1.3, 1.35, 1.4, 1.45, 1.5};

@@ -195,7 +195,8 @@ TEST_F(ExamplesTest, SoilCoverYearKeepsItsWaterBalance) {
     while (std::getline(in, line)) {
         double error = 0.0;
         char rest = 0;
-        if (line.find('\t') != std::string::npos || ScanText(line.c_str(), "%lf %c", &error, &rest) != 1) continue;
+        if (line.find('\t') != std::string::npos || ScanText(line.c_str(), "%lf %c", &error, &rest) != 1)
+            continue;
         ++steps;
         worst = std::max(worst, std::fabs(error) * toMillimetres);
     }
@@ -217,8 +218,10 @@ TEST_F(ExamplesTest, SoilCoverYearKeepsItsWaterBalance) {
         }
     }
     std::printf(
-        "soil cover year: %.1f mm of precipitation, %.1f mm reached the soil, runoff %.1f mm, evaporation %.1f "
-        "mm, transpiration %.1f mm, storage change %.1f mm, balance error %.3g mm (%.2g of the precipitation); "
+        "soil cover year: %.1f mm of precipitation, %.1f mm reached the soil, runoff %.1f mm, evaporation "
+        "%.1f "
+        "mm, transpiration %.1f mm, storage change %.1f mm, balance error %.3g mm (%.2g of the "
+        "precipitation); "
         "most snow %.0f mm of water at a month's end\n",
         precipitation, totals[0] * toMillimetres, totals[1] * toMillimetres, totals[3] * toMillimetres,
         totals[4] * toMillimetres, totals[5] * toMillimetres, totals[6] * toMillimetres,

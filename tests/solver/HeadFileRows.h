@@ -95,8 +95,9 @@ inline std::vector<ClimateBalanceRow> ClimateBalanceRows(const std::string& text
         }
         if (!inBlock) continue;
         ClimateBalanceRow r;
-        const int read = ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.node, &r.v[0],
-                                  &r.v[1], &r.v[2], &r.v[3], &r.v[4], &r.v[5], &r.v[6], &r.v[7], &r.v[8], &r.v[9]);
+        const int read =
+            ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.node, &r.v[0], &r.v[1],
+                     &r.v[2], &r.v[3], &r.v[4], &r.v[5], &r.v[6], &r.v[7], &r.v[8], &r.v[9]);
         if (read == 11)
             rows.push_back(r);
         else if (!rows.empty())
