@@ -211,6 +211,29 @@ TEST_F(ClimateRunTest, APondedSurfaceWithoutAPondLevelStandsAtItsOwnElevation) {
     }
 }
 
+// Precipitation at exactly the maximum snow temperature (-2 C here) falls as rain; at exactly the minimum
+// rain temperature (-4 C) as snow, which lies on the ground as its water equivalent.
+TEST_F(ClimateRunTest, PrecipitationSplitsIntoRainAndSnowAtTheDataSetsLimits) {
+    struct Case {
+        double temperature, rain;  // mm of the day's 10
+    };
+    for (const Case& c : {Case{-2.0, 10.0}, Case{-4.0, 0.0}, Case{-3.0, 5.0}}) {
+        SCOPED_TRACE(c.temperature);
+        ASSERT_TRUE(RunFromRest("split", ClimateColumn({SteadyDay(c.temperature, 60.0, 0.0, 10.0, 0.0)}, kDay)));
+        for (const ClimateBalanceRow& r : ClimateBalanceRows(folder.Read("split.QEF01"), false)) {
+            const double reaching = r.precipitation(), lying = r.v[8];
+            EXPECT_NEAR(reaching + lying, 10.0, 1e-6) << "node " << r.node;
+            if (c.rain == 10.0 || c.rain == 0.0) {
+                EXPECT_NEAR(reaching, c.rain, 1e-9) << "node " << r.node;
+            } else {
+                // Rain on fresh snow soaks into the pack, up to its holding capacity, before any leaves it.
+                EXPECT_LE(reaching, c.rain) << "node " << r.node;
+                EXPECT_GE(lying, 10.0 - c.rain) << "node " << r.node;
+            }
+        }
+    }
+}
+
 // Saved steps 2, 3 and 5 of five days of 10, 20, 30, 40 and 50 mm: the interval rows hold the days since
 // the last saved step, the cumulative rows their running sum.
 TEST_F(ClimateRunTest, IntervalRowsHoldTheStepsSinceTheLastSavedOneAndCumulativeRowsTheirSum) {
