@@ -98,6 +98,7 @@ int StartAnalysis(int command) {
     if (RefuseWhatCannotRun() || RefuseArchiveNameTooLong()) return 0;
     if (!CheckRunValues()) return 0;
     if (!CheckClimateDaysForRun()) return 0;
+    if (!CheckSurfaceBoundariesForRun()) return 0;
     if (!CheckVegetationFunctions()) return 0;
     if (!CheckGasProperties()) return 0;
     // From here the run writes and deletes files of the model: no other program may run it meanwhile.

@@ -9,6 +9,7 @@
 #include "framework/StringTable.h"
 #include "numerics/boundary/ContributingAreas.h"
 #include "numerics/boundary/EdgeFluxes.h"
+#include "numerics/climate/SurfaceBoundaryRun.h"
 #include "numerics/equations/EquationNumbering.h"
 #include "numerics/properties/SoilModel.h"
 #include "solver/AnalysisStart.h"
@@ -119,6 +120,8 @@ bool PrepareRunBoundaries() {
 int RunDriver() {
     RunSystems systems;
     RunCleanUp cleanUp;
+    // The climate surface, thermosyphons and convective nodes of the thermal set-up, for this run.
+    CSurfaceBoundaryRun surfaceBoundaries;
     if (!NumberEquations() || !BuildEquationLists(systems)) return 0;
     if (!systems.waterHeat.SetStructure(systems.waterHeatLists) ||
         !systems.gas.SetStructure(systems.gasLists))

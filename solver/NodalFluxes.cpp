@@ -163,12 +163,13 @@ int ComputeNodalFluxes(bool asComputed) {
         coupling && coupling->loadIncrement != 0.0)
         for (std::size_t i = 0; i < nodes && i < coupling->loads.size(); ++i)
             waterFlux[i] -= coupling->loads[i] / coupling->loadIncrement;
-    // Fluxes belong to prescribed heads, applied fluxes and cover nodes only.
+    // Fluxes belong to prescribed heads, applied fluxes, climate nodes (whose flux the water balance
+    // takes as their infiltration) and cover nodes only.
     for (std::size_t i = 0; i < nodes; ++i) {
         const SolverNode& node = store.nodes[i];
         const bool free = i < store.waterStatus.Count() && store.waterStatus[i] == EquationStatus::Free;
         const bool steadyClear = !asComputed && !timeStepping;
-        if (steadyClear || (node.coverLayerCode < 1 &&
+        if (steadyClear || (node.coverLayerCode < 1 && node.thermalType != kClimateNodeThermalType &&
                             (node.hydraulicType == 0 || (free && std::fabs(node.hydraulicValue) < 1e-30)))) {
             waterFlux[i] = 0.0;
             double* cover = store.coverFlux[i].values;
