@@ -15,6 +15,7 @@
 #include "framework/ProjectFiles.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
+#include "results/ContourSettingsFile.h"
 #include "results/DataFileMesh.h"
 #include "results/ElementGeometry.h"
 #include "results/ResultFiles.h"
@@ -52,16 +53,39 @@ int ResetAfterFailure() {
     return reset == -1 ? -1 : 0;
 }
 
-// Whether the page file exists and gave the page, the scale and its sketch objects.
-bool ReadPageFile(const std::string& path) {
-    if (!FileExists(path)) return false;
-    const int file = OpenProjectFile(path, nullptr, OF_READ);
-    if (file < 0) return false;
-    ResetLineReader();
-    const int read = ReadPageFileSettings(file, PageFileReadMode::Full);
-    ReadLine(file, "clearbuf");
-    ::close(file);
-    return read == 1;
+// The settings file: the data file's path with its last character that of ".qn3".
+std::string ContourFilePath(const std::string& dataFile) {
+    if (dataFile.empty()) return dataFile;
+    std::string path = dataFile;
+    path.back() = '3';
+    return path;
+}
+
+// Reads the own settings file and then the page file: the page file gives the page, the scales and
+// its objects after the own file, or everything it holds when there is no own file. Whether the page
+// file was read.
+bool ReadSettingsFiles(const std::string& dataFile) {
+    bool opened = false;
+    const bool own = FileExists(ContourFilePath(dataFile)) &&
+                     ReadContourFileAt(ContourFilePath(dataFile), PageFileReadMode::ContourView, opened) == 1;
+    const std::string pageFile = PageFilePath(dataFile);
+    if (!FileExists(pageFile)) return false;
+    return ReadContourFileAt(pageFile, own ? PageFileReadMode::PageAndObjectsAppend : PageFileReadMode::Full,
+                             opened) == 1;
+}
+
+// The hidden flags of the settings file, by material number, before the data file's materials
+// replace the table.
+std::vector<std::int32_t> HiddenMaterials() {
+    std::vector<std::int32_t> hidden;
+    for (std::size_t k = 0; k < TheResultsModel().materials.Count(); ++k)
+        hidden.push_back(TheResultsModel().materials[k].hidden);
+    return hidden;
+}
+
+void RestoreHiddenMaterials(const std::vector<std::int32_t>& hidden) {
+    pellora::RecordTable<ContourMaterial>& materials = TheResultsModel().materials;
+    for (std::size_t k = 0; k < hidden.size() && k < materials.Count(); ++k) materials[k].hidden = hidden[k];
 }
 
 }  // namespace
@@ -123,16 +147,15 @@ int OpenResults() {
         ShowStringMessage(MainWindowOwner(), kAtLeastOneIncrementMessage);
         return 0;
     }
-    // The settings file of the results program is read by the settings-file code; until it is there a
-    // problem opens as one without a settings file, with the page file's page.
-    const std::string pageFile = PageFilePath(m.dataFilePath);
-    const bool pageRead = ReadPageFile(pageFile);
+    const bool pageRead = ReadSettingsFiles(m.dataFilePath);
     if (!pageRead) ShowPageFileUnreadable();
+    const std::vector<std::int32_t> hidden = HiddenMaterials();
 
     const std::string dataFile = m.dataFilePath;
     if (!ReadResultFile(dataFile, kCannotOpenFileMessage, kCannotReadFileMessage,
                         [&dataFile](DataFileLineSource& lines) { return ReadDataFileMesh(lines, dataFile); }))
         return ResetAfterFailure();
+    RestoreHiddenMaterials(hidden);
 
     PageSettings& page = ThePageSettings();
     if (!pageRead) {
