@@ -18,7 +18,7 @@ struct CommandFacts {
     bool hasNodes = false, hasElements = false, hasMaterials = false;
     bool vectorsLoaded = false, fluxesLoaded = false;
     bool contourLevelsExist = false;
-    int pictureCount = 0;       // pictures in the list (the objects layer is no picture)
+    int pictureCount = 0;  // pictures in the list (the objects layer is no picture)
     bool sketchTextExists = false;
     bool sketchObjectExists = false;  // a sketch text, line, circle or arc
     bool axesExist = false;

@@ -41,7 +41,8 @@ bool Later(const struct timespec& a, const struct timespec& b) {
 }  // namespace
 
 std::string ContourWindowTitle(const std::string& path) {
-    const std::string name = path.empty() ? LoadProgramString(kUntitledText) : path.substr(FileNamePosition(path));
+    const std::string name =
+        path.empty() ? LoadProgramString(kUntitledText) : path.substr(FileNamePosition(path));
     return LoadProgramString(kContourTitleText) + name;
 }
 
@@ -59,8 +60,8 @@ bool ResultNewerThanDataFile(const std::string& dataFile) {
     if (onDisk.empty() || !ModificationTime(onDisk, dataTime)) return false;
     const std::string title = ToLowerAscii(GetFileTitlePart(onDisk));
     std::error_code error;
-    fs::directory_iterator it(fs::path(onDisk).parent_path().empty() ? fs::path(".") : fs::path(onDisk).parent_path(),
-                              error);
+    fs::directory_iterator it(
+        fs::path(onDisk).parent_path().empty() ? fs::path(".") : fs::path(onDisk).parent_path(), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
         const std::string extension = GetLowerExtension(name);

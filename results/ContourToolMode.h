@@ -33,7 +33,7 @@ enum class ContourTool : int {
 
 // The tool state of the view.
 struct ContourToolState {
-    ContourTool mode = ContourTool::None;  // ContourToolMode
+    ContourTool mode = ContourTool::None;          // ContourToolMode
     ContourTool previousMode = ContourTool::None;  // in force when Import Picture started
     // The tool that a box tool runs over (PushContourTool), kept until the box is done.
     ContourTool savedMode = ContourTool::None;

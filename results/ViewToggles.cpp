@@ -37,16 +37,26 @@ void ComputeContoursWhenNone(bool none) {
 
 ContourViewFlag SimpleSwitch(int command) {
     switch (command) {
-        case kViewInfiniteSymbolsCommand: return kShowInfiniteSymbols;
-        case kViewFluxSectionsCommand: return kShowFluxSections;
-        case kViewSketchObjectsCommand: return kShowSketchObjects;
-        case kViewAxesCommand: return kShowAxes;
-        case kViewBoundaryConditionsCommand: return kShowBoundaryConditions;
-        case kViewFlowPathsCommand: return kShowFlowPaths;
-        case kViewVectorsCommand: return kShowVectors;
-        case kViewPicturesCommand: return kShowPictures;
-        case kViewCoverDetailCommand: return kShowCoverDetail;
-        default: return kIsolineParameter;  // none
+        case kViewInfiniteSymbolsCommand:
+            return kShowInfiniteSymbols;
+        case kViewFluxSectionsCommand:
+            return kShowFluxSections;
+        case kViewSketchObjectsCommand:
+            return kShowSketchObjects;
+        case kViewAxesCommand:
+            return kShowAxes;
+        case kViewBoundaryConditionsCommand:
+            return kShowBoundaryConditions;
+        case kViewFlowPathsCommand:
+            return kShowFlowPaths;
+        case kViewVectorsCommand:
+            return kShowVectors;
+        case kViewPicturesCommand:
+            return kShowPictures;
+        case kViewCoverDetailCommand:
+            return kShowCoverDetail;
+        default:
+            return kIsolineParameter;  // none
     }
 }
 
@@ -58,10 +68,18 @@ ViewToggleOutcome ToggleViewItem(int command, ContourTool mode) {
     out.handled = true;
     out.notifyToolDialog = true;
     switch (command) {
-        case kViewNodesCommand: ToggleWithDependent(v, kShowNodes, kShowNodeNumbers); return out;
-        case kViewNodeNumbersCommand: ToggleDetail(v, kShowNodeNumbers, kShowNodes); return out;
-        case kViewElementsCommand: ToggleWithDependent(v, kShowElements, kShowElementNumbers); return out;
-        case kViewElementNumbersCommand: ToggleDetail(v, kShowElementNumbers, kShowElements); return out;
+        case kViewNodesCommand:
+            ToggleWithDependent(v, kShowNodes, kShowNodeNumbers);
+            return out;
+        case kViewNodeNumbersCommand:
+            ToggleDetail(v, kShowNodeNumbers, kShowNodes);
+            return out;
+        case kViewElementsCommand:
+            ToggleWithDependent(v, kShowElements, kShowElementNumbers);
+            return out;
+        case kViewElementNumbersCommand:
+            ToggleDetail(v, kShowElementNumbers, kShowElements);
+            return out;
         case kViewMaterialColoursCommand: {
             const bool shading = v[kShowContourShading] != 0;
             v[kShowMaterialColours] = !v[kShowMaterialColours];
@@ -86,8 +104,12 @@ ViewToggleOutcome ToggleViewItem(int command, ContourTool mode) {
             out.notifyToolDialog = mode == ContourTool::DrawContours;
             return out;
         }
-        case kViewWaterTableCommand: ToggleIsoline(v, 7); break;
-        case kViewFreezeThawLineCommand: ToggleIsoline(v, 22); break;
+        case kViewWaterTableCommand:
+            ToggleIsoline(v, 7);
+            break;
+        case kViewFreezeThawLineCommand:
+            ToggleIsoline(v, 22);
+            break;
         default: {
             const ContourViewFlag flag = SimpleSwitch(command);
             if (flag == kIsolineParameter) return ViewToggleOutcome{};

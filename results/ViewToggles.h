@@ -7,10 +7,10 @@
 
 // What a toggle asks of the window afterwards.
 struct ViewToggleOutcome {
-    bool handled = false;        // the command is a view item
-    bool notifyToolDialog = false;  // tell the open tool dialog which item changed
+    bool handled = false;            // the command is a view item
+    bool notifyToolDialog = false;   // tell the open tool dialog which item changed
     bool alsoNotifyShading = false;  // the material-colour toggle changed the shading too (tell 295)
-    bool markModified = false;   // the settings are now unsaved
+    bool markModified = false;       // the settings are now unsaved
 };
 
 // Toggles the view item of `command` in the results model, with the tool in use `mode`. Contour

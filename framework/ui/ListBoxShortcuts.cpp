@@ -11,7 +11,8 @@ namespace {
 
 class ListBoxFilter : public QObject {
 public:
-    ListBoxFilter(QListWidget* list, ListBoxNotices notices) : QObject(list), list_(list), notices_(std::move(notices)) {
+    ListBoxFilter(QListWidget* list, ListBoxNotices notices)
+        : QObject(list), list_(list), notices_(std::move(notices)) {
         setObjectName(QLatin1String(kName));
     }
     static constexpr const char* kName = "pelloraListBoxShortcuts";
@@ -39,12 +40,22 @@ private:
             event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         const int key = event->key();
         const bool ctrl = keys == Qt::ControlModifier, shift = keys == Qt::ShiftModifier;
-        auto copy = [this] { Post([this] { if (notices_.copy) notices_.copy(); }); };
-        auto remove = [this] { Post([this] { if (notices_.remove) notices_.remove(); }); };
+        auto copy = [this] {
+            Post([this] {
+                if (notices_.copy) notices_.copy();
+            });
+        };
+        auto remove = [this] {
+            Post([this] {
+                if (notices_.remove) notices_.remove();
+            });
+        };
         if ((ctrl && (key == Qt::Key_C || key == Qt::Key_Insert))) {
             copy();
         } else if ((ctrl && key == Qt::Key_V) || (shift && key == Qt::Key_Insert)) {
-            Post([this] { if (notices_.paste) notices_.paste(); });
+            Post([this] {
+                if (notices_.paste) notices_.paste();
+            });
         } else if ((ctrl && key == Qt::Key_X) || (shift && key == Qt::Key_Delete)) {
             copy();
             remove();
@@ -66,7 +77,8 @@ private:
 
 void SubclassListBox(QListWidget* list, ListBoxNotices notices) {
     if (!list) return;
-    if (QObject* existing = list->findChild<QObject*>(QLatin1String(ListBoxFilter::kName), Qt::FindDirectChildrenOnly)) {
+    if (QObject* existing =
+            list->findChild<QObject*>(QLatin1String(ListBoxFilter::kName), Qt::FindDirectChildrenOnly)) {
         static_cast<ListBoxFilter*>(existing)->SetNotices(std::move(notices));
         return;
     }

@@ -14,10 +14,12 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
@@ -58,17 +60,19 @@ bool OnAScreen(const QRect& r) {
 
 std::string FormatWindowPos(const SavedWindowPos& p) {
     char text[160];
-    std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", p.flags, p.showCommand, p.minX, p.minY, p.maxX,
-                  p.maxY, p.left, p.top, p.right, p.bottom);
+    std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", p.flags, p.showCommand, p.minX, p.minY,
+                  p.maxX, p.maxY, p.left, p.top, p.right, p.bottom);
     return text;
 }
 
 bool ParseWindowPos(const std::string& text, SavedWindowPos& p) {
     SavedWindowPos read;
     if (std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &read.flags, &read.showCommand, &read.minX,
-                    &read.minY, &read.maxX, &read.maxY, &read.left, &read.top, &read.right, &read.bottom) != 10)
+                    &read.minY, &read.maxX, &read.maxY, &read.left, &read.top, &read.right,
+                    &read.bottom) != 10)
         return false;
-    const long width = static_cast<long>(read.right) - read.left, height = static_cast<long>(read.bottom) - read.top;
+    const long width = static_cast<long>(read.right) - read.left,
+               height = static_cast<long>(read.bottom) - read.top;
     if (width <= 0 || height <= 0 || width > 1 << 15 || height > 1 << 15) return false;
     p = read;
     return true;
@@ -96,8 +100,9 @@ bool CMVXFrame::CreateFrame() {
         analysisPane_ = profile->GetInt(kFrameSection, kAnalysisPaneValue, 1) != 0;
     }
     if (!CreateControlBars()) return false;
-    Commands().Add(ids_.statusBar, [this] { SetStatusBarVisible(!StatusBarVisible()); }, {},
-                   [this] { return StatusBarVisible(); });
+    Commands().Add(
+        ids_.statusBar, [this] { SetStatusBarVisible(!StatusBarVisible()); }, {},
+        [this] { return StatusBarVisible(); });
     Commands().Add(ids_.toolbarsCommand, [this] { RunToolbarsDialog(); });
     if (Menu())
         for (QMenu* menu : Menu()->findChildren<QMenu*>()) menu->installEventFilter(this);
@@ -123,8 +128,9 @@ QToolBar* CMVXFrame::AddBar(const MvxBarSpec& spec) {
     addToolBar(spec.area, bar);
     bars_.emplace_back(spec.id, bar);
     const int id = spec.id;
-    Commands().Add(id, [this, id] { SetBarVisible(id, Bar(id) && !Bar(id)->isVisible()); }, {},
-                   [this, id] { return Bar(id) && Bar(id)->isVisible(); });
+    Commands().Add(
+        id, [this, id] { SetBarVisible(id, Bar(id) && !Bar(id)->isVisible()); }, {},
+        [this, id] { return Bar(id) && Bar(id)->isVisible(); });
     return bar;
 }
 
@@ -234,7 +240,8 @@ bool CMVXFrame::eventFilter(QObject* watched, QEvent* event) {
             if (centralWidget()) centralWidget()->setFocus();
             return true;
         }
-        if ((watched == gridX_ || watched == gridY_) && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if ((watched == gridX_ || watched == gridY_) &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (centralWidget()) centralWidget()->setFocus();
             return true;
         }
@@ -244,7 +251,8 @@ bool CMVXFrame::eventFilter(QObject* watched, QEvent* event) {
         zoomEditing_ = false;
         ApplyZoomText(zoomBox_->currentText().toStdString());
     }
-    if (event->type() == QEvent::FocusOut && (watched == gridX_ || watched == gridY_) && gridHooks_.setSpacing) {
+    if (event->type() == QEvent::FocusOut && (watched == gridX_ || watched == gridY_) &&
+        gridHooks_.setSpacing) {
         auto* edit = static_cast<QLineEdit*>(watched);
         gridHooks_.setSpacing(edit == gridX_, std::atof(edit->text().toLatin1().constData()));
         UpdateBarControls();
@@ -263,9 +271,8 @@ QMenu* CMVXFrame::createPopupMenu() {
     }
     if (statusBar()) {
         menu->addSeparator();
-        QAction* action = menu->addAction(QString::fromStdString(BarTitle(ids_.statusBar).empty()
-                                                                      ? std::string("Status Bar")
-                                                                      : BarTitle(ids_.statusBar)));
+        QAction* action = menu->addAction(QString::fromStdString(
+            BarTitle(ids_.statusBar).empty() ? std::string("Status Bar") : BarTitle(ids_.statusBar)));
         action->setCheckable(true);
         action->setChecked(StatusBarVisible());
         connect(action, &QAction::triggered, this, [this] { Commands().Execute(ids_.statusBar); });
@@ -297,14 +304,17 @@ void CMVXFrame::MakeZoomBox(QToolBar* bar) {
 void CMVXFrame::ApplyZoomText(const std::string& text) {
     if (text == kWholePage || text == kAllObjects) {
         if (zoomHooks_.command)
-            zoomHooks_.command(text == kWholePage ? zoomHooks_.zoomPageCommand : zoomHooks_.zoomObjectsCommand);
+            zoomHooks_.command(text == kWholePage ? zoomHooks_.zoomPageCommand
+                                                  : zoomHooks_.zoomObjectsCommand);
         UpdateBarControls();
         return;
     }
     const double value = std::atof(text.c_str());
     const double current = zoomHooks_.zoomFactor ? zoomHooks_.zoomFactor() : 1.0;
-    if (std::lround(value) != std::lround(current * 100.0) && zoomHooks_.setZoom) zoomHooks_.setZoom(value * 0.01);
-    if (zoomBox_) zoomBox_->setEditText(ZoomText(zoomHooks_.zoomFactor ? zoomHooks_.zoomFactor() : value * 0.01));
+    if (std::lround(value) != std::lround(current * 100.0) && zoomHooks_.setZoom)
+        zoomHooks_.setZoom(value * 0.01);
+    if (zoomBox_)
+        zoomBox_->setEditText(ZoomText(zoomHooks_.zoomFactor ? zoomHooks_.zoomFactor() : value * 0.01));
 }
 
 void CMVXFrame::MakeGridEdits(QToolBar* bar) {
@@ -318,14 +328,33 @@ void CMVXFrame::MakeGridEdits(QToolBar* bar) {
         field->installEventFilter(this);
         text->setBuddy(field);
         bar->addWidget(field);
+        // The spin arrows: down doubles both spacings, up halves them.
+        const bool isX = name[4] == 'X';
+        for (const auto& [arrow, factor] : {std::pair{Qt::UpArrow, 0.5}, std::pair{Qt::DownArrow, 2.0}}) {
+            auto* spin = new QToolButton(bar);
+            spin->setArrowType(arrow);
+            spin->setObjectName(QString::fromLatin1(name) + (arrow == Qt::UpArrow ? "Up" : "Down"));
+            spin->setAutoRaise(true);
+            const double by = factor;
+            connect(spin, &QToolButton::clicked, this,
+                    [this, field, isX, by] { SpinGridSpacing(field, isX, by); });
+            bar->addWidget(spin);
+        }
         return field;
     };
     gridX_ = edit("&X:", "GridX");
     gridY_ = edit("&Y:", "GridY");
 }
 
+void CMVXFrame::SpinGridSpacing(QLineEdit* field, bool isX, double factor) {
+    if (!gridHooks_.setSpacing) return;
+    gridHooks_.setSpacing(isX, std::atof(field->text().toLatin1().constData()) * factor);
+    UpdateBarControls();
+}
+
 void CMVXFrame::UpdateBarControls() {
-    if (zoomBox_ && !zoomEditing_ && zoomHooks_.zoomFactor) zoomBox_->setEditText(ZoomText(zoomHooks_.zoomFactor()));
+    if (zoomBox_ && !zoomEditing_ && zoomHooks_.zoomFactor)
+        zoomBox_->setEditText(ZoomText(zoomHooks_.zoomFactor()));
     if (gridHooks_.spacing) {
         double x = 0.0, y = 0.0;
         gridHooks_.spacing(x, y);
@@ -393,34 +422,38 @@ void CMVXFrame::RunToolbarsDialog() {
         if (auto* list = qobject_cast<QListWidget*>(dialog.item(kBarList)))
             for (int k = 0; k < list->count() && k < static_cast<int>(bars_.size()); ++k)
                 bars_[k].second->setVisible(list->item(k)->checkState() == Qt::Checked);
-        dialog.control(kAnalysisPaneCheck).setEnabled(!statusBar() || dialog.check(kStatusBarCheck).isChecked());
+        dialog.control(kAnalysisPaneCheck)
+            .setEnabled(!statusBar() || dialog.check(kStatusBarCheck).isChecked());
         RefreshCommands();
     };
-    pellora::Dialog::RunModal(ids_.toolbarsDialog, this, [this, apply](pellora::Dialog& dialog,
-                                                                        const pellora::DialogEvent& event) -> long long {
-        if (event.message == pellora::DialogMessage::Init) {
-            auto* list = qobject_cast<QListWidget*>(dialog.item(kBarList));
-            if (list) {
-                for (const auto& [id, bar] : bars_) {
-                    auto* item = new QListWidgetItem(bar->windowTitle(), list);
-                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                    item->setCheckState(bar->isVisible() ? Qt::Checked : Qt::Unchecked);
+    pellora::Dialog::RunModal(
+        ids_.toolbarsDialog, this,
+        [this, apply](pellora::Dialog& dialog, const pellora::DialogEvent& event) -> long long {
+            if (event.message == pellora::DialogMessage::Init) {
+                auto* list = qobject_cast<QListWidget*>(dialog.item(kBarList));
+                if (list) {
+                    for (const auto& [id, bar] : bars_) {
+                        auto* item = new QListWidgetItem(bar->windowTitle(), list);
+                        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                        item->setCheckState(bar->isVisible() ? Qt::Checked : Qt::Unchecked);
+                    }
+                    QObject::connect(list, &QListWidget::itemChanged, &dialog,
+                                     [&dialog, apply] { apply(dialog); });
                 }
-                QObject::connect(list, &QListWidget::itemChanged, &dialog, [&dialog, apply] { apply(dialog); });
+                dialog.check(kStatusBarCheck).setChecked(StatusBarVisible());
+                dialog.control(kStatusBarCheck).setVisible(statusBar() != nullptr);
+                dialog.check(kToolTipsCheck).setChecked(toolTips_);
+                dialog.check(kAnalysisPaneCheck).setChecked(analysisPane_);
+                dialog.control(kAnalysisPaneCheck).setEnabled(!statusBar() || StatusBarVisible());
+                return 1;
             }
-            dialog.check(kStatusBarCheck).setChecked(StatusBarVisible());
-            dialog.control(kStatusBarCheck).setVisible(statusBar() != nullptr);
-            dialog.check(kToolTipsCheck).setChecked(toolTips_);
-            dialog.check(kAnalysisPaneCheck).setChecked(analysisPane_);
-            dialog.control(kAnalysisPaneCheck).setEnabled(!statusBar() || StatusBarVisible());
-            return 1;
-        }
-        if (event.message == pellora::DialogMessage::Command &&
-            (event.id == kStatusBarCheck || event.id == kToolTipsCheck || event.id == kAnalysisPaneCheck) &&
-            event.notify == pellora::Notify::Clicked) {
-            apply(dialog);
-            return 1;
-        }
-        return 0;
-    });
+            if (event.message == pellora::DialogMessage::Command &&
+                (event.id == kStatusBarCheck || event.id == kToolTipsCheck ||
+                 event.id == kAnalysisPaneCheck) &&
+                event.notify == pellora::Notify::Clicked) {
+                apply(dialog);
+                return 1;
+            }
+            return 0;
+        });
 }

@@ -133,6 +133,8 @@ private:
     void MakeStatusBar();
     void MakeZoomBox(QToolBar* bar);
     void MakeGridEdits(QToolBar* bar);
+    // A spin arrow of a spacing edit: the edit's spacing times `factor`, the other following.
+    void SpinGridSpacing(QLineEdit* field, bool isX, double factor);
     void UpdateBarControls();
 
     MvxFrameIds ids_;
@@ -173,5 +175,5 @@ struct SavedWindowPos {
 std::string FormatWindowPos(const SavedWindowPos& pos);
 // False for a text of fewer than ten numbers, or a rectangle without extent.
 bool ParseWindowPos(const std::string& text, SavedWindowPos& pos);
-inline constexpr unsigned kRestoreToMaximized = 2;  // flag
+inline constexpr unsigned kRestoreToMaximized = 2;                                  // flag
 inline constexpr unsigned kShowMaximized = 3, kShowMinimized = 2, kShowNormal = 1;  // show commands

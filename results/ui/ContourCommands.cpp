@@ -59,7 +59,8 @@ constexpr ToolCommand kToolCommands[] = {
     {kSketchTextCommand, ContourTool::SketchText, ContourCursor::Cross, kShowSketchObjects, 2040, true},
     {kModifyObjectsCommand, ContourTool::ModifyObjects, ContourCursor::SelectObject, -1, 1039, false},
     {kModifyTextCommand, ContourTool::ModifyText, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kModifyPicturesCommand, ContourTool::ModifyPictures, ContourCursor::SelectObject, kShowPictures, 4503, false},
+    {kModifyPicturesCommand, ContourTool::ModifyPictures, ContourCursor::SelectObject, kShowPictures, 4503,
+     false},
 };
 
 QWidget* ViewWidget() {
@@ -123,7 +124,8 @@ int RunModalDialog(int templateId, long long lParam, const char* what) {
         NotAvailable(what);
         return 0;
     }
-    return pellora::Dialog::RunModal(templateId, ViewWidget(), found->second, lParam) == pellora::IDOK ? 1 : 0;
+    return pellora::Dialog::RunModal(templateId, ViewWidget(), found->second, lParam) == pellora::IDOK ? 1
+                                                                                                       : 0;
 }
 
 bool IsPictureTool(ContourTool mode) {
@@ -134,7 +136,8 @@ bool IsPictureTool(ContourTool mode) {
 void RunToolCommand(const ToolCommand& command) {
     // Modify Pictures also switches off the picture placement and scaling it started.
     const ContourTool current = ContourToolMode();
-    const ContourTool own = command.mode == ContourTool::ModifyPictures && IsPictureTool(current) ? current : command.mode;
+    const ContourTool own =
+        command.mode == ContourTool::ModifyPictures && IsPictureTool(current) ? current : command.mode;
     if (EndToolSwitchingOff(own, command.idle && command.mode != ContourTool::SketchText)) return;
     ContourTools().mode = command.mode;
     SetCursor(command.cursor);
@@ -394,39 +397,85 @@ bool ContourOnCmdMsg(int id) {
     switch (id) {
         case kNewCommand:
         case kNewProblemButtonCommand:
-        case kLinkNewCommand: NewProblem(); return true;
-        case kOpenCommand: Open(-1); return true;
-        case kExportCommand: EndTool(true); RunHook(hooks.exportDrawing, "Export"); return true;
+        case kLinkNewCommand:
+            NewProblem();
+            return true;
+        case kOpenCommand:
+            Open(-1);
+            return true;
+        case kExportCommand:
+            EndTool(true);
+            RunHook(hooks.exportDrawing, "Export");
+            return true;
         case kSaveCommand:
             if (ContourApp().currentFileName.empty()) return true;
             SaveContourFile();
             if (hooks.rememberSolutionTime) hooks.rememberSolutionTime();
             UpdateContourWindowTitle();
             return true;
-        case kImportPictureCommand: ImportPicture(); return true;
-        case kSaveDefaultSettingsCommand: EndTool(true); RunHook(hooks.saveDefaultSettings, "Save Default Settings"); return true;
-        case kPrintCommand: EndTool(false); RunHook(hooks.print, "Print"); return true;
-        case kCopyAllCommand: RunHook(hooks.copyAll, "Copy All"); return true;
-        case kGridDialogCommand: EndTool(true); RunModalDialog(2036, 0, "Grid"); return true;
-        case kZoomDialogCommand: EndTool(true); RunModalDialog(2044, 0, "Zoom"); return true;
+        case kImportPictureCommand:
+            ImportPicture();
+            return true;
+        case kSaveDefaultSettingsCommand:
+            EndTool(true);
+            RunHook(hooks.saveDefaultSettings, "Save Default Settings");
+            return true;
+        case kPrintCommand:
+            EndTool(false);
+            RunHook(hooks.print, "Print");
+            return true;
+        case kCopyAllCommand:
+            RunHook(hooks.copyAll, "Copy All");
+            return true;
+        case kGridDialogCommand:
+            EndTool(true);
+            RunModalDialog(2036, 0, "Grid");
+            return true;
+        case kZoomDialogCommand:
+            EndTool(true);
+            RunModalDialog(2044, 0, "Zoom");
+            return true;
         case kSetAxesCommand:
             EndTool(true);
-            if (RunModalDialog(2030, kSetAxesCommand, "Axes") && RunModalDialog(2039, 0, "Axis Size")) SwitchOn(kShowAxes);
+            if (RunModalDialog(2030, kSetAxesCommand, "Axes") && RunModalDialog(2039, 0, "Axis Size"))
+                SwitchOn(kShowAxes);
             return true;
-        case kTimeIncrementsCommand: TimeIncrements(); return true;
-        case kElementRegionsCommand: EndTool(true); RunModalDialog(2037, 0, "Element Regions"); return true;
-        case kPreferencesCommand: EndTool(true); RunModalDialog(31412, 0, "Preferences"); return true;
-        case kRedrawCommand: Invalidate(); return true;
-        case kDrawContoursCommand: DrawContours(); return true;
+        case kTimeIncrementsCommand:
+            TimeIncrements();
+            return true;
+        case kElementRegionsCommand:
+            EndTool(true);
+            RunModalDialog(2037, 0, "Element Regions");
+            return true;
+        case kPreferencesCommand:
+            EndTool(true);
+            RunModalDialog(31412, 0, "Preferences");
+            return true;
+        case kRedrawCommand:
+            Invalidate();
+            return true;
+        case kDrawContoursCommand:
+            DrawContours();
+            return true;
         case kDrawVectorsCommand:
             EndTool(true);
             if (RunModalDialog(2041, 0, "Draw Vectors")) SwitchOn(kShowVectors);
             return true;
-        case kSketchAxesCommand: SketchAxes(); return true;
-        case kHelpTopicsCommand: ShowHelpContents(); return true;
-        case kUsingHelpCommand: ShowDefaultHelpTopic(); return true;
-        case kReopenCommand: Reopen(); return true;
-        case kDefaultModeCommand: EndToolAndRelease(); return true;
+        case kSketchAxesCommand:
+            SketchAxes();
+            return true;
+        case kHelpTopicsCommand:
+            ShowHelpContents();
+            return true;
+        case kUsingHelpCommand:
+            ShowDefaultHelpTopic();
+            return true;
+        case kReopenCommand:
+            Reopen();
+            return true;
+        case kDefaultModeCommand:
+            EndToolAndRelease();
+            return true;
         case kCloseFrameCommand:
             // The definition program closes; so does this window, without its questions.
             if (CMainFrame* frame = TheContourFrame()) {

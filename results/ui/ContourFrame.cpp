@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "drawing/PageSettings.h"
@@ -39,19 +39,55 @@ MvxFrameIds ContourFrameIds() {
 // Every command the program has, in the order the tables list them.
 const std::vector<int>& ContourCommands() {
     static const std::vector<int> commands = [] {
-        std::vector<int> all = {kNewCommand, kNewProblemButtonCommand, kLinkNewCommand, kOpenCommand,
-                                kExportCommand, kSaveCommand, kImportPictureCommand, kSaveDefaultSettingsCommand,
-                                kPrintCommand, kPrintSelectionCommand, kCopyAllCommand, kCopySelectionCommand,
-                                kGridDialogCommand, kZoomDialogCommand, kSetAxesCommand, kTimeIncrementsCommand,
-                                kElementRegionsCommand, kNodeInformationCommand, kElementInformationCommand,
-                                kPreferencesCommand, kRedrawCommand, kDrawContoursCommand, kContourLabelsCommand,
-                                kDrawVectorsCommand, kFluxLabelsCommand, kGraphCommand, kFlowPathsCommand,
-                                kSketchLinesCommand, kSketchCirclesCommand, kSketchArcsCommand, kSketchTextCommand,
-                                kSketchAxesCommand, kModifyObjectsCommand, kModifyTextCommand,
-                                kModifyPicturesCommand, kHelpTopicsCommand, kUsingHelpCommand, kReopenCommand,
-                                kSnapGridCommand, kZoomInCommand, kZoomObjectsCommand, kZoomOutCommand,
-                                kZoomPageCommand, kZoomPercentCommand, kGridDisplayCommand, kZoomPreviousCommand,
-                                kCloseFrameCommand, kExitCommand, kDefaultModeCommand};
+        std::vector<int> all = {kNewCommand,
+                                kNewProblemButtonCommand,
+                                kLinkNewCommand,
+                                kOpenCommand,
+                                kExportCommand,
+                                kSaveCommand,
+                                kImportPictureCommand,
+                                kSaveDefaultSettingsCommand,
+                                kPrintCommand,
+                                kPrintSelectionCommand,
+                                kCopyAllCommand,
+                                kCopySelectionCommand,
+                                kGridDialogCommand,
+                                kZoomDialogCommand,
+                                kSetAxesCommand,
+                                kTimeIncrementsCommand,
+                                kElementRegionsCommand,
+                                kNodeInformationCommand,
+                                kElementInformationCommand,
+                                kPreferencesCommand,
+                                kRedrawCommand,
+                                kDrawContoursCommand,
+                                kContourLabelsCommand,
+                                kDrawVectorsCommand,
+                                kFluxLabelsCommand,
+                                kGraphCommand,
+                                kFlowPathsCommand,
+                                kSketchLinesCommand,
+                                kSketchCirclesCommand,
+                                kSketchArcsCommand,
+                                kSketchTextCommand,
+                                kSketchAxesCommand,
+                                kModifyObjectsCommand,
+                                kModifyTextCommand,
+                                kModifyPicturesCommand,
+                                kHelpTopicsCommand,
+                                kUsingHelpCommand,
+                                kReopenCommand,
+                                kSnapGridCommand,
+                                kZoomInCommand,
+                                kZoomObjectsCommand,
+                                kZoomOutCommand,
+                                kZoomPageCommand,
+                                kZoomPercentCommand,
+                                kGridDisplayCommand,
+                                kZoomPreviousCommand,
+                                kCloseFrameCommand,
+                                kExitCommand,
+                                kDefaultModeCommand};
         for (int id = kFirstRecentFileCommand; id <= kLastRecentFileCommand; ++id) all.push_back(id);
         return all;
     }();
@@ -73,9 +109,8 @@ CMainFrame::CMainFrame() : CMVXFrame(ContourFrameIds()) {
                  {kGridBarId, "Grid", Qt::TopToolBarArea, MvxBarKind::Grid},
                  {kZoomBarId, "Zoom", Qt::TopToolBarArea, MvxBarKind::Zoom}});
     SetCloseGuard([this] { return QueryClose(); });
-    SetMenuHelp([](int command) {
-        ShowHelpContext(command ? MenuItemHelpTopic(command) : kFallbackHelpTopic);
-    });
+    SetMenuHelp(
+        [](int command) { ShowHelpContext(command ? MenuItemHelpTopic(command) : kFallbackHelpTopic); });
     SetFrameHelp([] { return ContourTools().dragActive; }, [] { ShowHelpContents(); });
 }
 
@@ -95,36 +130,43 @@ void CMainFrame::AddCommands() {
     pellora::CommandTable& table = Commands();
     auto enabled = [this](int id) {
         return [this, id] {
-            return IsContourCommandEnabled(id, GatherCommandFacts(ContourApp().launcherWindow != 0,
-                                                                  Bar(kViewBarId) && Bar(kViewBarId)->isVisible(),
-                                                                  Bar(kModeBarId) && Bar(kModeBarId)->isVisible()));
+            return IsContourCommandEnabled(
+                id, GatherCommandFacts(ContourApp().launcherWindow != 0,
+                                       Bar(kViewBarId) && Bar(kViewBarId)->isVisible(),
+                                       Bar(kModeBarId) && Bar(kModeBarId)->isVisible()));
         };
     };
     auto checked = [this](int id) {
         return [this, id] {
-            return IsContourCommandChecked(id, GatherCommandFacts(ContourApp().launcherWindow != 0,
-                                                                  Bar(kViewBarId) && Bar(kViewBarId)->isVisible(),
-                                                                  Bar(kModeBarId) && Bar(kModeBarId)->isVisible()));
+            return IsContourCommandChecked(
+                id, GatherCommandFacts(ContourApp().launcherWindow != 0,
+                                       Bar(kViewBarId) && Bar(kViewBarId)->isVisible(),
+                                       Bar(kModeBarId) && Bar(kModeBarId)->isVisible()));
         };
     };
     for (int id : ContourCommands()) {
         const bool stateless = id == kReopenCommand || id == kLinkNewCommand || id == kCloseFrameCommand ||
-                               id == kExitCommand || (id >= kFirstRecentFileCommand && id <= kLastRecentFileCommand);
-        table.Add(id, [id] { ContourOnCmdMsg(id); }, stateless ? pellora::CommandTable::Test{} : enabled(id),
-                  checked(id));
+                               id == kExitCommand ||
+                               (id >= kFirstRecentFileCommand && id <= kLastRecentFileCommand);
+        table.Add(
+            id, [id] { ContourOnCmdMsg(id); }, stateless ? pellora::CommandTable::Test{} : enabled(id),
+            checked(id));
     }
     // The View Preferences toolbar's items.
     for (int id = kViewNodesCommand; id <= kViewFreezeThawLineCommand; ++id) {
         if (!IsContourCommand(id)) continue;
-        table.Add(id, [this, id] {
-            const ViewToggleOutcome outcome = ToggleViewItem(id, ContourToolMode());
-            if (pellora::Dialog* dialog = ActiveToolDialog()) {
-                if (outcome.notifyToolDialog) dialog->postCommand(199, id);
-                if (outcome.alsoNotifyShading) dialog->postCommand(199, kViewContourShadingCommand);
-            }
-            if (view_) view_->InvalidatePage();
-            RefreshCommands();
-        }, enabled(id), checked(id));
+        table.Add(
+            id,
+            [this, id] {
+                const ViewToggleOutcome outcome = ToggleViewItem(id, ContourToolMode());
+                if (pellora::Dialog* dialog = ActiveToolDialog()) {
+                    if (outcome.notifyToolDialog) dialog->postCommand(199, id);
+                    if (outcome.alsoNotifyShading) dialog->postCommand(199, kViewContourShadingCommand);
+                }
+                if (view_) view_->InvalidatePage();
+                RefreshCommands();
+            },
+            enabled(id), checked(id));
     }
 }
 
@@ -147,8 +189,8 @@ void CMainFrame::AddBarHooks() {
         PageSettings& page = ThePageSettings();
         page.grid.display = page.grid.snap = 1;
         // A square grid on paper: y = x times the vertical scale over the horizontal one.
-        const double ratio = page.scale.horizontalScale > 0.0f ? page.scale.verticalScale / page.scale.horizontalScale
-                                                               : 1.0;
+        const double ratio =
+            page.scale.horizontalScale > 0.0f ? page.scale.verticalScale / page.scale.horizontalScale : 1.0;
         const double x = isX ? value : (ratio > 0.0 ? value / ratio : value);
         const double y = isX ? value * ratio : value;
         if (x == page.grid.spacingX && y == page.grid.spacingY) return;

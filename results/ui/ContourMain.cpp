@@ -38,6 +38,7 @@ struct ContourProgram {
     QTimer* idleTimer = nullptr;
     unsigned closedMessage = 0;
     unsigned newFileMessage = 0;
+    unsigned unsavedQuery = 0;
 };
 ContourProgram& Program() {
     static ContourProgram program;
@@ -130,9 +131,11 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     if (app.launcherWindow != 0) {
         // The launching program learns this program's endpoint before any file is open.
         const unsigned linked = pellora::RegisterLinkMessage(LoadProgramString(kContourLinkMessageText));
-        pellora::PostLinkMessage(app.launcherWindow, linked, program.endpoint ? program.endpoint->Id() : 0, 0);
+        pellora::PostLinkMessage(app.launcherWindow, linked, program.endpoint ? program.endpoint->Id() : 0,
+                                 0);
         program.closedMessage = pellora::RegisterLinkMessage(LoadProgramString(kLinkClosedMessageText));
         program.newFileMessage = pellora::RegisterLinkMessage(LoadProgramString(kLinkNewFileMessageText));
+        program.unsavedQuery = pellora::RegisterLinkMessage(LoadProgramString(kLinkUnsavedQueryText));
     } else {
         frame->InstallRecentFiles(kNewCommand, kFirstRecentFileCommand, kRecentFileCount, OpenRecentPath);
     }

@@ -14,7 +14,8 @@ ContourFileSaver g_saver;
 
 int ContourAskSaveChanges() {
     const std::string& path = ContourApp().currentFileName;
-    const std::string name = path.empty() ? LoadProgramString(kUntitledText) : path.substr(FileNamePosition(path));
+    const std::string name =
+        path.empty() ? LoadProgramString(kUntitledText) : path.substr(FileNamePosition(path));
     const std::string text = LoadProgramString(kSaveChangesQuestion) + name;
     const int answer = ShowCaptionedMessage(pellora::WindowId(TheContourView()),
                                             pellora::MB_YESNOCANCEL | pellora::MB_ICONQUESTION,

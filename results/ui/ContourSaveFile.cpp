@@ -221,7 +221,8 @@ long long ContourDispatchLinkMessage(const pellora::LinkMessage& message) {
         ContourOnCmdMsg(kLinkNewCommand);
         return 3;
     }
-    if (is(kUnsavedQueryText)) return m.contourModified ? 1 : 2;
+    // Settings without an open problem have nowhere to be saved.
+    if (is(kUnsavedQueryText)) return m.contourModified && !app.currentFileName.empty() ? 1 : 2;
     if (is(kDefineSavedText)) {
         if (m.contourModified) {
             if (!SaveContourFileWithFlags(0)) return 4;

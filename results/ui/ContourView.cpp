@@ -39,7 +39,7 @@ void DrawBand(pellora::PagePoint from, pellora::PagePoint to) {
     const pellora::RasterOp op = dc.SetRasterOp(pellora::RasterOp::Invert);
     const pellora::Brush brush = dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
     dc.Rectangle(pellora::PageRect{std::min(from.x, to.x), std::max(from.y, to.y), std::max(from.x, to.x),
-                                       std::min(from.y, to.y)});
+                                   std::min(from.y, to.y)});
     dc.SelectBrush(brush);
     dc.SetRasterOp(op);
 }
@@ -64,7 +64,8 @@ void StartBox(const PageView::MouseInput& input) {
 }
 
 bool NearAnchor(pellora::PagePoint p) {
-    return std::abs(p.x - g_box.anchor.x) < kClickTolerance && std::abs(p.y - g_box.anchor.y) < kClickTolerance;
+    return std::abs(p.x - g_box.anchor.x) < kClickTolerance &&
+           std::abs(p.y - g_box.anchor.y) < kClickTolerance;
 }
 
 void InvalidateView() {
@@ -97,11 +98,16 @@ void CancelToolDialog() {
 
 const char* UnitSuffix(EngineeringUnit unit) {
     switch (unit) {
-        case EngineeringUnit::Metres: return "m";
-        case EngineeringUnit::Centimetres: return "cm";
-        case EngineeringUnit::Millimetres: return "mm";
-        case EngineeringUnit::Feet: return "'";
-        case EngineeringUnit::Inches: return "\"";
+        case EngineeringUnit::Metres:
+            return "m";
+        case EngineeringUnit::Centimetres:
+            return "cm";
+        case EngineeringUnit::Millimetres:
+            return "mm";
+        case EngineeringUnit::Feet:
+            return "'";
+        case EngineeringUnit::Inches:
+            return "\"";
     }
     return "";
 }
@@ -121,7 +127,8 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
     g_view = this;
     setObjectName(QStringLiteral("ContourView"));
     setFocusPolicy(Qt::StrongFocus);
-    SetPagePainter([](pellora::DeviceContext& dc, const pellora::PageRect& paint) { DrawResults(dc, paint, 1); });
+    SetPagePainter(
+        [](pellora::DeviceContext& dc, const pellora::PageRect& paint) { DrawResults(dc, paint, 1); });
     InputHandlers handlers;
     handlers.mouseMove = [](const MouseInput& input) { ContourMouseMove(input); };
     handlers.buttonDown = [](const MouseInput& input) {
@@ -153,15 +160,32 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
                 ScrollVertical(request);
         };
         switch (key) {
-            case Qt::Key_PageUp: scroll(ScrollRequest::PageBack); break;
-            case Qt::Key_PageDown: scroll(ScrollRequest::PageForward); break;
-            case Qt::Key_Home: scroll(ScrollRequest::Start); break;
-            case Qt::Key_End: scroll(ScrollRequest::End); break;
-            case Qt::Key_Left: ScrollHorizontal(ScrollRequest::LineBack); break;
-            case Qt::Key_Right: ScrollHorizontal(ScrollRequest::LineForward); break;
-            case Qt::Key_Up: ScrollVertical(ScrollRequest::LineBack); break;
-            case Qt::Key_Down: ScrollVertical(ScrollRequest::LineForward); break;
-            default: break;
+            case Qt::Key_PageUp:
+                scroll(ScrollRequest::PageBack);
+                break;
+            case Qt::Key_PageDown:
+                scroll(ScrollRequest::PageForward);
+                break;
+            case Qt::Key_Home:
+                scroll(ScrollRequest::Start);
+                break;
+            case Qt::Key_End:
+                scroll(ScrollRequest::End);
+                break;
+            case Qt::Key_Left:
+                ScrollHorizontal(ScrollRequest::LineBack);
+                break;
+            case Qt::Key_Right:
+                ScrollHorizontal(ScrollRequest::LineForward);
+                break;
+            case Qt::Key_Up:
+                ScrollVertical(ScrollRequest::LineBack);
+                break;
+            case Qt::Key_Down:
+                ScrollVertical(ScrollRequest::LineForward);
+                break;
+            default:
+                break;
         }
     };
     handlers.captureLost = [] { EndToolAndRelease(); };
@@ -175,7 +199,7 @@ CVorn3View::~CVorn3View() {
 
 void CVorn3View::SetCurrentCursor(ContourCursor cursor) {
     cursor_ = cursor;
-    viewport()->setCursor(cursor == ContourCursor::Arrow ? Qt::ArrowCursor
+    viewport()->setCursor(cursor == ContourCursor::Arrow   ? Qt::ArrowCursor
                           : cursor == ContourCursor::Cross ? Qt::CrossCursor
                                                            : Qt::PointingHandCursor);
 }
@@ -266,16 +290,30 @@ void ContourButtonDown(const PageView::MouseInput& input) {
     const double x = g_view->pointerX, y = g_view->pointerY;
     const double sx = g_view->snappedX, sy = g_view->snappedY;
     switch (tools.mode) {
-        case ContourTool::NodeInfo: RunClick(hooks.selectNodeInfo, x, y); break;
-        case ContourTool::ElementInfo: RunClick(hooks.selectElementInfo, x, y); break;
+        case ContourTool::NodeInfo:
+            RunClick(hooks.selectNodeInfo, x, y);
+            break;
+        case ContourTool::ElementInfo:
+            RunClick(hooks.selectElementInfo, x, y);
+            break;
         case ContourTool::GraphNodes:
             if (hooks.graphPickDown) hooks.graphPickDown(x, y, input.keys);
             break;
-        case ContourTool::ContourLabels: RunClick(hooks.toggleContourLabel, x, y); break;
-        case ContourTool::FluxLabels: RunClick(hooks.toggleFluxLabel, x, y); break;
-        case ContourTool::SketchAxes: RunClick(hooks.sketchAxesClick, sx, sy); break;
-        case ContourTool::SketchText: RunClick(hooks.placeSketchText, sx, sy); break;
-        case ContourTool::ModifyText: RunClick(hooks.pickSketchText, x, y); break;
+        case ContourTool::ContourLabels:
+            RunClick(hooks.toggleContourLabel, x, y);
+            break;
+        case ContourTool::FluxLabels:
+            RunClick(hooks.toggleFluxLabel, x, y);
+            break;
+        case ContourTool::SketchAxes:
+            RunClick(hooks.sketchAxesClick, sx, sy);
+            break;
+        case ContourTool::SketchText:
+            RunClick(hooks.placeSketchText, sx, sy);
+            break;
+        case ContourTool::ModifyText:
+            RunClick(hooks.pickSketchText, x, y);
+            break;
         case ContourTool::FlowPaths:
         case ContourTool::ZoomIn:
         case ContourTool::CopySelection:
@@ -284,11 +322,18 @@ void ContourButtonDown(const PageView::MouseInput& input) {
             StartBox(input);
             tools.selectionBoxShown = false;
             break;
-        case ContourTool::SketchLines: RunClick(hooks.sketchLineClick, sx, sy); break;
-        case ContourTool::SketchCircles: RunClick(hooks.sketchCircleClick, sx, sy); break;
-        case ContourTool::SketchArcs: RunClick(hooks.sketchArcClick, sx, sy); break;
+        case ContourTool::SketchLines:
+            RunClick(hooks.sketchLineClick, sx, sy);
+            break;
+        case ContourTool::SketchCircles:
+            RunClick(hooks.sketchCircleClick, sx, sy);
+            break;
+        case ContourTool::SketchArcs:
+            RunClick(hooks.sketchArcClick, sx, sy);
+            break;
         case ContourTool::ModifyObjects:
-            if (hooks.modifyObjectsDown && hooks.modifyObjectsDown(x, y, input.keys) == 0) tools.dragActive = false;
+            if (hooks.modifyObjectsDown && hooks.modifyObjectsDown(x, y, input.keys) == 0)
+                tools.dragActive = false;
             break;
         case ContourTool::ModifyPictures:
             if (hooks.selectPictureInList && hooks.selectPictureInList(sx, sy)) ReleaseMouse();
@@ -335,7 +380,8 @@ void ContourButtonUp(const PageView::MouseInput& input) {
                 }
             } else {
                 EraseBand();
-                if (hooks.removeFlowPathsInRectangle) hooks.removeFlowPathsInRectangle(g_box.x1, g_box.y1, x, y);
+                if (hooks.removeFlowPathsInRectangle)
+                    hooks.removeFlowPathsInRectangle(g_box.x1, g_box.y1, x, y);
             }
             break;
         case ContourTool::ModifyObjects:
@@ -377,7 +423,8 @@ void EndToolMode() {
     const ContourToolHooks& hooks = TheContourToolHooks();
     bool keepCursor = false;
     switch (old) {
-        case ContourTool::None: break;
+        case ContourTool::None:
+            break;
         case ContourTool::FlowPaths:
         case ContourTool::ZoomIn:
         case ContourTool::CopySelection:
@@ -387,7 +434,9 @@ void EndToolMode() {
             tools.selectionBoxShown = false;
             break;
         case ContourTool::NodeInfo:
-        case ContourTool::ElementInfo: CloseToolDialog(); break;
+        case ContourTool::ElementInfo:
+            CloseToolDialog();
+            break;
         case ContourTool::GraphNodes:
             if (hooks.endGraphNodePick) hooks.endGraphNodePick();
             CloseToolDialog();
@@ -396,10 +445,14 @@ void EndToolMode() {
             if (hooks.endModifyObjectsDrag) hooks.endModifyObjectsDrag();
             CloseToolDialog();
             break;
-        case ContourTool::SketchAxes: InvalidateView(); break;
+        case ContourTool::SketchAxes:
+            InvalidateView();
+            break;
         case ContourTool::SketchText:
         case ContourTool::DrawContours:
-        case ContourTool::ModifyPictures: CancelToolDialog(); break;
+        case ContourTool::ModifyPictures:
+            CancelToolDialog();
+            break;
         case ContourTool::SketchLines:
             CloseToolDialog();
             InvalidateView();
@@ -439,7 +492,8 @@ void ReleaseToolCapture() {
     if (!KeepsCaptureBetweenClicks(tools.mode)) ReleaseMouse();
     const ContourTool before = tools.mode;
     if (PopContourTool() && g_view && tools.mode != before)
-        g_view->SetCurrentCursor(tools.mode == ContourTool::None ? ContourCursor::Arrow : ContourCursor::Cross);
+        g_view->SetCurrentCursor(tools.mode == ContourTool::None ? ContourCursor::Arrow
+                                                                 : ContourCursor::Cross);
 }
 
 void EndToolAndRelease() {

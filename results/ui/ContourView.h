@@ -77,7 +77,8 @@ struct ContourToolHooks {
     std::function<void(double x, double y)> graphPickUp;
     std::function<void()> endGraphNodePick;
     std::function<int(double x, double y, Qt::KeyboardModifiers keys)> modifyObjectsDown;
-    std::function<void(double x, double y, double sx, double sy, Qt::KeyboardModifiers keys)> modifyObjectsMove;
+    std::function<void(double x, double y, double sx, double sy, Qt::KeyboardModifiers keys)>
+        modifyObjectsMove;
     std::function<int(double x, double y)> modifyObjectsUp;
     std::function<void()> endModifyObjectsDrag;
     // Flow paths: the path near a point (-1 for none), its deletion, a new path, those in a box.

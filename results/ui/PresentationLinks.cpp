@@ -1,6 +1,5 @@
 #include "results/ui/PresentationLinks.h"
 
-
 #include "framework/Rounding.h"
 #include "presentation/ContourRange.h"
 #include "presentation/ResultsPicture.h"

@@ -82,20 +82,30 @@ long long Init(pellora::Dialog& dialog, TimeIncrementsState& state) {
     return 1;
 }
 
-long long TimeIncrementsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event, TimeIncrementsState& state) {
+long long TimeIncrementsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                             TimeIncrementsState& state) {
     using pellora::DialogMessage;
     using pellora::Notify;
     switch (event.message) {
-        case DialogMessage::Init: return Init(dialog, state);
+        case DialogMessage::Init:
+            return Init(dialog, state);
         case DialogMessage::Destroy:
             if (!state.workingFolder.isEmpty()) QDir::setCurrent(state.workingFolder);
             return 0;
         case DialogMessage::Command:
             switch (event.id) {
-                case kAddButton: MoveEntries(dialog, kAvailableList, kChosenList, false); return 1;
-                case kRemoveButton: MoveEntries(dialog, kChosenList, kAvailableList, false); return 1;
-                case kAddAllButton: MoveEntries(dialog, kAvailableList, kChosenList, true); return 1;
-                case kRemoveAllButton: MoveEntries(dialog, kChosenList, kAvailableList, true); return 1;
+                case kAddButton:
+                    MoveEntries(dialog, kAvailableList, kChosenList, false);
+                    return 1;
+                case kRemoveButton:
+                    MoveEntries(dialog, kChosenList, kAvailableList, false);
+                    return 1;
+                case kAddAllButton:
+                    MoveEntries(dialog, kAvailableList, kChosenList, true);
+                    return 1;
+                case kRemoveAllButton:
+                    MoveEntries(dialog, kChosenList, kAvailableList, true);
+                    return 1;
                 case kAvailableList:
                 case kChosenList:
                     if (event.notify == Notify::DoubleClicked) {
@@ -110,10 +120,14 @@ long long TimeIncrementsProc(pellora::Dialog& dialog, const pellora::DialogEvent
                         dialog.end(1);
                     }
                     return 1;
-                case pellora::IDCANCEL: dialog.end(0); return 1;
-                default: return 0;
+                case pellora::IDCANCEL:
+                    dialog.end(0);
+                    return 1;
+                default:
+                    return 0;
             }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

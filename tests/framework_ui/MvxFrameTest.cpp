@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,7 @@ constexpr const char* kResources = R"({
  ],
  "toolbars": [
   {"name": "TestStandard", "items": [{"id": 102, "image": "NONE", "tip": "Open"}]},
+  {"name": "TestGrid", "items": [{"id": 257, "image": "NONE", "tip": "Snap Grid"}]},
   {"name": "TestZoom", "items": [{"id": 260, "image": "NONE", "tip": "Zoom In"}]}
  ]
 })";
@@ -48,7 +51,9 @@ constexpr const char* kResources = R"({
 class TestFrame : public CMVXFrame {
 public:
     TestFrame() : CMVXFrame(MvxFrameIds{}) {
-        SetBaseBars({{6010, "TestStandard"}, {602, "TestZoom", Qt::TopToolBarArea, MvxBarKind::Zoom}});
+        SetBaseBars({{6010, "TestStandard"},
+                     {601, "TestGrid", Qt::TopToolBarArea, MvxBarKind::Grid},
+                     {602, "TestZoom", Qt::TopToolBarArea, MvxBarKind::Zoom}});
     }
     std::string GetAnalysisPaneText() const override { return "2-Dimensional"; }
 };
@@ -56,9 +61,11 @@ public:
 class MvxFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallStringTable(ParseStringTable("6010\tShows or hides the Standard toolbar\\nStandard Toolbar\\nStandard\n"
-                                            "602\tShows or hides the Zoom toolbar\\nZoom Toolbar\\nZoom\n"
-                                            "57345\tFor Help, press F1\n1180\tDraw Nodes:  Click\n"));
+        InstallStringTable(
+            ParseStringTable("6010\tShows or hides the Standard toolbar\\nStandard Toolbar\\nStandard\n"
+                             "601\tShows or hides the Grid toolbar\\nGrid Toolbar\\nGrid\n"
+                             "602\tShows or hides the Zoom toolbar\\nZoom Toolbar\\nZoom\n"
+                             "57345\tFor Help, press F1\n1180\tDraw Nodes:  Click\n"));
         ASSERT_TRUE(pellora::InstallResourceDocument(kResources));
         pellora::InstallProfileStore(std::make_shared<pellora::MemoryProfileStore>());
         frame_ = std::make_unique<TestFrame>();
@@ -73,10 +80,12 @@ TEST_F(MvxFrameTest, BarsTakeTheThirdLineOfTheirStringAsTitleAndTheRightClickMen
     EXPECT_EQ(CMVXFrame::BarTitle(602), "Zoom");
     std::unique_ptr<QMenu> menu(frame_->createPopupMenu());
     std::vector<std::string> items;
-    for (QAction* action : menu->actions()) items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
-    EXPECT_EQ(items, (std::vector<std::string>{"Standard", "Zoom", "-", "Status Bar", "-", "Toolbars..."}));
+    for (QAction* action : menu->actions())
+        items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    EXPECT_EQ(items,
+              (std::vector<std::string>{"Standard", "Grid", "Zoom", "-", "Status Bar", "-", "Toolbars..."}));
     // Choosing a bar hides it.
-    menu->actions()[1]->trigger();
+    menu->actions()[2]->trigger();
     EXPECT_FALSE(frame_->Bar(602)->isVisible());
 }
 
@@ -84,15 +93,16 @@ TEST_F(MvxFrameTest, TheToolbarsDialogChangesTheBarsAsTheUserClicks) {
     bool seen = false;
     QTimer::singleShot(0, [&seen] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<pellora::Dialog*>(widget); dialog && dialog->templateId() == 11406) {
+            if (auto* dialog = qobject_cast<pellora::Dialog*>(widget);
+                dialog && dialog->templateId() == 11406) {
                 seen = true;
                 auto* list = qobject_cast<QListWidget*>(dialog->item(2040));
                 ASSERT_NE(list, nullptr);
-                EXPECT_EQ(list->count(), 2);
-                list->item(0)->setCheckState(Qt::Unchecked);  // Standard off at once
-                dialog->check(2042).click();                  // the status bar off...
+                EXPECT_EQ(list->count(), 3);
+                list->item(0)->setCheckState(Qt::Unchecked);      // Standard off at once
+                dialog->check(2042).click();                      // the status bar off...
                 EXPECT_FALSE(dialog->control(2044).isEnabled());  // ...greys the analysis pane's box
-                dialog->check(2043).click();                  // tool tips off
+                dialog->check(2043).click();                      // tool tips off
                 dialog->button(2).click();
             }
     });
@@ -140,6 +150,29 @@ TEST_F(MvxFrameTest, TheZoomBoxZoomsOnlyWhenTheRoundedPercentageChanges) {
     EXPECT_EQ(command, 262);
     frame_->ApplyZoomText("All Objects");
     EXPECT_EQ(command, 260);
+}
+
+TEST_F(MvxFrameTest, TheGridEditsAndArrowsSetBothSpacings) {
+    // A page whose vertical scale is twice its horizontal one: a square grid on paper has y = 2 x.
+    double x = 1.0, y = 2.0;
+    CMVXFrame::GridBarHooks hooks;
+    hooks.spacing = [&](double& sx, double& sy) { sx = x, sy = y; };
+    hooks.setSpacing = [&](bool isX, double value) {
+        x = isX ? value : value / 2.0;
+        y = isX ? value * 2.0 : value;
+    };
+    frame_->SetGridBarHooks(hooks);
+    auto* gridX = frame_->findChild<QLineEdit*>(QStringLiteral("GridX"));
+    ASSERT_NE(gridX, nullptr);
+    frame_->UpdateStatusPanes(-1);
+    EXPECT_EQ(gridX->text().toStdString(), "1");
+    frame_->findChild<QToolButton*>(QStringLiteral("GridXDown"))->click();  // a negative change doubles
+    EXPECT_DOUBLE_EQ(x, 2.0);
+    EXPECT_DOUBLE_EQ(y, 4.0);
+    EXPECT_EQ(frame_->findChild<QLineEdit*>(QStringLiteral("GridY"))->text().toStdString(), "4");
+    frame_->findChild<QToolButton*>(QStringLiteral("GridYUp"))->click();
+    EXPECT_DOUBLE_EQ(x, 1.0);
+    EXPECT_DOUBLE_EQ(y, 2.0);
 }
 
 TEST(ListBoxShortcuts, KeysBecomeNoticesToTheDialogAndADoubleClickPassesItsPosition) {

@@ -4,8 +4,8 @@
 
 #include "results_ui/ContourWindowTestSupport.h"
 
-#include <QKeyEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "framework/MessageBox.h"
@@ -29,7 +29,8 @@ protected:
         line.dataFile = folder_.File("unsolved.qnd");
         Sink().Clear();
         if (!Reopen(line)) return false;
-        return ProcessEventsUntil([] { return !ContourApp().reloadInProgress && ContourApp().currentFileName.empty(); });
+        return ProcessEventsUntil(
+            [] { return !ContourApp().reloadInProgress && ContourApp().currentFileName.empty(); });
     }
     void TearDown() override {
         InstallForegroundTest(nullptr);
@@ -44,17 +45,15 @@ TEST_F(ContourCommandsTest, CommandsOfPartsNotInThisBuildSayTheyAreNotAvailable)
         int command;
         const char* text;
     } cases[] = {
-        {kPrintCommand, "Print"},
-        {kImportPictureCommand, "Import Picture"},
-        {kExportCommand, "Export"},
-        {kCopyAllCommand, "Copy All"},
-        {kPreferencesCommand, "Preferences"},
+        {kPrintCommand, "Print"},      {kImportPictureCommand, "Import Picture"}, {kExportCommand, "Export"},
+        {kCopyAllCommand, "Copy All"}, {kPreferencesCommand, "Preferences"},
     };
     for (const Case& c : cases) {
         Sink().Clear();
         ASSERT_TRUE(Run(c.command)) << c.command;
         ASSERT_EQ(Shown().size(), 1u) << c.command;
-        EXPECT_EQ(Shown()[0], std::string("This command is not available in this build of PELLORA CONTOUR:  ") + c.text);
+        EXPECT_EQ(Shown()[0],
+                  std::string("This command is not available in this build of PELLORA CONTOUR:  ") + c.text);
         EXPECT_EQ(ContourToolMode(), ContourTool::None);
         EXPECT_TRUE(ProblemOpen());
     }

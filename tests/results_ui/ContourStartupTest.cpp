@@ -54,7 +54,8 @@ TEST_F(ContourWindowTest, StartedLinkedItAnnouncesItselfBeforeTheFileOpensAndKee
     ContourCommandLine line;
     line.dataFile = "\"" + data + "\"";
     line.launcher = launcher.Id();
-    ASSERT_TRUE(OpenContourWindows(ParseContourCommandLine({"Pellora3", line.dataFile, std::to_string(launcher.Id())})));
+    ASSERT_TRUE(OpenContourWindows(
+        ParseContourCommandLine({"Pellora3", line.dataFile, std::to_string(launcher.Id())})));
     // The announcement is out before the message loop opens the file.
     EXPECT_FALSE(ProblemOpen());
     const unsigned linked = RegisterLinkMessage("DEFINE-CONTOUR Linking through Window Handles");
@@ -148,9 +149,12 @@ TEST_F(ContourWindowTest, TheSavedPlacementIsReadOnlyWhenItIsWhole) {
         const char* text;
         bool read;
     } cases[] = {
-        {"0,1,-1,-1,-1,-1,10,20,610,420", true},  {"2,3,-1,-1,-1,-1,10,20,610,420", true},
-        {"0,1,-1,-1,-1,-1,10,20,610", false},     {"0,1,-1,-1,-1,-1,10,20,5,420", false},
-        {"", false},                              {"a,b,c", false},
+        {"0,1,-1,-1,-1,-1,10,20,610,420", true},
+        {"2,3,-1,-1,-1,-1,10,20,610,420", true},
+        {"0,1,-1,-1,-1,-1,10,20,610", false},
+        {"0,1,-1,-1,-1,-1,10,20,5,420", false},
+        {"", false},
+        {"a,b,c", false},
     };
     for (const Case& c : cases) {
         SavedWindowPos pos;

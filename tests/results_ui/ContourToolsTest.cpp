@@ -162,8 +162,8 @@ TEST_F(ContourToolsTest, HelpOpensTheTopicOfADialogAndOfAHighlightedMenuItem) {
     std::string page;
     QTimer::singleShot(50, [&page] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<pellora::Dialog*>(widget); dialog && dialog->isVisible() &&
-                                                                      dialog->templateId() == 2038) {
+            if (auto* dialog = qobject_cast<pellora::Dialog*>(widget);
+                dialog && dialog->isVisible() && dialog->templateId() == 2038) {
                 dialog->requestHelp();
                 page = pellora::HelpWindowPage();
                 dialog->sendCommand(pellora::IDCANCEL);

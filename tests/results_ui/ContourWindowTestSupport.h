@@ -21,9 +21,9 @@
 #include "platform/qt/Dialog.h"
 #include "resources/StringResources.h"
 #include "results/ContourAppState.h"
+#include "results/ContourCommandStates.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultsModel.h"
-#include "results/ContourCommandStates.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourMain.h"
@@ -62,7 +62,8 @@ protected:
         const std::string data = LinearFieldProblem(folder_, transient);
         EXPECT_FALSE(data.empty());
         if (data.empty()) return data;
-        std::filesystem::last_write_time(data, std::filesystem::last_write_time(data) - std::chrono::seconds(100));
+        std::filesystem::last_write_time(data,
+                                         std::filesystem::last_write_time(data) - std::chrono::seconds(100));
         ContourCommandLine line;
         line.dataFile = data;
         EXPECT_TRUE(Open(line));
