@@ -10,6 +10,7 @@
 #include "drawing/PageFileObjects.h"
 #include "drawing/PageFileReader.h"
 #include "drawing/PageSettings.h"
+#include "framework/CurrentDataFile.h"
 #include "framework/FileExists.h"
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
@@ -29,6 +30,7 @@
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourSave.h"
 #include "results/ui/ContourView.h"
+#include "results/ui/MovedPictures.h"
 
 namespace {
 
@@ -240,4 +242,7 @@ void InstallContourSaving() {
     commands.saveDefaultSettings = [] { SaveDefaultSettings(); };
     commands.rememberSolutionTime = [] { RememberSolutionTime(); };
     TheContourToolHooks().checkForNewResults = [] { CheckForNewResults(); };
+    InstallMovedPictureQuestion();
+    // Pictures are found, and written, relative to the open data file.
+    InstallCurrentDataFilePath([] { return TheResultsModel().dataFilePath; });
 }

@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drawing/PageFileObjects.h"
 #include "drawing/SketchObjects.h"
 #include "framework/ZipFile.h"
 #include "platform/core/LinkMessage.h"
 #include "platform/core/NamedLock.h"
 #include "results/ContourCommandIds.h"
+#include "results/ContourSettingsFile.h"
 #include "results/SolutionWatch.h"
 #include "results/ui/ContourSaveFile.h"
+#include "results/ui/MovedPictures.h"
 
 namespace fs = std::filesystem;
 using namespace pellora;
@@ -217,4 +220,67 @@ TEST_F(ContourSaveAndLinkTest, NewResultsAreOfferedOnceWhenARunHasEnded) {
     ASSERT_TRUE(ProcessEventsUntil([] { return ProblemOpen() && !ContourApp().reloadInProgress; }));
     EXPECT_EQ(Shown().size(), 2u);
     EXPECT_EQ(CheckForNewResults(), 0);  // the reopen remembered the new time
+}
+
+// A picture of the settings file whose file moved: found by its name beside the data file without a
+// question; otherwise the user is asked, and may find it or leave it out.
+TEST_F(ContourSaveAndLinkTest, APictureWhoseFileMovedIsLookedForAndThenAskedFor) {
+    const std::string data = OpenSolvedProblem(false);
+    const std::string settings = data.substr(0, data.size() - 4) + ".qn3";
+    const auto write = [&](const std::string& name) {
+        std::ofstream(settings) << "FILEINFO\nVORN 5.20\nIMAGE 1\n/nowhere/" << name << "\n" << name
+                                << "\n 0 0 1 1 1\n";
+    };
+    const auto pictures = [] {
+        int count = 0;
+        for (const PictureNode& node : TheSketchObjects().pictures)
+            if (node.kind != PictureKind::ObjectsLayer) ++count;
+        return count;
+    };
+    const auto read = [&] {
+        TheObjectSections().ResetObjects(ThePageSettings());  // as every read of a problem's files starts
+        bool opened = false;
+        return ReadContourFileAt(settings, PageFileReadMode::ContourView, opened);
+    };
+    std::ofstream(folder_.File("beside.bmp")) << "BM";
+    write("beside.bmp");
+    Sink().Clear();
+    ASSERT_EQ(read(), 1);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(pictures(), 1);
+
+    write("gone.bmp");
+    Sink().Answer(IDNO);
+    ASSERT_EQ(read(), 1);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0],
+              "Cannot find a previously imported picture file named gone.bmp.\nDo you wish to find this file now?");
+    EXPECT_EQ(Sink().Shown()[0].style & MB_DEFBUTTON2, static_cast<unsigned>(MB_DEFBUTTON2));
+    EXPECT_EQ(pictures(), 0);
+
+    int entry = -1;
+    InstallPictureFileChooser([&](PictureNode& node, int filterEntry) {
+        entry = filterEntry;
+        node.path = folder_.File("beside.bmp");
+        node.kind = PictureKindFromExtension(node.path);
+        return true;
+    });
+    TheResultsModel().contourModified = false;
+    Sink().Answer(IDYES);
+    ASSERT_EQ(read(), 1);
+    InstallPictureFileChooser({});
+    EXPECT_EQ(entry, 1);  // bitmaps
+    EXPECT_EQ(pictures(), 1);
+    EXPECT_TRUE(TheResultsModel().contourModified);
+}
+
+TEST_F(ContourSaveAndLinkTest, SavedDefaultsShowInAProblemWithoutSettingsFile) {
+    const std::string data = OpenSolvedProblem(false);
+    ASSERT_TRUE(Run(kViewNodeNumbersCommand));
+    ASSERT_TRUE(Run(kSaveDefaultSettingsCommand));
+    ContourCommandLine line;
+    line.dataFile = data;
+    ASSERT_TRUE(Reopen(line));
+    ASSERT_TRUE(ProcessEventsUntil([] { return ProblemOpen(); }));
+    EXPECT_TRUE(TheResultsModel().view[kShowNodeNumbers]);
 }
