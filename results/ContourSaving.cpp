@@ -26,12 +26,8 @@ int CannotOpen(const char* reason) {
 
 std::string ContourFileOf(const std::string& dataFile) {
     if (dataFile.empty()) return dataFile;
-    const std::size_t slash = dataFile.find_last_of("/\\");
-    const std::size_t dot = dataFile.find_last_of('.');
-    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                                 ? dataFile.substr(0, dot)
-                                 : dataFile;
-    return stem + ".qn3";
+    const std::string stem = GetPathWithoutExtension(dataFile);
+    return (stem.empty() ? dataFile : stem) + ".qn3";
 }
 
 int SaveContourFileAndArchive(const std::string& dataFile) {
@@ -49,11 +45,13 @@ int SaveContourFileAndArchive(const std::string& dataFile) {
         return 0;
     }
     switch (output.Commit()) {
-        case CReplacementFile::CommitResult::Committed: break;
+        case CReplacementFile::CommitResult::Committed:
+            break;
         case CReplacementFile::CommitResult::WriteFailed:
             ShowStringMessage(MainWindowOwner(), kCannotWriteToDiskMessage);
             return 0;
-        case CReplacementFile::CommitResult::ReplaceFailed: return CannotOpen(std::strerror(errno));
+        case CReplacementFile::CommitResult::ReplaceFailed:
+            return CannotOpen(std::strerror(errno));
     }
     if (!UpdateProjectArchive(path, false)) return CannotOpen(nullptr);
     return 1;

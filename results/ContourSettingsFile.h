@@ -16,7 +16,7 @@
 // Which program an object belongs to, seen from the results program: its own objects (read from its
 // settings file or made here, written back) and those of the model-definition program's page file
 // (shown under their own switch, never written here). The byte values are those of the owner byte.
-constexpr ObjectOwner kResultsOwnObjects = ObjectOwner::Define;     // 0
+constexpr ObjectOwner kResultsOwnObjects = ObjectOwner::Define;      // 0
 constexpr ObjectOwner kDefineProgramObjects = ObjectOwner::Contour;  // 1
 
 // The settings version this program writes, and the product tag of the FILEINFO line.

@@ -24,11 +24,11 @@ namespace {
 
 constexpr float kVersionWithoutFileInfo = 2.0f;
 constexpr float kLowestVersion = 5.1f;
-constexpr float kFontSizesVersion = 3.0f;        // from this version FONTVIEW has its sizes line
-constexpr float kColourLineVersion = 4.0f;       // from this version CONTOUR has its colour line
+constexpr float kFontSizesVersion = 3.0f;           // from this version FONTVIEW has its sizes line
+constexpr float kColourLineVersion = 4.0f;          // from this version CONTOUR has its colour line
 constexpr float kNewParameterCodesVersion = 5.04f;  // before it, contour codes were numbered from 0
-constexpr int kOldCodeCount = 14;                // old codes 0 to 13 ...
-constexpr int kOldCodeOffset = 6;                // ... are today's 6 to 19
+constexpr int kOldCodeCount = 14;                   // old codes 0 to 13 ...
+constexpr int kOldCodeOffset = 6;                   // ... are today's 6 to 19
 constexpr int kFadeMethod = 2;
 constexpr int kMaxMaterials = 255;  // material numbers are bytes
 constexpr std::int32_t kPressureIsoline = 7;
@@ -167,9 +167,10 @@ private:
                                    kShowFlowPaths, kShowBoundaryConditions})
             s_.view[on] = 1;
         std::array<int, kContourViewFlagCount> v{};
-        const int n = ScanFields(line, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &v[0],
-                                 &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
-                                 &v[12], &v[13], &v[14], &v[15], &v[16], &v[17], &v[18], &v[19], &v[20]);
+        const int n =
+            ScanFields(line, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &v[0], &v[1],
+                       &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13],
+                       &v[14], &v[15], &v[16], &v[17], &v[18], &v[19], &v[20]);
         for (int k = 0; k < n; ++k) {
             if (k == kIsolineParameter) {
                 if (v[k] == kPressureIsoline || v[k] == kTemperatureIsoline) s_.view[k] = v[k];
@@ -192,8 +193,8 @@ private:
         SetFontStyle(font, weight, italic, charSet, pitch);
         if (VersionAbove(version, kFontSizesVersion)) {
             if (!lines_.Require(line)) return false;
-            float sizes[5] = {s_.page.font.nodeNumberSize, s_.page.font.elementNumberSize, s_.contourLabelSize,
-                              s_.fluxLabelSize, s_.page.font.axesSize};
+            float sizes[5] = {s_.page.font.nodeNumberSize, s_.page.font.elementNumberSize,
+                              s_.contourLabelSize, s_.fluxLabelSize, s_.page.font.axesSize};
             ScanFields(line, "%f %f %f %f %f", &sizes[0], &sizes[1], &sizes[2], &sizes[3], &sizes[4]);
             for (float size : sizes)
                 if (!std::isfinite(size)) return OutOfRange();
@@ -247,7 +248,8 @@ private:
         if (VersionAtLeast(version, kColourLineVersion)) {
             if (!lines_.Require(line)) return false;
             int v[8] = {255, 255, 255, 255, 255, 0, c.coloursPerInterval, c.colourRampMethod};
-            ScanFields(line, "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+            ScanFields(line, "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                       &v[7]);
             for (int k = 0; k < 6; ++k)
                 if (v[k] < 0 || v[k] > 255) return OutOfRange();
             c.startColour = PaletteRgb(v[0], v[1], v[2]);
@@ -380,7 +382,8 @@ private:
             if (!lines_.Require(line)) return false;
             int red = 0, green = 0, blue = 0;
             if (ScanFields(line, "%d %d %d", &red, &green, &blue) != 3) return Bad();
-            if (red < 0 || red > 255 || green < 0 || green > 255 || blue < 0 || blue > 255) return OutOfRange();
+            if (red < 0 || red > 255 || green < 0 || green > 255 || blue < 0 || blue > 255)
+                return OutOfRange();
             colour = PaletteRgb(red, green, blue);
         }
         return true;

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kProductTagText = 1400;        // the FILEINFO tag
-constexpr int kSettingsVersionText = 1001;   // the settings version, "5.20"
+constexpr int kProductTagText = 1400;       // the FILEINFO tag
+constexpr int kSettingsVersionText = 1001;  // the settings version, "5.20"
 
 // The version written: the program's settings version, as its string table gives it.
 double SettingsVersion() {
@@ -70,11 +70,13 @@ public:
                Put(FormatLine("%s %#2.2f", tag.empty() ? kContourFileTag : tag.c_str(), SettingsVersion())) &&
                Put("WINDOW") && Put(FormatLine("%5d %5d", p_.mapping.scrollX, p_.mapping.scrollY)) &&
                Put("VIEW") &&
-               Put(FormatLine("%3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %1d %2d %1d",
-                              v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12],
-                              v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20])) &&
+               Put(FormatLine(
+                   "%3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %3d %1d %2d %1d",
+                   v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13],
+                   v[14], v[15], v[16], v[17], v[18], v[19], v[20])) &&
                Put("FONTVIEW") && Put(font.faceName) &&
-               Put(FormatLine("%5d %3d %3d %3d", font.weight, font.italic, font.charSet, font.pitchAndFamily)) &&
+               Put(FormatLine("%5d %3d %3d %3d", font.weight, font.italic, font.charSet,
+                              font.pitchAndFamily)) &&
                Put(FormatLine("%+12.4e %+12.4e %+12.4e %+12.4e %+12.4e", double{p_.font.nodeNumberSize},
                               double{p_.font.elementNumberSize}, double{m_.contourLabelSize},
                               double{m_.fluxLabelSize}, double{p_.font.axesSize})) &&
@@ -99,21 +101,25 @@ public:
 
     bool WriteLabels() {
         if (m_.steps.Count() == 1 && !m_.contourLines.empty())
-            CollectLabelledSegments(m_.contourLines, m_.contourLabels, [](std::int32_t level, std::int32_t k) {
-                return ContourLabelEntry{level, k, 0};
-            });
+            CollectLabelledSegments(m_.contourLines, m_.contourLabels,
+                                    [](std::int32_t level, std::int32_t k) {
+                                        return ContourLabelEntry{level, k, 0};
+                                    });
         if (m_.steps.Count() > 1 && !m_.stepIsolines.empty()) {
             const ResultsModel& m = m_;
-            CollectLabelledSegments(m_.stepIsolines, m_.isolineLabels, [&m](std::int32_t index, std::int32_t k) {
-                const std::int32_t number =
-                    static_cast<std::size_t>(index) < m.steps.Count() ? m.steps[static_cast<std::size_t>(index)].stepNumber : 0;
-                return IsolineLabelEntry{index, k, number};
-            });
+            CollectLabelledSegments(
+                m_.stepIsolines, m_.isolineLabels, [&m](std::int32_t index, std::int32_t k) {
+                    const std::int32_t number = static_cast<std::size_t>(index) < m.steps.Count()
+                                                    ? m.steps[static_cast<std::size_t>(index)].stepNumber
+                                                    : 0;
+                    return IsolineLabelEntry{index, k, number};
+                });
         }
         if (!Put(FormatLine("%s %5d", "CONVALUES", static_cast<int>(m_.contourLabels.Count())))) return false;
         for (const ContourLabelEntry& e : m_.contourLabels)
             if (!Put(FormatLine("%5d %5d", e.level, e.segment))) return false;
-        if (!Put(FormatLine("%s %5d", "TIMECONVALUES", static_cast<int>(m_.isolineLabels.Count())))) return false;
+        if (!Put(FormatLine("%s %5d", "TIMECONVALUES", static_cast<int>(m_.isolineLabels.Count()))))
+            return false;
         for (const IsolineLabelEntry& e : m_.isolineLabels)
             if (!Put(FormatLine("%5d %5d", e.stepNumber, e.segment))) return false;
         // The labels read and not yet placed, then those on the current flux sections. They are written
@@ -128,8 +134,8 @@ public:
 
     bool WriteVectorMaterialsGrid() {
         const VectorScale& s = m_.vectorScale;
-        if (!Put("VECTOR") ||
-            !Put(FormatLine("%5d %+12.4e %+12.4e", s.unit, double{s.maximumArrowLength}, double{s.maximumVelocity})))
+        if (!Put("VECTOR") || !Put(FormatLine("%5d %+12.4e %+12.4e", s.unit, double{s.maximumArrowLength},
+                                              double{s.maximumVelocity})))
             return false;
         if (!Put(FormatLine("%-10s %5d", "MATERIAL", static_cast<int>(m_.materials.Count())))) return false;
         for (const ContourMaterial& material : m_.materials)
@@ -148,7 +154,8 @@ public:
             return false;
         if (!Put(FormatLine("%-10s", "CUSTCOLORS"))) return false;
         for (std::uint32_t colour : p_.customColours)
-            if (!Put(FormatLine(" %5d %5d %5d", RedOf(colour), GreenOf(colour), BlueOf(colour)))) return false;
+            if (!Put(FormatLine(" %5d %5d %5d", RedOf(colour), GreenOf(colour), BlueOf(colour))))
+                return false;
         return WriteCustomStringsSection(file_, TheCustomStrings()) == 1;
     }
 
@@ -175,6 +182,7 @@ private:
 int WriteContourFile(int file) {
     ContourFileWriter writer(file, TheResultsModel(), ThePageSettings());
     const bool ok = writer.WriteHeader() && writer.WriteContour() && writer.WriteLabels() &&
-                    writer.WriteVectorMaterialsGrid() && writer.WriteObjectsAndColours() && writer.WriteFlowPaths();
+                    writer.WriteVectorMaterialsGrid() && writer.WriteObjectsAndColours() &&
+                    writer.WriteFlowPaths();
     return ok ? 1 : 0;
 }

@@ -19,10 +19,11 @@ constexpr std::int32_t kTemperatureIsoline = 22;
 // The view values the profile keeps, in its order; the material boundaries and the other program's
 // sketch objects are not kept.
 constexpr ContourViewFlag kStoredView[] = {
-    kShowNodes,           kShowElements,        kShowContourLines,      kShowIsoline,        kShowVectors,
-    kShowSketchObjects,   kShowAxes,            kShowContourShading,    kShowNodeNumbers,    kShowElementNumbers,
-    kShowFluxSections,    kShowMaterialColours, kShowInfiniteSymbols,   kShowInfiniteElements, kShowFlowPaths,
-    kShowBoundaryConditions, kShowPictures,     kIsolineParameter,      kShowCoverDetail};
+    kShowNodes,           kShowElements,         kShowContourLines, kShowIsoline,
+    kShowVectors,         kShowSketchObjects,    kShowAxes,         kShowContourShading,
+    kShowNodeNumbers,     kShowElementNumbers,   kShowFluxSections, kShowMaterialColours,
+    kShowInfiniteSymbols, kShowInfiniteElements, kShowFlowPaths,    kShowBoundaryConditions,
+    kShowPictures,        kIsolineParameter,     kShowCoverDetail};
 constexpr int kStoredViewCount = static_cast<int>(std::size(kStoredView));
 
 std::string HexColour(std::uint32_t colour) {
@@ -44,7 +45,9 @@ int SaveDefaultSettings(pellora::ProfileStore& profile) {
     const auto text = [&](const char* name, const std::string& value) {
         ok = profile.WriteString(kSection, name, value) && ok;
     };
-    const auto number = [&](const char* name, int value) { ok = profile.WriteInt(kSection, name, value) && ok; };
+    const auto number = [&](const char* name, int value) {
+        ok = profile.WriteInt(kSection, name, value) && ok;
+    };
 
     std::string colours;
     for (std::uint32_t colour : page.customColours) colours += HexColour(colour) + ",";
@@ -56,16 +59,19 @@ int SaveDefaultSettings(pellora::ProfileStore& profile) {
     number("Contour Method", m.contour.colourRampMethod);
     text("Contour Colors", HexColour(m.contour.startColour) + ", " + HexColour(m.contour.endColour));
     std::string view;
-    for (int k = 0; k < kStoredViewCount; ++k) view += FormatLine(k == 0 ? "%3d" : " %3d", m.view[kStoredView[k]]);
+    for (int k = 0; k < kStoredViewCount; ++k)
+        view += FormatLine(k == 0 ? "%3d" : " %3d", m.view[kStoredView[k]]);
     text("View", view);
     const LogFont& font = page.font.font;
     text("Font Name", font.faceName);
-    text("Font Style", FormatLine("%5d %3d %3d %3d", font.weight, font.italic, font.charSet, font.pitchAndFamily));
+    text("Font Style",
+         FormatLine("%5d %3d %3d %3d", font.weight, font.italic, font.charSet, font.pitchAndFamily));
     text("Font Size", FormatLine("%+12.4e %+12.4e %+12.4e %+12.4e %+12.4e", double{page.font.nodeNumberSize},
                                  double{page.font.elementNumberSize}, double{m.contourLabelSize},
                                  double{m.fluxLabelSize}, double{page.font.axesSize}));
-    text("Vector Data", FormatLine("%5d %+12.4e %+12.4e", m.vectorScale.unit, double{m.vectorScale.maximumArrowLength},
-                                   double{m.vectorScale.maximumVelocity}));
+    text("Vector Data",
+         FormatLine("%5d %+12.4e %+12.4e", m.vectorScale.unit, double{m.vectorScale.maximumArrowLength},
+                    double{m.vectorScale.maximumVelocity}));
     text("Graph Variables", FormatLine("%5d %5d", m.graph.yParameter, m.graph.xParameter));
     number("Graph Extract", m.graph.promptId);
     number("Graph Delimiter", static_cast<unsigned char>(m.graph.delimiter));
@@ -98,7 +104,8 @@ void ReadDefaultSettings(pellora::ProfileStore& profile) {
     value = text("Grid Flags");
     if (!value.empty()) {
         GridSettings grid = page.grid;
-        if (ScanFields(value, "%d %d %f %f", &grid.display, &grid.snap, &grid.spacingX, &grid.spacingY) == 4 &&
+        if (ScanFields(value, "%d %d %f %f", &grid.display, &grid.snap, &grid.spacingX, &grid.spacingY) ==
+                4 &&
             std::isfinite(grid.spacingX) && std::isfinite(grid.spacingY) && grid.spacingX != 0.0f &&
             grid.spacingY != 0.0f)
             page.grid = grid;
@@ -122,9 +129,9 @@ void ReadDefaultSettings(pellora::ProfileStore& profile) {
         m.view[kShowBoundaryConditions] = 1;
         m.view[kShowPictures] = 1;
         int v[kStoredViewCount] = {};
-        const int n = ScanFields(value, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &v[0], &v[1],
-                                 &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
-                                 &v[13], &v[14], &v[15], &v[16], &v[17], &v[18]);
+        const int n = ScanFields(value, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &v[0],
+                                 &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10],
+                                 &v[11], &v[12], &v[13], &v[14], &v[15], &v[16], &v[17], &v[18]);
         for (int k = 0; k < n; ++k) {
             if (kStoredView[k] == kIsolineParameter) {
                 if (v[k] == kPressureIsoline || v[k] == kTemperatureIsoline) m.view[kIsolineParameter] = v[k];
@@ -145,8 +152,8 @@ void ReadDefaultSettings(pellora::ProfileStore& profile) {
     }
     value = text("Font Size");
     if (!value.empty()) {
-        float s[5] = {page.font.nodeNumberSize, page.font.elementNumberSize, m.contourLabelSize, m.fluxLabelSize,
-                      page.font.axesSize};
+        float s[5] = {page.font.nodeNumberSize, page.font.elementNumberSize, m.contourLabelSize,
+                      m.fluxLabelSize, page.font.axesSize};
         ScanFields(value, "%f %f %f %f %f", &s[0], &s[1], &s[2], &s[3], &s[4]);
         if (std::isfinite(s[0] + s[1] + s[2] + s[3] + s[4])) {
             page.font.nodeNumberSize = s[0];
@@ -161,8 +168,8 @@ void ReadDefaultSettings(pellora::ProfileStore& profile) {
     value = text("Vector Data");
     int unit = 0;
     double length = 0.0, velocity = 0.0;
-    if (!value.empty() && ScanFields(value, "%d %lf %lf", &unit, &length, &velocity) == 3 && std::isfinite(length) &&
-        std::isfinite(velocity)) {
+    if (!value.empty() && ScanFields(value, "%d %lf %lf", &unit, &length, &velocity) == 3 &&
+        std::isfinite(length) && std::isfinite(velocity)) {
         m.vectorScale.unit = unit;
         m.vectorScale.maximumArrowLength = static_cast<float>(length);
         m.vectorScale.maximumVelocity = static_cast<float>(velocity);

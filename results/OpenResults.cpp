@@ -15,6 +15,7 @@
 #include "framework/ProjectFiles.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
+#include "results/ContourSaving.h"
 #include "results/ContourSettingsFile.h"
 #include "results/DataFileMesh.h"
 #include "results/ElementGeometry.h"
@@ -53,21 +54,13 @@ int ResetAfterFailure() {
     return reset == -1 ? -1 : 0;
 }
 
-// The settings file: the data file's path with its last character that of ".qn3".
-std::string ContourFilePath(const std::string& dataFile) {
-    if (dataFile.empty()) return dataFile;
-    std::string path = dataFile;
-    path.back() = '3';
-    return path;
-}
-
 // Reads the own settings file and then the page file: the page file gives the page, the scales and
 // its objects after the own file, or everything it holds when there is no own file. Whether the page
 // file was read.
 bool ReadSettingsFiles(const std::string& dataFile) {
     bool opened = false;
-    const bool own = FileExists(ContourFilePath(dataFile)) &&
-                     ReadContourFileAt(ContourFilePath(dataFile), PageFileReadMode::ContourView, opened) == 1;
+    const bool own = FileExists(ContourFileOf(dataFile)) &&
+                     ReadContourFileAt(ContourFileOf(dataFile), PageFileReadMode::ContourView, opened) == 1;
     const std::string pageFile = PageFilePath(dataFile);
     if (!FileExists(pageFile)) return false;
     return ReadContourFileAt(pageFile, own ? PageFileReadMode::PageAndObjectsAppend : PageFileReadMode::Full,

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "framework/FileExists.h"
+#include "framework/PathServices.h"
 #include "framework/SolverProjectFiles.h"
 #include "platform/core/NamedLock.h"
 #include "results/ContourAppState.h"
@@ -21,10 +22,8 @@ SolutionTimeStamp& RememberedTime() {
 }
 
 std::string WithExtension(const std::string& dataFile, const char* extension) {
-    const std::size_t slash = dataFile.find_last_of("/\\");
-    const std::size_t dot = dataFile.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return dataFile + extension;
-    return dataFile.substr(0, dot) + extension;
+    const std::string stem = GetPathWithoutExtension(dataFile);
+    return (stem.empty() ? dataFile : stem) + extension;
 }
 
 // Where a project file is on disk (in its archive's directory for a compressed project).

@@ -15,9 +15,11 @@
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
 #include "framework/OfficeFile.h"
+#include "framework/PathServices.h"
 #include "framework/ProjectFiles.h"
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
+#include "platform/core/FileLookup.h"
 #include "platform/qt/WindowIds.h"
 #include "results/ContourAppState.h"
 #include "results/ContourCommandIds.h"
@@ -75,19 +77,13 @@ SaveAsChoice ChooseWithDialog() {
             static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
-bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
-    if (text.size() < end.size()) return false;
-    for (std::size_t k = 0; k < end.size(); ++k)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + k])) !=
-            std::tolower(static_cast<unsigned char>(end[k])))
-            return false;
-    return true;
+bool IsArchivePath(const std::string& path) {
+    return pellora::EqualsIgnoringCase(GetLowerExtension(path), ".qnz");
 }
 
 // The data file of a compressed project chosen as a target ("dam.qnz" works on "dam.qnd").
 std::string DataFileOfTarget(const std::string& path) {
-    if (!EndsWithIgnoringCase(path, ".qnz")) return path;
-    return path.substr(0, path.size() - 4) + ".qnd";
+    return IsArchivePath(path) ? GetPathWithoutExtension(path) + ".qnd" : path;
 }
 
 // Lets the user choose a target and copies the project there. 1 when the program now works on it.
@@ -96,8 +92,7 @@ int ChooseTargetAndCopy() {
     if (choice.path.empty()) return 0;
     if (!CheckSaveTarget(choice.path)) return 0;
     ContourAppState& app = ContourApp();
-    if (EndsWithIgnoringCase(choice.path, ".qnz") && !app.currentFileName.empty() &&
-        FileExists(app.currentFileName)) {
+    if (IsArchivePath(choice.path) && !app.currentFileName.empty() && FileExists(app.currentFileName)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool copied = CopyProjectFiles(app.currentFileName, choice.path, choice.filterEntry == 1);
         QApplication::restoreOverrideCursor();
@@ -161,7 +156,8 @@ int ContourReloadSketchObjects(const std::string& dataFile) {
     bool pageRead = false;
     if (own >= 0) {
         if (ReadObjectsOf(own, ownPath, PageFileReadMode::ContourView, kResultsOwnObjects))
-            pageRead = ReadObjectsOf(page, pagePath, PageFileReadMode::PageAndObjectsAppend, kDefineProgramObjects);
+            pageRead =
+                ReadObjectsOf(page, pagePath, PageFileReadMode::PageAndObjectsAppend, kDefineProgramObjects);
     } else {
         pageRead = ReadObjectsOf(page, pagePath, PageFileReadMode::Full, kDefineProgramObjects);
     }
@@ -176,10 +172,9 @@ int CheckForNewResults() {
     if (app.launcherWindow != 0 || !app.watchSolution || app.currentFileName.empty()) return 0;
     if (SolverRunHolds(app.currentFileName)) return 0;  // a run is still going on
     if (!RememberSolutionTime()) return 0;
-    const int answer =
-        ShowCaptionedMessage(ViewId(), pellora::MB_YESNO | pellora::MB_ICONQUESTION,
-                             LoadProgramString(kContourCaptionText).c_str(),
-                             LoadProgramString(kNewResultsQuestion).c_str());
+    const int answer = ShowCaptionedMessage(ViewId(), pellora::MB_YESNO | pellora::MB_ICONQUESTION,
+                                            LoadProgramString(kContourCaptionText).c_str(),
+                                            LoadProgramString(kNewResultsQuestion).c_str());
     if (answer != pellora::IDYES) {
         app.watchSolution = false;
         return 0;
@@ -200,7 +195,8 @@ long long ContourDispatchLinkMessage(const pellora::LinkMessage& message) {
     if (!linked && is(kRefreshMessageText)) {
         // The solver's news at the end of a run.
         const QWidget* frame = TheContourView() ? TheContourView()->window() : nullptr;
-        if (!frame || (!frame->isMinimized() && !frame->isMaximized() && frame->isEnabled())) CheckForNewResults();
+        if (!frame || (!frame->isMinimized() && !frame->isMaximized() && frame->isEnabled()))
+            CheckForNewResults();
         if (m.contourModified) SaveContourFileWithFlags(0);
         Reopen();
         return 3;

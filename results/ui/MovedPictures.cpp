@@ -22,8 +22,8 @@ PictureFileChooser& Chooser() {
 
 bool ChooseWithDialog(PictureNode& node, int filterEntry) {
     const QStringList filters = {QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("Windows Metafile (*.wmf)"),
-                                 QStringLiteral("Enhanced Metafile (*.emf)"), QStringLiteral("DXF Drawing (*.dxf)"),
-                                 QStringLiteral("All Files (*)")};
+                                 QStringLiteral("Enhanced Metafile (*.emf)"),
+                                 QStringLiteral("DXF Drawing (*.dxf)"), QStringLiteral("All Files (*)")};
     QFileDialog dialog(qobject_cast<QWidget*>(TheContourView()));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -43,10 +43,14 @@ void InstallPictureFileChooser(PictureFileChooser chooser) {
 
 int PictureFilterEntryFor(PictureKind kind) {
     switch (kind) {
-        case PictureKind::PlaceableMetafile: return 2;
-        case PictureKind::EnhancedMetafile: return 3;
-        case PictureKind::Bitmap: return 1;
-        default: return 0;
+        case PictureKind::PlaceableMetafile:
+            return 2;
+        case PictureKind::EnhancedMetafile:
+            return 3;
+        case PictureKind::Bitmap:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -55,9 +59,10 @@ PictureLoadResult AskForMovedPicture(PictureNode& node) {
     const std::string name = GetFileNamePart(node.relativePath.empty() ? node.path : node.relativePath);
     const std::string question =
         LoadProgramString(kCannotFindPictureText) + name + LoadProgramString(kFindPictureNowText);
-    const int answer = ShowCaptionedMessage(pellora::WindowId(TheContourView()),
-                                            pellora::MB_YESNO | pellora::MB_ICONQUESTION | pellora::MB_DEFBUTTON2,
-                                            LoadProgramString(kContourCaptionText).c_str(), question.c_str());
+    const int answer =
+        ShowCaptionedMessage(pellora::WindowId(TheContourView()),
+                             pellora::MB_YESNO | pellora::MB_ICONQUESTION | pellora::MB_DEFBUTTON2,
+                             LoadProgramString(kContourCaptionText).c_str(), question.c_str());
     if (answer != pellora::IDYES) return PictureLoadResult::Drop;
     const int entry = PictureFilterEntryFor(PictureKindFromExtension(node.path));
     PictureNode chosen = node;

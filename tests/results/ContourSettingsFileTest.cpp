@@ -3,8 +3,8 @@
 // and changes nothing.
 
 #include <fcntl.h>
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 #include "drawing/CustomStrings.h"
 #include "drawing/PageFileObjects.h"
@@ -21,9 +21,9 @@ namespace {
 // The keyword lines of a settings file, in file order.
 std::vector<std::string> Sections(const std::string& path) {
     static const std::vector<std::string> keywords = {
-        "FILEINFO", "WINDOW",   "VIEW",   "FONTVIEW", "ZOOM",       "CONTOUR",     "CONVALUES",
-        "TIMECONVALUES", "FLUXVALUES", "VECTOR", "MATERIAL", "GRID", "AXIS", "TEXT", "LINE",
-        "CIRCLE", "ARC", "IMAGE", "CUSTCOLORS", "CUSTSTRINGS", "FLOWPATH"};
+        "FILEINFO",      "WINDOW",     "VIEW",   "FONTVIEW", "ZOOM",       "CONTOUR",     "CONVALUES",
+        "TIMECONVALUES", "FLUXVALUES", "VECTOR", "MATERIAL", "GRID",       "AXIS",        "TEXT",
+        "LINE",          "CIRCLE",     "ARC",    "IMAGE",    "CUSTCOLORS", "CUSTSTRINGS", "FLOWPATH"};
     std::vector<std::string> found;
     for (const std::string& line : FileLines(path)) {
         const std::string word = line.substr(0, line.find(' '));
@@ -126,11 +126,12 @@ protected:
 TEST_F(ContourSettingsFileTest, WrittenReadAndWrittenAgainGivesTheSameFile) {
     ArrangeSettings();
     const std::string first = Write("first.qn3");
-    EXPECT_EQ(Sections(first),
-              (std::vector<std::string>{"FILEINFO", "WINDOW", "VIEW", "FONTVIEW", "ZOOM", "CONTOUR", "CONVALUES",
-                                        "TIMECONVALUES", "FLUXVALUES", "VECTOR", "MATERIAL", "GRID", "AXIS", "TEXT",
-                                        "LINE", "CIRCLE", "ARC", "IMAGE", "CUSTCOLORS", "CUSTSTRINGS",
-                                        "FLOWPATH"}));
+    EXPECT_EQ(
+        Sections(first),
+        (std::vector<std::string>{
+            "FILEINFO",      "WINDOW",     "VIEW",   "FONTVIEW", "ZOOM",       "CONTOUR",     "CONVALUES",
+            "TIMECONVALUES", "FLUXVALUES", "VECTOR", "MATERIAL", "GRID",       "AXIS",        "TEXT",
+            "LINE",          "CIRCLE",     "ARC",    "IMAGE",    "CUSTCOLORS", "CUSTSTRINGS", "FLOWPATH"}));
     const std::vector<std::string> lines = FileLines(first);
     EXPECT_EQ(lines[1], "VORN 5.20");
     EXPECT_EQ(lines[5], "  1   0   0   1   0   0   1   0   0   1   0   0   1   0   0   1   0   0 1 22 0");
@@ -167,7 +168,8 @@ TEST_F(ContourSettingsFileTest, SavingTwiceListsTheCurrentFluxLabelsOnce) {
     const std::string first = Write("a.qn3");
     EXPECT_EQ(folder.Read("a.qn3"), folder.Read(std::filesystem::path(Write("b.qn3")).filename()));
     const std::vector<std::string> lines = FileLines(first);
-    const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("FLUXVALUES", 0) == 0; });
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.rfind("FLUXVALUES", 0) == 0; });
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(*at, "FLUXVALUES     1");
     EXPECT_EQ(Numbers(*(at + 1)), (std::vector<double>{0, 0, 0.25}));
@@ -237,8 +239,9 @@ TEST_F(ContourSettingsFileTest, AShortViewLineTurnsOnTheSwitchesAddedSince) {
 }
 
 TEST_F(ContourSettingsFileTest, ContoursOfAnotherStepAreNotRestoredAndTheNextSaveSaysSo) {
-    const std::string text = "FILEINFO\nVORN 5.20\nCONTOUR\n6 1.0 0.5 7 3\n0 0 255 255 0 0 1 0\nCONVALUES 1\n0 0\n"
-                             "GRID\n1 0 0.0 2.0\n";
+    const std::string text =
+        "FILEINFO\nVORN 5.20\nCONTOUR\n6 1.0 0.5 7 3\n0 0 255 255 0 0 1 0\nCONVALUES 1\n0 0\n"
+        "GRID\n1 0 0.0 2.0\n";
     ChooseStep(4);
     ASSERT_EQ(ReadText(text), 1);
     const ResultsModel& m = TheResultsModel();
@@ -296,7 +299,8 @@ TEST_F(ContourSettingsFileTest, ADamagedFileIsReportedWithItsLineAndChangesNothi
         Sink().Clear();
         EXPECT_EQ(ReadText(c.text), 0);
         ASSERT_EQ(Shown().size(), 1u);
-        EXPECT_EQ(Shown()[0].rfind("Cannot read QN3 file containing CONTOUR information.", 0), 0u) << Shown()[0];
+        EXPECT_EQ(Shown()[0].rfind("Cannot read QN3 file containing CONTOUR information.", 0), 0u)
+            << Shown()[0];
         EXPECT_NE(Shown()[0].find(c.line), std::string::npos) << Shown()[0];
         EXPECT_NE(Shown()[0].find("read.qn3"), std::string::npos) << Shown()[0];
         EXPECT_EQ(m.view, view);

@@ -16,7 +16,9 @@ protected:
         profile_ = std::make_shared<pellora::MemoryProfileStore>();
         pellora::InstallProfileStore(profile_);
     }
-    void Store(const char* name, const std::string& value) { profile_->WriteString("MVXSettings", name, value); }
+    void Store(const char* name, const std::string& value) {
+        profile_->WriteString("MVXSettings", name, value);
+    }
 
     std::shared_ptr<pellora::MemoryProfileStore> profile_;
 };
@@ -65,7 +67,8 @@ TEST_F(DefaultSettingsTest, SavedSettingsComeBackWithTheNextReset) {
 
     ASSERT_NE(ResetResultsModel(1, 1), 0);
     for (int k = 0; k < kContourViewFlagCount; ++k)
-        if (k != kShowMaterialBoundaries && k != kShowDefineSketchObjects) EXPECT_EQ(m.view[k], saved.view[k]) << k;
+        if (k != kShowMaterialBoundaries && k != kShowDefineSketchObjects)
+            EXPECT_EQ(m.view[k], saved.view[k]) << k;
     EXPECT_EQ(page.customColours, savedPage.customColours);
     EXPECT_EQ(page.grid.display, 1);
     EXPECT_EQ(page.grid.spacingX, 2.5f);

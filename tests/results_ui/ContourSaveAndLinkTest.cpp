@@ -36,7 +36,8 @@ protected:
         std::string error;
         EXPECT_TRUE(MVX::zipfile::ExtractAll(archive, into, error)) << error;
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(into)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(into))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -101,11 +102,14 @@ TEST_F(ContourSaveAndLinkTest, SaveAsIntoACompressedProjectWithAndWithoutTheSolu
         const std::vector<std::string> members = Members(target, folder_.File(std::string("x-") + title));
         EXPECT_NE(std::find(members.begin(), members.end(), title + ".qnd"), members.end());
         EXPECT_NE(std::find(members.begin(), members.end(), title + ".qn3"), members.end());
-        const bool results = std::any_of(members.begin(), members.end(),
-                                         [](const std::string& n) { return n.find(".qh") != std::string::npos; });
+        const bool results = std::any_of(members.begin(), members.end(), [](const std::string& n) {
+            return n.find(".qh") != std::string::npos;
+        });
         EXPECT_EQ(results, c.solution) << ::testing::PrintToString(members);
         // The settings member in the archive is the one just written.
-        EXPECT_EQ(Numbers(ViewLine(folder_.File(std::string("x-") + title + "/" + title + ".qn3"))).at(kShowVectors), 0);
+        EXPECT_EQ(Numbers(ViewLine(folder_.File(std::string("x-") + title + "/" + title + ".qn3")))
+                      .at(kShowVectors),
+                  0);
     }
 
     // A plain Save now goes into the archive, where another program finds it.
@@ -228,8 +232,8 @@ TEST_F(ContourSaveAndLinkTest, APictureWhoseFileMovedIsLookedForAndThenAskedFor)
     const std::string data = OpenSolvedProblem(false);
     const std::string settings = data.substr(0, data.size() - 4) + ".qn3";
     const auto write = [&](const std::string& name) {
-        std::ofstream(settings) << "FILEINFO\nVORN 5.20\nIMAGE 1\n/nowhere/" << name << "\n" << name
-                                << "\n 0 0 1 1 1\n";
+        std::ofstream(settings) << "FILEINFO\nVORN 5.20\nIMAGE 1\n/nowhere/" << name << "\n"
+                                << name << "\n 0 0 1 1 1\n";
     };
     const auto pictures = [] {
         int count = 0;
@@ -253,8 +257,9 @@ TEST_F(ContourSaveAndLinkTest, APictureWhoseFileMovedIsLookedForAndThenAskedFor)
     Sink().Answer(IDNO);
     ASSERT_EQ(read(), 1);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0],
-              "Cannot find a previously imported picture file named gone.bmp.\nDo you wish to find this file now?");
+    EXPECT_EQ(
+        Shown()[0],
+        "Cannot find a previously imported picture file named gone.bmp.\nDo you wish to find this file now?");
     EXPECT_EQ(Sink().Shown()[0].style & MB_DEFBUTTON2, static_cast<unsigned>(MB_DEFBUTTON2));
     EXPECT_EQ(pictures(), 0);
 
