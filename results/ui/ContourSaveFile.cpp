@@ -193,10 +193,14 @@ long long ContourDispatchLinkMessage(const pellora::LinkMessage& message) {
         return message.message == pellora::RegisterLinkMessage(LoadProgramString(textId));
     };
     if (!linked && is(kRefreshMessageText)) {
-        // The solver's news at the end of a run.
+        // The solver's news at the end of a run. A window the user can answer in is offered the new
+        // results, and reloads only when the user says so (once); one that is minimised, maximised or
+        // disabled saves its changes and reloads.
         const QWidget* frame = TheContourView() ? TheContourView()->window() : nullptr;
-        if (!frame || (!frame->isMinimized() && !frame->isMaximized() && frame->isEnabled()))
+        if (frame && !frame->isMinimized() && !frame->isMaximized() && frame->isEnabled()) {
             CheckForNewResults();
+            return 3;
+        }
         if (m.contourModified) SaveContourFileWithFlags(0);
         Reopen();
         return 3;

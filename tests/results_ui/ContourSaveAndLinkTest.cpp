@@ -289,3 +289,42 @@ TEST_F(ContourSaveAndLinkTest, SavedDefaultsShowInAProblemWithoutSettingsFile) {
     ASSERT_TRUE(ProcessEventsUntil([] { return ProblemOpen(); }));
     EXPECT_TRUE(TheResultsModel().view[kShowNodeNumbers]);
 }
+
+// The solver's news at the end of a run: unlinked, the offer decides whether to reload; linked, the
+// definition program passes the news on and this handler leaves it.
+TEST_F(ContourSaveAndLinkTest, TheSolversNewsOffersTheNewResultsOnlyWhenUnlinked) {
+    const std::string data = OpenSolvedProblem(false);
+    const std::string log = data.substr(0, data.size() - 4) + ".qncnv";
+    const LinkMessage refresh = Registered("PELLORA SOLVE-CONTOUR Problem Refresh Message");
+    Frame().showNormal();  // a window the user can answer in
+    ProcessEvents();
+    ContourApp().launcherWindow = 12345;
+    fs::last_write_time(log, fs::last_write_time(log) + std::chrono::seconds(10));
+    Sink().Clear();
+    EXPECT_EQ(ContourDispatchLinkMessage(refresh), 0);
+    EXPECT_TRUE(Shown().empty());
+
+    ContourApp().launcherWindow = 0;
+    Sink().Answer(IDNO);
+    EXPECT_EQ(ContourDispatchLinkMessage(refresh), 3);
+    EXPECT_EQ(Shown().size(), 1u) << ::testing::PrintToString(Shown());
+    ProcessEvents();
+    EXPECT_FALSE(ContourApp().reloadInProgress);
+    EXPECT_FALSE(ContourApp().watchSolution);
+
+    // After the next reopen the watch is on again, and Yes reloads.
+    ContourOnCmdMsg(kReopenCommand);
+    ASSERT_TRUE(ProcessEventsUntil([] { return ProblemOpen() && !ContourApp().reloadInProgress; }));
+    EXPECT_TRUE(ContourApp().watchSolution);
+    fs::last_write_time(log, fs::last_write_time(log) + std::chrono::seconds(10));
+    Sink().Answer(IDYES);
+    EXPECT_EQ(ContourDispatchLinkMessage(refresh), 3);
+    ASSERT_TRUE(ProcessEventsUntil([] { return ProblemOpen() && !ContourApp().reloadInProgress; }));
+    const std::vector<std::string> shown = Shown();
+    EXPECT_EQ(std::count_if(
+                  shown.begin(), shown.end(),
+                  [](const std::string& t) { return t.rfind("The problem has been re-analyzed", 0) == 0; }),
+              2)
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(CheckForNewResults(), 0);
+}
