@@ -341,11 +341,14 @@ private:
         return true;
     }
 
-    // The hidden flag of every material; the data file gives the rest of each record.
+    // The hidden flag of every material; the data file gives the rest of each record. With the mesh
+    // read, a file that counts other materials belongs to another problem.
     bool ReadMaterials(const std::string& keywordLine) {
         int count = 0;
         if (!Count(keywordLine, kMaxMaterials, count)) return false;
-        if (count < 0) return OutOfRange();
+        const std::size_t meshMaterials = m_.materials.Count();
+        if (count < 0 || (meshMaterials > 0 && static_cast<std::size_t>(count) != meshMaterials))
+            return OutOfRange();
         pellora::RecordTable<ContourMaterial> materials = m_.materials;
         if (!ResizeGlobalArray(materials, count)) return lines_.FailReported();
         for (int k = 0; k < count; ++k) {

@@ -67,20 +67,6 @@ bool ReadSettingsFiles(const std::string& dataFile) {
                              opened) == 1;
 }
 
-// The hidden flags of the settings file, by material number, before the data file's materials
-// replace the table.
-std::vector<std::int32_t> HiddenMaterials() {
-    std::vector<std::int32_t> hidden;
-    for (std::size_t k = 0; k < TheResultsModel().materials.Count(); ++k)
-        hidden.push_back(TheResultsModel().materials[k].hidden);
-    return hidden;
-}
-
-void RestoreHiddenMaterials(const std::vector<std::int32_t>& hidden) {
-    pellora::RecordTable<ContourMaterial>& materials = TheResultsModel().materials;
-    for (std::size_t k = 0; k < hidden.size() && k < materials.Count(); ++k) materials[k].hidden = hidden[k];
-}
-
 }  // namespace
 
 int LoadHeadFilesForSteps() {
@@ -140,15 +126,14 @@ int OpenResults() {
         ShowStringMessage(MainWindowOwner(), kAtLeastOneIncrementMessage);
         return 0;
     }
-    const bool pageRead = ReadSettingsFiles(m.dataFilePath);
-    if (!pageRead) ShowPageFileUnreadable();
-    const std::vector<std::int32_t> hidden = HiddenMaterials();
 
     const std::string dataFile = m.dataFilePath;
     if (!ReadResultFile(dataFile, kCannotOpenFileMessage, kCannotReadFileMessage,
                         [&dataFile](DataFileLineSource& lines) { return ReadDataFileMesh(lines, dataFile); }))
         return ResetAfterFailure();
-    RestoreHiddenMaterials(hidden);
+    // After the mesh, so that a settings file made for another mesh is known by its materials.
+    const bool pageRead = ReadSettingsFiles(m.dataFilePath);
+    if (!pageRead) ShowPageFileUnreadable();
 
     PageSettings& page = ThePageSettings();
     if (!pageRead) {

@@ -281,7 +281,8 @@ TEST_F(ContourSettingsFileTest, ADamagedFileIsReportedWithItsLineAndChangesNothi
     const Case cases[] = {
         {"FILEINFO\nVORN 5.20\nZOOM\n2.0\nCONTOUR\n5 1.0\n", "5 1.0"},
         {"FILEINFO\nVORN 5.20\nGRID\n1 1 0.5\n", "1 1 0.5"},
-        {"FILEINFO\nVORN 5.20\nMATERIAL 2\n 1 0\n 3 1\n", " 3 1"},
+        {"FILEINFO\nVORN 5.20\nMATERIAL 3\n 1 0\n 4 1\n", " 4 1"},
+        {"FILEINFO\nVORN 5.20\nMATERIAL 2\n 1 0\n 2 1\n", "MATERIAL 2"},
         {"FILEINFO\nVORN 5.20\nMATERIAL 300\n", "MATERIAL 300"},
         {"FILEINFO\nVORN 5.20\nCUSTCOLORS\n 1 2 3\n 4 5\n", " 4 5"},
         {"FILEINFO\nVORN 5.20\nFLOWPATH 2\n1.0 2.0\n", "1.0 2.0"},

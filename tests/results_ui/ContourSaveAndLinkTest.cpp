@@ -328,3 +328,28 @@ TEST_F(ContourSaveAndLinkTest, TheSolversNewsOffersTheNewResultsOnlyWhenUnlinked
         << ::testing::PrintToString(shown);
     EXPECT_EQ(CheckForNewResults(), 0);
 }
+
+// A settings file made for another problem (other materials) is reported with its line; the problem
+// opens with the default settings and nothing is written back.
+TEST_F(ContourSaveAndLinkTest, ASettingsFileOfAnotherProblemIsReportedAndTheDefaultsKept) {
+    const std::string data = OpenSolvedProblem(false);
+    ASSERT_EQ(TheResultsModel().materials.Count(), 1u);
+    const ContourViewFlags defaults = TheResultsModel().view;
+    const std::string settings = data.substr(0, data.size() - 4) + ".qn3";
+    const std::string text =
+        "FILEINFO\nVORN 5.20\nVIEW\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 7 0\n"
+        "MATERIAL 3\n 1 1\n 2 0\n 3 0\n";
+    std::ofstream(settings) << text;
+    Sink().Clear();
+    ContourOnCmdMsg(kReopenCommand);
+    ASSERT_TRUE(ProcessEventsUntil([] { return ProblemOpen() && !ContourApp().reloadInProgress; }));
+    const std::vector<std::string> complaints = Complaints();
+    ASSERT_EQ(complaints.size(), 1u) << ::testing::PrintToString(complaints);
+    EXPECT_EQ(complaints[0].rfind("Cannot read QN3 file containing CONTOUR information.", 0), 0u);
+    EXPECT_NE(complaints[0].find("MATERIAL 3"), std::string::npos) << complaints[0];
+    EXPECT_NE(complaints[0].find("Line 5"), std::string::npos) << complaints[0];
+    EXPECT_EQ(TheResultsModel().view, defaults);
+    EXPECT_EQ(TheResultsModel().materials[0].hidden, 0);
+    std::ifstream in(settings);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+}
