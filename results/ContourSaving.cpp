@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "framework/FormatLine.h"
 #include "framework/LineFile.h"
+#include "framework/LocalClock.h"
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
 #include "framework/ProjectFiles.h"
@@ -28,6 +30,25 @@ std::string ContourFileOf(const std::string& dataFile) {
     if (dataFile.empty()) return dataFile;
     const std::string stem = GetPathWithoutExtension(dataFile);
     return (stem.empty() ? dataFile : stem) + ".qn3";
+}
+
+namespace {
+
+LastSavedStamps& Stamps() {
+    static LastSavedStamps stamps;
+    return stamps;
+}
+
+}  // namespace
+
+const LastSavedStamps& ContourLastSaved() {
+    return Stamps();
+}
+
+void StampContourSave() {
+    const LocalDateTime now = CurrentLocalDateTime();
+    Stamps().date = FormatLine("%02d/%02d/%02d", now.year % 100, now.month, now.day);
+    Stamps().time = FormatLine("%02d:%02d:%02d", now.hour, now.minute, now.second);
 }
 
 int SaveContourFileAndArchive(const std::string& dataFile) {

@@ -14,3 +14,13 @@ std::string ContourFileOf(const std::string& dataFile);
 // reason) when the member cannot be created or the archive not updated, "Cannot write to disk." when
 // the text cannot be written.
 int SaveContourFileAndArchive(const std::string& dataFile);
+
+// The date and time of the last save, for the project label: "yy/mm/dd" and "hh:mm:ss" of the local
+// clock; empty until the first save.
+struct LastSavedStamps {
+    std::string date;
+    std::string time;
+};
+const LastSavedStamps& ContourLastSaved();
+// Takes the local clock's date and time as those of the last save.
+void StampContourSave();

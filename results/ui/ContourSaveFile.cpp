@@ -129,6 +129,7 @@ int SaveContourFileWithFlags(int flags) {
     int result = 1;
     if ((flags & kSaveAsFlag) != 0 || app.currentFileName.empty()) result = ChooseTargetAndCopy();
     if (result == 0) return 0;
+    StampContourSave();
     UpdateContourWindowTitle();
     TheResultsModel().contourModified = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);

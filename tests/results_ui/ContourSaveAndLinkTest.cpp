@@ -8,10 +8,12 @@
 
 #include "drawing/PageFileObjects.h"
 #include "drawing/SketchObjects.h"
+#include "framework/LocalClock.h"
 #include "framework/ZipFile.h"
 #include "platform/core/LinkMessage.h"
 #include "platform/core/NamedLock.h"
 #include "results/ContourCommandIds.h"
+#include "results/ContourSaving.h"
 #include "results/ContourSettingsFile.h"
 #include "results/SolutionWatch.h"
 #include "results/ui/ContourSaveFile.h"
@@ -66,7 +68,11 @@ TEST_F(ContourSaveAndLinkTest, SaveKeepsTheSettingsBesideTheDataFileForTheNextOp
     ASSERT_TRUE(Run(kViewNodeNumbersCommand));
     EXPECT_TRUE(TheResultsModel().view[kShowNodeNumbers]);
     TheResultsModel().contourModified = true;
+    const auto clock = InstallLocalClock([] { return LocalDateTime{2026, 3, 7, 9, 5, 2}; });
     ASSERT_TRUE(Run(kSaveCommand));
+    InstallLocalClock(clock);
+    EXPECT_EQ(ContourLastSaved().date, "26/03/07");
+    EXPECT_EQ(ContourLastSaved().time, "09:05:02");
     EXPECT_FALSE(TheResultsModel().contourModified);
     ASSERT_TRUE(fs::exists(settings));
     EXPECT_EQ(FileLines(settings).at(1), "VORN 5.20");
