@@ -175,6 +175,14 @@ TEST_F(ContourSaveAndLinkTest, TheLinkAnswersTheDefinitionProgram) {
         return t.rfind("Error reading sketch data from file", 0) == 0 && t.find(".qn2") != std::string::npos;
     })) << ::testing::PrintToString(shown);
     EXPECT_EQ(ContourDispatchLinkMessage(Registered("Some other message")), 0);
+
+    // A new file in the definition program: the changes are dropped without a question.
+    TheResultsModel().contourModified = true;
+    Sink().Clear();
+    EXPECT_EQ(ContourDispatchLinkMessage(Registered("A new file is opened.")), 3);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(ProblemOpen());
+    EXPECT_FALSE(TheResultsModel().contourModified);
 }
 
 TEST_F(ContourSaveAndLinkTest, ACopyDataPathIsOpened) {
