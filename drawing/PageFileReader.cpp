@@ -280,7 +280,11 @@ private:
 
 int ReadPageFileSettings(int file, PageFileReadMode mode, PageSettings& settings,
                          PageFileObjectSections& objects) {
-    const ObjectOwner owner = OwnerOfRead(mode);
+    return ReadPageFileSettings(file, mode, OwnerOfRead(mode), settings, objects);
+}
+
+int ReadPageFileSettings(int file, PageFileReadMode mode, ObjectOwner owner, PageSettings& settings,
+                         PageFileObjectSections& objects) {
     PageSettings read = settings;
     if (mode == PageFileReadMode::Full || mode == PageFileReadMode::ContourView) {
         ResetPageFont(read.font);

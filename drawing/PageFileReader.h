@@ -30,6 +30,11 @@
 int ReadPageFileSettings(int file, PageFileReadMode mode, PageSettings& settings,
                          PageFileObjectSections& objects);
 
+// The same with the owner that the objects read get (the results program reads the other program's
+// page file in the modes that give this program's objects).
+int ReadPageFileSettings(int file, PageFileReadMode mode, ObjectOwner owner, PageSettings& settings,
+                         PageFileObjectSections& objects);
+
 // The program's page settings and object sections.
 int ReadPageFileSettings(int file, PageFileReadMode mode);
 

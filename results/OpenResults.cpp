@@ -15,6 +15,8 @@
 #include "framework/ProjectFiles.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
+#include "results/ContourSaving.h"
+#include "results/ContourSettingsFile.h"
 #include "results/DataFileMesh.h"
 #include "results/ElementGeometry.h"
 #include "results/ResultFiles.h"
@@ -52,16 +54,17 @@ int ResetAfterFailure() {
     return reset == -1 ? -1 : 0;
 }
 
-// Whether the page file exists and gave the page, the scale and its sketch objects.
-bool ReadPageFile(const std::string& path) {
-    if (!FileExists(path)) return false;
-    const int file = OpenProjectFile(path, nullptr, OF_READ);
-    if (file < 0) return false;
-    ResetLineReader();
-    const int read = ReadPageFileSettings(file, PageFileReadMode::Full);
-    ReadLine(file, "clearbuf");
-    ::close(file);
-    return read == 1;
+// Reads the own settings file and then the page file: the page file gives the page, the scales and
+// its objects after the own file, or everything it holds when there is no own file. Whether the page
+// file was read.
+bool ReadSettingsFiles(const std::string& dataFile) {
+    bool opened = false;
+    const bool own = FileExists(ContourFileOf(dataFile)) &&
+                     ReadContourFileAt(ContourFileOf(dataFile), PageFileReadMode::ContourView, opened) == 1;
+    const std::string pageFile = PageFilePath(dataFile);
+    if (!FileExists(pageFile)) return false;
+    return ReadContourFileAt(pageFile, own ? PageFileReadMode::PageAndObjectsAppend : PageFileReadMode::Full,
+                             opened) == 1;
 }
 
 }  // namespace
@@ -123,16 +126,14 @@ int OpenResults() {
         ShowStringMessage(MainWindowOwner(), kAtLeastOneIncrementMessage);
         return 0;
     }
-    // The settings file of the results program is read by the settings-file code; until it is there a
-    // problem opens as one without a settings file, with the page file's page.
-    const std::string pageFile = PageFilePath(m.dataFilePath);
-    const bool pageRead = ReadPageFile(pageFile);
-    if (!pageRead) ShowPageFileUnreadable();
 
     const std::string dataFile = m.dataFilePath;
     if (!ReadResultFile(dataFile, kCannotOpenFileMessage, kCannotReadFileMessage,
                         [&dataFile](DataFileLineSource& lines) { return ReadDataFileMesh(lines, dataFile); }))
         return ResetAfterFailure();
+    // After the mesh, so that a settings file made for another mesh is known by its materials.
+    const bool pageRead = ReadSettingsFiles(m.dataFilePath);
+    if (!pageRead) ShowPageFileUnreadable();
 
     PageSettings& page = ThePageSettings();
     if (!pageRead) {

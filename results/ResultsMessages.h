@@ -25,6 +25,7 @@ enum ResultsStringId : int {
     kWaterBalanceExtensionText = 4003,  // ".qef"
     kElementNodeMissingMessage = 9512,  // "%s\nElement %d refers to node %d, which the NODE section ..."
     kPageFileUnreadableMessage = 11008,
+    kContourFileUnreadableMessage = 11009,  // "Cannot read QN3 file containing CONTOUR information."
     kStepTimeChangedMessage = 61220,  // "Warning:  The results for Time Step "
     kStepTimeChangedMessageEnd = 61221,
 };

@@ -7,6 +7,7 @@
 #include "drawing/SketchObjects.h"
 #include "framework/ProjectFiles.h"
 #include "framework/StringTable.h"
+#include "results/DefaultSettings.h"
 #include "results/ResultParameterLists.h"
 #include "results/ResultsMessages.h"
 
@@ -73,7 +74,8 @@ bool CreateTables(ResultsModel& m) {
            AllocGlobalArray(m.steps, 0) && AllocGlobalArray(m.fluxSections, 0) &&
            AllocGlobalArray(m.nodes, 0) && AllocGlobalArray(m.coverNodes, 0) &&
            AllocGlobalArray(m.nodeResults, 0) && AllocGlobalArray(m.fluxLabels, 0) &&
-           AllocGlobalArray(m.elements, 0) && AllocGlobalArray(m.outlines, 0) &&
+           AllocGlobalArray(m.contourLabels, 0) && AllocGlobalArray(m.isolineLabels, 0) &&
+           AllocGlobalArray(m.flowPaths, 0) && AllocGlobalArray(m.elements, 0) && AllocGlobalArray(m.outlines, 0) &&
            AllocGlobalArray(m.regionMarks, 0) && AllocGlobalArray(m.materials, 0) &&
            AllocGlobalArray(m.edges, 0);
 }
@@ -121,8 +123,9 @@ int ResetResultsModel(int freeFirst, int readDefaults) {
     m.vectorsLoaded = m.fluxesLoaded = false;
     if (!CreateTables(m)) return 0;
 
-    // The saved default settings (readDefaults) come with the default-settings code.
+    m.contourStep = m.contourCountRead = 0;
     ResetSketchObjects(TheSketchObjects());
+    if (readDefaults) ReadDefaultSettings();
     m.allocated = true;
     return result;
 }
@@ -142,6 +145,9 @@ int FreeResultsModel() {
     FreeGlobalArray(m.regionMarks);
     FreeGlobalArray(m.materials);
     FreeGlobalArray(m.fluxLabels);
+    FreeGlobalArray(m.contourLabels);
+    FreeGlobalArray(m.isolineLabels);
+    FreeGlobalArray(m.flowPaths);
     m.fluxSegments.clear();
     m.contourLines.clear();
     m.stepIsolines.clear();

@@ -126,6 +126,13 @@ struct ResultsModel {
     std::int32_t infoFirst = -1, infoLast = -1;           // its element slots
 
     pellora::RecordTable<FluxLabelPosition> fluxLabels;  // read from the settings file, placed at open
+    pellora::RecordTable<ContourLabelEntry> contourLabels;  // labelled contour pieces of the settings file
+    pellora::RecordTable<IsolineLabelEntry> isolineLabels;  // labelled per-step iso-line pieces
+    pellora::RecordTable<FlowPathStart> flowPaths;          // start points of the flow paths
+    // The step the contours belong to, and the number of contours last read from the settings file
+    // (written back while several steps are shown, so a single step's contours survive).
+    std::int32_t contourStep = 0;
+    std::int32_t contourCountRead = 0;
 
     // Settings of the views and tools.
     bool contourModified = false;

@@ -194,6 +194,28 @@ struct GaussRegionMarks {
     std::uint8_t marks[9];
 };
 
+// A contour label kept in the settings file: the level of the contour lines and the piece within it.
+struct ContourLabelEntry {
+    std::int32_t level;
+    std::int32_t segment;
+    std::int32_t spare;
+};
+
+// A label on a per-step iso-line kept in the settings file: the position of its step among the chosen
+// steps (the number of chosen steps when the step is not chosen, so that it labels nothing), the piece,
+// and the step's number.
+struct IsolineLabelEntry {
+    std::int32_t stepIndex;
+    std::int32_t segment;
+    std::int32_t stepNumber;
+};
+
+// Where a flow path starts (model units); only active paths are kept in the settings file and traced.
+struct FlowPathStart {
+    float x, y;
+    std::int32_t active;
+};
+
 // A flux label stored in the settings file: section and segment (from 0) and the fraction along it.
 struct FluxLabelPosition {
     std::int32_t section;

@@ -26,6 +26,7 @@
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourMessages.h"
+#include "results/ui/ContourSaveFile.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/PresentationLinks.h"
 
@@ -51,17 +52,7 @@ void ChooseOffscreenWithoutDisplay() {
 }
 
 long long OnLinkMessage(const pellora::LinkMessage& message) {
-    ContourProgram& program = Program();
-    if (program.closedMessage && message.message == program.closedMessage) {
-        // Posted: the window closes from the message loop, not inside the link's dispatch.
-        QTimer::singleShot(0, qApp, [] { ContourOnCmdMsg(kCloseFrameCommand); });
-        return 0;
-    }
-    if (program.unsavedQuery && message.message == program.unsavedQuery) {
-        // 1: settings not saved; 2: nothing to save.
-        return TheResultsModel().contourModified && !ContourApp().currentFileName.empty() ? 1 : 2;
-    }
-    return 0;
+    return ContourDispatchLinkMessage(message);
 }
 
 void OpenLinkEndpoint() {
@@ -116,6 +107,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallHelpTopicHooks(help);
     InstallContourMessageBoxes();
     InstallPresentationLinks();
+    InstallContourSaving();
 
     ContourTools() = ContourToolState{};
     ContourAppState& app = ContourApp();

@@ -4,6 +4,7 @@
 #include "presentation/ContourRange.h"
 #include "presentation/ResultsPicture.h"
 #include "results/ContourCommandStates.h"
+#include "results/ContourSettingsFile.h"
 #include "results/ResultParameterLists.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
@@ -33,11 +34,14 @@ std::int32_t QuantityWithRange(std::int32_t chosen) {
 void PrepareResultsPicture() {
     ResultsModel& m = TheResultsModel();
     if (m.steps.Count() == 1) {
-        m.contour.parameter = QuantityWithRange(m.contour.parameter);
-        ContourQuantity(m.contour.parameter, true);
+        // The levels the settings file kept are drawn again as they were, unless the quantity changed.
+        const std::int32_t chosen = m.contour.parameter;
+        m.contour.parameter = QuantityWithRange(chosen);
+        ContourQuantity(m.contour.parameter, m.contour.contourCount <= 0 || m.contour.parameter != chosen);
     } else if (m.steps.Count() > 1) {
         BuildStepIsolines();
     }
+    ApplySavedContourLabels();
 }
 
 void InstallPresentationLinks() {
