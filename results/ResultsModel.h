@@ -12,6 +12,7 @@
 
 #include "framework/GlobalArray.h"
 #include "results/ContourLists.h"
+#include "results/FlowPathRecords.h"
 #include "platform/core/RecordTable.h"
 #include "results/ResultsRecords.h"
 
@@ -139,6 +140,9 @@ struct ResultsModel {
     ContourLineList contourLines;
     ContourLineList stepIsolines;
     ShadingPolygonList shading;
+
+    // The flow paths (their start points are read from and written to the settings file).
+    std::vector<FlowPath> flowPaths;
 
     // File-name texts of the string table: "*.qnd", ".qn2", ".qn3", ".qh", ".qv", ".qf", ".qm".
     std::array<std::string, 7> fileTexts;

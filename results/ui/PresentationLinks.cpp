@@ -2,11 +2,13 @@
 
 #include "framework/Rounding.h"
 #include "presentation/ContourRange.h"
+#include "presentation/FlowPaths.h"
 #include "presentation/ResultsPicture.h"
 #include "results/ContourCommandStates.h"
 #include "results/ResultParameterLists.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
+#include "results/ui/ResultsToolLinks.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ void PrepareResultsPicture() {
     } else if (m.steps.Count() > 1) {
         BuildStepIsolines();
     }
+    TraceAllFlowPaths();
 }
 
 void InstallPresentationLinks() {
@@ -50,4 +53,5 @@ void InstallPresentationLinks() {
         if (TheResultsModel().steps.Count() > 1) BuildStepIsolines();
     };
     TheContourCommandHooks().problemOpened = PrepareResultsPicture;
+    InstallResultsToolLinks();
 }

@@ -1,0 +1,5 @@
+#pragma once
+// Connects the label and flow-path tools and the presentation dialogs to the results view: the
+// view's click handlers of the contour-label, flux-label and flow-path tools, and the dialog
+// procedures of Draw Contours, Element Regions and Draw Vectors.
+void InstallResultsToolLinks();
