@@ -214,7 +214,7 @@ bool SegmentVisible(int element) {
 }
 
 void DropTrailingFreeRecords() {
-    std::vector<FlowPath>& paths = TheResultsModel().flowPaths;
+    std::vector<FlowPath>& paths = TheResultsModel().flowPathTraces;
     while (!paths.empty() && paths.back().number == 0) paths.pop_back();
 }
 
@@ -226,12 +226,12 @@ int FinishFlowPath(double startX, double startY, int retrace) {
     std::size_t record = 0;
     if (retrace >= 0) {
         record = static_cast<std::size_t>(retrace);
-        if (record >= m.flowPaths.size()) m.flowPaths.resize(record + 1);
+        if (record >= m.flowPathTraces.size()) m.flowPathTraces.resize(record + 1);
     } else {
-        while (record < m.flowPaths.size() && m.flowPaths[record].number != 0) ++record;
-        if (record == m.flowPaths.size()) m.flowPaths.emplace_back();
+        while (record < m.flowPathTraces.size() && m.flowPathTraces[record].number != 0) ++record;
+        if (record == m.flowPathTraces.size()) m.flowPathTraces.emplace_back();
     }
-    FlowPath& path = m.flowPaths[record];
+    FlowPath& path = m.flowPathTraces[record];
     path.number = static_cast<std::int32_t>(record) + 1;
     path.startX = static_cast<float>(startX);
     path.startY = static_cast<float>(startY);
@@ -337,7 +337,7 @@ int TraceFlowPath(double x, double y, int retrace) {
 }
 
 int FindNearestFlowPathSegment(double& x, double& y, int& path, int& segment) {
-    const std::vector<FlowPath>& paths = TheResultsModel().flowPaths;
+    const std::vector<FlowPath>& paths = TheResultsModel().flowPathTraces;
     if (paths.empty()) return -1;
     const PagePoint p = WorldToPage(static_cast<float>(x), static_cast<float>(y), 0);
     NearestPiece nearest;
@@ -358,7 +358,7 @@ int FindNearestFlowPathSegment(double& x, double& y, int& path, int& segment) {
 }
 
 int DeleteFlowPath(int path) {
-    std::vector<FlowPath>& paths = TheResultsModel().flowPaths;
+    std::vector<FlowPath>& paths = TheResultsModel().flowPathTraces;
     if (path < 0 || static_cast<std::size_t>(path) >= paths.size() || paths[path].number == 0) return 0;
     paths[path] = FlowPath{};
     DropTrailingFreeRecords();
@@ -367,7 +367,7 @@ int DeleteFlowPath(int path) {
 }
 
 int RemoveFlowPathsInRectangle(double x1, double y1, double x2, double y2) {
-    std::vector<FlowPath>& paths = TheResultsModel().flowPaths;
+    std::vector<FlowPath>& paths = TheResultsModel().flowPathTraces;
     const float left = static_cast<float>(std::min(x1, x2)), right = static_cast<float>(std::max(x1, x2));
     const float bottom = static_cast<float>(std::min(y1, y2)), top = static_cast<float>(std::max(y1, y2));
     const auto inside = [&](double x, double y) {
@@ -392,7 +392,7 @@ int RemoveFlowPathsInRectangle(double x1, double y1, double x2, double y2) {
 }
 
 void TraceAllFlowPaths() {
-    std::vector<FlowPath>& paths = TheResultsModel().flowPaths;
+    std::vector<FlowPath>& paths = TheResultsModel().flowPathTraces;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const double x = paths[i].startX, y = paths[i].startY;
         if (!TraceFlowPath(x, y, static_cast<int>(i))) paths[i] = FlowPath{};
@@ -401,7 +401,7 @@ void TraceAllFlowPaths() {
 }
 
 void RetraceFlowPaths() {
-    std::vector<FlowPath>& paths = TheResultsModel().flowPaths;
+    std::vector<FlowPath>& paths = TheResultsModel().flowPathTraces;
     for (FlowPath& path : paths) {
         if (path.number == 0) continue;
         for (FlowPathSegment& s : path.segments) s.visible = 0;
@@ -413,13 +413,13 @@ void RetraceFlowPaths() {
 
 void DrawFlowPaths(pellora::DeviceContext& dc, const pellora::PageRect& clip, int scroll, bool monochrome) {
     const ResultsModel& m = TheResultsModel();
-    if (m.view[kShowFlowPaths] == 0 || m.flowPaths.empty()) return;
+    if (m.view[kShowFlowPaths] == 0 || m.flowPathTraces.empty()) return;
     const int slot = monochrome ? kColourBlack : kColourDarkGreen;
     const pellora::Pen pen = dc.SelectPen(monochrome ? DrawingPens[kPenBlack] : DrawingPens[kPenDarkGreen]);
     const pellora::Brush brush = dc.SelectBrush(DrawingBrushes[slot]);
     const int cl = std::min(clip.left, clip.right), cr = std::max(clip.left, clip.right);
     const int cb = std::min(clip.top, clip.bottom), ct = std::max(clip.top, clip.bottom);
-    for (const FlowPath& path : m.flowPaths) {
+    for (const FlowPath& path : m.flowPathTraces) {
         if (path.number == 0) continue;
         for (const FlowPathSegment& s : path.segments) {
             if (s.visible != 1) continue;

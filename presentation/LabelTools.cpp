@@ -126,11 +126,12 @@ int FindNearestFluxSegment(double& x, double& y, int& section, int& segment) {
     return 1;
 }
 
-int ToggleFluxLabel(double x, double y) {
+int ToggleFluxLabel(double x, double y, PickedPoint* foot) {
     int section = -1, segment = -1;
     const int found = FindNearestFluxSegment(x, y, section, segment);
     if (found == -1) return 0;
     if (found == 0) return 1;
+    if (foot != nullptr) *foot = PickedPoint{x, y};
     ContourFluxSegment& s = (*FluxSegments(section))[static_cast<std::size_t>(segment)];
     if (s.labelFlag != 0) {
         if (s.boxX1 < x && x < s.boxX2 && s.boxY1 < y && y < s.boxY2) s.labelFlag = 0;

@@ -35,8 +35,9 @@ int FindNearestFluxSegment(double& x, double& y, int& section, int& segment);
 
 // The click of the flux-label tool: 0 when the model has no flux sections (the tool ends), else 1. A
 // piece without a label gets one at the foot point; a click on a shown label (strictly inside its box
-// as last drawn) removes it; a click beside it moves it to the foot point.
-int ToggleFluxLabel(double x, double y);
+// as last drawn) removes it; a click beside it moves it to the foot point. `foot` gets the point on the
+// piece when one was found.
+int ToggleFluxLabel(double x, double y, PickedPoint* foot = nullptr);
 
 // The position of a flux label along its piece, 0 at its first point and 1 at its second: what the
 // settings file keeps (ApplySavedFluxLabels puts it back).

@@ -91,7 +91,7 @@ int ResetResultsModel(int freeFirst, int readDefaults) {
     int result = 1;
 
     m.contourModified = false;
-    m.flowPaths.clear();
+    m.flowPathTraces.clear();
     m.dataFilePath.clear();
     m.version = 2.0f;
     m.title1.clear();
@@ -146,7 +146,7 @@ int FreeResultsModel() {
     m.fluxSegments.clear();
     m.contourLines.clear();
     m.stepIsolines.clear();
-    m.flowPaths.clear();
+    m.flowPathTraces.clear();
     m.shading.clear();
     FreeGlobalArray(m.fluxSections);
     FreeGlobalArray(m.elementInfo);

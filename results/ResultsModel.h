@@ -141,8 +141,8 @@ struct ResultsModel {
     ContourLineList stepIsolines;
     ShadingPolygonList shading;
 
-    // The flow paths (their start points are read from and written to the settings file).
-    std::vector<FlowPath> flowPaths;
+    // The flow paths as last traced, each with its start point (what the settings file keeps).
+    std::vector<FlowPath> flowPathTraces;
 
     // File-name texts of the string table: "*.qnd", ".qn2", ".qn3", ".qh", ".qv", ".qf", ".qm".
     std::array<std::string, 7> fileTexts;

@@ -303,11 +303,11 @@ long long DrawContoursProc(pellora::Dialog& dialog, const pellora::DialogEvent& 
         case DialogMessage::Close:
             dialog.sendCommand(pellora::IDCANCEL);
             return 1;
-        case DialogMessage::Private:
-            if (event.id == kContourViewChangedCommand) UpdateContourControls(dialog, state);
-            return 1;
         case DialogMessage::Command:
             switch (event.id) {
+                case kContourViewChangedCommand:
+                    UpdateContourControls(dialog, state);
+                    return 1;
                 case kParameterCombo:
                     if (event.notify == Notify::SelectionChange) ParameterChanged(dialog, state);
                     return 1;

@@ -33,7 +33,7 @@ enum DrawContoursControl : int {
     kApplyButton = 1019,
 };
 
-// The private command the view bar sends when contour lines or shading are switched while the dialog
+// The command the view bar posts when contour lines or shading are switched while the dialog
 // is open.
 constexpr int kContourViewChangedCommand = 199;
 

@@ -1,8 +1,11 @@
 #include "results/ui/ResultsToolLinks.h"
 
+#include <QCursor>
+
 #include <memory>
 
 #include "drawing/DrawingState.h"
+#include "drawing/PageMapping.h"
 #include "presentation/FlowPaths.h"
 #include "presentation/LabelTools.h"
 #include "results/ui/ContourView.h"
@@ -10,6 +13,14 @@
 #include "results/ui/ResultsViewDialogs.h"
 
 namespace {
+
+// Puts the mouse cursor on the model point the tool picked.
+void MoveCursorTo(const PickedPoint& point) {
+    CVorn3View* view = TheContourView();
+    if (view == nullptr) return;
+    const PagePoint at = WorldToPage(static_cast<float>(point.x), static_cast<float>(point.y), 1);
+    QCursor::setPos(view->viewport()->mapToGlobal(view->ViewToClient(at)));
+}
 
 void Repaint() {
     if (CVorn3View* view = TheContourView()) view->InvalidatePage();
@@ -33,12 +44,22 @@ void InstallResultsToolLinks() {
     ContourToolHooks& hooks = TheContourToolHooks();
     hooks.toggleContourLabel = Repainting([](double x, double y) {
         const std::unique_ptr<pellora::DeviceContext> measuring = ViewMeasuringContext();
-        return ToggleContourLabel(*measuring, x, y);
+        PickedPoint foot{x, y};
+        const int result = ToggleContourLabel(*measuring, x, y, &foot);
+        if (foot.x != x || foot.y != y) MoveCursorTo(foot);
+        return result;
     });
-    hooks.toggleFluxLabel = Repainting([](double x, double y) { return ToggleFluxLabel(x, y); });
+    hooks.toggleFluxLabel = Repainting([](double x, double y) {
+        PickedPoint foot{x, y};
+        const int result = ToggleFluxLabel(x, y, &foot);
+        if (foot.x != x || foot.y != y) MoveCursorTo(foot);
+        return result;
+    });
     hooks.findNearestFlowPath = [](double x, double y) {
         int path = -1, segment = -1;
-        return FindNearestFlowPathSegment(x, y, path, segment) == 1 ? path : -1;
+        if (FindNearestFlowPathSegment(x, y, path, segment) != 1) return -1;
+        MoveCursorTo(PickedPoint{x, y});
+        return path;
     };
     hooks.deleteFlowPath = Repainting([](int path) { return DeleteFlowPath(path); });
     hooks.traceFlowPath = Repainting([](double x, double y) { return TraceFlowPath(x, y); });

@@ -59,8 +59,8 @@ TEST_F(UniformFlowPaths, AnObliquePathIsStraightAlongTheVelocityFromInflowToOutf
     }
     EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
     const ResultsModel& m = TheResultsModel();
-    ASSERT_EQ(m.flowPaths.size(), 3u);
-    for (const FlowPath& path : m.flowPaths) {
+    ASSERT_EQ(m.flowPathTraces.size(), 3u);
+    for (const FlowPath& path : m.flowPathTraces) {
         EXPECT_GT(path.number, 0);
         for (std::size_t k = 1; k < path.segments.size(); ++k) {
             EXPECT_EQ(path.segments[k].x1, path.segments[k - 1].x2);
@@ -95,49 +95,49 @@ TEST_F(UniformFlowPaths, ClickingAPathDeletesItAndFreeRecordsAreReused) {
     EXPECT_EQ(path, 0);
     EXPECT_NEAR(DistanceFromLine(x, y, 2.0, 2.0, 0.5, 0.25), 0.0, 0.01);
     ASSERT_EQ(DeleteFlowPath(path), 1);
-    ASSERT_EQ(m.flowPaths.size(), 3u);
-    EXPECT_EQ(m.flowPaths[0].number, 0);
+    ASSERT_EQ(m.flowPathTraces.size(), 3u);
+    EXPECT_EQ(m.flowPathTraces[0].number, 0);
     // A click far from every path finds none.
     x = 0.2;
     y = 3.8;
     EXPECT_EQ(FindNearestFlowPathSegment(x, y, path, segment), 0);
     // The next path takes the free record; deleting the last drops it.
     ASSERT_EQ(TraceFlowPath(2.5, 2.5), 1);
-    EXPECT_EQ(m.flowPaths[0].number, 1);
-    EXPECT_EQ(m.flowPaths[0].startX, 2.5f);
+    EXPECT_EQ(m.flowPathTraces[0].number, 1);
+    EXPECT_EQ(m.flowPathTraces[0].startX, 2.5f);
     ASSERT_EQ(DeleteFlowPath(2), 1);
-    EXPECT_EQ(m.flowPaths.size(), 2u);
+    EXPECT_EQ(m.flowPathTraces.size(), 2u);
     // A box round only part of a path removes nothing; one round the whole mesh removes them all.
     EXPECT_EQ(RemoveFlowPathsInRectangle(0.0, 0.0, 2.0, 4.0), 0);
     EXPECT_EQ(RemoveFlowPathsInRectangle(-1.0, -1.0, 5.0, 5.0), 2);
-    EXPECT_TRUE(m.flowPaths.empty());
+    EXPECT_TRUE(m.flowPathTraces.empty());
 }
 
 TEST_F(UniformFlowPaths, StoredStartPointsAreTracedAgainAndHiddenMaterialsHideTheirPieces) {
     Open("uniform-oblique.qnd", 0.5, 0.25);
     ResultsModel& m = TheResultsModel();
     // As the settings file leaves them: start points only; one outside the mesh.
-    m.flowPaths.resize(3);
-    m.flowPaths[0].startX = 2.0f;
-    m.flowPaths[0].startY = 2.0f;
-    m.flowPaths[1].startX = 1.0f;
-    m.flowPaths[1].startY = 3.0f;
-    m.flowPaths[2].startX = 9.0f;
-    m.flowPaths[2].startY = 9.0f;
+    m.flowPathTraces.resize(3);
+    m.flowPathTraces[0].startX = 2.0f;
+    m.flowPathTraces[0].startY = 2.0f;
+    m.flowPathTraces[1].startX = 1.0f;
+    m.flowPathTraces[1].startY = 3.0f;
+    m.flowPathTraces[2].startX = 9.0f;
+    m.flowPathTraces[2].startY = 9.0f;
     TraceAllFlowPaths();
-    ASSERT_EQ(m.flowPaths.size(), 2u);
-    for (const FlowPath& path : m.flowPaths) {
+    ASSERT_EQ(m.flowPathTraces.size(), 2u);
+    for (const FlowPath& path : m.flowPathTraces) {
         EXPECT_GT(path.number, 0);
         EXPECT_GT(path.segments.size(), 2u);
     }
-    EXPECT_EQ(m.flowPaths[1].number, 2);
+    EXPECT_EQ(m.flowPathTraces[1].number, 2);
     // Retracing after the material was hidden: the path still runs, none of it drawn.
     m.materials[0].hidden = 1;
-    const std::size_t before = m.flowPaths[0].segments.size();
+    const std::size_t before = m.flowPathTraces[0].segments.size();
     RetraceFlowPaths();
-    ASSERT_EQ(m.flowPaths.size(), 2u);
-    EXPECT_EQ(m.flowPaths[0].segments.size(), before);
-    for (const FlowPathSegment& s : m.flowPaths[0].segments) EXPECT_EQ(s.visible, 0);
+    ASSERT_EQ(m.flowPathTraces.size(), 2u);
+    EXPECT_EQ(m.flowPathTraces[0].segments.size(), before);
+    for (const FlowPathSegment& s : m.flowPathTraces[0].segments) EXPECT_EQ(s.visible, 0);
 }
 
 // The embankment: the test's own integrator (fourth-order Runge-Kutta with short steps, its own point
@@ -153,6 +153,9 @@ protected:
                 cx[k] = m.nodes[e.nodes[k] - 1].x;
                 cy[k] = m.nodes[e.nodes[k] - 1].y;
             }
+            if (x < *std::min_element(cx, cx + 4) - 1e-9 || x > *std::max_element(cx, cx + 4) + 1e-9 ||
+                y < *std::min_element(cy, cy + 4) - 1e-9 || y > *std::max_element(cy, cy + 4) + 1e-9)
+                continue;
             // Corners 1 (+1, +1), 2 (-1, +1), 3 (-1, -1), 4 (+1, -1); Newton from the centre.
             const double rr[4] = {1, -1, -1, 1}, ss[4] = {1, 1, -1, -1};
             double a = 0.0, b = 0.0;

@@ -59,6 +59,7 @@ TEST_F(PresentationDialogsTest, ChoosingAQuantityProposesItsContourValues) {
     }
     EXPECT_EQ(dialog.label(kEndingValueText).text(), "10");
     EXPECT_EQ(dialog.label(kDataRangeGroup).text(), "Data Range");
+    dialog.savePng(std::string(PELLORA_TEST_OUTPUT) + "/draw-contours.png");
 }
 
 TEST_F(PresentationDialogsTest, ApplyDrawsAndCancelAfterApplyRestoresAndRecomputes) {
@@ -171,6 +172,7 @@ TEST_F(PresentationDialogsTest, HidingEveryMaterialLeavesNoMaterialToContour) {
                 EXPECT_EQ(list.count(), 1);
                 EXPECT_EQ(list.itemText(0), "    1");
                 EXPECT_TRUE(list.isSelected(0));
+                dialog->savePng(std::string(PELLORA_TEST_OUTPUT) + "/element-regions.png");
                 list.setSelected(-1, false);
                 dialog->sendCommand(pellora::IDOK);
             }
@@ -199,6 +201,7 @@ TEST_F(PresentationDialogsTest, DrawVectorsSwitchesUnitsAndStoresTheScale) {
             if (auto* dialog = qobject_cast<pellora::Dialog*>(widget);
                 dialog && dialog->isVisible() && dialog->templateId() == kDrawVectorsDialog) {
                 velocity = dialog->label(kMaximumVelocityText).text();
+                dialog->savePng(std::string(PELLORA_TEST_OUTPUT) + "/draw-vectors.png");
                 dialog->check(kMillimetresRadio).click();
                 millimetres = dialog->edit(kMaximumLengthEdit).text();
                 dialog->check(kInchesRadio).click();
