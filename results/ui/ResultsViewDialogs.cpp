@@ -139,6 +139,9 @@ long long DrawVectorsProc(pellora::Dialog& dialog, const pellora::DialogEvent& e
             }
             return 1;
         case pellora::IDOK: {
+            // An edit left by Enter has not had its leave handling yet.
+            for (int id : {kMaximumLengthEdit, kMagnificationEdit})
+                if (dialog.edit(id).hasFocus()) dialog.sendCommand(id, 0, {}, Notify::KillFocus);
             double length = 0.0, magnification = 0.0;
             for (int id : {kMaximumLengthEdit, kMagnificationEdit}) {
                 double value = 0.0;
