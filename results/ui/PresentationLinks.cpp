@@ -2,7 +2,6 @@
 
 #include "framework/Rounding.h"
 #include "presentation/ContourRange.h"
-#include "presentation/FlowPaths.h"
 #include "presentation/ResultsPicture.h"
 #include "results/ContourCommandStates.h"
 #include "results/ResultParameterLists.h"
@@ -40,7 +39,6 @@ void PrepareResultsPicture() {
     } else if (m.steps.Count() > 1) {
         BuildStepIsolines();
     }
-    TraceAllFlowPaths();
 }
 
 void InstallPresentationLinks() {

@@ -8,6 +8,7 @@
 #include "drawing/PageMapping.h"
 #include "presentation/FlowPaths.h"
 #include "presentation/LabelTools.h"
+#include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/DrawContoursDialog.h"
 #include "results/ui/ResultsViewDialogs.h"
@@ -39,6 +40,12 @@ auto Repainting(F f) {
 }  // namespace
 
 void InstallResultsToolLinks() {
+    // After the picture of an opened problem is prepared, its stored flow paths are traced again.
+    ContourCommandHooks& commands = TheContourCommandHooks();
+    commands.problemOpened = [prepare = commands.problemOpened] {
+        if (prepare) prepare();
+        TraceAllFlowPaths();
+    };
     RegisterDrawContoursDialog();
     RegisterResultsViewDialogs();
     ContourToolHooks& hooks = TheContourToolHooks();
