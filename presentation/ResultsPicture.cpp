@@ -22,8 +22,10 @@
 #include "presentation/ContourComputation.h"
 #include "presentation/ContourDrawing.h"
 #include "presentation/ContourRange.h"
+#include "presentation/FlowPaths.h"
 #include "presentation/PictureScene.h"
 #include "presentation/PresentationMessages.h"
+#include "presentation/VelocityVectors.h"
 #include "results/ElementGeometry.h"
 #include "results/ResultFiles.h"
 #include "results/ResultQuantities.h"
@@ -463,6 +465,8 @@ void DrawResults(pellora::DeviceContext& dc, const pellora::PageRect& clip, int 
     dc.SelectFont(nodeFont);
     DrawNodes(d);
     if (d.On(kShowSketchObjects)) DrawSketchObjects(dc, clip, screen, d.sizes.thick);
+    DrawVelocityVectors(dc, clip, screen);
+    DrawFlowPaths(dc, clip, screen, d.monochrome);
     DrawContourLines(dc, d.measuring, clip, screen, d.monochrome, d.sizes.thickPixels);
     DrawFluxSections(d);
     DrawAxes(d);

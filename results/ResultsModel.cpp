@@ -93,6 +93,7 @@ int ResetResultsModel(int freeFirst, int readDefaults) {
     int result = 1;
 
     m.contourModified = false;
+    m.flowPathTraces.clear();
     m.dataFilePath.clear();
     m.version = 2.0f;
     m.title1.clear();
@@ -151,6 +152,7 @@ int FreeResultsModel() {
     m.fluxSegments.clear();
     m.contourLines.clear();
     m.stepIsolines.clear();
+    m.flowPathTraces.clear();
     m.shading.clear();
     FreeGlobalArray(m.fluxSections);
     FreeGlobalArray(m.elementInfo);

@@ -12,6 +12,7 @@
 
 #include "framework/GlobalArray.h"
 #include "results/ContourLists.h"
+#include "results/FlowPathRecords.h"
 #include "platform/core/RecordTable.h"
 #include "results/ResultsRecords.h"
 
@@ -146,6 +147,9 @@ struct ResultsModel {
     ContourLineList contourLines;
     ContourLineList stepIsolines;
     ShadingPolygonList shading;
+
+    // The flow paths as last traced, each with its start point (what the settings file keeps).
+    std::vector<FlowPath> flowPathTraces;
 
     // File-name texts of the string table: "*.qnd", ".qn2", ".qn3", ".qh", ".qv", ".qf", ".qm".
     std::array<std::string, 7> fileTexts;

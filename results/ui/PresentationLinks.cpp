@@ -8,6 +8,7 @@
 #include "results/ResultParameterLists.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
+#include "results/ui/ResultsToolLinks.h"
 
 namespace {
 
@@ -54,4 +55,5 @@ void InstallPresentationLinks() {
         if (TheResultsModel().steps.Count() > 1) BuildStepIsolines();
     };
     TheContourCommandHooks().problemOpened = PrepareResultsPicture;
+    InstallResultsToolLinks();
 }
