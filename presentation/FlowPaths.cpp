@@ -213,9 +213,19 @@ bool SegmentVisible(int element) {
     return true;
 }
 
+// The settings file keeps only the start points: they follow the traces after every change.
+void KeepFlowPathStarts() {
+    ResultsModel& m = TheResultsModel();
+    const std::vector<FlowPath>& paths = m.flowPathTraces;
+    m.flowPaths.SetCount(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        m.flowPaths[i] = {paths[i].startX, paths[i].startY, paths[i].number != 0 ? 1 : 0};
+}
+
 void DropTrailingFreeRecords() {
     std::vector<FlowPath>& paths = TheResultsModel().flowPathTraces;
     while (!paths.empty() && paths.back().number == 0) paths.pop_back();
+    KeepFlowPathStarts();
 }
 
 int FinishFlowPath(double startX, double startY, int retrace) {
@@ -242,6 +252,7 @@ int FinishFlowPath(double startX, double startY, int retrace) {
         const int element = SegmentElement(p, q);
         path.segments.push_back({p.x, p.y, q.x, q.y, element, SegmentVisible(element) ? 1 : 0});
     }
+    KeepFlowPathStarts();
     m.contourModified = true;
     return 1;
 }
@@ -389,6 +400,19 @@ int RemoveFlowPathsInRectangle(double x1, double y1, double x2, double y2) {
         TheResultsModel().contourModified = true;
     }
     return removed;
+}
+
+void LoadFlowPathStarts() {
+    ResultsModel& m = TheResultsModel();
+    m.flowPathTraces.clear();
+    for (std::size_t i = 0; i < m.flowPaths.Count(); ++i) {
+        if (m.flowPaths[i].active == 0) continue;
+        FlowPath path;
+        path.number = static_cast<std::int32_t>(m.flowPathTraces.size()) + 1;
+        path.startX = m.flowPaths[i].x;
+        path.startY = m.flowPaths[i].y;
+        m.flowPathTraces.push_back(std::move(path));
+    }
 }
 
 void TraceAllFlowPaths() {

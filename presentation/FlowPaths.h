@@ -47,6 +47,8 @@ int DeleteFlowPath(int path);
 // included). The number of paths removed.
 int RemoveFlowPathsInRectangle(double x1, double y1, double x2, double y2);
 
+// After the settings file was read: its start points become the records to trace (inactive ones free).
+void LoadFlowPathStarts();
 // After a problem was opened: traces every record from its start point into itself; a record whose
 // trace stores nothing becomes free.
 void TraceAllFlowPaths();

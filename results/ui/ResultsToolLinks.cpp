@@ -44,6 +44,7 @@ void InstallResultsToolLinks() {
     ContourCommandHooks& commands = TheContourCommandHooks();
     commands.problemOpened = [prepare = commands.problemOpened] {
         if (prepare) prepare();
+        LoadFlowPathStarts();
         TraceAllFlowPaths();
     };
     RegisterDrawContoursDialog();

@@ -7,6 +7,7 @@
 
 #include "presentation/FlowFieldProblems.h"
 #include "presentation/FlowPaths.h"
+#include "results/ContourSaving.h"
 #include "results/ContourToolMode.h"
 #include "shapes/ShapeFunctions.h"
 
@@ -144,6 +145,32 @@ TEST_F(UniformFlowPaths, StoredStartPointsAreTracedAgainAndHiddenMaterialsHideTh
     ASSERT_EQ(m.flowPathTraces.size(), 2u);
     EXPECT_EQ(m.flowPathTraces[0].segments.size(), before);
     for (const FlowPathSegment& s : m.flowPathTraces[0].segments) EXPECT_EQ(s.visible, 0);
+}
+
+TEST_F(UniformFlowPaths, PathsSurviveSavingAndReopening) {
+    Open("uniform-saved.qnd", 0.5, 0.25);
+    ResultsModel& m = TheResultsModel();
+    ASSERT_EQ(TraceFlowPath(2.0, 2.0), 1);
+    ASSERT_EQ(TraceFlowPath(1.0, 3.0), 1);
+    ASSERT_EQ(TraceFlowPath(3.0, 1.0), 1);
+    ASSERT_EQ(DeleteFlowPath(1), 1);  // a free record between two paths is not saved
+    const std::vector<FlowPath> before = m.flowPathTraces;
+    ASSERT_EQ(SaveContourFileAndArchive(m.dataFilePath), 1) << ::testing::PrintToString(Shown());
+
+    ASSERT_EQ(OpenProblem(folder.File("uniform-saved.qnd")), 1) << ::testing::PrintToString(Shown());
+    LoadFlowPathStarts();
+    TraceAllFlowPaths();
+    ASSERT_EQ(m.flowPathTraces.size(), 2u);
+    const FlowPath* kept[] = {&before[0], &before[2]};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const FlowPath& path = m.flowPathTraces[i];
+        EXPECT_EQ(path.number, static_cast<int>(i) + 1);
+        EXPECT_NEAR(path.startX, kept[i]->startX, 1e-4);
+        EXPECT_NEAR(path.startY, kept[i]->startY, 1e-4);
+        ASSERT_EQ(path.segments.size(), kept[i]->segments.size());
+        EXPECT_NEAR(path.segments.back().x2, kept[i]->segments.back().x2, 1e-3);
+        EXPECT_NEAR(path.segments.back().y2, kept[i]->segments.back().y2, 1e-3);
+    }
 }
 
 // The embankment: the test's own integrator (fourth-order Runge-Kutta with short steps, its own point
