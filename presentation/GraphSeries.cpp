@@ -237,6 +237,8 @@ unsigned ResultFilesForParameter(std::int32_t code) {
 }
 
 int IsParameterOffered(std::int32_t code) {
+    // The coordinates come from the data file, whatever the analysis.
+    if (InRange(code, 3, 5)) return 1;
     if (code == 6 || code == 7 || code == 8 || InRange(code, 16, 19) || code == 22 || code == 143 ||
         InRange(code, 150, 152))
         return 1;

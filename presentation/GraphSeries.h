@@ -52,8 +52,8 @@ bool IsAlongNodesCode(std::int32_t xCode);
 int FindResultStep(int stepNumber);
 // The result files LoadStepResults needs for `code` (ResultFileFlags); 0 for a code without one.
 unsigned ResultFilesForParameter(std::int32_t code);
-// Whether the current analysis offers `code`: a few quantities always, the others only outside a
-// steady-state analysis.
+// Whether the current analysis offers `code`: the coordinates and a few quantities always, the others
+// only outside a steady-state analysis.
 int IsParameterOffered(std::int32_t code);
 // A steady-state analysis viewed at its one saved step.
 bool SteadyWithOneStep();
