@@ -72,7 +72,7 @@ bool NodePassesGraphFilter(int coverCode) {
 int FindNearestContourNode(const PageMapping& mapping, double x, double y) {
     const ResultsModel& m = TheResultsModel();
     if (m.nodes.Count() == 0) return -1;
-    const PagePoint p = WorldToPage(mapping, static_cast<float>(x), static_cast<float>(y), 0);
+    const PagePoint p = WorldToPage(mapping, static_cast<float>(x), static_cast<float>(y), 1);
     const double radius = mapping.pickRadius;
     double best = radius * radius;
     int found = -1;

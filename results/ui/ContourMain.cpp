@@ -27,6 +27,7 @@
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourMessages.h"
 #include "results/ui/ContourView.h"
+#include "results/ui/GraphTools.h"
 #include "results/ui/PresentationLinks.h"
 
 namespace {
@@ -116,6 +117,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallHelpTopicHooks(help);
     InstallContourMessageBoxes();
     InstallPresentationLinks();
+    InstallGraphTools();
 
     ContourTools() = ContourToolState{};
     ContourAppState& app = ContourApp();

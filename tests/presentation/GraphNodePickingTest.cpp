@@ -62,7 +62,7 @@ TEST_F(GraphNodePicking, NearestNodeIsStrictlyWithinThePickRadiusAndTheFirstOnTi
     mapping.pickRadius = 20;
     mapping.zoom = 1.0f;
     // The click is converted through the mapping; the nodes are placed around its page point.
-    const PagePoint p = WorldToPage(mapping, 0.5f, 0.5f, 0);
+    const PagePoint p = WorldToPage(mapping, 0.5f, 0.5f, 1);
     ResultsModel& m = TheResultsModel();
     m.nodes[0].pageX = p.x - 10;  // node 1 and node 2 both 10 away
     m.nodes[0].pageY = p.y;
