@@ -66,7 +66,7 @@ void CGraphPlotWindow::Command(int id) {
             QApplication::beep();
             break;
         case kGraphOptionsCommand:
-            ShowCaptionedMessage(pellora::WindowId(this), 0, "Options", "Graph options are not available yet.");
+            RunGraphOptionsDialog(this);
             break;
         default:
             break;

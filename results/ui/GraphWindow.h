@@ -29,3 +29,6 @@ CGraphPlotWindow* TheGraphWindow();
 // (an open window then closes).
 bool ShowGraphWindow(QWidget* owner);
 void CloseGraphWindow();
+
+// The Graph Options dialog over the graph window; OK rebuilds its chart.
+void RunGraphOptionsDialog(QWidget* owner);

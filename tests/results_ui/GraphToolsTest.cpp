@@ -104,6 +104,20 @@ TEST_F(GraphToolsTest, PickedNodesGraphedAgainstDistanceWithALegendPerStep) {
     EXPECT_FALSE(TheGraphWindow()->Chart().Chart().Shown().LegendShown());
     EXPECT_TRUE(TheGraphWindow()->grab().save(QString::fromLatin1(PELLORA_TEST_OUTPUT "/graph-window-one.png")));
 
+    // Options: a fixed vertical scale, drawn at once.
+    WhenShown(2034, [](Dialog& options) {
+        options.savePng(std::string(PELLORA_TEST_OUTPUT) + "/graph-options.png");
+        options.check(2059).setChecked(false);
+        options.edit(2056).setText("5");
+        options.edit(2058).setText("25");
+        options.edit(2057).setText("5");
+        options.button(IDOK).click();
+    });
+    TheGraphWindow()->Command(120);
+    EXPECT_EQ(TheGraphWindow()->Chart().Chart().Shown().yAxis.minimum, 5.0);
+    EXPECT_EQ(TheGraphWindow()->Chart().Chart().Shown().yAxis.divisions, 4);
+    EXPECT_EQ(TheResultsModel().graph.automaticScaling, 0);
+
     // Data...: the table copied with TAB.
     WhenShown(2033, [](Dialog& data) {
         EXPECT_EQ(data.list(606).count(), 3);
