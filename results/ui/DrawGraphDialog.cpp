@@ -41,6 +41,8 @@ enum DrawGraphControl : int {
     kDataButton = 2090,
 };
 constexpr int kDrawGraphTemplate = 31413;
+constexpr int kViewToggledCommand = 199;  // from the view bar, with the toggled command
+constexpr int kViewCoverDetailsCommand = 298;
 constexpr int kStepTabStop = 28;
 constexpr int kCategoryTexts[] = {40013, 40008, 40009, 40010, 40011, 40012};  // All, then sources 1 to 5
 constexpr int kOfText = 1301, kSelectedText = 1302;
@@ -390,6 +392,10 @@ long long DrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEven
                     if (TheGraphWindow()) TheGraphWindow()->setEnabled(false);
                     RunGraphDataDialog(&dialog);
                     if (TheGraphWindow()) TheGraphWindow()->setEnabled(true);
+                    return 1;
+                case kViewToggledCommand:
+                    // View Cover Details changes which nodes can be picked.
+                    if (event.lParam == kViewCoverDetailsCommand) UpdateGraphSourceControls(dialog);
                     return 1;
                 case pellora::IDCANCEL:
                     EndToolAndRelease();

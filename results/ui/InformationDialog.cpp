@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
 
 #include "platform/qt/Dialog.h"
 #include "presentation/NodeElementInfo.h"
@@ -11,7 +16,9 @@
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/GraphTools.h"
+#include "framework/MessageBox.h"
 #include "framework/StringTable.h"
+#include "framework/ui/Help.h"
 #include "drawing/PageSettings.h"
 #include "presentation/GraphNodeMarks.h"
 
@@ -28,6 +35,7 @@ enum InformationControl : int {
 };
 constexpr int kValueTabStop = 95;
 constexpr int kNodeHelpTopic = 31403, kElementHelpTopic = 31404;
+constexpr int kCannotWriteToPrinterMessage = 1102;
 
 struct InformationState {
     ContourTool mode = ContourTool::None;
@@ -56,6 +64,40 @@ void CopyInformationList(pellora::Dialog& dialog) {
     QApplication::clipboard()->setText(QString::fromStdString(text));
     QApplication::restoreOverrideCursor();
     QApplication::beep();
+}
+
+// Prints the heading and the rows, as many lines a page as fit, the tab-separated fields in columns
+// of equal width.
+void PrintInformationList(pellora::Dialog& dialog) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog choose(&printer, &dialog);
+    choose.setOption(QAbstractPrintDialog::PrintSelection, false);
+    choose.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (choose.exec() != QDialog::Accepted) return;
+    std::vector<std::string> lines{dialog.label(kHeadingText).text()};
+    for (const std::string& row : dialog.list(kValueList).items()) lines.push_back(row);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowStringMessage(dialog.windowId(), kCannotWriteToPrinterMessage);
+        return;
+    }
+    const QRect page = painter.viewport();
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    const int perPage = std::max(page.height() / std::max(lineHeight, 1) - 1, 1);
+    const std::string& first = lines.size() > 1 ? lines[1] : lines[0];
+    const int columns = 1 + static_cast<int>(std::count(first.begin(), first.end(), '\t'));
+    const int columnWidth = page.width() / columns;
+    int j = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (j == perPage) {
+            printer.newPage();
+            j = 0;
+        }
+        ++j;
+        const QStringList fields = QString::fromStdString(lines[k]).split('\t');
+        for (int f = 0; f < fields.size(); ++f) painter.drawText(f * columnWidth, j * lineHeight, fields[f]);
+    }
+    painter.end();
 }
 
 long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
@@ -92,6 +134,7 @@ long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEv
                     CopyInformationList(dialog);
                     return 1;
                 case kPrintButton:
+                    PrintInformationList(dialog);
                     return 1;
                 case pellora::IDCANCEL:
                     EndToolAndRelease();
@@ -110,7 +153,8 @@ long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEv
             if (TheContourView()) TheContourView()->InvalidatePage();
             return 0;
         case DialogMessage::Help:
-            return 0;
+            ShowHelpForId(g_info.mode == ContourTool::ElementInfo ? kElementHelpTopic : kNodeHelpTopic);
+            return 1;
         default:
             return 0;
     }

@@ -80,6 +80,7 @@ TEST_F(GraphToolsTest, PickedNodesGraphedAgainstDistanceWithALegendPerStep) {
     hooks.graphPickMove(2.4, 0.4, Qt::NoModifier);
     hooks.graphPickUp(2.4, 0.4);
     EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3}));
+    dialog.savePng(std::string(PELLORA_TEST_OUTPUT) + "/draw-graph.png");
 
     dialog.button(2089).click();  // Graph...
     ProcessEvents();
