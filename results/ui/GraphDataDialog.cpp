@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <unistd.h>
 
@@ -130,6 +131,16 @@ void Init(pellora::Dialog& dialog) {
         dialog.item(kRowList)->resize(wanted, dialog.item(kRowList)->height());
         dialog.item(kHeadingsText)->resize(wanted, dialog.item(kHeadingsText)->height());
         dialog.resize(dialog.width() + grow, dialog.height());
+    }
+    // The headings scroll sideways with the rows (both in the fixed font, so whole characters).
+    if (auto* rows = qobject_cast<QListWidget*>(dialog.item(kRowList))) {
+        auto* headings = dialog.item(kHeadingsText);
+        const std::string text = Padded(GraphDataHeadings());
+        const int charWidth = std::max(QFontMetrics(fixed).horizontalAdvance(QLatin1Char('x')), 1);
+        QObject::connect(rows->horizontalScrollBar(), &QScrollBar::valueChanged, headings, [&dialog, text, charWidth](int value) {
+            const std::size_t skip = std::min(text.size(), static_cast<std::size_t>(value / charWidth));
+            dialog.label(kHeadingsText).setText(text.substr(skip));
+        });
     }
     const char delimiter = TheResultsModel().graph.delimiter;
     const int radio = delimiter == '\t' ? kTabRadio : delimiter == ',' ? kCommaRadio : delimiter == ' ' ? kSpaceRadio : kCustomRadio;

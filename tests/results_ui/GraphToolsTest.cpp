@@ -139,6 +139,32 @@ TEST_F(GraphToolsTest, PickedNodesGraphedAgainstDistanceWithALegendPerStep) {
     EXPECT_EQ(TheGraphData().items, (std::vector<int>{1, 2, 3}));  // the choice outlasts the dialog
 }
 
+TEST_F(GraphToolsTest, CoverLayersAreGraphedOverTimeAndNoNodeCanBePicked) {
+    OpenSolved(true);
+    ASSERT_TRUE(Run(kGraphCommand));
+    Dialog& dialog = ToolDialog();
+    // Every kind of node; cover-detail nodes only while they are shown.
+    const int detail = TheResultsModel().view[kShowCoverDetail] ? kFilterCoverDetail : 0;
+    EXPECT_EQ(GraphNodeFilter(), kFilterMeshNodes | kFilterCoverNodes | kFilterSurfaceNodes | detail);
+    dialog.combo(2063).choose(4);  // Cover Layers
+    EXPECT_EQ(GraphNodeFilter(), kFilterNone);
+    EXPECT_FALSE(dialog.control(2086).isEnabled());
+    EXPECT_EQ(dialog.combo(2086).text(), "Time");
+    EXPECT_TRUE(dialog.control(2064).isVisible());
+    EXPECT_EQ(dialog.list(2064).items().front(), "Ground Surface");
+    // A click on a node picks nothing.
+    TheContourToolHooks().graphPickDown(1.0, 1.0, Qt::NoModifier);
+    TheContourToolHooks().graphPickUp(1.0, 1.0);
+    EXPECT_TRUE(Selected().empty());
+    // Back to every source: nodes can be picked again.
+    dialog.combo(2063).choose(1);
+    EXPECT_TRUE(dialog.control(2086).isEnabled());
+    EXPECT_FALSE(dialog.control(2064).isVisible());
+    TheContourToolHooks().graphPickDown(1.0, 1.0, Qt::NoModifier);
+    TheContourToolHooks().graphPickUp(1.0, 1.0);
+    EXPECT_EQ(Selected(), (std::vector<int>{5}));
+}
+
 TEST_F(GraphToolsTest, NodeInformationListsTheValuesOfTheClickedNodeAndCopiesThem) {
     OpenSolved(false);
     ASSERT_TRUE(Run(kNodeInformationCommand));
