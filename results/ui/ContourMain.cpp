@@ -28,6 +28,7 @@
 #include "results/ui/ContourMessages.h"
 #include "results/ui/ContourSaveFile.h"
 #include "results/ui/ContourView.h"
+#include "results/ui/GraphTools.h"
 #include "results/ui/PresentationLinks.h"
 
 namespace {
@@ -108,6 +109,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallContourMessageBoxes();
     InstallPresentationLinks();
     InstallContourSaving();
+    InstallGraphTools();
 
     ContourTools() = ContourToolState{};
     ContourAppState& app = ContourApp();

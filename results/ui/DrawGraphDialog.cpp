@@ -1,0 +1,526 @@
+// The Draw Graph dialog: data source, quantity, axis and steps; the node picking of the graph tool on
+// the view; Graph... and Data....
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "drawing/PageSettings.h"
+#include "framework/StringTable.h"
+#include "platform/qt/Dialog.h"
+#include "presentation/GraphChart.h"
+#include "presentation/GraphNodeMarks.h"
+#include "presentation/GraphSeries.h"
+#include "presentation/PresentationMessages.h"
+#include "results/ContourToolMode.h"
+#include "results/ResultParameterLists.h"
+#include "results/ResultsMessages.h"
+#include "results/ResultsModel.h"
+#include "results/ui/ContourCommands.h"
+#include "results/ui/ContourView.h"
+#include "results/ui/GraphTools.h"
+#include "results/ui/GraphWindow.h"
+
+namespace {
+
+enum DrawGraphControl : int {
+    kCategoryCombo = 2063,
+    kQuantityList = 2085,
+    kPromptText = 2066,
+    kLayerList = 2064,
+    kLayersAll = 789,
+    kLayersNone = 790,
+    kAxisCombo = 2086,
+    kAllDataCheck = 821,
+    kStepList = 607,
+    kStepsAll = 2087,
+    kStepsNone = 2088,
+    kStepCountText = 605,
+    kGraphButton = 2089,
+    kDataButton = 2090,
+};
+constexpr int kDrawGraphTemplate = 31413;
+constexpr int kViewToggledCommand = 199;  // from the view bar, with the toggled command
+constexpr int kViewCoverDetailsCommand = 298;
+constexpr int kStepTabStop = 28;
+constexpr int kCategoryTexts[] = {40013, 40008, 40009, 40010, 40011, 40012};  // All, then sources 1 to 5
+constexpr int kOfText = 1301, kSelectedText = 1302;
+constexpr int kClickNodesPrompt = 1183, kChooseLayerPrompt = 1185, kGraphOptionsPrompt = 1186;
+
+struct DrawGraphState {
+    int xIndex = 0;
+    std::int32_t xCodeActed = kGraphDistanceCode;
+    bool steadyRow = false;
+    bool layersFilled = false;
+};
+DrawGraphState g_state;
+
+// The line and rectangle picking between presses.
+struct GraphPick {
+    bool anchorSet = false;
+    float anchorX = 0.0f, anchorY = 0.0f;
+    PagePoint anchor{}, start{}, end{};
+    bool dragging = false, bandShown = false, lineShown = false;
+};
+GraphPick g_pick;
+
+pellora::Dialog* DrawGraphDialog() {
+    pellora::Dialog* dialog = ActiveToolDialog();
+    return dialog && dialog->templateId() == kDrawGraphTemplate ? dialog : nullptr;
+}
+
+const ResultParameter* YEntry(std::int32_t code) {
+    for (const ResultParameter& entry : GraphYParameters())
+        if (entry.code == code) return &entry;
+    return nullptr;
+}
+
+std::int32_t SelectedQuantity(pellora::Dialog& dialog) {
+    const int row = dialog.list(kQuantityList).currentIndex();
+    return row < 0 ? 0 : static_cast<std::int32_t>(dialog.list(kQuantityList).itemData(row));
+}
+
+std::int32_t SelectedAxis(pellora::Dialog& dialog) {
+    const int row = dialog.combo(kAxisCombo).currentIndex();
+    return row < 0 ? 0 : static_cast<std::int32_t>(dialog.combo(kAxisCombo).itemData(row));
+}
+
+void RedrawView() {
+    if (TheContourView()) TheContourView()->InvalidatePage();
+}
+
+void SetNodeFilter(int filter) {
+    if (GraphNodeFilter() == filter) return;
+    GraphNodeFilter() = filter;
+    RedrawView();
+}
+
+void UpdateStepCount(pellora::Dialog& dialog) {
+    pellora::ListHandle steps = dialog.list(kStepList);
+    dialog.label(kStepCountText)
+        .setText(std::to_string(steps.selectedIndices().size()) + LoadProgramString(kOfText) +
+                 std::to_string(steps.count()) + LoadProgramString(kSelectedText));
+}
+
+int SelectComboItemByCode(pellora::ComboHandle combo, std::int32_t code) {
+    for (int k = 0; k < combo.count(); ++k)
+        if (combo.itemData(k) == code) {
+            combo.setCurrentIndex(k);
+            return k;
+        }
+    return -1;
+}
+
+void UpdateGraphSourceControls(pellora::Dialog& dialog) {
+    const ResultParameter* entry = YEntry(SelectedQuantity(dialog));
+    if (entry == nullptr) {
+        dialog.control(kGraphButton).setEnabled(false);
+        dialog.control(kDataButton).setEnabled(false);
+        return;
+    }
+    const bool allData = dialog.check(kAllDataCheck).isChecked();
+    dialog.control(kGraphButton).setEnabled(!allData);
+    dialog.control(kDataButton).setEnabled(true);
+    const int category = entry->graphKind;
+    if (category == kGraphLayerFluxes || category == kGraphMeshTotals) {
+        SelectComboItemByCode(dialog.combo(kAxisCombo), kGraphTimeCode);
+        dialog.control(kAxisCombo).setEnabled(false);
+    } else {
+        dialog.control(kAxisCombo).setEnabled(!allData);
+        if (!allData && g_state.xIndex < dialog.combo(kAxisCombo).count())
+            dialog.combo(kAxisCombo).setCurrentIndex(g_state.xIndex);
+    }
+    static const int kPrompts[][2] = {{40014, kClickNodesPrompt}, {40015, kClickNodesPrompt}, {40016, kClickNodesPrompt},
+                                      {40017, kChooseLayerPrompt}, {40018, kGraphOptionsPrompt}};
+    if (category >= 1 && category <= 5) {
+        dialog.label(kPromptText).setText(LoadProgramString(kPrompts[category - 1][0]));
+        TheResultsModel().graph.promptId = kPrompts[category - 1][1];
+    }
+    const bool layers = category == kGraphLayerFluxes;
+    if (layers && !g_state.layersFilled) {
+        pellora::ListHandle list = dialog.list(kLayerList);
+        list.clear();
+        list.append(LoadProgramString(kGroundSurfaceText));
+        const int records = static_cast<int>(TheResultsModel().coverNodes.Count());
+        for (int n = records - 1; n >= 1; --n) {
+            char text[64];
+            std::snprintf(text, sizeof text, LoadProgramString(kBaseOfLayerText).c_str(), n);
+            list.append(text);
+        }
+        g_state.layersFilled = true;
+    }
+    for (int id : {static_cast<int>(kLayerList), static_cast<int>(kLayersAll), static_cast<int>(kLayersNone)})
+        dialog.control(id).setVisible(layers);
+    static const int kFilters[] = {0, 15, 14, 8, 256, 256};
+    int filter = kFilters[std::clamp(category, 0, 5)];
+    if (!TheResultsModel().view[kShowCoverDetail]) filter &= ~kFilterCoverDetail;
+    SetNodeFilter(filter);
+}
+
+void FillGraphParameterList(pellora::Dialog& dialog) {
+    const int source = static_cast<int>(dialog.combo(kCategoryCombo).itemData(dialog.combo(kCategoryCombo).currentIndex()));
+    pellora::ListHandle list = dialog.list(kQuantityList);
+    list.clear();
+    const std::int32_t current = TheGraphData().yCode != 0 ? TheGraphData().yCode : TheResultsModel().graph.yParameter;
+    int selected = -1;
+    for (const ResultParameter& entry : GraphYParameters()) {
+        if ((source != 0 && source != entry.graphKind) || !IsParameterOffered(entry.code)) continue;
+        const int row = list.append(LoadProgramString(entry.labelId));
+        list.setItemData(row, entry.code);
+        if (entry.code == current) selected = row;
+    }
+    if (selected < 0 && list.count() > 0) {
+        selected = 0;
+        TheGraphData().yCode = static_cast<std::int32_t>(list.itemData(0));
+    }
+    if (selected >= 0) list.setCurrentIndex(selected);
+    UpdateGraphSourceControls(dialog);
+}
+
+double RowTime(const std::string& row) {
+    const std::size_t tab = row.find('\t');
+    return tab == std::string::npos ? 0.0 : std::atof(row.c_str() + tab + 1);
+}
+
+// Puts a step row before the first row whose elapsed time is equal or larger.
+int InsertStepRowByTime(pellora::ListHandle list, const std::string& row) {
+    const double time = RowTime(row);
+    for (int k = 0; k < list.count(); ++k)
+        if (RowTime(list.itemText(k)) >= time) return list.insert(k, row);
+    return list.insert(-1, row);
+}
+
+std::string SteadyStateRow() {
+    char row[64];
+    std::snprintf(row, sizeof row, "%5d%c%s", 0, '\t', LoadProgramString(kSteadyStateEntryText).c_str());
+    return row;
+}
+
+void FillStepRows(pellora::Dialog& dialog) {
+    const ResultsModel& m = TheResultsModel();
+    pellora::ListHandle list = dialog.list(kStepList);
+    list.clear();
+    g_state.steadyRow = false;
+    if (SteadyWithOneStep()) {
+        list.append(SteadyStateRow());
+        g_state.steadyRow = true;
+        list.setSelected(0, true);
+        for (int id : {static_cast<int>(kStepList), static_cast<int>(kStepsAll), static_cast<int>(kStepsNone)})
+            dialog.control(id).setEnabled(false);
+        return;
+    }
+    for (const ResultStep& step : m.steps) {
+        char row[96];
+        if (step.stepNumber == -1) {
+            std::snprintf(row, sizeof row, "%s%c%11.4e", LoadProgramString(kInitialStepEntryText).c_str(), '\t',
+                          static_cast<double>(step.elapsedTime));
+        } else if (step.stepNumber > 0) {
+            std::snprintf(row, sizeof row, "%5d%c%11.5e", step.stepNumber, '\t', static_cast<double>(step.elapsedTime));
+        } else {
+            g_state.steadyRow = true;
+            if (g_state.xCodeActed == kGraphTimeCode) continue;
+            std::snprintf(row, sizeof row, "%s", SteadyStateRow().c_str());
+        }
+        InsertStepRowByTime(list, row);
+    }
+}
+
+GraphSelection ReadDialog(pellora::Dialog& dialog) {
+    GraphSelection selection;
+    selection.yCode = SelectedQuantity(dialog);
+    selection.allData = dialog.check(kAllDataCheck).isChecked();
+    selection.xCode = SelectedAxis(dialog);
+    pellora::ListHandle steps = dialog.list(kStepList);
+    for (int row : steps.selectedIndices()) {
+        selection.stepRows.push_back(steps.itemText(row));
+        selection.stepRowIndices.push_back(row);
+    }
+    return selection;
+}
+
+// Collects the tables; rows dropped for a repeated time are deselected.
+bool Collect(pellora::Dialog& dialog) {
+    std::vector<int> dropped;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int ok = CollectGraphData(dialog.windowId(), ReadDialog(dialog), &dropped);
+    QApplication::restoreOverrideCursor();
+    for (int row : dropped) dialog.list(kStepList).setSelected(row, false);
+    if (!dropped.empty()) UpdateStepCount(dialog);
+    return ok != 0;
+}
+
+void DrawGraph(pellora::Dialog& dialog) {
+    GraphChartState& chart = TheGraphChartState();
+    const std::int32_t y = SelectedQuantity(dialog), x = SelectedAxis(dialog);
+    if (y != chart.lastYCode || x != chart.lastXCode) TheResultsModel().graph.automaticScaling = 1;
+    if (!Collect(dialog)) return;
+    ChooseGraphLegend();
+    ShowGraphWindow(&dialog);
+}
+
+void StoreCoverLayerSelection(pellora::Dialog& dialog) {
+    ResultsModel& m = TheResultsModel();
+    pellora::ListHandle list = dialog.list(kLayerList);
+    const int count = static_cast<int>(m.coverNodes.Count());
+    for (int row = 0; row < list.count() && row < count; ++row)
+        m.coverNodes[static_cast<std::size_t>(count - 1 - row)].graphSelected = list.isSelected(row) ? 1 : 0;
+}
+
+void AxisChanged(pellora::Dialog& dialog) {
+    g_state.xIndex = dialog.combo(kAxisCombo).currentIndex();
+    const std::int32_t code = SelectedAxis(dialog);
+    if (code == g_state.xCodeActed || (code != kGraphTimeCode && g_state.xCodeActed != kGraphTimeCode)) return;
+    pellora::ListHandle steps = dialog.list(kStepList);
+    const std::string steady = SteadyStateRow();
+    if (code == kGraphTimeCode) {
+        const int row = steps.findExact(steady);
+        if (row >= 0) steps.remove(row);
+    } else if (g_state.steadyRow && steps.findExact(steady) < 0) {
+        steps.setSelected(InsertStepRowByTime(steps, steady), true);
+    }
+    g_state.xCodeActed = code;
+    UpdateStepCount(dialog);
+}
+
+void Init(pellora::Dialog& dialog) {
+    EnsureNodeMarksOnView();
+    g_state = DrawGraphState{};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    dialog.list(kStepList).setTabStops({kStepTabStop});
+    pellora::ComboHandle categories = dialog.combo(kCategoryCombo);
+    for (int k = 0; k < 6; ++k) categories.setItemData(categories.append(LoadProgramString(kCategoryTexts[k])), k);
+    categories.setCurrentIndex(0);
+    const bool steady = TheResultsModel().analysisKind == kSteadyStateKind;
+    dialog.control(kCategoryCombo).setEnabled(!steady);
+    FillGraphParameterList(dialog);
+
+    GraphData& g = TheGraphData();
+    if (g.xCode == 0) g.xCode = TheResultsModel().graph.xParameter;
+    pellora::ComboHandle axis = dialog.combo(kAxisCombo);
+    for (const ResultParameter& entry : GraphXParameters()) {
+        if (entry.code == kGraphTimeCode && SteadyWithOneStep()) continue;
+        axis.setItemData(axis.append(LoadProgramString(entry.labelId)), entry.code);
+    }
+    int index = SelectComboItemByCode(axis, g.xCode);
+    if (index < 0) {
+        index = 0;
+        axis.setCurrentIndex(0);
+        g.xCode = static_cast<std::int32_t>(axis.itemData(0));
+    }
+    g_state.xIndex = index;
+    FillStepRows(dialog);
+    AxisChanged(dialog);
+    RedrawGraphNodeMarks();
+    dialog.check(kAllDataCheck).setChecked(g.allData);
+    if (g.allData) {
+        dialog.control(kGraphButton).setEnabled(false);
+        dialog.control(kAxisCombo).setEnabled(false);
+        axis.setCurrentIndex(-1);
+    }
+    if (!SteadyWithOneStep()) dialog.list(kStepList).setSelected(-1, true);
+    UpdateStepCount(dialog);
+    UpdateGraphSourceControls(dialog);
+    QApplication::restoreOverrideCursor();
+    dialog.list(kQuantityList).setFocus();
+}
+
+// The selection was taken when the tool ended (EndGraphNodePick), before the marks went.
+void Closing() {
+    SetNodeFilter(0);
+    CloseGraphWindow();
+}
+
+long long DrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+    using pellora::DialogMessage;
+    using pellora::Notify;
+    switch (event.message) {
+        case DialogMessage::Init:
+            Init(dialog);
+            return 1;
+        case DialogMessage::Close:
+            EndToolAndRelease();
+            return 1;
+        case DialogMessage::Destroy:
+            Closing();
+            return 0;
+        case DialogMessage::Command:
+            switch (event.id) {
+                case kCategoryCombo:
+                    if (event.notify == Notify::SelectionChange) FillGraphParameterList(dialog);
+                    return 1;
+                case kQuantityList:
+                    if (event.notify == Notify::SelectionChange) UpdateGraphSourceControls(dialog);
+                    return 1;
+                case kLayerList:
+                    if (event.notify == Notify::SelectionChange) StoreCoverLayerSelection(dialog);
+                    return 1;
+                case kLayersAll:
+                case kLayersNone:
+                    dialog.list(kLayerList).setSelected(-1, event.id == kLayersAll);
+                    StoreCoverLayerSelection(dialog);
+                    return 1;
+                case kAxisCombo:
+                    if (event.notify == Notify::SelectionChange) AxisChanged(dialog);
+                    return 1;
+                case kAllDataCheck:
+                    if (dialog.check(kAllDataCheck).isChecked()) {
+                        dialog.control(kGraphButton).setEnabled(false);
+                        dialog.control(kAxisCombo).setEnabled(false);
+                        dialog.combo(kAxisCombo).setCurrentIndex(-1);
+                        CloseGraphWindow();
+                    } else {
+                        dialog.control(kGraphButton).setEnabled(true);
+                        dialog.control(kAxisCombo).setEnabled(true);
+                        SelectComboItemByCode(dialog.combo(kAxisCombo), TheGraphData().xCode);
+                        UpdateGraphSourceControls(dialog);
+                    }
+                    return 1;
+                case kStepsAll:
+                case kStepsNone:
+                    dialog.list(kStepList).setSelected(-1, event.id == kStepsAll);
+                    UpdateStepCount(dialog);
+                    return 1;
+                case kStepList:
+                    if (event.notify == Notify::SelectionChange) UpdateStepCount(dialog);
+                    return 1;
+                case kGraphButton:
+                    DrawGraph(dialog);
+                    return 1;
+                case kDataButton:
+                    if (!Collect(dialog)) return 1;
+                    if (TheGraphWindow()) TheGraphWindow()->setEnabled(false);
+                    RunGraphDataDialog(&dialog);
+                    if (TheGraphWindow()) TheGraphWindow()->setEnabled(true);
+                    return 1;
+                case kViewToggledCommand:
+                    // View Cover Details changes which nodes can be picked.
+                    if (event.lParam == kViewCoverDetailsCommand) UpdateGraphSourceControls(dialog);
+                    return 1;
+                case pellora::IDCANCEL:
+                    EndToolAndRelease();
+                    return 1;
+                default:
+                    return 0;
+            }
+        default:
+            return 0;
+    }
+}
+
+// Node picking on the view.
+
+void DrawPickBand(PagePoint a, PagePoint b, bool line) {
+    if (!TheContourView()) return;
+    pellora::DeviceContext& dc = TheContourView()->Overlay();
+    const pellora::RasterOp op = dc.SetRasterOp(pellora::RasterOp::Invert);
+    if (line) {
+        dc.MoveTo(a.x, a.y);
+        dc.LineTo(b.x, b.y);
+    } else {
+        const pellora::Brush brush = dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
+        dc.Rectangle(pellora::PageRect{std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y)});
+        dc.SelectBrush(brush);
+    }
+    dc.SetRasterOp(op);
+}
+
+void EraseFeedback() {
+    if (g_pick.bandShown) DrawPickBand(g_pick.start, g_pick.end, false);
+    if (g_pick.lineShown) DrawPickBand(g_pick.anchor, g_pick.end, true);
+    g_pick.bandShown = g_pick.lineShown = false;
+}
+
+const PageMapping& Mapping() {
+    return ThePageSettings().mapping;
+}
+
+PagePoint ViewPoint(double x, double y) {
+    return WorldToPage(static_cast<float>(x), static_cast<float>(y), 1);
+}
+
+void ExtendGraphNodeLine(int node, Qt::KeyboardModifiers keys) {
+    if (!(keys & Qt::ControlModifier)) ClearGraphNodeMarks();
+    const ContourNode& n = TheResultsModel().nodes[static_cast<std::size_t>(node)];
+    const PagePoint p{n.pageX, n.pageY};
+    if (!g_pick.anchorSet) {
+        g_pick.anchorSet = true;
+        SelectGraphNode(node);
+    } else if (p.x != g_pick.anchor.x || p.y != g_pick.anchor.y) {
+        SelectNodesNearLine(Mapping(), g_pick.anchorX, g_pick.anchorY, n.x, n.y);
+    }
+    g_pick.anchor = g_pick.start = g_pick.end = p;
+    g_pick.anchorX = n.x;
+    g_pick.anchorY = n.y;
+}
+
+void GraphPickButtonDown(double x, double y, Qt::KeyboardModifiers keys) {
+    EraseFeedback();
+    if (!(keys & Qt::ShiftModifier)) g_pick.anchorSet = false;
+    if (!(keys & Qt::ControlModifier)) ClearGraphNodeMarks();
+    const int node = FindNearestContourNode(Mapping(), x, y);
+    g_pick.dragging = false;
+    if ((keys & Qt::ShiftModifier) && node >= 0) {
+        ExtendGraphNodeLine(node, keys);
+        return;
+    }
+    if (node < 0) {
+        g_pick.start = g_pick.end = ViewPoint(x, y);
+        g_pick.dragging = true;
+        return;
+    }
+    const ContourNode& n = TheResultsModel().nodes[static_cast<std::size_t>(node)];
+    g_pick.anchor = g_pick.start = g_pick.end = PagePoint{n.pageX, n.pageY};
+    g_pick.anchorX = n.x;
+    g_pick.anchorY = n.y;
+    SelectGraphNode(node);
+}
+
+void GraphPickMouseMove(double x, double y, Qt::KeyboardModifiers keys) {
+    const PagePoint p = ViewPoint(x, y);
+    if (g_pick.anchorSet) {
+        EraseFeedback();
+        if (!(keys & Qt::ShiftModifier)) {
+            g_pick.anchorSet = false;
+            ReleaseToolCapture();
+            return;
+        }
+        g_pick.end = p;
+        DrawPickBand(g_pick.anchor, g_pick.end, true);
+        g_pick.lineShown = true;
+        return;
+    }
+    if (!g_pick.dragging) return;
+    EraseFeedback();
+    g_pick.end = p;
+    DrawPickBand(g_pick.start, g_pick.end, false);
+    g_pick.bandShown = true;
+}
+
+void GraphPickButtonUp(double x, double y) {
+    if (!g_pick.dragging) return;
+    g_pick.dragging = false;
+    const PagePoint p = ViewPoint(x, y);
+    EraseFeedback();
+    if (p.x == g_pick.start.x && p.y == g_pick.start.y) return;
+    SelectGraphNodesInRectangle(g_pick.start, p);
+}
+
+void EndGraphNodePick() {
+    EraseFeedback();
+    // The choices outlast the dialog: taken while the nodes still carry their flags.
+    if (pellora::Dialog* dialog = DrawGraphDialog()) ReadGraphSelection(ReadDialog(*dialog));
+    g_pick = GraphPick{};
+    ClearGraphNodeMarks();
+}
+
+}  // namespace
+
+void InstallDrawGraphTool() {
+    DialogProcTable()[kDrawGraphTemplate] = DrawGraphDialogProc;
+    ContourToolHooks& hooks = TheContourToolHooks();
+    hooks.graphPickDown = GraphPickButtonDown;
+    hooks.graphPickMove = GraphPickMouseMove;
+    hooks.graphPickUp = GraphPickButtonUp;
+    hooks.endGraphNodePick = EndGraphNodePick;
+}

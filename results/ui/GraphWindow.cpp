@@ -1,0 +1,110 @@
+#include "results/ui/GraphWindow.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "platform/qt/Menus.h"
+#include "platform/qt/WindowIds.h"
+#include "platform/qt/chart/ChartWidget.h"
+#include "presentation/GraphChart.h"
+#include "presentation/GraphSeries.h"
+#include "results/ResultsMessages.h"
+
+namespace {
+
+constexpr int kGraphPrintCommand = 200;
+constexpr int kGraphCloseCommand = 108;
+constexpr int kGraphCopyCommand = 210;
+constexpr int kGraphOptionsCommand = 120;
+constexpr int kCannotWriteToPrinterMessage = 1102;
+constexpr int kGraphWindowSize = 350;
+
+QPointer<CGraphPlotWindow> g_window;
+
+void PrintGraph(CGraphPlotWindow& window) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, &window);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!window.Chart().Print(printer, std::max(printer.copyCount(), 1)))
+        ShowStringMessage(pellora::WindowId(&window), kCannotWriteToPrinterMessage);
+}
+
+}  // namespace
+
+CGraphPlotWindow::CGraphPlotWindow(QWidget* owner) : QMainWindow(owner, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("GraphPlot"));
+    if (auto menu = pellora::FindMenuTemplate("GraphPlot"))
+        setMenuBar(pellora::BuildMenuBar(*menu, this, [this](int id) { Command(id); }));
+    chart_ = new pellora::ChartWidget(this);
+    setCentralWidget(chart_);
+}
+
+CGraphPlotWindow::~CGraphPlotWindow() = default;
+
+void CGraphPlotWindow::Command(int id) {
+    switch (id) {
+        case kGraphCloseCommand:
+            close();
+            break;
+        case kGraphPrintCommand:
+            PrintGraph(*this);
+            break;
+        case kGraphCopyCommand:
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            chart_->CopyToClipboard();
+            QApplication::restoreOverrideCursor();
+            QApplication::beep();
+            break;
+        case kGraphOptionsCommand:
+            RunGraphOptionsDialog(this);
+            break;
+        default:
+            break;
+    }
+}
+
+CGraphPlotWindow* TheGraphWindow() {
+    return g_window.data();
+}
+
+bool ShowGraphWindow(QWidget* owner) {
+    if (g_window) {
+        if (BuildGraphChart(g_window->Chart().Chart(), true)) {
+            g_window->setWindowTitle(QString::fromStdString(TheGraphChartState().mainTitle));
+            return true;
+        }
+        CloseGraphWindow();
+        return false;
+    }
+    auto* window = new CGraphPlotWindow(owner);
+    if (!BuildGraphChart(window->Chart().Chart(), false)) {
+        ShowStringMessage(pellora::WindowId(owner), kNoMemoryMessage);
+        delete window;
+        return false;
+    }
+    g_window = window;
+    window->setWindowTitle(QString::fromStdString(TheGraphChartState().mainTitle));
+    window->resize(kGraphWindowSize, kGraphWindowSize);
+    if (owner) {
+        const QRect frame = owner->frameGeometry();
+        int left = frame.left() - kGraphWindowSize;
+        if (left < 0) left = frame.right();
+        window->move(left, frame.top());
+    }
+    window->show();
+    return true;
+}
+
+void CloseGraphWindow() {
+    if (g_window) g_window->close();
+}

@@ -1,0 +1,188 @@
+// The View Information dialog of the node and element information tools.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+#include "platform/qt/Dialog.h"
+#include "presentation/NodeElementInfo.h"
+#include "results/ContourToolMode.h"
+#include "results/ResultParameterLists.h"
+#include "results/ResultsModel.h"
+#include "results/ui/ContourCommands.h"
+#include "results/ui/ContourView.h"
+#include "results/ui/GraphTools.h"
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "framework/ui/Help.h"
+#include "drawing/PageSettings.h"
+#include "presentation/GraphNodeMarks.h"
+
+namespace {
+
+constexpr int kInformationTemplate = 2042;
+enum InformationControl : int {
+    kHeadingText = 640,
+    kValueList = 691,
+    kCopyButton = 805,
+    kPrintButton = 830,
+    kShowNodeCommand = 831,
+    kShowPointCommand = 832,
+};
+constexpr int kValueTabStop = 95;
+constexpr int kNodeHelpTopic = 31403, kElementHelpTopic = 31404;
+constexpr int kCannotWriteToPrinterMessage = 1102;
+
+struct InformationState {
+    ContourTool mode = ContourTool::None;
+};
+InformationState g_info;
+
+pellora::Dialog* InformationDialog() {
+    pellora::Dialog* dialog = ActiveToolDialog();
+    return dialog && dialog->templateId() == kInformationTemplate ? dialog : nullptr;
+}
+
+void ShowRows(pellora::Dialog& dialog, const std::string& heading, const std::vector<std::string>& rows) {
+    pellora::ListHandle list = dialog.list(kValueList);
+    const int top = list.topIndex();
+    list.setRedraw(false);
+    list.clear();
+    for (const std::string& row : rows) list.append(row);
+    dialog.label(kHeadingText).setText(heading);
+    list.setTopIndex(top);
+    list.setRedraw(true);
+}
+
+void CopyInformationList(pellora::Dialog& dialog) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string text = InformationText(dialog.label(kHeadingText).text(), dialog.list(kValueList).items());
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    QApplication::restoreOverrideCursor();
+    QApplication::beep();
+}
+
+// Prints the heading and the rows, as many lines a page as fit, the tab-separated fields in columns
+// of equal width.
+void PrintInformationList(pellora::Dialog& dialog) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog choose(&printer, &dialog);
+    choose.setOption(QAbstractPrintDialog::PrintSelection, false);
+    choose.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (choose.exec() != QDialog::Accepted) return;
+    std::vector<std::string> lines{dialog.label(kHeadingText).text()};
+    for (const std::string& row : dialog.list(kValueList).items()) lines.push_back(row);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowStringMessage(dialog.windowId(), kCannotWriteToPrinterMessage);
+        return;
+    }
+    const QRect page = painter.viewport();
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    const int perPage = std::max(page.height() / std::max(lineHeight, 1) - 1, 1);
+    const std::string& first = lines.size() > 1 ? lines[1] : lines[0];
+    const int columns = 1 + static_cast<int>(std::count(first.begin(), first.end(), '\t'));
+    const int columnWidth = page.width() / columns;
+    int j = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (j == perPage) {
+            printer.newPage();
+            j = 0;
+        }
+        ++j;
+        const QStringList fields = QString::fromStdString(lines[k]).split('\t');
+        for (int f = 0; f < fields.size(); ++f) painter.drawText(f * columnWidth, j * lineHeight, fields[f]);
+    }
+    painter.end();
+}
+
+long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+    using pellora::DialogMessage;
+    switch (event.message) {
+        case DialogMessage::Init: {
+            EnsureNodeMarksOnView();
+            g_info.mode = ContourToolMode();
+            const bool node = g_info.mode == ContourTool::NodeInfo;
+            dialog.setWindowTitle(node ? "Node Information" : "Element Information");
+            dialog.label(kHeadingText)
+                .setText(LoadProgramString(node ? NodeInfoParameters()[0].labelId : ElementInfoParameters()[0].labelId));
+            if (node) {
+                ClearGraphNodeMarks();
+            } else {
+                for (GaussRegionMarks& marks : TheResultsModel().regionMarks) marks = GaussRegionMarks{};
+            }
+            dialog.list(kValueList).setTabStops({kValueTabStop});
+            return 1;
+        }
+        case DialogMessage::Command:
+            switch (event.id) {
+                case kShowNodeCommand: {
+                    const int node = static_cast<int>(event.lParam);
+                    ShowRows(dialog, NodeInfoHeading(node), NodeInfoRows(node));
+                    return 1;
+                }
+                case kShowPointCommand: {
+                    const int element = static_cast<int>(event.lParam & 0xFFFF), point = static_cast<int>(event.lParam >> 16);
+                    ShowRows(dialog, ElementInfoHeading(element, point), ElementInfoRows(element, point));
+                    return 1;
+                }
+                case kCopyButton:
+                    CopyInformationList(dialog);
+                    return 1;
+                case kPrintButton:
+                    PrintInformationList(dialog);
+                    return 1;
+                case pellora::IDCANCEL:
+                    EndToolAndRelease();
+                    return 1;
+                default:
+                    return 0;
+            }
+        case DialogMessage::Close:
+            EndToolAndRelease();
+            return 1;
+        case DialogMessage::Destroy:
+            if (g_info.mode == ContourTool::NodeInfo)
+                SelectInfoNode(0, -1);
+            else
+                SelectElementInfoAt(0, 0.0, 0.0);
+            if (TheContourView()) TheContourView()->InvalidatePage();
+            return 0;
+        case DialogMessage::Help:
+            ShowHelpForId(g_info.mode == ContourTool::ElementInfo ? kElementHelpTopic : kNodeHelpTopic);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int NodeInfoClick(double x, double y) {
+    const int node = SelectInfoNode(1, FindNearestContourNode(ThePageSettings().mapping, x, y));
+    if (node >= 0)
+        if (pellora::Dialog* dialog = InformationDialog()) dialog->sendCommand(kShowNodeCommand, node);
+    return 1;
+}
+
+int ElementInfoClick(double x, double y) {
+    bool failed = false;
+    const ElementInfoPick pick = SelectElementInfoAt(1, x, y, &failed);
+    if (pick.element >= 0) {
+        if (pellora::Dialog* dialog = InformationDialog())
+            dialog->sendCommand(kShowPointCommand, (static_cast<long long>(pick.point) << 16) | (pick.element & 0xFFFF));
+        if (TheContourView()) TheContourView()->InvalidatePage();
+    }
+    return 1;  // values that cannot be read leave the list as it was (the loader has said why)
+}
+
+}  // namespace
+
+void InstallInformationTools() {
+    DialogProcTable()[kInformationTemplate] = InformationDialogProc;
+    ContourToolHooks& hooks = TheContourToolHooks();
+    hooks.selectNodeInfo = NodeInfoClick;
+    hooks.selectElementInfo = ElementInfoClick;
+}
