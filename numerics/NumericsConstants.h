@@ -57,6 +57,13 @@ inline constexpr double kVapourLatentHeatJoules = 2.46e9;      // J/m3
 inline constexpr double kVapourLatentHeatKilojoules = 2.46e6;  // kJ/m3
 inline constexpr double kVapourLatentHeatBtu = 6.60244e4;      // Btu/ft3
 
+// --- lengths and times the climate, vegetation and solver code share ------------------------------
+
+inline constexpr double kHoursPerDay = 24.0;
+inline constexpr double kMillimetresPerMetre = 1000.0;
+inline constexpr double kMetresPerMillimetre = 0.001;
+inline constexpr double kMetresPerInch = 0.0254;
+
 // --- ice ----------------------------------------------------------------------------------------
 
 // Volume of ice formed by a unit volume of water.

@@ -1,17 +1,16 @@
 #pragma once
 // The fixed constants of the solver, named once, with the digits the model defines them with. Results
 // and files depend on these digits to the last place: where two places use other digits for what looks
-// like one constant, both are kept and the pair is marked. The constants the numerics share (seconds per
-// day, latent heat of vaporisation) are theirs, in numerics/NumericsConstants.h; the climate reader names
-// its own.
+// like one constant, both are kept and the pair is marked. The constants the numerics share (seconds and
+// hours per day, latent heat of vaporisation, plain length conversions) are theirs, in
+// numerics/NumericsConstants.h; the climate reader names its own.
 
 #include "numerics/NumericsConstants.h"
 
 // --- unit systems (the ANALYSIS line's unit text) -------------------------------------------------
 
-// Model time units per day (kSecondsPerDay of the numerics for seconds).
+// Model time units per day (kSecondsPerDay and kHoursPerDay of the numerics for seconds and hours).
 inline constexpr double kDaysPerDay = 1.0;
-inline constexpr double kHoursPerDay = 24.0;
 // Model time units per year, for the decay constants of the materials.
 inline constexpr double kDaysPerYear = 365.0;
 inline constexpr double kHoursPerYear = 8760.0;
@@ -29,9 +28,8 @@ inline constexpr double kAtmosphericOxygenImperial = 0.017472;
 
 // --- climate quantities of the balance and restart files ------------------------------------------
 
-inline constexpr double kMillimetresPerMetre = 1000.0;
-inline constexpr double kMetresPerMillimetre = 0.001;
-inline constexpr double kMetresPerInch = 0.0254;
+// Millimetres, metres and inches: kMillimetresPerMetre, kMetresPerMillimetre and kMetresPerInch of the
+// numerics, and these.
 inline constexpr double kMillimetresPerInch = 25.4;
 inline constexpr double kInchesPerMillimetre = 0.03937007874015748;
 // Net radiation from the metric to the imperial system.

@@ -6,10 +6,11 @@
 
 double AirSaturationVapourPressure(double temperature) {
     using namespace climate;
+    // climate::, not the numerics' constant of the same name (a ratio of the relative humidity).
     if (temperature > 0.0)
-        return kWaterVapourFactor *
+        return climate::kWaterVapourFactor *
                std::exp(kWaterVapourExponent * temperature / (temperature + kWaterVapourTemperature));
-    if (temperature == 0.0) return kWaterVapourFactor;
+    if (temperature == 0.0) return climate::kWaterVapourFactor;
     return kIceVapourFactor *
            std::exp(kIceVapourConstant - kIceVapourTemperature / (temperature + kIceVapourKelvin));
 }

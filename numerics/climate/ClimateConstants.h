@@ -1,7 +1,10 @@
 #pragma once
 // The fixed numbers of the climate code: the reading of the daily climate, day length and radiation, the
 // patterns over the day, the snow pack and its root search. Digits are kept exactly as the model defines
-// them; where one quantity appears with different digits in two places, both are kept and say so.
+// them; where one quantity appears with different digits in two places, both are kept and say so. Seconds
+// and hours of a day and the plain length conversions are the numerics' own (NumericsConstants.h).
+
+#include "numerics/NumericsConstants.h"
 
 namespace climate {
 
@@ -32,8 +35,8 @@ inline constexpr double kSnowRoughness = 0.02;  // z0 of the snow surface, metre
 inline constexpr double kMissingDailyValueAsWritten = 3.4028e38;
 inline constexpr double kMissingDailyValueRounding = 0.00005e38;
 
-// The hours of rain of each rainfall period: 1 all day; 2, 3 and any other eight hours from hour 0, 8, 16.
-inline constexpr double kHoursPerDay = 24.0;
+// The hours of rain of each rainfall period: 1 all day (kHoursPerDay); 2, 3 and any other eight hours
+// from hour 0, 8, 16.
 inline constexpr double kShortRainfallHours = 8.0;
 inline constexpr double kSecondPeriodStartHour = 8.0;
 inline constexpr double kLatePeriodStartHour = 16.0;
@@ -89,7 +92,6 @@ inline constexpr double kLiquidHoldingCapacity = 0.035;  // of a layer's ice
 inline constexpr double kFreshSnowDensity = 100.0;       // kg/m3
 inline constexpr double kSnowDensityLimit = 450.0;       // kg/m3
 inline constexpr double kWaterDensity = 1000.0;          // kg/m3
-inline constexpr double kSecondsPerDay = 86400.0;
 
 // Energy balance of the snow surface.
 inline constexpr double kRichardsonFactor = 98.1;    // g x 10 m of the bulk Richardson number
@@ -131,7 +133,6 @@ inline constexpr double kSnowConductivityCeiling = 0.34;          // W/m/K
 
 // Compaction of the pack under new snow.
 inline constexpr double kInchesPerMetre = 39.370078740157481;
-inline constexpr double kMetresPerInch = 0.0254;
 inline constexpr double kCompactionDepthFactor = 0.1;
 inline constexpr double kCompactionExponent = 0.35;
 inline constexpr double kCompactionLimit = 0.9;  // of the depth, when the compaction would take it all
@@ -178,7 +179,6 @@ inline constexpr double kCelsiusToFahrenheit = 1.8;
 inline constexpr double kMetresPerDayPerMillimetreSecond = 86.4;
 inline constexpr double kFeetPerDayPerMillimetreSecond = 283.46456692913387;
 inline constexpr double kWaterFeetPerMetre = 1.0 / 0.3048;
-inline constexpr double kMillimetresPerMetre = 1000.0;
 // Sums of a step in MJ/m2: a flux in W/m2 over a day, and the potential-evaporation equivalent of the
 // net radiation, which is held per second of a day.
 inline constexpr double kMegajoulesPerWattDay = 0.0864;

@@ -1,6 +1,8 @@
 #pragma once
 // The fixed numbers of the vegetation and runoff routines, with the digits the model defines.
 
+#include "numerics/NumericsConstants.h"
+
 // The leaf-area-index function's scale is in percent.
 inline constexpr double kLaiScalePerPercent = 0.01;
 // A leaf area index below this counts as bare ground.
@@ -11,8 +13,8 @@ inline constexpr double kFullCanopyLeafAreaIndex = 2.7;
 inline constexpr double kCanopySlope = 0.7;
 inline constexpr double kCanopyOffset = 0.21;
 
-// A depth of water in millimetres as a model length: metres, or feet in the imperial system.
-inline constexpr double kMetresPerMillimetre = 0.001;
+// A depth of water in millimetres as a model length: metres (kMetresPerMillimetre), or feet in the
+// imperial system.
 inline constexpr double kFeetPerMillimetre = 1.0 / 304.8;
 
 // The pond search stops when the pond holds the volume within this fraction of it, or after this many

@@ -20,26 +20,36 @@ namespace {
 const std::vector<double> kLeftLevels{0.0, 2.1, 3.9, 6.2};
 const std::vector<double> kRightLevels{0.0, 1.8, 4.3, 5.9};
 
-class DensityBodyForceTest : public NumericsFixture, public ::testing::WithParamInterface<ShapeCase> {
+// A saturated column under heads of 12 m held at its top, and the coupling of a brine in it.
+class DensityBodyForceFixture : public NumericsFixture {
 protected:
-    // A skewed saturated column of the case's shape, with K recorded at every point by one solve.
-    void BuildSaturatedColumn() {
-        const int material = model.AddMaterial({});
-        mesh = BuildColumn(model, GetParam().shape, material, 1.5, kLeftLevels, kRightLevels,
-                           GetParam().pointCount, 0.7);
+    // Holds the heads and 10 degrees at `temperatureNode`, records K at every point by one steady solve,
+    // and puts c / c0 = `concentration` at every node with RelativeDensity - 1 = `densityExcess`.
+    void SolveSaturated(int temperatureNode, double concentration, double densityExcess) {
         for (int node : mesh.topNodes) model.PrescribeHead(node, 12.0);
-        model.PrescribeTemperature(1, 10.0);
+        model.PrescribeTemperature(temperatureNode, 10.0);
         model.SetState(12.0, 10.0);
         ASSERT_TRUE(model.Start());
         ASSERT_TRUE(model.SolveSteady(1));
-        coupling.relativeConcentration.assign(model.nodes.size(), 1.0);
-        coupling.densityExcess = 1.0;
+        coupling.relativeConcentration.assign(model.nodes.size(), concentration);
+        coupling.densityExcess = densityExcess;
     }
 
     CFixtureModel model;
     ScopedFixtureModel installed{model};
     ColumnMesh mesh;
     DensityCoupling coupling;
+};
+
+class DensityBodyForceTest : public DensityBodyForceFixture, public ::testing::WithParamInterface<ShapeCase> {
+protected:
+    // A skewed saturated column of the case's shape.
+    void BuildSaturatedColumn() {
+        const int material = model.AddMaterial({});
+        mesh = BuildColumn(model, GetParam().shape, material, 1.5, kLeftLevels, kRightLevels,
+                           GetParam().pointCount, 0.7);
+        SolveSaturated(1, 1.0, 1.0);
+    }
 };
 
 TEST_P(DensityBodyForceTest, EachElementsLoadsSumToZeroAndAreNotAllZero) {
@@ -102,24 +112,14 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DensityBodyForceTest, ::testing::ValuesIn(kEver
                          ShapeCaseName);
 
 // One quadrilateral column, for the checks that do not depend on the shape.
-class DensityBodyForceColumnTest : public NumericsFixture {
+class DensityBodyForceColumnTest : public DensityBodyForceFixture {
 protected:
     void Build(bool bottomElementNull) {
         const int material = model.AddMaterial({});
         mesh = BuildColumn(model, ColumnShape::Quad4, material, 1.5, kLeftLevels, kRightLevels, 4);
         if (bottomElementNull) model.elements[0].material = model.AddNullMaterial();
-        for (int node : mesh.topNodes) model.PrescribeHead(node, 12.0);
-        model.PrescribeTemperature(mesh.topNodes.front(), 10.0);
-        model.SetState(12.0, 10.0);
-        ASSERT_TRUE(model.Start());
-        ASSERT_TRUE(model.SolveSteady(1));
-        coupling.relativeConcentration.assign(model.nodes.size(), 0.8);
-        coupling.densityExcess = 0.3;
+        SolveSaturated(mesh.topNodes.front(), 0.8, 0.3);
     }
-    CFixtureModel model;
-    ScopedFixtureModel installed{model};
-    ColumnMesh mesh;
-    DensityCoupling coupling;
 };
 
 // In the axisymmetric view the load takes the element's mean radius: the mean x of its points, which

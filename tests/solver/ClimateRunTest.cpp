@@ -40,18 +40,8 @@ DataFileModel ClimateColumn(const std::vector<DataFileClimate::Day>& days, doubl
     m.analysisType = 2;
     m.maxIterations = 50;
     m.tolerance = 1e-7;
-    m.materials.push_back({1, 1, 1, 1});
-    DataFileFunction k{"Sandy loam K", {}, SandyLoam::ks, 0.0};
-    DataFileFunction theta{"Sandy loam water content", {}, SandyLoam::thetaS, 1e-6};
-    for (double p : {-1000.0, -200.0, -100.0, -50.0, -30.0, -20.0, -15.0, -10.0, -7.5, -5.0, -4.0, -3.0, -2.0,
-                     -1.0, -0.5, 0.0}) {
-        k.points.push_back({p, SandyLoam::Conductivity(p)});
-        theta.points.push_back({p, SandyLoam::WaterContent(p)});
-    }
-    m.conductivity.push_back(k);
-    m.waterContent.push_back(theta);
-    m.thermalConductivity.push_back({"Thermal K", {}, 1.5, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.5e6, 0.0});
+    AddSandyLoam(m, {-1000.0, -200.0, -100.0, -50.0, -30.0, -20.0, -15.0, -10.0, -7.5, -5.0, -4.0, -3.0, -2.0,
+                     -1.0, -0.5, 0.0});
     const int rows = 10;
     std::vector<double> levels = EvenLevels(1.0, rows);
     for (double& y : levels) y += base;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "solver/DataFileText.h"
 #include "support/DataFileColumns.h"
@@ -108,6 +109,21 @@ struct SandyLoam {
     }
 };
 
+// One material of sandy loam, its curves tabulated at `pressures` (kPa), with constant thermal properties.
+inline void AddSandyLoam(DataFileModel& m, std::initializer_list<double> pressures) {
+    m.materials.push_back({1, 1, 1, 1});
+    DataFileFunction k{"Sandy loam K", {}, SandyLoam::ks, 0.0};
+    DataFileFunction theta{"Sandy loam water content", {}, SandyLoam::thetaS, 1e-6};
+    for (double p : pressures) {
+        k.points.push_back({p, SandyLoam::Conductivity(p)});
+        theta.points.push_back({p, SandyLoam::WaterContent(p)});
+    }
+    m.conductivity.push_back(k);
+    m.waterContent.push_back(theta);
+    m.thermalConductivity.push_back({"Thermal K", {}, 1.5, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 2.5e6, 0.0});
+}
+
 // A saturated column of sandy loam 2 m high and 0.5 m wide drains for ten days through its base, where
 // the water table is held; its top is closed. Steps grow from an hour to a day, every step saved, with a
 // flux section just above the base.
@@ -118,18 +134,8 @@ inline DataFileModel DrainingColumnModel() {
     m.analysisType = 2;
     m.maxIterations = 100;
     m.tolerance = 1e-6;
-    m.materials.push_back({1, 1, 1, 1});
-    DataFileFunction k{"Sandy loam K", {}, SandyLoam::ks, 0.0};
-    DataFileFunction theta{"Sandy loam water content", {}, SandyLoam::thetaS, 1e-6};
-    for (double p : {-1000.0, -500.0, -200.0, -100.0, -60.0, -40.0, -30.0, -25.0, -20.0, -17.5, -15.0, -12.5,
-                     -10.0, -8.75, -7.5, -6.25, -5.0, -4.0, -3.0, -2.0, -1.0, -0.5, 0.0}) {
-        k.points.push_back({p, SandyLoam::Conductivity(p)});
-        theta.points.push_back({p, SandyLoam::WaterContent(p)});
-    }
-    m.conductivity.push_back(k);
-    m.waterContent.push_back(theta);
-    m.thermalConductivity.push_back({"Thermal K", {}, 1.5, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.5e6, 0.0});
+    AddSandyLoam(m, {-1000.0, -500.0, -200.0, -100.0, -60.0, -40.0, -30.0, -25.0, -20.0, -17.5, -15.0, -12.5,
+                     -10.0,   -8.75,  -7.5,   -6.25,  -5.0,  -4.0,  -3.0,  -2.0,  -1.0,  -0.5,  0.0});
     const int rows = 20;
     pellora::test::AddColumn(m, pellora::test::EvenLevels(2.0, rows), 0.5, [rows](DataFileNode& node, int j) {
         if (j == 0) {

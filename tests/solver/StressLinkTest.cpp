@@ -35,11 +35,7 @@ DataFileModel StressModel() {
     m.title = "Coupled column";
     m.analysisType = 3;
     m.maxIterations = 50;
-    m.materials.push_back({1, 1, 1, 1});
-    m.conductivity.push_back({"K", {{-100.0, 1e-5}, {0.0, 1e-5}, {100.0, 1e-5}}, 1e-5, 0.0});
-    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
-    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+    AddStiffSoil(m);
     AddColumn(m, EvenLevels(1.0, 2), 0.5, [](DataFileNode& node, int level) {
         if (level == 0) {
             node.hydraulicType = 1;

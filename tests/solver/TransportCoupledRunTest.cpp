@@ -41,12 +41,7 @@ DataFileModel BrineColumn(double topHead, double bottomHead, double relativeDens
     m.maxIterations = 20;
     m.tolerance = 1e-9;
     m.density[1] = relativeDensity;
-    m.materials.push_back({1, 1, 1, 1});
-    const double k = kConductivity;
-    m.conductivity.push_back({"K", {{-100.0, k}, {0.0, k}, {100.0, k}}, k, 0.0});
-    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
-    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+    AddStiffSoil(m, kConductivity);
     const std::vector<double> levels = EvenLevels(1.0, 4);
     AddColumn(m, levels, kWidth, [&](DataFileNode& node, int level) {
         if (level == 0 || level == 4) {

@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
+#include "partners/CoupledColumn.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunTestSupport.h"
 #include "solver/TransportLink.h"
-#include "support/DataFileColumns.h"
 
 extern char** environ;
 
@@ -48,27 +48,11 @@ TEST_F(TransportPartnerProcessTest, APartnerProgramDrivesTheRunThroughTheSystems
     SetTransportWindowNumber(window);
     const int previousLimit = SetTransportAnswerLimit(10000);
 
-    DataFileModel m;
+    DataFileModel m = CoupledColumn();
     m.title = "Two processes";
-    m.analysisType = 4;
     m.tolerance = 1e-9;
-    m.density[1] = 1.1;
-    m.materials.push_back({1, 1, 1, 1});
-    m.conductivity.push_back({"K", {{-100.0, 1e-5}, {0.0, 1e-5}, {100.0, 1e-5}}, 1e-5, 0.0});
-    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
-    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
-    AddColumn(m, EvenLevels(1.0, 2), 0.5, [](DataFileNode& node, int level) {
-        if (level != 1) {
-            node.hydraulicType = 1;
-            node.hydraulicValue = 2.0;
-            node.thermalType = 1;
-            node.thermalValue = 10.0;
-        }
-    });
-    m.steps.push_back({1.0e6, 1.0e6, 1});
     folder.Write("model.qnd", DataFileText(m));
-    folder.Write("model.zkr", "CTIME 2\r\n1 1e6 1e6 1\r\n2 1e6 2e6 1\r\nCONVERGE\r\n20 0.001\r\n");
+    folder.Write("model.zkr", kCoupledPartnerFile);
 
     char hex[32];
     std::snprintf(hex, sizeof hex, "%llx", window);

@@ -27,6 +27,7 @@
 #include "solver/ui/SolverLink.h"
 #include "solver/ui/SolverWindow.h"
 #include "support/LinkTestFolder.h"
+#include "support/QtTestApplication.h"
 
 using namespace std::chrono_literals;
 using namespace pellora::test;
@@ -96,13 +97,7 @@ protected:
     }
 
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            QApplication::processEvents();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return ProcessEventsUntil(done, limit);
     }
 
     QWidget* Main() { return SolverApp().mainWindow; }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "framework/TempFolder.h"
+#include "partners/CoupledColumn.h"
 #include "partners/FakeTransportPartner.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/SharedChannel.h"
@@ -30,35 +31,12 @@
 #include "solver/ui/PartnerLinks.h"
 #include "solver/ui/RunDialog.h"
 #include "solver/ui/SolverWindow.h"
-#include "support/DataFileColumns.h"
+#include "support/QtTestApplication.h"
 
 using namespace std::chrono_literals;
 using namespace pellora::test;
 
 namespace {
-
-// A saturated column of two elements between equal heads, density-dependent.
-std::string CoupledColumn() {
-    DataFileModel m;
-    m.title = "Coupled column";
-    m.analysisType = 4;
-    m.density[1] = 1.1;
-    m.materials.push_back({1, 1, 1, 1});
-    m.conductivity.push_back({"K", {{-100.0, 1e-5}, {0.0, 1e-5}, {100.0, 1e-5}}, 1e-5, 0.0});
-    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
-    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
-    AddColumn(m, EvenLevels(1.0, 2), 0.5, [](DataFileNode& node, int level) {
-        if (level != 1) {
-            node.hydraulicType = 1;
-            node.hydraulicValue = 2.0;
-            node.thermalType = 1;
-            node.thermalValue = 10.0;
-        }
-    });
-    m.steps.push_back({1.0e6, 1.0e6, 1});
-    return DataFileText(m);
-}
 
 class PartnerLinksTest : public ::testing::Test {
 protected:
@@ -67,8 +45,8 @@ protected:
         ASSERT_TRUE(InstallSolveDialogs());
         pellora::channel::InstallSpace(space.get());
         previousLimit = SetTransportAnswerLimit(60000);
-        folder.Write("column.qnd", CoupledColumn());
-        folder.Write("column.zkr", "CTIME 2\r\n1 1e6 1e6 1\r\n2 1e6 2e6 1\r\nCONVERGE\r\n20 0.001\r\n");
+        folder.Write("column.qnd", DataFileText(CoupledColumn()));
+        folder.Write("column.zkr", kCoupledPartnerFile);
         ASSERT_TRUE(OpenSolverWindows());
         sink->Clear();
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
@@ -83,13 +61,7 @@ protected:
     }
 
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            QApplication::processEvents();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return ProcessEventsUntil(done, limit);
     }
 
     long long Transport(long long code, long long lParam = 0) {
@@ -160,7 +132,7 @@ TEST_F(PartnerLinksTest, TheCodesAnswerWhatIsLoadedAndAHandedOverFileGetsItsBloc
 }
 
 TEST_F(PartnerLinksTest, AHandedOverStressCoupledFileKeepsThePartnerInformedEveryMinute) {
-    std::string text = CoupledColumn();
+    std::string text = DataFileText(CoupledColumn());
     const std::size_t type = text.find(" 4 ", text.find("ANALYSIS"));
     ASSERT_NE(type, std::string::npos);
     folder.Write("stress.qnd", text.replace(type, 3, " 3 "));

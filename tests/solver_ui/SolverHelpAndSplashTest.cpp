@@ -29,6 +29,7 @@
 #include "solver/ui/SolverHelp.h"
 #include "solver/ui/SolverWindow.h"
 #include "support/LinkTestFolder.h"
+#include "support/QtTestApplication.h"
 
 using namespace std::chrono_literals;
 using namespace pellora::test;
@@ -46,13 +47,7 @@ void PressF1(QWidget* widget) {
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QApplication::processEvents();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return ProcessEventsUntil(done, limit);
 }
 
 TEST(SolverHelpTopicsTest, DialogsAndCommandsMapToTheirTopics) {

@@ -41,6 +41,7 @@
 #include "solver/ui/SolverWindow.h"
 #include "support/DataFileColumns.h"
 #include "support/LinkTestFolder.h"
+#include "support/QtTestApplication.h"
 
 using namespace std::chrono_literals;
 using namespace pellora::test;
@@ -89,13 +90,7 @@ protected:
     QMenuBar* Menu() { return SolverApp().mainWindow->Menu(); }
 
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            QApplication::processEvents();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return ProcessEventsUntil(done, limit);
     }
 
     std::vector<std::string> Iterations() { return RunDialog().list(IDC_ITERATION_LIST).items(); }

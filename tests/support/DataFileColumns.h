@@ -60,6 +60,17 @@ void AddStrip(DataFileModel& m, int columns, double length, double height, EachN
     }
 }
 
+// One material of a stiff saturated soil: K = `conductivity` at every pressure, a water content of 0.4
+// that barely changes with pressure (m_v = 1e-5), and constant thermal properties.
+inline void AddStiffSoil(DataFileModel& m, double conductivity = 1e-5) {
+    m.materials.push_back({1, 1, 1, 1});
+    const double k = conductivity;
+    m.conductivity.push_back({"K", {{-100.0, k}, {0.0, k}, {100.0, k}}, k, 0.0});
+    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
+    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+}
+
 // A transient model of a horizontal strip 1 m long and 0.1 m high of `columns` elements at zero
 // pressure, saturated and compressible (K = `conductivity` everywhere, m_v = 1e-5), with a pressure head
 // of 1 m held at its left end from t = 0 and 10 degrees at both ends: the pressure diffuses along it.
@@ -70,12 +81,7 @@ inline DataFileModel SaturatedStrip(int columns, double conductivity = 1e-5) {
     m.analysisType = 2;
     m.maxIterations = 20;
     m.tolerance = 1e-9;
-    m.materials.push_back({1, 1, 1, 1});
-    const double k = conductivity;
-    m.conductivity.push_back({"K", {{-100.0, k}, {0.0, k}, {100.0, k}}, k, 0.0});
-    m.waterContent.push_back({"Stiff", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
-    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+    AddStiffSoil(m, conductivity);
     AddStrip(m, columns, 1.0, 0.1, [columns](DataFileNode& node, int i) {
         if (i == 0) {
             node.hydraulicType = 1;

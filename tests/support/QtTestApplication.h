@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,10 @@ inline bool ProcessEventsUntil(const std::function<bool()>& done, int millisecon
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+inline bool ProcessEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    return ProcessEventsUntil(done, static_cast<int>(limit.count()));
 }
 
 inline void ProcessEvents() {
