@@ -111,8 +111,11 @@ int OpenPlainFile(const std::string& path, unsigned style) {
         errno = EACCES;
         return kInvalidFileHandle;
     }
-    // Truncated only once it is certain that nobody holds the file exclusively.
-    if (IsCreateStyle(style) && ::ftruncate(fd, 0) != 0) {
+    // Truncated only once it is certain that nobody holds the file exclusively. An empty file is left
+    // alone: truncating it changes nothing, yet the file system then writes the file out at its close,
+    // which costs a run that saves every step most of its file time.
+    struct stat now {};
+    if (IsCreateStyle(style) && (::fstat(fd, &now) != 0 || now.st_size > 0) && ::ftruncate(fd, 0) != 0) {
         int saved = errno;
         ::close(fd);
         errno = saved;
