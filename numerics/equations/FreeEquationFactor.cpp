@@ -41,6 +41,10 @@ public:
     }
     // Whether every pivot was the diagonal entry: then the row order is the column order.
     bool KeptTheDiagonal() const { return m_perm_r.indices() == m_perm_c.indices(); }
+    // Whether the last factorisation completed; when it did not, whether memory ran out. (A failed
+    // allocation of the working storage leaves info() as the previous factorisation left it.)
+    bool Factored() const { return m_factorizationIsOk && m_info == Eigen::Success; }
+    bool RanOutOfMemory() const { return m_lastError.rfind("UNABLE TO", 0) == 0; }
 };
 
 }  // namespace
@@ -209,7 +213,10 @@ FreeFactorResult CFreeEquationFactor::Impl::FactorUnsymmetric(const std::vector<
     }
     lu.factorize(matrix);
     // A column with nothing left to pivot on stops the factorisation before its pivots can be read.
-    if (lu.info() != Eigen::Success) return {FreeFactorStatus::NegligiblePivot, -1};
+    if (!lu.Factored()) {
+        if (lu.RanOutOfMemory()) throw std::bad_alloc();
+        return {FreeFactorStatus::NegligiblePivot, -1};
+    }
     if (!lu.KeptTheDiagonal()) return {FreeFactorStatus::NeedsPivoting, -1};
     const Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> original = lu.colsPermutation().inverse();
     for (Eigen::Index j = 0; j < matrix.cols(); ++j) {
