@@ -1,9 +1,11 @@
-// Factor-and-solve of the skyline direct solve and a bi-conjugate-gradient solve on the water-heat system
-// of a structured mesh: n x n nodes of unit-square bilinear elements, two equations per node (water and
-// heat, interleaved node by node, nodes numbered row by row), the bottom row of nodes fixed in both
-// fields. Sizes of about 10k, 40k and 90k equations. Assembly is outside the timings; each benchmark
-// reports the equations, the stored entries, its iterations and the peak resident memory of the process
-// while it ran.
+// Factor-and-solve of the direct solve and a bi-conjugate-gradient solve on the water-heat system of a
+// structured mesh: n x n nodes of unit-square bilinear elements, two equations per node (water and heat,
+// interleaved node by node, nodes numbered row by row), the bottom row of nodes fixed in both fields.
+// Sizes of about 10k, 40k and 90k equations. The direct solve is timed on the coupled system (unsymmetric:
+// factored as L U) and on the same system with every heat equation prescribed, which leaves the
+// symmetric water equations (factored as L D L^T); its pattern is analysed before the timing, once, as a
+// run does. Assembly is outside the timings; each benchmark reports the equations, the stored entries,
+// its iterations and the peak resident memory of the process while it ran.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -47,8 +49,9 @@ struct Mesh {
 };
 
 // One iteration's system: conduction of water and heat with unsymmetric vapour couplings, a storage term
-// of a time step (zero for a steady system), a uniform water load and the bottom row fixed.
-void Fill(CSparseSystem& system, const Mesh& mesh, double storage) {
+// of a time step (zero for a steady system), a uniform water load and the bottom row fixed; with
+// `heatFixed` every temperature is prescribed.
+void Fill(CSparseSystem& system, const Mesh& mesh, double storage, bool heatFixed = false) {
     system.Zero();
     CDenseVector<int> list;
     list.Resize(8);
@@ -88,6 +91,15 @@ void Fill(CSparseSystem& system, const Mesh& mesh, double storage) {
         values.At(2 * i + 1) = 5.0;
     }
     system.ApplyPrescribedValues(equations, values);
+    if (heatFixed) {
+        equations.Resize(m / 2);
+        values.Resize(m / 2);
+        for (int node = 0; node < m / 2; ++node) {
+            equations.At(node) = 2 * node + 1;
+            values.At(node) = 5.0;
+        }
+        system.ApplyPrescribedValues(equations, values);
+    }
     equations.FreeStorage();
     values.FreeStorage();
     list.FreeStorage();
@@ -114,18 +126,27 @@ void SetCounters(benchmark::State& state, const CSparseSystem& system) {
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 
-void BM_DirectFactorAndSolve(benchmark::State& state) {
+void DirectFactorAndSolve(benchmark::State& state, bool heatFixed) {
     ResetPeakMemory();
     Mesh mesh(static_cast<int>(state.range(0)));
     CSparseSystem system;
     if (!system.SetStructure(mesh.lists)) return state.SkipWithError("structure");
-    Fill(system, mesh, 0.0);
-    if (!system.SolveDirect()) return state.SkipWithError("solve");  // lays out the profile once
+    Fill(system, mesh, 0.0, heatFixed);
+    if (!system.SolveDirect()) return state.SkipWithError("solve");  // analyses the pattern once
     for (auto _ : state) {
         if (!system.SolveDirect()) return state.SkipWithError("solve");
         benchmark::DoNotOptimize(system.Solution().data());
     }
     SetCounters(state, system);
+}
+
+// Water and heat coupled.
+void BM_DirectFactorAndSolve(benchmark::State& state) {
+    DirectFactorAndSolve(state, false);
+}
+// Every temperature prescribed: the water equations alone.
+void BM_DirectWaterOnly(benchmark::State& state) {
+    DirectFactorAndSolve(state, true);
 }
 
 void BiCG(benchmark::State& state, double storage) {
@@ -161,6 +182,7 @@ void BM_BiCGSteady(benchmark::State& state) {
 
 // 71 x 71, 142 x 142 and 212 x 212 nodes: 10 082, 40 328 and 89 888 equations.
 BENCHMARK(BM_DirectFactorAndSolve)->Arg(71)->Arg(142)->Arg(212)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DirectWaterOnly)->Arg(71)->Arg(142)->Arg(212)->Unit(benchmark::kSecond);
 BENCHMARK(BM_BiCGTransient)->Arg(71)->Arg(142)->Arg(212)->Unit(benchmark::kSecond);
 BENCHMARK(BM_BiCGSteady)->Arg(71)->Arg(142)->Arg(212)->Unit(benchmark::kSecond);
 

@@ -22,6 +22,7 @@
 #include "framework/ReplacementFile.h"
 #include "framework/StringTable.h"
 #include "platform/core/FileLookup.h"
+#include "platform/core/FolderListings.h"
 
 namespace fs = std::filesystem;
 
@@ -83,12 +84,14 @@ int OpenPlainFile(const std::string& path, unsigned style) {
     // A FIFO or device in the file's place must not hold the program in open(): it is opened without
     // waiting, refused, and a plain file goes back to blocking input and output.
     struct stat st {};
-    if (::stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool existed = ::stat(target->c_str(), &st) == 0;
+    if (existed && !S_ISREG(st.st_mode)) {
         errno = EISDIR;
         return kInvalidFileHandle;
     }
     int fd = ::open(target->c_str(), flags | O_NONBLOCK, 0666);
     if (fd < 0) return kInvalidFileHandle;
+    if (!existed && (flags & O_CREAT)) pellora::NoteFileCreated(*target);
     const int status = ::fcntl(fd, F_GETFL);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
         ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
@@ -108,8 +111,11 @@ int OpenPlainFile(const std::string& path, unsigned style) {
         errno = EACCES;
         return kInvalidFileHandle;
     }
-    // Truncated only once it is certain that nobody holds the file exclusively.
-    if (IsCreateStyle(style) && ::ftruncate(fd, 0) != 0) {
+    // Truncated only once it is certain that nobody holds the file exclusively. An empty file is left
+    // alone: truncating it changes nothing, yet the file system then writes the file out at its close,
+    // which costs a run that saves every step most of its file time.
+    struct stat now {};
+    if (IsCreateStyle(style) && (::fstat(fd, &now) != 0 || now.st_size > 0) && ::ftruncate(fd, 0) != 0) {
         int saved = errno;
         ::close(fd);
         errno = saved;

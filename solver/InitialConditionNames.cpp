@@ -23,6 +23,7 @@
 #include "solver/RunWindow.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
+#include "solver/StepFiles.h"
 
 namespace {
 
@@ -122,6 +123,10 @@ int ShowWithNumber(int message, std::size_t number) {
 bool StepFileExists(const std::string& dataFile, const std::string& extension, std::string& path) {
     path = DataFileBase(dataFile) + extension;
     return FileExists(path);
+}
+
+std::vector<int> StepsListedBeside(const std::string& dataFile, const char* letters) {
+    return StepsWithFiles(DataFileBase(dataFile), letters);
 }
 
 int DefaultInitialConditionNames() {

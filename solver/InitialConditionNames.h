@@ -4,6 +4,7 @@
 // user chooses, and the comparison of the meshes of two data files.
 
 #include <string>
+#include <vector>
 
 // Start step := step, current step := step - 1, then the default names (DefaultInitialConditionNames)
 // and the run dialog's file labels. Returns the result of DefaultInitialConditionNames.
@@ -17,6 +18,9 @@ int DefaultInitialConditionNames();
 // Whether the data file's drive, folder and title with `extension` names an existing file; `path`
 // receives that name.
 bool StepFileExists(const std::string& dataFile, const std::string& extension, std::string& path);
+// The steps whose file of `letters` (".qh") the data file's folder may hold, from one listing of it
+// (see StepsWithFiles): the steps not among them need no StepFileExists.
+std::vector<int> StepsListedBeside(const std::string& dataFile, const char* letters);
 
 // The type tags of a chosen initial-condition file.
 inline constexpr char kHeadFileTag[] = "qh";

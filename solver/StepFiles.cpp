@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -149,13 +150,33 @@ int FindLastSavedStep(char kind) {
     const SolverModelStore& store = SolverStore();
     const std::string stem = std::string(".q") + kind;
     int last = 0;
-    for (int step = 1; static_cast<std::size_t>(step) <= store.timeSteps.Count(); ++step) {
+    for (int step : StepsWithFiles(store.resultBase, stem.c_str())) {
+        if (static_cast<std::size_t>(step) > store.timeSteps.Count()) break;
         // Only a file that holds the step's time is a saved step; one that cannot be opened (-1) is none.
-        if (CheckDataFileVersion(ResultFileName(store.resultBase, stem.c_str(), step),
-                                 StepElapsedTime(step)) == 1)
+        const bool saved = (last == 0 || step == last + 1) &&
+                           CheckDataFileVersion(ResultFileName(store.resultBase, stem.c_str(), step),
+                                                StepElapsedTime(step)) == 1;
+        if (saved)
             last = step;
         else if (last > 0)
             break;
     }
     return last;
+}
+
+std::vector<int> StepsWithFiles(const std::string& base, const char* letters) {
+    std::vector<int> steps;
+    const std::string pattern = std::string(letters) + "*";
+    pellora::FindData found;
+    pellora::FindHandle search = FindFirstProjectFile(base + pattern, found);
+    if (search == pellora::kInvalidFindHandle) return steps;
+    do {
+        if (found.isDirectory) continue;
+        const int step = StepOfName(found.fileName, pattern.c_str());
+        if (step > 0) steps.push_back(step);
+    } while (pellora::FindNextFile(search, found));
+    pellora::FindClose(search);
+    std::sort(steps.begin(), steps.end());
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    return steps;
 }

@@ -4,6 +4,7 @@
 // steps.
 
 #include <string>
+#include <vector>
 
 // The lock file: the data file with its extension replaced by ".lkv" (in the archive's directory for a
 // compressed project). It exists, empty and locked (flock), from the start of a run until its files are
@@ -29,3 +30,10 @@ int DeleteOldResults();
 // the first such file are passed over, and a missing or different file after it ends the run. 0 when
 // no file matches.
 int FindLastSavedStep(char kind);
+
+// The step numbers (from 1, ascending, each once) of the files `base` + `letters` + digits ("m" +
+// ".qh" finds "m.qh07"), names compared ignoring case, that lie beside `base` (in the archive's
+// directory for a compressed project): the folder is listed once, so that a table of many steps asks
+// no more of the file system than its files. A number found here still needs its own check of the
+// file; a number missing here has no file.
+std::vector<int> StepsWithFiles(const std::string& base, const char* letters);

@@ -1,8 +1,10 @@
 // The two solves of a CSparseSystem: bi-conjugate gradients with a diagonal preconditioner, and Gaussian
-// elimination without pivoting inside the matrix profile (skyline).
+// elimination without pivoting, by a sparse factorisation of the free equations or, where that meets a
+// negligible pivot, inside the matrix profile (skyline) in equation order.
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "numerics/equations/EquationMessages.h"
@@ -17,6 +19,11 @@ namespace {
 // a 212 x 212 node mesh and less on smaller ones; a regular model reaches 1e-11 only through conductivity
 // contrasts of eleven orders of magnitude between a region and its only link to a fixed value.
 constexpr double kNegligiblePivot = 1e-11;
+
+// The largest profile (entries of both triangles) the elimination in equation order may lay out to
+// decide a pivot the sparse factorisation found negligible: 256 MiB. Beyond it the factorisation's own
+// finding is reported.
+constexpr long long kLargestCheckingProfile = 32LL * 1024 * 1024;
 
 // a[from..to) . b[from..to) with four partial sums, so that the additions do not wait on each other.
 inline double ProfileDot(const double* a, const double* b, int from, int to) {
@@ -154,11 +161,57 @@ bool CSparseSystem::LayOutProfile() {
     return true;
 }
 
+long long CSparseSystem::ProfileEntries() const {
+    long long total = 0;
+    for (int c = 0; c < m_; ++c) total += c - a_.columnIndices[a_.rowStarts[c]] + 1;
+    return 2 * total - m_;
+}
+
+int CSparseSystem::ReportFailedFactor(const FreeFactorResult& result) {
+    // Without a known equation (a column the factorisation could not pivot on), name the first one.
+    const int equation = result.equation >= 0 ? result.equation + 1 : 1;
+    ShowFormattedMessage(owner_, result.status == FreeFactorStatus::InvalidPivot ? kMessageInvalidSolution
+                                                                                 : kMessageSingularSystem,
+                         equation);
+    return 0;
+}
+
 int CSparseSystem::SolveDirect() {
     if (m_ == 0) return 1;
     try {
         std::vector<double> rowScale;
         if (!CheckFinite(rowScale)) return 0;
+        if (!factor_) factor_ = std::make_unique<CFreeEquationFactor>();
+        analysisPending_ = false;
+        std::vector<double> w = x_;
+        for (int i = 0; i < m_; ++i)
+            if (prescribedFlags_[i]) w[i] = prescribedValues_[i];
+        const FreeFactorResult result = factor_->Solve(a_, b_, prescribedFlags_, rowScale, kNegligiblePivot, w);
+        if (result.status != FreeFactorStatus::Solved) {
+            // The reordered elimination meets other pivots than elimination in equation order: let the
+            // latter decide, and name the equation as it always has, unless its profile is too large.
+            if (ProfileEntries() > kLargestCheckingProfile) return ReportFailedFactor(result);
+            const int solved = SolveProfile(rowScale);
+            std::vector<double>().swap(profileValues_);  // seldom needed: not kept for the run
+            profileRebuild_ = true;
+            return solved;
+        }
+        for (int i = 0; i < m_; ++i)
+            if (!std::isfinite(w[i])) {
+                ShowFormattedMessage(owner_, kMessageInvalidSolution, i + 1);
+                return 0;
+            }
+        x_.swap(w);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(owner_, kMessageInsufficientMemory);
+        return 0;
+    }
+}
+
+// Crout elimination in equation order inside the profile; rowScale from CheckFinite.
+int CSparseSystem::SolveProfile(const std::vector<double>& rowScale) {
+    try {
         if (profileRebuild_) LayOutProfile();
 
         double* const profile = profileValues_.data();

@@ -7,6 +7,9 @@
 #include "numerics/equations/EquationMessages.h"
 #include "platform/core/Assert.h"
 
+CSparseSystem::CSparseSystem() = default;
+CSparseSystem::~CSparseSystem() = default;
+
 void CSparseSystem::ResetEmpty() {
     a_.Release();
     for (auto* v : {&x_, &b_, &profileValues_, &prescribedValues_}) std::vector<double>().swap(*v);
@@ -18,6 +21,8 @@ void CSparseSystem::ResetEmpty() {
     achievedResidual_ = 0.0;
     outcome_ = IterativeSolveOutcome::Converged;
     profileRebuild_ = true;
+    analysisPending_ = true;
+    factor_.reset();
     m_ = 0;
 }
 

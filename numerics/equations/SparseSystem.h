@@ -11,6 +11,7 @@
 // Operations that return int give 1 on success and 0 after their own message (owner: the window set
 // with SetMessageOwner). Nothing here ends the program.
 
+#include <memory>
 #include <vector>
 
 #include "framework/MessageBox.h"
@@ -18,6 +19,7 @@
 #include "numerics/equations/DenseMatrix.h"
 #include "numerics/equations/DenseVector.h"
 #include "numerics/equations/ElementEquationLists.h"
+#include "numerics/equations/FreeEquationFactor.h"
 
 // How the last iterative solve ended. A caller reports a breakdown and falls back to the direct solve.
 enum class IterativeSolveOutcome {
@@ -29,8 +31,8 @@ enum class IterativeSolveOutcome {
 
 class CSparseSystem {
 public:
-    CSparseSystem() = default;
-    virtual ~CSparseSystem() = default;
+    CSparseSystem();
+    virtual ~CSparseSystem();
     CSparseSystem(const CSparseSystem&) = delete;
     CSparseSystem& operator=(const CSparseSystem&) = delete;
 
@@ -63,9 +65,12 @@ public:
     // |b - A x| / |b| drops below `tolerance` or after `limit` iterations. The iteration count and the
     // residual reached are kept for GetIterationResult whatever the outcome.
     IterativeSolveOutcome SolveIterative(double tolerance, int limit);
-    // Gaussian elimination without pivoting inside the matrix profile. 0 after a message when the
-    // system holds a number that is not finite, a pivot is zero or negligible (a singular model), or
-    // the result overflows; x is then left as it was.
+    // Gaussian elimination without pivoting: a sparse factorisation of the free equations in a
+    // fill-reducing order (see CFreeEquationFactor), analysed once per pattern and set of prescribed
+    // equations. Where that meets a zero or negligible pivot, elimination in equation order inside the
+    // matrix profile decides and names the equation. 0 after a message when the system holds a number
+    // that is not finite, a pivot is zero or negligible (a singular model), or the result overflows;
+    // x is then left as it was.
     int SolveDirect();
     // The iterations and relative residual of the last iterative solve (0 and 0 after SetStructure).
     void GetIterationResult(int& iterations, double& residual) const {
@@ -79,8 +84,8 @@ public:
     const std::vector<double>& RightHandSide() const { return b_; }
     const std::vector<double>& Solution() const { return x_; }
     bool IsPrescribed(int equation) const { return prescribedFlags_[equation] != 0; }
-    // True until the first direct solve after SetStructure has laid out the profile.
-    bool NeedsProfileLayout() const { return profileRebuild_; }
+    // True until the first direct solve after SetStructure has analysed the pattern.
+    bool NeedsProfileLayout() const { return analysisPending_; }
 
 private:
     int AddMatrix(const int* list, int listSize, const CDenseMatrix& matrix);
@@ -88,6 +93,9 @@ private:
     int CheckFinite(std::vector<double>& rowScale);
     void ResetEmpty();
     bool LayOutProfile();
+    long long ProfileEntries() const;
+    int SolveProfile(const std::vector<double>& rowScale);
+    int ReportFailedFactor(const FreeFactorResult& result);
 
     CCsrMatrix a_;
     std::vector<double> x_;
@@ -97,11 +105,13 @@ private:
     std::vector<double> prescribedValues_;
     std::vector<int> prescribedFlags_;
     std::vector<int> profileFirst_;  // f(c): first column stored in row c
+    std::unique_ptr<CFreeEquationFactor> factor_;
     const ElementEquationLists* elementLists_ = nullptr;
     int iterations_ = 0;
     double achievedResidual_ = 0.0;
     IterativeSolveOutcome outcome_ = IterativeSolveOutcome::Converged;
     bool profileRebuild_ = true;
+    bool analysisPending_ = true;
     int m_ = 0;
     OwnerId owner_ = 0;
 };

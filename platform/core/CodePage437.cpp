@@ -103,9 +103,12 @@ std::u32string DecodeUtf8(std::string_view text) {
 }
 
 std::string Utf8ToCp437(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+    // ASCII is the same in both, and most lines written are nothing else: copied whole.
     std::size_t i = 0;
+    while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
+    std::string out(utf8.substr(0, i));
+    if (i == utf8.size()) return out;
+    out.reserve(utf8.size());
     char32_t cp;
     while (i < utf8.size()) {
         if (!DecodeUtf8Char(utf8, i, cp)) {

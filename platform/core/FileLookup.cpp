@@ -2,10 +2,10 @@
 
 #include <dirent.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <vector>
+
+#include "platform/core/FolderListings.h"
 
 namespace fs = std::filesystem;
 
@@ -65,14 +65,9 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& folder, std::
     fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
     fs::path exact = dir / std::string(name);
     if (fs::exists(exact, ec)) return exact.string();
-    std::vector<std::string> matches;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (EqualsIgnoringCase(entry, name)) matches.push_back(entry);
-    }
-    if (matches.empty()) return std::nullopt;
-    std::sort(matches.begin(), matches.end());
-    return (dir / matches.front()).string();
+    auto found = FindNameInFolder(dir.string(), name);
+    if (!found) return std::nullopt;
+    return (dir / *found).string();
 }
 
 std::optional<std::string> ResolvePathIgnoringCase(std::string_view path) {

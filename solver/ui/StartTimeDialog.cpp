@@ -7,7 +7,9 @@
 #include <QFontDatabase>
 #include <QLabel>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "framework/StringTable.h"
 #include "solver/ComposedMessage.h"
@@ -43,12 +45,15 @@ void FillStartSteps(Dialog& dialog) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto combo = dialog.combo(IDC_START_STEP_COMBO);
     const std::string saved = LoadProgramString(kSavedText), notSaved = LoadProgramString(kNotSavedText);
+    // One listing of the folder; only the steps it shows a head file for are checked one by one.
+    const std::vector<int> listed = StepsListedBeside(store.currentDataFile, ".qh");
     for (std::size_t i = 1; i <= store.timeSteps.Count(); ++i) {
         const SolverTimeStep& step = store.timeSteps[i - 1];
         char extension[32];
         std::snprintf(extension, sizeof extension, ".qh%02zu", i);
         std::string headFile;
-        const bool exists = StepFileExists(store.currentDataFile, extension, headFile);
+        const bool exists = std::binary_search(listed.begin(), listed.end(), static_cast<int>(i)) &&
+                            StepFileExists(store.currentDataFile, extension, headFile);
         char row[128];
         std::snprintf(row, sizeof row, "%2zu %20.4E %20.4E      %s", i, step.increment, step.elapsedTime,
                       (exists ? saved : notSaved).c_str());

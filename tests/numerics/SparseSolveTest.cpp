@@ -356,6 +356,91 @@ TEST_F(SparseSolveTest, DiagonalSystemAndRepeatedDirectSolvesOnOnePattern) {
     EXPECT_TRUE(system.NeedsProfileLayout());
 }
 
+namespace {
+
+// The solution of the system with `fixed` prescribed, from the reduced dense system
+// A_FF x_F = b_F - A_FP v.
+std::vector<double> ReducedSolution(const RandomSystem& source, const std::vector<int>& fixed, double value) {
+    const Eigen::MatrixXd dense(source.reference);
+    const int m = static_cast<int>(source.b.size());
+    std::vector<int> free;
+    for (int i = 0; i < m; ++i)
+        if (std::find(fixed.begin(), fixed.end(), i) == fixed.end()) free.push_back(i);
+    const int nf = static_cast<int>(free.size());
+    Eigen::MatrixXd reduced(nf, nf);
+    Eigen::VectorXd rhs(nf);
+    for (int r = 0; r < nf; ++r) {
+        rhs(r) = source.b[free[r]];
+        for (int p : fixed) rhs(r) -= dense(free[r], p) * value;
+        for (int c = 0; c < nf; ++c) reduced(r, c) = dense(free[r], free[c]);
+    }
+    const Eigen::VectorXd solved = reduced.partialPivLu().solve(rhs);
+    std::vector<double> x(static_cast<std::size_t>(m), value);
+    for (int r = 0; r < nf; ++r) x[free[r]] = solved(r);
+    return x;
+}
+
+}  // namespace
+
+TEST_F(SparseSolveTest, PrescribedSetsMayChangeBetweenDirectSolvesOfOnePattern) {
+    // The same pattern, unsymmetric and made symmetric, solved with changing prescribed equations: each
+    // set of free equations is analysed afresh and kept while it lasts.
+    for (bool symmetric : {false, true}) {
+        SCOPED_TRACE(symmetric);
+        RandomSystem source(300, 31u);
+        if (symmetric) {
+            std::vector<Eigen::Triplet<double>> triplets;
+            for (std::size_t e = 0; e < source.elements.size(); ++e) {
+                auto& block = source.blocks[e];
+                for (std::size_t i = 0; i < block.size(); ++i)
+                    for (std::size_t j = 0; j < i; ++j) block[i][j] = block[j][i] = 0.5 * (block[i][j] + block[j][i]);
+                for (std::size_t i = 0; i < block.size(); ++i)
+                    for (std::size_t j = 0; j < block.size(); ++j)
+                        triplets.emplace_back(source.elements[e][i], source.elements[e][j], block[i][j]);
+            }
+            source.reference.setFromTriplets(triplets.begin(), triplets.end());
+        }
+        OwnedLists lists(source.elements);
+        CSparseSystem system;
+        ASSERT_EQ(system.SetStructure(lists.lists), 1);
+        std::vector<int> everySeventh, everyFifth, all(300);
+        for (int i = 0; i < 300; ++i) {
+            if (i % 7 == 3) everySeventh.push_back(i);
+            if (i % 5 == 0) everyFifth.push_back(i);
+            all[i] = i;
+        }
+        for (const std::vector<int>* fixed : {&everySeventh, &everyFifth, &everySeventh, &all}) {
+            system.Zero();
+            source.Fill(system);
+            ASSERT_TRUE(Prescribe(system, *fixed, std::vector<double>(fixed->size(), 0.75)));
+            ASSERT_EQ(system.SolveDirect(), 1);
+            const std::vector<double> expected = ReducedSolution(source, *fixed, 0.75);
+            const std::vector<double> x = SolutionOf(system);
+            double scale = 0.0;
+            for (double v : expected) scale = std::max(scale, std::fabs(v));
+            for (int i = 0; i < 300; ++i) EXPECT_NEAR(x[i], expected[i], 1e-10 * scale) << i;
+        }
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(SparseSolveTest, ZeroDiagonalsThatEliminationInEquationOrderGetsPastAreSolved) {
+    // Regular systems with a zero diagonal: a reordering may meet it as a pivot, equation order does not.
+    OwnedLists lists({{0, 1}});
+    for (double lower : {1.0, 3.0}) {
+        SCOPED_TRACE(lower);
+        CSparseSystem system;
+        ASSERT_EQ(system.SetStructure(lists.lists), 1);
+        ASSERT_TRUE(AddBlock(system, {0, 1}, {{2.0, 1.0}, {lower, 0.0}}));
+        ASSERT_TRUE(AddLoads(system, {0, 1}, {4.0, 2.0 * lower}));
+        ASSERT_EQ(system.SolveDirect(), 1);
+        const std::vector<double> x = SolutionOf(system);
+        EXPECT_NEAR(x[0], 2.0, 1e-14);
+        EXPECT_NEAR(x[1], 0.0, 1e-14);
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(SparseSolveTest, VectorOperationsRefuseDifferentLengths) {
     std::vector<double> a(3, 1.0), b(2, 1.0), out;
     double dot = 0;

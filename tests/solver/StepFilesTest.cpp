@@ -1,6 +1,7 @@
 // The lock file, the removal of old results and the last saved step.
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/NamedLock.h"
 #include "solver/ResultFiles.h"
@@ -154,4 +155,16 @@ TEST_F(StepFilesTest, LastSavedStepIsTheEndOfTheFirstUnbrokenRunOfMatchingHeadFi
     std::remove(folder.File("model.qh03").c_str());
     EXPECT_EQ(FindLastSavedStep('h'), 2);
     EXPECT_EQ(base, Store().resultBase);
+}
+
+TEST_F(StepFilesTest, StepsWithFilesListsTheNumberedFilesOfOneKindOnce) {
+    Touch({"model.qh01", "MODEL.QH03", "Model.qh10", "model.qh003", "model.qv02", "model.qh", "model.qhin",
+           "model.qh2x", "other.qh04", "model.qcf05"});
+    std::filesystem::create_directory(folder.File("model.qh05"));
+    const std::string base = Store().resultBase;
+    EXPECT_EQ(StepsWithFiles(base, ".qh"), (std::vector<int>{1, 3, 10}));
+    EXPECT_EQ(StepsWithFiles(base, ".qv"), (std::vector<int>{2}));
+    EXPECT_EQ(StepsWithFiles(base, ".qcf"), (std::vector<int>{5}));
+    EXPECT_EQ(StepsWithFiles(base, ".qm"), (std::vector<int>{}));
+    EXPECT_EQ(StepsWithFiles(folder.File("missing/model"), ".qh"), (std::vector<int>{}));
 }

@@ -1,0 +1,257 @@
+#include "numerics/equations/FreeEquationFactor.h"
+
+#include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+#include <Eigen/SparseLU>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "numerics/equations/CsrMatrix.h"
+
+namespace {
+
+using FreeMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+// The free equations are put in a fill-reducing order here, once per analysis, and the factorisations
+// get them in that order. (Eigen's LU applies a symmetric ordering to its columns the other way round,
+// which multiplies the fill several times over.) The LU is given the order as an explicit identity, so
+// that it renumbers its columns consistently when it postorders its elimination tree.
+struct KeepOrder {
+    using PermutationType = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
+    template <class Matrix>
+    void operator()(const Matrix& matrix, PermutationType& permutation) const {
+        permutation.setIdentity(matrix.cols());
+    }
+};
+
+// Sparse LU that prefers the diagonal pivot whenever it is not zero (no threshold pivoting), and shows
+// its pivots and whether a row interchange was needed after all.
+class DiagonalPivotLu : public Eigen::SparseLU<FreeMatrix, KeepOrder> {
+public:
+    DiagonalPivotLu() { setPivotThreshold(0.0); }
+
+    // U[j][j] of the factored (reordered) system.
+    double Pivot(Eigen::Index j) const {
+        for (SCMatrix::InnerIterator it(m_Lstore, j); it; ++it)
+            if (it.index() == j) return it.value();
+        return 0.0;
+    }
+    // Whether every pivot was the diagonal entry: then the row order is the column order.
+    bool KeptTheDiagonal() const { return m_perm_r.indices() == m_perm_c.indices(); }
+    // Whether the last factorisation completed; when it did not, whether memory ran out. (A failed
+    // allocation of the working storage leaves info() as the previous factorisation left it.)
+    bool Factored() const { return m_factorizationIsOk && m_info == Eigen::Success; }
+    bool RanOutOfMemory() const { return m_lastError.rfind("UNABLE TO", 0) == 0; }
+};
+
+}  // namespace
+
+struct CFreeEquationFactor::Impl {
+    // The pattern of A: the position of A[j][i] for the entry A[i][j] at each position.
+    std::vector<int> transposed;
+    // The free equations in elimination order: their numbers, each equation's place in that order (-1
+    // when prescribed), and the prescribed flags the analysis was made for.
+    std::vector<int> freeEquations;
+    std::vector<int> freeIndex;
+    std::vector<int> analysedFlags;
+    // A_FF in elimination order column by column, and the position in A of each of its values.
+    FreeMatrix matrix;
+    std::vector<int> valueSource;
+    // Entries A[f][p] of free rows in prescribed columns: (free place, position in A, prescribed column).
+    struct Coupling {
+        int row, position, column;
+    };
+    std::vector<Coupling> couplings;
+    bool structured = false;
+
+    Eigen::SimplicialLDLT<FreeMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> ldlt;
+    DiagonalPivotLu lu;
+    bool ldltAnalysed = false;
+    bool luAnalysed = false;
+    bool lastSymmetric = false;
+
+    void BuildTransposed(const CCsrMatrix& a);
+    void BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
+    bool Symmetric(const CCsrMatrix& a) const;
+    FreeFactorResult FactorSymmetric(const std::vector<double>& rowScale, double negligible);
+    FreeFactorResult FactorUnsymmetric(const std::vector<double>& rowScale, double negligible);
+    FreeFactorResult CheckPivot(double pivot, int place, const std::vector<double>& rowScale,
+                                double negligible) const;
+};
+
+CFreeEquationFactor::CFreeEquationFactor() : impl_(std::make_unique<Impl>()) {}
+CFreeEquationFactor::~CFreeEquationFactor() = default;
+
+void CFreeEquationFactor::Reset() {
+    impl_ = std::make_unique<Impl>();
+}
+
+int CFreeEquationFactor::FreeEquationCount() const {
+    return static_cast<int>(impl_->freeEquations.size());
+}
+
+bool CFreeEquationFactor::LastFactorWasSymmetric() const {
+    return impl_->lastSymmetric;
+}
+
+// The rows and the columns of each row ascend and the pattern is structurally symmetric, so the entries
+// (j, i) of column j turn up in row order i: one cursor per row finds them all in one sweep.
+void CFreeEquationFactor::Impl::BuildTransposed(const CCsrMatrix& a) {
+    transposed.assign(static_cast<std::size_t>(a.nnz), -1);
+    std::vector<int> cursor(a.rowStarts.begin(), a.rowStarts.end() - 1);
+    for (int i = 0; i < a.rows; ++i)
+        for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k) transposed[k] = cursor[a.columnIndices[k]]++;
+}
+
+void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) {
+    const int m = a.rows;
+    std::vector<int> free;
+    std::vector<int> place(static_cast<std::size_t>(m), -1);
+    for (int i = 0; i < m; ++i)
+        if (!prescribedFlags[i]) {
+            place[i] = static_cast<int>(free.size());
+            free.push_back(i);
+        }
+    const int nf = static_cast<int>(free.size());
+
+    // The pattern of A_FF in equation order, for the ordering: column j holds the free columns of row
+    // free[j] (the pattern is structurally symmetric).
+    FreeMatrix pattern(nf, nf);
+    {
+        std::vector<Eigen::Triplet<double, int>> entries;
+        for (int j = 0; j < nf; ++j)
+            for (int k = a.rowStarts[free[j]]; k < a.rowStarts[free[j] + 1]; ++k)
+                if (place[a.columnIndices[k]] >= 0) entries.emplace_back(place[a.columnIndices[k]], j, 1.0);
+        pattern.setFromTriplets(entries.begin(), entries.end());
+    }
+    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order;
+    Eigen::AMDOrdering<int>()(pattern, order);
+    pattern = FreeMatrix();
+
+    // Place k of the elimination order holds free equation order(k).
+    freeEquations.resize(static_cast<std::size_t>(nf));
+    freeIndex.assign(static_cast<std::size_t>(m), -1);
+    for (int k = 0; k < nf; ++k) {
+        freeEquations[k] = free[order.indices()(k)];
+        freeIndex[freeEquations[k]] = k;
+    }
+
+    // Column k holds A[i][c] for the free i of row c = freeEquations[k], rows ascending in the new order.
+    valueSource.clear();
+    couplings.clear();
+    std::vector<int> columnStarts(static_cast<std::size_t>(nf) + 1, 0);
+    std::vector<int> rowIndices;
+    std::vector<std::pair<int, int>> column;
+    for (int k = 0; k < nf; ++k) {
+        const int c = freeEquations[k];
+        column.clear();
+        for (int p = a.rowStarts[c]; p < a.rowStarts[c + 1]; ++p) {
+            const int i = a.columnIndices[p];
+            if (freeIndex[i] >= 0)
+                column.emplace_back(freeIndex[i], transposed[p]);
+            else
+                couplings.push_back({k, p, i});
+        }
+        std::sort(column.begin(), column.end());
+        for (const auto& [row, source] : column) {
+            rowIndices.push_back(row);
+            valueSource.push_back(source);
+        }
+        columnStarts[k + 1] = static_cast<int>(rowIndices.size());
+    }
+    matrix = FreeMatrix(nf, nf);
+    matrix.resizeNonZeros(static_cast<Eigen::Index>(rowIndices.size()));
+    std::copy(columnStarts.begin(), columnStarts.end(), matrix.outerIndexPtr());
+    std::copy(rowIndices.begin(), rowIndices.end(), matrix.innerIndexPtr());
+    analysedFlags = prescribedFlags;
+    ldltAnalysed = luAnalysed = false;
+    structured = true;
+}
+
+bool CFreeEquationFactor::Impl::Symmetric(const CCsrMatrix& a) const {
+    for (int source : valueSource)
+        if (a.values[source] != a.values[transposed[source]]) return false;
+    return true;
+}
+
+FreeFactorResult CFreeEquationFactor::Impl::CheckPivot(double pivot, int place,
+                                                       const std::vector<double>& rowScale,
+                                                       double negligible) const {
+    const int equation = freeEquations[place];
+    if (!std::isfinite(pivot)) return {FreeFactorStatus::InvalidPivot, equation};
+    if (std::fabs(pivot) <= negligible * rowScale[equation]) return {FreeFactorStatus::NegligiblePivot, equation};
+    return {};
+}
+
+FreeFactorResult CFreeEquationFactor::Impl::FactorSymmetric(const std::vector<double>& rowScale,
+                                                            double negligible) {
+    if (!ldltAnalysed) {
+        ldlt.analyzePattern(matrix);
+        ldltAnalysed = true;
+    }
+    ldlt.factorize(matrix);
+    // The factorisation stops at an exactly zero pivot, the last one it wrote: the check below meets it
+    // before the pivots that were never written.
+    const bool complete = ldlt.info() == Eigen::Success;
+    const auto& d = ldlt.vectorD();
+    for (Eigen::Index k = 0; k < d.size(); ++k) {
+        FreeFactorResult check = CheckPivot(d(k), static_cast<int>(k), rowScale, negligible);
+        if (check.status != FreeFactorStatus::Solved) return check;
+    }
+    if (!complete) return {FreeFactorStatus::NegligiblePivot, -1};
+    return {};
+}
+
+FreeFactorResult CFreeEquationFactor::Impl::FactorUnsymmetric(const std::vector<double>& rowScale,
+                                                              double negligible) {
+    if (!luAnalysed) {
+        lu.analyzePattern(matrix);
+        luAnalysed = true;
+    }
+    lu.factorize(matrix);
+    // A column with nothing left to pivot on stops the factorisation before its pivots can be read.
+    if (!lu.Factored()) {
+        if (lu.RanOutOfMemory()) throw std::bad_alloc();
+        return {FreeFactorStatus::NegligiblePivot, -1};
+    }
+    if (!lu.KeptTheDiagonal()) return {FreeFactorStatus::NeedsPivoting, -1};
+    const Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> original = lu.colsPermutation().inverse();
+    for (Eigen::Index j = 0; j < matrix.cols(); ++j) {
+        FreeFactorResult check = CheckPivot(lu.Pivot(j), original.indices()(j), rowScale, negligible);
+        if (check.status != FreeFactorStatus::Solved) return check;
+    }
+    return {};
+}
+
+FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vector<double>& b,
+                                            const std::vector<int>& prescribedFlags,
+                                            const std::vector<double>& rowScale, double negligiblePivot,
+                                            std::vector<double>& x) {
+    Impl& s = *impl_;
+    if (s.transposed.size() != static_cast<std::size_t>(a.nnz)) {
+        s.BuildTransposed(a);
+        s.structured = false;
+    }
+    if (!s.structured || s.analysedFlags != prescribedFlags) s.BuildFreeStructure(a, prescribedFlags);
+    const int nf = static_cast<int>(s.freeEquations.size());
+    if (nf == 0) return {};
+
+    double* values = s.matrix.valuePtr();
+    for (std::size_t k = 0; k < s.valueSource.size(); ++k) values[k] = a.values[s.valueSource[k]];
+    Eigen::VectorXd rhs(nf);
+    for (int j = 0; j < nf; ++j) rhs(j) = b[s.freeEquations[j]];
+    // Whatever coupling to a prescribed value is left in A (normally none) moves to the right.
+    for (const Impl::Coupling& c : s.couplings) rhs(c.row) -= a.values[c.position] * x[c.column];
+
+    s.lastSymmetric = s.Symmetric(a);
+    FreeFactorResult result = s.lastSymmetric ? s.FactorSymmetric(rowScale, negligiblePivot)
+                                              : s.FactorUnsymmetric(rowScale, negligiblePivot);
+    if (result.status != FreeFactorStatus::Solved) return result;
+    const Eigen::VectorXd solution = s.lastSymmetric ? Eigen::VectorXd(s.ldlt.solve(rhs))
+                                                     : Eigen::VectorXd(s.lu.solve(rhs));
+    for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);
+    return {};
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The sparse factorisation behind CSparseSystem::SolveDirect. Only the free equations are factored: a
+// prescribed equation is already decoupled by ApplyPrescribedValues, so its known value goes to the
+// right-hand sides and its row and column stay out of the factor. The free equations are reordered to
+// keep the fill small (approximate minimum degree); the ordering and the symbolic analysis are kept
+// while the set of prescribed equations stays the same, and each solve refactors the values only.
+// A numerically symmetric system is factored as L D L^T, any other as L U. Both keep the diagonal
+// pivots of the reordered system, as the elimination they replace did: a system that needs row
+// interchanges is refused and left to the caller.
+
+#include <memory>
+#include <vector>
+
+class CCsrMatrix;
+
+enum class FreeFactorStatus {
+    Solved,
+    NegligiblePivot,  // a pivot at or below the negligible fraction of its row (or exactly zero)
+    InvalidPivot,     // a pivot that is not finite
+    NeedsPivoting,    // a zero diagonal pivot that only a row interchange would get past
+};
+
+struct FreeFactorResult {
+    FreeFactorStatus status = FreeFactorStatus::Solved;
+    int equation = -1;  // the equation (from 0) of the failing pivot, -1 when not known
+};
+
+class CFreeEquationFactor {
+public:
+    CFreeEquationFactor();
+    ~CFreeEquationFactor();
+    CFreeEquationFactor(const CFreeEquationFactor&) = delete;
+    CFreeEquationFactor& operator=(const CFreeEquationFactor&) = delete;
+
+    // Forgets the pattern and every analysis (the system has a new structure).
+    void Reset();
+
+    // Solves the free equations of A x = b. `x` holds the prescribed values on entry (they are used,
+    // through any coupling left in A, on the right-hand sides) and gets the free values on success;
+    // on failure it is left alone. A pivot counts as negligible at or below `negligiblePivot` times the
+    // largest magnitude of its equation's row (`rowScale`). May throw std::bad_alloc.
+    FreeFactorResult Solve(const CCsrMatrix& a, const std::vector<double>& b,
+                           const std::vector<int>& prescribedFlags, const std::vector<double>& rowScale,
+                           double negligiblePivot, std::vector<double>& x);
+
+    // The free equations of the last analysis and whether it was factored symmetrically (for tests and
+    // benchmarks).
+    int FreeEquationCount() const;
+    bool LastFactorWasSymmetric() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

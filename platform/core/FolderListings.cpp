@@ -1,0 +1,140 @@
+#include "platform/core/FolderListings.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace pellora {
+
+namespace {
+
+using Clock = std::chrono::system_clock;  // the clock the file system stamps its times with
+
+// Longer than the tick of the file system's clock (at most 10 ms) with room to spare.
+constexpr auto kSettlingTime = std::chrono::milliseconds(50);
+// Folders kept at most; beyond, every listing is dropped and taken again as needed.
+constexpr std::size_t kMostFolders = 64;
+
+std::string Lowered(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+Clock::time_point TimeOf(const timespec& t) {
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(t.tv_sec) +
+                                                                         std::chrono::nanoseconds(t.tv_nsec)));
+}
+
+struct Listing {
+    timespec modified{};
+    Clock::time_point listedAt;
+    Clock::time_point checkedAt;  // when the folder was last seen unchanged
+    bool settled = false;  // the folder's last change lies well before the listing
+    std::unordered_map<std::string, std::vector<std::string>> namesByLowered;  // each sorted
+
+    void Add(const std::string& name) {
+        std::vector<std::string>& names = namesByLowered[Lowered(name)];
+        auto at = std::lower_bound(names.begin(), names.end(), name);
+        if (at == names.end() || *at != name) names.insert(at, name);
+    }
+    bool Usable(const struct stat& now, Clock::time_point time) const {
+        return now.st_mtim.tv_sec == modified.tv_sec && now.st_mtim.tv_nsec == modified.tv_nsec &&
+               (settled || time < listedAt + kSettlingTime);
+    }
+    void Stamp(const struct stat& folder, Clock::time_point time) {
+        modified = folder.st_mtim;
+        listedAt = checkedAt = time;
+        settled = TimeOf(modified) + kSettlingTime < time;
+    }
+};
+
+using FolderKey = std::pair<dev_t, ino_t>;
+
+std::mutex g_mutex;
+std::map<FolderKey, Listing> g_listings;
+
+// Reads the names of `folder` into `listing`; false when the folder cannot be read or changed while
+// it was read (the names are then still right for this one lookup).
+bool ReadFolder(const std::string& folder, const struct stat& before, Listing& listing) {
+    const Clock::time_point time = Clock::now();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") listing.Add(std::string(name));
+    }
+    ::closedir(dir);
+    listing.Stamp(before, time);
+    struct stat after {};
+    return ::stat(folder.c_str(), &after) == 0 && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
+
+std::optional<std::string> FirstMatch(const Listing& listing, std::string_view name) {
+    auto it = listing.namesByLowered.find(Lowered(name));
+    if (it == listing.namesByLowered.end() || it->second.empty()) return std::nullopt;
+    return it->second.front();
+}
+
+}  // namespace
+
+std::optional<std::string> FindNameInFolder(const std::string& given, std::string_view name) {
+    const std::string folder = given.empty() ? std::string(".") : given;
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    const FolderKey key{status.st_dev, status.st_ino};
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_listings.find(key);
+    const Clock::time_point now = Clock::now();
+    if (it != g_listings.end() && it->second.Usable(status, now)) {
+        it->second.checkedAt = now;
+        return FirstMatch(it->second, name);
+    }
+    if (it != g_listings.end()) g_listings.erase(it);
+    Listing listing;
+    const bool keep = ReadFolder(folder, status, listing);
+    std::optional<std::string> found = FirstMatch(listing, name);
+    if (keep) {
+        if (g_listings.size() >= kMostFolders) g_listings.clear();
+        g_listings.emplace(key, std::move(listing));
+    }
+    return found;
+}
+
+void NoteFileCreated(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0                ? std::string("/")
+                                                           : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat status {};
+    if (name.empty() || ::stat(folder.c_str(), &status) != 0) return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_listings.find(FolderKey{status.st_dev, status.st_ino});
+    if (it == g_listings.end()) return;
+    // Only a listing checked just before the file was made may take it in: another change made since
+    // an older check would go unseen.
+    const Clock::time_point now = Clock::now();
+    if (now >= it->second.checkedAt + kSettlingTime) {
+        g_listings.erase(it);
+        return;
+    }
+    it->second.Add(name);
+    it->second.Stamp(status, now);
+}
+
+void ForgetFolderListings() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_listings.clear();
+}
+
+}  // namespace pellora

@@ -1,0 +1,28 @@
+#pragma once
+// The names in folders, listed once for lookups that ignore case and kept while a folder stays as it
+// was listed: a run that writes thousands of result files beside its model would otherwise read the
+// whole folder again for each file it opens.
+//
+// A listing is kept while the folder's identity and modification time are those it was listed with.
+// The file system stamps that time with a coarse clock, so a change made in the same tick as the
+// listing would not show; a listing taken within a short settling time of the folder's last change is
+// therefore used only for that settling time and then taken again. The program's own new files are
+// added by NoteFileCreated, which keeps the listing of a folder being written in use.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pellora {
+
+// The name in `folder` ("" for the current one) that equals `name` ignoring ASCII case, the first in
+// name order; nothing when there is none or the folder cannot be read.
+std::optional<std::string> FindNameInFolder(const std::string& folder, std::string_view name);
+
+// Tells the listings that this program has just created the file `path`.
+void NoteFileCreated(const std::string& path);
+
+// Forgets every listing (for tests).
+void ForgetFolderListings();
+
+}  // namespace pellora
