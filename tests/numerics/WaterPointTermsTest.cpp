@@ -160,8 +160,8 @@ TEST_F(WaterPointTermsTest, PressureUsedForKByAnalysisAndView) {
     };
     const Case cases[] = {
         {AnalysisType::SteadyState, AnalysisView::TwoDimensional, -10.0, -30.0, -10.0 * gw},
-        {AnalysisType::Transient, AnalysisView::TwoDimensional, -10.0, -30.0, -20.0 * gw},
-        {AnalysisType::DensityDependent, AnalysisView::Axisymmetric, -10.0, -30.0, -20.0 * gw},
+        {AnalysisType::Transient, AnalysisView::TwoDimensional, -10.0, -30.0, -10.0 * gw},
+        {AnalysisType::DensityDependent, AnalysisView::Axisymmetric, -10.0, -30.0, -10.0 * gw},
         {AnalysisType::Transient, AnalysisView::Plan, -10.0, -30.0, 0.0},
         {AnalysisType::SteadyState, AnalysisView::Plan, 2.0, -30.0, 2.0 * gw},
     };
@@ -176,7 +176,7 @@ TEST_F(WaterPointTermsTest, PressureUsedForKByAnalysisAndView) {
         ASSERT_EQ(EvaluateGaussConductivity(K, N, element, 0), 1);
         EXPECT_NEAR(Water(element, 1, 0), c.pressure, 1e-9);
         EXPECT_NEAR(std::log10(K[0][0]), LogK(c.pressure), 1e-9);
-        // The element matrices' second evaluation, as in a steady state: the current pressure.
+        // Evaluated as a steady state would: the current pressure as well.
         ASSERT_EQ(EvaluateGaussConductivityAs(K, N, element, 0, AnalysisType::SteadyState), 1);
         double current = c.view == AnalysisView::Plan && c.headNow < 0 ? 0.0 : c.headNow * gw;
         EXPECT_NEAR(Water(element, 1, 0), current, 1e-9);
@@ -185,7 +185,7 @@ TEST_F(WaterPointTermsTest, PressureUsedForKByAnalysisAndView) {
 
 TEST_F(WaterPointTermsTest, InfiltratingSurfaceElementInterpolatesKTowardsSaturation) {
     // Top cover layer with a climate node taking in water: K linear in p between p = 0 and the previous
-    // pressure, at the step's mean pressure, in every analysis type.
+    // pressure, at the current pressure, in every analysis type.
     model.settings.coverLayerCount = 0;
     model.settings.analysisType = AnalysisType::SteadyState;
     model.conductivity[1] = {{-3000.0, -9.0, 0.0}, {0.0, -5.0, 0.0}};  // flat-ended cubic in p
@@ -196,9 +196,9 @@ TEST_F(WaterPointTermsTest, InfiltratingSurfaceElementInterpolatesKTowardsSatura
     double N[8], K[2][2];
     PointN(N);
     ASSERT_EQ(EvaluateGaussConductivity(K, N, element, 0), 1);
-    // k0 = -5 at p = 0, k1 = -9 at p = -3000; mean pressure -2000: -5 + (-4) x (2/3).
-    EXPECT_NEAR(std::log10(K[0][0]), -5.0 - 4.0 * 2.0 / 3.0, 1e-9);
-    EXPECT_NEAR(Water(element, 1, 0), -2000.0, 1e-9);
+    // k0 = -5 at p = 0, k1 = -9 at p = -3000; current pressure -1000: -5 + (-4) x (1/3).
+    EXPECT_NEAR(std::log10(K[0][0]), -5.0 - 4.0 / 3.0, 1e-9);
+    EXPECT_NEAR(Water(element, 1, 0), -1000.0, 1e-9);
 
     // A node whose water status is prescribed, or a node taking out water, leaves K to the function.
     model.nodes[0].waterFree = false;

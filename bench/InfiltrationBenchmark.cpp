@@ -1,0 +1,250 @@
+// Infiltration into dry soil through the whole run (data file, calculation thread, result files), on
+// models generated here: the cumulative infiltration at 900 s and the water balance of each mesh.
+//
+// Soil: a loam after van Genuchten (theta_s 0.43, theta_r 0.08, alpha 4 1/m, n 1.6) with Mualem's
+// conductivity (Ks 5.787e-6 m/s), given to the solver as curves of 241 points; uniform initial pressure
+// head -10 m (a water table far below whose suction is capped at 10 m); temperature held at 20 C at every
+// node; 60 fixed steps of 15 s.
+//   column  a column 0.01 m wide and 0.5 m deep, pressure head 0 on its top, element heights 10 mm down
+//           to 0.16 mm. A fully implicit reference converged in space and time gives 1.60e-4 m3 per m.
+//   probe   a 2 m x 2 m vertical section, pressure head 0 on the top 0.5 m of its left side, other sides
+//           no flow, 49 to 201 nodes a side. A finite-difference code extrapolated under refinement gives
+//           about 8.05e-3 m3 per m (a sorptivity estimate about 8.0e-3); on 101 and 201 nodes a side the
+//           same code gives 9.55e-3 and 8.79e-3.
+//
+// Usage: bench_infiltration [column|probe] [size ...] [--iterative] [--log FILE]
+//   sizes are element heights in mm for the column and nodes a side for the probe; without sizes the
+//   column runs 10 5 2.5 1.25 0.625 0.3125 0.15625 and the probe 49 73 101. --iterative solves with the
+//   bi-conjugate gradients instead of the direct solve; --log keeps the lines of the last run in FILE.
+//
+// Figures (RelWithDebInfo, one core). Before the change (conductivity at the step's mean pressure,
+// interpolated to the integration points; storage at the points):
+//   column  10 mm 2.3e-5, 5 mm 4.3e-5, 2.5 mm 7.3e-5, 1.25 mm 8.3e-5, 0.625 mm 7.2e-5, 0.3125 mm 5.8e-5,
+//           0.156 mm 5.3e-5 (m3 per m; the reference 1.60e-4)
+//   probe   49: 7.8e-4, 73: 5.4e-4, 101: 4.2e-4, 201: 1.1e-3 (the reference 8.05e-3)
+// After: see bench/README.md.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "solver/DataFileText.h"
+#include "solver/HeadlessRun.h"
+#include "support/DataFileColumns.h"
+
+using namespace pellora::test;
+
+namespace {
+
+constexpr double kGammaW = 9.807;  // kN/m3
+constexpr double kThetaS = 0.43, kThetaR = 0.08, kAlpha = 4.0, kN = 1.6, kKs = 5.787e-6;
+constexpr double kInitialHead = -10.0;  // m of pressure head
+constexpr double kIncrement = 15.0;     // s
+constexpr int kSteps = 60;
+
+double EffectiveSaturation(double head) {
+    if (head >= 0.0) return 1.0;
+    return std::pow(1.0 + std::pow(kAlpha * -head, kN), -(1.0 - 1.0 / kN));
+}
+
+double WaterContent(double head) {
+    return kThetaR + (kThetaS - kThetaR) * EffectiveSaturation(head);
+}
+
+double Conductivity(double head) {
+    const double m = 1.0 - 1.0 / kN;
+    const double se = EffectiveSaturation(head);
+    const double f = 1.0 - std::pow(1.0 - std::pow(se, 1.0 / m), m);
+    return kKs * std::sqrt(se) * f * f;
+}
+
+// The loam's curves in kPa: suction heads spaced evenly in log from 1e-4 m to 30 m, and zero.
+void AddLoam(DataFileModel& m) {
+    m.materials.push_back({1, 1, 1, 1});
+    DataFileFunction k{"Loam K (Mualem)", {}, kKs, 0.0};
+    DataFileFunction theta{"Loam (van Genuchten)", {}, kThetaS, 0.0};
+    const int points = 240;
+    for (int i = points - 1; i >= 0; --i) {
+        const double head = -std::pow(10.0, -4.0 + (std::log10(30.0) + 4.0) * i / (points - 1));
+        k.points.push_back({head * kGammaW, Conductivity(head)});
+        theta.points.push_back({head * kGammaW, WaterContent(head)});
+    }
+    k.points.push_back({0.0, kKs});
+    theta.points.push_back({0.0, kThetaS});
+    m.conductivity.push_back(k);
+    m.waterContent.push_back(theta);
+    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+}
+
+// The settings both models share: the steps, the start from a far water table and the heat held.
+DataFileModel Model(const char* title, bool iterative) {
+    DataFileModel m;
+    m.title = title;
+    m.analysisType = 2;
+    m.maxIterations = 100;
+    m.tolerance = 1e-6;
+    if (iterative) {
+        m.iterativeSolver = 1;
+        m.solverTolerance = 1e-10;
+        m.solverMaxIterations = 20000;
+    }
+    AddLoam(m);
+    for (int s = 1; s <= kSteps; ++s) m.steps.push_back({kIncrement, s * kIncrement, s == kSteps ? 1 : 0});
+    m.waterTable = {{-100.0, -100.0}, {100.0, -100.0}};
+    m.waterTableSuctionHead = -kInitialHead;
+    return m;
+}
+
+void HoldTemperature(DataFileNode& node) {
+    node.thermalType = 1;
+    node.thermalValue = 20.0;
+    node.thermalInitial = 1;
+    node.initialTemperature = 20.0;
+}
+
+DataFileModel Column(double elementHeightMm, bool iterative) {
+    DataFileModel m = Model("Infiltration column", iterative);
+    const double depth = 0.5;
+    const int rows = static_cast<int>(std::lround(depth / (elementHeightMm / 1000.0)));
+    AddColumn(m, EvenLevels(depth, rows), 0.01, [rows, depth](DataFileNode& node, int j) {
+        HoldTemperature(node);
+        if (j == rows) {
+            node.hydraulicType = 1;
+            node.hydraulicValue = depth;  // total head: pressure head 0
+        }
+    });
+    return m;
+}
+
+DataFileModel Probe(int n, bool iterative) {
+    DataFileModel m = Model("Infiltration probe", iterative);
+    const double side = 2.0;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double x = side * i / (n - 1), y = side * j / (n - 1);
+            const int node = m.AddNode(x, y);
+            HoldTemperature(m.Node(node));
+            if (i == 0 && y >= 1.5 - 1e-9) {
+                m.Node(node).hydraulicType = 1;
+                m.Node(node).hydraulicValue = y;
+            }
+            if (i > 0 && j > 0) m.AddElement({node - n - 1, node - n, node, node - 1});
+        }
+    return m;
+}
+
+struct Outcome {
+    bool solved = false;
+    double boundary = 0.0, storage = 0.0, error = 0.0;
+    int iterations = 0, notConverged = 0;
+    double seconds = 0.0;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The run's lines of the last model go here when --log names a file.
+std::string g_logFile;
+
+Outcome Run(const DataFileModel& m, const std::filesystem::path& folder, const std::string& name) {
+    Outcome o;
+    const std::filesystem::path file = folder / (name + ".qnd");
+    std::ofstream(file, std::ios::binary) << DataFileText(m);
+    std::ostringstream lines;
+    CHeadlessRunBridge bridge(lines);
+    const auto start = std::chrono::steady_clock::now();
+    o.solved = RunDataFileHeadless(file.string(), bridge) == 1;
+    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!g_logFile.empty()) std::ofstream(g_logFile, std::ios::binary) << lines.str();
+    std::istringstream log(lines.str());
+    for (std::string line; std::getline(log, line);) {
+        int step = 0, review = 0, iteration = 0;
+        double residual = 0.0;
+        if (std::sscanf(line.c_str(), "%d %d %d %lf", &step, &review, &iteration, &residual) == 4)
+            ++o.iterations;
+        if (line.rfind("Not converged", 0) == 0) ++o.notConverged;
+    }
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".QEF%02d", kSteps);
+    std::istringstream balance(ReadFile(folder / (name + suffix)));
+    std::string line;
+    for (int row = 0; row < 10 && std::getline(balance, line); ++row) {
+    }
+    double t[7] = {};
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &t[0], &t[1], &t[2], &t[3], &t[4], &t[5],
+                    &t[6]) == 7) {
+        o.boundary = t[2];
+        o.storage = t[5];
+        o.error = t[6];
+    } else {
+        o.solved = false;
+    }
+    return o;
+}
+
+void Report(const char* label, const Outcome& o, double reference) {
+    std::printf(
+        "%-16s %s  infiltration %.4e (%+6.1f %%)  storage %.4e  balance error %+.2e (%.1e of it)  "
+        "iterations %5d  not converged %d  %.1f s\n",
+        label, o.solved ? "solved" : "FAILED", o.boundary, 100.0 * (o.boundary / reference - 1.0), o.storage,
+        o.error, o.boundary != 0.0 ? std::fabs(o.error / o.boundary) : 0.0, o.iterations, o.notConverged,
+        o.seconds);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string which = "column";
+    std::vector<double> sizes;
+    bool iterative = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--iterative")
+            iterative = true;
+        else if (a == "--log" && i + 1 < argc)
+            g_logFile = argv[++i];
+        else if (a == "column" || a == "probe")
+            which = a;
+        else
+            sizes.push_back(std::atof(a.c_str()));
+    }
+    if (sizes.empty())
+        sizes = which == "column" ? std::vector<double>{10, 5, 2.5, 1.25, 0.625, 0.3125, 0.15625}
+                                  : std::vector<double>{49, 73, 101};
+    char pattern[] = "/tmp/bench_infiltration_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::filesystem::path folder = pattern;
+    bool allSolved = true;
+    for (double size : sizes) {
+        char label[32];
+        Outcome o;
+        if (which == "column") {
+            std::snprintf(label, sizeof label, "column %.4g mm", size);
+            o = Run(Column(size, iterative), folder, "column");
+            Report(label, o, 1.60e-4);
+        } else {
+            std::snprintf(label, sizeof label, "probe %d", static_cast<int>(size));
+            o = Run(Probe(static_cast<int>(size), iterative), folder, "probe");
+            Report(label, o, 8.05e-3);
+        }
+        allSolved = allSolved && o.solved;
+    }
+    std::filesystem::remove_all(folder);
+    return allSolved ? 0 : 1;
+}
