@@ -37,111 +37,12 @@
 #include <string>
 #include <vector>
 
-#include "solver/DataFileText.h"
+#include "solver/DryLoamModels.h"
 #include "solver/HeadlessRun.h"
-#include "support/DataFileColumns.h"
 
 using namespace pellora::test;
 
 namespace {
-
-constexpr double kGammaW = 9.807;  // kN/m3
-constexpr double kThetaS = 0.43, kThetaR = 0.08, kAlpha = 4.0, kN = 1.6, kKs = 5.787e-6;
-constexpr double kInitialHead = -10.0;  // m of pressure head
-constexpr double kIncrement = 15.0;     // s
-constexpr int kSteps = 60;
-
-double EffectiveSaturation(double head) {
-    if (head >= 0.0) return 1.0;
-    return std::pow(1.0 + std::pow(kAlpha * -head, kN), -(1.0 - 1.0 / kN));
-}
-
-double WaterContent(double head) {
-    return kThetaR + (kThetaS - kThetaR) * EffectiveSaturation(head);
-}
-
-double Conductivity(double head) {
-    const double m = 1.0 - 1.0 / kN;
-    const double se = EffectiveSaturation(head);
-    const double f = 1.0 - std::pow(1.0 - std::pow(se, 1.0 / m), m);
-    return kKs * std::sqrt(se) * f * f;
-}
-
-// The loam's curves in kPa: suction heads spaced evenly in log from 1e-4 m to 30 m, and zero.
-void AddLoam(DataFileModel& m) {
-    m.materials.push_back({1, 1, 1, 1});
-    DataFileFunction k{"Loam K (Mualem)", {}, kKs, 0.0};
-    DataFileFunction theta{"Loam (van Genuchten)", {}, kThetaS, 0.0};
-    const int points = 240;
-    for (int i = points - 1; i >= 0; --i) {
-        const double head = -std::pow(10.0, -4.0 + (std::log10(30.0) + 4.0) * i / (points - 1));
-        k.points.push_back({head * kGammaW, Conductivity(head)});
-        theta.points.push_back({head * kGammaW, WaterContent(head)});
-    }
-    k.points.push_back({0.0, kKs});
-    theta.points.push_back({0.0, kThetaS});
-    m.conductivity.push_back(k);
-    m.waterContent.push_back(theta);
-    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
-}
-
-// The settings both models share: the steps, the start from a far water table and the heat held.
-DataFileModel Model(const char* title, bool iterative) {
-    DataFileModel m;
-    m.title = title;
-    m.analysisType = 2;
-    m.maxIterations = 100;
-    m.tolerance = 1e-6;
-    if (iterative) {
-        m.iterativeSolver = 1;
-        m.solverTolerance = 1e-10;
-        m.solverMaxIterations = 20000;
-    }
-    AddLoam(m);
-    for (int s = 1; s <= kSteps; ++s) m.steps.push_back({kIncrement, s * kIncrement, s == kSteps ? 1 : 0});
-    m.waterTable = {{-100.0, -100.0}, {100.0, -100.0}};
-    m.waterTableSuctionHead = -kInitialHead;
-    return m;
-}
-
-void HoldTemperature(DataFileNode& node) {
-    node.thermalType = 1;
-    node.thermalValue = 20.0;
-    node.thermalInitial = 1;
-    node.initialTemperature = 20.0;
-}
-
-DataFileModel Column(double elementHeightMm, bool iterative) {
-    DataFileModel m = Model("Infiltration column", iterative);
-    const double depth = 0.5;
-    const int rows = static_cast<int>(std::lround(depth / (elementHeightMm / 1000.0)));
-    AddColumn(m, EvenLevels(depth, rows), 0.01, [rows, depth](DataFileNode& node, int j) {
-        HoldTemperature(node);
-        if (j == rows) {
-            node.hydraulicType = 1;
-            node.hydraulicValue = depth;  // total head: pressure head 0
-        }
-    });
-    return m;
-}
-
-DataFileModel Probe(int n, bool iterative) {
-    DataFileModel m = Model("Infiltration probe", iterative);
-    const double side = 2.0;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const double x = side * i / (n - 1), y = side * j / (n - 1);
-            const int node = m.AddNode(x, y);
-            HoldTemperature(m.Node(node));
-            if (i == 0 && y >= 1.5 - 1e-9) {
-                m.Node(node).hydraulicType = 1;
-                m.Node(node).hydraulicValue = y;
-            }
-            if (i > 0 && j > 0) m.AddElement({node - n - 1, node - n, node, node - 1});
-        }
-    return m;
-}
 
 struct Outcome {
     bool solved = false;
@@ -177,7 +78,7 @@ Outcome Run(const DataFileModel& m, const std::filesystem::path& folder, const s
         if (line.rfind("Not converged", 0) == 0) ++o.notConverged;
     }
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".QEF%02d", kSteps);
+    std::snprintf(suffix, sizeof suffix, ".QEF%02d", DryLoam::kSteps);
     std::istringstream balance(ReadFile(folder / (name + suffix)));
     std::string line;
     for (int row = 0; row < 10 && std::getline(balance, line); ++row) {
@@ -236,11 +137,11 @@ int main(int argc, char** argv) {
         Outcome o;
         if (which == "column") {
             std::snprintf(label, sizeof label, "column %.4g mm", size);
-            o = Run(Column(size, iterative), folder, "column");
+            o = Run(DryLoamColumn(size, iterative), folder, "column");
             Report(label, o, 1.60e-4);
         } else {
             std::snprintf(label, sizeof label, "probe %d", static_cast<int>(size));
-            o = Run(Probe(static_cast<int>(size), iterative), folder, "probe");
+            o = Run(DryLoamSection(static_cast<int>(size), iterative), folder, "probe");
             Report(label, o, 8.05e-3);
         }
         allSolved = allSolved && o.solved;
