@@ -17,12 +17,23 @@
 //   column runs 10 5 2.5 1.25 0.625 0.3125 0.15625 and the probe 49 73 101. --iterative solves with the
 //   bi-conjugate gradients instead of the direct solve; --log keeps the lines of the last run in FILE.
 //
-// Figures (RelWithDebInfo, one core). Before the change (conductivity at the step's mean pressure,
-// interpolated to the integration points; storage at the points):
-//   column  10 mm 2.3e-5, 5 mm 4.3e-5, 2.5 mm 7.3e-5, 1.25 mm 8.3e-5, 0.625 mm 7.2e-5, 0.3125 mm 5.8e-5,
-//           0.156 mm 5.3e-5 (m3 per m; the reference 1.60e-4)
-//   probe   49: 7.8e-4, 73: 5.4e-4, 101: 4.2e-4, 201: 1.1e-3 (the reference 8.05e-3)
-// After: see bench/README.md.
+// Figures (RelWithDebInfo, one core; m3 per m at 900 s, its departure from the reference, iterations
+// over the 60 steps; the water balance closes to 1e-14 of the infiltration with the direct solve and to
+// 1e-9 with the iterative one, and every step converges):
+//   column   10 mm  1.840e-4 +15.0 %  279      before the change  2.27e-5 -86 %
+//             5 mm  1.704e-4  +6.5 %  334                          4.30e-5 -73 %
+//           2.5 mm  1.642e-4  +2.6 %  410                          7.30e-5 -54 %
+//          1.25 mm  1.616e-4  +1.0 %  536                          8.31e-5 -48 %
+//         0.625 mm  1.606e-4  +0.4 %  751                          7.24e-5 -55 %
+//        0.3125 mm  1.603e-4  +0.2 %  864                          5.8e-5  -64 %
+//         0.156 mm  1.602e-4  +0.1 %  938                          5.3e-5  -67 %
+//   probe       49  1.369e-2 +70 %    245   30 s                   7.77e-4 -90 %
+//               73  1.157e-2 +44 %    253  100 s                   5.4e-4  -93 %
+//              101  1.035e-2 +28.5 %  255  270 s                   4.2e-4  -95 %
+//              201  8.769e-3  +8.9 %  285  330 s (--iterative)     1.1e-3  -86 %
+// The iterative solve gives the direct one's figure on 49 nodes a side (1.3689e-2 both). Before the
+// change, K was taken at the step's mean pressure interpolated to the integration points, the water stored
+// at the points and the iterations were Picard's with the K change limited.
 
 #include <sys/resource.h>
 

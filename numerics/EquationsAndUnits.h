@@ -74,11 +74,14 @@
 //                   finite-volume codes take an interface K from the nodes, lets it cross ordinary
 //                   elements (Belfort and Lehmann 2005 compare the two; Zha et al. 2019 review the
 //                   averages of K between nodes; upstream weighting, Forsyth and Kropinski 1997, takes
-//                   the wet node's K outright). Chosen on a column 0.5 m deep
-//                   infiltrated into dry loam (pressure head -10 m, steps of 15 s): it converges from
-//                   above to the reference (+15 % at 10 mm elements, +2.6 % at 2.5 mm, +0.2 % at
-//                   0.31 mm), where K at the points gave -86 % to -48 % and did not converge
-//                   (bench/InfiltrationBenchmark.cpp).
+//                   the wet node's K outright). Chosen on a column 0.5 m deep infiltrated into dry
+//                   loam (pressure head -10 m, steps of 15 s): it converges from above to the fully
+//                   implicit reference, +15 % at 10 mm elements, +2.6 % at 2.5 mm, +0.1 % at 0.16 mm,
+//                   where K at the points gave -86 % to -48 % and did not converge; K at the points'
+//                   current pressures gave -70 % at 10 mm and -1.3 % at 2.5 mm. In one dimension the
+//                   element's mean of its nodal K gives the same matrices; in two it spreads K over the
+//                   whole element. A 2 m section wetted from 0.5 m of its side takes in +28 % of the
+//                   reference on elements of 20 mm and +9 % on 10 mm (bench/InfiltrationBenchmark.cpp).
 //   Surface elements of an infiltrating climate node keep log10 K linear in p between K at zero
 //   pressure and K at the step's start, evaluated at the current pressure.
 //
