@@ -111,6 +111,12 @@
 // iteration). There the change of log10 K between iterations is not limited: a K held at a limit while
 // its pressure moved on is not the K the derivatives belong to, and the iterations stall. A steady
 // analysis iterates Picard's way with the change of log10 K between iterations limited.
+// What it moved, against K at the step's mean pressure at the points, storage at the points and Picard's
+// iterations: steady runs not at all; the draining column of examples/ by up to 0.09 m of head while it
+// drains (0.0007 m at its end), its outflow by 0.07 %; the column after Srivastava and Yeh (1991) in the
+// solver tests: its largest head errors by 3.6e-3 m at most (coarsest run, first time), on the finest run
+// from 3.0e-3 to 3.9e-3 m at the first time and within 4e-4 m later (steps of 300 s: K of the step's end
+// is first order in time where the mean was not quite).
 //
 // Units by unit system (the first letter of the ANALYSIS line's unit text)
 //
