@@ -23,6 +23,11 @@ enum DrawingStringId : int {
     kStringConsolidation = 1845,
     kStringDensityDependent = 1846,
     kStringLabelSeparator = 1900,           // ": "
+    kStringCannotOpenFile = 1036,           // "Cannot open file."
+    kStringCannotWriteToDisk = 1865,        // "Cannot write to disk."
+    kStringBadMetafileFormat = 2779,        // a .wmf file without the placeable key
+    kStringImageTypeNotSupported = 2781,    // a picture file of another extension
+    kStringDamagedPicture = 2782,           // "The picture file is damaged: " and the path
     kStringErrorReadingSketchData = 10047,  // "Error reading sketch data from file %s"
     kStringCannotReadPageFile = 11008,      // the page file cannot be read; the page is generated
     kStringOnlyMetresAndFeet = 11018,       // an engineering unit other than metres or feet

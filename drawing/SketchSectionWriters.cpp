@@ -39,17 +39,13 @@ bool IsWrittenText(const SketchText& text) {
     return IsOwn(text.owner) && text.number != 0 && (!text.text.empty() || text.kind != DynTextKind::Plain);
 }
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The relative path the file keeps for a picture: the found file's path from the data file's folder;
-// the path the file gave for a picture that was not found, or while there is no data file.
+// The relative path the file keeps for a picture: the found file's path from the data file's folder,
+// in the case it has on disk; the path the file gave for a picture that was not found, or while there
+// is no data file.
 std::string RelativePictureText(const PictureNode& node) {
     const std::string dataFile = CurrentDataFilePath();
     if (!node.found || dataFile.empty()) return node.relativePath;
-    return UpperAscii(MakeRelativePath(dataFile, node.path));
+    return MakeRelativePath(dataFile, node.path);
 }
 
 }  // namespace

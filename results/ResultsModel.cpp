@@ -143,6 +143,9 @@ int FreeResultsModel() {
     FreeGlobalArray(m.materials);
     FreeGlobalArray(m.fluxLabels);
     m.fluxSegments.clear();
+    m.contourLines.clear();
+    m.stepIsolines.clear();
+    m.shading.clear();
     FreeGlobalArray(m.fluxSections);
     FreeGlobalArray(m.elementInfo);
     FreeGlobalArray(m.steps);

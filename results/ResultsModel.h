@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/GlobalArray.h"
+#include "results/ContourLists.h"
 #include "platform/core/RecordTable.h"
 #include "results/ResultsRecords.h"
 
@@ -133,6 +134,11 @@ struct ResultsModel {
     VectorScale vectorScale{};
     float contourLabelSize = 0.0f, fluxLabelSize = 0.0f;  // points
     GraphSettings graph{};
+
+    // The contours of the contoured quantity (current step), the per-step iso-lines and the shading.
+    ContourLineList contourLines;
+    ContourLineList stepIsolines;
+    ShadingPolygonList shading;
 
     // File-name texts of the string table: "*.qnd", ".qn2", ".qn3", ".qh", ".qv", ".qf", ".qm".
     std::array<std::string, 7> fileTexts;

@@ -14,6 +14,7 @@
 #include "solver/ComposedMessage.h"
 #include "solver/ConvergenceGraph.h"
 #include "solver/ConvergenceLog.h"
+#include "solver/CoupledRun.h"
 #include "solver/GasRun.h"
 #include "solver/InitialConditions.h"
 #include "solver/InitialHeadFile.h"
@@ -34,7 +35,8 @@ namespace {
 bool RefuseWhatCannotRun() {
     const SolverModelStore& store = SolverStore();
     const int type = store.analysis.analysisType;
-    if (type != static_cast<int>(AnalysisType::SteadyState) && type != static_cast<int>(AnalysisType::Transient)) {
+    if (type < static_cast<int>(AnalysisType::SteadyState) ||
+        type > static_cast<int>(AnalysisType::DensityDependent)) {
         ShowFormattedMessage(SolverMessageOwner(), kAnalysisNotAvailableMessage, type);
         return true;
     }
@@ -96,6 +98,7 @@ int StartAnalysis(int command) {
     if (RefuseWhatCannotRun() || RefuseArchiveNameTooLong()) return 0;
     if (!CheckRunValues()) return 0;
     if (!CheckClimateDaysForRun()) return 0;
+    if (!CheckSurfaceBoundariesForRun()) return 0;
     if (!CheckVegetationFunctions()) return 0;
     if (!CheckGasProperties()) return 0;
     // From here the run writes and deletes files of the model: no other program may run it meanwhile.
@@ -121,13 +124,14 @@ int StartAnalysis(int command) {
         }
     }
 
+    if (!PrepareCoupledStart()) return 0;
     if (!AllocateRunWorkTables()) return 0;
     {
         // The conductivity graph plots the run's own points while it runs.
         std::lock_guard<std::mutex> lock(store.graphMutex);
         SetRunPointTables(&store.gaussTables);
     }
-    if (!PrepareMaterialFunctions()) return 0;
+    if (!PrepareRunFunctions()) return 0;
     if (!ReadInitialConditions(run.initialFiles)) return 0;
     store.resultBase = GetPathWithoutExtension(store.currentDataFile);
     if (store.resultBase.empty()) store.resultBase = store.currentDataFile;
@@ -169,9 +173,9 @@ void WaitForCalculationThread() {
 }
 
 void FinishAnalysis(int result) {
-    (void)result;
     // A start refused because a run is still going leaves that run alone.
     if (SolverRun().threadRunning) return;
+    FinishCoupledRun(result);
     // A start that ended before its thread lets the model go; a thread has let it go already.
     ReleaseRunLock();
     SolverModelStore& store = SolverStore();

@@ -9,10 +9,12 @@
 #include "framework/StringTable.h"
 #include "numerics/boundary/ContributingAreas.h"
 #include "numerics/boundary/EdgeFluxes.h"
+#include "numerics/climate/SurfaceBoundaryRun.h"
 #include "numerics/equations/EquationNumbering.h"
 #include "numerics/properties/SoilModel.h"
 #include "solver/AnalysisStart.h"
 #include "solver/ConvergenceLog.h"
+#include "solver/CoupledRun.h"
 #include "solver/FluxSections.h"
 #include "solver/GasRun.h"
 #include "solver/RunBridge.h"
@@ -118,6 +120,8 @@ bool PrepareRunBoundaries() {
 int RunDriver() {
     RunSystems systems;
     RunCleanUp cleanUp;
+    // The climate surface, thermosyphons and convective nodes of the thermal set-up, for this run.
+    CSurfaceBoundaryRun surfaceBoundaries;
     if (!NumberEquations() || !BuildEquationLists(systems)) return 0;
     if (!systems.waterHeat.SetStructure(systems.waterHeatLists) ||
         !systems.gas.SetStructure(systems.gasLists))
@@ -133,7 +137,7 @@ int RunDriver() {
         case AnalysisType::Transient:
             return RunTransientAnalysis();
         default:
-            return 0;
+            return RunCoupledDriver(SolverStore().analysis.analysisType);
     }
 }
 
@@ -141,6 +145,7 @@ int RunDriver() {
 
 int CalculationThread() {
     const int result = RunDriver();
+    ReleaseCoupledPartner(result);
     if (!UpdateProjectArchive(SolverStore().currentDataFile, true)) {
         SolverRun().archiveUpdateFailed = true;
         ShowStringMessage(SolverMessageOwner(), kArchiveAccessMessage);

@@ -16,6 +16,10 @@ inline constexpr int kIntervalInfiltration = 3;
 inline constexpr int kIntervalPotentialEvaporation = 4;
 inline constexpr int kIntervalActualEvaporation = 5;
 inline constexpr int kIntervalActualTranspiration = 6;
+// Summed the same way but not written: heat from the ground into the snow (MJ/m2) and the water that left
+// the snow pack (metres).
+inline constexpr int kIntervalGroundHeat = 7;
+inline constexpr int kIntervalSnowOutflow = 8;
 
 // Values of the current step.
 inline constexpr int kStepPrecipitation = 28;
@@ -46,6 +50,14 @@ inline constexpr int kSnowVapourFlux = 51;
 inline constexpr int kSnowSurfaceTemperatureUsed = 52;
 inline constexpr int kSnowMassBalanceError = 53;
 inline constexpr int kEnergyResidual = 54;
+// The rest of the surface balance's state: the albedo of the last step, when snow last fell (days from
+// the start of the climate data), the step's potential evaporation (millimetres, negative) and net
+// radiation, and 1 once the runoff routing has given the node's catchment a pond level.
+inline constexpr int kAlbedo = 55;
+inline constexpr int kLastSnowfallTime = 56;
+inline constexpr int kStepPotentialEvaporation = 57;
+inline constexpr int kStepNetRadiation = 58;
+inline constexpr int kPondLevelSet = 59;
 
 // The snow pack of a climate node, and back: the pack's state persists from step to step in the node's
 // record, which the transient driver saves before a step and restores for a repeated one.
@@ -86,7 +98,8 @@ inline void WriteSnowPack(ClimateNode& node, const SnowPackState& pack) {
     c[kEnergyResidual] = pack.energyResidual;
 }
 
-// Set by the boundary views beside the reference elevation.
+// The reference elevation (kClimateReferenceElevation, SolverRecords.h) is the depth of the cover below
+// the node. Beside it the boundary length the node represents, set by the edge fluxes of each step.
 inline constexpr int kContributingLength = kClimateReferenceElevation + 1;
 // Water level of the pond over the node's catchment, set by the runoff routing.
 inline constexpr int kPondingHead = 71;

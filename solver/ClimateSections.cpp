@@ -191,15 +191,18 @@ int ReadSolverClimateData(int file) {
 
 bool ReadClimateSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
-    std::size_t climateNodes = 0;
-    for (const SolverNode& node : store.nodes)
+    std::size_t climateNodes = 0, thermosyphons = 0;
+    for (const SolverNode& node : store.nodes) {
         if (node.thermalType == kClimateNodeThermalType) ++climateNodes;
-    // Without climate nodes the section's lines are passed over by the main loop.
-    if (climateNodes == 0) return true;
+        if (node.thermalType == kThermosyphonThermalType) ++thermosyphons;
+    }
+    // Without climate nodes or thermosyphons, which take the air of the days, the section's lines are
+    // passed over by the main loop.
+    if (climateNodes == 0 && thermosyphons == 0) return true;
 
     store.climateNodeCount = static_cast<int>(climateNodes);
-    if (!AllocateSolverTable(store.climateNodes, climateNodes) ||
-        !AllocateSolverTable(store.climateNodesBackup, climateNodes))
+    if (climateNodes > 0 && (!AllocateSolverTable(store.climateNodes, climateNodes) ||
+                             !AllocateSolverTable(store.climateNodesBackup, climateNodes)))
         return false;
     std::size_t k = 0;
     for (std::size_t i = 0; i < store.nodes.Count(); ++i)

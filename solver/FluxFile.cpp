@@ -5,6 +5,7 @@
 #include "framework/TextScan.h"
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
+#include "numerics/coupling/DensityBodyForce.h"
 #include "numerics/equations/EquationNumbering.h"
 #include "solver/FluxSections.h"
 #include "solver/ResultFiles.h"
@@ -81,11 +82,14 @@ int ComputeFluxSectionFluxes() {
                 T[k] = store.heatStates[i].temperature;
                 y[k] = store.nodes[i].y;
             }
+            // The solute's buoyancy adds its share to the element's gravity term.
+            const double weight = 1.0 + ElementDensityExcess(static_cast<long>(e));
             for (int m = 0; m < 8; ++m) {
                 if (crossing.leftNodes[m] <= 0) continue;
                 for (int r = 0; r < 8; ++r) {
                     if (crossing.rightNodes[r] <= 0) continue;
-                    crossing.flow += Kv[m][r] * (p[m] - p[r]) + Dt[m][r] * (T[m] - T[r]) + Kg[m][r] * (y[m] - y[r]);
+                    crossing.flow += Kv[m][r] * (p[m] - p[r]) + Dt[m][r] * (T[m] - T[r]) +
+                                     weight * Kg[m][r] * (y[m] - y[r]);
                     if (timeStepping && dt != 0.0)
                         crossing.storage += ((p[m] + p[r]) / 2 - (pn[m] + pn[r]) / 2) * Mw[m][r] / dt / gammaW;
                 }

@@ -8,6 +8,7 @@
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/assembly/NodalWaterStorage.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
+#include "numerics/coupling/DensityBodyForce.h"
 #include "numerics/elements/Extrapolation.h"
 #include "numerics/equations/EquationNumbering.h"
 #include "numerics/gas/GasTransfer.h"
@@ -155,12 +156,18 @@ int ComputeNodalFluxes(bool asComputed) {
         }
     }
 
-    // Fluxes belong to prescribed heads, applied fluxes and cover nodes only.
+    // The solute's body force of a transport-coupled run is a load, not a flow across the boundary.
+    if (const DensityCoupling* coupling = CurrentDensityCoupling();
+        coupling && coupling->loadIncrement != 0.0)
+        for (std::size_t i = 0; i < nodes && i < coupling->loads.size(); ++i)
+            waterFlux[i] -= coupling->loads[i] / coupling->loadIncrement;
+    // Fluxes belong to prescribed heads, applied fluxes, climate nodes (whose flux the water balance
+    // takes as their infiltration) and cover nodes only.
     for (std::size_t i = 0; i < nodes; ++i) {
         const SolverNode& node = store.nodes[i];
         const bool free = i < store.waterStatus.Count() && store.waterStatus[i] == EquationStatus::Free;
         const bool steadyClear = !asComputed && !timeStepping;
-        if (steadyClear || (node.coverLayerCode < 1 &&
+        if (steadyClear || (node.coverLayerCode < 1 && node.thermalType != kClimateNodeThermalType &&
                             (node.hydraulicType == 0 || (free && std::fabs(node.hydraulicValue) < 1e-30)))) {
             waterFlux[i] = 0.0;
             double* cover = store.coverFlux[i].values;

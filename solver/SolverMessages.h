@@ -27,6 +27,9 @@ inline constexpr int kClimateWithoutDaysMessage = 9606;
 inline constexpr int kWaterContentFunctionMissingMessage = 9607;
 inline constexpr int kClimateValueMissingMessage = 9620;   // day, field
 inline constexpr int kClimateDaysTooFewMessage = 9621;    // last day reached, day count
+inline constexpr int kDeviceWithoutRecordMessage = 9625;  // node, device, section
+inline constexpr int kThermosyphonDivisorMessage = 9626;  // node of the record
+inline constexpr int kThermosyphonWithoutDaysMessage = 9627;  // node
 // Values no soil or run can have, refused at the run's start.
 inline constexpr int kConductivityValueMessage = 9640;  // material, function, value
 inline constexpr int kWaterContentValueMessage = 9641;  // material, function, value

@@ -5,6 +5,8 @@
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "solver/ClimateNodeFields.h"
+#include "solver/ClimateViews.h"
 #include "solver/GasRun.h"
 #include "solver/RunBridge.h"
 #include "solver/RunState.h"
@@ -13,9 +15,6 @@
 #include "solver/VegetationViews.h"
 
 namespace {
-
-// Where a climate node keeps the boundary length its node represents.
-constexpr int kClimateContributingLength = kClimateReferenceElevation + 1;
 
 SolverModelStore& S() {
     return SolverStore();
@@ -281,7 +280,7 @@ public:
     }
     bool SetClimateContributingLength(int index, double length) override {
         if (index < 0 || index >= ClimateNodeCount()) return false;
-        S().climateNodes[static_cast<std::size_t>(index)].surface[kClimateContributingLength] = length;
+        S().climateNodes[static_cast<std::size_t>(index)].surface[kContributingLength] = length;
         return true;
     }
     bool ReadElapsedTime(int step, double& elapsedTime) const override {
@@ -345,6 +344,7 @@ void InstallSolverModelViews() {
     InstallAssemblyModel(&views);
     InstallBoundaryModel(&views);
     InstallVegetationViews();
+    InstallClimateViews();
     InstallGasViews();
 }
 
@@ -355,5 +355,6 @@ void RemoveSolverModelViews() {
     if (CurrentAssemblyModel() == &views) InstallAssemblyModel(nullptr);
     if (CurrentBoundaryModel() == &views) InstallBoundaryModel(nullptr);
     RemoveVegetationViews();
+    RemoveClimateViews();
     RemoveGasViews();
 }

@@ -8,7 +8,6 @@
 // the record has no block. The store releases them (SolverModelStore.h).
 
 #include <cstdint>
-#include <numbers>
 
 #include "numerics/climate/ClimateRecords.h"  // SolverClimateDay
 #include "numerics/equations/EquationNumbering.h"  // EquationStatus, NodeEquations
@@ -103,6 +102,9 @@ struct SolverNode {
 // Thermal boundary types: a temperature, and the climate node the reader makes of a node with climate.
 inline constexpr std::int32_t kTemperatureThermalType = 1;
 inline constexpr std::int32_t kClimateNodeThermalType = 4;
+// The two heat-exchange devices, each with its record in the THERMOSYPHON or PIPESURFACE section.
+inline constexpr std::int32_t kThermosyphonThermalType = 5;
+inline constexpr std::int32_t kConvectiveThermalType = 6;
 // Hydraulic boundary types the reader converts: a pressure head becomes a head.
 inline constexpr std::int32_t kHeadHydraulicType = 1;
 inline constexpr std::int32_t kPressureHeadHydraulicType = 8;
@@ -226,8 +228,3 @@ struct PipeSurfaceRecord {
     double airTemperature;
     std::int32_t spare;
 };
-
-// The heat-exchange perimeter of a convective pipe.
-inline double PipeExchangePerimeter(const PipeSurfaceRecord& pipe) {
-    return std::numbers::pi * pipe.diameter;
-}

@@ -61,6 +61,7 @@ public:
         node.incomingSurfaceWater = c.surface[kIncomingSurfaceWater];
         node.surfaceWater = c.surface[kSurfaceWater];
         node.pondingHead = c.surface[kPondingHead];
+        node.pondLevelSet = c.surface[kPondLevelSet] != 0.0;
         return true;
     }
     bool WriteRunoffNode(int index, const RunoffNode& node) override {
@@ -71,6 +72,7 @@ public:
         c.surface[kIncomingSurfaceWater] = node.incomingSurfaceWater;
         c.surface[kSurfaceWater] = node.surfaceWater;
         c.surface[kPondingHead] = node.pondingHead;
+        c.surface[kPondLevelSet] = node.pondLevelSet ? 1.0 : 0.0;
         return true;
     }
 };

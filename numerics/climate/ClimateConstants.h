@@ -144,4 +144,61 @@ inline constexpr int kRootBrentIterations = 1000;
 inline constexpr double kRootBrentRelativeTolerance = 6e-8;  // 2 x 3e-8, the machine precision assumed
 inline constexpr double kRootBrentAbsoluteTolerance = 1e-7;  // half of 2e-7
 
+// The surface balance of a climate node.
+inline constexpr double kFreshSnowAlbedo = 0.85;
+inline constexpr double kWarmSnowAgeing = 0.94;  // albedo factor per (days since snowfall)^0.58
+inline constexpr double kWarmSnowAgeingExponent = 0.58;
+inline constexpr double kColdSnowAgeing = 0.82;  // the same while the surface layer holds cold content
+inline constexpr double kColdSnowAgeingExponent = 0.46;
+inline constexpr double kSmallestSnowfall = 1e-5;                  // m over a step: less counts as none
+inline constexpr double kSmallestPrecipitationRate = 1e-20;        // per model time unit: less counts as none
+inline constexpr double kPerSecondOfDay = 1.1574074074074073e-05;  // 1 / 86400
+// A potential evaporation (mm/day) as the net radiation (W/m2) that would evaporate it, and back.
+inline constexpr double kRadiationPerEvaporation = 28.694404591104735;
+inline constexpr double kEvaporationPerRadiation = 0.03485;
+// Penman (1948) with the wind function of Wilson et al. (1994): psychrometric constant (kPa/C) and the
+// slope of the saturation curve (kPa/C) from the air temperature, wind function in mm/day/kPa.
+inline constexpr double kPsychrometricIntercept = 0.064567273;
+inline constexpr double kPsychrometricSlope = 6.41212e-05;
+inline constexpr double kWindFunctionFactor = 2.6252;
+inline constexpr double kWindFunctionSlope = 0.54;
+inline constexpr double kSaturationSlopeFactor = 0.1;
+inline constexpr double kSaturationSlopeLinear = 0.00815;
+inline constexpr double kSaturationSlopeIntercept = 0.8912;
+inline constexpr int kSaturationSlopePower = 7;
+// Relative humidity of the soil surface from its suction (Edlefsen and Anderson 1943): g / R per kPa.
+inline constexpr double kSurfaceHumidityFactor = 0.0021674;
+inline constexpr double kSurfaceHumidityKelvin = 273.3;
+inline constexpr double kKilopascalsPerPoundPerSquareFoot = 0.04788;
+inline constexpr double kFahrenheitToCelsiusSurface = 0.55555555555555558;
+inline constexpr double kCelsiusToFahrenheit = 1.8;
+// The water flux of the surface in model units: evaporation (mm/s) to metres or feet per day, and the
+// rain and snow-pack outflow (metres) to feet. Feet per metre exactly, as the water balance counts the
+// step's precipitation back (a rounded 3.28 would lose 0.025 % of the rain from the balance).
+inline constexpr double kMetresPerDayPerMillimetreSecond = 86.4;
+inline constexpr double kFeetPerDayPerMillimetreSecond = 283.46456692913387;
+inline constexpr double kWaterFeetPerMetre = 1.0 / 0.3048;
+inline constexpr double kMillimetresPerMetre = 1000.0;
+// Sums of a step in MJ/m2: a flux in W/m2 over a day, and the potential-evaporation equivalent of the
+// net radiation, which is held per second of a day.
+inline constexpr double kMegajoulesPerWattDay = 0.0864;
+inline constexpr double kMegajoulesPerEquivalentRadiationDay = 7464.96;
+// The ground under snow takes this share of the temperature at the base of the snow.
+inline constexpr double kSnowBaseShare = 0.8;
+
+// Thermosyphons: the heat-transfer coefficient of a radiator in wind (W/m2/K) from the wind speed (m/s),
+// and the conversions of the coefficient times its area (W/K) into the model's units.
+inline constexpr double kRadiatorWindFactor = 4.0;
+inline constexpr double kRadiatorWindExponent = 0.62;
+inline constexpr double kRadiatorCalmCoefficient = 2.54;
+inline constexpr double kSquareMetresPerSquareFoot = 0.09290304;
+inline constexpr double kKilocaloriesPerKilojoule = 0.0002388;  // the energy unit told by the latent heat
+inline constexpr double kKilojoulesPerJoule = 0.001;
+inline constexpr double kCalorieLatentHeatLimit = 1e5;    // latent heat of fusion at most this: kcal
+inline constexpr double kKilojouleLatentHeatLimit = 5e5;  // at most this: kJ; above: J
+inline constexpr double kBtuPerHourFahrenheitPerWattKelvin = 1.8956;
+// Convective pipes: their perimeter is pi times the diameter (pi itself: a constant of 3.1415972, pi with
+// two digits swapped, would be off in the sixth digit).
+inline constexpr double kPipePerimeterFactor = 3.14159265358979323846;
+
 }  // namespace climate

@@ -96,6 +96,10 @@ DiurnalStep DiurnalStepAt(double elapsedTime, double increment, double unitsPerD
     return step;
 }
 
+double ClimateDayOfStep(double elapsedTime, double increment, double unitsPerDay) {
+    return std::floor((elapsedTime - increment / 2.0) / unitsPerDay) + 1.0;
+}
+
 int GetDiurnalAirTemperature(const ClimateDaySeries& series, int day, const DiurnalStep& step,
                              double& temperature) {
     temperature = SpreadOverDay(series, day, step, &SolverClimateDay::minimumTemperature,

@@ -35,6 +35,11 @@ struct DiurnalStep {
 DiurnalStep DiurnalStepAt(double elapsedTime, double increment, double unitsPerDay, bool adaptiveStepping,
                           int dataSetPattern);
 
+// The climate day (from 1) of the step that ends at `elapsedTime` after `increment`: the day that holds
+// the middle of the step, whose hour DiurnalStepAt gives. A step of a day or less that ends on a day's
+// end belongs to that day, also when its end time carries a rounding error past midnight.
+double ClimateDayOfStep(double elapsedTime, double increment, double unitsPerDay);
+
 // Air temperature (deg C) of day `day` at the step's hour. Returns 1.
 int GetDiurnalAirTemperature(const ClimateDaySeries& series, int day, const DiurnalStep& step,
                              double& temperature);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/MessageBox.h"
+#include "numerics/coupling/DensityBodyForce.h"
 #include "numerics/elements/ElementGeometry.h"
 #include "numerics/elements/ElementMessages.h"
 #include "numerics/equations/EquationNumbering.h"
@@ -83,6 +84,13 @@ int ComputeGaussVelocities(std::vector<PointVelocity>& points) {
             Gradient(g.B, p, gp);
             Gradient(g.B, T, gT);
             Times(K, gH, q);
+            // The solute's buoyancy in a transport-coupled run: K (rho - rho0) / rho0 e_y.
+            if (const DensityCoupling* coupling = CurrentDensityCoupling()) {
+                const double d =
+                    coupling->densityExcess * InterpolateRelativeDensity(*coupling, kernel.nodes, g.N);
+                q[0] += K[0][1] * d;
+                q[1] += K[1][1] * d;
+            }
             Times(Dv, gp, vp);
             Times(Dt, gT, vT);
             double* v = points[first + static_cast<std::size_t>(k)].values;

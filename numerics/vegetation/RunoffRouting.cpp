@@ -77,7 +77,10 @@ RunoffOutflow RouteRunoffProfile(std::vector<RunoffNode>& nodes, bool imperial) 
             for (double v : volumes) total += v;
             const double span = std::fabs(nodes[count - 1].x - nodes[0].x);
             const double level = nodes[0].y + (span > 0.0 ? total / span : 0.0);
-            for (RunoffNode& n : nodes) n.pondingHead = level;
+            for (RunoffNode& n : nodes) {
+                n.pondingHead = level;
+                n.pondLevelSet = true;
+            }
             ShareVolume(nodes, 0, count - 1, total, level, true);
         } else {
             std::vector<double> px, py;
@@ -98,7 +101,10 @@ RunoffOutflow RouteRunoffProfile(std::vector<RunoffNode>& nodes, bool imperial) 
                 }
                 double level = 0.0, spill = 0.0;
                 FindPondLevel(px.data(), py.data(), static_cast<int>(px.size()), volume, level, spill);
-                for (int k = c.first; k <= c.last; ++k) nodes[k].pondingHead = level;
+                for (int k = c.first; k <= c.last; ++k) {
+                    nodes[k].pondingHead = level;
+                    nodes[k].pondLevelSet = true;
+                }
                 ShareVolume(nodes, c.first, c.last, volume - spill, level, false);
 
                 const double leftRim = nodes[from].y, rightRim = nodes[c.last].y;

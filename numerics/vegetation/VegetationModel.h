@@ -33,6 +33,7 @@ struct RunoffNode {
     double incomingSurfaceWater;  // volume routed to the node by the routing
     double surfaceWater;          // volume available to the node in the next step
     double pondingHead;           // water level of the pond over the node's catchment
+    bool pondLevelSet;            // the routing has given the node's catchment a pond level
 };
 
 class CVegetationModel {

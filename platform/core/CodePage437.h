@@ -17,6 +17,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // valid sequence gives itself as the code point, moves one byte on and returns false.
 bool DecodeUtf8Char(std::string_view text, std::size_t& index, char32_t& codePoint);
 
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // The code points of a UTF-8 text, a malformed byte standing for itself.
 std::u32string DecodeUtf8(std::string_view text);
 

@@ -68,6 +68,18 @@ RasterOp DeviceContext::SetRasterOp(RasterOp op) {
     return before;
 }
 
+void DeviceContext::SetClipBox(const PageRect& box) {
+    clip_ = box;
+    clipped_ = true;
+    ApplyClipBox(&clip_);
+}
+
+void DeviceContext::ClearClipBox() {
+    if (!clipped_) return;
+    clipped_ = false;
+    ApplyClipBox(nullptr);
+}
+
 void DeviceContext::LineTo(int x, int y) {
     PagePoint to{x, y};
     DrawLine(position_, to);

@@ -15,7 +15,10 @@
 //     counter-clockwise on the page; equal rays give the whole ellipse;
 //   - SetPixel: one device pixel;
 //   - TextOut: one line of text at a reference point, placed by the text alignment and turned by the
-//     font's escapement.
+//     font's escapement;
+//   - StretchImage: pixels stretched over a box (a surface that cannot show pixels passes over them).
+// A clip box limits every primitive until it is taken away again; surfaces without clipping draw
+// everything.
 // Text metrics are those of the current font, in logical units.
 //
 // RasterOp::Invert is the feedback of interactive tools: what is drawn with it is shown until the same
@@ -30,6 +33,7 @@
 
 #include "platform/core/Colour.h"
 #include "platform/core/LogFont.h"
+#include "platform/core/PixelImage.h"
 
 namespace pellora {
 
@@ -165,6 +169,16 @@ public:
     void Pie(const PageRect& box, PagePoint start, PagePoint end) { DrawPie(box, start, end); }
     void SetPixel(int x, int y, ColourRef colour) { DrawPixel(PagePoint{x, y}, colour); }
     void TextOut(int x, int y, std::string_view text) { DrawText(PagePoint{x, y}, text); }
+    // The image fills the box; its first row is at the box's top (the corner with the larger y).
+    void StretchImage(const PageRect& box, const PixelImage& image) {
+        if (!image.Empty()) DrawImage(box, image);
+    }
+
+    // Drawing is limited to the box (logical units) until ClearClipBox; a second box replaces the first.
+    void SetClipBox(const PageRect& box);
+    void ClearClipBox();
+    bool HasClipBox() const { return clipped_; }
+    const PageRect& ClipBox() const { return clip_; }
 
     // Metrics of the current font, in logical units.
     virtual TextMetrics GetTextMetrics() = 0;
@@ -184,6 +198,9 @@ protected:
     virtual void DrawPie(const PageRect& box, PagePoint start, PagePoint end) = 0;
     virtual void DrawPixel(PagePoint at, ColourRef colour) = 0;
     virtual void DrawText(PagePoint at, std::string_view text) = 0;
+    virtual void DrawImage(const PageRect& /*box*/, const PixelImage& /*image*/) {}
+    // Called when the clip box changes (null: none); the surface limits its drawing to it.
+    virtual void ApplyClipBox(const PageRect* /*box*/) {}
 
 private:
     PagePoint origin_{0, 0};
@@ -196,6 +213,8 @@ private:
     BackgroundMode backgroundMode_ = BackgroundMode::Opaque;
     ColourRef backgroundColour_ = PaletteRgb(255, 255, 255);
     RasterOp rasterOp_ = RasterOp::Copy;
+    PageRect clip_{0, 0, 0, 0};
+    bool clipped_ = false;
 };
 
 }  // namespace pellora

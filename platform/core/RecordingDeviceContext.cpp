@@ -18,7 +18,10 @@ bool DrawCall::operator==(const DrawCall& other) const {
     return kind == other.kind && points == other.points && text == other.text && pen == other.pen &&
            brush == other.brush && std::memcmp(&font, &other.font, sizeof font) == 0 &&
            colour == other.colour && textAlign == other.textAlign && background == other.background &&
-           rasterOp == other.rasterOp;
+           rasterOp == other.rasterOp && clipped == other.clipped && (!clipped || clip == other.clip) &&
+           (image == other.image ||
+            (image && other.image && image->width == other.image->width &&
+             image->height == other.image->height && image->pixels == other.image->pixels));
 }
 
 int RecordingDeviceContext::FontHeight() const {
@@ -61,6 +64,8 @@ DrawCall RecordingDeviceContext::Make(DrawCallKind kind, std::vector<PagePoint> 
     call.textAlign = TextAlign();
     call.background = Background();
     call.rasterOp = CurrentRasterOp();
+    call.clipped = HasClipBox();
+    if (call.clipped) call.clip = ClipBox();
     return call;
 }
 
@@ -108,6 +113,12 @@ void RecordingDeviceContext::DrawText(PagePoint at, std::string_view text) {
     Record(std::move(call));
 }
 
+void RecordingDeviceContext::DrawImage(const PageRect& box, const PixelImage& image) {
+    DrawCall call = Make(DrawCallKind::Image, {{box.left, box.top}, {box.right, box.bottom}});
+    call.image = std::make_shared<PixelImage>(image);
+    Record(std::move(call));
+}
+
 void ReplayDrawCall(DeviceContext& dc, const DrawCall& call) {
     const Pen pen = dc.SelectPen(call.pen);
     const Brush brush = dc.SelectBrush(call.brush);
@@ -145,6 +156,9 @@ void ReplayDrawCall(DeviceContext& dc, const DrawCall& call) {
             break;
         case DrawCallKind::Text:
             dc.TextOut(p[0].x, p[0].y, call.text);
+            break;
+        case DrawCallKind::Image:
+            if (call.image) dc.StretchImage(PageRect{p[0].x, p[0].y, p[1].x, p[1].y}, *call.image);
             break;
     }
     dc.SetRasterOp(op);

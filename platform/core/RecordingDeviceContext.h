@@ -4,6 +4,7 @@
 // keeps its feedback figures the same way. Its text metrics are those of a fixed-pitch font whose
 // characters are `widthFactor` of the font's height wide, so that measurements are known exactly.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,12 @@
 
 namespace pellora {
 
-enum class DrawCallKind { Line, Polyline, Polygon, Rectangle, Ellipse, Arc, Pie, Pixel, Text };
+enum class DrawCallKind { Line, Polyline, Polygon, Rectangle, Ellipse, Arc, Pie, Pixel, Text, Image };
 
 struct DrawCall {
     DrawCallKind kind = DrawCallKind::Line;
     // Line: from, to. Polyline, Polygon: the points. Rectangle, Ellipse: two corners. Arc, Pie: two
-    // corners, start point, end point. Pixel, Text: the point.
+    // corners, start point, end point. Pixel, Text: the point. Image: the box's two corners.
     std::vector<PagePoint> points;
     std::string text;
     Pen pen;
@@ -26,6 +27,9 @@ struct DrawCall {
     unsigned textAlign = 0;
     BackgroundMode background = BackgroundMode::Opaque;
     RasterOp rasterOp = RasterOp::Copy;
+    std::shared_ptr<const PixelImage> image;  // of an Image call
+    bool clipped = false;                     // a clip box was in effect
+    PageRect clip{0, 0, 0, 0};
 
     bool operator==(const DrawCall& other) const;
 };
@@ -64,6 +68,7 @@ protected:
     void DrawPie(const PageRect& box, PagePoint start, PagePoint end) override;
     void DrawPixel(PagePoint at, ColourRef colour) override;
     void DrawText(PagePoint at, std::string_view text) override;
+    void DrawImage(const PageRect& box, const PixelImage& image) override;
 
     // Takes one call with the settings in effect; the overlay overrides it to toggle figures.
     virtual void Record(DrawCall call);

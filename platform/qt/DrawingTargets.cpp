@@ -72,10 +72,9 @@ bool SaveDrawingPdf(const QString& path, const DrawingArea& area, const DrawFunc
     return painter.end();
 }
 
-bool SaveDrawingSvg(const QString& path, const DrawingArea& area, const DrawFunction& draw) {
-    if (area.width <= 0 || area.height <= 0) return false;
-    QSvgGenerator generator;
-    generator.setFileName(path);
+namespace {
+
+bool DrawSvg(QSvgGenerator& generator, const DrawingArea& area, const DrawFunction& draw) {
     generator.setSize(QSize(area.width, area.height));
     generator.setViewBox(QRect(0, 0, area.width, area.height));
     // One pixel of the file is one logical unit.
@@ -84,6 +83,22 @@ bool SaveDrawingSvg(const QString& path, const DrawingArea& area, const DrawFunc
     if (!painter.begin(&generator)) return false;
     Draw(painter, 1.0, 1.0, area, draw);
     return painter.end();
+}
+
+}  // namespace
+
+bool SaveDrawingSvg(const QString& path, const DrawingArea& area, const DrawFunction& draw) {
+    if (area.width <= 0 || area.height <= 0) return false;
+    QSvgGenerator generator;
+    generator.setFileName(path);
+    return DrawSvg(generator, area, draw);
+}
+
+bool WriteDrawingSvg(QIODevice& device, const DrawingArea& area, const DrawFunction& draw) {
+    if (area.width <= 0 || area.height <= 0) return false;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    return DrawSvg(generator, area, draw);
 }
 
 bool PrintDrawing(QPagedPaintDevice& device, const DrawingArea& area, const DrawFunction& draw) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/DeviceContext.h"
 
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace pellora {
@@ -35,6 +36,8 @@ bool SaveDrawingPng(const QString& path, const DrawingArea& area, double dotsPer
 bool SaveDrawingPdf(const QString& path, const DrawingArea& area, const DrawFunction& draw);
 // An SVG file whose units are the logical units; false when the file cannot be written.
 bool SaveDrawingSvg(const QString& path, const DrawingArea& area, const DrawFunction& draw);
+// The same SVG written to a device (a buffer for the clipboard).
+bool WriteDrawingSvg(QIODevice& device, const DrawingArea& area, const DrawFunction& draw);
 // Draws the area at its real size from the printable area's top-left corner of the device's current
 // page (a printer or a PDF writer); false when the device cannot be painted on.
 bool PrintDrawing(QPagedPaintDevice& device, const DrawingArea& area, const DrawFunction& draw);

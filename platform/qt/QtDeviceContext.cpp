@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -266,6 +267,35 @@ void QtDeviceContext::DrawPixel(PagePoint at, ColourRef colour) {
     const DevicePoint d = LogicalToDevice(at);
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_->fillRect(QRect(d.x, d.y, 1, 1), ToQColor(colour));
+}
+
+void QtDeviceContext::DrawImage(const PageRect& box, const PixelImage& image) {
+    if (!painter_) return;
+    const DevicePoint a = LogicalToDevice(PagePoint{box.left, box.top});
+    const DevicePoint b = LogicalToDevice(PagePoint{box.right, box.bottom});
+    const QRect target(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                       QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+    if (target.isEmpty()) return;
+    const QImage pixels(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                        static_cast<qsizetype>(image.width) * 4, QImage::Format_RGB32);
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_->drawImage(target, pixels);
+}
+
+void QtDeviceContext::ApplyClipBox(const PageRect* box) {
+    if (!painter_) return;
+    if (clipSaved_) {
+        painter_->restore();
+        clipSaved_ = false;
+    }
+    if (!box) return;
+    painter_->save();
+    clipSaved_ = true;
+    const DevicePoint a = LogicalToDevice(PagePoint{box->left, box->top});
+    const DevicePoint b = LogicalToDevice(PagePoint{box->right, box->bottom});
+    const QRect clip(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                     QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+    painter_->setClipRect(clip, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 void QtDeviceContext::DrawText(PagePoint at, std::string_view text) {

@@ -21,6 +21,7 @@ class QtDeviceContext : public DeviceContext {
 public:
     // `painter` may be null for a context that only measures text.
     QtDeviceContext(QPainter* painter, double pixelsPerUnitX, double pixelsPerUnitY, bool monochrome = false);
+    ~QtDeviceContext() override { ApplyClipBox(nullptr); }
 
     double PixelsPerUnitX() const override { return pixelsPerUnitX_; }
     double PixelsPerUnitY() const override { return pixelsPerUnitY_; }
@@ -43,6 +44,8 @@ protected:
     void DrawPie(const PageRect& box, PagePoint start, PagePoint end) override;
     void DrawPixel(PagePoint at, ColourRef colour) override;
     void DrawText(PagePoint at, std::string_view text) override;
+    void DrawImage(const PageRect& box, const PixelImage& image) override;
+    void ApplyClipBox(const PageRect* box) override;
 
 private:
     // Sets the painter's pen, brush and raster operation for a figure (filled or not).
@@ -57,6 +60,7 @@ private:
     double pixelsPerUnitY_;
     bool monochrome_;
     std::optional<LogFont> fontKey_;
+    bool clipSaved_ = false;  // the painter's state was saved before the clip box was set
     QFont font_;
 };
 

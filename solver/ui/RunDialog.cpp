@@ -95,6 +95,14 @@ long long StartButton() {
         if (app.exitWhenDone && !IsRunInProgress()) PostSolverCommand(kExitRequestCommand, 1);
         return 0;
     }
+    // A coupled run is started by its partner, which drives it; started here it would wait for a
+    // partner that is not coming (the button is greyed, but /s and a re-solve request press it).
+    if (IsCoupled()) {
+        const bool density = store.analysis.analysisType == static_cast<int>(AnalysisType::DensityDependent);
+        ShowStringMessage(SolverMessageOwner(), density ? kDensityFileMessage : kConsolidationFileMessage);
+        if (app.exitWhenDone) PostSolverCommand(kExitRequestCommand, 1);
+        return 0;
+    }
     Lists().Reset();
     ForgetModelLoadedByGraph();
     const int started = StartAnalysis(kStartButtonCommand);
@@ -251,7 +259,7 @@ void UpdateRunButtons() {
     // mutex, which the calculation thread may hold while it waits for a box on this thread.
     const bool graphOpen = store.graphWindow != 0;
     dialog->button(kStartCommand).setEnabled(loaded && !computing && !coupled);
-    dialog->button(kStopCommand).setEnabled(loaded && computing && !coupled);
+    dialog->button(kStopCommand).setEnabled(loaded && computing);  // also ends a wait for a silent partner
     dialog->button(kHaltIterationCommand).setEnabled(loaded && computing && !coupled && SolverRun().halt == 0);
     const bool steady = store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
     dialog->button(kGraphCommand)

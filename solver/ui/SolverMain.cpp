@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/ProjectFiles.h"
 #include "framework/MessageBox.h"
+#include "framework/ProjectFiles.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
 #include "framework/ui/Splash.h"
@@ -24,6 +24,7 @@
 #include "solver/RunState.h"
 #include "solver/RunWindow.h"
 #include "solver/SolverModelStore.h"
+#include "solver/StressLink.h"
 #include "solver/ui/ConvergenceGraphWindow.h"
 #include "solver/ui/RunDialog.h"
 #include "solver/ui/SolverCommandLine.h"
@@ -75,6 +76,7 @@ int SolverWinMain(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     const SolverCommandLine line = ParseSolverCommandLine(arguments, CurrentFolder());
     app.partner = line.partner;
+    SetStressPartnerWindow(line.partner);
     if (!OpenSolverWindows()) return 1;
 
     // The command line: the file is read first, then the run starts.

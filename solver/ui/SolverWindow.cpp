@@ -34,6 +34,7 @@
 #include "solver/SolverModelStore.h"
 #include "solver/ui/ConvergenceGraphWindow.h"
 #include "solver/ui/InitialConditionDialogs.h"
+#include "solver/ui/PartnerLinks.h"
 #include "solver/ui/RunDialog.h"
 #include "solver/ui/SolverHelp.h"
 #include "solver/ui/SolverLink.h"
@@ -117,6 +118,10 @@ void OpenAndRead() {
         return;
     }
     if (!ReadAsCurrentDataFile(store.pathToOpen)) return;
+    if (!OpenPartnerLink()) {
+        SendSolverCommand(kNewCommand);
+        return;
+    }
     UpdateSolverMenus();
     SendRunDialogCommand(kDataFileOpenedCommand);
     app.dataFileLoadedForLink = true;
@@ -232,6 +237,8 @@ long long SolverWindowProc(const SolverMessage& message) {
     }
     if (message.message == SolverMessageId(kStressLinkMessageText))
         return HandleStressLinkMessage(message.wParam, message.lParam);
+    if (message.message == TransportLinkMessageId())
+        return HandleTransportLinkMessage(message.wParam, message.lParam);
     if (message.message == kCommandMessage) return HandleCommand(static_cast<int>(message.wParam), message.lParam);
     if (message.message == pellora::WM_COPYDATA) {
         SolverStore().pathToOpen = message.text;
@@ -368,7 +375,8 @@ CSolverMainWindow::CSolverMainWindow()
     AddCommands();
     if (QMenuBar* menu = InstallMenu("PELLORA2")) InstallMenuHelp(menu);
     SetCloseGuard([] {
-        if (!IsComputing()) return true;
+        // A coupled run may be waiting for its partner: closing stops it and ends that wait.
+        if (!IsComputing() || IsCoupledType(SolverStore().analysis.analysisType)) return true;
         QApplication::beep();
         return false;
     });
@@ -434,6 +442,7 @@ void CSolverMainWindow::Closing() {
     // A stopped run whose thread has not ended yet: a batch run cut short has not written its results.
     if (app.exitWhenDone && SolverRun().thread.joinable()) app.exitCode = 1;
     StopRunAndWait();
+    ClosePartnerLinks();
     app.closing = true;
     if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->close();
     CloseAllHelp();

@@ -103,13 +103,15 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
     const std::string base = folder.Path();
     const Case cases[] = {
         {"absolute path", "/", "'" + base + "/dam.qnd' 0 0 /s /x", 0, base + "/dam.qh00", ""},
-        {"quoted path with a blank, switches first", "/", "-X -S '\"" + base + "/with space/dam.qnd\"' 0 0", 0,
-         base + "/with space/dam.qm00", ""},
+        {"quoted path with a blank, switches first", "/", "-X -S '\"" + base + "/with space/dam.qnd\"' 0 0",
+         0, base + "/with space/dam.qm00", ""},
         {"relative path", base, "other.qnd 0 0 /S /X", 0, base + "/other.qh00", ""},
-        {"missing file", base, "nothere.qnd 0 0 /s /x", 1, "", "Cannot open this file:  " + base + "/nothere.qnd"},
-        {"unreadable file", base, "bad.qnd 0 0 /s /x", 1, "", "Data file not compatible with present version."},
-        {"analysis this solver cannot run (coupled with stress)", base, "coupled.qnd 0 0 /s /x", 1, "",
-         "Analysis type 3 cannot be run"},
+        {"missing file", base, "nothere.qnd 0 0 /s /x", 1, "",
+         "Cannot open this file:  " + base + "/nothere.qnd"},
+        {"unreadable file", base, "bad.qnd 0 0 /s /x", 1, "",
+         "Data file not compatible with present version."},
+        {"stress-coupled run started without its partner", base, "coupled.qnd 0 0 /s /x", 1, "",
+         "Run this problem using ZELMAR SOLVE."},
         {"no file at all", base, "/s /x", 1, "", ""},
     };
     for (const Case& c : cases) {

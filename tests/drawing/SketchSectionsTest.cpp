@@ -245,9 +245,10 @@ TEST_F(SketchSections, APictureMovedWithItsDataFileIsFoundBesideIt) {
     EXPECT_EQ(found, (std::vector<bool>{true, false}));
     ASSERT_EQ(Objects().pictures.size(), 3u);
     EXPECT_EQ(Objects().pictures[1].path, folder_.File("pics/site.bmp"));
-    // The next save writes where the picture is now, and leaves the missing one as it was.
+    // The next save writes where the picture is now, in the case it has on disk, and leaves the
+    // missing one as it was.
     const std::string written = WriteToBytes();
-    EXPECT_NE(written.find(Lines({folder_.File("pics/site.bmp"), "PICS/SITE.BMP"})), std::string::npos);
+    EXPECT_NE(written.find(Lines({folder_.File("pics/site.bmp"), "pics/site.bmp"})), std::string::npos);
     EXPECT_NE(written.find(Lines({"/old/place/gone.bmp", "GONE.BMP"})), std::string::npos);
 
     // The pictures code may leave a picture out, or refuse the file.

@@ -264,3 +264,23 @@ TEST(DayPatterns, TheEndsOfTheDataSetUseTheirNeighbourRecords) {
     EXPECT_DOUBLE_EQ(Temperature(s, 2, At(12.0, Pattern::SlopeAveraged)), 18.5);
     EXPECT_DOUBLE_EQ(Humidity(s, 2, At(20.0, Pattern::ConstantAveraged)), 62.5);
 }
+
+// A step belongs to the day that holds its middle, also when its end carries a rounding error past the
+// day's end.
+TEST(DayPatterns, AStepBelongsToTheDayOfItsMiddle) {
+    const double day = 86400.0;
+    struct Case {
+        double elapsed, increment, expected;
+    };
+    const Case cases[] = {
+        {day, day, 1.0},
+        {179 * day, day, 179.0},
+        {179 * day + 400.0, day, 179.0},  // an end time kept with five digits
+        {179 * day - 400.0, day, 179.0},
+        {2.5 * day, 0.25 * day, 3.0},
+        {3 * day, 3 * day, 2.0},  // a long step: the weather of its middle day
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClimateDayOfStep(c.elapsed, c.increment, day), c.expected)
+            << c.elapsed << " " << c.increment;
+}

@@ -18,15 +18,14 @@
 #include "results/ResultQuantities.h"
 #include "results/ResultsMessages.h"
 #include "results/ResultsTestSupport.h"
+#include "support/FuzzCases.h"
 
 using namespace pellora::test;
 
 namespace {
 
 int CasesPerReader() {
-    const char* text = std::getenv("PELLORA_FUZZ_CASES");
-    const int cases = text ? std::atoi(text) : 0;
-    return cases > 0 ? cases : 300;
+    return FuzzCaseCount();
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -93,6 +93,15 @@ inline void ExpectStored(double stored, double written, const std::string& what)
     EXPECT_NEAR(stored, written, 1e-6 * std::fabs(written) + 1e-30) << what;
 }
 
+// The messages among `texts` besides the note that a problem without a page file gets a page of its
+// own.
+inline std::vector<std::string> ComplaintsAmong(const std::vector<std::string>& texts) {
+    std::vector<std::string> complaints;
+    for (const std::string& text : texts)
+        if (text.rfind("Cannot read DEFINE QN2 file.", 0) != 0) complaints.push_back(text);
+    return complaints;
+}
+
 class ResultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,12 +121,7 @@ public:
     pellora::RecordingMessageSink& Sink() { return *sink_; }
     std::vector<std::string> Shown() const { return sink_->Texts(); }
     // The messages other than the note that a problem without a page file gets a page of its own.
-    std::vector<std::string> Complaints() const {
-        std::vector<std::string> texts;
-        for (const std::string& text : sink_->Texts())
-            if (text.rfind("Cannot read DEFINE QN2 file.", 0) != 0) texts.push_back(text);
-        return texts;
-    }
+    std::vector<std::string> Complaints() const { return ComplaintsAmong(sink_->Texts()); }
 
     // Reads the steps of `path`, chooses `entries` of the available ones (all when empty) and opens the
     // problem. The result of OpenResults, or 0 when a step before it failed.

@@ -268,7 +268,9 @@ TEST_F(ClimateReaderTest, TimeStepsBeyondTheLastClimateDayRefuseTheRun) {
 }
 
 TEST_F(ClimateReaderTest, OnlyTheDaysARunReachesAreChecked) {
-    // Day 3's wind is missing. The run reads a day and the day after it; a steady analysis reads none.
+    // Day 3's wind is missing. The run reads the day of each step's middle and the day after it; a steady
+    // analysis reads none. The last step is a day long: ending a second past day 1 it still lies in day 1,
+    // ending half a day and a second later its middle lies in day 2.
     std::string day3 = kDay3;
     day3.replace(day3.find("+1.0000e+00  +1.0000e+01"), 11, "+3.4028e+38");
     ASSERT_EQ(Load(Variant("transient_climate.qnd", {{kDay3, day3}})), 1);
@@ -277,7 +279,8 @@ TEST_F(ClimateReaderTest, OnlyTheDaysARunReachesAreChecked) {
         int analysisType;
         int allowed;
     };
-    const Case cases[] = {{86400.0, 2, 1}, {86401.0, 2, 0}, {259200.0, 2, 0}, {259200.0, 1, 1}};
+    const Case cases[] = {
+        {86400.0, 2, 1}, {86401.0, 2, 1}, {129601.0, 2, 0}, {259200.0, 2, 0}, {259200.0, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lastElapsed << " s, analysis type " << c.analysisType);
         sink->Clear();

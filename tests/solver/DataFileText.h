@@ -40,6 +40,9 @@ struct DataFileNode {
     double gasValue = 0.0;
     int gasInitial = 0;  // 1: starts at initialConcentration, else at 0
     double initialConcentration = 0.0;
+    int climate = 0;                                              // 1: a climate node of the climate data set
+    int laiFunction = 0, rootDepthFunction = 0, pmlFunction = 0;  // vegetation of a climate node
+    double laiScale = 100.0;                                      // percent
 };
 
 struct DataFileElement {
@@ -63,6 +66,31 @@ struct DataFileEdge {
     int node1 = 0, node2 = 0, element = 0;
     double unitFlux = 0.0;
     bool gas = false;
+};
+
+// The climate data set: its settings and days (maximum and minimum temperature, maximum and minimum
+// relative humidity, wind speed, precipitation and the energy value, as the file gives them).
+struct DataFileClimate {
+    double latitude = 0.0;
+    int energySource = 1, pattern = 1, rainfallPeriod = 1;
+    double maximumSnowTemperature = 0.0, minimumRainTemperature = 0.0;
+    int month = 1, day = 1, year = 26;
+    struct Day {
+        double maximumTemperature, minimumTemperature, maximumHumidity, minimumHumidity, windSpeed,
+            precipitation, energyValue;
+    };
+    std::vector<Day> days;
+};
+
+// A record of the THERMOSYPHON section, and one of the PIPESURFACE section.
+struct DataFileThermosyphon {
+    int node = 0;
+    double divisor = 1.0, activationTemperature = 0.0, minimumDifference = 0.0, coefficient = 0.0, area = 0.0;
+    int variable = 0;
+};
+struct DataFilePipeSurface {
+    int node = 0;
+    double diameter = 0.0, coefficient = 0.0, ambientTemperature = 0.0;
 };
 
 struct DataFileModel {
@@ -107,8 +135,17 @@ struct DataFileModel {
     // it has fewer than two points.
     std::vector<std::pair<double, double>> waterTable;
     double waterTableSuctionHead = 0.0;
+    int runoff = 0;      // 1: runoff runs downslope over the climate nodes
+    int vegetation = 0;  // 1: the climate nodes' plants transpire
+    std::vector<DataFileFunction> leafAreaIndex, plantMoistureLimit, rootDepth;  // of the day, of pressure
+    int rootDistribution = 0;                                                    // 1 rectangular
+    DataFileClimate climate;
+    std::vector<DataFileThermosyphon> thermosyphons;
+    std::vector<DataFilePipeSurface> pipeSurfaces;
 
     // SOLVEINFO: the start step and the data file of the run whose results of `earlierStep` start it.
+    double density[2] = {1.0, 1.0};  // DENSITY: reference concentration, relative density
+
     int startStep = 0;
     std::string earlierRun;
     int earlierStep = -1;
@@ -191,6 +228,45 @@ inline std::string FunctionSectionText(const char* keyword, const std::vector<Da
     return text;
 }
 
+// A vegetation function section: the header of each function in `format` (number, point count, two
+// reals, then 0, 0.0, 0.0 and `code` as far as the format goes), its description and its points.
+inline std::string VegetationSectionText(const char* keyword, const std::vector<DataFileFunction>& functions,
+                                         const char* format, int code) {
+    std::string text = KeywordLine(keyword, functions.size());
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        const DataFileFunction& f = functions[i];
+        char header[256];
+        std::snprintf(header, sizeof header, format, static_cast<int>(i + 1),
+                      static_cast<int>(f.points.size()), 0.0, 5.0, 0, 0.0, 0.0, code);
+        text += std::string(header) + "\r\n " + f.description + "\r\n";
+        for (const auto& [x, y] : f.points) text += DataFileLine(" %+12.4e %+12.4e", x, y);
+    }
+    return text;
+}
+
+// The CLIMATE section: the settings, then each day; without days the section of a model without climate.
+inline std::string ClimateSectionText(const DataFileClimate& c) {
+    std::string t = DataFileLine(" %-8s 1 %s", "CLIMATE", c.days.empty() ? "" : "Climate");
+    if (c.days.empty()) {
+        t += DataFileLine(" %+12.4e %i %i %i", 0.0, 1, 1, 1);
+        t += DataFileLine(" %+12.4e %+12.4e", 0.0, 0.0);
+        t += DataFileLine(" %2d %2d %2d %5d", 0, 0, 0, 0);
+    } else {
+        t += DataFileLine(" %+12.4e %i %i %i", c.latitude, c.energySource, c.pattern, c.rainfallPeriod);
+        t += DataFileLine(" %+12.4e %+12.4e", c.maximumSnowTemperature, c.minimumRainTemperature);
+        t += DataFileLine(" %2d %2d %2d %5d", c.month, c.day, c.year, static_cast<int>(c.days.size()));
+    }
+    t += DataFileLine(" %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e", 0.0, 0.0, 0.0, 0.0, 100.0,
+                      100.0, 100.0);
+    for (std::size_t d = 0; d < c.days.size(); ++d) {
+        const DataFileClimate::Day& v = c.days[d];
+        t += DataFileLine("%5d %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e 1111111",
+                          static_cast<int>(d + 1), v.maximumTemperature, v.minimumTemperature,
+                          v.maximumHumidity, v.minimumHumidity, v.windSpeed, v.precipitation, v.energyValue);
+    }
+    return t;
+}
+
 // The text of the data file of `m`.
 inline std::string DataFileText(const DataFileModel& m) {
     std::string t;
@@ -202,9 +278,9 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += " ANALYSIS\r\n";
     t += DataFileLine(" %5d %5d %+12.4e %5d %5d %+12.4e %+12.4e %u %i %u %s %5d", m.analysisType,
                       m.analysisView, m.unitWeight, 1, 0, m.phaseChangeTemperature, m.latentHeat,
-                      static_cast<unsigned>(m.groundFreezing), m.phaseChangePoints, 0u, m.unitText.c_str(),
-                      m.gas);
-    t += " RUNOFF\r\n 0\r\n CONVERGE\r\n";
+                      static_cast<unsigned>(m.groundFreezing), m.phaseChangePoints,
+                      static_cast<unsigned>(m.vegetation), m.unitText.c_str(), m.gas);
+    t += " RUNOFF\r\n" + DataFileLine(" %d", m.runoff) + " CONVERGE\r\n";
     t += DataFileLine(" %5d %+12.4e %+12.4e %+12.4e %+12.4e %5d %+12.4e %5d %5d", m.maxIterations,
                       m.tolerance, m.maxKChange, m.kChangeRate, m.minKChange, m.solverMaxIterations,
                       m.solverTolerance, m.maxReviews, m.iterativeSolver);
@@ -234,7 +310,11 @@ inline std::string DataFileText(const DataFileModel& m) {
     t += KeywordLine("MFUNCTION", 0);
     t += FunctionSectionText("TKFUNCTION", m.thermalConductivity, FunctionTextKind::Thermal);
     t += FunctionSectionText("TSFUNCTION", m.heatCapacity, FunctionTextKind::Thermal);
-    t += KeywordLine("LAIFUNCTION", 0) + KeywordLine("PMLFUNCTION", 0) + KeywordLine("RDFUNCTION", 0);
+    t += VegetationSectionText("LAIFUNCTION", m.leafAreaIndex, " %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e",
+                               0);
+    t += VegetationSectionText("PMLFUNCTION", m.plantMoistureLimit, " %5d %5d %+12.4e %+12.4e %5d", 0);
+    t += VegetationSectionText("RDFUNCTION", m.rootDepth, " %5d %5d %+12.4e %+12.4e %5d %f %f %d",
+                               m.rootDistribution);
     t += KeywordLine("NODE", m.nodes.size());
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
         const DataFileNode& n = m.nodes[i];
@@ -243,9 +323,9 @@ inline std::string DataFileText(const DataFileModel& m) {
             "%02d "
             "%02d %02d %1d %+12.4e %f %d %2d %2d %s %d %+12.4e",
             static_cast<int>(i + 1), n.x, n.y, 0.0, n.hydraulicValue, n.hydraulicType, n.hydraulicFunction,
-            n.review, 0, n.coverCode, 0.0, n.thermalValue, n.thermalType, 0, 0, 0, 0, 0, 0, n.thermalInitial,
-            n.initialTemperature, 100.0, n.gasType, 0, 0, GasValueText(n.gasValue).c_str(), n.gasInitial,
-            n.initialConcentration);
+            n.review, 0, n.coverCode, 0.0, n.thermalValue, n.thermalType, 0, 0, n.climate, n.laiFunction,
+            n.rootDepthFunction, n.pmlFunction, n.thermalInitial, n.initialTemperature, n.laiScale, n.gasType,
+            0, 0, GasValueText(n.gasValue).c_str(), n.gasInitial, n.initialConcentration);
     }
     t += KeywordLine("ELEMENT", m.elements.size());
     for (std::size_t i = 0; i < m.elements.size(); ++i) {
@@ -263,7 +343,7 @@ inline std::string DataFileText(const DataFileModel& m) {
             t += DataFileLine(" %5d %+12.4e %+12.4e %+12.4e %+12.4e", static_cast<int>(i + 1), s.x1, s.y1,
                               s.x2, s.y2);
     }
-    t += DataFileLine(" %-10s", "DENSITY") + DataFileLine("%+12.4e %+12.4e", 1.0, 1.0);
+    t += DataFileLine(" %-10s", "DENSITY") + DataFileLine("%+12.4e %+12.4e", m.density[0], m.density[1]);
     const bool table = m.waterTable.size() >= 2;
     t += KeywordLine("WATERTABLE", table ? 1 : 0);
     if (table) {
@@ -285,12 +365,16 @@ inline std::string DataFileText(const DataFileModel& m) {
          DataFileLine("   %s", m.earlierRun.c_str()) +
          DataFileLine("   %s", m.earlierRun.substr(m.earlierRun.find_last_of('/') + 1).c_str()) +
          DataFileLine("   %d", m.earlierStep);
-    t += DataFileLine(" %-8s 1 %s", "CLIMATE", "");
-    t += DataFileLine(" %+12.4e %i %i %i", 0.0, 1, 1, 1);
-    t += DataFileLine(" %+12.4e %+12.4e", 0.0, 0.0);
-    t += DataFileLine(" %2d %2d %2d %5d", 0, 0, 0, 0);
-    t += DataFileLine(" %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e", 0.0, 0.0, 0.0, 0.0, 100.0,
-                      100.0, 100.0);
+    t += ClimateSectionText(m.climate);
+    if (!m.thermosyphons.empty()) t += KeywordLine("THERMOSYPHON", m.thermosyphons.size());
+    for (const DataFileThermosyphon& r : m.thermosyphons)
+        t += " Thermosyphon\r\n" + DataFileLine(" %d %f %f %f %f %f %d", r.node, r.divisor,
+                                                r.activationTemperature, r.minimumDifference, r.coefficient,
+                                                r.area, r.variable);
+    if (!m.pipeSurfaces.empty()) t += KeywordLine("PIPESURFACE", m.pipeSurfaces.size());
+    for (const DataFilePipeSurface& r : m.pipeSurfaces)
+        t += " Pipe\r\n" +
+             DataFileLine(" %d %f %f %f  %d", r.node, r.diameter, r.coefficient, r.ambientTemperature, 0);
     return t;
 }
 

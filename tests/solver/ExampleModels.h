@@ -2,6 +2,7 @@
 // The example models of examples/, built as data files: the examples test checks that the files there
 // are these models and runs them.
 
+#include <algorithm>
 #include <cmath>
 
 #include "solver/DataFileText.h"
@@ -233,6 +234,75 @@ inline double DrainingColumnReleasedWater() {
         released += weight * (SandyLoam::thetaS - SandyLoam::WaterContent(-gammaW * z) + mv * gammaW * z);
     }
     return released * width * height / intervals / 3.0;
+}
+
+// A soil cover under a year of synthetic daily climate: 1.5 m of silty sand over its water table, 1 m
+// wide, whose two top nodes are climate nodes with grass. The year starts on 1 January at 50 degrees
+// north: daily mean temperatures from -8 C in January to 20 C in July, 10 degrees between night and day,
+// drier air in summer; precipitation every third day, more in autumn, with a storm of 60 mm on 20 July;
+// below 0 C it falls as snow, which lies from December to March. The net radiation is estimated from the
+// temperatures and humidities. The grass leafs out in April, is fullest in July and dies back by October,
+// its roots reaching 0.4 m. One-day steps, the last of each month saved.
+inline constexpr int kCoverYearDays = 365;
+inline constexpr double kCoverWidth = 1.0;
+inline DataFileClimate::Day CoverYearDay(int day) {
+    const double pi = 3.141592653589793, season = std::cos(2.0 * pi * (day - 15) / 365.0);
+    const double mean = std::round((6.0 - 14.0 * season) * 10.0) / 10.0;
+    DataFileClimate::Day d{};
+    d.maximumTemperature = mean + 5.0;
+    d.minimumTemperature = mean - 5.0;
+    d.maximumHumidity = std::round(90.0 + 5.0 * season);
+    d.minimumHumidity = std::round(50.0 + 15.0 * season);
+    d.windSpeed = std::round((3.0 + 1.0 * season) * 10.0) / 10.0;
+    d.precipitation = day % 3 == 0 ? std::round(6.0 + 4.0 * std::sin(2.0 * pi * (day - 200) / 365.0)) : 0.0;
+    if (day == 201) d.precipitation = 60.0;
+    return d;
+}
+inline DataFileModel SoilCoverYearModel() {
+    DataFileModel m;
+    m.title = "Soil cover year";
+    m.comments = "A year of daily climate with snow and grass on a silty sand cover";
+    m.analysisType = 2;
+    m.maxIterations = 50;
+    m.tolerance = 1e-6;
+    m.vegetation = 1;
+    AddSiltySand(m);
+    m.leafAreaIndex.push_back(
+        {"Grass", {{1.0, 0.0}, {100.0, 0.0}, {190.0, 2.5}, {280.0, 0.0}, {365.0, 0.0}}, 0.0, 0.0});
+    m.rootDepth.push_back({"Grass roots", {{1.0, -0.4}, {365.0, -0.4}}, 0.0, 0.0});
+    m.plantMoistureLimit.push_back({"Grass", {{-1500.0, 0.0}, {-100.0, 1.0}, {0.0, 1.0}}, 0.0, 0.0});
+    const std::vector<double> levels = {0.0, 0.25, 0.5, 0.75, 1.0, 1.1, 1.2, 1.3, 1.35, 1.4, 1.45, 1.5};
+    const int top = static_cast<int>(levels.size()) - 1;
+    AddColumn(m, levels, kCoverWidth, [top](DataFileNode& node, int j) {
+        if (j == 0) {
+            node.hydraulicType = 1;  // the water table
+            node.hydraulicValue = 0.0;
+            node.thermalType = 1;
+            node.thermalValue = 6.0;
+        }
+        if (j == top) {
+            node.climate = 1;
+            node.laiFunction = node.rootDepthFunction = node.pmlFunction = 1;
+        }
+        node.thermalInitial = 1;
+        node.initialTemperature = 6.0;
+    });
+    const int last = static_cast<int>(m.nodes.size());
+    m.edges.push_back({last - 1, last, static_cast<int>(m.elements.size()), 0.0});
+    m.climate.latitude = 50.0;
+    m.climate.energySource = 1;  // estimated net radiation
+    m.climate.pattern = 1;
+    m.climate.rainfallPeriod = 1;
+    m.climate.maximumSnowTemperature = 0.0;
+    m.climate.minimumRainTemperature = -1.0;
+    for (int day = 1; day <= kCoverYearDays; ++day) m.climate.days.push_back(CoverYearDay(day));
+    const std::vector<int> monthEnds = {31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+    double elapsed = 0.0;
+    for (int day = 1; day <= kCoverYearDays; ++day) {
+        const bool monthEnd = std::find(monthEnds.begin(), monthEnds.end(), day) != monthEnds.end();
+        m.steps.push_back({86400.0, elapsed += 86400.0, monthEnd ? 1 : 0});
+    }
+    return m;
 }
 
 }  // namespace pellora::test

@@ -177,3 +177,56 @@ TEST_F(ExamplesTest, RadonCoverExhalesWhatItsSinhProfileGives) {
     EXPECT_NEAR(released / (exhalation * std::cosh(height / l)), 1.0, 3e-3);
     EXPECT_LT(exhaled, 0.3 * D * c0 / l);
 }
+
+// A year of climate on the soil cover: the water balance closes at every step, the year's balance error is
+// small against its precipitation, the snow of the winter lies and melts, and the grass transpires in
+// summer.
+TEST_F(ExamplesTest, SoilCoverYearKeepsItsWaterBalance) {
+    const DataFileModel model = SoilCoverYearModel();
+    const std::string lines = RunExample(model, "soil-cover-year.qnd");
+    double precipitation = 0.0;
+    for (const DataFileClimate::Day& d : model.climate.days) precipitation += d.precipitation;
+    const double toMillimetres = 1000.0 / kCoverWidth;
+    // The balance error of every step, the lines the run sends to its balance list (one number each).
+    std::istringstream in(lines);
+    std::string line;
+    int steps = 0;
+    double worst = 0.0;
+    while (std::getline(in, line)) {
+        double error = 0.0;
+        char rest = 0;
+        if (line.find('\t') != std::string::npos || ScanText(line.c_str(), "%lf %c", &error, &rest) != 1)
+            continue;
+        ++steps;
+        worst = std::max(worst, std::fabs(error) * toMillimetres);
+    }
+    EXPECT_EQ(steps, kCoverYearDays);
+    EXPECT_LT(worst, 1e-4 * precipitation);
+
+    double snow = 0.0, transpiration = 0.0;
+    std::vector<double> totals;
+    for (int day : {31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "soil-cover-year.QEF%02d", day);
+        const std::string text = folder.Read(name);
+        totals = BalanceTotals(text);
+        ASSERT_EQ(totals.size(), 7u) << name;
+        EXPECT_LT(std::fabs(totals[6]) * toMillimetres, 1e-4 * precipitation) << name;
+        for (const ClimateBalanceRow& r : ClimateBalanceRows(text, false)) {
+            snow = std::max(snow, r.v[8]);
+            transpiration += r.transpiration();
+        }
+    }
+    std::printf(
+        "soil cover year: %.1f mm of precipitation, %.1f mm reached the soil, runoff %.1f mm, evaporation "
+        "%.1f "
+        "mm, transpiration %.1f mm, storage change %.1f mm, balance error %.3g mm (%.2g of the "
+        "precipitation); "
+        "most snow %.0f mm of water at a month's end\n",
+        precipitation, totals[0] * toMillimetres, totals[1] * toMillimetres, totals[3] * toMillimetres,
+        totals[4] * toMillimetres, totals[5] * toMillimetres, totals[6] * toMillimetres,
+        totals[6] * toMillimetres / precipitation, snow);
+    EXPECT_LT(std::fabs(totals[6] * toMillimetres), 1e-4 * precipitation);
+    EXPECT_GT(snow, 20.0);
+    EXPECT_LT(transpiration / 2, -10.0);
+}

@@ -65,6 +65,47 @@ inline std::vector<double> BalanceTotals(const std::string& text) {
     return totals;
 }
 
+// A climate node's row of a ".QEF" file: its node and net radiation, precipitation, runoff, infiltration,
+// potential and actual evaporation, transpiration (millimetres), snow depth, snow water equivalent and
+// surface water.
+struct ClimateBalanceRow {
+    int node = 0;
+    double v[10] = {};
+    double precipitation() const { return v[1]; }
+    double runoff() const { return v[2]; }
+    double infiltration() const { return v[3]; }
+    double potentialEvaporation() const { return v[4]; }
+    double evaporation() const { return v[5]; }
+    double transpiration() const { return v[6]; }
+};
+
+// The climate rows of a ".QEF" file: those of the interval since the last saved step, or the cumulative
+// ones.
+inline std::vector<ClimateBalanceRow> ClimateBalanceRows(const std::string& text, bool cumulative) {
+    std::istringstream in(text);
+    std::string line;
+    const char* heading = cumulative ? "CUMULATIVE DATA FLUXES" : "INTERVAL DATA FLUXES";
+    bool inBlock = false;
+    std::vector<ClimateBalanceRow> rows;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find(heading) != std::string::npos) {
+            inBlock = true;
+            continue;
+        }
+        if (!inBlock) continue;
+        ClimateBalanceRow r;
+        const int read =
+            ScanText(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.node, &r.v[0], &r.v[1],
+                     &r.v[2], &r.v[3], &r.v[4], &r.v[5], &r.v[6], &r.v[7], &r.v[8], &r.v[9]);
+        if (read == 11)
+            rows.push_back(r);
+        else if (!rows.empty())
+            break;
+    }
+    return rows;
+}
+
 // The value as the data file stores it (five significant digits).
 inline double AsWritten(double value) {
     char text[32];

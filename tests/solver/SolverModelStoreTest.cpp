@@ -128,9 +128,8 @@ TEST_F(SolverModelStoreTest, ElementKernelReadsTheLoadedMesh) {
     EXPECT_EQ(CurrentElementMesh(), nullptr);
 }
 
-TEST(SolverRecords, PipePerimeterUsesPi) {
-    PipeSurfaceRecord pipe{1, 0.3, 12.0, -5.0, 0};
-    EXPECT_DOUBLE_EQ(PipeExchangePerimeter(pipe), 0.3 * 3.14159265358979323846);
+// The pipe perimeter is checked with the convective flux (tests/numerics/HeatExchangeBoundariesTest.cpp).
+TEST(SolverRecords, RecordsKeepTheirSizes) {
     EXPECT_EQ(sizeof(ClimateNode), 584u);
     EXPECT_EQ(sizeof(FluxSectionCrossing), 128u);
     EXPECT_EQ(sizeof(SolverClimateDay), 80u);

@@ -1,0 +1,5 @@
+#include "results/ui/ContourMain.h"
+
+int main(int argc, char** argv) {
+    return ContourWinMain(argc, argv);
+}

@@ -1,0 +1,51 @@
+#include "drawing/ui/PrintCommand.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QWidget>
+
+#include "drawing/PrintTiling.h"
+#include "framework/MessageBox.h"
+#include "framework/RunningProgram.h"
+
+namespace {
+
+constexpr int kStringNothingToPrint = 1760;
+
+}  // namespace
+
+int PrintWithProgress(QPrinter& printer, PageSettings& settings, const PrintRequest& request,
+                      const DrawModelFunction& draw, const QString& document, QWidget* mainWindow) {
+    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    double dx = 0.0, dy = 0.0;
+    if (!PrintAreaSize(settings.mapping, request.x1, request.y1, request.x2, request.y2, request.zoom, dx,
+                       dy))
+        return 0;
+    const int pages = PrintPageCount(dx, dy, static_cast<int>(printable.width() * 10.0),
+                                     static_cast<int>(printable.height() * 10.0));
+    PrintProgressDialog progress(document, printer.printerName(), printer.outputFileName(), pages,
+                                 mainWindow);
+    progress.show();
+    if (mainWindow) mainWindow->setEnabled(false);
+    progress.setEnabled(true);
+    const int printed = PrintDrawingPages(printer, settings, request, draw, [&](int page, int count) {
+        return progress.PageDone(page, count);
+    });
+    if (mainWindow) {
+        mainWindow->setEnabled(true);
+        mainWindow->setFocus();
+    }
+    return printed;
+}
+
+int PrintDrawingCommand(QWidget* mainWindow, QPrinter& printer, PageSettings& settings,
+                        const PrintAreaSources& sources, const DrawModelFunction& draw,
+                        const QString& document) {
+    CPrintDialog dialog(&printer, settings.mapping, sources, ThePrintOptions(), mainWindow);
+    if (!dialog.Panel().HasExtents()) {
+        ShowStringMessage(ViewWindowOwner(), kStringNothingToPrint);
+        return 0;
+    }
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    return PrintWithProgress(printer, settings, dialog.Request(), draw, document, mainWindow);
+}

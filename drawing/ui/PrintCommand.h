@@ -1,0 +1,22 @@
+#pragma once
+// The Print and Print Selected commands: "Nothing to print." for an empty drawing, the Print dialog
+// with its zoom and area tab, then the job with its progress dialog while the main window is disabled.
+
+#include <QString>
+
+#include "drawing/ui/DrawingPrinter.h"
+#include "drawing/ui/PrintDialogs.h"
+
+class QPrinter;
+class QWidget;
+
+// Prints the request on the printer (or its PDF file) with the progress dialog; the pages printed.
+// Cancel in the progress dialog stops the job after the page being printed.
+int PrintWithProgress(QPrinter& printer, PageSettings& settings, const PrintRequest& request,
+                      const DrawModelFunction& draw, const QString& document, QWidget* mainWindow);
+
+// The command: shows "Nothing to print." and returns 0 for an empty drawing; 0 when the dialog is
+// cancelled; else the pages printed.
+int PrintDrawingCommand(QWidget* mainWindow, QPrinter& printer, PageSettings& settings,
+                        const PrintAreaSources& sources, const DrawModelFunction& draw,
+                        const QString& document);

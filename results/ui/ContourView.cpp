@@ -1,0 +1,507 @@
+#include "results/ui/ContourView.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "drawing/PageMapping.h"
+#include "drawing/PageSettings.h"
+#include "framework/EngineeringUnits.h"
+#include "framework/NumberDisplay.h"
+#include "platform/qt/Dialog.h"
+#include "presentation/ResultsPicture.h"
+#include "results/ContourAppState.h"
+#include "results/ContourTitle.h"
+#include "results/ResultsModel.h"
+#include "results/ui/ContourFrame.h"
+
+namespace {
+
+CVorn3View* g_view = nullptr;
+QPointer<pellora::Dialog> g_toolDialog;
+
+// The rubber band of the box tools, in view coordinates, and the model corners of the box.
+struct BoxDrag {
+    pellora::PagePoint anchor{};
+    pellora::PagePoint end{};
+    bool drawn = false;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+BoxDrag g_box;
+
+constexpr int kClickTolerance = 10;  // page units: a release nearer than this to its press is a click
+
+void DrawBand(pellora::PagePoint from, pellora::PagePoint to) {
+    if (!g_view) return;
+    pellora::DeviceContext& dc = g_view->Overlay();
+    const pellora::RasterOp op = dc.SetRasterOp(pellora::RasterOp::Invert);
+    const pellora::Brush brush = dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
+    dc.Rectangle(pellora::PageRect{std::min(from.x, to.x), std::max(from.y, to.y), std::max(from.x, to.x),
+                                   std::min(from.y, to.y)});
+    dc.SelectBrush(brush);
+    dc.SetRasterOp(op);
+}
+
+void EraseBand() {
+    if (g_box.drawn) DrawBand(g_box.anchor, g_box.end);
+    g_box.drawn = false;
+}
+
+void MoveBand(pellora::PagePoint to) {
+    EraseBand();
+    g_box.end = to;
+    DrawBand(g_box.anchor, g_box.end);
+    g_box.drawn = true;
+}
+
+void StartBox(const PageView::MouseInput& input) {
+    g_box.anchor = g_box.end = input.view;
+    g_box.drawn = false;
+    g_box.x1 = g_box.x2 = g_view->pointerX;
+    g_box.y1 = g_box.y2 = g_view->pointerY;
+}
+
+bool NearAnchor(pellora::PagePoint p) {
+    return std::abs(p.x - g_box.anchor.x) < kClickTolerance &&
+           std::abs(p.y - g_box.anchor.y) < kClickTolerance;
+}
+
+void InvalidateView() {
+    if (g_view) g_view->InvalidatePage();
+}
+
+// Runs a tool's click; a result of 0 ends the tool.
+void RunClick(const ContourToolHooks::Click& click, double x, double y) {
+    if (click && click(x, y) == 0) EndToolAndRelease();
+}
+
+void CaptureMouse() {
+    if (g_view) g_view->CaptureMouse();
+    ContourTools().mouseCaptured = true;
+}
+
+void ReleaseMouse() {
+    if (g_view) g_view->ReleaseMouse();
+    ContourTools().mouseCaptured = false;
+}
+
+void CloseToolDialog() {
+    if (g_toolDialog) g_toolDialog->dispose();
+    g_toolDialog = nullptr;
+}
+
+void CancelToolDialog() {
+    if (g_toolDialog) g_toolDialog->sendCommand(pellora::IDCANCEL);
+}
+
+const char* UnitSuffix(EngineeringUnit unit) {
+    switch (unit) {
+        case EngineeringUnit::Metres:
+            return "m";
+        case EngineeringUnit::Centimetres:
+            return "cm";
+        case EngineeringUnit::Millimetres:
+            return "mm";
+        case EngineeringUnit::Feet:
+            return "'";
+        case EngineeringUnit::Inches:
+            return "\"";
+    }
+    return "";
+}
+
+void Snap(double x, double y, double& sx, double& sy) {
+    const GridSettings& grid = ThePageSettings().grid;
+    sx = x;
+    sy = y;
+    if (!grid.snap) return;
+    if (grid.spacingX > 0.0f) sx = std::round(x / grid.spacingX) * grid.spacingX;
+    if (grid.spacingY > 0.0f) sy = std::round(y / grid.spacingY) * grid.spacingY;
+}
+
+}  // namespace
+
+CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
+    g_view = this;
+    setObjectName(QStringLiteral("ContourView"));
+    setFocusPolicy(Qt::StrongFocus);
+    SetPagePainter(
+        [](pellora::DeviceContext& dc, const pellora::PageRect& paint) { DrawResults(dc, paint, 1); });
+    InputHandlers handlers;
+    handlers.mouseMove = [](const MouseInput& input) { ContourMouseMove(input); };
+    handlers.buttonDown = [](const MouseInput& input) {
+        if (input.button == Qt::LeftButton)
+            ContourButtonDown(input);
+        else if (input.button == Qt::RightButton || input.button == Qt::MiddleButton)
+            EndToolMode();
+    };
+    handlers.buttonUp = [](const MouseInput& input) {
+        if (input.button == Qt::LeftButton)
+            ContourButtonUp(input);
+        else if (input.button == Qt::RightButton || input.button == Qt::MiddleButton)
+            ReleaseToolCapture();
+    };
+    handlers.keyDown = [this](int key, Qt::KeyboardModifiers keys) {
+        if (key == Qt::Key_Escape) {
+            EndToolAndRelease();
+            return;
+        }
+        if (ContourToolMode() == ContourTool::ModifyObjects && g_toolDialog) {
+            if (key == Qt::Key_Delete) g_toolDialog->postCommand(844);
+            if (key == Qt::Key_Z && (keys & Qt::ControlModifier)) g_toolDialog->postCommand(845);
+        }
+        const bool horizontal = (keys & Qt::ControlModifier) != 0;
+        auto scroll = [this, horizontal](ScrollRequest request) {
+            if (horizontal)
+                ScrollHorizontal(request);
+            else
+                ScrollVertical(request);
+        };
+        switch (key) {
+            case Qt::Key_PageUp:
+                scroll(ScrollRequest::PageBack);
+                break;
+            case Qt::Key_PageDown:
+                scroll(ScrollRequest::PageForward);
+                break;
+            case Qt::Key_Home:
+                scroll(ScrollRequest::Start);
+                break;
+            case Qt::Key_End:
+                scroll(ScrollRequest::End);
+                break;
+            case Qt::Key_Left:
+                ScrollHorizontal(ScrollRequest::LineBack);
+                break;
+            case Qt::Key_Right:
+                ScrollHorizontal(ScrollRequest::LineForward);
+                break;
+            case Qt::Key_Up:
+                ScrollVertical(ScrollRequest::LineBack);
+                break;
+            case Qt::Key_Down:
+                ScrollVertical(ScrollRequest::LineForward);
+                break;
+            default:
+                break;
+        }
+    };
+    handlers.captureLost = [] { EndToolAndRelease(); };
+    SetInputHandlers(std::move(handlers));
+    SetCurrentCursor(ContourCursor::Arrow);
+}
+
+CVorn3View::~CVorn3View() {
+    if (g_view == this) g_view = nullptr;
+}
+
+void CVorn3View::SetCurrentCursor(ContourCursor cursor) {
+    cursor_ = cursor;
+    viewport()->setCursor(cursor == ContourCursor::Arrow   ? Qt::ArrowCursor
+                          : cursor == ContourCursor::Cross ? Qt::CrossCursor
+                                                           : Qt::PointingHandCursor);
+}
+
+void CVorn3View::focusInEvent(QFocusEvent* event) {
+    PageView::focusInEvent(event);
+    if (!ContourApp().openInProgress && TheContourToolHooks().checkForNewResults)
+        TheContourToolHooks().checkForNewResults();
+}
+
+CVorn3View* TheContourView() {
+    return g_view;
+}
+
+pellora::Dialog* ActiveToolDialog() {
+    return g_toolDialog;
+}
+
+void SetActiveToolDialog(pellora::Dialog* dialog) {
+    g_toolDialog = dialog;
+}
+
+ContourToolHooks& TheContourToolHooks() {
+    static ContourToolHooks hooks;
+    return hooks;
+}
+
+void PointerReadoutTexts(double x, double y, std::string& xText, std::string& yText) {
+    const PageMapping& mapping = ThePageSettings().mapping;
+    const char* suffix = UnitSuffix(ThePageSettings().scale.unit);
+    std::string number;
+    FormatDigits(x, number, mapping.digitsX);
+    xText = "X: " + number + suffix;
+    FormatDigits(y, number, mapping.digitsY);
+    yText = "Y: " + number + suffix;
+}
+
+void RefreshPointerReadouts(QPoint client) {
+    if (!g_view) return;
+    double x = 0.0, y = 0.0;
+    g_view->ClientToModel(client, x, y);
+    g_view->pointerX = x;
+    g_view->pointerY = y;
+    Snap(x, y, g_view->snappedX, g_view->snappedY);
+    std::string xText, yText;
+    PointerReadoutTexts(g_view->snappedX, g_view->snappedY, xText, yText);
+    if (CMainFrame* frame = TheContourFrame()) frame->SetPointerReadouts(xText, yText);
+}
+
+void ContourMouseMove(const PageView::MouseInput& input) {
+    if (!g_view) return;
+    g_view->SetCurrentCursor(g_view->CurrentCursor());
+    g_view->pointerX = input.x;
+    g_view->pointerY = input.y;
+    Snap(input.x, input.y, g_view->snappedX, g_view->snappedY);
+    const ContourToolState& tools = ContourTools();
+    const ContourToolHooks& hooks = TheContourToolHooks();
+    switch (tools.mode) {
+        case ContourTool::GraphNodes:
+            if (hooks.graphPickMove) hooks.graphPickMove(input.x, input.y, input.keys);
+            break;
+        case ContourTool::ModifyObjects:
+            if (hooks.modifyObjectsMove)
+                hooks.modifyObjectsMove(input.x, input.y, g_view->snappedX, g_view->snappedY, input.keys);
+            break;
+        case ContourTool::FlowPaths:
+        case ContourTool::ZoomIn:
+        case ContourTool::CopySelection:
+        case ContourTool::PrintSelection:
+        case ContourTool::ExportArea:
+            if (tools.dragActive) MoveBand(input.view);
+            break;
+        default:
+            break;
+    }
+    std::string xText, yText;
+    PointerReadoutTexts(g_view->snappedX, g_view->snappedY, xText, yText);
+    if (CMainFrame* frame = TheContourFrame()) frame->SetPointerReadouts(xText, yText);
+}
+
+void ContourButtonDown(const PageView::MouseInput& input) {
+    if (!g_view) return;
+    ContourMouseMove(input);  // the press acts on the pointer where it is now
+    CaptureMouse();
+    ContourToolState& tools = ContourTools();
+    tools.dragActive = true;
+    const ContourToolHooks& hooks = TheContourToolHooks();
+    const double x = g_view->pointerX, y = g_view->pointerY;
+    const double sx = g_view->snappedX, sy = g_view->snappedY;
+    switch (tools.mode) {
+        case ContourTool::NodeInfo:
+            RunClick(hooks.selectNodeInfo, x, y);
+            break;
+        case ContourTool::ElementInfo:
+            RunClick(hooks.selectElementInfo, x, y);
+            break;
+        case ContourTool::GraphNodes:
+            if (hooks.graphPickDown) hooks.graphPickDown(x, y, input.keys);
+            break;
+        case ContourTool::ContourLabels:
+            RunClick(hooks.toggleContourLabel, x, y);
+            break;
+        case ContourTool::FluxLabels:
+            RunClick(hooks.toggleFluxLabel, x, y);
+            break;
+        case ContourTool::SketchAxes:
+            RunClick(hooks.sketchAxesClick, sx, sy);
+            break;
+        case ContourTool::SketchText:
+            RunClick(hooks.placeSketchText, sx, sy);
+            break;
+        case ContourTool::ModifyText:
+            RunClick(hooks.pickSketchText, x, y);
+            break;
+        case ContourTool::FlowPaths:
+        case ContourTool::ZoomIn:
+        case ContourTool::CopySelection:
+        case ContourTool::PrintSelection:
+        case ContourTool::ExportArea:
+            StartBox(input);
+            tools.selectionBoxShown = false;
+            break;
+        case ContourTool::SketchLines:
+            RunClick(hooks.sketchLineClick, sx, sy);
+            break;
+        case ContourTool::SketchCircles:
+            RunClick(hooks.sketchCircleClick, sx, sy);
+            break;
+        case ContourTool::SketchArcs:
+            RunClick(hooks.sketchArcClick, sx, sy);
+            break;
+        case ContourTool::ModifyObjects:
+            if (hooks.modifyObjectsDown && hooks.modifyObjectsDown(x, y, input.keys) == 0)
+                tools.dragActive = false;
+            break;
+        case ContourTool::ModifyPictures:
+            if (hooks.selectPictureInList && hooks.selectPictureInList(sx, sy)) ReleaseMouse();
+            break;
+        case ContourTool::ImportPicture:
+            if (hooks.placePictureClick && hooks.placePictureClick(sx, sy)) {
+                ReleaseMouse();
+                g_view->SetCurrentCursor(ContourCursor::Arrow);
+                tools.mode = tools.previousMode;
+            }
+            break;
+        case ContourTool::PictureReferencePoints:
+            if (hooks.pictureReferencePointClick && hooks.pictureReferencePointClick(x, y) == 0) {
+                g_view->SetCurrentCursor(ContourCursor::Arrow);
+                tools.mode = ContourTool::PictureScale;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ContourButtonUp(const PageView::MouseInput& input) {
+    if (!g_view) return;
+    ContourToolState& tools = ContourTools();
+    if (!KeepsCaptureBetweenClicks(tools.mode) && !tools.selectionBoxOpen) ReleaseMouse();
+    if (!tools.dragActive) return;
+    tools.dragActive = false;
+    const ContourToolHooks& hooks = TheContourToolHooks();
+    const double x = g_view->pointerX, y = g_view->pointerY;
+    const bool hasExtent = input.view.x != g_box.anchor.x && input.view.y != g_box.anchor.y;
+    switch (tools.mode) {
+        case ContourTool::GraphNodes:
+            if (hooks.graphPickUp) hooks.graphPickUp(x, y);
+            break;
+        case ContourTool::FlowPaths:
+            if (NearAnchor(input.view)) {
+                const int path = hooks.findNearestFlowPath ? hooks.findNearestFlowPath(x, y) : -1;
+                if (path >= 0 && hooks.deleteFlowPath) {
+                    hooks.deleteFlowPath(path);
+                } else {
+                    EraseBand();
+                    if (hooks.traceFlowPath) hooks.traceFlowPath(x, y);
+                }
+            } else {
+                EraseBand();
+                if (hooks.removeFlowPathsInRectangle)
+                    hooks.removeFlowPathsInRectangle(g_box.x1, g_box.y1, x, y);
+            }
+            break;
+        case ContourTool::ModifyObjects:
+            if (hooks.modifyObjectsUp && hooks.modifyObjectsUp(x, y) == 0) EndToolAndRelease();
+            break;
+        case ContourTool::ZoomIn:
+            EraseBand();
+            if (hasExtent) {
+                if (hooks.zoomToBox) hooks.zoomToBox(g_box.x1, g_box.y1, x, y);
+                EndToolAndRelease();
+            }
+            break;
+        case ContourTool::CopySelection:
+        case ContourTool::PrintSelection:
+        case ContourTool::ExportArea:
+            if (hasExtent) {
+                tools.selectionBoxShown = true;
+                g_box.x2 = x;
+                g_box.y2 = y;
+                const auto& action = tools.mode == ContourTool::CopySelection    ? hooks.copyBox
+                                     : tools.mode == ContourTool::PrintSelection ? hooks.printBox
+                                                                                 : hooks.exportBox;
+                if (action) action(g_box.x1, g_box.y1, x, y);
+                EndToolAndRelease();
+            } else {
+                EraseBand();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void EndToolMode() {
+    ContourToolState& tools = ContourTools();
+    CaptureMouse();
+    const ContourTool old = tools.mode;
+    tools.mode = ContourTool::None;
+    const ContourToolHooks& hooks = TheContourToolHooks();
+    bool keepCursor = false;
+    switch (old) {
+        case ContourTool::None:
+            break;
+        case ContourTool::FlowPaths:
+        case ContourTool::ZoomIn:
+        case ContourTool::CopySelection:
+        case ContourTool::PrintSelection:
+        case ContourTool::ExportArea:
+            if (tools.dragActive || tools.selectionBoxShown) EraseBand();
+            tools.selectionBoxShown = false;
+            break;
+        case ContourTool::NodeInfo:
+        case ContourTool::ElementInfo:
+            CloseToolDialog();
+            break;
+        case ContourTool::GraphNodes:
+            if (hooks.endGraphNodePick) hooks.endGraphNodePick();
+            CloseToolDialog();
+            break;
+        case ContourTool::ModifyObjects:
+            if (hooks.endModifyObjectsDrag) hooks.endModifyObjectsDrag();
+            CloseToolDialog();
+            break;
+        case ContourTool::SketchAxes:
+            InvalidateView();
+            break;
+        case ContourTool::SketchText:
+        case ContourTool::DrawContours:
+        case ContourTool::ModifyPictures:
+            CancelToolDialog();
+            break;
+        case ContourTool::SketchLines:
+            CloseToolDialog();
+            InvalidateView();
+            break;
+        case ContourTool::ImportPicture:
+            if (hooks.discardWaitingPicture) hooks.discardWaitingPicture();
+            InvalidateView();
+            tools.mode = tools.previousMode;
+            if (tools.mode == ContourTool::ModifyPictures) {
+                if (hooks.refillPictureList) hooks.refillPictureList();
+                if (g_view) g_view->SetCurrentCursor(ContourCursor::SelectObject);
+                if (g_toolDialog) g_toolDialog->show();
+                keepCursor = true;
+            }
+            ReleaseMouse();
+            break;
+        case ContourTool::PictureReferencePoints:
+        case ContourTool::PictureScale:
+            // The dialog learns which stage was cancelled from the mode.
+            tools.mode = old;
+            CancelToolDialog();
+            tools.mode = ContourTool::None;
+            ReleaseMouse();
+            keepCursor = true;
+            break;
+        default:
+            CloseToolDialog();
+            break;
+    }
+    if (!keepCursor && g_view) g_view->SetCurrentCursor(ContourCursor::Arrow);
+    tools.selectionBoxOpen = false;
+}
+
+void ReleaseToolCapture() {
+    ContourToolState& tools = ContourTools();
+    tools.dragActive = false;
+    if (!KeepsCaptureBetweenClicks(tools.mode)) ReleaseMouse();
+    const ContourTool before = tools.mode;
+    if (PopContourTool() && g_view && tools.mode != before)
+        g_view->SetCurrentCursor(tools.mode == ContourTool::None ? ContourCursor::Arrow
+                                                                 : ContourCursor::Cross);
+}
+
+void EndToolAndRelease() {
+    EndToolMode();
+    ReleaseToolCapture();
+}
+
+void UpdateContourWindowTitle() {
+    if (CMainFrame* frame = TheContourFrame())
+        frame->SetFrameTitle(ContourWindowTitle(ContourApp().currentFileName));
+}
