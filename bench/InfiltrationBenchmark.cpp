@@ -31,9 +31,10 @@
 //               73  1.157e-2 +44 %    253  100 s                   5.4e-4  -93 %
 //              101  1.035e-2 +28.5 %  255  270 s                   4.2e-4  -95 %
 //              201  8.769e-3  +8.9 %  285  330 s (--iterative)     1.1e-3  -86 %
-// The iterative solve gives the direct one's figure on 49 nodes a side (1.3689e-2 both). Before the
-// change, K was taken at the step's mean pressure interpolated to the integration points, the water stored
-// at the points and the iterations were Picard's with the K change limited.
+// The iterative solve gives the direct one's figure on 49 nodes a side (1.3689e-2 both); on 201 the direct
+// (skyline) solve takes some 2.5 hours, 16 steps in 37 minutes, so that figure is the iterative one. Before
+// the change, K was taken at the step's mean pressure interpolated to the integration points, the water
+// stored at the points and the iterations were Picard's with the K change limited.
 
 #include <sys/resource.h>
 
