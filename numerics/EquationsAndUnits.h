@@ -50,30 +50,73 @@
 // Discretisation (Galerkin, per element; B the 2 x 8 derivatives of the shape functions N, w the point's
 // weight detJ x wr x ws x thickness, times the radius in the axisymmetric view):
 //   Kw = sum w B' (K / gamma_w + Dv) B     conductivity and isothermal vapour   (water rows, p columns)
-//   Gw = sum w B' Ks B                     gravity, on the right-hand side as -Gw y
+//   Gw = sum w B' K B                      gravity, on the right-hand side as -Gw y
 //   Vh = sum w B' Dt B                     thermal vapour                       (water rows, T columns)
-//   Sw = sum w R N N'                      water storage, entering as Sw / gamma_w
+//   Sw = sum w R N N'                      water storage at the points (recorded; the steps use the nodal
+//                                          storage below)
 //   Kh = sum w B' (lambda + Lv Dt) B       conduction and thermal vapour heat   (heat rows, T columns)
 //   Lv Vw, Vw = sum w B' Dv B              isothermal vapour heat               (heat rows, p columns)
 //   Sh = sum w C N N'                      heat storage
 //   Kg = sum w B' Dg B                     gas diffusion
 //   Mg = sum w theta_eq N N'               gas storage, lumped on every element
 //   Rg = sum w decay theta_eq N N'         gas decay, lumped on every element
-// Ks is K evaluated as a steady-state analysis evaluates it (at the current pressure); K itself is taken
-// at the step's mean pressure in a time-stepping analysis. The gas terms take the point's state at the
-// step's mean in a time-stepping analysis and at the solution itself in a steady one.
+// The gas terms take the point's state at the step's mean in a time-stepping analysis and at the
+// solution itself in a steady one.
+//
+// Conductivity. K is taken at the current iteration's state, never at the step's start or mean: at a
+// wetting front K of the step's start lags a whole step behind the water, and the front stalls. Gravity
+// takes the same K (a column at rest stays at rest).
+//   steady state:   K at the point's own pressure (the nodal pressures interpolated there).
+//   time stepping:  K interpolated from the nodes, K = sum N_i K(p_i), kept between the smallest and the
+//                   largest nodal K. K at the interpolated pressure nearly vanishes between a wet and a
+//                   dry node (the pressure there is almost as dry as the dry node), so a front entering
+//                   dry soil needs elements of about 1 mm to advance; interpolating the nodal K, as
+//                   finite-volume codes take an interface K from the nodes, lets it cross ordinary
+//                   elements (Belfort and Lehmann 2005 compare the two; Zha et al. 2019 review the
+//                   averages of K between nodes; upstream weighting, Forsyth and Kropinski 1997, takes
+//                   the wet node's K outright). Chosen on a column 0.5 m deep infiltrated into dry
+//                   loam (pressure head -10 m, steps of 15 s): it converges from above to the fully
+//                   implicit reference, +15 % at 10 mm elements, +2.6 % at 2.5 mm, +0.1 % at 0.16 mm,
+//                   where K at the points gave -86 % to -48 % and did not converge; K at the points'
+//                   current pressures gave -70 % at 10 mm and -1.3 % at 2.5 mm. In one dimension the
+//                   element's mean of its nodal K gives the same matrices; in two it spreads K over the
+//                   whole element. A 2 m section wetted from 0.5 m of its side takes in +28 % of the
+//                   reference on elements of 20 mm and +9 % on 10 mm (bench/InfiltrationBenchmark.cpp).
+//   Surface elements of an infiltrating climate node keep log10 K linear in p between K at zero
+//   pressure and K at the step's start, evaluated at the current pressure.
+//
+// Water storage (time stepping), lumped by nodes in the mass-conservative form of Celia, Bouloutas and
+// Zarba (1990): node i of an element holds the volume V_i (the diagonal of sum w N N', scaled to keep the
+// element's volume) at the water content theta(p_i) of the element's material, and a step stores
+//   sum_i V_i (theta(p_i) - theta(pn_i)),   linearised as V_i (theta(p*) - theta(pn) + C(p*) (p - p*))
+// with theta and C = d theta / d p at the last iteration's pressure p*: exact once the iterations agree,
+// whatever the curve's shape. Storage at the points (from the interpolated pressure) gave a wet node
+// only the water of a point between it and its dry neighbour.
 //
 // Time scheme: theta-weighted steps of increment dt with the weight theta of the step's end
-// (TimeWeightingFactor; 1, fully implicit, on the first step):
-//   (dt theta Kw + Sw / gamma_w) p + dt theta Vh T
-//       = (Sw / gamma_w - dt (1 - theta) Kw) pn - dt (1 - theta) Vh Tn - dt Gw y + dt Qw
+// (TimeWeightingFactor; 1, fully implicit, on the first step), V C and V theta the nodal storage above:
+//   (dt theta Kw + V C + D) p + dt theta Vh T
+//       = V (C p* - theta(p*) + theta(pn)) + D p* - dt (1 - theta) (Kw pn + Vh Tn) - dt Gw y + dt Qw
 //   dt theta Lv Vw p + (dt theta Kh + Sh) T = (Sh - dt (1 - theta) Kh) Tn - dt (1 - theta) Lv Vw pn + dt Qh
 //   (Mg + dt (Kg + Rg)) c = Mg cn + dt Qg          the gas, always implicit (backward Euler)
 // pn, Tn, cn at the previous step; Qw, Qh the boundary fluxes weighted (1 - theta) before, theta after.
-// Gravity acts over the whole step whatever the weighting (a column at rest stays at rest). Sw is lumped on
-// elements without mid-side nodes, Sh on every element. Each step is a Picard iteration: the coefficients
-// of an iteration come from the heads and temperatures of the one before, with the change of log10 K
-// between iterations limited.
+// Gravity acts over the whole step whatever the weighting (a column at rest stays at rest). Sh is lumped
+// on every element.
+//
+// Iterations. Each step iterates from the last iteration's state p*, T*. In a time-stepping analysis the
+// water rows are Newton's for the liquid flux (Paniconi and Putti 1994; Lehmann and Ackerer 1998): D is
+// the derivative of the liquid flux through K, D_ij = dt theta sum w B_i' (K / k) (B p*) / gamma_w dk/dp_j
+// + dt sum w B_i' (K / k) (B y) dk/dp_j, k the point's K before anisotropy, dk/dp_j = N_j dK/dp(p_j), with
+// the storage linearised as above; the vapour and heat terms stay Picard's (coefficients of the last
+// iteration). There the change of log10 K between iterations is not limited: a K held at a limit while
+// its pressure moved on is not the K the derivatives belong to, and the iterations stall. A steady
+// analysis iterates Picard's way with the change of log10 K between iterations limited.
+// What it moved, against K at the step's mean pressure at the points, storage at the points and Picard's
+// iterations: steady runs not at all; the draining column of examples/ by up to 0.09 m of head while it
+// drains (0.0007 m at its end), its outflow by 0.07 %; the column after Srivastava and Yeh (1991) in the
+// solver tests: its largest head errors by 3.6e-3 m at most (coarsest run, first time), on the finest run
+// from 3.0e-3 to 3.9e-3 m at the first time and within 4e-4 m later (steps of 300 s: K of the step's end
+// is first order in time where the mean was not quite).
 //
 // Units by unit system (the first letter of the ANALYSIS line's unit text)
 //

@@ -6,6 +6,7 @@
 
 #include "framework/MessageBox.h"
 #include "numerics/assembly/ElementMatrices.h"
+#include "numerics/assembly/NodalWaterStorage.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "numerics/coupling/DensityBodyForce.h"
 #include "numerics/elements/Extrapolation.h"
@@ -25,12 +26,6 @@ bool HasConductivityFunction(const SolverModelStore& store, const SolverElement&
     const SolverMaterial* material = store.materials.ByNumber(element.material);
     return material != nullptr && element.material <= static_cast<int>(store.materials.Count()) &&
            material->conductivityFunction != 0;
-}
-
-bool HasMidsideNodes(const SolverElement& element) {
-    for (int k = 4; k < kSlots; ++k)
-        if (element.nodes[k] > 0) return true;
-    return false;
 }
 
 const SolverNode* NodeOf(const SolverModelStore& store, std::int32_t number) {
@@ -84,7 +79,6 @@ int ComputeNodalFluxes(bool asComputed) {
         cover[0] = cover[1] = cover[2] = cover[6] = 0.0;
     }
 
-    const double gammaW = store.analysis.unitWeightOfWater;
     const bool timeStepping = IsTimeStepping(store);
     const double dt = StepIncrement(store);
     for (int layer = 0; layer <= store.coverLayerCount; ++layer) {
@@ -99,31 +93,35 @@ int ComputeNodalFluxes(bool asComputed) {
             double qG[kSlots] = {};
             if (gas && !ComputeGasElementFluxes(static_cast<long>(e), qG)) return 0;
 
-            double p[kSlots] = {}, dp[kSlots] = {}, T[kSlots] = {}, y[kSlots] = {};
+            // The water the nodes stored over the step, as the equations lumped it.
+            NodalWaterStorage storage{};
+            if (timeStepping && dt != 0.0 && !ComputeNodalWaterStorage(static_cast<long>(e), storage))
+                return 0;
+            double p[kSlots] = {}, T[kSlots] = {}, y[kSlots] = {};
             for (int k = 0; k < kSlots; ++k) {
                 const std::int32_t n = element.nodes[k];
                 if (NodeOf(store, n) == nullptr) continue;
                 const std::size_t i = static_cast<std::size_t>(n - 1);
                 p[k] = HeadToPressure(n - 1, store.waterStates[i].head);
-                dp[k] = p[k] - HeadToPressure(n - 1, store.waterStates[i].previousStepHead);
                 T[k] = store.heatStates[i].temperature;
                 y[k] = store.nodes[i].y;
             }
-            if (!HasMidsideNodes(element)) LumpStorageMatrix(Mw);
 
             for (int j = 0; j < kSlots; ++j) {
                 const std::int32_t n = element.nodes[j];
                 const SolverNode* node = NodeOf(store, n);
                 if (node == nullptr) continue;
-                double s = 0.0, g = 0.0, kvp = 0.0, dvp = 0.0, dtT = 0.0;
+                const double s = timeStepping && dt != 0.0
+                                     ? storage.volume[j] * (storage.theta[j] - storage.previousTheta[j]) / dt
+                                     : 0.0;
+                double g = 0.0, kvp = 0.0, dvp = 0.0, dtT = 0.0;
                 for (int k = 0; k < kSlots; ++k) {
-                    if (timeStepping && dt != 0.0) s += Mw[j][k] / dt * dp[k];
                     g += Kg[j][k] * y[k];
                     kvp += Kv[j][k] * p[k];
                     dvp += Dv[j][k] * p[k];
                     dtT += Dt[j][k] * T[k];
                 }
-                const double qL = s / gammaW + g + kvp - dvp;
+                const double qL = s + g + kvp - dvp;
                 const double qV = dtT + dvp;
                 const double qT = qL + qV;
 
@@ -186,22 +184,13 @@ int AccumulateStorageChange() {
     for (std::size_t e = 0; e < store.elements.Count(); ++e) {
         const SolverElement& element = store.elements[e];
         if (!HasConductivityFunction(store, element)) continue;
-        double Kv[8][8], Mw[8][8], Dv[8][8], Kg[8][8];
-        if (!ComputeWaterElementMatrices(static_cast<long>(e), Kv, Mw, Dv, Kg)) return 0;
-        double dp[kSlots] = {};
-        for (int k = 0; k < kSlots; ++k) {
-            const std::int32_t n = element.nodes[k];
-            if (NodeOf(store, n) == nullptr) continue;
-            const WaterNodeState& water = store.waterStates[static_cast<std::size_t>(n - 1)];
-            dp[k] = HeadToPressure(n - 1, water.head) - HeadToPressure(n - 1, water.previousStepHead);
-        }
-        if (!HasMidsideNodes(element)) LumpStorageMatrix(Mw);
-        for (int j = 0; j < kSlots; ++j) {
-            if (NodeOf(store, element.nodes[j]) == nullptr) continue;
-            for (int k = 0; k < kSlots; ++k) sum += Mw[j][k] * dp[k];
-        }
+        NodalWaterStorage storage;
+        if (!ComputeNodalWaterStorage(static_cast<long>(e), storage)) return 0;
+        for (int k = 0; k < kSlots; ++k)
+            if (NodeOf(store, element.nodes[k]) != nullptr)
+                sum += storage.volume[k] * (storage.theta[k] - storage.previousTheta[k]);
     }
-    store.waterBalance.values[kStorageTerm] += sum / store.analysis.unitWeightOfWater;
+    store.waterBalance.values[kStorageTerm] += sum;
     return 1;
 }
 

@@ -22,7 +22,8 @@ bool SolveWaterHeatSystem(CDenseVector<double>& solution) {
         int iterations = 0;
         double achieved = 0.0;
         system.GetIterationResult(iterations, achieved);
-        if (iterations == settings.solverMaximumIterations) {
+        // A solve that stopped short of its tolerance is reported, whatever its count.
+        if (outcome == IterativeSolveOutcome::LimitReached) {
             char line[96];
             std::snprintf(line, sizeof line, "Iterative solver reached max iterations of %d;", iterations);
             SendIterationLine(line);

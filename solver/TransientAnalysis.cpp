@@ -229,6 +229,7 @@ struct TransientRun {
     run.halt = 0;
     run.haltState = HaltState::Iterate;
     code = ConvergenceCode::NotYet;
+    run.soil.conductivityNewton = true;
     ClearPhaseChangeSearch();
     const bool trial = t.adaptive && previousReview != ReviewResult::Switched;
     while (run.iteration <= t.maxIterations &&
@@ -245,6 +246,10 @@ struct TransientRun {
         if (!ApplyBoundaryConditions() || !SolveTransientIteration() || !IsComputing()) return 0;
         code = CheckConvergence(previousReview);
         if (code == ConvergenceCode::Failed) return 0;
+        // Newton's step for K only while the changes shrink: where one grew (a front entering very dry
+        // soil, far from the solution), the next iteration takes K as it stands, as Picard's does.
+        run.soil.conductivityNewton =
+            run.iteration == 1 || run.convergenceMemory.residual < run.convergenceMemory.previousResidual;
         if (run.haltState != HaltState::EndPass && code == ConvergenceCode::Converged && t.freezing &&
             !SearchPhaseChangeForPass())
             return 0;

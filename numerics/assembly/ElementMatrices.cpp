@@ -94,14 +94,46 @@ bool MaterialHasWaterContent(long element) {
 
 }  // namespace
 
+namespace {
+
+// Adds the point's share of the conductivity derivatives.
+void AddConductivityDerivatives(ConductivityDerivatives& d, SoilPoint& point, const PointGeometry& g,
+                                const double K[2][2], double w, double unitWeight) {
+    const double k = point.Water(WaterBlock::Conductivity);
+    if (!(k > 0.0)) return;
+    double gp[2] = {0.0, 0.0}, gy[2] = {0.0, 0.0};
+    for (int n = 0; n < 8; ++n) {
+        if (!point.hasNode[n]) continue;
+        for (int a = 0; a < 2; ++a) {
+            gp[a] += g.B[a][n] * point.nodePressure[n];
+            gy[a] += g.B[a][n] * point.nodeY[n];
+        }
+    }
+    double vc[2], vg[2];
+    for (int a = 0; a < 2; ++a) {
+        vc[a] = (K[a][0] * gp[0] + K[a][1] * gp[1]) / k / unitWeight;
+        vg[a] = (K[a][0] * gy[0] + K[a][1] * gy[1]) / k;
+    }
+    for (int i = 0; i < 8; ++i) {
+        const double bc = w * (g.B[0][i] * vc[0] + g.B[1][i] * vc[1]);
+        const double bg = w * (g.B[0][i] * vg[0] + g.B[1][i] * vg[1]);
+        for (int j = 0; j < 8; ++j) {
+            d.conduction[i][j] += bc * point.conductivitySlope[j];
+            d.gravity[i][j] += bg * point.conductivitySlope[j];
+        }
+    }
+}
+
+}  // namespace
+
 int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
-                                double Gw[8][8]) {
+                                double Gw[8][8], ConductivityDerivatives* derivatives) {
     for (auto* M : {Kw, Sw, Vw, Gw}) ZeroArray(&M[0][0], 8, 8);
+    if (derivatives != nullptr) *derivatives = ConductivityDerivatives{};
     ElementIntegration e;
     if (!OpenElementIntegration(element, e)) return 0;
     const double unitWeight = e.settings->unitWeightOfWater;
-    const bool steady = e.settings->analysisType == AnalysisType::SteadyState;
-    const bool storage = !steady;
+    const bool storage = e.settings->analysisType != AnalysisType::SteadyState;
 
     for (int i = 0; i < e.count; ++i) {
         PointGeometry g;
@@ -111,16 +143,8 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
         // The point once for all its terms: its element, material, table entries and state.
         SoilPoint point;
         if (!OpenSoilPoint(point, g.N, element, i)) return 0;
-        double K[2][2], Dv[2][2], Ks[2][2];
+        double K[2][2], Dv[2][2];
         if (!EvaluateGaussConductivity(K, point) || !EvaluateWaterGaussTerms(Dv, point)) return 0;
-        // The gravity term takes K at the current pressure. In a steady analysis that is K itself: a second
-        // evaluation would pass the change limiter again and could give gravity a different K.
-        if (steady) {
-            for (int a = 0; a < 2; ++a)
-                for (int b = 0; b < 2; ++b) Ks[a][b] = K[a][b];
-        } else if (!EvaluateGaussConductivityAs(Ks, point, AnalysisType::SteadyState)) {
-            return 0;
-        }
         // Conductivity and isothermal vapour, K / gamma_w + Dv, in the p columns of the water rows.
         double Kt[2][2];
         for (int a = 0; a < 2; ++a)
@@ -128,7 +152,9 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
 
         AddWeightedProduct(Kw, g.B, Kt, w);
         AddWeightedProduct(Vw, g.B, Dv, w);
-        AddWeightedProduct(Gw, g.B, Ks, w);
+        // Gravity takes the same K: a column at rest stays at rest.
+        AddWeightedProduct(Gw, g.B, K, w);
+        if (derivatives != nullptr) AddConductivityDerivatives(*derivatives, point, g, K, w, unitWeight);
 
         // Water storage R = gamma_w m_w.
         if (storage) {

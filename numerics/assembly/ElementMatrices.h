@@ -6,7 +6,7 @@
 //   Kw = sum w B' (K / gamma_w + Dv) B    conductivity          Kh = sum w B' (lambda + Lv Dt) B  conduction
 //   Sw = sum w R N N'                     storage (time steps)  Sh = sum w C N N'   storage (Transient only)
 //   Vw = sum w B' Dv B                    vapour                Vh = sum w B' Dt B  thermal vapour
-//   Gw = sum w B' Ks B                    gravity, Ks being K as a steady-state analysis evaluates it
+//   Gw = sum w B' K B                     gravity, with the same K
 // The point terms come from numerics/points and record the points' state as they are evaluated. The
 // equations these matrices discretise and the units of every term: numerics/EquationsAndUnits.h.
 
@@ -14,6 +14,17 @@
 // element, its nodes or its thickness cannot be read, its rule is not 1, 3, 4 or 9 points, the Jacobian
 // determinant at a point is not positive (the area message with the element's number), or a point term
 // fails. An element with no integration points gives zero matrices and 1.
+// How the liquid flux terms of the water rows change with the nodal pressures through K (the Newton part
+// of the conductivity), at the nodes' current pressures p and elevations y:
+//   conduction[i][j] = sum w B_i' (K / k) (B p) / gamma_w dk/dp_j
+//   gravity[i][j]    = sum w B_i' (K / k) (B y) dk/dp_j
+// k being K before anisotropy; 0 where K is held (limited, frozen, read from a file or steady).
+struct ConductivityDerivatives {
+    double conduction[8][8];
+    double gravity[8][8];
+};
+
 [[nodiscard]] int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
-                                              double Gw[8][8]);
+                                              double Gw[8][8],
+                                              ConductivityDerivatives* derivatives = nullptr);
 [[nodiscard]] int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8]);

@@ -8,6 +8,7 @@
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/assembly/ElementCarrier.h"
 #include "numerics/assembly/ElementMatrices.h"
+#include "numerics/assembly/NodalWaterStorage.h"
 #include "numerics/equations/EquationMessages.h"
 #include "numerics/properties/SoilMessages.h"
 #include "platform/core/Assert.h"
@@ -166,7 +167,6 @@ int Assemble(bool transient) {
     Assembly a;
     if (!OpenAssembly(a)) return 0;
     const SoilSettings& settings = a.soil->Settings();
-    const double unitWeight = settings.unitWeightOfWater;
     const double latentHeat = VapourLatentHeatOf(settings.unitSystem);
 
     double dt = 0.0, theta = 1.0;
@@ -209,7 +209,9 @@ int Assemble(bool transient) {
         if (!active) continue;
 
         double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
-        if (!ComputeWaterElementMatrices(e, Kw, Sw, Vw, Gw) || !ComputeHeatElementMatrices(e, Kh, Sh, Vh))
+        ConductivityDerivatives derivatives;
+        if (!ComputeWaterElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr) ||
+            !ComputeHeatElementMatrices(e, Kh, Sh, Vh))
             return 0;
 
         double C[kCoupled][kCoupled];
@@ -227,21 +229,42 @@ int Assemble(bool transient) {
                 for (int c = 0; c < kSlots; ++c) Vw[r][c] *= latentHeat;
             BuildCoupledMatrix(C, Kw, Vh, Vw, Kh);
         } else {
-            // Water storage Sw / gamma_w: lumped where no shape function can be negative.
-            if (!en.hasMidSideNode) LumpStorageMatrix(Sw);
+            // Water storage, lumped by nodes in the mass-conservative form of Celia et al. (1990): with
+            // theta and its slope C at the last iteration's pressure p*, V (theta(p) - theta(pn)) is taken
+            // as V (theta(p*) - theta(pn) + C (p - p*)), which is exact once the iterations agree.
+            NodalWaterStorage storage;
+            if (!ComputeNodalWaterStorage(e, storage)) return 0;
             const double explicitPart = dt * (1.0 - theta);
             const double implicitPart = dt * theta;
-            // Water load: storage of the step's start, the explicit part of conductivity and thermal
-            // vapour, and gravity, (Sw / gamma_w - dt (1 - theta) Kw) pn - dt (1 - theta) Vh Tn - dt Gw y.
+            // Water load: the storage of the last iteration, the explicit part of conductivity and thermal
+            // vapour, and gravity:
+            //   V (C p* - theta(p*) + theta(pn)) - dt (1 - theta) (Kw pn + Vh Tn) - dt Gw y.
             for (int r = 0; r < kSlots; ++r) {
                 if (!en.waterFree[r]) continue;
-                double rw = 0.0;
+                double rw = storage.volume[r] * (storage.slope[r] * storage.pressure[r] - storage.theta[r] +
+                                                 storage.previousTheta[r]);
                 for (int c = 0; c < kSlots; ++c) {
                     if (en.node[c] < 0) continue;
                     // Gravity acts over the whole step whatever the weighting.
-                    rw += (Sw[r][c] / unitWeight - explicitPart * Kw[r][c]) * en.pn[c] -
-                          explicitPart * Vh[r][c] * en.Tn[c] - dt * Gw[r][c] * en.y[c];
+                    rw -=
+                        explicitPart * (Kw[r][c] * en.pn[c] + Vh[r][c] * en.Tn[c]) + dt * Gw[r][c] * en.y[c];
                 }
+                a.waterFlux[en.node[r]] += rw;
+            }
+            // Newton for K: the change of the liquid flux with the pressures through K, D = dt theta
+            // Dc + dt Dg, joins the left-hand side, and D p* the load, so that K at the last iteration's
+            // pressures is corrected to first order instead of lagging one iteration behind.
+            const double newton = a.soil->RunState().conductivityNewton ? 1.0 : 0.0;
+            double D[8][8];
+            for (int r = 0; r < kSlots; ++r)
+                for (int c = 0; c < kSlots; ++c)
+                    D[r][c] = newton *
+                              (implicitPart * derivatives.conduction[r][c] + dt * derivatives.gravity[r][c]);
+            for (int r = 0; r < kSlots; ++r) {
+                if (!en.waterFree[r]) continue;
+                double rw = 0.0;
+                for (int c = 0; c < kSlots; ++c)
+                    if (en.node[c] >= 0) rw += D[r][c] * storage.pressure[c];
                 a.waterFlux[en.node[r]] += rw;
             }
             // Heat storage Sh, always lumped. The latent heat of a freezing point stays with the temperature
@@ -261,11 +284,12 @@ int Assemble(bool transient) {
                 }
                 a.heatFlux[en.node[r]] += rh;
             }
-            // The left-hand side of the step: dt theta Kw + Sw / gamma_w, dt theta Vh, dt theta Lv Vw and
+            // The left-hand side of the step: dt theta Kw + V C, dt theta Vh, dt theta Lv Vw and
             // dt theta Kh + Sh.
             for (int r = 0; r < kSlots; ++r)
                 for (int c = 0; c < kSlots; ++c) {
-                    Kw[r][c] = implicitPart * Kw[r][c] + Sw[r][c] / unitWeight;
+                    Kw[r][c] = implicitPart * Kw[r][c] + D[r][c] +
+                               (r == c ? storage.volume[r] * storage.slope[r] : 0.0);
                     Kh[r][c] = implicitPart * Kh[r][c] + Sh[r][c];
                     Vw[r][c] = latentHeat * implicitPart * Vw[r][c];
                     Vh[r][c] = implicitPart * Vh[r][c];

@@ -90,10 +90,21 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
                 std::fill(x_.begin(), x_.end(), 0.0);
                 break;
             }
+        // A prescribed equation's row and column were eliminated: starting it at its value leaves its
+        // residual 0 for good, so the residual measures the free equations only. Measured over all of
+        // them, prescribed rows (temperatures held while the water moves) would dominate |b| and stop the
+        // iteration before the free unknowns had moved.
+        double freeLoad = 0.0;
+        for (int i = 0; i < m_; ++i) {
+            if (prescribedFlags_[i] != 0)
+                x_[i] = prescribedValues_[i];
+            else
+                freeLoad += b_[i] * b_[i];
+        }
         const std::vector<double> start = x_;  // put back if the iterates stop being finite
         std::vector<double> r(m), rt, z(m), zt(m), p(m), pt(m), q(m), qt(m);
 
-        double nb = VectorNorm(b_);
+        double nb = std::sqrt(freeLoad);
         if (nb == 0.0) nb = 1.0;
         a_.Multiply(x_, q);
         if (!SubtractVectors(owner_, r, b_, q)) return finish(Outcome::Failed, 0, 0.0);

@@ -61,8 +61,9 @@ public:
     // Puts the prescribed values into x, then resizes `out` to m and copies x into it.
     int GetSolution(CDenseVector<double>& out);
 
-    // Preconditioned bi-conjugate gradients from the current x; stops when the relative residual
-    // |b - A x| / |b| drops below `tolerance` or after `limit` iterations. The iteration count and the
+    // Preconditioned bi-conjugate gradients from the current x (prescribed equations at their values);
+    // stops when the relative residual of the free equations, |b - A x| / |b| over them, drops below
+    // `tolerance` or after `limit` iterations. The iteration count and the
     // residual reached are kept for GetIterationResult whatever the outcome.
     IterativeSolveOutcome SolveIterative(double tolerance, int limit);
     // Gaussian elimination without pivoting: a sparse factorisation of the free equations in a

@@ -69,8 +69,13 @@ int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index) 
                                  static_cast<long>(number));
             return 0;
         }
-        elevation += N[k] * (plan ? node.z : node.y);
+        const double y = plan ? node.z : node.y;
+        elevation += N[k] * y;
         head += N[k] * node.head;
+        point.N[k] = N[k];
+        point.hasNode[k] = true;
+        point.nodeY[k] = node.y;
+        point.nodePressure[k] = (node.head - y) * settings.unitWeightOfWater;
         previousHead += N[k] * node.previousHead;
         point.Tc += N[k] * node.temperature;
         point.Tp += N[k] * node.previousTemperature;

@@ -5,6 +5,7 @@
 //   pc = (N . current heads - yg) x gamma_w       the current pore-water pressure
 //   pp = (N . previous-step heads - yg) x gamma_w  the pressure at the previous time step
 //   Tc, Tp = N . current and previous-step temperatures
+// It also keeps N and each slot's own current pressure, for the terms built from nodal values.
 
 #include "numerics/NumericsConstants.h"
 #include "numerics/points/GaussPointTables.h"
@@ -27,6 +28,13 @@ struct SoilPoint {
     double pp = 0.0;
     double Tc = 0.0;
     double Tp = 0.0;
+    double N[8] = {};             // the shape functions at the point
+    double nodePressure[8] = {};  // the current pore-water pressure of each slot's node
+    double nodeY[8] = {};         // each slot's y, the elevation gravity acts on
+    bool hasNode[8] = {};         // whether the slot holds a node
+    // d K / d p of each slot's node at the point (K before anisotropy), where K follows the nodes'
+    // pressures freely; 0 where it was limited, frozen, read or taken otherwise.
+    double conductivitySlope[8] = {};
     // The material's water-content function once LoadPointWaterContent has found one.
     bool waterContentLoaded = false;
     bool hasWaterContent = false;

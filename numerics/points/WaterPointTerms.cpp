@@ -1,5 +1,6 @@
 #include "numerics/points/WaterPointTerms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,8 +12,13 @@
 
 namespace {
 
-// log10 K of the material's conductivity function at p; false after a message when the function is missing.
-bool MaterialLogConductivity(const SoilPoint& point, double p, double& logK) {
+constexpr double kLn10 = 2.302585092994046;
+
+// log10 K of the material's conductivity function at each of `count` pressures, and where `slope` is
+// given d log10 K / d p (0 beyond the curve's ends, where it is held); false after a message when the
+// function is missing.
+bool MaterialLogConductivities(const SoilPoint& point, const double* p, int count, double* logK,
+                               double* slope = nullptr) {
     thread_local std::vector<SolverCurvePoint> cache;
     const int number = point.material.conductivityFunction;
     if (number <= 0 || !point.model->ReadFunctionPoints(SoilFunctionKind::Conductivity, number, cache)) {
@@ -20,7 +26,52 @@ bool MaterialLogConductivity(const SoilPoint& point, double p, double& logK) {
                              "hydraulic conductivity", number);
         return false;
     }
-    logK = EvaluateFunctionCurve(cache.data(), static_cast<int>(cache.size()), p, CurveEvaluationKind::Spline, 0.0, 0.0);
+    const int n = static_cast<int>(cache.size());
+    for (int i = 0; i < count; ++i) {
+        logK[i] = EvaluateFunctionCurve(cache.data(), n, p[i], CurveEvaluationKind::Spline, 0.0, 0.0);
+        if (slope != nullptr)
+            slope[i] = n >= 2 && p[i] > cache.front().x && p[i] < cache.back().x
+                           ? EvaluateFunctionSlope(cache.data(), n, p[i])
+                           : 0.0;
+    }
+    return true;
+}
+
+bool MaterialLogConductivity(const SoilPoint& point, double p, double& logK) {
+    return MaterialLogConductivities(point, &p, 1, &logK);
+}
+
+// log10 of K interpolated to the point from the conductivities of the element's nodes at their own current
+// pressures, sum N_i K(p_i), kept between the smallest and the largest nodal K (mid-side nodes give
+// negative weights); records d K / d p_i in the point while K is not held at such a bound. Unlike K at
+// the interpolated pressure, it does not vanish between a wet and a dry node, so a wetting front crosses
+// an element in one step. False after a message.
+bool NodalInterpolatedLogConductivity(SoilPoint& point, double& logK) {
+    double p[8], nodeLogK[8], nodeSlope[8];
+    int slot[8], count = 0;
+    const bool plan = point.Settings().analysisView == AnalysisView::Plan;
+    for (int k = 0; k < 8; ++k) {
+        if (!point.hasNode[k]) continue;
+        p[count] = plan && point.nodePressure[k] < 0.0 ? 0.0 : point.nodePressure[k];
+        slot[count++] = k;
+    }
+    if (count == 0) return MaterialLogConductivity(point, point.pc, logK);
+    if (!MaterialLogConductivities(point, p, count, nodeLogK, nodeSlope)) return false;
+    double k = 0.0, lowest = 0.0, highest = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double nodeK = std::pow(10.0, nodeLogK[i]);
+        k += point.N[slot[i]] * nodeK;
+        lowest = i == 0 ? nodeK : std::min(lowest, nodeK);
+        highest = i == 0 ? nodeK : std::max(highest, nodeK);
+        // A plan view's suction is taken as 0: K does not follow it.
+        const bool follows = !(plan && point.nodePressure[slot[i]] < 0.0);
+        point.conductivitySlope[slot[i]] = follows ? point.N[slot[i]] * nodeK * kLn10 * nodeSlope[i] : 0.0;
+    }
+    if (k < lowest || k > highest) {
+        k = std::clamp(k, lowest, highest);
+        for (double& slope : point.conductivitySlope) slope = 0.0;
+    }
+    logK = std::log10(k);
     return true;
 }
 
@@ -127,13 +178,18 @@ int EvaluateGaussConductivityAs(double K[2][2], const double N[8], long element,
 
 int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType type) {
     ClearTensor(K);
+    for (double& slope : point.conductivitySlope) slope = 0.0;
     const SoilSettings& s = point.Settings();
     SoilRunState& run = point.model->RunState();
 
-    double p = IsTimeStepping(type) ? 0.5 * (point.pc + point.pp) : point.pc;
+    // K follows the current iteration: at a wetting front K taken at the step's start (or its mean) lags a
+    // whole step behind the water. A time-stepping analysis interpolates K from the nodes; a steady one
+    // takes it at the point's pressure.
+    double p = point.pc;
     if (s.analysisView == AnalysisView::Plan && p < 0.0) p = 0.0;
 
     double logK = 0.0;
+    bool newton = false;  // K follows the nodes' pressures and the assembly linearises it
     const bool restart = s.initialConditionSource == 2 && run.iterationNumber == 1 &&
                          run.currentStepNumber <= run.startStepNumber;
     const double restartK = point.Water(WaterBlock::Conductivity);
@@ -147,9 +203,11 @@ int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType t
             // Linear in p between K at zero pressure and K at the previous step's pressure.
             double k1 = 0.0, k0 = 0.0;
             if (!MaterialLogConductivity(point, point.pp, k1) || !MaterialLogConductivity(point, 0.0, k0)) return 0;
-            p = 0.5 * (point.pc + point.pp);
             logK = k0 + (k1 - k0) / point.pp * p;
         }
+    } else if (IsTimeStepping(type)) {
+        if (!NodalInterpolatedLogConductivity(point, logK)) return 0;
+        newton = true;
     } else if (!MaterialLogConductivity(point, p, logK)) {
         return 0;
     }
@@ -157,9 +215,11 @@ int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType t
     if (run.iterationNumber == 1) run.allowedLogConductivityChange = s.maximumLogConductivityChange;
     const double delta = run.allowedLogConductivityChange;
     double& previous = point.tables->previousLogConductivity[static_cast<std::size_t>(point.sequence)];
-    if (run.iterationNumber > 1) {
-        if (logK > previous + delta) logK = previous + delta;
-        if (logK < previous - delta) logK = previous - delta;
+    // Newton's linearisation takes the place of the change limits: K held at a limit while its pressure
+    // moved on would no longer be the K the derivatives belong to, and the iterations stall.
+    if (!newton && run.iterationNumber > 1 && (logK > previous + delta || logK < previous - delta)) {
+        logK = std::clamp(logK, previous - delta, previous + delta);
+        for (double& slope : point.conductivitySlope) slope = 0.0;  // held: K no longer follows p
     }
     previous = logK;
     double k = std::pow(10.0, logK);
@@ -171,6 +231,7 @@ int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType t
         double frozenLogK = 0.0;
         if (!MaterialLogConductivity(point, suction, frozenLogK)) return 0;
         k = std::pow(10.0, frozenLogK);
+        for (double& slope : point.conductivitySlope) slope = 0.0;
     }
 
     RotateConductivity(K, k, k * point.material.conductivityRatio, point.material.anisotropyAngle);

@@ -88,6 +88,9 @@ struct SoilRunState {
     double allowedLogConductivityChange = 1.0;  // AllowedLogConductivityChange
     PhaseChangeSearchState phaseChangeSearchState = PhaseChangeSearchState::Searching;
     bool phaseChangeReported = false;           // the completion line has been sent this step
+    // Whether a time step's iteration linearises K (Newton) or takes it as it stands (Picard): the driver
+    // turns Newton off for the iteration after one whose change grew.
+    bool conductivityNewton = true;
 };
 
 class CSoilModel {

@@ -343,3 +343,65 @@ TEST_F(ElementMatricesTest, GravityTakesTheLimitedConductivityOfASteadyIteration
 }
 
 }  // namespace
+
+// Newton's part of the conductivity: the derivatives the element matrices give are those of the liquid
+// flux f(p) = (Kw - Vw) p + Gw y (K / gamma_w conduction and gravity) with respect to each nodal pressure,
+// as central differences of the recomputed matrices show, on an anisotropic, rotated element whose four
+// nodes lie at four different pressures on a sloping log10 K curve.
+TEST_F(ElementMatricesTest, ConductivityDerivativesAreThoseOfTheLiquidFlux) {
+    MaterialProperties props;
+    props.conductivityRatio = 0.4;
+    props.anisotropyAngle = 30.0;
+    const int material = model.AddMaterial(props);
+    const double slope = 4e-4;  // log10 K per kPa
+    model.conductivity[material] = {{-10000.0, -9.0, slope}, {0.0, -5.0, slope}};
+    model.settings.analysisType = AnalysisType::Transient;
+    const long e = AddRectangle(0.0, 0.3, 0.2, 4, material);
+    Prepare();
+    model.run.iterationNumber = 4;
+    const double gammaW = model.settings.unitWeightOfWater;
+    const double pressureHeads[4] = {-0.5, -3.0, -8.0, -1.5};
+    for (int k = 0; k < 4; ++k) model.Node(k + 1).head = model.Node(k + 1).y + pressureHeads[k];
+
+    // The liquid flux into each slot at the current heads.
+    auto flux = [&](double f[4]) {
+        Matrices m;
+        ASSERT_TRUE(Compute(e, m));
+        for (int i = 0; i < 4; ++i) {
+            f[i] = 0.0;
+            for (int j = 0; j < 4; ++j) {
+                const FixtureNode& n = model.Node(j + 1);
+                f[i] += (m.Kw[i][j] - m.Vw[i][j]) * (n.head - n.y) * gammaW + m.Gw[i][j] * n.y;
+            }
+        }
+    };
+    Matrices m;
+    ConductivityDerivatives d;
+    ASSERT_EQ(ComputeWaterElementMatrices(e, m.Kw, m.Sw, m.Vw, m.Gw, &d), 1);
+    double largest = 0.0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            largest = std::max(largest, std::fabs(d.conduction[i][j] + d.gravity[i][j]));
+    ASSERT_GT(largest, 0.0);
+    const double dp = 1e-3;  // kPa
+    for (int j = 0; j < 4; ++j) {
+        double up[4], down[4];
+        FixtureNode& n = model.Node(j + 1);
+        const double head = n.head;
+        n.head = head + dp / gammaW;
+        flux(up);
+        n.head = head - dp / gammaW;
+        flux(down);
+        n.head = head;
+        for (int i = 0; i < 4; ++i) {
+            const double numeric = (up[i] - down[i]) / (2.0 * dp);
+            const double analytic = m.Kw[i][j] - m.Vw[i][j] + d.conduction[i][j] + d.gravity[i][j];
+            EXPECT_NEAR(analytic, numeric, 1e-6 * (std::fabs(numeric) + largest)) << i << ", " << j;
+        }
+    }
+    // A steady analysis does not linearise K.
+    model.settings.analysisType = AnalysisType::SteadyState;
+    ASSERT_EQ(ComputeWaterElementMatrices(e, m.Kw, m.Sw, m.Vw, m.Gw, &d), 1);
+    EXPECT_EQ(MaxAbs(d.conduction) + MaxAbs(d.gravity), 0.0);
+    EXPECT_TRUE(Texts().empty());
+}

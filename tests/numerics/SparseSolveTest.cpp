@@ -187,6 +187,61 @@ TEST_F(SparseSolveTest, IterationCountsAtTheStartAndAtTheLimit) {
     EXPECT_EQ(residual, 0.0);
 }
 
+// Held equations (temperatures fixed while the water moves) with values far larger than the free loads:
+// measured over every equation, |b| would be theirs and the iteration would stop before the free unknowns
+// had moved. Measured over the free equations it reaches the direct solve's answer, from a start far off
+// as well as from zero, and the held values come back exactly.
+TEST_F(SparseSolveTest, HeldEquationsDoNotCountInTheStoppingTest) {
+    RandomSystem source(300, 11u);
+    OwnedLists lists(source.elements);
+    std::vector<int> held;
+    std::vector<double> values;
+    for (int i = 1; i < 300; i += 2) {
+        held.push_back(i);
+        values.push_back(1e9 * (1.0 + 0.001 * i));
+    }
+    CSparseSystem direct;
+    ASSERT_EQ(direct.SetStructure(lists.lists), 1);
+    source.Fill(direct);
+    ASSERT_TRUE(Prescribe(direct, held, values));
+    ASSERT_EQ(direct.SolveDirect(), 1);
+    const std::vector<double> expected = SolutionOf(direct);
+    double scale = 0.0;
+    for (int i = 0; i < 300; i += 2)
+        scale = std::max(scale, std::fabs(expected[static_cast<std::size_t>(i)]));
+    ASSERT_GT(scale, 0.0);
+
+    for (double start : {0.0, 1e6}) {
+        SCOPED_TRACE(start);
+        CSparseSystem iterative;
+        ASSERT_EQ(iterative.SetStructure(lists.lists), 1);
+        if (start != 0.0) {  // a first solve leaves x at `start` everywhere
+            std::vector<int> all(300);
+            for (int i = 0; i < 300; ++i) all[static_cast<std::size_t>(i)] = i;
+            ASSERT_TRUE(Prescribe(iterative, all, std::vector<double>(300, start)));
+            ASSERT_EQ(iterative.SolveIterative(1e-10, 10), IterativeSolveOutcome::Converged);
+            iterative.Zero();
+        }
+        source.Fill(iterative);
+        ASSERT_TRUE(Prescribe(iterative, held, values));
+        ASSERT_EQ(iterative.SolveIterative(1e-10, 2000), IterativeSolveOutcome::Converged);
+        int iterations = 0;
+        double residual = 1.0;
+        iterative.GetIterationResult(iterations, residual);
+        EXPECT_GT(iterations, 5);
+        EXPECT_LT(residual, 1e-10);
+        const std::vector<double> x = SolutionOf(iterative);
+        for (int i = 0; i < 300; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (i % 2 == 1)
+                EXPECT_EQ(x[k], expected[k]) << i;
+            else
+                EXPECT_NEAR(x[k], expected[k], 1e-8 * scale) << i;
+        }
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(SparseSolveTest, BreakdownIsReportedAndTheDirectSolveTakesOver) {
     // With diagonal (1, -1) and b = (1, 1) the first rho = z . r~ = 1 - 1 = 0.
     OwnedLists lists({{0}, {1}});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EquationTestSupport.h"
+#include "numerics/assembly/NodalWaterStorage.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "support/NumericsFixture.h"
 
@@ -234,17 +235,15 @@ TEST(LumpStorageMatrix, ByRowsKeepsEachPointsHeatWithItsOwnTemperatureChange) {
             if (r != c) EXPECT_EQ(byRows[r][c], 0.0);
 }
 
-// With a vanishing step the transient matrix is the storage matrix: its water block is diagonal on
-// elements without mid-side nodes and consistent on the others, its heat block diagonal on all.
-TEST_F(WaterHeatAssemblyTest, WaterStorageIsLumpedOnlyWithoutMidSideNodes) {
+// With a vanishing step the transient matrix is the storage matrix: its water block is diagonal on every
+// element (the water is stored at the nodes), and so is its heat block.
+TEST_F(WaterHeatAssemblyTest, WaterAndHeatStorageAreLumpedOnEveryShape) {
     struct Case {
         ColumnShape shape;
         int pointCount;
-        bool waterLumped;
     };
-    for (Case c : {Case{ColumnShape::Quad4, 4, true}, Case{ColumnShape::Tri3, 3, true},
-                   Case{ColumnShape::Quad8, 9, false}, Case{ColumnShape::Tri6, 3, false},
-                   Case{ColumnShape::Quad5, 9, false}}) {
+    for (Case c : {Case{ColumnShape::Quad4, 4}, Case{ColumnShape::Tri3, 3}, Case{ColumnShape::Quad8, 9},
+                   Case{ColumnShape::Tri6, 3}, Case{ColumnShape::Quad5, 9}}) {
         CFixtureModel column;
         ScopedFixtureModel use(column);
         column.settings.analysisType = AnalysisType::Transient;
@@ -275,10 +274,7 @@ TEST_F(WaterHeatAssemblyTest, WaterStorageIsLumpedOnlyWithoutMidSideNodes) {
             }
         ASSERT_GT(waterDiagonal, 0.0);
         ASSERT_GT(heatDiagonal, 0.0);
-        if (c.waterLumped)
-            EXPECT_LT(waterOff, 1e-6 * waterDiagonal) << ShapeName(c.shape);
-        else
-            EXPECT_GT(waterOff, 1e-2 * waterDiagonal) << ShapeName(c.shape);
+        EXPECT_LT(waterOff, 1e-6 * waterDiagonal) << ShapeName(c.shape);
         EXPECT_LT(heatOff, 1e-6 * heatDiagonal) << ShapeName(c.shape);
     }
     EXPECT_TRUE(Texts().empty()) << LastText(Texts());
@@ -342,9 +338,10 @@ TEST_F(WaterHeatAssemblyTest, LongStepReachesTheSteadySolution) {
     for (const FixtureNode& n : model.nodes) EXPECT_NEAR(n.head, 5.0 + 0.7 * n.y, 1e-7) << n.y;
 }
 
-// One implicit step over every element shape: the water and heat stored (the storage matrices as the step
-// lumps them, times the change of pressure or temperature) equal dt times what entered through the
-// boundary, the held temperature's reaction included.
+// One implicit step over every element shape: the water stored (the nodal volumes times the change of
+// their water contents) and the heat stored (the heat storage matrix as the step lumps it, times the change
+// of temperature) equal dt times what entered through the boundary, the held temperature's reaction
+// included.
 class StepBalanceOfShape : public WaterHeatAssemblyTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(StepBalanceOfShape, StepConservesWaterAndHeat) {
@@ -361,26 +358,24 @@ TEST_P(StepBalanceOfShape, StepConservesWaterAndHeat) {
     std::vector<FixtureNode> before = model.nodes;
     ASSERT_TRUE(model.Step(dt, 1)) << LastText(Texts());
 
-    const double gammaW = model.settings.unitWeightOfWater;
     double storedWater = 0.0, storedHeat = 0.0;
     for (std::size_t e = 0; e < model.elements.size(); ++e) {
-        double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
-        ASSERT_TRUE(ComputeWaterElementMatrices(static_cast<long>(e), Kw, Sw, Vw, Gw));
+        double Kh[8][8], Sh[8][8], Vh[8][8];
         ASSERT_TRUE(ComputeHeatElementMatrices(static_cast<long>(e), Kh, Sh, Vh));
+        NodalWaterStorage storage;
+        ASSERT_TRUE(ComputeNodalWaterStorage(static_cast<long>(e), storage));
         const int* slots = model.elements[e].kernel.nodes;
-        if (std::any_of(slots + 4, slots + 8, [](int n) { return n != 0; })) {
+        if (std::any_of(slots + 4, slots + 8, [](int n) { return n != 0; }))
             LumpStorageMatrix(Sh);
-        } else {
-            LumpStorageMatrix(Sw);
+        else
             LumpStorageMatrixByRows(Sh);
-        }
         for (int r = 0; r < 8; ++r) {
             if (slots[r] == 0) continue;
+            storedWater += storage.volume[r] * (storage.theta[r] - storage.previousTheta[r]);
             for (int c = 0; c < 8; ++c) {
                 if (slots[c] == 0) continue;
                 const FixtureNode& now = model.Node(slots[c]);
                 const FixtureNode& then = before[static_cast<std::size_t>(slots[c] - 1)];
-                storedWater += Sw[r][c] / gammaW * ((now.head - now.y) - (then.head - then.y)) * gammaW;
                 storedHeat += Sh[r][c] * (now.temperature - then.temperature);
             }
         }

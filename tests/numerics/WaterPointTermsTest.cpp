@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/points/SoilPoint.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/VapourProperties.h"
 #include "support/TestSoilModel.h"
@@ -160,8 +161,8 @@ TEST_F(WaterPointTermsTest, PressureUsedForKByAnalysisAndView) {
     };
     const Case cases[] = {
         {AnalysisType::SteadyState, AnalysisView::TwoDimensional, -10.0, -30.0, -10.0 * gw},
-        {AnalysisType::Transient, AnalysisView::TwoDimensional, -10.0, -30.0, -20.0 * gw},
-        {AnalysisType::DensityDependent, AnalysisView::Axisymmetric, -10.0, -30.0, -20.0 * gw},
+        {AnalysisType::Transient, AnalysisView::TwoDimensional, -10.0, -30.0, -10.0 * gw},
+        {AnalysisType::DensityDependent, AnalysisView::Axisymmetric, -10.0, -30.0, -10.0 * gw},
         {AnalysisType::Transient, AnalysisView::Plan, -10.0, -30.0, 0.0},
         {AnalysisType::SteadyState, AnalysisView::Plan, 2.0, -30.0, 2.0 * gw},
     };
@@ -176,16 +177,65 @@ TEST_F(WaterPointTermsTest, PressureUsedForKByAnalysisAndView) {
         ASSERT_EQ(EvaluateGaussConductivity(K, N, element, 0), 1);
         EXPECT_NEAR(Water(element, 1, 0), c.pressure, 1e-9);
         EXPECT_NEAR(std::log10(K[0][0]), LogK(c.pressure), 1e-9);
-        // The element matrices' second evaluation, as in a steady state: the current pressure.
+        // Evaluated as a steady state would: the current pressure as well.
         ASSERT_EQ(EvaluateGaussConductivityAs(K, N, element, 0, AnalysisType::SteadyState), 1);
         double current = c.view == AnalysisView::Plan && c.headNow < 0 ? 0.0 : c.headNow * gw;
         EXPECT_NEAR(Water(element, 1, 0), current, 1e-9);
     }
 }
 
+// Between a wet and a dry node: a time step interpolates K from the nodes' own K, sum N_i K(p_i), so
+// that a point near the wet nodes conducts; a steady analysis takes K at the interpolated pressure, far
+// drier. The time step records dK/dp_i = N_i K_i ln 10 dlog10K/dp for Newton's linearisation and is not
+// held by the change limit, which the steady analysis still applies.
+TEST_F(WaterPointTermsTest, TimeStepsInterpolateKFromTheNodesBetweenAWetAndADryNode) {
+    const double gw = model.settings.unitWeightOfWater;
+    const double wet = -1000.0, dry = -90000.0;  // kPa, inside the curve
+    for (SoilNode& n : model.nodes) {
+        const double p = n.y > 0.5 ? wet : dry;  // the top pair is wet
+        n.head = n.previousHead = n.y + p / gw;
+    }
+    model.settings.maximumLogConductivityChange = 0.5;
+    model.run.iterationNumber = 3;
+    model.run.allowedLogConductivityChange = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        double N[8], K[2][2];
+        PointN(N, i);
+        double expected = 0.0, pressure = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const double p = model.nodes[static_cast<std::size_t>(k)].y > 0.5 ? wet : dry;
+            expected += N[k] * std::pow(10.0, LogK(p));
+            pressure += N[k] * p;
+        }
+        model.tables.previousLogConductivity[static_cast<std::size_t>(i)] = -12.0;  // far from both
+        model.settings.analysisType = AnalysisType::Transient;
+        SoilPoint point;
+        ASSERT_EQ(OpenSoilPoint(point, N, element, i), 1);
+        ASSERT_EQ(EvaluateGaussConductivity(K, point), 1);
+        EXPECT_NEAR(K[0][0], expected, 1e-12 * expected);
+        EXPECT_NEAR(Water(element, 1, i), pressure, 1e-9);
+        for (int k = 0; k < 4; ++k) {
+            const bool wetNode = model.nodes[static_cast<std::size_t>(k)].y > 0.5;
+            const double nodeK = std::pow(10.0, LogK(wetNode ? wet : dry));
+            EXPECT_NEAR(point.conductivitySlope[k], N[k] * nodeK * std::log(10.0) / 10000.0, 1e-12 * nodeK)
+                << k;
+        }
+        // A steady state: K at the interpolated pressure, limited to 0.5 from the previous -12.
+        model.settings.analysisType = AnalysisType::SteadyState;
+        model.tables.previousLogConductivity[static_cast<std::size_t>(i)] = LogK(pressure) + 0.1;
+        ASSERT_EQ(EvaluateGaussConductivity(K, N, element, i), 1);
+        EXPECT_NEAR(std::log10(K[0][0]), LogK(pressure), 1e-9);
+        EXPECT_LT(K[0][0], 0.1 * expected);
+        model.tables.previousLogConductivity[static_cast<std::size_t>(i)] = -12.0;
+        ASSERT_EQ(EvaluateGaussConductivity(K, N, element, i), 1);
+        EXPECT_NEAR(std::log10(K[0][0]), std::clamp(LogK(pressure), -12.5, -11.5), 1e-9);
+    }
+}
+
 TEST_F(WaterPointTermsTest, InfiltratingSurfaceElementInterpolatesKTowardsSaturation) {
     // Top cover layer with a climate node taking in water: K linear in p between p = 0 and the previous
-    // pressure, at the step's mean pressure, in every analysis type.
+    // pressure, at the current pressure, in every analysis type.
     model.settings.coverLayerCount = 0;
     model.settings.analysisType = AnalysisType::SteadyState;
     model.conductivity[1] = {{-3000.0, -9.0, 0.0}, {0.0, -5.0, 0.0}};  // flat-ended cubic in p
@@ -196,9 +246,9 @@ TEST_F(WaterPointTermsTest, InfiltratingSurfaceElementInterpolatesKTowardsSatura
     double N[8], K[2][2];
     PointN(N);
     ASSERT_EQ(EvaluateGaussConductivity(K, N, element, 0), 1);
-    // k0 = -5 at p = 0, k1 = -9 at p = -3000; mean pressure -2000: -5 + (-4) x (2/3).
-    EXPECT_NEAR(std::log10(K[0][0]), -5.0 - 4.0 * 2.0 / 3.0, 1e-9);
-    EXPECT_NEAR(Water(element, 1, 0), -2000.0, 1e-9);
+    // k0 = -5 at p = 0, k1 = -9 at p = -3000; current pressure -1000: -5 + (-4) x (1/3).
+    EXPECT_NEAR(std::log10(K[0][0]), -5.0 - 4.0 / 3.0, 1e-9);
+    EXPECT_NEAR(Water(element, 1, 0), -1000.0, 1e-9);
 
     // A node whose water status is prescribed, or a node taking out water, leaves K to the function.
     model.nodes[0].waterFree = false;

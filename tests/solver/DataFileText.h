@@ -3,6 +3,7 @@
 // section (see tests/fixtures/datafile/): a model described by its settings, functions, nodes and
 // elements becomes the text of a ".qnd" file.
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,10 @@ struct DataFileModel {
     std::vector<DataFileElement> elements;
     std::vector<DataFileEdge> edges;
     std::vector<DataFileFluxSection> fluxSections;
+    // The initial water table: its points (x, elevation) and the largest suction head it sets, none when
+    // it has fewer than two points.
+    std::vector<std::pair<double, double>> waterTable;
+    double waterTableSuctionHead = 0.0;
     int runoff = 0;      // 1: runoff runs downslope over the climate nodes
     int vegetation = 0;  // 1: the climate nodes' plants transpire
     std::vector<DataFileFunction> leafAreaIndex, plantMoistureLimit, rootDepth;  // of the day, of pressure
@@ -339,7 +344,15 @@ inline std::string DataFileText(const DataFileModel& m) {
                               s.x2, s.y2);
     }
     t += DataFileLine(" %-10s", "DENSITY") + DataFileLine("%+12.4e %+12.4e", m.density[0], m.density[1]);
-    t += KeywordLine("WATERTABLE", 0);
+    const bool table = m.waterTable.size() >= 2;
+    t += KeywordLine("WATERTABLE", table ? 1 : 0);
+    if (table) {
+        t += DataFileLine(" %5d %5d %+12.4e", 1, static_cast<int>(m.waterTable.size() - 1),
+                          -std::fabs(m.waterTableSuctionHead));
+        for (std::size_t i = 0; i + 1 < m.waterTable.size(); ++i)
+            t += DataFileLine(" %5d %+12.4e %+12.4e %+12.4e %+12.4e", 1, m.waterTable[i].first,
+                              m.waterTable[i].second, m.waterTable[i + 1].first, m.waterTable[i + 1].second);
+    }
     t += KeywordLine("qBOUNDARY", m.edges.size());
     for (const DataFileEdge& e : m.edges)
         t += DataFileLine(" %5d %5d %5d %5d %+12.4e %5d %5d %d %+12.4e %5d %5d %d", e.node1, e.node2,

@@ -1,0 +1,68 @@
+// Infiltration into dry loam (pressure head -10 m) through the whole run: a column against a fully
+// implicit reference converged in space and time, and a small vertical section solved directly and
+// iteratively with every temperature held.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "solver/DryLoamModels.h"
+#include "solver/HeadFileRows.h"
+#include "solver/RunTestSupport.h"
+
+using namespace pellora::test;
+
+namespace {
+
+// The column's cumulative infiltration at 900 s by the reference, m3 per m.
+constexpr double kColumnReference = 1.60e-4;
+
+class DryInfiltrationTest : public SolverRunTest {
+protected:
+    // Runs `m` as `name` and returns the water-balance totals of its last step; every step converges.
+    std::vector<double> Totals(const std::string& name, const DataFileModel& m) {
+        EXPECT_TRUE(RunDataFile(name + ".qnd", DataFileText(m))) << log;
+        EXPECT_EQ(log.find("Not converged"), std::string::npos) << name;
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".QEF%02d", static_cast<int>(m.steps.size()));
+        return BalanceTotals(folder.Read(name + suffix));
+    }
+};
+
+}  // namespace
+
+// A front entering dry soil crosses ordinary elements: with elements of 10 and 5 mm the column takes in
+// the reference's water to within the discretisation error, which falls as the elements shrink (first
+// order, from above), and the water balance closes. Conductivity at the points' pressures of the step's
+// mean took in less than a third of it.
+TEST_F(DryInfiltrationTest, ColumnConvergesToTheReferenceFromAbove) {
+    std::vector<double> errors;
+    for (double height : {10.0, 5.0}) {
+        SCOPED_TRACE(height);
+        const std::vector<double> totals = Totals("column", DryLoamColumn(height));
+        ASSERT_EQ(totals.size(), 7u);
+        const double infiltration = totals[2];
+        EXPECT_NEAR(totals[5], infiltration, 1e-9 * infiltration);  // all of it stored
+        EXPECT_LT(std::fabs(totals[6]), 1e-9 * infiltration);
+        errors.push_back(infiltration / kColumnReference - 1.0);
+    }
+    EXPECT_GT(errors[0], 0.0);
+    EXPECT_LT(errors[0], 0.20);
+    EXPECT_GT(errors[1], 0.0);
+    EXPECT_LT(errors[1], 0.09);
+    EXPECT_GT(errors[0] / errors[1], 1.6);
+}
+
+// Every temperature held: the heat rows' values dwarf the water loads, yet the iterative solve stops on
+// the free equations and gives the direct solve's infiltration; the balance closes either way.
+TEST_F(DryInfiltrationTest, IterativeSolveGivesTheDirectAnswerWithTheHeatHeld) {
+    const std::vector<double> direct = Totals("direct", DryLoamSection(9, false, 4));
+    const std::vector<double> iterative = Totals("iterative", DryLoamSection(9, true, 4));
+    ASSERT_EQ(direct.size(), 7u);
+    ASSERT_EQ(iterative.size(), 7u);
+    ASSERT_GT(direct[2], 1e-4);
+    EXPECT_NEAR(iterative[2], direct[2], 1e-6 * direct[2]);
+    EXPECT_LT(std::fabs(direct[6]), 1e-9 * direct[2]);
+    EXPECT_LT(std::fabs(iterative[6]), 1e-6 * direct[2]);
+    EXPECT_EQ(log.find("Iterative solver reached max iterations"), std::string::npos);
+}

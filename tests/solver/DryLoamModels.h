@@ -1,0 +1,119 @@
+#pragma once
+// Models of infiltration into dry loam, made here for the benchmark and the tests: a loam after van
+// Genuchten (theta_s 0.43, theta_r 0.08, alpha 4 1/m, n 1.6) with Mualem's conductivity (Ks 5.787e-6 m/s),
+// given to the solver as curves of 241 points; a uniform initial pressure head of -10 m (a water table far
+// below whose suction is capped at 10 m); temperature held at 20 C at every node; 60 steps of 15 s.
+//   DryLoamColumn  a column 0.01 m wide and 0.5 m deep, pressure head 0 on its top
+//   DryLoamSection a 2 m x 2 m vertical section, pressure head 0 on the top 0.5 m of its left side
+// Other sides have no flow.
+
+#include <cmath>
+
+#include "solver/DataFileText.h"
+#include "support/DataFileColumns.h"
+
+namespace pellora::test {
+
+struct DryLoam {
+    static constexpr double kGammaW = 9.807;  // kN/m3
+    static constexpr double kThetaS = 0.43, kThetaR = 0.08, kAlpha = 4.0, kN = 1.6, kKs = 5.787e-6;
+    static constexpr double kInitialHead = -10.0;  // m of pressure head
+    static constexpr double kIncrement = 15.0;     // s
+    static constexpr int kSteps = 60;
+
+    static double EffectiveSaturation(double head) {
+        if (head >= 0.0) return 1.0;
+        return std::pow(1.0 + std::pow(kAlpha * -head, kN), -(1.0 - 1.0 / kN));
+    }
+    static double WaterContent(double head) {
+        return kThetaR + (kThetaS - kThetaR) * EffectiveSaturation(head);
+    }
+    static double Conductivity(double head) {
+        const double m = 1.0 - 1.0 / kN;
+        const double se = EffectiveSaturation(head);
+        const double f = 1.0 - std::pow(1.0 - std::pow(se, 1.0 / m), m);
+        return kKs * std::sqrt(se) * f * f;
+    }
+};
+
+// The loam's curves in kPa: suction heads spaced evenly in log from 1e-4 m to 30 m, and zero.
+inline void AddDryLoam(DataFileModel& m) {
+    m.materials.push_back({1, 1, 1, 1});
+    DataFileFunction k{"Loam K (Mualem)", {}, DryLoam::kKs, 0.0};
+    DataFileFunction theta{"Loam (van Genuchten)", {}, DryLoam::kThetaS, 0.0};
+    const int points = 240;
+    for (int i = points - 1; i >= 0; --i) {
+        const double head = -std::pow(10.0, -4.0 + (std::log10(30.0) + 4.0) * i / (points - 1));
+        k.points.push_back({head * DryLoam::kGammaW, DryLoam::Conductivity(head)});
+        theta.points.push_back({head * DryLoam::kGammaW, DryLoam::WaterContent(head)});
+    }
+    k.points.push_back({0.0, DryLoam::kKs});
+    theta.points.push_back({0.0, DryLoam::kThetaS});
+    m.conductivity.push_back(k);
+    m.waterContent.push_back(theta);
+    m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
+    m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+}
+
+// What both models share: the loam, `steps` steps of 15 s (the last one saved), the start from a far
+// water table and, with `iterative`, the bi-conjugate gradients instead of the direct solve.
+inline DataFileModel DryLoamModel(const char* title, bool iterative, int steps) {
+    DataFileModel m;
+    m.title = title;
+    m.analysisType = 2;
+    m.maxIterations = 100;
+    m.tolerance = 1e-6;
+    if (iterative) {
+        m.iterativeSolver = 1;
+        m.solverTolerance = 1e-10;
+        m.solverMaxIterations = 20000;
+    }
+    AddDryLoam(m);
+    for (int s = 1; s <= steps; ++s)
+        m.steps.push_back({DryLoam::kIncrement, s * DryLoam::kIncrement, s == steps ? 1 : 0});
+    m.waterTable = {{-100.0, -100.0}, {100.0, -100.0}};
+    m.waterTableSuctionHead = -DryLoam::kInitialHead;
+    return m;
+}
+
+inline void HoldAt20Degrees(DataFileNode& node) {
+    node.thermalType = 1;
+    node.thermalValue = 20.0;
+    node.thermalInitial = 1;
+    node.initialTemperature = 20.0;
+}
+
+inline DataFileModel DryLoamColumn(double elementHeightMm, bool iterative = false,
+                                   int steps = DryLoam::kSteps) {
+    DataFileModel m = DryLoamModel("Infiltration column", iterative, steps);
+    const double depth = 0.5;
+    const int rows = static_cast<int>(std::lround(depth / (elementHeightMm / 1000.0)));
+    AddColumn(m, EvenLevels(depth, rows), 0.01, [rows, depth](DataFileNode& node, int j) {
+        HoldAt20Degrees(node);
+        if (j == rows) {
+            node.hydraulicType = 1;
+            node.hydraulicValue = depth;  // total head: pressure head 0
+        }
+    });
+    return m;
+}
+
+// `n` nodes a side, numbered row by row from the bottom left.
+inline DataFileModel DryLoamSection(int n, bool iterative = false, int steps = DryLoam::kSteps) {
+    DataFileModel m = DryLoamModel("Infiltration probe", iterative, steps);
+    const double side = 2.0;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double x = side * i / (n - 1), y = side * j / (n - 1);
+            const int node = m.AddNode(x, y);
+            HoldAt20Degrees(m.Node(node));
+            if (i == 0 && y >= 1.5 - 1e-9) {
+                m.Node(node).hydraulicType = 1;
+                m.Node(node).hydraulicValue = y;
+            }
+            if (i > 0 && j > 0) m.AddElement({node - n - 1, node - n, node, node - 1});
+        }
+    return m;
+}
+
+}  // namespace pellora::test
