@@ -28,6 +28,7 @@
 #include "results/ui/ContourMessages.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/PresentationLinks.h"
+#include "results/ui/ResultsPageCommands.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallHelpTopicHooks(help);
     InstallContourMessageBoxes();
     InstallPresentationLinks();
+    InstallResultsPageCommands();
 
     ContourTools() = ContourToolState{};
     ContourAppState& app = ContourApp();
