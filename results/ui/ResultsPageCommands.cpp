@@ -29,6 +29,7 @@
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourView.h"
+#include "results/ui/ZoomGridDialogs.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ bool ContourViewCommand(int id) {
 }
 
 void InstallResultsPageCommands() {
+    InstallZoomGridDialogs();
     InstallPictureLoading();
     ThePresentationHooks().hasDrawableContent = [] { return HasDrawableContent() != 0; };
     ContourCommandHooks& commands = TheContourCommandHooks();

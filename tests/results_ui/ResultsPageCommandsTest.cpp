@@ -22,6 +22,7 @@
 #include "results/ContourCommandIds.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ResultsPageCommands.h"
+#include "results/ui/ZoomGridDialogs.h"
 
 using namespace pellora;
 using namespace pellora::test;
@@ -33,6 +34,8 @@ protected:
     void SetUp() override {
         ContourWindowTest::SetUp();
         ASSERT_FALSE(OpenSolvedProblem(false).empty());
+        ProcessEventsUntil([] { return !ContourApp().reloadInProgress; });
+        ProcessEvents();
         TheZoomHistory() = ZoomHistory{};
     }
     static float Zoom() { return ThePageSettings().mapping.zoom; }
@@ -125,6 +128,77 @@ TEST_F(ResultsPageCommands, APrintIntoAPdfShowsTheShading) {
             if (c.saturation() > 100 && c.value() > 100) ++coloured;
         }
     EXPECT_GT(coloured, 100);
+}
+
+}  // namespace
+
+namespace {
+
+class ZoomGridDialogs : public ResultsPageCommands {
+protected:
+    std::unique_ptr<Dialog> Make(int templateId, DialogProc proc) {
+        std::unique_ptr<Dialog> d(Dialog::Create(templateId, &Frame(), std::move(proc), DialogMode::Modeless));
+        if (d) d->show();
+        return d;
+    }
+};
+
+TEST_F(ZoomGridDialogs, TheZoomDialogChecksTheButtonOfItsPercentageAndRefusesTooMuch) {
+    ThePageSettings().mapping.zoom = 1.25f;
+    std::unique_ptr<Dialog> d = Make(kZoomDialogTemplate, ContourZoomDialogProc);
+    ASSERT_TRUE(d);
+    EXPECT_FLOAT_EQ(ThePageSettings().mapping.zoom, 1.25f);
+    for (int id = 660; id <= 663; ++id) EXPECT_FALSE(d->check(id).isChecked()) << id;
+    EXPECT_EQ(d->control(664).text(), "125");
+    d->control(664).setText("150");
+    d->notify(664, Notify::KillFocus);
+    EXPECT_TRUE(d->check(662).isChecked());
+    d->check(660).setChecked(true);
+    d->notify(660, Notify::Clicked);
+    EXPECT_EQ(d->control(664).text(), " 50");
+    // Bad and too large values keep the dialog open and the zoom as it was.
+    const float largest = ThePageSettings().mapping.largestZoom;
+    for (const std::string& text : {std::string("0"), std::string("abc"), std::to_string(largest * 100.0f + 10.0f)}) {
+        Sink().Clear();
+        d->control(664).setText(text);
+        d->notify(1, Notify::Clicked);
+        EXPECT_FALSE(d->isEnded()) << text;
+        EXPECT_EQ(Shown().size(), 1u) << text;
+        EXPECT_FLOAT_EQ(ThePageSettings().mapping.zoom, 1.25f);
+    }
+    d->control(664).setText("200");
+    d->notify(1, Notify::Clicked);
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_FLOAT_EQ(ThePageSettings().mapping.zoom, 2.0f);
+}
+
+TEST_F(ZoomGridDialogs, TheGridIsSquareOnPaperAndSnappingNeedsTheDisplay) {
+    PageSettings& page = ThePageSettings();
+    page.scale.horizontalScale = 100.0f;
+    page.scale.verticalScale = 200.0f;  // r = 2
+    page.grid = GridSettings{};
+    std::unique_ptr<Dialog> d = Make(kGridDialogTemplate, ContourGridDialogProc);
+    ASSERT_TRUE(d);
+    EXPECT_FLOAT_EQ(page.scale.verticalScale, 200.0f);
+    d->control(617).setText("20");
+    d->notify(617, Notify::KillFocus);
+    EXPECT_EQ(d->control(616).text(), "10");
+    d->check(655).setChecked(true);
+    d->notify(655, Notify::Clicked);
+    EXPECT_TRUE(d->check(620).isChecked());
+    d->check(620).setChecked(false);
+    d->notify(620, Notify::Clicked);
+    EXPECT_FALSE(d->check(655).isChecked());
+    d->check(655).setChecked(true);
+    d->notify(655, Notify::Clicked);
+    // Y counts only through the X it produced.
+    d->control(617).setText("7");
+    d->notify(1, Notify::Clicked);
+    ASSERT_TRUE(d->isEnded());
+    EXPECT_FLOAT_EQ(page.grid.spacingX, 10.0f);
+    EXPECT_FLOAT_EQ(page.grid.spacingY, 20.0f);
+    EXPECT_EQ(page.grid.snap, 1);
+    EXPECT_EQ(page.grid.display, 1);
 }
 
 }  // namespace
