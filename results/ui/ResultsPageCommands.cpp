@@ -29,6 +29,7 @@
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourView.h"
+#include "results/ui/PreferencesDialog.h"
 #include "results/ui/ZoomGridDialogs.h"
 
 namespace {
@@ -203,6 +204,7 @@ bool ContourViewCommand(int id) {
 }
 
 void InstallResultsPageCommands() {
+    InstallPreferencesDialog();
     InstallZoomGridDialogs();
     InstallPictureLoading();
     ThePresentationHooks().hasDrawableContent = [] { return HasDrawableContent() != 0; };

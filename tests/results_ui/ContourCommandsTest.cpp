@@ -46,7 +46,6 @@ TEST_F(ContourCommandsTest, CommandsOfPartsNotInThisBuildSayTheyAreNotAvailable)
         const char* text;
     } cases[] = {
         {kImportPictureCommand, "Import Picture"},
-        {kPreferencesCommand, "Preferences"},
     };
     for (const Case& c : cases) {
         Sink().Clear();

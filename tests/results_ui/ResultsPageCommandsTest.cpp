@@ -22,6 +22,7 @@
 #include "results/ContourCommandIds.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ResultsPageCommands.h"
+#include "results/ui/PreferencesDialog.h"
 #include "results/ui/ZoomGridDialogs.h"
 
 using namespace pellora;
@@ -150,6 +151,7 @@ TEST_F(ZoomGridDialogs, TheZoomDialogChecksTheButtonOfItsPercentageAndRefusesToo
     EXPECT_FLOAT_EQ(ThePageSettings().mapping.zoom, 1.25f);
     for (int id = 660; id <= 663; ++id) EXPECT_FALSE(d->check(id).isChecked()) << id;
     EXPECT_EQ(d->control(664).text(), "125");
+    d->savePng(std::string(PELLORA_TEST_OUTPUT) + "/zoom-dialog.png");  // for people to look at
     d->control(664).setText("150");
     d->notify(664, Notify::KillFocus);
     EXPECT_TRUE(d->check(662).isChecked());
@@ -177,12 +179,14 @@ TEST_F(ZoomGridDialogs, TheGridIsSquareOnPaperAndSnappingNeedsTheDisplay) {
     page.scale.horizontalScale = 100.0f;
     page.scale.verticalScale = 200.0f;  // r = 2
     page.grid = GridSettings{};
+    UpdatePageMapping();
     std::unique_ptr<Dialog> d = Make(kGridDialogTemplate, ContourGridDialogProc);
     ASSERT_TRUE(d);
     EXPECT_FLOAT_EQ(page.scale.verticalScale, 200.0f);
     d->control(617).setText("20");
     d->notify(617, Notify::KillFocus);
     EXPECT_EQ(d->control(616).text(), "10");
+    d->savePng(std::string(PELLORA_TEST_OUTPUT) + "/grid-dialog.png");  // for people to look at
     d->check(655).setChecked(true);
     d->notify(655, Notify::Clicked);
     EXPECT_TRUE(d->check(620).isChecked());
@@ -199,6 +203,52 @@ TEST_F(ZoomGridDialogs, TheGridIsSquareOnPaperAndSnappingNeedsTheDisplay) {
     EXPECT_FLOAT_EQ(page.grid.spacingY, 20.0f);
     EXPECT_EQ(page.grid.snap, 1);
     EXPECT_EQ(page.grid.display, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZoomGridDialogs, PreferencesRoundTheSizesKeepFlowPathsAndRefuseBadSizes) {
+    ResultsModel& m = TheResultsModel();
+    m.view[kShowFlowPaths] = 1;
+    m.view[kShowIsoline] = 0;
+    m.view[kIsolineParameter] = 7;
+    const float nodeBefore = ThePageSettings().font.nodeNumberSize;
+    std::unique_ptr<Dialog> d = Make(kPreferencesDialogTemplate, ContourPreferencesDialogProc);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->combo(646).count(), 23);
+    d->savePng(std::string(PELLORA_TEST_OUTPUT) + "/preferences-dialog.png");  // for people to look at
+    // A bad size: its message, the dialog stays and nothing is stored.
+    for (const std::string& text : {std::string("0"), std::string("-2"), std::string("x")}) {
+        Sink().Clear();
+        d->combo(646).setText(text);
+        d->notify(1, Notify::Clicked);
+        EXPECT_FALSE(d->isEnded()) << text;
+        ASSERT_EQ(Shown().size(), 1u) << text;
+        EXPECT_EQ(Shown()[0], "Data value must be a valid floating point number.");
+        EXPECT_FLOAT_EQ(ThePageSettings().font.nodeNumberSize, nodeBefore);
+    }
+    // Checking node numbers checks nodes; shading and material colours exclude each other.
+    d->check(630).setChecked(false);
+    d->notify(630, Notify::Clicked);
+    d->check(632).setChecked(true);
+    d->notify(632, Notify::Clicked);
+    EXPECT_TRUE(d->check(630).isChecked());
+    d->check(636).setChecked(true);
+    d->notify(636, Notify::Clicked);
+    EXPECT_FALSE(d->check(635).isChecked());
+    d->combo(646).setText("9.95");
+    d->combo(650).setText("10.04");
+    d->notify(1, Notify::Clicked);
+    ASSERT_TRUE(d->isEnded());
+    EXPECT_FLOAT_EQ(ThePageSettings().font.nodeNumberSize, 10.0f);
+    EXPECT_FLOAT_EQ(ThePageSettings().font.axesSize, 10.0f);
+    EXPECT_EQ(m.view[kShowFlowPaths], 1);  // the dialog has no box for it
+    EXPECT_EQ(m.view[kShowNodeNumbers], 1);
+    EXPECT_EQ(m.view[kShowIsoline], 0);
+    EXPECT_EQ(m.view[kIsolineParameter], 7);
+    EXPECT_TRUE(m.contourModified);
 }
 
 }  // namespace
