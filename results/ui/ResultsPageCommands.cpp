@@ -83,12 +83,14 @@ void Print() {
         return;
     }
     ThePrintOptions().areaKind = PrintAreaKind::All;
+    ThePrintOptions().wholePercent = true;
     PrintDrawingCommand(TheContourFrame(), Printer(), ThePageSettings(), AreaSources(), DrawPage, DocumentName());
 }
 
 void PrintBox(double x1, double y1, double x2, double y2) {
     PrintOptions& options = ThePrintOptions();
     options.areaKind = PrintAreaKind::Custom;
+    options.wholePercent = true;
     options.zoomKind = PrintZoomKind::Custom;
     options.zoomFactor = ThePageSettings().mapping.zoom;
     options.x1 = static_cast<float>(std::min(x1, x2));
