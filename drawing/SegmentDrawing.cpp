@@ -1,5 +1,6 @@
 #include "drawing/SegmentDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -287,4 +288,21 @@ void WriteSegmentsDxf(DxfOutput* out, int ownerKey, double d) {
             }
         }
     }
+}
+
+int GetSegmentsExtents(int ownerKey, float box[4]) {
+    const SegmentStore& store = TheSegmentStore();
+    int added = 0;
+    for (int id = 1; id <= store.count && id < static_cast<int>(store.segments.size()); ++id) {
+        const DisplaySegment& s = store.segments[static_cast<std::size_t>(id)];
+        if (s.id != id || !s.visible || s.ownerKey != ownerKey || IsEmptyExtents(s.box)) continue;
+        SegmentBox b;
+        NormaliseExtents(b, s.box);
+        box[0] = std::min(box[0], b.xMinimum);
+        box[1] = std::min(box[1], b.yMinimum);
+        box[2] = std::max(box[2], b.xMaximum);
+        box[3] = std::max(box[3], b.yMaximum);
+        added = 1;
+    }
+    return added;
 }

@@ -28,3 +28,7 @@ void FixMarkerDeviceSize(pellora::DeviceContext& dc, pellora::PageRect& box, int
 // Writes every visible segment of `ownerKey` as DXF entities; markers have the half-size
 // `markerHalfSize` in drawing units.
 void WriteSegmentsDxf(DxfOutput* out, int ownerKey, double markerHalfSize);
+
+// Grows `box` (x minimum, y minimum, x maximum, y maximum) by the box of every visible segment of
+// `ownerKey`. Returns 1 when any segment counted.
+int GetSegmentsExtents(int ownerKey, float box[4]);

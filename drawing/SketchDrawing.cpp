@@ -224,6 +224,39 @@ bool TextAnnotationWorldRect(std::size_t textIndex, DeviceContext& measuring, Mo
     return true;
 }
 
+int GetTextObjectsExtents(DeviceContext& measuring, float box[4]) {
+    int added = 0;
+    auto take = [&](double x, double y) {
+        box[0] = std::min(box[0], static_cast<float>(x));
+        box[1] = std::min(box[1], static_cast<float>(y));
+        box[2] = std::max(box[2], static_cast<float>(x));
+        box[3] = std::max(box[3], static_cast<float>(y));
+        added = 1;
+    };
+    auto takeCircle = [&](double cx, double cy, double r) {
+        take(cx - r, cy - r);
+        take(cx + r, cy + r);
+    };
+    SketchObjects& objects = TheSketchObjects();
+    for (std::size_t i = 0; i < objects.texts.size(); ++i) {
+        if (objects.texts[i].number == 0 || !IsShown(objects.texts[i].owner)) continue;
+        ModelBox b;
+        TextAnnotationWorldRect(i, measuring, b);
+        take(b.xMinimum, b.yMinimum);
+        take(b.xMaximum, b.yMaximum);
+    }
+    for (const SketchLine& l : objects.lines) {
+        if (l.number == 0 || !IsShown(l.owner)) continue;
+        take(l.x1, l.y1);
+        take(l.x2, l.y2);
+    }
+    for (const SketchCircle& c : objects.circles)
+        if (c.number != 0 && IsShown(c.owner)) takeCircle(c.cx, c.cy, std::hypot(c.px - c.cx, c.py - c.cy));
+    for (const SketchArc& a : objects.arcs)
+        if (a.number != 0 && IsShown(a.owner)) takeCircle(a.cx, a.cy, std::hypot(a.x1 - a.cx, a.y1 - a.cy));
+    return added;
+}
+
 void WriteSketchObjectsDxf(DxfOutput* out, DeviceContext& measuring) {
     if (!out) return;
     const PageMapping& m = ThePageSettings().mapping;

@@ -37,6 +37,11 @@ struct ModelBox {
 int SketchTextHeight(float size);
 bool TextAnnotationWorldRect(std::size_t textIndex, pellora::DeviceContext& measuring, ModelBox& box);
 
+// Grows `box` (x minimum, y minimum, x maximum, y maximum, model units) by every shown sketch object:
+// each text's box as drawn, each line's end points, each circle's and arc's full circle. A box whose
+// minimum is above its maximum is empty. Returns 1 when anything was added.
+int GetTextObjectsExtents(pellora::DeviceContext& measuring, float box[4]);
+
 // Writes the sketch objects as DXF entities (texts line by line, lines with their arrowheads, circles
 // and arcs with a red cross at the centre), measuring texts in `measuring`.
 void WriteSketchObjectsDxf(DxfOutput* out, pellora::DeviceContext& measuring);

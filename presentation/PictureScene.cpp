@@ -163,3 +163,21 @@ FluxLabelPlacement PlaceFluxLabel(PagePoint p1, PagePoint p2, PagePoint labelPoi
 int PoleMarkRadius(float zoom) {
     return std::clamp(static_cast<int>(zoom * kPoleRadiusPerZoom), kSmallestPoleRadius, kLargestPoleRadius);
 }
+
+std::vector<std::array<int, 4>> IntegrationRegionCorners(int points) {
+    switch (points) {
+    case 3:
+        return {{0, 4, 3, 6}, {1, 5, 3, 4}, {2, 6, 3, 5}};
+    case 4:
+    case 9: {
+        const int side = points == 4 ? 3 : 4;
+        std::vector<std::array<int, 4>> regions;
+        for (int r = 0; r + 1 < side; ++r)
+            for (int c = 0; c + 1 < side; ++c)
+                regions.push_back({r * side + c, r * side + c + 1, (r + 1) * side + c + 1, (r + 1) * side + c});
+        return regions;
+    }
+    default:
+        return {};
+    }
+}

@@ -4,7 +4,9 @@
 // an element side is drawn, where a flux label goes and the box it covers, and the pole mark. The
 // picture (ResultsPicture) draws what these say.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/DeviceContext.h"
 #include "platform/core/RecordTable.h"
@@ -77,3 +79,7 @@ FluxLabelPlacement PlaceFluxLabel(PagePoint p1, PagePoint p2, PagePoint labelPoi
 
 // The pole mark: the circle's radius (zoom times 25 page units, within 15 .. 30).
 int PoleMarkRadius(float zoom);
+
+// The quadrilaterals of the integration regions of an element with `points` points (3, 4 or 9), as
+// indexes of its outline points; none for other counts.
+std::vector<std::array<int, 4>> IntegrationRegionCorners(int points);

@@ -43,16 +43,6 @@ constexpr float kFreezingFahrenheit = 32.0f;
 constexpr std::int32_t kGroundSurfaceCoverCode = 99;
 const pellora::ColourRef kHatchSilver = pellora::PaletteRgb(192, 192, 192);
 
-// The page font at a size in points, at the current zoom.
-LogFont PageFontAt(float points) {
-    LogFont font = ThePageSettings().font.font;
-    const float inches = static_cast<float>(points / kPointsPerInch);
-    font.height = PaperToPage(EngineeringUnit::Inches, inches, inches).x;
-    font.width = 0;
-    font.escapement = font.orientation = 0;
-    return font;
-}
-
 // The font with its character width set from the measured proportions, so that it keeps them.
 LogFont ProportionedFont(pellora::DeviceContext& measuring, LogFont font) {
     const LogFont before = measuring.SelectFont(font);
@@ -101,26 +91,6 @@ bool SegmentMeetsClip(PagePoint a, PagePoint b, const PageRect& clip) {
                      clip);
 }
 
-// The quadrilaterals (or triangle) of the integration regions of an element with `points` points, as
-// indexes of its outline points (-1 ends a region of three); none for other counts.
-std::vector<std::array<int, 4>> RegionCorners(int points) {
-    switch (points) {
-    case 3:
-        return {{0, 4, 3, 6}, {1, 5, 3, 4}, {2, 6, 3, 5}};
-    case 4:
-    case 9: {
-        const int side = points == 4 ? 3 : 4;
-        std::vector<std::array<int, 4>> regions;
-        for (int r = 0; r + 1 < side; ++r)
-            for (int c = 0; c + 1 < side; ++c)
-                regions.push_back({r * side + c, r * side + c + 1, (r + 1) * side + c + 1, (r + 1) * side + c});
-        return regions;
-    }
-    default:
-        return {};
-    }
-}
-
 // The integration regions of an element for the element information tool: each filled with its
 // material's colour when material colours are shown, then hatched when the tool marked it.
 void DrawIntegrationRegions(Drawing& d, std::size_t e, const pellora::Brush& material, bool fills) {
@@ -133,7 +103,7 @@ void DrawIntegrationRegions(Drawing& d, std::size_t e, const pellora::Brush& mat
         if (triangle.size() == 3) regions.push_back(triangle);
     } else if (e < d.m.outlines.Count()) {
         const GaussRegionOutline& o = d.m.outlines[e];
-        for (const auto& corners : RegionCorners(element.pointCount)) {
+        for (const auto& corners : IntegrationRegionCorners(element.pointCount)) {
             std::vector<PagePoint> region;
             for (int k : corners) region.push_back(WorldToPage(o.x[k], o.y[k], d.screen));
             regions.push_back(region);
@@ -424,6 +394,15 @@ void DrawPoleMark(Drawing& d) {
 }
 
 }  // namespace
+
+LogFont PageFontAt(float points) {
+    LogFont font = ThePageSettings().font.font;
+    const float inches = static_cast<float>(points / kPointsPerInch);
+    font.height = PaperToPage(EngineeringUnit::Inches, inches, inches).x;
+    font.width = 0;
+    font.escapement = font.orientation = 0;
+    return font;
+}
 
 PictureToolState& ThePictureTools() {
     static PictureToolState tools;

@@ -57,3 +57,6 @@ int BuildStepIsolines();
 
 // The whole page in page units (scroll 0): the rectangle to give DrawResults for a print or an image.
 pellora::PageRect WholePageRect();
+
+// The page font at a size in points, at the current zoom, unturned.
+pellora::LogFont PageFontAt(float points);

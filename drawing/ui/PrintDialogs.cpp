@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "drawing/PrintTiling.h"
 #include "framework/FormatLine.h"
@@ -57,6 +59,14 @@ QRadioButton* Radio(const char* id, const QString& text, QWidget* parent) {
 PrintOptions& ThePrintOptions() {
     static PrintOptions options;
     return options;
+}
+
+QString PrintZoomText(double zoom, bool wholePercent) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%3.1f", zoom * 100.0);
+    std::string shown = text;
+    if (wholePercent && shown.size() >= 2) shown.resize(shown.size() - 2);
+    return QString::fromStdString(shown);
 }
 
 PrintAreaPanel::PrintAreaPanel(const PageMapping& mapping, const PrintAreaSources& sources,
@@ -118,7 +128,7 @@ PrintAreaPanel::PrintAreaPanel(const PageMapping& mapping, const PrintAreaSource
     filling_ = true;
     percent_->setText(options_.zoomKind == PrintZoomKind::Custom
                           ? Format("%3.0f", options_.zoomFactor * 100.0)
-                          : Format("%3.1f", defaultZoom_ * 100.0));
+                          : PrintZoomText(defaultZoom_, options_.wholePercent));
     filling_ = false;
     if (options_.zoomKind == PrintZoomKind::FitToPage)
         ShowFitZoom();
@@ -130,7 +140,7 @@ PrintAreaPanel::PrintAreaPanel(const PageMapping& mapping, const PrintAreaSource
     connect(fit_, &QRadioButton::clicked, this, [this] { ShowFitZoom(); });
     connect(standard_, &QRadioButton::clicked, this, [this] {
         filling_ = true;
-        percent_->setText(Format("%3.1f", defaultZoom_ * 100.0));
+        percent_->setText(PrintZoomText(defaultZoom_, options_.wholePercent));
         filling_ = false;
         ShowPageCount();
     });
@@ -185,7 +195,7 @@ void PrintAreaPanel::ShowFitZoom() {
     fitZoom_ = Zoom(true);
     fit_->setChecked(true);
     filling_ = true;
-    percent_->setText(Format("%3.1f", fitZoom_ * 100.0));
+    percent_->setText(PrintZoomText(fitZoom_, options_.wholePercent));
     filling_ = false;
     ShowPageCount();
 }
@@ -194,9 +204,9 @@ void PrintAreaPanel::ZoomChanged() {
     if (!filling_) {
         fitZoom_ = Zoom(true);
         const QString typed = percent_->text().trimmed();
-        if (typed == Format("%3.1f", fitZoom_ * 100.0).trimmed())
+        if (typed == PrintZoomText(fitZoom_, options_.wholePercent).trimmed())
             fit_->setChecked(true);
-        else if (typed == Format("%3.1f", defaultZoom_ * 100.0).trimmed())
+        else if (typed == PrintZoomText(defaultZoom_, options_.wholePercent).trimmed())
             standard_->setChecked(true);
         else
             custom_->setChecked(true);

@@ -33,8 +33,13 @@ struct PrintOptions {
     PrintAreaKind areaKind = PrintAreaKind::All;
     float zoomFactor = 1.0f;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the custom area
+    bool wholePercent = false;  // the zoom shown as a whole percentage (the results program)
 };
 PrintOptions& ThePrintOptions();
+
+// The percentage shown for a print zoom: "%3.1f" of it; as a whole percentage, that text without its
+// decimal point and tenth (57.96 % shows 58, 57.94 % shows 57).
+QString PrintZoomText(double zoom, bool wholePercent);
 
 // The two areas the buttons fill in, model units: lower-left x, y and upper-right x, y.
 struct PrintAreaSources {

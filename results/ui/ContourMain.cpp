@@ -30,6 +30,7 @@
 #include "results/ui/ContourView.h"
 #include "results/ui/GraphTools.h"
 #include "results/ui/PresentationLinks.h"
+#include "results/ui/ResultsPageCommands.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallHelpTopicHooks(help);
     InstallContourMessageBoxes();
     InstallPresentationLinks();
+    InstallResultsPageCommands();
     InstallContourSaving();
     InstallGraphTools();
 

@@ -265,3 +265,10 @@ TEST_F(PrintPanel, ScreenshotsOfThePrintTabTheProgressAndTheBitmapDimensions) {
 }
 
 }  // namespace
+
+TEST(PrintZoomTexts, AWholePercentageDropsTheTenthAfterRoundingToIt) {
+    EXPECT_EQ(PrintZoomText(0.5796, true), "58");
+    EXPECT_EQ(PrintZoomText(0.5794, true), "57");
+    EXPECT_EQ(PrintZoomText(1.0, true), "100");
+    EXPECT_EQ(PrintZoomText(0.5796, false), "58.0");
+}

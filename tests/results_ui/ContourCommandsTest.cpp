@@ -45,8 +45,7 @@ TEST_F(ContourCommandsTest, CommandsOfPartsNotInThisBuildSayTheyAreNotAvailable)
         int command;
         const char* text;
     } cases[] = {
-        {kPrintCommand, "Print"},      {kImportPictureCommand, "Import Picture"}, {kExportCommand, "Export"},
-        {kCopyAllCommand, "Copy All"}, {kPreferencesCommand, "Preferences"},
+        {kImportPictureCommand, "Import Picture"},
     };
     for (const Case& c : cases) {
         Sink().Clear();

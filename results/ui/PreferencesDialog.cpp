@@ -1,0 +1,205 @@
+#include "results/ui/PreferencesDialog.h"
+
+#include <QFontDialog>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "drawing/Axes.h"
+#include "drawing/PageSettings.h"
+#include "drawing/SketchObjects.h"
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "framework/ui/DialogFields.h"
+#include "framework/ui/Help.h"
+#include "framework/ui/WindowPlacement.h"
+#include "results/ContourCommandStates.h"
+#include "results/ResultsModel.h"
+#include "results/ui/ContourCommands.h"
+#include "results/ui/ContourView.h"
+
+namespace {
+
+constexpr int kOk = 1, kCancel = 2;
+constexpr int kNodes = 630, kNodeNumbers = 632, kElements = 631, kElementNumbers = 633;
+constexpr int kMaterialColours = 635, kShading = 636, kWaterTable = 638, kFreezeThaw = 654;
+constexpr int kFontButton = 642, kFontText = 643, kConvertFonts = 651;
+constexpr int kSizeBoxes[5] = {646, 647, 648, 649, 650};
+constexpr int kDataValueMessage = 1066;
+constexpr int kCaptionString = 1033, kConvertQuestion = 1470;
+constexpr std::int32_t kPressureParameter = 7, kTemperatureParameter = 22;
+constexpr std::uint8_t kLeftHandedAngles = 16;
+
+struct ViewBox {
+    int id;
+    ContourViewFlag flag;
+};
+constexpr ViewBox kViewBoxes[] = {
+    {630, kShowNodes},           {632, kShowNodeNumbers},    {631, kShowElements},
+    {633, kShowElementNumbers},  {276, kShowCoverDetail},     {645, kShowBoundaryConditions},
+    {644, kShowInfiniteSymbols}, {635, kShowMaterialColours}, {2052, kShowMaterialBoundaries},
+    {636, kShowContourShading},  {637, kShowContourLines},    {639, kShowVectors},
+    {634, kShowFluxSections},    {640, kShowSketchObjects},   {641, kShowAxes},
+    {653, kShowPictures},        {275, kShowDefineSketchObjects},
+};
+constexpr int kSizeList[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+// The dialog's working copy of the page font.
+struct PreferencesState {
+    LogFont font{};
+};
+
+float* SizeOf(int box) {
+    PageFont& font = ThePageSettings().font;
+    ResultsModel& m = TheResultsModel();
+    switch (box) {
+    case 646: return &font.nodeNumberSize;
+    case 647: return &font.elementNumberSize;
+    case 648: return &m.contourLabelSize;
+    case 649: return &m.fluxLabelSize;
+    default: return &font.axesSize;
+    }
+}
+
+std::string StyleName(const LogFont& font) {
+    const bool bold = font.weight >= 600, italic = font.italic != 0;
+    return bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
+}
+
+void ShowFont(pellora::Dialog& dialog, const LogFont& font) {
+    dialog.control(kFontText).setText(std::string(font.faceName) + " " + StyleName(font));
+}
+
+void Init(pellora::Dialog& dialog, PreferencesState& state) {
+    CenterWindowOnView(&dialog, TheContourView());
+    const ResultsModel& m = TheResultsModel();
+    dialog.control(kConvertFonts).setEnabled(!TheSketchObjects().texts.empty());
+    state.font = ThePageSettings().font.font;
+    ShowFont(dialog, state.font);
+    for (const ViewBox& b : kViewBoxes) dialog.check(b.id).setChecked(m.view[b.flag] != 0);
+    const bool iso = m.view[kShowIsoline] != 0;
+    dialog.check(kWaterTable).setChecked(iso && m.view[kIsolineParameter] == kPressureParameter);
+    dialog.check(kFreezeThaw).setChecked(iso && m.view[kIsolineParameter] == kTemperatureParameter);
+    for (int box : kSizeBoxes) {
+        pellora::ComboHandle combo = dialog.combo(box);
+        for (int size : kSizeList) combo.append(std::to_string(size));
+        const float size = *SizeOf(box);
+        int selected = -1;
+        for (int k = 0; k < static_cast<int>(std::size(kSizeList)); ++k)
+            if (size == static_cast<float>(kSizeList[k])) selected = k;
+        if (selected >= 0) combo.setCurrentIndex(selected);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", size);
+        combo.setText(text);
+    }
+}
+
+// A box checked by the user, and the boxes that follow it.
+void Partners(pellora::Dialog& dialog, int id) {
+    const bool on = dialog.check(id).isChecked();
+    auto set = [&](int other, bool value) { dialog.check(other).setChecked(value); };
+    if (id == kNodes && !on) set(kNodeNumbers, false);
+    if (id == kNodeNumbers && on) set(kNodes, true);
+    if (id == kElements && !on) set(kElementNumbers, false);
+    if (id == kElementNumbers && on) set(kElements, true);
+    if (id == kMaterialColours && on) set(kShading, false);
+    if (id == kShading && on) set(kMaterialColours, false);
+    if (id == kWaterTable && on) set(kFreezeThaw, false);
+    if (id == kFreezeThaw && on) set(kWaterTable, false);
+}
+
+void ChooseFont(pellora::Dialog& dialog, PreferencesState& state) {
+    bool ok = false;
+    QFont current(QString::fromUtf8(state.font.faceName));
+    current.setBold(state.font.weight >= 600);
+    current.setItalic(state.font.italic != 0);
+    const QFont chosen = QFontDialog::getFont(&ok, current, &dialog, "Font", QFontDialog::ScalableFonts);
+    if (!ok) return;
+    SetFaceName(state.font, chosen.family().toStdString());
+    state.font.weight = chosen.bold() ? 700 : 400;
+    state.font.italic = chosen.italic() ? 1 : 0;
+    ShowFont(dialog, state.font);
+}
+
+bool Accept(pellora::Dialog& dialog, PreferencesState& state) {
+    for (int box : kSizeBoxes)
+        if (!ValidateDlgField(dialog, box, IsRealText, ValueCheck::Positive, kDataValueMessage)) return false;
+    int answer = pellora::IDNO;
+    if (dialog.check(kConvertFonts).isChecked()) {
+        const std::string question = LoadProgramString(kConvertQuestion) + dialog.control(kFontText).text() + "?";
+        answer = ShowCaptionedMessage(dialog.windowId(), pellora::MB_YESNOCANCEL | pellora::MB_ICONQUESTION,
+                                      LoadProgramString(kCaptionString).c_str(), question.c_str());
+        if (answer == pellora::IDCANCEL) return false;
+    }
+    PageSettings& page = ThePageSettings();
+    page.font.font = state.font;
+    page.font.font.clipPrecision |= kLeftHandedAngles;
+    if (answer == pellora::IDYES)
+        for (SketchText& t : TheSketchObjects().texts) {
+            const LogFont kept = t.font;
+            t.font = page.font.font;
+            t.font.height = kept.height;
+            t.font.width = kept.width;
+            t.font.escapement = kept.escapement;
+            t.font.orientation = kept.orientation;
+        }
+    ResultsModel& m = TheResultsModel();
+    for (const ViewBox& b : kViewBoxes) m.view[b.flag] = dialog.check(b.id).isChecked() ? 1 : 0;
+    const bool water = dialog.check(kWaterTable).isChecked(), freeze = dialog.check(kFreezeThaw).isChecked();
+    m.view[kShowIsoline] = water || freeze ? 1 : 0;
+    for (int box : kSizeBoxes) {
+        // To the nearest tenth as typed: 9.95 is a half, although its binary value lies just below.
+        const double tenths = GetDlgItemFloat(dialog, box) * 10.0;
+        *SizeOf(box) = static_cast<float>(std::round(tenths + 1e-9 * std::fabs(tenths)) / 10.0);
+    }
+    std::int32_t& parameter = m.view[kIsolineParameter];
+    const std::int32_t before = parameter;
+    if (parameter == kPressureParameter && freeze) parameter = kTemperatureParameter;
+    else if (parameter == kTemperatureParameter && water) parameter = kPressureParameter;
+    const PresentationHooks& hooks = ThePresentationHooks();
+    if (parameter != before) {
+        m.stepIsolines.clear();
+        if (hooks.recomputeStepIsolines) hooks.recomputeStepIsolines();
+    }
+    if (m.contour.contourCount > 0 && ((m.view[kShowContourLines] && m.contourLines.empty()) ||
+                                       (m.view[kShowContourShading] && m.shading.empty())))
+        if (hooks.computeContourRangeAndContours) hooks.computeContourRangeAndContours();
+    RebuildAxes();
+    if (CVorn3View* view = TheContourView()) view->InvalidatePage();
+    m.contourModified = true;
+    return true;
+}
+
+}  // namespace
+
+long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+    static PreferencesState state;
+    switch (event.message) {
+    case pellora::DialogMessage::Init:
+        Init(dialog, state);
+        return 1;
+    case pellora::DialogMessage::Command:
+        if (event.id == kOk) {
+            if (Accept(dialog, state)) dialog.end(1);
+        } else if (event.id == kCancel) {
+            dialog.end(0);
+        } else if (event.id == kFontButton && event.notify == pellora::Notify::Clicked) {
+            ChooseFont(dialog, state);
+        } else if (event.notify == pellora::Notify::Clicked) {
+            Partners(dialog, event.id);
+        }
+        return 1;
+    case pellora::DialogMessage::Help:
+        ShowHelpForId(kPreferencesDialogTemplate);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void InstallPreferencesDialog() {
+    DialogProcTable()[kPreferencesDialogTemplate] = ContourPreferencesDialogProc;
+}
