@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QImage>
+
 #include "drawing/PageFileObjects.h"
 #include "drawing/SketchObjects.h"
 #include "framework/LocalClock.h"
@@ -260,7 +262,10 @@ TEST_F(ContourSaveAndLinkTest, APictureWhoseFileMovedIsLookedForAndThenAskedFor)
         bool opened = false;
         return ReadContourFileAt(settings, PageFileReadMode::ContourView, opened);
     };
-    std::ofstream(folder_.File("beside.bmp")) << "BM";
+    // A real bitmap: the program's picture loading reads what it finds.
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QString::fromStdString(folder_.File("beside.bmp")), "BMP"));
     write("beside.bmp");
     Sink().Clear();
     ASSERT_EQ(read(), 1);
