@@ -40,11 +40,12 @@
 // 2.5 mm). The element's Kirchhoff mean (K integrated over the range of its nodal pressures, divided by
 // the range; exact for steady capillary flow between two nodes) gives the column 1.594e-4 -0.4 %,
 // 1.599e-4 -0.1 %, 1.601e-4 0.0 % and 1.601e-4 +0.1 % at 10, 5, 2.5 and 1.25 mm, but the probe moves away
-// from the reference under refinement: 7.72e-3 -4.2 %, 7.64e-3 -5.1 %, 7.56e-3 -6.1 %, 7.48e-3 -7.1 % at
-// 49, 73, 101, 201 nodes a side (likely as the range over an element's four nodes is not the range
-// along the flow), so K stays interpolated from the nodes. Before the change, K was taken at the step's
-// mean pressure interpolated to the integration points, the water stored at the points and the
-// iterations were Picard's with the K change limited.
+// from the reference under refinement and levels off below it: 7.72e-3 -4.2 %, 7.64e-3 -5.1 %, 7.56e-3
+// -6.1 %, 7.48e-3 -7.1 %, 7.47e-3 -7.2 % at 49, 73, 101, 201, 301 nodes a side (301: 800 s), so K stays
+// interpolated from the nodes until that is understood (the range over an element's four nodes is not
+// the range along the flow; the probe's reference may carry a time-step error the column's does not).
+// Before the change, K was taken at the step's mean pressure interpolated to the integration points,
+// the water stored at the points and the iterations were Picard's with the K change limited.
 
 #include <sys/resource.h>
 
