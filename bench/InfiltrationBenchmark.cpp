@@ -27,14 +27,25 @@
 //         0.625 mm  1.606e-4  +0.4 %  751                          7.24e-5 -55 %
 //        0.3125 mm  1.603e-4  +0.2 %  864                          5.8e-5  -64 %
 //         0.156 mm  1.602e-4  +0.1 %  938                          5.3e-5  -67 %
-//   probe       49  1.369e-2 +70 %    245   30 s                   7.77e-4 -90 %
-//               73  1.157e-2 +44 %    253  100 s                   5.4e-4  -93 %
-//              101  1.035e-2 +28.5 %  255  270 s                   4.2e-4  -95 %
-//              201  8.769e-3  +8.9 %  285  330 s (--iterative)     1.1e-3  -86 %
-// The iterative solve gives the direct one's figure on 49 nodes a side (1.3689e-2 both); on 201 the direct
-// (skyline) solve takes some 2.5 hours, 16 steps in 37 minutes, so that figure is the iterative one. Before
-// the change, K was taken at the step's mean pressure interpolated to the integration points, the water
-// stored at the points and the iterations were Picard's with the K change limited.
+//   probe       49  1.369e-2 +70 %    245    8 s (9 s --iterative) 7.77e-4 -90 %
+//               73  1.157e-2 +44 %    253   22 s                   5.4e-4  -93 %
+//              101  1.035e-2 +28.5 %  255   49 s (54 s --iterative) 4.2e-4  -95 %
+//              201  8.769e-3  +8.9 %  285  273 s (201 s --iterative) 1.1e-3 -86 %
+// Run times are with the sparse factorisation over the free equations (the 101 and 201 runs shared a
+// busy machine). The iterative solve gives the direct one's figure to the five digits printed on 49, 101
+// and 201 nodes a side (1.3689e-2, 1.0347e-2, 8.7692e-3) with the same iteration counts: the two differ
+// by less than the solve's tolerance. An element-wise arithmetic mean of the nodal K gives the same column
+// figures (the same conductance on linear elements) and 1.0315e-2 on 101 nodes; K of the element's
+// wettest node (full upstream weighting) misses the column's 3 % at 1.25 mm (+5.4 %; +10.2 % at
+// 2.5 mm). The element's Kirchhoff mean (K integrated over the range of its nodal pressures, divided by
+// the range; exact for steady capillary flow between two nodes) gives the column 1.594e-4 -0.4 %,
+// 1.599e-4 -0.1 %, 1.601e-4 0.0 % and 1.601e-4 +0.1 % at 10, 5, 2.5 and 1.25 mm, but the probe moves away
+// from the reference under refinement and levels off below it: 7.72e-3 -4.2 %, 7.64e-3 -5.1 %, 7.56e-3
+// -6.1 %, 7.48e-3 -7.1 %, 7.47e-3 -7.2 % at 49, 73, 101, 201, 301 nodes a side (301: 800 s), so K stays
+// interpolated from the nodes until that is understood (the range over an element's four nodes is not
+// the range along the flow; the probe's reference may carry a time-step error the column's does not).
+// Before the change, K was taken at the step's mean pressure interpolated to the integration points,
+// the water stored at the points and the iterations were Picard's with the K change limited.
 
 #include <sys/resource.h>
 
