@@ -459,3 +459,14 @@ void DrawFlowPaths(pellora::DeviceContext& dc, const pellora::PageRect& clip, in
     dc.SelectPen(pen);
     dc.SelectBrush(brush);
 }
+
+void WriteFlowPathsDxf(DxfOutput* out) {
+    const ResultsModel& m = TheResultsModel();
+    if (out == nullptr || m.view[kShowFlowPaths] == 0) return;
+    const int colour = DxfColourOfRgb(DrawingColourTable[kColourDarkGreen]);
+    for (const FlowPath& path : m.flowPathTraces) {
+        if (path.number == 0) continue;
+        for (const FlowPathSegment& s : path.segments)
+            if (s.visible == 1) WriteDxfLine(out, colour, s.x1, s.y1, s.x2, s.y2);
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "drawing/DxfWriter.h"
 #include "platform/core/DeviceContext.h"
 
 // A point of a trace: its travel time (negative upstream of the start), position and element.
@@ -59,3 +60,7 @@ void RetraceFlowPaths();
 // Draws the visible segments of every path (ShowFlowPaths) with the dark-green pen (black on a
 // monochrome device); segments whose box misses `clip` are skipped.
 void DrawFlowPaths(pellora::DeviceContext& dc, const pellora::PageRect& clip, int scroll, bool monochrome);
+
+// The same segments as DXF LINE entities in dark green, in model units; nothing while ShowFlowPaths
+// is off.
+void WriteFlowPathsDxf(DxfOutput* out);

@@ -13,6 +13,8 @@
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SegmentDrawing.h"
+#include "drawing/PictureDrawing.h"
+#include "drawing/PictureReferencePoints.h"
 #include "drawing/SketchDrawing.h"
 #include "drawing/TextMeasure.h"
 #include "framework/MessageBox.h"
@@ -368,6 +370,33 @@ void DrawFluxSections(Drawing& d) {
     d.dc.SetTextColour(DrawingColourTable[kColourBlack]);
 }
 
+// The pictures' pass over the drawing: the results program's own pictures under ShowPictures, those
+// of the definition program's page file only with its sketch objects too.
+PictureDrawPass PicturePass(const Drawing& d) {
+    PictureDrawPass pass;
+    pass.mapping = &ThePageSettings().mapping;
+    pass.scroll = d.screen;
+    pass.update = d.clip;
+    pass.contourPictures = d.On(kShowDefineSketchObjects);
+    return pass;
+}
+
+// The pictures in front of the drawing; on the screen also the frames of the pictures selected in
+// Modify Pictures and the reference points of a picture being scaled (marks of the tools in use, which
+// never go on paper or into a file).
+void DrawPicturesOnTop(Drawing& d) {
+    if (!d.On(kShowPictures)) return;
+    const PictureDrawPass pass = PicturePass(d);
+    DrawPicturesInFront(d.dc, TheSketchObjects(), pass);
+    if (d.screen != 1) return;
+    DrawPictureSelectionFrames(d.dc, TheSketchObjects(), pass, DrawingColourTable[kColourRed]);
+    d.dc.SelectPen(DrawingPens[kPenBlack]);
+    d.dc.SetBackgroundMode(BackgroundMode::Transparent);
+    d.dc.SetTextColour(DrawingColourTable[kColourBlack]);
+    d.dc.SetTextAlign(pellora::kTextAlignLeft | pellora::kTextAlignBottom);
+    DrawPictureReferencePoints(d.dc, ThePictureReferencePoints(), pass);
+}
+
 void DrawAxes(Drawing& d) {
     if (!d.On(kShowAxes)) return;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -438,6 +467,7 @@ void DrawResults(pellora::DeviceContext& dc, const pellora::PageRect& clip, int 
     PlaceNodes(d);
     const LogFont before = dc.SelectFont(elementFont);
 
+    if (d.On(kShowPictures)) DrawPicturesBehind(dc, TheSketchObjects(), PicturePass(d));
     if (d.On(kShowContourShading) && !m.shading.empty()) DrawContourShading(dc, screen);
     DrawElements(d);
     DrawEdges(d);
@@ -450,6 +480,7 @@ void DrawResults(pellora::DeviceContext& dc, const pellora::PageRect& clip, int 
     DrawFluxSections(d);
     DrawAxes(d);
     DrawPoleMark(d);
+    DrawPicturesOnTop(d);
 
     d.measuring.SelectFont(measuringBefore);
     dc.SelectFont(before);

@@ -1,8 +1,12 @@
 #include "results/ui/PresentationLinks.h"
 
+#include "drawing/DrawingPalette.h"
 #include "framework/Rounding.h"
+#include "presentation/FlowPaths.h"
 #include "presentation/ContourRange.h"
+#include "presentation/ResultsDxf.h"
 #include "presentation/ResultsPicture.h"
+#include "presentation/VelocityVectors.h"
 #include "results/ContourCommandStates.h"
 #include "results/ContourSettingsFile.h"
 #include "results/ResultParameterLists.h"
@@ -55,5 +59,10 @@ void InstallPresentationLinks() {
         if (TheResultsModel().steps.Count() > 1) BuildStepIsolines();
     };
     TheContourCommandHooks().problemOpened = PrepareResultsPicture;
+    // The arrows go into the DXF drawing in the black of their pen on the page.
+    TheResultsDxfHooks().writeVelocityVectors = [](DxfOutput* out) {
+        WriteVelocityVectorsDxf(out, DxfColourOfPen(DrawingPens[kPenBlack]));
+    };
+    TheResultsDxfHooks().writeFlowPaths = WriteFlowPathsDxf;
     InstallResultsToolLinks();
 }
