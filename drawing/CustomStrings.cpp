@@ -14,7 +14,7 @@
 namespace {
 
 // The string id of each slot; 0 where the text is the other program's.
-constexpr unsigned SlotId(int slot) {
+unsigned SlotId(int slot) {
     switch (slot) {
         case 1:
             return kStringElementPrefix;
@@ -33,7 +33,7 @@ constexpr unsigned SlotId(int slot) {
         case 66:
             return kStringLabelAnalysisView;
         case 71:
-            return kStringLabelSeparator;
+            return static_cast<unsigned>(LabelSeparatorStringId());
         default:
             return 0;
     }

@@ -1,5 +1,8 @@
 #pragma once
-// String-table ids of the texts that the page code shows or reads.
+// String-table ids of the texts that the page code shows or reads. Where the results program numbers a
+// text differently, the id is picked for the running program (framework/RunningProgram.h).
+
+#include "framework/RunningProgram.h"
 
 enum DrawingStringId : int {
     kStringElementPrefix = 485,  // "Element "
@@ -32,3 +35,12 @@ enum DrawingStringId : int {
     kStringCannotReadPageFile = 11008,      // the page file cannot be read; the page is generated
     kStringOnlyMetresAndFeet = 11018,       // an engineering unit other than metres or feet
 };
+
+// The separator between a project label's titles and values (": "), and the name shown for a model
+// not saved yet.
+inline int LabelSeparatorStringId() {
+    return ProgramStringId(kStringLabelSeparator, kStringLabelSeparator, 2101);
+}
+inline int UntitledStringId() {
+    return ProgramStringId(kStringUntitled, kStringUntitled, 1064);
+}

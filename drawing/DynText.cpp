@@ -49,7 +49,7 @@ std::string ItemValue(ProjectIdItem item, const ProjectIdentification& id) {
         case ProjectIdItem::Comments:
             return id.comments;
         case ProjectIdItem::FileName:
-            return id.dataFilePath.empty() ? LoadProgramString(kStringUntitled)
+            return id.dataFilePath.empty() ? LoadProgramString(UntitledStringId())
                                            : GetFileNamePart(id.dataFilePath);
         case ProjectIdItem::LastSavedDate:
             return id.savedDate;
@@ -85,7 +85,7 @@ int GetProjectIdItem(int item, std::string& label, std::string& value, unsigned&
 
 const std::string& CDynTextProjID::GetText() {
     std::string separator;
-    TheCustomStrings().Lookup(kStringLabelSeparator, separator);
+    TheCustomStrings().Lookup(static_cast<unsigned>(LabelSeparatorStringId()), separator);
     text_.clear();
     std::string label, value;
     for (int item = 1; GetItem(item, label, value); ++item) {

@@ -1,13 +1,21 @@
 #include "drawing/ui/PictureFileDialog.h"
 
 #include "drawing/ui/FileDialogs.h"
+#include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
 
 namespace {
 
-constexpr int kStringPictureFilter = 1473;
-constexpr int kStringImportPicture = 1474;
-constexpr int kStringLinkPicture = 1475;
+// The filter and the two titles, as the definition program and the results program number them.
+int PictureFilterStringId() {
+    return ProgramStringId(1473, 1473, 1475);
+}
+int ImportPictureStringId() {
+    return ProgramStringId(1474, 1474, 1473);
+}
+int LinkPictureStringId() {
+    return ProgramStringId(1475, 1475, 1474);
+}
 
 }  // namespace
 
@@ -36,8 +44,8 @@ std::optional<PictureNode> ChoosePictureFile(QWidget* owner, const QString& init
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
     request.title =
-        QString::fromStdString(LoadProgramString(link ? kStringLinkPicture : kStringImportPicture));
-    request.filter = LoadProgramString(kStringPictureFilter);
+        QString::fromStdString(LoadProgramString(link ? LinkPictureStringId() : ImportPictureStringId()));
+    request.filter = LoadProgramString(PictureFilterStringId());
     request.filterIndex = filterIndex != 0 ? filterIndex : RememberedPictureFilter();
     request.initialName = initialName;
     request.helpTopic = kPictureHelpTopic;
