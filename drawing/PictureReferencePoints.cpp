@@ -44,7 +44,7 @@ int PictureReferencePointClick(double x, double y) {
 bool ScalePictureToPoints(PictureNode& node, const PictureReferencePoints& from, double tax, double tay,
                           double tbx, double tby) {
     const double dx = from.bx - from.ax, dy = from.by - from.ay;
-    if (from.count < 2 || dx == 0.0 || dy == 0.0) return false;
+    if (from.count < 2 || dx == 0.0 || dy == 0.0 || tbx == tax || tby == tay) return false;
     const double sx = (tbx - tax) / dx, sy = (tby - tay) / dy;
     const auto mapX = [&](double x) { return tax + (x - from.ax) * sx; };
     const auto mapY = [&](double y) { return tay + (y - from.ay) * sy; };

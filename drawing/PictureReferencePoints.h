@@ -20,8 +20,9 @@ void ClearReferencePoints();
 int PictureReferencePointClick(double x, double y);
 
 // Moves and stretches `node` so that the model points (ax, ay) and (bx, by) of the picture land on
-// (tax, tay) and (tbx, tby). False, and the picture as it was, when A and B do not differ in x or in y
-// (a direction without two points has no scale) or the result would not be finite.
+// (tax, tay) and (tbx, tby). False, and the picture as it was, when A and B, as picked or as typed, do
+// not differ in x or in y (a direction without two points has no scale, and a picture of no width or
+// height cannot be picked again) or the result would not be finite.
 bool ScalePictureToPoints(PictureNode& node, const PictureReferencePoints& from, double tax, double tay,
                           double tbx, double tby);
 

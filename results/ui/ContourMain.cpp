@@ -29,6 +29,7 @@
 #include "results/ui/ContourSaveFile.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/GraphTools.h"
+#include "results/ui/PictureTools.h"
 #include "results/ui/PresentationLinks.h"
 #include "results/ui/ResultsPageCommands.h"
 
@@ -112,6 +113,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallResultsPageCommands();
     InstallContourSaving();
     InstallGraphTools();
+    InstallPictureTools();
 
     ContourTools() = ContourToolState{};
     ContourAppState& app = ContourApp();

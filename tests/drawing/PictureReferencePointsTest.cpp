@@ -42,6 +42,8 @@ TEST(PictureReferencePoints, ScalingBringsBothPointsWhereTheyAreTyped) {
         {"turned over in x", {2, 0.0, 0.0, 10.0, 5.0}, 10.0, 0.0, 0.0, 5.0, true, 10.0f, 0.0f, 0.0f, 5.0f},
         {"A and B level", {2, 0.0, 1.0, 10.0, 1.0}, 0.0, 0.0, 5.0, 5.0, false, 0, 0, 10, 5},
         {"A and B plumb", {2, 3.0, 0.0, 3.0, 5.0}, 0.0, 0.0, 5.0, 5.0, false, 0, 0, 10, 5},
+        {"typed level", {2, 0.0, 0.0, 10.0, 5.0}, 0.0, 1.0, 5.0, 1.0, false, 0, 0, 10, 5},
+        {"typed plumb", {2, 0.0, 0.0, 10.0, 5.0}, 2.0, 0.0, 2.0, 5.0, false, 0, 0, 10, 5},
         {"only A given", {1, 0.0, 0.0, 10.0, 5.0}, 0.0, 0.0, 5.0, 5.0, false, 0, 0, 10, 5},
         {"not a number typed", {2, 0.0, 0.0, 10.0, 5.0}, nan, 0.0, 5.0, 5.0, false, 0, 0, 10, 5},
         {"beyond a float", {2, 0.0, 0.0, 1e-30, 5.0}, 0.0, 0.0, 1e30, 5.0, false, 0, 0, 10, 5},

@@ -1,0 +1,52 @@
+#pragma once
+// The Modify Pictures tool's modeless dialog: the pictures of the page listed from the front to the
+// back with the objects layer (the results drawing) among them. Up and Down move the selected block
+// one place nearer the front or the back, Delete removes own pictures, Import adds a picture that the
+// next click on the page places, Link puts another file in a picture's place keeping its lower-left
+// corner, and Scale stretches a picture between two reference points (the Scale Picture dialog). A
+// click on the page selects the row of the picture under it. Cancel, or ending the tool, puts the
+// pictures and the settings' modified flag back as they were when the dialog opened.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "drawing/SketchObjects.h"
+
+namespace pellora {
+class Dialog;
+}
+
+enum ModifyPicturesControl : int {
+    kModifyPicturesDialog = 4503,
+    kPictureFileList = 691,
+    kPictureMoveGroup = 5580,
+    kPictureUpButton = 5565,
+    kPictureDownButton = 5566,
+    kPictureLinkButton = 5569,
+    kPictureImportButton = 421,
+    kPictureDeleteButton = 844,
+    kPictureScaleButton = 5579,
+    // Selects exactly the row given as the number argument.
+    kSelectPictureRowCommand = 2020,
+};
+
+// The file chooser of Import and Link: the picture of the chosen file, loaded and not yet placed, or
+// none when the user cancelled or the file was refused (after its message). `startPath` and `filter`
+// (1 bitmaps, 2 placeable metafiles, 3 enhanced metafiles, 0 the last used) are where the dialog
+// starts. Tests replace it; an empty one puts the file dialog back.
+using PictureChooser = std::function<std::optional<PictureNode>(const std::string& startPath, int filter, bool link)>;
+void InstallPictureChooser(PictureChooser chooser);
+
+// Puts the dialog (and the Scale Picture dialog it opens) into DialogProcTable and the picture
+// placement, scaling clicks and page clicks of the tool into the view's hooks.
+void RegisterModifyPicturesDialog();
+
+// The dialog while it is open, shown or hidden by a picture tool it started; nullptr otherwise.
+pellora::Dialog* ModifyPicturesWindow();
+
+// The page click of the tool: selects the row of the own picture at the model point, or the objects
+// layer's. Returns 1.
+int ContourSelectPictureInList(double x, double y);
+// Selects the objects layer's row.
+void SelectObjectsLayerRow(pellora::Dialog& dialog);

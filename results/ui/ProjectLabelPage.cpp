@@ -1,0 +1,161 @@
+#include "results/ui/ProjectLabelPage.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+
+#include "drawing/ProjectLabelSettings.h"
+#include "results/ui/ContourCommands.h"
+#include "results/ui/ContourView.h"
+
+namespace {
+
+using pellora::Dialog;
+using pellora::DialogEvent;
+using pellora::DialogMessage;
+using pellora::Notify;
+
+struct ProjectLabelPageState {
+    CDynTextProjID* label = nullptr;
+    ProjectLabelSettings settings;
+};
+
+QListWidget* Items(Dialog& dialog) {
+    return dialog.custom<QListWidget>(kProjectLabelItemList);
+}
+
+// The rows: each item's string-table name with its INCLUDE box.
+void BuildRows(Dialog& dialog, ProjectLabelPageState& state) {
+    QListWidget* items = Items(dialog);
+    if (!items) return;
+    Dialog::Quiet quiet(&dialog);
+    items->clear();
+    for (const ProjectLabelRow& row : state.settings.rows) {
+        auto* item = new QListWidgetItem(QString::fromStdString(ProjectLabelRowName(row)), items);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(row.include ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(QStringLiteral("INCLUDE"));
+    }
+}
+
+void ShowSelectedRow(Dialog& dialog, ProjectLabelPageState& state) {
+    QListWidget* items = Items(dialog);
+    const int row = items ? items->currentRow() : -1;
+    const bool chosen = row >= 0 && row < static_cast<int>(state.settings.rows.size());
+    {
+        Dialog::Quiet quiet(&dialog);
+        dialog.edit(kProjectLabelTitleEdit).setText(chosen ? state.settings.rows[static_cast<std::size_t>(row)].title : "");
+    }
+    dialog.edit(kProjectLabelTitleEdit).setEnabled(chosen);
+    dialog.edit(kProjectLabelSeparatorEdit).setEnabled(chosen);
+    std::string title, value;
+    if (chosen && state.label) state.label->GetItem(row + 1, title, value);
+    dialog.label(kProjectLabelValueText).setText(chosen ? value : "");
+    if (items) items->setEnabled(items->count() > 0);
+}
+
+void ShowSeparator(Dialog& dialog, const ProjectLabelPageState& state) {
+    Dialog::Quiet quiet(&dialog);
+    dialog.edit(kProjectLabelSeparatorEdit).setText(state.settings.separator);
+}
+
+void Rebuild(Dialog& dialog, ProjectLabelPageState& state) {
+    BuildRows(dialog, state);
+    if (QListWidget* items = Items(dialog); items && items->count() > 0) {
+        Dialog::Quiet quiet(&dialog);
+        items->setCurrentRow(0);
+    }
+    ShowSelectedRow(dialog, state);
+}
+
+void Apply(Dialog& dialog, ProjectLabelPageState& state) {
+    if (!state.label) return;
+    if (QListWidget* items = Items(dialog))
+        for (int r = 0; r < items->count() && r < static_cast<int>(state.settings.rows.size()); ++r)
+            state.settings.rows[static_cast<std::size_t>(r)].include = items->item(r)->checkState() == Qt::Checked;
+    // Every project label on the page shows a changed title.
+    if (ApplyProjectLabelSettings(state.settings, *state.label))
+        if (CVorn3View* view = TheContourView()) view->InvalidatePage();
+}
+
+long long PageProc(Dialog& dialog, const DialogEvent& event, ProjectLabelPageState& state) {
+    switch (event.message) {
+        case DialogMessage::Init:
+            state.label = reinterpret_cast<CDynTextProjID*>(event.wParam);
+            state.settings = state.label ? ReadProjectLabelSettings(*state.label) : ProjectLabelSettings{};
+            dialog.edit(kProjectLabelTitleEdit).setLimit(static_cast<int>(kProjectLabelTitleLength));
+            Rebuild(dialog, state);
+            ShowSeparator(dialog, state);
+            return 1;
+        case DialogMessage::Destroy:
+            state = ProjectLabelPageState{};
+            return 0;
+        case DialogMessage::Command:
+            break;
+        default:
+            return 0;
+    }
+    switch (event.id) {
+        case kProjectLabelRebuildCommand:
+            Rebuild(dialog, state);
+            return 1;
+        case kProjectLabelItemList:
+            if (event.notify == Notify::SelectionChange) {
+                ShowSelectedRow(dialog, state);
+            } else if (event.notify == Notify::DoubleClicked) {
+                if (QListWidget* items = Items(dialog); items && items->currentItem()) {
+                    QListWidgetItem* item = items->currentItem();
+                    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                }
+            }
+            return 1;
+        case kProjectLabelTitleEdit:
+            if (event.notify == Notify::EditChange) {
+                const int row = Items(dialog) ? Items(dialog)->currentRow() : -1;
+                if (row >= 0 && row < static_cast<int>(state.settings.rows.size()))
+                    state.settings.rows[static_cast<std::size_t>(row)].title =
+                        dialog.edit(kProjectLabelTitleEdit).text().substr(0, kProjectLabelTitleLength);
+            }
+            return 1;
+        case kProjectLabelSeparatorEdit:
+            if (event.notify == Notify::EditChange)
+                state.settings.separator = dialog.edit(kProjectLabelSeparatorEdit).text();
+            return 1;
+        case kProjectLabelResetButton:
+            ResetProjectLabelTitles(state.settings);
+            ShowSeparator(dialog, state);
+            ShowSelectedRow(dialog, state);
+            return 1;
+        case kProjectLabelCopyButton:
+            Apply(dialog, state);
+            if (state.label)
+                QGuiApplication::clipboard()->setText(QString::fromStdString(state.label->GetText()));
+            return 1;
+        case pellora::IDOK:
+            Apply(dialog, state);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+QWidget* MakeItemList(QWidget* parent, const pellora::ControlTemplate&, std::function<void(Notify)> notify) {
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [notify](int) { notify(Notify::SelectionChange); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                     [notify](QListWidgetItem*) { notify(Notify::DoubleClicked); });
+    return list;
+}
+
+}  // namespace
+
+pellora::DialogProc ContourProjectLabelDialogProc() {
+    return pellora::StatefulDialogProc<ProjectLabelPageState>(ProjectLabelPageState{}, PageProc);
+}
+
+void RegisterProjectLabelPage() {
+    if (!pellora::IsCustomControlRegistered("ProjectLabelItems"))
+        pellora::RegisterCustomControl("ProjectLabelItems", MakeItemList);
+    DialogProcTable()[kProjectLabelPage] = ContourProjectLabelDialogProc();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The "Project ID" settings page of a project label, shown inside the Modify Text dialog: one row per
+// item of the label with an INCLUDE box (this label shows the item), the title of the selected item,
+// the separator between titles and values, Reset Titles (the string-table texts again) and Copy (the
+// label's text to the clipboard). The Modify Text dialog creates the page from the label's template
+// id with the label (a CDynTextProjID*) as its creation argument, and passes its OK (command 1) on to
+// the page, which then applies: titles and separator for every label of the project, the items for
+// this label.
+
+#include "platform/qt/Dialog.h"
+
+enum ProjectLabelPageControl : int {
+    kProjectLabelPage = 31410,
+    kProjectLabelItemList = 3100,
+    kProjectLabelTitleEdit = 2074,
+    kProjectLabelValueText = 2075,
+    kProjectLabelSeparatorEdit = 2084,
+    kProjectLabelResetButton = 2079,
+    kProjectLabelCopyButton = 805,
+    // Builds the rows again.
+    kProjectLabelRebuildCommand = 2019,
+};
+
+// A procedure for one page, with its own working titles.
+pellora::DialogProc ContourProjectLabelDialogProc();
+
+// Registers the item list's control and puts a page procedure into DialogProcTable.
+void RegisterProjectLabelPage();
