@@ -2,7 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QTreeWidget>
 
 #include "drawing/ProjectLabelSettings.h"
 #include "results/ui/ContourCommands.h"
@@ -20,27 +20,32 @@ struct ProjectLabelPageState {
     ProjectLabelSettings settings;
 };
 
-QListWidget* Items(Dialog& dialog) {
-    return dialog.custom<QListWidget>(kProjectLabelItemList);
+QTreeWidget* Items(Dialog& dialog) {
+    return qobject_cast<QTreeWidget*>(dialog.item(kProjectLabelItemList));
+}
+
+int CurrentRow(Dialog& dialog) {
+    QTreeWidget* items = Items(dialog);
+    return items && items->currentItem() ? items->indexOfTopLevelItem(items->currentItem()) : -1;
 }
 
 // The rows: each item's string-table name with its INCLUDE box.
 void BuildRows(Dialog& dialog, ProjectLabelPageState& state) {
-    QListWidget* items = Items(dialog);
+    QTreeWidget* items = Items(dialog);
     if (!items) return;
     Dialog::Quiet quiet(&dialog);
     items->clear();
     for (const ProjectLabelRow& row : state.settings.rows) {
-        auto* item = new QListWidgetItem(QString::fromStdString(ProjectLabelRowName(row)), items);
+        auto* item = new QTreeWidgetItem(items, QStringList{QString::fromStdString(ProjectLabelRowName(row))});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(row.include ? Qt::Checked : Qt::Unchecked);
-        item->setToolTip(QStringLiteral("INCLUDE"));
+        item->setCheckState(0, row.include ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(0, QStringLiteral("INCLUDE"));
     }
 }
 
 void ShowSelectedRow(Dialog& dialog, ProjectLabelPageState& state) {
-    QListWidget* items = Items(dialog);
-    const int row = items ? items->currentRow() : -1;
+    QTreeWidget* items = Items(dialog);
+    const int row = CurrentRow(dialog);
     const bool chosen = row >= 0 && row < static_cast<int>(state.settings.rows.size());
     {
         Dialog::Quiet quiet(&dialog);
@@ -51,7 +56,7 @@ void ShowSelectedRow(Dialog& dialog, ProjectLabelPageState& state) {
     std::string title, value;
     if (chosen && state.label) state.label->GetItem(row + 1, title, value);
     dialog.label(kProjectLabelValueText).setText(chosen ? value : "");
-    if (items) items->setEnabled(items->count() > 0);
+    if (items) items->setEnabled(items->topLevelItemCount() > 0);
 }
 
 void ShowSeparator(Dialog& dialog, const ProjectLabelPageState& state) {
@@ -61,18 +66,19 @@ void ShowSeparator(Dialog& dialog, const ProjectLabelPageState& state) {
 
 void Rebuild(Dialog& dialog, ProjectLabelPageState& state) {
     BuildRows(dialog, state);
-    if (QListWidget* items = Items(dialog); items && items->count() > 0) {
+    if (QTreeWidget* items = Items(dialog); items && items->topLevelItemCount() > 0) {
         Dialog::Quiet quiet(&dialog);
-        items->setCurrentRow(0);
+        items->setCurrentItem(items->topLevelItem(0));
     }
     ShowSelectedRow(dialog, state);
 }
 
 void Apply(Dialog& dialog, ProjectLabelPageState& state) {
     if (!state.label) return;
-    if (QListWidget* items = Items(dialog))
-        for (int r = 0; r < items->count() && r < static_cast<int>(state.settings.rows.size()); ++r)
-            state.settings.rows[static_cast<std::size_t>(r)].include = items->item(r)->checkState() == Qt::Checked;
+    if (QTreeWidget* items = Items(dialog))
+        for (int r = 0; r < items->topLevelItemCount() && r < static_cast<int>(state.settings.rows.size()); ++r)
+            state.settings.rows[static_cast<std::size_t>(r)].include =
+                items->topLevelItem(r)->checkState(0) == Qt::Checked;
     // Every project label on the page shows a changed title.
     if (ApplyProjectLabelSettings(state.settings, *state.label))
         if (CVorn3View* view = TheContourView()) view->InvalidatePage();
@@ -103,15 +109,15 @@ long long PageProc(Dialog& dialog, const DialogEvent& event, ProjectLabelPageSta
             if (event.notify == Notify::SelectionChange) {
                 ShowSelectedRow(dialog, state);
             } else if (event.notify == Notify::DoubleClicked) {
-                if (QListWidget* items = Items(dialog); items && items->currentItem()) {
-                    QListWidgetItem* item = items->currentItem();
-                    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                if (QTreeWidget* items = Items(dialog); items && items->currentItem()) {
+                    QTreeWidgetItem* item = items->currentItem();
+                    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
                 }
             }
             return 1;
         case kProjectLabelTitleEdit:
             if (event.notify == Notify::EditChange) {
-                const int row = Items(dialog) ? Items(dialog)->currentRow() : -1;
+                const int row = CurrentRow(dialog);
                 if (row >= 0 && row < static_cast<int>(state.settings.rows.size()))
                     state.settings.rows[static_cast<std::size_t>(row)].title =
                         dialog.edit(kProjectLabelTitleEdit).text().substr(0, kProjectLabelTitleLength);
@@ -139,15 +145,6 @@ long long PageProc(Dialog& dialog, const DialogEvent& event, ProjectLabelPageSta
     }
 }
 
-QWidget* MakeItemList(QWidget* parent, const pellora::ControlTemplate&, std::function<void(Notify)> notify) {
-    auto* list = new QListWidget(parent);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(list, &QListWidget::currentRowChanged, list, [notify](int) { notify(Notify::SelectionChange); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                     [notify](QListWidgetItem*) { notify(Notify::DoubleClicked); });
-    return list;
-}
-
 }  // namespace
 
 pellora::DialogProc ContourProjectLabelDialogProc() {
@@ -155,7 +152,5 @@ pellora::DialogProc ContourProjectLabelDialogProc() {
 }
 
 void RegisterProjectLabelPage() {
-    if (!pellora::IsCustomControlRegistered("ProjectLabelItems"))
-        pellora::RegisterCustomControl("ProjectLabelItems", MakeItemList);
     DialogProcTable()[kProjectLabelPage] = ContourProjectLabelDialogProc();
 }

@@ -24,5 +24,5 @@ enum ProjectLabelPageControl : int {
 // A procedure for one page, with its own working titles.
 pellora::DialogProc ContourProjectLabelDialogProc();
 
-// Registers the item list's control and puts a page procedure into DialogProcTable.
+// Puts a page procedure into DialogProcTable.
 void RegisterProjectLabelPage();

@@ -41,6 +41,8 @@ protected:
 
 TEST_F(ContourCommandsTest, CommandsOfPartsNotInThisBuildSayTheyAreNotAvailable) {
     ASSERT_FALSE(OpenSolvedProblem(false).empty());
+    // A build without the picture tools leaves the import hook empty.
+    TheContourCommandHooks().importPicture = nullptr;
     struct Case {
         int command;
         const char* text;

@@ -8,7 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QTreeWidget>
 
 #include <map>
 #include <optional>
@@ -297,6 +297,25 @@ TEST_F(PicturesPage, AnImportedPictureWaitsAtTheBackForItsPlacementClick) {
     EXPECT_EQ(TheSketchObjects().pictures.size(), 4u);
 }
 
+TEST_F(PicturesPage, TheMenusImportPicturePlacesAPictureWithoutTheDialog) {
+    const PictureNode c = Picture("c.bmp", 40, 20, 0, 0, 0, 0);
+    InstallPictureChooser([&](const std::string&, int, bool) -> std::optional<PictureNode> {
+        PictureNode chosen = c;
+        chosen.placed = 0;
+        return chosen;
+    });
+    TheResultsModel().contourModified = false;
+    ASSERT_TRUE(Run(kImportPictureCommand));
+    EXPECT_EQ(ContourToolMode(), ContourTool::ImportPicture);
+    EXPECT_TRUE(TheResultsModel().contourModified);
+    ASSERT_EQ(TheSketchObjects().pictures.size(), 2u);
+    EXPECT_EQ(TheSketchObjects().pictures.front().placed, 0);  // at the back, waiting
+    ASSERT_EQ(TheContourToolHooks().placePictureClick(1.0, 1.0), 1);
+    EXPECT_EQ(TheSketchObjects().pictures.front().placed, 1);
+    EXPECT_FLOAT_EQ(TheSketchObjects().pictures.front().x1, 1.0f);
+    EXPECT_EQ(ModifyPicturesWindow(), nullptr);
+}
+
 TEST_F(PicturesPage, AReLinkedPictureKeepsItsLowerLeftCornerAndTakesTheNewSize) {
     ArrangeTwoPictures();
     const PictureNode wide = Picture("wide.bmp", 80, 10, 0, 0, 0, 0);
@@ -428,8 +447,9 @@ protected:
         TheCustomStrings().RemoveAll();
         PicturesPage::TearDown();
     }
-    QListWidget& Items() { return *page_->custom<QListWidget>(kProjectLabelItemList); }
-    void Choose(int row) { Items().setCurrentRow(row); }
+    QTreeWidget& Items() { return *qobject_cast<QTreeWidget*>(page_->item(kProjectLabelItemList)); }
+    QTreeWidgetItem& Row(int row) { return *Items().topLevelItem(row); }
+    void Choose(int row) { Items().setCurrentItem(&Row(row)); }
 
     CDynTextProjID label_;
     std::unique_ptr<Dialog> page_;
@@ -437,10 +457,10 @@ protected:
 
 TEST_F(ProjectLabelPageTest, RowsKeepTheirNamesWhileTheTitleEditShowsTheWorkingTitle) {
     page_->savePng(SavePath("project-label-page"));  // for people to look at
-    ASSERT_EQ(Items().count(), 7);
-    EXPECT_EQ(Items().item(1)->text().toStdString(), "Comments");
-    EXPECT_EQ(Items().item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(Items().item(2)->checkState(), Qt::Unchecked);
+    ASSERT_EQ(Items().topLevelItemCount(), 7);
+    EXPECT_EQ(Row(1).text(0).toStdString(), "Comments");
+    EXPECT_EQ(Row(0).checkState(0), Qt::Checked);
+    EXPECT_EQ(Row(2).checkState(0), Qt::Unchecked);
     EXPECT_EQ(page_->edit(kProjectLabelTitleEdit).text(), "Description");
     EXPECT_EQ(page_->edit(kProjectLabelSeparatorEdit).text(), ": ");
     Choose(1);
@@ -448,17 +468,17 @@ TEST_F(ProjectLabelPageTest, RowsKeepTheirNamesWhileTheTitleEditShowsTheWorkingT
     Choose(2);
     EXPECT_EQ(page_->label(kProjectLabelValueText).text(), "linear-steady.qnd");
     page_->edit(kProjectLabelTitleEdit).setText("Model file");
-    EXPECT_EQ(Items().item(2)->text().toStdString(), "File Name");
+    EXPECT_EQ(Row(2).text(0).toStdString(), "File Name");
     // A double-click toggles the row's box.
     page_->sendCommand(kProjectLabelItemList, 0, {}, Notify::DoubleClicked);
-    EXPECT_EQ(Items().item(2)->checkState(), Qt::Checked);
+    EXPECT_EQ(Row(2).checkState(0), Qt::Checked);
     // Nothing applies before OK.
     EXPECT_EQ(label_.Mask(), (1 << 9) | 0b0000011);
     std::string title;
     TheCustomStrings().Lookup(1800, title);
     EXPECT_EQ(title, "File Name");
 
-    Items().item(0)->setCheckState(Qt::Unchecked);
+    Row(0).setCheckState(0, Qt::Unchecked);
     page_->edit(kProjectLabelSeparatorEdit).setText(" = ");
     page_->sendCommand(IDOK);
     EXPECT_EQ(label_.Mask(), (1 << 9) | 0b0000110);  // the bit beyond the rows stays
@@ -474,12 +494,12 @@ TEST_F(ProjectLabelPageTest, ResetTitlesAndOkRemoveTheOverridesAndCopyAppliesFir
     page_->sendCommand(IDOK);
     EXPECT_EQ(TheCustomStrings().Format(), "");
     // Copy: the settings apply, then the label's text goes to the clipboard.
-    for (int r = 0; r < Items().count(); ++r) Items().item(r)->setCheckState(r == 2 ? Qt::Checked : Qt::Unchecked);
+    for (int r = 0; r < Items().topLevelItemCount(); ++r) Row(r).setCheckState(0, r == 2 ? Qt::Checked : Qt::Unchecked);
     page_->sendCommand(kProjectLabelCopyButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "File Name: linear-steady.qnd");
     EXPECT_EQ(label_.Mask(), (1 << 9) | 0b100);
     // Every box cleared: a label of no lines.
-    Items().item(2)->setCheckState(Qt::Unchecked);
+    Row(2).setCheckState(0, Qt::Unchecked);
     page_->sendCommand(IDOK);
     EXPECT_EQ(label_.GetText(), "");
 }
