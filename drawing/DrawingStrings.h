@@ -29,6 +29,7 @@ enum DrawingStringId : int {
     kStringCannotOpenFile = 1036,           // "Cannot open file."
     kStringCannotWriteToDisk = 1865,        // "Cannot write to disk."
     kStringBadMetafileFormat = 2779,        // a .wmf file without the placeable key
+    kStringReferencePointsAligned = 2780,   // point B on A's page row or column
     kStringImageTypeNotSupported = 2781,    // a picture file of another extension
     kStringDamagedPicture = 2782,           // "The picture file is damaged: " and the path
     kStringErrorReadingSketchData = 10047,  // "Error reading sketch data from file %s"

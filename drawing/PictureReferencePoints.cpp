@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/DrawingStrings.h"
+#include "framework/MessageBox.h"
+
 namespace {
 
 void DrawMark(pellora::DeviceContext& dc, const PageMapping& mapping, int scroll, double x, double y, int size,
@@ -26,13 +29,19 @@ void ClearReferencePoints() {
     ThePictureReferencePoints() = PictureReferencePoints{};
 }
 
-int PictureReferencePointClick(double x, double y) {
+int PictureReferencePointClick(double x, double y, const PageMapping& mapping) {
     PictureReferencePoints& points = ThePictureReferencePoints();
-    if (points.count >= 2) points.count = 0;
+    if (points.count >= 2) return 1;
     if (points.count == 0) {
         points.ax = x;
         points.ay = y;
         points.count = 1;
+        return 1;
+    }
+    const PagePoint a = WorldToPage(mapping, static_cast<float>(points.ax), static_cast<float>(points.ay), 0);
+    const PagePoint b = WorldToPage(mapping, static_cast<float>(x), static_cast<float>(y), 0);
+    if (a.x == b.x || a.y == b.y) {
+        ShowStringMessage(ViewWindowOwner(), kStringReferencePointsAligned);
         return 1;
     }
     points.bx = x;

@@ -3,6 +3,7 @@
 // types where A and B are to lie; the selected picture is stretched and moved so that both points land
 // there. The points are marked on the page by crosses labelled "A" and "B" while the scaling lasts.
 
+#include "drawing/PageMapping.h"
 #include "drawing/PictureDrawing.h"
 #include "drawing/SketchObjects.h"
 
@@ -15,9 +16,11 @@ struct PictureReferencePoints {
 PictureReferencePoints& ThePictureReferencePoints();
 void ClearReferencePoints();
 
-// Records A, then B. Returns 1 while another point is wanted and 0 once both are given; a third click
-// starts again with A.
-int PictureReferencePointClick(double x, double y);
+// Records A, then B. Returns 1 while another point is wanted and 0 once both are given. A point B on
+// A's row or column of page units at `mapping` gives no scale in that direction: it is refused with
+// "Reference points cannot aligned with each other. Please define point B again." and B is wanted
+// still. Once both are given further clicks change nothing (Define starts again).
+int PictureReferencePointClick(double x, double y, const PageMapping& mapping);
 
 // Moves and stretches `node` so that the model points (ax, ay) and (bx, by) of the picture land on
 // (tax, tay) and (tbx, tby). False, and the picture as it was, when A and B, as picked or as typed, do

@@ -1,19 +1,21 @@
 #include "results/ui/ModifyPicturesDialog.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "drawing/PageGrowth.h"
 #include "drawing/PageSettings.h"
 #include "drawing/PictureListEdit.h"
 #include "drawing/PictureReferencePoints.h"
 #include "drawing/Pictures.h"
 #include "drawing/ui/PictureFileDialog.h"
 #include "platform/qt/Dialog.h"
+#include "presentation/DrawingExtents.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
@@ -295,6 +297,7 @@ int PlaceWaitingPicture(double x, double y) {
     if (index < 0 || !PlacePicture(objects, static_cast<std::size_t>(index), x, y, ThePageSettings().mapping))
         return 0;
     MarkModified();
+    AutoFitPageForPicture(objects.pictures[static_cast<std::size_t>(index)]);
     Repaint();
     if (Dialog* dialog = ModifyPicturesWindow(); dialog && ContourTools().previousMode == ContourTool::ModifyPictures) {
         FillList(*dialog);
@@ -317,6 +320,13 @@ void InstallPictureChooser(PictureChooser chooser) {
 
 pellora::Dialog* ModifyPicturesWindow() {
     return Window().data();
+}
+
+void AutoFitPageForPicture(const PictureNode& picture) {
+    const float rect[4] = {std::min(picture.x1, picture.x2), std::min(picture.y1, picture.y2),
+                           std::max(picture.x1, picture.x2), std::max(picture.y1, picture.y2)};
+    float drawing[4];
+    if (GrowPageToFit(ThePageSettings(), rect, ComputeDrawingExtents(drawing) ? drawing : nullptr)) Repaint();
 }
 
 void SelectObjectsLayerRow(pellora::Dialog& dialog) {
@@ -349,11 +359,10 @@ void RegisterModifyPicturesDialog() {
         }
     };
     hooks.pictureReferencePointClick = [](double x, double y) {
-        const int result = PictureReferencePointClick(x, y);
+        const int result = PictureReferencePointClick(x, y, ThePageSettings().mapping);
         Repaint();
-        if (result == 0)
-            if (Dialog* scale = ActiveToolDialog(); scale && scale->templateId() == kScalePictureDialog)
-                scale->sendCommand(kReferencePointsPickedCommand);
+        if (Dialog* scale = ActiveToolDialog(); scale && scale->templateId() == kScalePictureDialog)
+            scale->sendCommand(kReferencePointPickedCommand);
         return result;
     };
     // Import Picture of the menu: the picture waits at the back for its placement click.

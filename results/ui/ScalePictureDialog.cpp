@@ -17,8 +17,11 @@ using pellora::DialogEvent;
 using pellora::DialogMessage;
 using pellora::Notify;
 
-constexpr int kDataValueMessage = 1066;
+constexpr int kEnterCoordinatesMessage = 2777;  // a field empty, or no number
+constexpr int kNoSizeMessage = 2778;            // A and B typed on one row or column
 constexpr int kCoordinateFields[4] = {kPointAxEdit, kPointAyEdit, kPointBxEdit, kPointByEdit};
+constexpr int kPointBLabels[3] = {kPointBGroup, kPointBxLabel, kPointByLabel};
+constexpr int kPointALabels[3] = {kPointAGroup, kPointAxLabel, kPointAyLabel};
 
 void Repaint() {
     if (CVorn3View* view = TheContourView()) view->InvalidatePage();
@@ -28,11 +31,44 @@ void SetCursor(ContourCursor cursor) {
     if (CVorn3View* view = TheContourView()) view->SetCurrentCursor(cursor);
 }
 
-void ShowPoints(Dialog& dialog) {
+void EnableFields(Dialog& dialog, bool on) {
+    for (int id : kCoordinateFields) dialog.edit(id).setEnabled(on);
+    dialog.button(kApplyScaleButton).setEnabled(on);
+    dialog.button(kDefinePointsButton).setEnabled(on);
+}
+
+void ShowPoint(Dialog& dialog, int xField, int yField, double x, double y) {
+    SetDlgItemFloat(dialog, xField, "%1.5g", static_cast<float>(x));
+    SetDlgItemFloat(dialog, yField, "%1.5g", static_cast<float>(y));
+}
+
+// A point was picked: A's coordinates and B's labels after the first, everything after the second.
+void PointPicked(Dialog& dialog) {
     const PictureReferencePoints& p = ThePictureReferencePoints();
-    const double values[4] = {p.ax, p.ay, p.bx, p.by};
-    for (int k = 0; k < 4; ++k) SetDlgItemFloat(dialog, kCoordinateFields[k], "%g", static_cast<float>(values[k]));
-    dialog.button(kApplyScaleButton).setEnabled(p.count == 2);
+    if (p.count >= 1) {
+        ShowPoint(dialog, kPointAxEdit, kPointAyEdit, p.ax, p.ay);
+        for (int id : kPointBLabels) dialog.control(id).setEnabled(true);
+    }
+    if (p.count >= 2) {
+        ShowPoint(dialog, kPointBxEdit, kPointByEdit, p.bx, p.by);
+        EnableFields(dialog, true);
+        dialog.activateWindow();
+        dialog.edit(kPointAxEdit).selectAll();
+        dialog.edit(kPointAxEdit).setFocus();
+    }
+}
+
+// The picking starts again: the fields empty and locked until A and B are given.
+void Define(Dialog& dialog) {
+    for (int id : kCoordinateFields) dialog.edit(id).setText("");
+    EnableFields(dialog, false);
+    for (int id : kPointBLabels) dialog.control(id).setEnabled(false);
+    for (int id : kPointALabels) dialog.control(id).setEnabled(true);
+    ClearReferencePoints();
+    Repaint();
+    ContourTools().mode = ContourTool::PictureReferencePoints;
+    SetCursor(ContourCursor::Cross);
+    if (CVorn3View* view = TheContourView()) view->setFocus();
 }
 
 // The one picture selected in Modify Pictures, or nullptr.
@@ -42,28 +78,27 @@ PictureNode* SelectedPicture() {
     return nullptr;
 }
 
-void Define() {
-    ClearReferencePoints();
-    ContourTools().mode = ContourTool::PictureReferencePoints;
-    SetCursor(ContourCursor::Cross);
-    if (CVorn3View* view = TheContourView()) view->setFocus();
-    Repaint();
-}
-
 void Apply(Dialog& dialog) {
-    for (int id : kCoordinateFields)
-        if (!ValidateDlgField(dialog, id, IsRealText, ValueCheck::AnyValue, kDataValueMessage)) return;
+    for (int id : kCoordinateFields) {
+        const std::string text = dialog.edit(id).text();
+        if (text.find_first_not_of(" \t") == std::string::npos || !IsRealText(text.c_str(), ValueCheck::AnyValue)) {
+            ShowStringMessage(dialog.windowId(), kEnterCoordinatesMessage);
+            dialog.edit(id).setFocus();
+            return;
+        }
+    }
+    const double ax = GetDlgItemFloat(dialog, kPointAxEdit), ay = GetDlgItemFloat(dialog, kPointAyEdit);
+    const double bx = GetDlgItemFloat(dialog, kPointBxEdit), by = GetDlgItemFloat(dialog, kPointByEdit);
     PictureNode* picture = SelectedPicture();
     PictureReferencePoints& points = ThePictureReferencePoints();
     if (!picture || points.count < 2) return;
-    const double ax = GetDlgItemFloat(dialog, kPointAxEdit), ay = GetDlgItemFloat(dialog, kPointAyEdit);
-    const double bx = GetDlgItemFloat(dialog, kPointBxEdit), by = GetDlgItemFloat(dialog, kPointByEdit);
     if (!ScalePictureToPoints(*picture, points, ax, ay, bx, by)) {
-        ShowStringMessage(dialog.windowId(), kReferencePointsLevelMessage);
+        ShowStringMessage(dialog.windowId(), kNoSizeMessage);
         return;
     }
     // The marks stay on the picture's points, now where they were typed.
     points.ax = ax, points.ay = ay, points.bx = bx, points.by = by;
+    AutoFitPageForPicture(*picture);
     TheResultsModel().contourModified = true;
     Repaint();
 }
@@ -90,7 +125,7 @@ void Leave(Dialog& dialog, bool backToPictures) {
 long long ScalePictureProc(Dialog& dialog, const DialogEvent& event) {
     switch (event.message) {
         case DialogMessage::Init:
-            ShowPoints(dialog);
+            Define(dialog);
             return 1;
         case DialogMessage::Close:
             Leave(dialog, true);
@@ -101,13 +136,11 @@ long long ScalePictureProc(Dialog& dialog, const DialogEvent& event) {
             return 0;
     }
     switch (event.id) {
-        case kReferencePointsPickedCommand:
-            ShowPoints(dialog);
-            dialog.edit(kPointAxEdit).setFocus();
+        case kReferencePointPickedCommand:
+            PointPicked(dialog);
             return 1;
         case kDefinePointsButton:
-            Define();
-            ShowPoints(dialog);
+            Define(dialog);
             return 1;
         case kApplyScaleButton:
             Apply(dialog);
@@ -128,7 +161,5 @@ void RegisterScalePictureDialog() {
 }
 
 void OpenScalePictureDialog() {
-    ClearReferencePoints();
-    Repaint();
     SetActiveToolDialog(Dialog::CreateModeless(kScalePictureDialog, TheContourView(), ScalePictureProc, 0));
 }

@@ -8,20 +8,38 @@
 #include <cmath>
 #include <limits>
 
+#include "drawing/PageMapping.h"
+#include "drawing/PageSettings.h"
+#include "support/PageTestSupport.h"
+
+using namespace pellora::test;
+
 namespace {
 
-TEST(PictureReferencePoints, TwoClicksGiveAThenBAndAThirdStartsAgain) {
+using PictureReferencePointsTest = PageFixture;
+
+TEST_F(PictureReferencePointsTest, TwoClicksGiveAThenBAndBInLineWithAIsPickedAgain) {
+    PageSettings& s = ThePageSettings();
+    ASSERT_EQ(UpdatePageMapping(s), 1);
     ClearReferencePoints();
-    EXPECT_EQ(PictureReferencePointClick(1.0, 2.0), 1);
+    EXPECT_EQ(PictureReferencePointClick(1.0, 2.0, s.mapping), 1);
     EXPECT_EQ(ThePictureReferencePoints().count, 1);
-    EXPECT_EQ(PictureReferencePointClick(3.0, 4.0), 0);
+    // On A's row or column of page units: refused, B still wanted.
+    const float tiny = 1e-4f;
+    EXPECT_EQ(PictureReferencePointClick(5.0, 2.0 + tiny, s.mapping), 1);
+    EXPECT_EQ(PictureReferencePointClick(1.0, 7.0, s.mapping), 1);
+    EXPECT_EQ(ThePictureReferencePoints().count, 1);
+    EXPECT_EQ(Sink().Texts().size(), 2u);
+    EXPECT_EQ(Sink().Texts()[0], "Reference points cannot aligned with each other.\nPlease define point B again.");
+    EXPECT_EQ(PictureReferencePointClick(3.0, 4.0, s.mapping), 0);
     const PictureReferencePoints& p = ThePictureReferencePoints();
     EXPECT_EQ(p.count, 2);
     EXPECT_EQ(p.ax, 1.0);
     EXPECT_EQ(p.by, 4.0);
-    EXPECT_EQ(PictureReferencePointClick(5.0, 6.0), 1);
-    EXPECT_EQ(ThePictureReferencePoints().count, 1);
-    EXPECT_EQ(ThePictureReferencePoints().ax, 5.0);
+    // A third click changes nothing.
+    EXPECT_EQ(PictureReferencePointClick(5.0, 6.0, s.mapping), 1);
+    EXPECT_EQ(p.count, 2);
+    EXPECT_EQ(p.bx, 3.0);
     ClearReferencePoints();
     EXPECT_EQ(ThePictureReferencePoints().count, 0);
 }

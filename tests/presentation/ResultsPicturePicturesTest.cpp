@@ -110,8 +110,8 @@ TEST_F(ResultsPicturePictures, EachOwnersPicturesFollowTheirSwitches) {
 TEST_F(ResultsPicturePictures, SelectionFramesAndReferencePointsAreMarksOfTheScreenOnly) {
     Arrange(0, 1);
     TheSketchObjects().pictures.back().selected = 2;
-    ASSERT_EQ(PictureReferencePointClick(0.5, 0.5), 1);
-    ASSERT_EQ(PictureReferencePointClick(1.5, 1.5), 0);
+    ASSERT_EQ(PictureReferencePointClick(0.5, 0.5, ThePageSettings().mapping), 1);
+    ASSERT_EQ(PictureReferencePointClick(1.5, 1.5, ThePageSettings().mapping), 0);
     for (int screen : {0, 1}) {
         SCOPED_TRACE(screen);
         const std::vector<DrawCall> calls = Record(screen);

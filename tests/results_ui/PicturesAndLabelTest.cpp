@@ -379,14 +379,21 @@ TEST_F(PicturesPage, ScalingBringsTheReferencePointsToTheTypedCoordinates) {
     Dialog* scale = ActiveToolDialog();
     ASSERT_NE(scale, nullptr);
     ASSERT_EQ(scale->templateId(), kScalePictureDialog);
-    scale->savePng(SavePath("scale-picture-dialog"));  // for people to look at
+    // Until A and B are picked the fields and buttons wait; B's labels wait for A.
     EXPECT_FALSE(scale->button(kApplyScaleButton).isEnabled());
+    EXPECT_FALSE(scale->edit(kPointAxEdit).isEnabled());
+    EXPECT_FALSE(scale->control(kPointBxLabel).isEnabled());
     EXPECT_EQ(TheContourToolHooks().pictureReferencePointClick(0.0, 0.0), 1);
+    EXPECT_EQ(scale->edit(kPointAxEdit).text(), "0");
+    EXPECT_TRUE(scale->control(kPointBxLabel).isEnabled());
     EXPECT_EQ(TheContourToolHooks().pictureReferencePointClick(1.0, 1.0), 0);
     EXPECT_EQ(scale->edit(kPointBxEdit).text(), "1");
     EXPECT_TRUE(scale->button(kApplyScaleButton).isEnabled());
+    EXPECT_TRUE(scale->edit(kPointAxEdit).isEnabled());
+    scale->savePng(SavePath("scale-picture-dialog"));  // for people to look at
 
-    // Bad input: a word, or A and B level, is refused with its message and changes nothing.
+    // Bad input: a field empty or not a number, or A and B typed on one line, is refused with its
+    // message and changes nothing.
     const PictureNode& a = TheSketchObjects().pictures.back();
     struct Bad {
         const char* ax;
@@ -394,9 +401,10 @@ TEST_F(PicturesPage, ScalingBringsTheReferencePointsToTheTypedCoordinates) {
         const char* bx;
         const char* by;
         const char* message;
-    } bad[] = {{"two", "0", "2", "2", "Data value must be a valid floating point number."},
-               {"0", "0", "2", "0", "The reference points A and B must differ in both X and Y."},
-               {"1", "0", "1", "2", "The reference points A and B must differ in both X and Y."}};
+    } bad[] = {{"", "0", "2", "2", "Please enter proper point coordinates."},
+               {"two", "0", "2", "2", "Please enter proper point coordinates."},
+               {"0", "0", "2", "0", "For the coordinates entered the picture will have no size."},
+               {"1", "0", "1", "2", "For the coordinates entered the picture will have no size."}};
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.message);
         Sink().Clear();
@@ -407,8 +415,9 @@ TEST_F(PicturesPage, ScalingBringsTheReferencePointsToTheTypedCoordinates) {
         scale->button(kApplyScaleButton).click();
         EXPECT_EQ(Shown(), std::vector<std::string>{b.message});
         EXPECT_FLOAT_EQ(a.x2, 1.0f);
+        EXPECT_FLOAT_EQ(a.y2, 1.0f);
     }
-    // A and B given twice as far apart and shifted: the picture doubles.
+    // A and B given twice as far apart and shifted: the picture doubles about A.
     scale->edit(kPointAxEdit).setText("1");
     scale->edit(kPointAyEdit).setText("1");
     scale->edit(kPointBxEdit).setText("3");
@@ -418,6 +427,12 @@ TEST_F(PicturesPage, ScalingBringsTheReferencePointsToTheTypedCoordinates) {
     EXPECT_FLOAT_EQ(a.y1, 1.0f);
     EXPECT_FLOAT_EQ(a.x2, 3.0f);
     EXPECT_FLOAT_EQ(a.y2, 3.0f);
+    EXPECT_TRUE(TheResultsModel().contourModified);
+    // Define starts the picking again.
+    scale->button(kDefinePointsButton).click();
+    EXPECT_EQ(ContourToolMode(), ContourTool::PictureReferencePoints);
+    EXPECT_EQ(ThePictureReferencePoints().count, 0);
+    EXPECT_EQ(scale->edit(kPointAxEdit).text(), "");
     // Close returns to Modify Pictures; its Cancel then undoes the scaling too.
     scale->button(IDCANCEL).click();
     ProcessEvents();
@@ -428,6 +443,26 @@ TEST_F(PicturesPage, ScalingBringsTheReferencePointsToTheTypedCoordinates) {
     d->button(IDCANCEL).click();
     ProcessEvents();
     EXPECT_FLOAT_EQ(TheSketchObjects().pictures.back().x2, 1.0f);
+}
+
+TEST_F(PicturesPage, APicturePlacedPastThePagesEdgeGrowsThePage) {
+    const PageMapping before = ThePageSettings().mapping;
+    const PictureNode c = Picture("c.bmp", 40, 20, 0, 0, 0, 0);
+    InstallPictureChooser([&](const std::string&, int, bool) -> std::optional<PictureNode> {
+        PictureNode chosen = c;
+        chosen.placed = 0;
+        return chosen;
+    });
+    ASSERT_TRUE(Run(kImportPictureCommand));
+    // Its lower-left corner just inside the page's right edge: the rest of it lies past the edge.
+    const double x = before.xMaximum - 0.01, y = 0.5 * (before.yMinimum + before.yMaximum);
+    ASSERT_EQ(TheContourToolHooks().placePictureClick(x, y), 1);
+    const PictureNode& placed = TheSketchObjects().pictures.front();
+    const PageMapping& after = ThePageSettings().mapping;
+    EXPECT_GE(after.xMaximum, placed.x2 - 1e-4f);
+    // The page shifted towards the picture, not past the mesh (from x = 0) and its margin.
+    EXPECT_GT(after.xMinimum, before.xMinimum);
+    EXPECT_LT(after.xMinimum, 0.0f);
 }
 
 class ProjectLabelPageTest : public PicturesPage {
