@@ -7,6 +7,7 @@
 #include "drawing/SketchObjects.h"
 #include "framework/ProjectFiles.h"
 #include "framework/StringTable.h"
+#include "results/CurrentTextSettings.h"
 #include "results/DefaultSettings.h"
 #include "results/ResultParameterLists.h"
 #include "results/ResultsMessages.h"
@@ -126,6 +127,7 @@ int ResetResultsModel(int freeFirst, int readDefaults) {
 
     m.contourStep = m.contourCountRead = 0;
     ResetSketchObjects(TheSketchObjects());
+    TheCurrentTextSettings().size = kResetTextSize;
     if (readDefaults) ReadDefaultSettings();
     m.allocated = true;
     return result;

@@ -31,6 +31,8 @@
 #include "results/ui/GraphTools.h"
 #include "results/ui/PresentationLinks.h"
 #include "results/ui/ResultsPageCommands.h"
+#include "results/ui/AxesDialogs.h"
+#include "results/ui/SketchTextDialog.h"
 
 namespace {
 
@@ -112,6 +114,8 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallResultsPageCommands();
     InstallContourSaving();
     InstallGraphTools();
+    InstallSketchTextTool();
+    InstallAxesDialogs();
 
     ContourTools() = ContourToolState{};
     ContourAppState& app = ContourApp();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "drawing/AxesSketch.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "framework/EngineeringUnits.h"
@@ -270,6 +271,7 @@ void ContourMouseMove(const PageView::MouseInput& input) {
         case ContourTool::CopySelection:
         case ContourTool::PrintSelection:
         case ContourTool::ExportArea:
+        case ContourTool::SketchAxes:
             if (tools.dragActive) MoveBand(input.view);
             break;
         default:
@@ -306,6 +308,7 @@ void ContourButtonDown(const PageView::MouseInput& input) {
             RunClick(hooks.toggleFluxLabel, x, y);
             break;
         case ContourTool::SketchAxes:
+            StartBox(input);
             RunClick(hooks.sketchAxesClick, sx, sy);
             break;
         case ContourTool::SketchText:
@@ -386,6 +389,13 @@ void ContourButtonUp(const PageView::MouseInput& input) {
             break;
         case ContourTool::ModifyObjects:
             if (hooks.modifyObjectsUp && hooks.modifyObjectsUp(x, y) == 0) EndToolAndRelease();
+            break;
+        case ContourTool::SketchAxes:
+            // The release gives the second corner; a box set ends the tool.
+            EraseBand();
+            if (hooks.sketchAxesClick && TheAxesSketch().stage == 2 &&
+                hooks.sketchAxesClick(g_view->snappedX, g_view->snappedY) != 0)
+                EndToolAndRelease();
             break;
         case ContourTool::ZoomIn:
             EraseBand();
