@@ -109,7 +109,7 @@ Dialog* CreateSettingsPage(Dialog& dialog, CDynText& object) {
     Dialog* page = Dialog::Create(templateId, &dialog, found->second, pellora::DialogMode::Modeless,
                                   reinterpret_cast<long long>(&object));
     if (!page) return nullptr;
-    if (QWidget* edit = dialog.item(kTextEdit)) page->setGeometry(edit->geometry());
+    if (QWidget* edit = dialog.item(kTextEdit)) page->move(edit->pos());
     page->hide();
     return page;
 }

@@ -3,6 +3,11 @@
 // open beside the view under the title "Sketch Text" and every click places its text (or, on its
 // "Project ID" tab, a project label) on the page; in Modify Text a click on one of this program's own
 // texts opens the dialog modally for that text, and OK stores the changes into it.
+//
+// A generated text (a project label) shows its settings page on the "Project ID" tab: the template its
+// GetTemplateId names, run by the procedure the dispatcher's table holds for that id, made as a child of
+// the dialog over the text edit with the CDynText* as its creation argument. The page gets OK (1)
+// before each placement and on the dialog's OK, to put its choices into the object.
 
 #include "platform/qt/Dialog.h"
 

@@ -5,6 +5,7 @@
 
 #include "results_ui/ContourWindowTestSupport.h"
 
+#include <QMouseEvent>
 #include <QTabWidget>
 
 #include <string>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kTextEdit = 640, kFontName = 643, kFontSize = 678, kTabs = 2078;
 constexpr int kHorizontal = 670, kVertical = 671;
+constexpr int kPagedLabelTemplate = 952;  // the settings page of the tests' generated text
 
 class SketchTextTool : public ContourWindowTest {
 protected:
@@ -39,6 +41,7 @@ protected:
     }
     void TearDown() override {
         InstallTextFontChooser({});
+        DialogProcTable().erase(kPagedLabelTemplate);
         ContourWindowTest::TearDown();
         TheCurrentTextSettings() = CurrentTextSettings{};
     }
@@ -168,6 +171,94 @@ TEST_F(SketchTextTool, TheProjectIdTabPlacesLabelsThatKeepTheirOwnItemChoice) {
     EXPECT_EQ(current.object, nullptr);
 }
 
+// A generated text with a settings page of its own: the page gets the object when it is made and OK
+// before each placement, which copies the object as the page left it.
+class PagedLabel : public CDynText {
+public:
+    static constexpr int kPageTemplate = kPagedLabelTemplate;
+    const std::string& GetText() override { return text; }
+    int GetKind() const override { return static_cast<int>(DynTextKind::ProjectLabel); }
+    int GetTemplateId() const override { return kPageTemplate; }
+    const std::string& GetSettingText() override { return text; }
+    int ParseSetting(const std::string& setting) override { return text = setting, 1; }
+    std::unique_ptr<CDynText> Clone() const override { return std::make_unique<PagedLabel>(*this); }
+    std::string text = "before";
+};
+
+// Installs the page of PagedLabel: it takes the text of its edit, "chosen on the page", into the
+// object on OK; `madeWith` is the creation argument of the last page made.
+void InstallPagedLabelPage(long long& madeWith) {
+    ASSERT_TRUE(InstallResourceDocument(R"({"dialogs": [
+        {"id": 952, "caption": "Page", "size": [100, 40], "font": ["MS Sans Serif", 8], "style": ["child"],
+         "controls": [{"kind": "edit", "id": 900, "rect": [5, 5, 80, 12]}]}], "menus": [], "toolbars": []})"));
+    DialogProcTable()[PagedLabel::kPageTemplate] = [&madeWith](Dialog& page, const DialogEvent& event) -> long long {
+        if (event.message == DialogMessage::Init) {
+            madeWith = event.wParam;
+            page.control(900).setText("chosen on the page");
+        } else if (event.message == DialogMessage::Command && event.id == IDOK) {
+            reinterpret_cast<PagedLabel*>(madeWith)->text = page.control(900).text();
+        }
+        return 1;
+    };
+}
+
+TEST_F(SketchTextTool, AGeneratedTextsPageShowsOnItsTabAndAppliesItsChoiceBeforeEachPlacement) {
+    long long madeWith = 0;
+    InstallPagedLabelPage(madeWith);
+    PagedLabel label;
+    TheCurrentTextSettings().kind = DynTextKind::ProjectLabel;
+    TheCurrentTextSettings().object = &label;
+    Dialog& d = StartTool();
+    EXPECT_EQ(madeWith, reinterpret_cast<long long>(&label));
+    EXPECT_EQ(qobject_cast<QTabWidget*>(d.item(kTabs))->currentIndex(), 1) << "the label's tab is chosen";
+    Dialog* page = nullptr;
+    for (Dialog* child : d.findChildren<Dialog*>())
+        if (child->templateId() == PagedLabel::kPageTemplate) page = child;
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isHidden());
+    EXPECT_FALSE(d.control(kTextEdit).isVisible());
+    EXPECT_EQ(page->pos(), d.item(kTextEdit)->pos()) << "the page lies over the edit";
+
+    ASSERT_EQ(Place(1.0, 1.0), 1);
+    ASSERT_EQ(Texts().size(), 1u);
+    ASSERT_NE(Texts()[0].dynText, nullptr);
+    EXPECT_EQ(Texts()[0].DisplayText(), "chosen on the page");
+
+    d.tabs(kTabs).choose(0);
+    EXPECT_TRUE(page->isHidden());
+    EXPECT_TRUE(d.control(kTextEdit).isVisible());
+    d.button(IDCANCEL).click();
+    ProcessEvents();
+}
+
+TEST_F(SketchTextTool, ModifyTextOfALabelWorksOnItsOwnGeneratorAndGivesTheSettingsBack) {
+    long long madeWith = 0;
+    InstallPagedLabelPage(madeWith);
+    SketchText placed = OwnText(1.0f, 2.0f, "");
+    placed.kind = DynTextKind::ProjectLabel;
+    placed.dynText = std::make_unique<PagedLabel>();
+    Texts().push_back(std::move(placed));
+    CurrentTextSettings& current = TheCurrentTextSettings();
+    current.text = "kept for the next placement";
+    current.size = -20.0f;
+    ASSERT_TRUE(ContourOnCmdMsg(kModifyTextCommand));
+    double x = 0, y = 0;
+    Inside(1.0f, 2.0f, x, y);
+    WhenShown(kSketchTextDialogTemplate, [](Dialog& d) {
+        auto* tabs = qobject_cast<QTabWidget*>(d.item(kTabs));
+        ASSERT_EQ(tabs->count(), 1);
+        EXPECT_EQ(tabs->tabText(0).toStdString(), "Project ID");
+        d.button(IDOK).click();
+    });
+    EXPECT_EQ(TheContourToolHooks().pickSketchText(x, y), 1);
+    EXPECT_EQ(madeWith, reinterpret_cast<long long>(Texts()[0].dynText.get())) << "the text's own generator";
+    EXPECT_EQ(Texts()[0].DisplayText(), "chosen on the page");
+    EXPECT_FLOAT_EQ(Texts()[0].size, -12.0f);
+    EXPECT_EQ(current.text, "kept for the next placement");
+    EXPECT_FLOAT_EQ(current.size, -20.0f);
+    EXPECT_EQ(current.object, nullptr);
+}
+
 TEST_F(SketchTextTool, ModifyTextEditsOnlyOwnTextsAndCancelLeavesThemAsTheyWere) {
     Texts().push_back(OwnText(1.0f, 2.0f, "Old"));
     Texts().push_back(OwnText(6.0f, 6.0f, "DEFINE's", ObjectOwner::Contour));
@@ -186,6 +277,7 @@ TEST_F(SketchTextTool, ModifyTextEditsOnlyOwnTextsAndCancelLeavesThemAsTheyWere)
     EXPECT_EQ(TheContourToolHooks().pickSketchText(x, y), 1);
     EXPECT_EQ(Texts()[0].text, "New\r\ntext");
     EXPECT_TRUE(TheResultsModel().contourModified);
+    EXPECT_EQ(TheCurrentTextSettings().text, "New\r\ntext") << "the next placement writes it";
 
     TheResultsModel().contourModified = false;
     WhenShown(kSketchTextDialogTemplate, [](Dialog& d) {
@@ -350,6 +442,40 @@ TEST_F(AxesDialogs, SketchAxesRunsAfterAxesOkAndTwoCornersSetTheBox) {
     EXPECT_LE(Axes().xMinimum, 0.2);
     EXPECT_GE(Axes().xMaximum, 2.7);
     EXPECT_GT(Axes().incrementCountX, 0);
+    EXPECT_TRUE(TheResultsModel().contourModified);
+}
+
+TEST_F(AxesDialogs, OnTheViewTheBoxIsDraggedAndAClickWithoutADragKeepsTheTool) {
+    WhenShown(kAxesDialogTemplate, [](Dialog& d) { d.button(IDOK).click(); });
+    ASSERT_TRUE(ContourOnCmdMsg(kSketchAxesCommand));
+    ASSERT_EQ(ContourToolMode(), ContourTool::SketchAxes);
+    TheResultsModel().contourModified = false;
+    QWidget* viewport = View().viewport();
+    auto mouse = [viewport](QEvent::Type type, QPointF at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    const QPointF a(viewport->width() * 0.3, viewport->height() * 0.7);
+    const QPointF b(viewport->width() * 0.6, viewport->height() * 0.4);
+    mouse(QEvent::MouseButtonPress, a);
+    mouse(QEvent::MouseButtonRelease, a);
+    EXPECT_EQ(ContourToolMode(), ContourTool::SketchAxes) << "a click without a drag sets no box";
+    EXPECT_EQ(TheAxesSketch().stage, 1);
+    EXPECT_FALSE(TheResultsModel().contourModified);
+
+    mouse(QEvent::MouseButtonPress, a);
+    mouse(QEvent::MouseMove, b);
+    mouse(QEvent::MouseButtonRelease, b);
+    EXPECT_EQ(ContourToolMode(), ContourTool::None);
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    View().ClientToModel(a.toPoint(), ax, ay);
+    View().ClientToModel(b.toPoint(), bx, by);
+    EXPECT_LE(Axes().xMinimum, ax);
+    EXPECT_GE(Axes().xMaximum, bx);
+    EXPECT_LE(Axes().yMinimum, ay);
+    EXPECT_GE(Axes().yMaximum, by);
     EXPECT_TRUE(TheResultsModel().contourModified);
 }
 
