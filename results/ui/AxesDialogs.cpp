@@ -1,6 +1,7 @@
 #include "results/ui/AxesDialogs.h"
 
 #include <QApplication>
+#include <QString>
 
 #include <algorithm>
 #include <climits>
@@ -68,8 +69,10 @@ struct AxesState {
     long long command = 0;
 };
 
+// At most 79 characters (never part of one), without trailing blanks and tabs.
 std::string Title(Dialog& dialog, int id) {
-    std::string title = dialog.control(id).text().substr(0, kTitleLength);
+    std::string title =
+        QString::fromStdString(dialog.control(id).text()).left(static_cast<int>(kTitleLength)).toStdString();
     TrimRight(title);
     return title;
 }

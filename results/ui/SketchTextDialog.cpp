@@ -271,6 +271,20 @@ long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) 
     }
 }
 
+// What identifies a picked text while its dialog is open.
+struct PickedText {
+    int number;
+    ObjectOwner owner;
+    float x, y;
+    std::string text;
+    const CDynText* generator;
+};
+
+bool IsSameText(const SketchText& t, const PickedText& p) {
+    return t.number == p.number && t.owner == p.owner && t.x == p.x && t.y == p.y && t.text == p.text &&
+           t.dynText.get() == p.generator;
+}
+
 }  // namespace
 
 long long ContourTextDialogProc(Dialog& dialog, const DialogEvent& event) {
@@ -311,23 +325,40 @@ int ContourPlaceSketchText(double x, double y, CDynText* object) {
 int ContourPickSketchText(double x, double y) {
     const int index = FindSketchTextAt(x, y);
     if (index < 0) return 1;
+    const std::size_t at = static_cast<std::size_t>(index);
     CurrentTextSettings& current = TheCurrentTextSettings();
     LogFont& font = ThePageSettings().sketchTextFont;
-    SketchText& text = TheSketchObjects().texts[static_cast<std::size_t>(index)];
-    const bool label = text.kind != DynTextKind::Plain && text.dynText;
+    const SketchText& picked = TheSketchObjects().texts[at];
+    const bool label = picked.kind != DynTextKind::Plain && picked.dynText;
+    const PickedText before{picked.number, picked.owner, picked.x, picked.y, picked.text, picked.dynText.get()};
     // A label is edited through its own generator; the current settings come back afterwards.
     const CurrentTextSettings keptSettings = current;
     const LogFont keptFont = font;
-    if (!label) current.text = text.text;
-    font = text.font;
-    current.size = text.size;
-    current.kind = text.kind;
-    current.object = text.dynText.get();
+    try {
+        if (!label) current.text = picked.text;
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(pellora::WindowId(TheContourView()), kNotEnoughMemoryMessage);
+        return 0;
+    }
+    font = picked.font;
+    current.size = picked.size;
+    current.kind = picked.kind;
+    current.object = picked.dynText.get();
     auto found = DialogProcTable().find(kSketchTextDialogTemplate);
-    const bool ok = found != DialogProcTable().end() &&
-                    Dialog::RunModal(kSketchTextDialogTemplate, TheContourView(), found->second) == 1;
+    bool ok = found != DialogProcTable().end() &&
+              Dialog::RunModal(kSketchTextDialogTemplate, TheContourView(), found->second) == 1;
+    // The objects may have been read again while the dialog was open (the other program saved): the
+    // change goes only into the text that was picked.
+    std::vector<SketchText>& texts = TheSketchObjects().texts;
+    ok = ok && at < texts.size() && IsSameText(texts[at], before);
     if (ok) {
-        if (!label) text.text = current.text;
+        SketchText& text = texts[at];
+        try {
+            if (!label) text.text = current.text;
+        } catch (const std::bad_alloc&) {
+            ShowStringMessage(pellora::WindowId(TheContourView()), kNotEnoughMemoryMessage);
+            return 0;
+        }
         text.owner = ObjectOwner::Define;
         text.flag = current.flag;
         text.font = font;

@@ -288,6 +288,20 @@ TEST_F(SketchTextTool, ModifyTextEditsOnlyOwnTextsAndCancelLeavesThemAsTheyWere)
     EXPECT_EQ(Texts()[0].text, "New\r\ntext");
     EXPECT_FALSE(TheResultsModel().contourModified);
 
+    // The objects read again while the dialog is open (the other program saved): OK changes nothing.
+    WhenShown(kSketchTextDialogTemplate, [](Dialog& d) {
+        ResetSketchObjects(TheSketchObjects());
+        Texts().push_back(OwnText(1.5f, 2.5f, "Read again"));
+        d.edit(kTextEdit).setText("Lost");
+        d.button(IDOK).click();
+    });
+    EXPECT_EQ(TheContourToolHooks().pickSketchText(x, y), 1);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].text, "Read again");
+    ResetSketchObjects(TheSketchObjects());
+    Texts().push_back(OwnText(1.0f, 2.0f, "New\r\ntext"));
+    Texts().push_back(OwnText(6.0f, 6.0f, "DEFINE's", ObjectOwner::Contour));
+
     // The other program's text is never picked: no dialog opens.
     bool shown = false;
     QTimer::singleShot(10, [&shown] {
