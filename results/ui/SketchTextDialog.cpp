@@ -266,7 +266,8 @@ long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) 
                 if (QTabWidget* tabs = Tabs(dialog)) ShowTab(dialog, s, tabs->currentIndex());
             return 1;
         default:
-            if (s.shownPage) return s.shownPage->sendCommand(event.id, event.lParam, event.text, event.notify);
+            if (s.shownPage)
+                return s.shownPage->sendCommand(event.id, event.lParam, event.text, event.notify);
             return 0;
     }
 }
@@ -330,7 +331,8 @@ int ContourPickSketchText(double x, double y) {
     LogFont& font = ThePageSettings().sketchTextFont;
     const SketchText& picked = TheSketchObjects().texts[at];
     const bool label = picked.kind != DynTextKind::Plain && picked.dynText;
-    const PickedText before{picked.number, picked.owner, picked.x, picked.y, picked.text, picked.dynText.get()};
+    const PickedText before{picked.number, picked.owner, picked.x,
+                            picked.y,      picked.text,  picked.dynText.get()};
     // A label is edited through its own generator; the current settings come back afterwards.
     const CurrentTextSettings keptSettings = current;
     const LogFont keptFont = font;

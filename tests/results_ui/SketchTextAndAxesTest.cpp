@@ -15,6 +15,7 @@
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/ui/SketchTextControls.h"
+#include "framework/ui/Help.h"
 #include "results/ContourCommandIds.h"
 #include "results/CurrentTextSettings.h"
 #include "results/ui/AxesDialogs.h"
@@ -87,6 +88,11 @@ TEST_F(SketchTextTool, ClicksPlaceTheDialogsTextIntoFreeSlotsAndDoneEndsTheTool)
     EXPECT_EQ(d.edit(kTextEdit).text(), "Tab here") << "TABs are shown as blanks";
     EXPECT_EQ(d.label(kFontSize).text(), "12 points");
     d.savePng(std::string(PELLORA_TEST_OUTPUT) + "/sketch-text-dialog.png");  // for people to look at
+
+    ASSERT_EQ(Place(0.5, 0.5), 1);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].text, "Tab here") << "and stored so";
+    Texts().clear();
 
     d.edit(kTextEdit).setText("First\nline two");
     d.check(kVertical).click();
@@ -191,7 +197,8 @@ void InstallPagedLabelPage(long long& madeWith) {
     ASSERT_TRUE(InstallResourceDocument(R"({"dialogs": [
         {"id": 952, "caption": "Page", "size": [100, 40], "font": ["MS Sans Serif", 8], "style": ["child"],
          "controls": [{"kind": "edit", "id": 900, "rect": [5, 5, 80, 12]}]}], "menus": [], "toolbars": []})"));
-    DialogProcTable()[PagedLabel::kPageTemplate] = [&madeWith](Dialog& page, const DialogEvent& event) -> long long {
+    DialogProcTable()[PagedLabel::kPageTemplate] = [&madeWith](Dialog& page,
+                                                               const DialogEvent& event) -> long long {
         if (event.message == DialogMessage::Init) {
             madeWith = event.wParam;
             page.control(900).setText("chosen on the page");
@@ -327,7 +334,8 @@ protected:
         TheResultsModel().contourModified = false;
     }
     std::unique_ptr<Dialog> Make(int templateId, DialogProc proc, long long command = 0) {
-        std::unique_ptr<Dialog> d(Dialog::Create(templateId, &Frame(), std::move(proc), DialogMode::Modeless, command));
+        std::unique_ptr<Dialog> d(
+            Dialog::Create(templateId, &Frame(), std::move(proc), DialogMode::Modeless, command));
         if (d) d->show();
         return d;
     }
@@ -394,12 +402,13 @@ TEST_F(AxesDialogs, AxisSizeRefusesBadFieldsOneAtATimeAndTheMaximumFollows) {
         std::string message;
     };
     const Case cases[] = {
-        {720, "abc", real},   {722, "0", positive}, {722, "-2", positive}, {723, "0", count},
-        {723, "2.5", count},  {724, "1e99", real},  {726, "x", positive},  {727, "-3", count},
+        {720, "abc", real},  {722, "0", positive}, {722, "-2", positive}, {723, "0", count},
+        {723, "2.5", count}, {724, "1e99", real},  {726, "x", positive},  {727, "-3", count},
     };
     const AxesDisplay before = Axes();
     for (const Case& c : cases) {
-        for (auto [id, text] : {std::pair{720, "-5"}, {722, "2.5"}, {723, "4"}, {724, "0"}, {726, "1"}, {727, "3"}})
+        for (auto [id, text] :
+             {std::pair{720, "-5"}, {722, "2.5"}, {723, "4"}, {724, "0"}, {726, "1"}, {727, "3"}})
             d->control(id).setText(text);
         d->control(c.field).setText(c.text);
         Sink().Clear();
@@ -498,7 +507,8 @@ TEST_F(AxesDialogs, SetAxesRunsAxisSizeAfterAxesAndShowsTheAxes) {
     WhenShown(kAxesDialogTemplate, [](Dialog& d) {
         d.check(730).setChecked(true);
         WhenShown(kAxisSizeDialogTemplate, [](Dialog& size) {
-            for (auto [id, text] : {std::pair{720, "0"}, {722, "1"}, {723, "5"}, {724, "0"}, {726, "2"}, {727, "2"}})
+            for (auto [id, text] :
+                 {std::pair{720, "0"}, {722, "1"}, {723, "5"}, {724, "0"}, {726, "2"}, {727, "2"}})
                 size.control(id).setText(text);
             size.button(IDOK).click();
         });
@@ -509,6 +519,51 @@ TEST_F(AxesDialogs, SetAxesRunsAxisSizeAfterAxesAndShowsTheAxes) {
     EXPECT_EQ(Axes().left, 1);
     EXPECT_DOUBLE_EQ(Axes().xMaximum, 5.0);
     EXPECT_DOUBLE_EQ(Axes().yMaximum, 4.0);
+}
+
+// The help each dialog asks for: the Sketch Text dialog its own, Modify Text that of the tool, Axes
+// that of the command that opened it.
+int g_helpId = 0;
+int RecordHelpId(int id) {
+    g_helpId = id;
+    return id;
+}
+
+TEST_F(AxesDialogs, EachDialogAsksForTheHelpOfHowItWasOpened) {
+    const HelpTopicHooks kept = CurrentHelpTopicHooks();
+    HelpTopicHooks recording = kept;
+    recording.dialogHelpTopic = RecordHelpId;
+    InstallHelpTopicHooks(recording);
+    struct Case {
+        const char* what;
+        int templateId;
+        DialogProc proc;
+        long long command;
+        ContourTool tool;
+        int helpId;
+    };
+    const Case cases[] = {
+        {"Sketch Text", kSketchTextDialogTemplate, ContourTextDialogProc, 0, ContourTool::SketchText, 2040},
+        {"Modify Text", kSketchTextDialogTemplate, ContourTextDialogProc, 0, ContourTool::ModifyText, 11802},
+        {"Axes by Set Axes", kAxesDialogTemplate, ContourAxesDialogProc, kSetAxesCommand, ContourTool::None,
+         2016},
+        {"Axes by Sketch Axes", kAxesDialogTemplate, ContourAxesDialogProc, kSketchAxesCommand,
+         ContourTool::None, 2015},
+        {"Axis Size", kAxisSizeDialogTemplate, ContourAxisSizeDialogProc, 0, ContourTool::None, 2039},
+    };
+    for (const Case& c : cases) {
+        ContourTools().mode = c.tool;
+        g_helpId = 0;
+        std::unique_ptr<Dialog> d = Make(c.templateId, c.proc, c.command);
+        ASSERT_TRUE(d) << c.what;
+        d->requestHelp();
+        EXPECT_EQ(g_helpId, c.helpId) << c.what;
+        d->dispose();
+        d.release();
+        ContourTools().mode = ContourTool::None;
+    }
+    CloseAllHelp();
+    InstallHelpTopicHooks(kept);
 }
 
 }  // namespace
