@@ -22,8 +22,10 @@ TextFontChooser& Chooser() {
     return chooser;
 }
 
+// A font without a face (a text that never had one) takes the application's.
 QFont QtFontOf(const LogFont& font, double points) {
-    QFont q(QString::fromUtf8(font.faceName));
+    QFont q;
+    if (font.faceName[0]) q.setFamily(QString::fromUtf8(font.faceName));
     q.setPointSizeF(points);
     q.setWeight(font.weight >= kBoldFrom ? QFont::Bold : QFont::Normal);
     q.setItalic(font.italic != 0);

@@ -278,6 +278,7 @@ TEST_F(SketchTextTool, ModifyTextEditsOnlyOwnTextsAndCancelLeavesThemAsTheyWere)
         EXPECT_FALSE(d.control(kTabs).isEnabled());
         EXPECT_TRUE(d.control(IDOK).isVisible());
         EXPECT_EQ(d.edit(kTextEdit).text(), "Old");
+        d.savePng(std::string(PELLORA_TEST_OUTPUT) + "/modify-text-dialog.png");  // for people to look at
         d.edit(kTextEdit).setText("New\ntext");
         d.button(IDOK).click();
     });
