@@ -445,6 +445,19 @@ TEST_F(AxesDialogs, AxisSizeRefusesBadFieldsOneAtATimeAndTheMaximumFollows) {
     EXPECT_TRUE(TheResultsModel().contourModified);
 }
 
+TEST_F(AxesDialogs, AHugeCountIsStoredWithoutHangingTheRebuild) {
+    ThePageSettings().axes.bottom = ThePageSettings().axes.left = 1;
+    std::unique_ptr<Dialog> d = Make(kAxisSizeDialogTemplate, ContourAxisSizeDialogProc);
+    ASSERT_TRUE(d);
+    for (auto [id, text] :
+         {std::pair{720, "0"}, {722, "1e-30"}, {723, "2000000000"}, {724, "0"}, {726, "1"}, {727, "2"}})
+        d->control(id).setText(text);
+    d->button(IDOK).click();
+    ASSERT_TRUE(d->isEnded());
+    EXPECT_EQ(Axes().incrementCountX, 2000000000);
+    EXPECT_GT(Axes().xMaximum, Axes().xMinimum);
+}
+
 TEST_F(AxesDialogs, SketchAxesRunsAfterAxesOkAndTwoCornersSetTheBox) {
     // Cancelled, no tool is left.
     WhenShown(kAxesDialogTemplate, [](Dialog& d) { d.button(IDCANCEL).click(); });
