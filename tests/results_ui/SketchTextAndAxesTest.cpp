@@ -16,6 +16,7 @@
 #include "drawing/SketchObjects.h"
 #include "drawing/ui/SketchTextControls.h"
 #include "framework/ui/Help.h"
+#include "platform/qt/HelpViewer.h"
 #include "results/ContourCommandIds.h"
 #include "results/CurrentTextSettings.h"
 #include "results/ui/AxesDialogs.h"
@@ -535,49 +536,39 @@ TEST_F(AxesDialogs, SetAxesRunsAxisSizeAfterAxesAndShowsTheAxes) {
     EXPECT_DOUBLE_EQ(Axes().yMaximum, 4.0);
 }
 
-// The help each dialog asks for: the Sketch Text dialog its own, Modify Text that of the tool, Axes
+// The help each dialog opens: the Sketch Text dialog its own page, Modify Text that of the tool, Axes
 // that of the command that opened it.
-int g_helpId = 0;
-int RecordHelpId(int id) {
-    g_helpId = id;
-    return id;
-}
-
-TEST_F(AxesDialogs, EachDialogAsksForTheHelpOfHowItWasOpened) {
-    const HelpTopicHooks kept = CurrentHelpTopicHooks();
-    HelpTopicHooks recording = kept;
-    recording.dialogHelpTopic = RecordHelpId;
-    InstallHelpTopicHooks(recording);
+TEST_F(AxesDialogs, EachDialogOpensTheHelpOfHowItWasOpened) {
     struct Case {
         const char* what;
         int templateId;
         DialogProc proc;
         long long command;
         ContourTool tool;
-        int helpId;
+        const char* page;
     };
     const Case cases[] = {
-        {"Sketch Text", kSketchTextDialogTemplate, ContourTextDialogProc, 0, ContourTool::SketchText, 2040},
-        {"Modify Text", kSketchTextDialogTemplate, ContourTextDialogProc, 0, ContourTool::ModifyText, 11802},
+        {"Sketch Text", kSketchTextDialogTemplate, ContourTextDialogProc, 0, ContourTool::SketchText,
+         "11704.html"},
+        {"Modify Text", kSketchTextDialogTemplate, ContourTextDialogProc, 0, ContourTool::ModifyText,
+         "11802.html"},
         {"Axes by Set Axes", kAxesDialogTemplate, ContourAxesDialogProc, kSetAxesCommand, ContourTool::None,
-         2016},
+         "11305.html"},
         {"Axes by Sketch Axes", kAxesDialogTemplate, ContourAxesDialogProc, kSketchAxesCommand,
-         ContourTool::None, 2015},
-        {"Axis Size", kAxisSizeDialogTemplate, ContourAxisSizeDialogProc, 0, ContourTool::None, 2039},
+         ContourTool::None, "11705.html"},
+        {"Axis Size", kAxisSizeDialogTemplate, ContourAxisSizeDialogProc, 0, ContourTool::None, "11305.html"},
     };
     for (const Case& c : cases) {
         ContourTools().mode = c.tool;
-        g_helpId = 0;
         std::unique_ptr<Dialog> d = Make(c.templateId, c.proc, c.command);
         ASSERT_TRUE(d) << c.what;
         d->requestHelp();
-        EXPECT_EQ(g_helpId, c.helpId) << c.what;
+        EXPECT_NE(HelpWindowPage().find(c.page), std::string::npos) << c.what << ": " << HelpWindowPage();
         d->dispose();
         d.release();
         ContourTools().mode = ContourTool::None;
     }
     CloseAllHelp();
-    InstallHelpTopicHooks(kept);
 }
 
 }  // namespace
