@@ -29,6 +29,7 @@
 #include "results/ui/ContourSaveFile.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/GraphTools.h"
+#include "results/ui/ModifyObjectsDialog.h"
 #include "results/ui/PresentationLinks.h"
 #include "results/ui/ResultsPageCommands.h"
 
@@ -112,6 +113,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallResultsPageCommands();
     InstallContourSaving();
     InstallGraphTools();
+    InstallModifyObjectsTool();
 
     ContourTools() = ContourToolState{};
     ContourAppState& app = ContourApp();
