@@ -533,7 +533,8 @@ void SelectAllSketchObjects(int categories, int value, bool redraw) {
         }
     }
     if (changed) RecomputeSelectionBox(redraw);
-    if (redraw && value == 1) DrawMarksNow();
+    // The marks of what is selected now; after a clearing of some categories, those of the others.
+    if (redraw) DrawMarksNow();
 }
 
 void ClearSelection(bool redraw) {
