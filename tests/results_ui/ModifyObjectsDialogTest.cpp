@@ -86,6 +86,12 @@ TEST_F(ModifyObjectsDialogTest, OpensWithZeroOffsetsNoUndoAndTheViewsObjectsPick
     ClickLine();
     EXPECT_EQ(Line().selected, 1);
     EXPECT_EQ(TheModifyObjects().box.hasSelection, 1);
+    // For a look: the dialog, and the view with the line's mark and the frame's handles.
+    const std::string out = std::string(PELLORA_TEST_OUTPUT) + "/modify_objects";
+    EXPECT_TRUE(d.savePng(out + "_dialog.png"));
+    View().InvalidatePage();
+    View().viewport()->repaint();
+    EXPECT_TRUE(View().viewport()->grab().save(QString::fromStdString(out + "_view.png")));
     // A drag on the line moves it by the mouse's way, once the first moves are past.
     const double x1 = Line().x1;
     Mouse(QEvent::MouseButtonPress, cx_, cy_);
