@@ -20,15 +20,9 @@ bool Picks(ObjectOwner owner, int number, ObjectOwner own) {
     return number > 0 && owner == own;
 }
 
-double ToWorldX(int px, int py, double& y) {
-    double x = 0.0;
-    PageToWorld(px, py, x, y, 1);
-    return x;
-}
-
 // The view point as a model point.
 void ViewToWorld(PagePoint p, double& x, double& y) {
-    x = ToWorldX(p.x, p.y, y);
+    PageToWorld(p.x, p.y, x, y, 1);
 }
 
 // The picked outline point of a circle through `e` around `c` nearest to `p`, and how far `p` lies off
@@ -73,8 +67,10 @@ int PickRound(const Objects& objects, ObjectOwner own, double& x, double& y, Cen
     PagePoint at{0, 0};
     const double h = m.horizontalScale, v = m.verticalScale;
     if (h > 0.0 && v > 0.0) {
-        double y0 = 0.0, y1 = 0.0;
-        const double reach = (ToWorldX(radius, 0, y1) - ToWorldX(0, 0, y0)) / h;
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        ViewToWorld(PagePoint{0, 0}, x0, y0);
+        ViewToWorld(PagePoint{radius, 0}, x1, y1);
+        const double reach = (x1 - x0) / h;
         double best = reach;
         for (std::size_t i = 0; i < objects.size(); ++i) {
             if (!Picks(objects[i].owner, objects[i].number, own)) continue;
@@ -229,19 +225,6 @@ int FindSketchArcAt(double& x, double& y, ObjectOwner own) {
         [](const SketchArc& a, PagePoint c, PagePoint p) {
             return OnSweep(c, WorldToPage(a.x1, a.y1, 1), WorldToPage(a.x2, a.y2, 1), p);
         });
-}
-
-PageRect TextAnnotationPageRect(std::size_t textIndex, pellora::DeviceContext& measuring) {
-    SketchText& t = TheSketchObjects().texts[textIndex];
-    const PagePoint a = WorldToPage(t.x, t.y, 1);
-    t.font.height = SketchTextHeight(t.size);
-    if (t.font.height == 0) return PageRect{a.x, a.y, a.x, a.y};
-    const pellora::LogFont before = measuring.SelectFont(t.font);
-    TextExtent e;
-    MeasureMultilineText(measuring, t.DisplayText(), e, t.font.orientation);
-    measuring.SelectFont(before);
-    if (t.font.orientation != 0) return PageRect{a.x - e.cx, a.y + e.cy, a.x, a.y};
-    return PageRect{a.x, a.y + e.cy, a.x + e.cx, a.y};
 }
 
 PageRect SketchCirclePageRect(std::size_t circleIndex) {

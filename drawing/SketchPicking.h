@@ -34,10 +34,6 @@ int FindSketchLineAt(double& x, double& y, ObjectOwner own = ObjectOwner::Define
 int FindSketchCircleAt(double& x, double& y, ObjectOwner own = ObjectOwner::Define);
 int FindSketchArcAt(double& x, double& y, ObjectOwner own = ObjectOwner::Define);
 
-// The box of a text as drawn in view coordinates (the text's point and the corner it reaches to);
-// its point alone when its font height is 0 at this zoom.
-pellora::PageRect TextAnnotationPageRect(std::size_t textIndex, pellora::DeviceContext& measuring);
-
 // The square around a circle, or around the circle of an arc: centre plus and minus the radius
 // measured in view coordinates; in model units, its corners converted back.
 pellora::PageRect SketchCirclePageRect(std::size_t circleIndex);
