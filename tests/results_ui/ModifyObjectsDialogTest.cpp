@@ -106,29 +106,31 @@ TEST_F(ModifyObjectsDialogTest, AMoveWithAnOffsetThatIsNoNumberSaysSoAndMovesNot
     ClickLine();
     Dialog& d = *Tool();
     const float x1 = Line().x1, y1 = Line().y1;
+    // An empty offset moves by 0; every case is measured from where the line began.
     struct Case {
         const char* x;
         const char* y;
         bool moves;
-    } cases[] = {{"abc", "1", false}, {"1", "2..5", false}, {"1.5", "-2", true}};
+        float dx, dy;
+    } cases[] = {
+        {"abc", "1", false, 0.0f, 0.0f}, {"1", "2..5", false, 0.0f, 0.0f}, {"1e38", "0", false, 0.0f, 0.0f},
+        {"", "-2", true, 0.0f, -2.0f},   {"1.5", "0", true, 1.5f, -2.0f},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + " " + c.y);
         Sink().Clear();
         d.edit(kMoveXEdit).setText(c.x);
         d.edit(kMoveYEdit).setText(c.y);
         d.sendCommand(kMoveButton);
-        if (!c.moves) {
+        if (c.moves) {
+            EXPECT_TRUE(Shown().empty());
+        } else {
             ASSERT_EQ(Shown().size(), 1u);
             EXPECT_EQ(Shown()[0], "Data value must be a valid floating point number.");
-            EXPECT_EQ(Line().x1, x1);
-            EXPECT_EQ(Line().y1, y1);
-            EXPECT_FALSE(UndoEnabled());
-        } else {
-            EXPECT_TRUE(Shown().empty());
-            EXPECT_NEAR(Line().x1, x1 + 1.5f, 1e-4);
-            EXPECT_NEAR(Line().y1, y1 - 2.0f, 1e-4);
-            EXPECT_TRUE(UndoEnabled());
         }
+        EXPECT_NEAR(Line().x1, x1 + c.dx, 1e-4);
+        EXPECT_NEAR(Line().y1, y1 + c.dy, 1e-4);
+        EXPECT_EQ(UndoEnabled(), c.moves || c.dy != 0.0f);
     }
 }
 
