@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
@@ -55,12 +56,12 @@ bool OnSweep(PagePoint c, PagePoint a, PagePoint b, PagePoint p) {
     return a1 <= angle && angle <= a2;
 }
 
-// The two phases shared by circles and arcs: `centre(i)`, `edge(i)` give an object's centre and a
-// point of its outline (model units); `eligible(i, c, p)` tells whether the click `p` may pick it by
-// its outline. The index picked, -1 for none.
-template <class Objects, class Centre, class Edge, class OnOutline>
-int PickRound(const Objects& objects, ObjectOwner own, double& x, double& y, Centre centre, Edge edge,
-              OnOutline eligible) {
+// The two phases shared by circles and arcs, whose records hold the centre (cx, cy) and, as the
+// members `ex`, `ey`, a point of the outline (model units); `eligible(record, c, p)` tells whether
+// the click `p` may pick it by its outline. The index picked, -1 for none.
+template <class Record, class OnOutline>
+int PickRound(const std::vector<Record>& objects, ObjectOwner own, double& x, double& y, float Record::*ex,
+              float Record::*ey, OnOutline eligible) {
     const PageMapping& m = ThePageSettings().mapping;
     const int radius = m.pickRadius;
     int found = -1;
@@ -74,8 +75,7 @@ int PickRound(const Objects& objects, ObjectOwner own, double& x, double& y, Cen
         double best = reach;
         for (std::size_t i = 0; i < objects.size(); ++i) {
             if (!Picks(objects[i].owner, objects[i].number, own)) continue;
-            double cx = 0.0, cy = 0.0;
-            centre(objects[i], cx, cy);
+            const double cx = objects[i].cx, cy = objects[i].cy;
             const double d = std::hypot((x - cx) / h, (y - cy) / v);
             if (d < best) {
                 best = d;
@@ -89,12 +89,8 @@ int PickRound(const Objects& objects, ObjectOwner own, double& x, double& y, Cen
         int best = radius;
         for (std::size_t i = 0; i < objects.size(); ++i) {
             if (!Picks(objects[i].owner, objects[i].number, own)) continue;
-            double cx = 0.0, cy = 0.0, ex = 0.0, ey = 0.0;
-            centre(objects[i], cx, cy);
-            edge(objects[i], ex, ey);
-            const PagePoint c = WorldToPage(static_cast<float>(cx), static_cast<float>(cy), 1);
-            const OutlinePick pick =
-                PickOutline(c, WorldToPage(static_cast<float>(ex), static_cast<float>(ey), 1), p);
+            const PagePoint c = WorldToPage(objects[i].cx, objects[i].cy, 1);
+            const OutlinePick pick = PickOutline(c, WorldToPage(objects[i].*ex, objects[i].*ey, 1), p);
             if (pick.off < best && eligible(objects[i], c, p)) {
                 best = pick.off;
                 found = static_cast<int>(i);
@@ -198,33 +194,15 @@ int FindSketchLineAt(double& x, double& y, ObjectOwner own) {
 }
 
 int FindSketchCircleAt(double& x, double& y, ObjectOwner own) {
-    return PickRound(
-        TheSketchObjects().circles, own, x, y,
-        [](const SketchCircle& c, double& cx, double& cy) {
-            cx = c.cx;
-            cy = c.cy;
-        },
-        [](const SketchCircle& c, double& ex, double& ey) {
-            ex = c.px;
-            ey = c.py;
-        },
-        [](const SketchCircle&, PagePoint, PagePoint) { return true; });
+    return PickRound(TheSketchObjects().circles, own, x, y, &SketchCircle::px, &SketchCircle::py,
+                     [](const SketchCircle&, PagePoint, PagePoint) { return true; });
 }
 
 int FindSketchArcAt(double& x, double& y, ObjectOwner own) {
-    return PickRound(
-        TheSketchObjects().arcs, own, x, y,
-        [](const SketchArc& a, double& cx, double& cy) {
-            cx = a.cx;
-            cy = a.cy;
-        },
-        [](const SketchArc& a, double& ex, double& ey) {
-            ex = a.x1;
-            ey = a.y1;
-        },
-        [](const SketchArc& a, PagePoint c, PagePoint p) {
-            return OnSweep(c, WorldToPage(a.x1, a.y1, 1), WorldToPage(a.x2, a.y2, 1), p);
-        });
+    return PickRound(TheSketchObjects().arcs, own, x, y, &SketchArc::x1, &SketchArc::y1,
+                     [](const SketchArc& a, PagePoint c, PagePoint p) {
+                         return OnSweep(c, WorldToPage(a.x1, a.y1, 1), WorldToPage(a.x2, a.y2, 1), p);
+                     });
 }
 
 PageRect SketchCirclePageRect(std::size_t circleIndex) {
