@@ -1,21 +1,5 @@
 #include "drawing/SketchTextEditing.h"
 
-#include "drawing/DrawingState.h"
-#include "drawing/SketchDrawing.h"
-
-int FindSketchTextAt(double x, double y) {
-    SketchObjects& objects = TheSketchObjects();
-    std::unique_ptr<pellora::DeviceContext> measuring = ViewMeasuringContext();
-    for (std::size_t i = 0; i < objects.texts.size(); ++i) {
-        const SketchText& t = objects.texts[i];
-        if (t.number == 0 || t.owner != ObjectOwner::Define) continue;
-        ModelBox box;
-        TextAnnotationWorldRect(i, *measuring, box);
-        if (x >= box.xMinimum && x <= box.xMaximum && y >= box.yMinimum && y <= box.yMaximum)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
 
 std::size_t TakeFreeTextSlot(SketchObjects& objects) {
     std::size_t index = 0;

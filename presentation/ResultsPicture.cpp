@@ -23,6 +23,7 @@
 #include "presentation/ContourDrawing.h"
 #include "presentation/ContourRange.h"
 #include "presentation/FlowPaths.h"
+#include "presentation/ModifyObjects.h"
 #include "presentation/PictureScene.h"
 #include "presentation/PresentationMessages.h"
 #include "presentation/VelocityVectors.h"
@@ -450,6 +451,7 @@ void DrawResults(pellora::DeviceContext& dc, const pellora::PageRect& clip, int 
     DrawFluxSections(d);
     DrawAxes(d);
     DrawPoleMark(d);
+    if (screen == 1) DrawSelectionMarks(dc, SelectionMarkerHalfSize(dc));
 
     d.measuring.SelectFont(measuringBefore);
     dc.SelectFont(before);

@@ -56,6 +56,7 @@ void ResetViewSettings(ResultsModel& m) {
     axes.left = axes.right = axes.top = axes.bottom = axes.numbers = 0;
     axes.incrementCountX = axes.incrementCountY = 0;
     axes.xMinimum = axes.xMaximum = axes.yMinimum = axes.yMaximum = 0.0;
+    axes.selected = 0;
 
     m.graph = GraphSettings{};
     m.graph.yParameter = GraphYParameters().front().code;

@@ -29,6 +29,7 @@
 #include "results/ui/ContourSaveFile.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/GraphTools.h"
+#include "results/ui/ModifyObjectsDialog.h"
 #include "results/ui/PresentationLinks.h"
 #include "results/ui/ResultsPageCommands.h"
 #include "results/ui/AxesDialogs.h"
@@ -116,6 +117,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallGraphTools();
     InstallSketchTextTool();
     InstallAxesDialogs();
+    InstallModifyObjectsTool();
 
     ContourTools() = ContourToolState{};
     ContourAppState& app = ContourApp();

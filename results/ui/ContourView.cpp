@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "drawing/AxesSketch.h"
+#include "drawing/GridSnap.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "framework/EngineeringUnits.h"
@@ -114,12 +115,7 @@ const char* UnitSuffix(EngineeringUnit unit) {
 }
 
 void Snap(double x, double y, double& sx, double& sy) {
-    const GridSettings& grid = ThePageSettings().grid;
-    sx = x;
-    sy = y;
-    if (!grid.snap) return;
-    if (grid.spacingX > 0.0f) sx = std::round(x / grid.spacingX) * grid.spacingX;
-    if (grid.spacingY > 0.0f) sy = std::round(y / grid.spacingY) * grid.spacingY;
+    SnapPointToGrid(ThePageSettings().grid, x, y, sx, sy);
 }
 
 }  // namespace

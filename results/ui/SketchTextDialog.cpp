@@ -12,7 +12,9 @@
 
 #include "drawing/DynText.h"
 #include "drawing/PageSettings.h"
+#include "drawing/DrawingState.h"
 #include "drawing/SketchObjects.h"
+#include "drawing/SketchPicking.h"
 #include "drawing/SketchTextEditing.h"
 #include "drawing/ui/SketchTextControls.h"
 #include "framework/MessageBox.h"
@@ -324,7 +326,7 @@ int ContourPlaceSketchText(double x, double y, CDynText* object) {
 }
 
 int ContourPickSketchText(double x, double y) {
-    const int index = FindSketchTextAt(x, y);
+    const int index = FindSketchTextAt(x, y, *ViewMeasuringContext(), ObjectOwner::Define);
     if (index < 0) return 1;
     const std::size_t at = static_cast<std::size_t>(index);
     CurrentTextSettings& current = TheCurrentTextSettings();

@@ -9,7 +9,9 @@
 
 #include "drawing/Axes.h"
 #include "drawing/AxesSketch.h"
+#include "drawing/DrawingState.h"
 #include "drawing/PageMapping.h"
+#include "drawing/SketchPicking.h"
 #include "drawing/SketchTextEditing.h"
 #include "support/PageTestSupport.h"
 
@@ -99,7 +101,7 @@ TEST_F(SketchEditing, OnlyOwnTextsInUseAreFoundWithinTheirBoxAsDrawn) {
         Objects().texts = c.texts;
         double x = 0.0, y = 0.0;
         Near(c.dx, c.dy, x, y);
-        EXPECT_EQ(FindSketchTextAt(x, y), c.found) << c.what;
+        EXPECT_EQ(FindSketchTextAt(x, y, *ViewMeasuringContext(), ObjectOwner::Define), c.found) << c.what;
     }
 }
 
