@@ -109,3 +109,10 @@ void LinearValue(double a, double& b, double c, int n);
 // returns 1, or -1 (count and increment 0) when low >= high, least >= most or least < 1.
 int ChooseAxisIncrement(int& count, int least, int most, double low, double high, double& newLow,
                         double& newHigh, double& increment, int integersOnly);
+
+// Puts the ranges of axes that were moved (mode 1) or resized (mode 2) back on whole increments, the
+// increment of each axis with a count being its range before the edit (`before`) over its count: a
+// moved axis keeps its count and its minimum goes to the nearest multiple, the maximum the same way
+// round; a resized axis rounds the end that moved less and takes the count the new range holds. Every
+// mode (0: only this) then puts each minimum below its maximum and rebuilds the axes.
+void AdjustAxesRanges(AxesDisplay& axes, const AxesDisplay& before, int mode);

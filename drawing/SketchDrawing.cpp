@@ -206,19 +206,27 @@ void DrawThickLine(DeviceContext& dc, DeviceContext& measuring, int x1, int y1, 
     dc.MoveTo(x2, y2);
 }
 
-bool TextAnnotationWorldRect(std::size_t textIndex, DeviceContext& measuring, ModelBox& box) {
+PageRect TextAnnotationPageRect(std::size_t textIndex, DeviceContext& measuring) {
     SketchText& t = TheSketchObjects().texts[textIndex];
-    box = ModelBox{t.x, t.y, t.x, t.y};
-    t.font.height = SketchTextHeight(t.size);
-    if (t.font.height == 0) return false;
     const PagePoint a = WorldToPage(t.x, t.y, 1);
+    t.font.height = SketchTextHeight(t.size);
+    if (t.font.height == 0) return PageRect{a.x, a.y, a.x, a.y};
     const pellora::LogFont before = measuring.SelectFont(t.font);
     TextExtent e;
     MeasureMultilineText(measuring, t.DisplayText(), e, t.font.orientation);
     measuring.SelectFont(before);
-    const int farX = t.font.orientation != 0 ? a.x - e.cx : a.x + e.cx;
+    if (t.font.orientation != 0) return PageRect{a.x - e.cx, a.y + e.cy, a.x, a.y};
+    return PageRect{a.x, a.y + e.cy, a.x + e.cx, a.y};
+}
+
+bool TextAnnotationWorldRect(std::size_t textIndex, DeviceContext& measuring, ModelBox& box) {
+    const PageRect r = TextAnnotationPageRect(textIndex, measuring);
+    const SketchText& t = TheSketchObjects().texts[textIndex];
+    box = ModelBox{t.x, t.y, t.x, t.y};
+    if (t.font.height == 0) return false;
+    const int farX = t.font.orientation != 0 ? r.left : r.right;
     double x = 0.0, y = 0.0;
-    PageToWorld(farX, a.y + e.cy, x, y, 1);
+    PageToWorld(farX, r.top, x, y, 1);
     box = ModelBox{std::min(t.x, static_cast<float>(x)), std::min(t.y, static_cast<float>(y)),
                    std::max(t.x, static_cast<float>(x)), std::max(t.y, static_cast<float>(y))};
     return true;

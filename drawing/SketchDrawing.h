@@ -36,6 +36,9 @@ struct ModelBox {
 };
 int SketchTextHeight(float size);
 bool TextAnnotationWorldRect(std::size_t textIndex, pellora::DeviceContext& measuring, ModelBox& box);
+// The same box in view coordinates (the text's point and the corner it reaches to); its point alone
+// when its font height is 0 at this zoom.
+pellora::PageRect TextAnnotationPageRect(std::size_t textIndex, pellora::DeviceContext& measuring);
 
 // Grows `box` (x minimum, y minimum, x maximum, y maximum, model units) by every shown sketch object:
 // each text's box as drawn, each line's end points, each circle's and arc's full circle. A box whose

@@ -25,6 +25,7 @@
 #include "presentation/ContourDrawing.h"
 #include "presentation/ContourRange.h"
 #include "presentation/FlowPaths.h"
+#include "presentation/ModifyObjects.h"
 #include "presentation/PictureScene.h"
 #include "presentation/PresentationMessages.h"
 #include "presentation/VelocityVectors.h"
@@ -481,6 +482,7 @@ void DrawResults(pellora::DeviceContext& dc, const pellora::PageRect& clip, int 
     DrawAxes(d);
     DrawPoleMark(d);
     DrawPicturesOnTop(d);
+    if (screen == 1) DrawSelectionMarks(dc, SelectionMarkerHalfSize(dc));
 
     d.measuring.SelectFont(measuringBefore);
     dc.SelectFont(before);

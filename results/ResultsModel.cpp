@@ -7,6 +7,7 @@
 #include "drawing/SketchObjects.h"
 #include "framework/ProjectFiles.h"
 #include "framework/StringTable.h"
+#include "results/CurrentTextSettings.h"
 #include "results/DefaultSettings.h"
 #include "results/ResultParameterLists.h"
 #include "results/ResultsMessages.h"
@@ -55,6 +56,7 @@ void ResetViewSettings(ResultsModel& m) {
     axes.left = axes.right = axes.top = axes.bottom = axes.numbers = 0;
     axes.incrementCountX = axes.incrementCountY = 0;
     axes.xMinimum = axes.xMaximum = axes.yMinimum = axes.yMaximum = 0.0;
+    axes.selected = 0;
 
     m.graph = GraphSettings{};
     m.graph.yParameter = GraphYParameters().front().code;
@@ -126,6 +128,7 @@ int ResetResultsModel(int freeFirst, int readDefaults) {
 
     m.contourStep = m.contourCountRead = 0;
     ResetSketchObjects(TheSketchObjects());
+    TheCurrentTextSettings().size = kResetTextSize;
     if (readDefaults) ReadDefaultSettings();
     m.allocated = true;
     return result;

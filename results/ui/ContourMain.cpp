@@ -29,9 +29,12 @@
 #include "results/ui/ContourSaveFile.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/GraphTools.h"
+#include "results/ui/ModifyObjectsDialog.h"
 #include "results/ui/PictureTools.h"
 #include "results/ui/PresentationLinks.h"
 #include "results/ui/ResultsPageCommands.h"
+#include "results/ui/AxesDialogs.h"
+#include "results/ui/SketchTextDialog.h"
 
 namespace {
 
@@ -113,6 +116,9 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallResultsPageCommands();
     InstallContourSaving();
     InstallGraphTools();
+    InstallSketchTextTool();
+    InstallAxesDialogs();
+    InstallModifyObjectsTool();
     InstallPictureTools();
 
     ContourTools() = ContourToolState{};

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "drawing/AxesSketch.h"
+#include "drawing/GridSnap.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "framework/EngineeringUnits.h"
@@ -113,12 +115,7 @@ const char* UnitSuffix(EngineeringUnit unit) {
 }
 
 void Snap(double x, double y, double& sx, double& sy) {
-    const GridSettings& grid = ThePageSettings().grid;
-    sx = x;
-    sy = y;
-    if (!grid.snap) return;
-    if (grid.spacingX > 0.0f) sx = std::round(x / grid.spacingX) * grid.spacingX;
-    if (grid.spacingY > 0.0f) sy = std::round(y / grid.spacingY) * grid.spacingY;
+    SnapPointToGrid(ThePageSettings().grid, x, y, sx, sy);
 }
 
 }  // namespace
@@ -270,6 +267,7 @@ void ContourMouseMove(const PageView::MouseInput& input) {
         case ContourTool::CopySelection:
         case ContourTool::PrintSelection:
         case ContourTool::ExportArea:
+        case ContourTool::SketchAxes:
             if (tools.dragActive) MoveBand(input.view);
             break;
         default:
@@ -306,6 +304,7 @@ void ContourButtonDown(const PageView::MouseInput& input) {
             RunClick(hooks.toggleFluxLabel, x, y);
             break;
         case ContourTool::SketchAxes:
+            StartBox(input);
             RunClick(hooks.sketchAxesClick, sx, sy);
             break;
         case ContourTool::SketchText:
@@ -386,6 +385,13 @@ void ContourButtonUp(const PageView::MouseInput& input) {
             break;
         case ContourTool::ModifyObjects:
             if (hooks.modifyObjectsUp && hooks.modifyObjectsUp(x, y) == 0) EndToolAndRelease();
+            break;
+        case ContourTool::SketchAxes:
+            // The release gives the second corner; a box set ends the tool.
+            EraseBand();
+            if (hooks.sketchAxesClick && TheAxesSketch().stage == 2 &&
+                hooks.sketchAxesClick(g_view->snappedX, g_view->snappedY) != 0)
+                EndToolAndRelease();
             break;
         case ContourTool::ZoomIn:
             EraseBand();

@@ -11,6 +11,7 @@
 #include "drawing/Axes.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
+#include "drawing/ui/SketchTextControls.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/ui/DialogFields.h"
@@ -64,13 +65,8 @@ float* SizeOf(int box) {
     }
 }
 
-std::string StyleName(const LogFont& font) {
-    const bool bold = font.weight >= 600, italic = font.italic != 0;
-    return bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
-}
-
 void ShowFont(pellora::Dialog& dialog, const LogFont& font) {
-    dialog.control(kFontText).setText(std::string(font.faceName) + " " + StyleName(font));
+    dialog.control(kFontText).setText(FontDisplayName(font));
 }
 
 void Init(pellora::Dialog& dialog, PreferencesState& state) {

@@ -87,7 +87,8 @@ void Apply(Dialog& dialog, ProjectLabelPageState& state) {
 long long PageProc(Dialog& dialog, const DialogEvent& event, ProjectLabelPageState& state) {
     switch (event.message) {
         case DialogMessage::Init:
-            state.label = reinterpret_cast<CDynTextProjID*>(event.wParam);
+            // The text dialog passes the label as its generated-text object.
+            state.label = dynamic_cast<CDynTextProjID*>(reinterpret_cast<CDynText*>(event.wParam));
             state.settings = state.label ? ReadProjectLabelSettings(*state.label) : ProjectLabelSettings{};
             dialog.edit(kProjectLabelTitleEdit).setLimit(static_cast<int>(kProjectLabelTitleLength));
             Rebuild(dialog, state);

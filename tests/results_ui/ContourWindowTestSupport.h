@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/core/MessageSink.h"
@@ -94,6 +96,21 @@ protected:
         return Frame().PromptText();
     }
 
+    // Runs `act` on the modal dialog `templateId` once it is shown.
+    static void WhenShown(int templateId, std::function<void(Dialog&)> act, int tries = 50) {
+        QTimer::singleShot(10, [templateId, act, tries] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<Dialog*>(widget);
+                    dialog && dialog->templateId() == templateId && !dialog->isDisposed() && dialog->isVisible()) {
+                    act(*dialog);
+                    return;
+                }
+            if (tries > 0)
+                WhenShown(templateId, act, tries - 1);
+            else
+                ADD_FAILURE() << "dialog " << templateId << " not shown";
+        });
+    }
     RecordingMessageSink& Sink() { return *sink_; }
     std::vector<std::string> Shown() const { return sink_->Texts(); }
     std::vector<std::string> Complaints() const { return ComplaintsAmong(sink_->Texts()); }

@@ -48,21 +48,6 @@ protected:
             if (node.graphSelected) numbers.push_back(node.number);
         return numbers;
     }
-    // Runs `act` on the modal dialog `templateId` once it is shown.
-    static void WhenShown(int templateId, std::function<void(Dialog&)> act, int tries = 50) {
-        QTimer::singleShot(10, [templateId, act, tries] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<Dialog*>(widget);
-                    dialog && dialog->templateId() == templateId && !dialog->isDisposed() && dialog->isVisible()) {
-                    act(*dialog);
-                    return;
-                }
-            if (tries > 0)
-                WhenShown(templateId, act, tries - 1);
-            else
-                ADD_FAILURE() << "dialog " << templateId << " not shown";
-        });
-    }
 };
 
 TEST_F(GraphToolsTest, PickedNodesGraphedAgainstDistanceWithALegendPerStep) {

@@ -473,7 +473,7 @@ protected:
         TheCustomStrings().SetText(1799, "Notes");
         label_.SetMask((1 << 9) | 0b0000011);
         page_.reset(Dialog::Create(kProjectLabelPage, &Frame(), DialogProcTable()[kProjectLabelPage],
-                                   DialogMode::Modeless, reinterpret_cast<long long>(&label_)));
+                                   DialogMode::Modeless, reinterpret_cast<long long>(static_cast<CDynText*>(&label_))));
         ASSERT_NE(page_, nullptr);
         page_->show();
     }
@@ -537,6 +537,26 @@ TEST_F(ProjectLabelPageTest, ResetTitlesAndOkRemoveTheOverridesAndCopyAppliesFir
     Row(2).setCheckState(0, Qt::Unchecked);
     page_->sendCommand(IDOK);
     EXPECT_EQ(label_.GetText(), "");
+}
+
+TEST_F(PicturesPage, TheProjectIdTabOfSketchTextHoldsThePageWithinItsTab) {
+    ASSERT_TRUE(ContourOnCmdMsg(kSketchTextCommand));
+    Dialog* text = ActiveToolDialog();
+    ASSERT_NE(text, nullptr);
+    Dialog* page = nullptr;
+    for (Dialog* child : text->findChildren<Dialog*>())
+        if (child->templateId() == kProjectLabelPage) page = child;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(qobject_cast<QTreeWidget*>(page->item(kProjectLabelItemList))->topLevelItemCount(), 7);
+    constexpr int kTextTabs = 2078;
+    const QRect tabs = text->item(kTextTabs)->geometry();
+    EXPECT_TRUE(tabs.contains(page->geometry())) << "the page lies within the tab";
+    EXPECT_FALSE(page->geometry().intersects(text->item(IDOK)->geometry()));
+    text->tabs(kTextTabs).choose(1);
+    EXPECT_FALSE(page->isHidden());
+    text->renderImage().save(QString::fromStdString(SavePath("sketch-text-project-id")));  // for people to look at
+    EndToolAndRelease();
+    ProcessEvents();
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "results/CurrentTextSettings.h"
+
+CurrentTextSettings& TheCurrentTextSettings() {
+    static CurrentTextSettings settings;
+    return settings;
+}

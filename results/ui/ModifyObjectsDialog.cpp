@@ -1,0 +1,198 @@
+#include "results/ui/ModifyObjectsDialog.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "drawing/PageHooks.h"
+#include "drawing/PageMapping.h"
+#include "framework/FormatLine.h"
+#include "framework/ui/DialogFields.h"
+#include "framework/ui/Help.h"
+#include "platform/qt/Dialog.h"
+#include "presentation/DrawingExtents.h"
+#include "presentation/ModifyObjects.h"
+#include "presentation/ModifyObjectsEdits.h"
+#include "results/ContourCommandIds.h"
+#include "results/ContourToolMode.h"
+#include "results/ResultsModel.h"
+#include "results/ui/ContourCommands.h"
+#include "results/ui/ContourView.h"
+
+namespace {
+
+constexpr int kNotARealMessage = 1066;
+constexpr const char* kOffsetFormat = "%1.5g";
+
+pellora::Dialog* ModifyObjectsDialog() {
+    pellora::Dialog* dialog = ActiveToolDialog();
+    return dialog && dialog->templateId() == kModifyObjectsTemplate && !dialog->isDisposed() ? dialog
+                                                                                             : nullptr;
+}
+
+void RedrawView() {
+    if (CVorn3View* view = TheContourView()) view->InvalidatePage();
+}
+
+void UpdateSelectAll(pellora::Dialog& dialog) {
+    dialog.button(kSelectAllButton).setEnabled(HasDrawableContent() != 0);
+}
+
+void AfterEdit() {
+    RecomputeSelectionBox(true);
+    RedrawView();
+    TheResultsModel().contourModified = true;
+}
+
+void MoveByOffsets(pellora::Dialog& dialog) {
+    if (!TheModifyObjects().box.hasSelection) return;
+    if (!ValidateDlgField(dialog, kMoveXEdit, IsRealText, ValueCheck::AnyValue, kNotARealMessage) ||
+        !ValidateDlgField(dialog, kMoveYEdit, IsRealText, ValueCheck::AnyValue, kNotARealMessage))
+        return;
+    MoveSelectedObjects(GetDlgItemFloat(dialog, kMoveXEdit), GetDlgItemFloat(dialog, kMoveYEdit));
+    AfterEdit();
+}
+
+void DeleteSelection(pellora::Dialog& dialog) {
+    if (!TheModifyObjects().box.hasSelection) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DeleteSelectedObjects();
+    QApplication::restoreOverrideCursor();
+    AfterEdit();
+    UpdateSelectAll(dialog);
+}
+
+void UndoLastEdit(pellora::Dialog& dialog) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (ObjectsUndoState() == 1) {
+        UndoObjectsEdit();
+        UpdateSelectAll(dialog);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void CloseModifyObjects(pellora::Dialog& dialog) {
+    FreeObjectsUndo();
+    dialog.dispose();
+    if (ActiveToolDialog() == &dialog) SetActiveToolDialog(nullptr);
+    if (ContourToolMode() == ContourTool::ModifyObjects) {
+        EndToolMode();
+        ReleaseToolCapture();
+    }
+    RedrawView();
+}
+
+long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+    using pellora::DialogMessage;
+    switch (event.message) {
+        case DialogMessage::Init:
+            SetDlgItemFloat(dialog, kMoveXEdit, kOffsetFormat, 0.0f);
+            SetDlgItemFloat(dialog, kMoveYEdit, kOffsetFormat, 0.0f);
+            TheModifyObjects().box.hasSelection = 0;
+            AllocateObjectsUndo();
+            dialog.button(kUndoButton).setEnabled(false);
+            UpdateSelectAll(dialog);
+            return 1;
+        case DialogMessage::Command:
+            switch (event.id) {
+                case kMoveButton:
+                    MoveByOffsets(dialog);
+                    return 1;
+                case kSelectAllButton:
+                    SelectAll(true);
+                    return 1;
+                case kDeleteButton:
+                    DeleteSelection(dialog);
+                    return 1;
+                case kUndoButton:
+                    UndoLastEdit(dialog);
+                    return 1;
+                case pellora::IDCANCEL:
+                    CloseModifyObjects(dialog);
+                    return 1;
+                case kViewItemSwitched: {
+                    const ContourViewFlags& view = TheResultsModel().view;
+                    if (event.lParam == kViewSketchObjectsCommand && !view[kShowSketchObjects])
+                        SelectAllSketchObjects(kSketchObjectCategories, 0, true);
+                    if (event.lParam == kViewAxesCommand && !view[kShowAxes])
+                        SelectAllSketchObjects(kAxesCategory, 0, true);
+                    UpdateSelectAll(dialog);
+                    return 1;
+                }
+                default:
+                    return 0;
+            }
+        case DialogMessage::Close:
+            CloseModifyObjects(dialog);
+            return 1;
+        case DialogMessage::Help:
+            ShowHelpForId(kModifyObjectsTemplate);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+Qt::CursorShape ShapeOf(HandleCursor cursor) {
+    switch (cursor) {
+        case HandleCursor::SizeNeSw:
+            return Qt::SizeBDiagCursor;
+        case HandleCursor::SizeNs:
+            return Qt::SizeVerCursor;
+        case HandleCursor::SizeNwSe:
+            return Qt::SizeFDiagCursor;
+        case HandleCursor::SizeWe:
+            return Qt::SizeHorCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+void InstallViewHooks() {
+    ModifyObjectsHooks& hooks = TheModifyObjectsHooks();
+    hooks.feedback = []() -> pellora::DeviceContext* {
+        CVorn3View* view = TheContourView();
+        return view ? &view->Overlay() : nullptr;
+    };
+    hooks.updateView = [] {
+        if (CVorn3View* view = TheContourView()) view->viewport()->repaint();
+    };
+    hooks.redrawView = RedrawView;
+    hooks.moveCursor = [](double x, double y) {
+        CVorn3View* view = TheContourView();
+        if (!view) return;
+        const QPoint client =
+            view->ViewToClient(WorldToPage(static_cast<float>(x), static_cast<float>(y), 1));
+        QCursor::setPos(view->viewport()->mapToGlobal(client));
+    };
+    hooks.showCursor = [](int handle) {
+        CVorn3View* view = TheContourView();
+        if (!view) return;
+        if (handle < 0)
+            view->SetCurrentCursor(ContourCursor::SelectObject);
+        else
+            view->viewport()->setCursor(ShapeOf(SelectionHandleCursor(handle)));
+    };
+    hooks.closeDialog = [] {
+        if (pellora::Dialog* dialog = ModifyObjectsDialog()) CloseModifyObjects(*dialog);
+    };
+    hooks.undoAvailable = [](bool available) {
+        if (pellora::Dialog* dialog = ModifyObjectsDialog())
+            dialog->button(kUndoButton).setEnabled(available);
+    };
+}
+
+}  // namespace
+
+void InstallModifyObjectsTool() {
+    DialogProcTable()[kModifyObjectsTemplate] = ContourModifyObjectsDialogProc;
+    ContourToolHooks& tools = TheContourToolHooks();
+    tools.modifyObjectsDown = [](double x, double y, Qt::KeyboardModifiers keys) {
+        return ContourModifyObjectsButtonDown(x, y, (keys & Qt::ControlModifier) != 0);
+    };
+    tools.modifyObjectsMove = [](double x, double y, double sx, double sy, Qt::KeyboardModifiers) {
+        ModifyObjectsMouseMove(x, y, sx, sy);
+    };
+    tools.modifyObjectsUp = ContourModifyObjectsButtonUp;
+    tools.endModifyObjectsDrag = EndModifyObjectsDrag;
+    ThePageHooks().modifyObjectsActive = [] { return ContourToolMode() == ContourTool::ModifyObjects; };
+    InstallViewHooks();
+}

@@ -1,0 +1,389 @@
+#include "results/ui/SketchTextDialog.h"
+
+#include <QPointer>
+#include <QTabWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "drawing/DynText.h"
+#include "drawing/PageSettings.h"
+#include "drawing/DrawingState.h"
+#include "drawing/SketchObjects.h"
+#include "drawing/SketchPicking.h"
+#include "drawing/SketchTextEditing.h"
+#include "drawing/ui/SketchTextControls.h"
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "framework/ui/Help.h"
+#include "framework/ui/WindowPlacement.h"
+#include "platform/qt/WindowIds.h"
+#include "presentation/SketchTextPlacement.h"
+#include "results/ContourToolMode.h"
+#include "results/CurrentTextSettings.h"
+#include "results/ResultsModel.h"
+#include "results/ui/ContourCommands.h"
+#include "results/ui/ContourView.h"
+
+namespace {
+
+using pellora::Dialog;
+using pellora::DialogEvent;
+using pellora::DialogMessage;
+using pellora::LogFont;
+using pellora::Notify;
+
+constexpr int kOk = 1, kCancel = 2;
+constexpr int kTextEdit = 640, kFontButton = 642, kFontName = 643, kFontSize = 678;
+constexpr int kHorizontal = 670, kVertical = 671, kTabs = 2078;
+constexpr int kDoneText = 1481, kPointsText = 1482, kSketchTextTitle = 1483;
+constexpr int kTextTabTitle = 2100, kProjectIdTabTitle = 2102;
+constexpr int kModifyTextHelpTopic = 11802;
+constexpr int kNotEnoughMemoryMessage = 1109;
+constexpr int kPointsPerInch = 72;
+constexpr int kScreenDpi = 96;
+
+// One open dialog: the object of each tab (none for the "Text" tab) with its settings page, the page
+// on display, and the font and size the dialog shows (the size in tenths of a point, signed as the
+// stored size).
+struct TextDialogState {
+    bool modify = false;
+    std::vector<CDynText*> tabObjects;
+    std::vector<QPointer<Dialog>> pages;
+    QPointer<Dialog> shownPage;
+    LogFont font{};
+    int tenths = 0;
+};
+
+// The "Project ID" tab's object while texts are placed: made once a run, with every item, so that its
+// item choice carries from one opening of the dialog to the next.
+CDynTextProjID& DialogProjectLabel() {
+    static CDynTextProjID label;
+    return label;
+}
+
+QTabWidget* Tabs(Dialog& dialog) {
+    return qobject_cast<QTabWidget*>(dialog.item(kTabs));
+}
+
+// Texts keep their lines joined by CR LF; the edit by LF.
+std::string ToEditText(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) shown += text[i];
+    return shown;
+}
+
+std::string FromEditText(const std::string& text) {
+    std::string stored;
+    for (char c : text) {
+        if (c == '\n') stored += '\r';
+        stored += c;
+    }
+    return stored;
+}
+
+int ViewDpiY() {
+    CVorn3View* view = TheContourView();
+    return view ? view->logicalDpiY() : kScreenDpi;
+}
+
+int MulDiv(int a, int b, int c) {
+    return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+}
+
+void ShowSize(Dialog& dialog, int tenths) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%1.5g", std::abs(tenths) * 0.1);
+    dialog.control(kFontSize).setText(text + LoadProgramString(kPointsText));
+}
+
+// The settings page of a generated text, over the area of the text edit and hidden; none when the
+// program has no page for it.
+Dialog* CreateSettingsPage(Dialog& dialog, CDynText& object) {
+    const int templateId = object.GetTemplateId();
+    auto found = DialogProcTable().find(templateId);
+    if (found == DialogProcTable().end() || !pellora::FindDialogTemplate(templateId)) return nullptr;
+    Dialog* page = Dialog::Create(templateId, &dialog, found->second, pellora::DialogMode::Modeless,
+                                  reinterpret_cast<long long>(&object));
+    if (!page) return nullptr;
+    if (QWidget* edit = dialog.item(kTextEdit)) page->move(edit->pos());
+    page->hide();
+    return page;
+}
+
+void AddTab(Dialog& dialog, TextDialogState& s, int titleId, CDynText* object) {
+    QTabWidget* tabs = Tabs(dialog);
+    tabs->addTab(new QWidget(tabs), QString::fromStdString(LoadProgramString(titleId)));
+    s.tabObjects.push_back(object);
+    s.pages.emplace_back(object ? CreateSettingsPage(dialog, *object) : nullptr);
+}
+
+// Shows the contents of tab `index`: the settings page of its object, or the text edit.
+void ShowTab(Dialog& dialog, TextDialogState& s, int index) {
+    CurrentTextSettings& current = TheCurrentTextSettings();
+    const bool valid = index >= 0 && index < static_cast<int>(s.tabObjects.size());
+    CDynText* object = valid ? s.tabObjects[static_cast<std::size_t>(index)] : nullptr;
+    if (s.shownPage) s.shownPage->hide();
+    s.shownPage = nullptr;
+    if (object) {
+        dialog.control(kTextEdit).setVisible(false);
+        s.shownPage = s.pages[static_cast<std::size_t>(index)];
+        if (s.shownPage) s.shownPage->show();
+        current.kind = static_cast<DynTextKind>(object->GetKind());
+        current.object = object;
+    } else {
+        dialog.control(kTextEdit).setVisible(true);
+        current.kind = DynTextKind::Plain;
+        current.object = nullptr;
+    }
+    dialog.control(kTabs).setFocus();
+}
+
+void Init(Dialog& dialog, TextDialogState& s) {
+    s.modify = ContourToolMode() == ContourTool::ModifyText;
+    PlaceWindowAtViewTopRight(&dialog);
+    if (CVorn3View* view = TheContourView()) view->ReleaseMouse();
+    ContourTools().mouseCaptured = false;
+    ContourTools().dragActive = false;
+
+    const CurrentTextSettings& current = TheCurrentTextSettings();
+    const bool label = current.kind != DynTextKind::Plain && current.object;
+    int selected = 0;
+    if (QTabWidget* tabs = Tabs(dialog)) {
+        Dialog::Quiet quiet(&dialog);
+        while (tabs->count() > 0) {
+            QWidget* page = tabs->widget(0);
+            tabs->removeTab(0);
+            delete page;
+        }
+        if (!s.modify) {
+            AddTab(dialog, s, kTextTabTitle, nullptr);
+            AddTab(dialog, s, kProjectIdTabTitle, label ? current.object : &DialogProjectLabel());
+            selected = label ? 1 : 0;
+        } else if (label) {
+            AddTab(dialog, s, kProjectIdTabTitle, current.object);
+        } else {
+            AddTab(dialog, s, kTextTabTitle, nullptr);
+        }
+        tabs->setCurrentIndex(selected);
+    }
+    ShowTab(dialog, s, selected);
+    dialog.edit(kTextEdit).setText(ToEditText(current.text));
+    if (s.modify) {
+        dialog.control(kTabs).setEnabled(false);
+    } else {
+        dialog.control(kOk).setVisible(false);
+        dialog.control(kCancel).setText(LoadProgramString(kDoneText));
+        dialog.setWindowTitle(QString::fromStdString(LoadProgramString(kSketchTextTitle)));
+    }
+    s.font = ThePageSettings().sketchTextFont;
+    s.font.height = MulDiv(-static_cast<int>(std::fabs(current.size)), ViewDpiY(), kPointsPerInch);
+    dialog.control(kFontName).setText(FontDisplayName(s.font));
+    s.tenths = static_cast<int>(current.size * 10.0f);
+    ShowSize(dialog, s.tenths);
+    dialog.checkRadioButton(kHorizontal, kVertical,
+                            s.font.orientation == kVerticalTextAngle ? kVertical : kHorizontal);
+    SetEditDisplayFont(dialog, kTextEdit, s.font);
+    ReplaceTabsWithBlanks(dialog, kTextEdit);
+    dialog.control(kTextEdit).setFocus();
+    dialog.edit(kTextEdit).selectAll();
+}
+
+// The dialog's text, font, angle and size become the current settings; false after the memory
+// message, with the settings as they were.
+bool Apply(Dialog& dialog, TextDialogState& s) {
+    if (s.shownPage) s.shownPage->sendCommand(kOk);
+    CurrentTextSettings& current = TheCurrentTextSettings();
+    try {
+        current.text = FromEditText(dialog.edit(kTextEdit).text());
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(dialog.windowId(), kNotEnoughMemoryMessage);
+        return false;
+    }
+    LogFont& font = ThePageSettings().sketchTextFont;
+    font = s.font;
+    font.escapement = font.orientation = dialog.check(kVertical).isChecked() ? kVerticalTextAngle : 0;
+    current.size = static_cast<float>(s.tenths) / 10.0f;
+    TheResultsModel().contourModified = true;
+    return true;
+}
+
+void ChooseFont(Dialog& dialog, TextDialogState& s) {
+    LogFont chosen = s.font;
+    int tenths = std::abs(s.tenths);
+    if (!ChooseTextFont(&dialog, chosen, tenths)) return;
+    s.font = chosen;
+    s.tenths = -tenths;
+    dialog.control(kFontName).setText(FontDisplayName(s.font));
+    ShowSize(dialog, s.tenths);
+    SetEditDisplayFont(dialog, kTextEdit, s.font);
+}
+
+void Cancel(Dialog& dialog, const TextDialogState& s) {
+    if (s.modify) {
+        dialog.end(0);
+        return;
+    }
+    dialog.dispose();
+    // Done ends the tool; when the tool's end closed the dialog, the tool is already over.
+    if (ContourToolMode() == ContourTool::SketchText) {
+        EndToolMode();
+        ReleaseToolCapture();
+    }
+}
+
+void Destroy(Dialog& dialog, TextDialogState& s) {
+    if (ActiveToolDialog() == &dialog) SetActiveToolDialog(nullptr);
+    CurrentTextSettings& current = TheCurrentTextSettings();
+    current.kind = DynTextKind::Plain;
+    current.object = nullptr;
+    for (QPointer<Dialog>& page : s.pages)
+        if (page) page->dispose();
+}
+
+long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) {
+    switch (event.id) {
+        case kOk:
+            if (Apply(dialog, s) && s.modify) dialog.end(1);
+            return 1;
+        case kCancel:
+            Cancel(dialog, s);
+            return 1;
+        case kFontButton:
+            if (event.notify == Notify::Clicked) ChooseFont(dialog, s);
+            return 1;
+        case kHorizontal:
+        case kVertical:
+            if (event.notify == Notify::Clicked) dialog.checkRadioButton(kHorizontal, kVertical, event.id);
+            return 1;
+        case kTextEdit:
+            return 1;
+        case kTabs:
+            if (event.notify == Notify::SelectionChange)
+                if (QTabWidget* tabs = Tabs(dialog)) ShowTab(dialog, s, tabs->currentIndex());
+            return 1;
+        default:
+            if (s.shownPage)
+                return s.shownPage->sendCommand(event.id, event.lParam, event.text, event.notify);
+            return 0;
+    }
+}
+
+// What identifies a picked text while its dialog is open.
+struct PickedText {
+    int number;
+    ObjectOwner owner;
+    float x, y;
+    std::string text;
+    const CDynText* generator;
+};
+
+bool IsSameText(const SketchText& t, const PickedText& p) {
+    return t.number == p.number && t.owner == p.owner && t.x == p.x && t.y == p.y && t.text == p.text &&
+           t.dynText.get() == p.generator;
+}
+
+}  // namespace
+
+long long ContourTextDialogProc(Dialog& dialog, const DialogEvent& event) {
+    static std::map<const Dialog*, TextDialogState> states;
+    TextDialogState& s = states[&dialog];
+    switch (event.message) {
+        case DialogMessage::Init:
+            s = TextDialogState{};
+            Init(dialog, s);
+            return 1;
+        case DialogMessage::Command:
+            return Command(dialog, event, s);
+        case DialogMessage::Help:
+            ShowHelpForId(s.modify ? kModifyTextHelpTopic : kSketchTextDialogTemplate);
+            return 1;
+        case DialogMessage::Destroy:
+            Destroy(dialog, s);
+            states.erase(&dialog);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int ContourPlaceSketchText(double x, double y, CDynText* object) {
+    if (Dialog* tool = ActiveToolDialog(); tool && tool->templateId() == kSketchTextDialogTemplate)
+        tool->sendCommand(kOk);
+    const int placed = PlaceSketchText(x, y, object);
+    CVorn3View* view = TheContourView();
+    if (placed == kNoRoomForText) {
+        ShowStringMessage(pellora::WindowId(view), kNotEnoughMemoryMessage);
+        return 0;
+    }
+    if (placed >= 0 && view) view->InvalidatePage();
+    return 1;
+}
+
+int ContourPickSketchText(double x, double y) {
+    const int index = FindSketchTextAt(x, y, *ViewMeasuringContext(), ObjectOwner::Define);
+    if (index < 0) return 1;
+    const std::size_t at = static_cast<std::size_t>(index);
+    CurrentTextSettings& current = TheCurrentTextSettings();
+    LogFont& font = ThePageSettings().sketchTextFont;
+    const SketchText& picked = TheSketchObjects().texts[at];
+    const bool label = picked.kind != DynTextKind::Plain && picked.dynText;
+    const PickedText before{picked.number, picked.owner, picked.x,
+                            picked.y,      picked.text,  picked.dynText.get()};
+    // A label is edited through its own generator; the current settings come back afterwards.
+    const CurrentTextSettings keptSettings = current;
+    const LogFont keptFont = font;
+    try {
+        if (!label) current.text = picked.text;
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(pellora::WindowId(TheContourView()), kNotEnoughMemoryMessage);
+        return 0;
+    }
+    font = picked.font;
+    current.size = picked.size;
+    current.kind = picked.kind;
+    current.object = picked.dynText.get();
+    auto found = DialogProcTable().find(kSketchTextDialogTemplate);
+    bool ok = found != DialogProcTable().end() &&
+              Dialog::RunModal(kSketchTextDialogTemplate, TheContourView(), found->second) == 1;
+    // The objects may have been read again while the dialog was open (the other program saved): the
+    // change goes only into the text that was picked.
+    std::vector<SketchText>& texts = TheSketchObjects().texts;
+    ok = ok && at < texts.size() && IsSameText(texts[at], before);
+    if (ok) {
+        SketchText& text = texts[at];
+        try {
+            if (!label) text.text = current.text;
+        } catch (const std::bad_alloc&) {
+            ShowStringMessage(pellora::WindowId(TheContourView()), kNotEnoughMemoryMessage);
+            return 0;
+        }
+        text.owner = ObjectOwner::Define;
+        text.flag = current.flag;
+        text.font = font;
+        text.size = current.size;
+        ContourTools().dragActive = false;
+        if (CVorn3View* view = TheContourView()) view->InvalidatePage();
+        TheResultsModel().contourModified = true;
+    }
+    if (label) {
+        current = keptSettings;
+        font = keptFont;
+    }
+    return 1;
+}
+
+void InstallSketchTextTool() {
+    DialogProcTable()[kSketchTextDialogTemplate] = ContourTextDialogProc;
+    ContourToolHooks& tools = TheContourToolHooks();
+    tools.placeSketchText = [](double x, double y) {
+        const CurrentTextSettings& current = TheCurrentTextSettings();
+        return ContourPlaceSketchText(x, y, current.kind != DynTextKind::Plain ? current.object : nullptr);
+    };
+    tools.pickSketchText = ContourPickSketchText;
+}
