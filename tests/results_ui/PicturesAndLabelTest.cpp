@@ -21,6 +21,8 @@
 #include "drawing/PictureReferencePoints.h"
 #include "drawing/PictureTestSupport.h"
 #include "drawing/Pictures.h"
+#include "framework/ui/Help.h"
+#include "platform/qt/HelpViewer.h"
 #include "presentation/FlowPaths.h"
 #include "presentation/ResultsDxf.h"
 #include "presentation/VelocityVectors.h"
@@ -555,6 +557,23 @@ TEST_F(PicturesPage, TheProjectIdTabOfSketchTextHoldsThePageWithinItsTab) {
     text->tabs(kTextTabs).choose(1);
     EXPECT_FALSE(page->isHidden());
     text->renderImage().save(QString::fromStdString(SavePath("sketch-text-project-id")));  // for people to look at
+    EndToolAndRelease();
+    ProcessEvents();
+}
+
+TEST_F(PicturesPage, ThePictureDialogsOpenTheHelpOfModifyPictures) {
+    ArrangeTwoPictures();
+    Dialog* d = OpenModifyPictures();
+    ASSERT_NE(d, nullptr);
+    d->requestHelp();
+    EXPECT_NE(HelpWindowPage().find("11803.html"), std::string::npos) << HelpWindowPage();
+    CloseAllHelp();
+    SelectOnly(*d, {0});
+    d->button(kPictureScaleButton).click();
+    ASSERT_NE(ActiveToolDialog(), nullptr);
+    ActiveToolDialog()->requestHelp();
+    EXPECT_NE(HelpWindowPage().find("11803.html"), std::string::npos) << HelpWindowPage();
+    CloseAllHelp();
     EndToolAndRelease();
     ProcessEvents();
 }
