@@ -20,7 +20,8 @@ void ShiftWhenOneSided(double& low, double& high) {
 }
 
 double CentimetresToPaper(double centimetres, EngineeringUnit paper) {
-    return centimetres * (paper == EngineeringUnit::Inches ? kInchesPerCentimetre : kMillimetresPerCentimetre);
+    return centimetres *
+           (paper == EngineeringUnit::Inches ? kInchesPerCentimetre : kMillimetresPerCentimetre);
 }
 
 }  // namespace

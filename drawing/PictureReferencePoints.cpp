@@ -8,8 +8,8 @@
 
 namespace {
 
-void DrawMark(pellora::DeviceContext& dc, const PageMapping& mapping, int scroll, double x, double y, int size,
-              const char* label) {
+void DrawMark(pellora::DeviceContext& dc, const PageMapping& mapping, int scroll, double x, double y,
+              int size, const char* label) {
     const PagePoint p = WorldToPage(mapping, static_cast<float>(x), static_cast<float>(y), scroll);
     dc.MoveTo(p.x - size, p.y);
     dc.LineTo(p.x + size, p.y);

@@ -299,7 +299,8 @@ int PlaceWaitingPicture(double x, double y) {
     MarkModified();
     AutoFitPageForPicture(objects.pictures[static_cast<std::size_t>(index)]);
     Repaint();
-    if (Dialog* dialog = ModifyPicturesWindow(); dialog && ContourTools().previousMode == ContourTool::ModifyPictures) {
+    if (Dialog* dialog = ModifyPicturesWindow();
+        dialog && ContourTools().previousMode == ContourTool::ModifyPictures) {
         FillList(*dialog);
         SelectRows(*dialog, {PictureRowOfIndex(objects, index)});
         dialog->show();

@@ -35,7 +35,8 @@ enum ModifyPicturesControl : int {
 // none when the user cancelled or the file was refused (after its message). `startPath` and `filter`
 // (1 bitmaps, 2 placeable metafiles, 3 enhanced metafiles, 0 the last used) are where the dialog
 // starts. Tests replace it; an empty one puts the file dialog back.
-using PictureChooser = std::function<std::optional<PictureNode>(const std::string& startPath, int filter, bool link)>;
+using PictureChooser =
+    std::function<std::optional<PictureNode>(const std::string& startPath, int filter, bool link)>;
 void InstallPictureChooser(PictureChooser chooser);
 
 // Puts the dialog (and the Scale Picture dialog it opens) into DialogProcTable and the picture

@@ -2,8 +2,8 @@
 
 #include "drawing/DrawingPalette.h"
 #include "framework/Rounding.h"
-#include "presentation/FlowPaths.h"
 #include "presentation/ContourRange.h"
+#include "presentation/FlowPaths.h"
 #include "presentation/ResultsDxf.h"
 #include "presentation/ResultsPicture.h"
 #include "presentation/VelocityVectors.h"

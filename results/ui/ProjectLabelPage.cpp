@@ -36,7 +36,8 @@ void BuildRows(Dialog& dialog, ProjectLabelPageState& state) {
     Dialog::Quiet quiet(&dialog);
     items->clear();
     for (const ProjectLabelRow& row : state.settings.rows) {
-        auto* item = new QTreeWidgetItem(items, QStringList{QString::fromStdString(ProjectLabelRowName(row))});
+        auto* item =
+            new QTreeWidgetItem(items, QStringList{QString::fromStdString(ProjectLabelRowName(row))});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, row.include ? Qt::Checked : Qt::Unchecked);
         item->setToolTip(0, QStringLiteral("INCLUDE"));
@@ -49,7 +50,8 @@ void ShowSelectedRow(Dialog& dialog, ProjectLabelPageState& state) {
     const bool chosen = row >= 0 && row < static_cast<int>(state.settings.rows.size());
     {
         Dialog::Quiet quiet(&dialog);
-        dialog.edit(kProjectLabelTitleEdit).setText(chosen ? state.settings.rows[static_cast<std::size_t>(row)].title : "");
+        dialog.edit(kProjectLabelTitleEdit)
+            .setText(chosen ? state.settings.rows[static_cast<std::size_t>(row)].title : "");
     }
     dialog.edit(kProjectLabelTitleEdit).setEnabled(chosen);
     dialog.edit(kProjectLabelSeparatorEdit).setEnabled(chosen);
@@ -76,7 +78,8 @@ void Rebuild(Dialog& dialog, ProjectLabelPageState& state) {
 void Apply(Dialog& dialog, ProjectLabelPageState& state) {
     if (!state.label) return;
     if (QTreeWidget* items = Items(dialog))
-        for (int r = 0; r < items->topLevelItemCount() && r < static_cast<int>(state.settings.rows.size()); ++r)
+        for (int r = 0; r < items->topLevelItemCount() && r < static_cast<int>(state.settings.rows.size());
+             ++r)
             state.settings.rows[static_cast<std::size_t>(r)].include =
                 items->topLevelItem(r)->checkState(0) == Qt::Checked;
     // Every project label on the page shows a changed title.

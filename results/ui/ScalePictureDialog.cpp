@@ -74,14 +74,16 @@ void Define(Dialog& dialog) {
 // The one picture selected in Modify Pictures, or nullptr.
 PictureNode* SelectedPicture() {
     for (PictureNode& p : TheSketchObjects().pictures)
-        if (p.selected == 2 && p.kind != PictureKind::ObjectsLayer && p.owner == ObjectOwner::Define) return &p;
+        if (p.selected == 2 && p.kind != PictureKind::ObjectsLayer && p.owner == ObjectOwner::Define)
+            return &p;
     return nullptr;
 }
 
 void Apply(Dialog& dialog) {
     for (int id : kCoordinateFields) {
         const std::string text = dialog.edit(id).text();
-        if (text.find_first_not_of(" \t") == std::string::npos || !IsRealText(text.c_str(), ValueCheck::AnyValue)) {
+        if (text.find_first_not_of(" \t") == std::string::npos ||
+            !IsRealText(text.c_str(), ValueCheck::AnyValue)) {
             ShowStringMessage(dialog.windowId(), kEnterCoordinatesMessage);
             dialog.edit(id).setFocus();
             return;

@@ -23,8 +23,10 @@ SketchObjects ListOf(const std::vector<std::string>& frontToBack) {
     for (auto name = frontToBack.rbegin(); name != frontToBack.rend(); ++name) {
         PictureNode p;
         p.path = *name;
-        if (*name == "L") p.kind = PictureKind::ObjectsLayer;
-        else p.kind = PictureKind::Bitmap;
+        if (*name == "L")
+            p.kind = PictureKind::ObjectsLayer;
+        else
+            p.kind = PictureKind::Bitmap;
         if (name->front() == 'd') p.owner = ObjectOwner::Contour;
         o.pictures.push_back(p);
     }
@@ -68,7 +70,8 @@ TEST(PictureListEdit, BlocksMoveOneRowUpOrDownStoppingAtTheEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SketchObjects o = ListOf({"a", "L", "b", "c"});
-        const std::vector<int> selected = c.up ? MovePictureRowsUp(o, c.rows) : MovePictureRowsDown(o, c.rows);
+        const std::vector<int> selected =
+            c.up ? MovePictureRowsUp(o, c.rows) : MovePictureRowsDown(o, c.rows);
         EXPECT_EQ(Rows(o), c.after);
         EXPECT_EQ(selected, c.selected);
     }

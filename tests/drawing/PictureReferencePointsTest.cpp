@@ -30,7 +30,8 @@ TEST_F(PictureReferencePointsTest, TwoClicksGiveAThenBAndBInLineWithAIsPickedAga
     EXPECT_EQ(PictureReferencePointClick(1.0, 7.0, s.mapping), 1);
     EXPECT_EQ(ThePictureReferencePoints().count, 1);
     EXPECT_EQ(Sink().Texts().size(), 2u);
-    EXPECT_EQ(Sink().Texts()[0], "Reference points cannot aligned with each other.\nPlease define point B again.");
+    EXPECT_EQ(Sink().Texts()[0],
+              "Reference points cannot aligned with each other.\nPlease define point B again.");
     EXPECT_EQ(PictureReferencePointClick(3.0, 4.0, s.mapping), 0);
     const PictureReferencePoints& p = ThePictureReferencePoints();
     EXPECT_EQ(p.count, 2);

@@ -10,8 +10,8 @@
 
 #include "drawing/PageSettings.h"
 #include "drawing/PictureReferencePoints.h"
-#include "drawing/Pictures.h"
 #include "drawing/PictureTestSupport.h"
+#include "drawing/Pictures.h"
 #include "platform/core/RecordingDeviceContext.h"
 #include "presentation/ResultsPicture.h"
 #include "results/ResultQuantities.h"
@@ -34,7 +34,8 @@ protected:
         ResultsModel& m = TheResultsModel();
         m.view[kShowContourShading] = 1;
         m.view[kShowPictures] = 1;
-        const pellora::PixelImage red = MakeImage(2, 2, [](int, int) { return pellora::PaletteRgb(255, 0, 0); });
+        const pellora::PixelImage red =
+            MakeImage(2, 2, [](int, int) { return pellora::PaletteRgb(255, 0, 0); });
         const PictureBytes bytes = MakeBitmapFile(red);
         folder.Write("site.bmp", std::string(bytes.begin(), bytes.end()));
         picture_.path = folder.File("site.bmp");

@@ -105,8 +105,10 @@ protected:
     }
     static std::string Buttons(Dialog& d) {
         std::string on;
-        const std::pair<int, char> buttons[] = {{kPictureUpButton, 'U'}, {kPictureDownButton, 'W'},
-                                                {kPictureDeleteButton, 'D'}, {kPictureLinkButton, 'L'},
+        const std::pair<int, char> buttons[] = {{kPictureUpButton, 'U'},
+                                                {kPictureDownButton, 'W'},
+                                                {kPictureDeleteButton, 'D'},
+                                                {kPictureLinkButton, 'L'},
                                                 {kPictureScaleButton, 'S'}};
         for (const auto& [id, letter] : buttons)
             if (d.button(id).isEnabled()) on += letter;
@@ -176,7 +178,7 @@ TEST_F(PicturesPage, TheObjectsLayerRowMovesWithThePicturesButIsNeverDeleted) {
     EXPECT_EQ(Names(*d), (std::vector<std::string>{"L", "a.bmp", "b.bmp"}));
     EXPECT_EQ(d->list(kPictureFileList).selectedIndices(), std::vector<int>{0});
     EXPECT_EQ(ObjectsLayerPosition(TheSketchObjects()), 2u);  // both pictures now lie behind the drawing
-    d->button(kPictureUpButton).click();  // already at the top
+    d->button(kPictureUpButton).click();                      // already at the top
     EXPECT_EQ(Names(*d), (std::vector<std::string>{"L", "a.bmp", "b.bmp"}));
     EXPECT_TRUE(TheResultsModel().contourModified);
 
@@ -475,7 +477,8 @@ protected:
         TheCustomStrings().SetText(1799, "Notes");
         label_.SetMask((1 << 9) | 0b0000011);
         page_.reset(Dialog::Create(kProjectLabelPage, &Frame(), DialogProcTable()[kProjectLabelPage],
-                                   DialogMode::Modeless, reinterpret_cast<long long>(static_cast<CDynText*>(&label_))));
+                                   DialogMode::Modeless,
+                                   reinterpret_cast<long long>(static_cast<CDynText*>(&label_))));
         ASSERT_NE(page_, nullptr);
         page_->show();
     }
@@ -531,7 +534,8 @@ TEST_F(ProjectLabelPageTest, ResetTitlesAndOkRemoveTheOverridesAndCopyAppliesFir
     page_->sendCommand(IDOK);
     EXPECT_EQ(TheCustomStrings().Format(), "");
     // Copy: the settings apply, then the label's text goes to the clipboard.
-    for (int r = 0; r < Items().topLevelItemCount(); ++r) Row(r).setCheckState(0, r == 2 ? Qt::Checked : Qt::Unchecked);
+    for (int r = 0; r < Items().topLevelItemCount(); ++r)
+        Row(r).setCheckState(0, r == 2 ? Qt::Checked : Qt::Unchecked);
     page_->sendCommand(kProjectLabelCopyButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "File Name: linear-steady.qnd");
     EXPECT_EQ(label_.Mask(), (1 << 9) | 0b100);
@@ -556,7 +560,8 @@ TEST_F(PicturesPage, TheProjectIdTabOfSketchTextHoldsThePageWithinItsTab) {
     EXPECT_FALSE(page->geometry().intersects(text->item(IDOK)->geometry()));
     text->tabs(kTextTabs).choose(1);
     EXPECT_FALSE(page->isHidden());
-    text->renderImage().save(QString::fromStdString(SavePath("sketch-text-project-id")));  // for people to look at
+    text->renderImage().save(
+        QString::fromStdString(SavePath("sketch-text-project-id")));  // for people to look at
     EndToolAndRelease();
     ProcessEvents();
 }
