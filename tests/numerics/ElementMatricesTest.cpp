@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "numerics/assembly/ElementMatrices.h"
+#include "numerics/assembly/PairConductance.h"
 #include "support/NumericsFixture.h"
 
 using namespace pellora::test;
@@ -403,5 +405,75 @@ TEST_F(ElementMatricesTest, ConductivityDerivativesAreThoseOfTheLiquidFlux) {
     model.settings.analysisType = AnalysisType::SteadyState;
     ASSERT_EQ(ComputeWaterElementMatrices(e, m.Kw, m.Sw, m.Vw, m.Gw, &d), 1);
     EXPECT_EQ(MaxAbs(d.conduction) + MaxAbs(d.gravity), 0.0);
+    EXPECT_TRUE(Texts().empty());
+}
+
+namespace {
+
+// Sets the conductivity mean of the time-stepping runs for one scope.
+struct ScopedConductivityMean {
+    explicit ScopedConductivityMean(ConductivityMean mean) : saved(CurrentConductivityMean()) {
+        SetConductivityMean(mean);
+    }
+    ~ScopedConductivityMean() { SetConductivityMean(saved); }
+    ConductivityMean saved;
+};
+
+}  // namespace
+
+// Horizontal capillary flow through a rectangle whose left nodes share one pressure and right nodes
+// another, on log10 K = -5 + 0.004 p (K = 1e-5 exp(c p), c = 0.004 ln 10). The steady flux through a
+// strip of height b and length a is b (Phi(pl) - Phi(pr)) / (gamma_w a), Phi = K / c the integral of K:
+// the Kirchhoff mean between the node pairs carries exactly that, however dry one side is; the
+// arithmetic mean carries b (K(pl) + K(pr)) / 2 (pl - pr) / (gamma_w a).
+TEST_F(ElementMatricesTest, PairConductancesCarryTheSteadyCapillaryFlux) {
+    const int material = model.AddMaterial({});
+    const double slope = 0.004;
+    model.conductivity[material] = {{-1000.0, -9.0, slope}, {0.0, -5.0, slope}};
+    model.settings.analysisType = AnalysisType::Transient;
+    const double a = 0.4, b = 0.1, thickness = 2.0;
+    const long e = AddRectangle(0.0, a, b, 4, material, thickness);
+    Prepare();
+    model.run.iterationNumber = 3;
+    const double gammaW = model.settings.unitWeightOfWater, c = slope * std::log(10.0);
+    auto K = [&](double p) { return std::pow(10.0, -5.0 + slope * std::clamp(p, -1000.0, 0.0)); };
+    // The integral of K from pr to pl, held beyond the curve's ends, exact where the two nearly agree.
+    auto ascending = [&](double lo, double hi) {
+        const double l = std::clamp(lo, -1000.0, 0.0), h = std::clamp(hi, -1000.0, 0.0);
+        return K(l) * std::expm1(c * (h - l)) / c + (l - lo) * K(-1000.0) + (hi - h) * K(0.0);
+    };
+    auto integral = [&](double pl, double pr) { return pl >= pr ? ascending(pr, pl) : -ascending(pl, pr); };
+    struct Case {
+        double pl, pr;
+        ConductivityMean mean;
+        const char* what;
+    };
+    for (const Case& k : {Case{0.0, -1000.0, ConductivityMean::Kirchhoff, "wet into dry, four decades"},
+                          Case{-300.0, -200.0, ConductivityMean::Kirchhoff, "drying"},
+                          Case{-50.0, -50.001, ConductivityMean::Kirchhoff, "nearly equal"},
+                          Case{20.0, -100.0, ConductivityMean::Kirchhoff, "from saturated soil"},
+                          Case{0.0, -1000.0, ConductivityMean::Arithmetic, "arithmetic, wet into dry"},
+                          Case{-300.0, -200.0, ConductivityMean::Arithmetic, "arithmetic, drying"}}) {
+        SCOPED_TRACE(k.what);
+        ScopedConductivityMean mean(k.mean);
+        for (int n = 1; n <= 4; ++n) {
+            FixtureNode& node = model.Node(n);
+            node.head = node.y + (node.x > 0.0 ? k.pr : k.pl) / gammaW;
+        }
+        Matrices m;
+        ASSERT_TRUE(Compute(e, m));
+        // The flux the element carries from its left nodes into its right ones (slots 0 and 3).
+        double flux = 0.0;
+        for (int i : {0, 3})
+            for (int j = 0; j < 4; ++j) flux -= m.Gw[i][j] * model.Node(j + 1).head;
+        const double expected = k.mean == ConductivityMean::Kirchhoff
+                                    ? thickness * b / a * integral(k.pl, k.pr) / gammaW
+                                    : thickness * b / a * 0.5 * (K(k.pl) + K(k.pr)) * (k.pl - k.pr) / gammaW;
+        EXPECT_NEAR(flux, expected, 1e-8 * std::fabs(expected));
+        // Kw holds the same conductances over gamma_w, with the vapour.
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_NEAR(m.Kw[i][j] - m.Vw[i][j], m.Gw[i][j] / gammaW, 1e-12 * std::fabs(m.Gw[0][0]));
+    }
     EXPECT_TRUE(Texts().empty());
 }
