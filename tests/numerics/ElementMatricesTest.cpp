@@ -477,3 +477,68 @@ TEST_F(ElementMatricesTest, PairConductancesCarryTheSteadyCapillaryFlux) {
     }
     EXPECT_TRUE(Texts().empty());
 }
+
+// Newton's part between node pairs on a curved log10 K (a power law over six decades, K = Ks (1 + s /
+// s0)^-3 in the suction s) and a distorted eight-node element with an anisotropic, rotated K: the
+// derivatives are those of the liquid flux (central differences of the recomputed matrices), also for a
+// node nearly at its neighbour's pressure and one in saturated soil beyond the curve's wet end.
+TEST_F(ElementMatricesTest, PairConductanceDerivativesAreThoseOfTheLiquidFlux) {
+    MaterialProperties props;
+    props.conductivityRatio = 0.5;
+    props.anisotropyAngle = 20.0;
+    const int material = model.AddMaterial(props);
+    const double ks = 1e-5, s0 = 5.0, power = 3.0, ln10 = std::log(10.0);
+    std::vector<SolverCurvePoint> rows;
+    for (int i = 60; i >= 0; --i) {
+        const double s = std::pow(10.0, -2.0 + 5.0 * i / 60.0);
+        rows.push_back({-s, std::log10(ks) - power * std::log10(1.0 + s / s0), power / (ln10 * (s0 + s))});
+    }
+    rows.push_back({0.0, std::log10(ks), power / (ln10 * s0)});
+    model.conductivity[material] = rows;
+    model.settings.analysisType = AnalysisType::Transient;
+    const int tr = model.AddNode(0.5, 0.35), tl = model.AddNode(0.0, 0.3), bl = model.AddNode(0.05, 0.0),
+              br = model.AddNode(0.45, 0.02);
+    auto mid = [&](int a, int b) {
+        return model.AddNode(0.5 * (model.Node(a).x + model.Node(b).x), 0.5 * (model.Node(a).y + model.Node(b).y));
+    };
+    const int s5 = mid(tr, tl), s6 = mid(tl, bl), s7 = mid(bl, br), s8 = mid(br, tr);
+    const long e = model.AddElement({tr, tl, bl, br, s5, s6, s7, s8}, material, 9);
+    Prepare();
+    model.run.iterationNumber = 2;
+    const double gammaW = model.settings.unitWeightOfWater;
+    const double pressureHeads[8] = {-0.5, -3.0, -12.0, 0.4, -0.5 + 1e-7, -6.0, -1.0, -0.05};
+    for (int k = 0; k < 8; ++k) model.Node(k + 1).head = model.Node(k + 1).y + pressureHeads[k];
+
+    auto flux = [&](double f[8]) {
+        Matrices m;
+        ASSERT_TRUE(Compute(e, m));
+        for (int i = 0; i < 8; ++i) {
+            f[i] = 0.0;
+            for (int j = 0; j < 8; ++j) f[i] += m.Gw[i][j] * model.Node(j + 1).head;
+        }
+    };
+    Matrices m;
+    ConductivityDerivatives d;
+    ASSERT_EQ(ComputeWaterElementMatrices(e, m.Kw, m.Sw, m.Vw, m.Gw, &d), 1);
+    double largest = 0.0;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) largest = std::max(largest, std::fabs(m.Gw[i][j] / gammaW));
+    ASSERT_GT(MaxAbs(d.conduction) + MaxAbs(d.gravity), 0.0);
+    const double dp = 1e-4;  // kPa
+    for (int j = 0; j < 8; ++j) {
+        double up[8], down[8];
+        FixtureNode& n = model.Node(j + 1);
+        const double head = n.head;
+        n.head = head + dp / gammaW;
+        flux(up);
+        n.head = head - dp / gammaW;
+        flux(down);
+        n.head = head;
+        for (int i = 0; i < 8; ++i) {
+            const double numeric = (up[i] - down[i]) / (2.0 * dp);
+            const double analytic = m.Gw[i][j] / gammaW + d.conduction[i][j] + d.gravity[i][j];
+            EXPECT_NEAR(analytic, numeric, 1e-6 * largest) << i << ", " << j;
+        }
+    }
+    EXPECT_TRUE(Texts().empty());
+}
