@@ -82,7 +82,10 @@
 //                   (numerics/points/ConductivityIntegral.h). K at the interpolated pressure nearly
 //                   vanishes between a wet and a dry node (the pressure there is almost as dry as the dry
 //                   node), so a front entering dry soil needs elements of about 1 mm to advance; the mean
-//                   over the pair lets it cross ordinary elements at the rate its pressures say.
+//                   over the pair lets it cross ordinary elements at the rate its pressures say. The
+//                   capillary part of the pair flux, k_ij S_ij (p_j - p_i), is S_ij (Phi(p_j) - Phi(p_i)):
+//                   the element's Galerkin matrix S applied to the nodal Phi, the Kirchhoff transform of
+//                   the capillary term, on every shape.
 //                   Chosen on a column 0.5 m deep infiltrated into dry loam (pressure head -10 m, steps
 //                   of 15 s) against a fully implicit reference converged in space and time:
 //                     element height         10 mm    5 mm   2.5 mm  1.25 mm  0.625 mm
@@ -98,6 +101,14 @@
 //                   and 201 nodes a side, levelling near 7 % below it, where K interpolated from the
 //                   nodal K to the points gave +70 %, +44 %, +28.5 % and +8.9 % on its way down towards
 //                   the same level (bench/InfiltrationBenchmark.cpp).
+//                   What the pair mean moved, against K interpolated from the nodal K to the points:
+//                   steady runs not at all; the draining column of examples/ by up to 0.19 mm of head
+//                   (its outflow by 2e-7 of itself), the year of the soil-cover example by up to 2.8 mm;
+//                   the column after Srivastava and Yeh (1991): its head errors 0.5 % to 3 % smaller
+//                   (finest run 3.92e-3 to 3.89e-3 m at the first time), its storage errors 1 % to 27 %
+//                   smaller; its adaptive runs 1 % to 2 % closer, but for the third method's step choice
+//                   at 2 and 4 hours (3.0e-3 and 2.8e-3 m to 4.4e-3 and 3.8e-3 m, against a bound of
+//                   1e-2 m; 6 % closer at 8 hours); confined diffusion and the freezing front not at all.
 //                   An element with a point whose K does not follow the nodes freely keeps K at its
 //                   points: a point holding ice takes K at the freezing suction, K read from an initial
 //                   property file stays for the first iteration, and the surface elements of an
