@@ -49,8 +49,8 @@
 // On the probe the pair mean moves away from the finite-difference reference under refinement and
 // levels off: its steps from 101 to 201 and from 201 to 301 nodes a side (-0.094e-3, -0.018e-3) shrink as
 // a second-order error would, towards about 7.46e-3. K from the nodal K comes down from above as a
-// first-order error does (its excess over 7.2e-3 times the nodes a side stays between 307 and 317 from
-// 49 to 301 nodes) and at 301 nodes a side is already within 2.6 % of the reference and falling. Halving
+// first-order error does (its excess over 7.2e-3 times the elements a side stays between 311 and 317
+// from 49 to 301 nodes) and at 301 nodes a side is already within 2.6 % of the reference and falling. Halving
 // and quartering the step moves the pair mean's 49-node figure by 1e-4 of itself (7.7302e-3 at 7.5 s,
 // 7.7306e-3 at 3.75 s): no time-step error. So both schemes point to a limit some 7 to 10 % below the
 // finite-difference code's extrapolation from its 101- and 201-node figures.
