@@ -38,17 +38,19 @@
 //              101  7.590e-3  -5.7 %  250 36 s  1.035e-2 +28.5 %  255      4.2e-4  -95 %
 //              201  7.496e-3  -6.9 %  293 233 s 8.769e-3  +8.9 %  285      1.1e-3  -86 %
 //              301  7.478e-3  -7.1 %  332 649 s 8.258e-3  +2.6 %  310 531 s
+//              401  7.470e-3  -7.2 %  361 1362 s
 // Both pair means converge on the column to the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm
-// on. The iterative solve gives the direct one's figure to the five digits printed on 101 nodes a side
-// (7.5903e-3, 49 s against 36 s direct on a busy machine) with the same iteration count. With K from the
+// on. The iterative solve gives the direct one's figure to the five digits printed on 101 and 201 nodes a
+// side (7.5903e-3 and 7.4964e-3; 49 s and 157 s against 36 s and 233 s direct, on a busy machine) with the
+// same iteration counts. With K from the
 // nodal K the iterative solve gave the direct one's figures to five digits on 49, 101 and 201 nodes a
 // side; the direct solve took 8, 22, 49 and 273 s on 49 to 201 nodes. K of the element's wettest node
 // (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %; +10.2 % at 2.5 mm). The
 // element's Kirchhoff mean over the range of its four nodal pressures gave the column what the pair mean
 // gives and the probe 7.72e-3, 7.64e-3, 7.56e-3, 7.48e-3, 7.47e-3 at 49, 73, 101, 201, 301 nodes a side.
 // On the probe the pair mean moves away from the finite-difference reference under refinement and
-// levels off: its steps from 101 to 201 and from 201 to 301 nodes a side (-0.094e-3, -0.018e-3) shrink as
-// a second-order error would, towards about 7.46e-3. K from the nodal K comes down from above as a
+// levels off: its steps from 101 to 201, 201 to 301 and 301 to 401 nodes a side (-0.094e-3, -0.018e-3,
+// -0.008e-3) shrink faster than a first-order error's, towards about 7.45e-3. K from the nodal K comes down from above as a
 // first-order error does (its excess over 7.2e-3 times the elements a side stays between 311 and 317
 // from 49 to 301 nodes) and at 301 nodes a side is already within 2.6 % of the reference and falling. Halving
 // and quartering the step moves the pair mean's 49-node figure by 1e-4 of itself (7.7302e-3 at 7.5 s,
