@@ -8,7 +8,7 @@
 //   column  a column 0.01 m wide and 0.5 m deep, pressure head 0 on its top, element heights 10 mm down
 //           to 0.16 mm. A fully implicit reference converged in space and time gives 1.60e-4 m3 per m.
 //   probe   a 2 m x 2 m vertical section, pressure head 0 on the top 0.5 m of its left side, other sides
-//           no flow, 49 to 201 nodes a side. A finite-difference code extrapolated under refinement gives
+//           no flow, 49 to 401 nodes a side. A finite-difference code extrapolated under refinement gives
 //           about 8.05e-3 m3 per m (a sorptivity estimate about 8.0e-3); on 101 and 201 nodes a side the
 //           same code gives 9.55e-3 and 8.79e-3.
 //
@@ -38,24 +38,24 @@
 //              101  7.590e-3  -5.7 %  250 36 s  1.035e-2 +28.5 %  255      4.2e-4  -95 %
 //              201  7.496e-3  -6.9 %  293 233 s 8.769e-3  +8.9 %  285      1.1e-3  -86 %
 //              301  7.478e-3  -7.1 %  332 649 s 8.258e-3  +2.6 %  310 531 s
-//              401  7.470e-3  -7.2 %  361 1362 s
-// Both pair means converge on the column to the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm
-// on. The iterative solve gives the direct one's figure to the five digits printed on 101 and 201 nodes a
-// side (7.5903e-3 and 7.4964e-3; 49 s and 157 s against 36 s and 233 s direct, on a busy machine) with the
-// same iteration counts. With K from the
-// nodal K the iterative solve gave the direct one's figures to five digits on 49, 101 and 201 nodes a
-// side; the direct solve took 8, 22, 49 and 273 s on 49 to 201 nodes. K of the element's wettest node
-// (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %; +10.2 % at 2.5 mm). The
-// element's Kirchhoff mean over the range of its four nodal pressures gave the column what the pair mean
-// gives and the probe 7.72e-3, 7.64e-3, 7.56e-3, 7.48e-3, 7.47e-3 at 49, 73, 101, 201, 301 nodes a side.
-// On the probe the pair mean moves away from the finite-difference reference under refinement and
-// levels off: its steps from 101 to 201, 201 to 301 and 301 to 401 nodes a side (-0.094e-3, -0.018e-3,
-// -0.008e-3) shrink faster than a first-order error's, towards about 7.45e-3. K from the nodal K comes down from above as a
-// first-order error does (its excess over 7.2e-3 times the elements a side stays between 311 and 317
-// from 49 to 301 nodes) and at 301 nodes a side is already within 2.6 % of the reference and falling. Halving
-// and quartering the step moves the pair mean's 49-node figure by 1e-4 of itself (7.7302e-3 at 7.5 s,
-// 7.7306e-3 at 3.75 s): no time-step error. So both schemes point to a limit some 7 to 10 % below the
-// finite-difference code's extrapolation from its 101- and 201-node figures.
+//              401  7.470e-3  -7.2 %  361 1362 s 8.012e-3 -0.5 %  335 1109 s
+// Both pair means converge on the column to the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm on.
+// The iterative solve gives the direct one's figure to the five digits printed on 101 and 201 nodes a side
+// (7.5903e-3 and 7.4964e-3; 49 s and 157 s against 36 s and 233 s direct, on a busy machine) with the same
+// iteration counts. With K from the nodal K the iterative solve gave the direct one's figures to five
+// digits on 49, 101 and 201 nodes a side; the direct solve took 8, 22, 49 and 273 s on 49 to 201 nodes. K
+// of the element's wettest node (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %;
+// +10.2 % at 2.5 mm). The element's Kirchhoff mean over the range of its four nodal pressures gave the column
+// what the pair mean gives and the probe 7.72e-3, 7.64e-3, 7.56e-3, 7.48e-3, 7.47e-3 at 49, 73, 101, 201,
+// 301 nodes a side. On the probe the pair mean moves away from the finite-difference reference under
+// refinement and levels off: its steps from 101 to 201, 201 to 301 and 301 to 401 nodes a side (-0.094e-3,
+// -0.018e-3, -0.008e-3) shrink faster than a first-order error's, towards about 7.45e-3. K from the nodal K
+// comes down from above as a first-order error does (its excess over 7.25e-3 times the elements a side
+// stays between 302 and 311 from 49 to 401 nodes) and passes below the reference between 301 and 401 nodes
+// a side. Halving and quartering the step moves the pair mean's 49-node figure by 1e-4 of itself (7.7302e-3
+// at 7.5 s, 7.7306e-3 at 3.75 s): no time-step error. So both schemes point to a limit some 7 to 10 % below
+// the finite-difference code's extrapolation from its 101- and 201-node figures (7.25e-3 to 7.45e-3; the
+// two have not met yet on 401 nodes a side).
 
 #include <sys/resource.h>
 
@@ -167,8 +167,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "--mean takes kirchhoff, arithmetic or points, not %s\n", mean.c_str());
                 return 2;
             }
-        }
-        else if (a == "column" || a == "probe")
+        } else if (a == "column" || a == "probe")
             which = a;
         else
             sizes.push_back(std::atof(a.c_str()));
@@ -178,7 +177,8 @@ int main(int argc, char** argv) {
                                   : std::vector<double>{49, 73, 101};
     // Steps of `increment` seconds up to 900 s.
     const double total = DryLoam::kSteps * DryLoam::kIncrement;
-    const int steps = increment > 0.0 && increment <= total ? static_cast<int>(std::lround(total / increment)) : 0;
+    const int steps =
+        increment > 0.0 && increment <= total ? static_cast<int>(std::lround(total / increment)) : 0;
     if (steps < 1 || steps > 100000) {
         std::fprintf(stderr, "--increment takes a step in seconds of at most 900\n");
         return 2;

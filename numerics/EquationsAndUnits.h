@@ -99,9 +99,9 @@
 //                   closer to its analytical heads. A 2 m section wetted from 0.5 m of its side takes in
 //                   -4.0 %, -4.7 %, -5.7 %, -6.9 %, -7.1 % and -7.2 % of its finite-difference
 //                   reference on 49, 73, 101, 201, 301 and 401 nodes a side, levelling off, where K
-//                   interpolated from the nodal K to the points gave +70 %, +44 %, +28.5 %, +8.9 % and
-//                   +2.6 % (49 to 301), falling as a first-order error towards a level below the
-//                   reference too (bench/InfiltrationBenchmark.cpp).
+//                   interpolated from the nodal K to the points gave +70 %, +44 %, +28.5 %, +8.9 %, +2.6 %
+//                   and -0.5 %, falling as a first-order error towards a level below the reference too
+//                   (bench/InfiltrationBenchmark.cpp).
 //                   What the pair mean moved, against K interpolated from the nodal K to the points:
 //                   steady runs not at all; the draining column of examples/ by up to 0.19 mm of head
 //                   (its outflow by 2e-7 of itself), the year of the soil-cover example by up to 2.8 mm;

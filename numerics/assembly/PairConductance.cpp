@@ -42,9 +42,13 @@ const CConductivityIntegral* MaterialIntegral(const SoilPoint& point) {
 
 }  // namespace
 
-void SetConductivityMean(ConductivityMean mean) { g_mean = mean; }
+void SetConductivityMean(ConductivityMean mean) {
+    g_mean = mean;
+}
 
-ConductivityMean CurrentConductivityMean() { return g_mean; }
+ConductivityMean CurrentConductivityMean() {
+    return g_mean;
+}
 
 void AddUnitConductances(double S[8][8], const double B[2][8], const double A[2][2], double w,
                          const bool hasNode[8]) {

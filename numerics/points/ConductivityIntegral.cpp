@@ -27,19 +27,21 @@ void CConductivityIntegral::Assign(const std::vector<SolverCurvePoint>& rows) {
     rows_ = rows;
     cumulative_.assign(rows_.size(), 0.0);
     for (std::size_t k = 1; k < rows_.size(); ++k)
-        cumulative_[k] = cumulative_[k - 1] + SegmentIntegral(static_cast<int>(k) - 1, rows_[k - 1].x, rows_[k].x);
+        cumulative_[k] =
+            cumulative_[k - 1] + SegmentIntegral(static_cast<int>(k) - 1, rows_[k - 1].x, rows_[k].x);
 }
 
 bool CConductivityIntegral::Holds(const std::vector<SolverCurvePoint>& rows) const {
     return rows.size() == rows_.size() &&
-           std::equal(rows.begin(), rows.end(), rows_.begin(), [](const SolverCurvePoint& a, const SolverCurvePoint& b) {
-               return a.x == b.x && a.y == b.y && a.slope == b.slope;
-           });
+           std::equal(rows.begin(), rows.end(), rows_.begin(),
+                      [](const SolverCurvePoint& a, const SolverCurvePoint& b) {
+                          return a.x == b.x && a.y == b.y && a.slope == b.slope;
+                      });
 }
 
 double CConductivityIntegral::LogConductivity(double p) const {
-    return EvaluateFunctionCurve(rows_.data(), static_cast<int>(rows_.size()), p, CurveEvaluationKind::Spline, 0.0,
-                                 0.0);
+    return EvaluateFunctionCurve(rows_.data(), static_cast<int>(rows_.size()), p, CurveEvaluationKind::Spline,
+                                 0.0, 0.0);
 }
 
 double CConductivityIntegral::Conductivity(double p) const {
@@ -58,7 +60,8 @@ double CConductivityIntegral::SegmentIntegral(int k, double from, double to) con
     const SolverCurvePoint& r0 = rows_[static_cast<std::size_t>(k)];
     const SolverCurvePoint& r1 = rows_[static_cast<std::size_t>(k) + 1];
     // How far log10 K moves over [from, to], with room for the cubic's bulge between its ends.
-    const double y0 = HermiteSegmentValue(rows_.data(), k, from), y1 = HermiteSegmentValue(rows_.data(), k, to);
+    const double y0 = HermiteSegmentValue(rows_.data(), k, from),
+                 y1 = HermiteSegmentValue(rows_.data(), k, to);
     const double travel = std::fabs(y1 - y0) + 0.25 * (std::fabs(r0.slope) + std::fabs(r1.slope)) * length;
     const int intervals = std::clamp(static_cast<int>(travel / kDecadesPerInterval) + 1, 1, kMostIntervals);
     const double h = length / intervals;
@@ -66,7 +69,8 @@ double CConductivityIntegral::SegmentIntegral(int k, double from, double to) con
     for (int s = 0; s < intervals; ++s) {
         const double middle = from + (s + 0.5) * h;
         for (int g = 0; g < 4; ++g)
-            sum += kGaussWeights[g] * std::pow(10.0, HermiteSegmentValue(rows_.data(), k, middle + 0.5 * h * kGaussNodes[g]));
+            sum += kGaussWeights[g] *
+                   std::pow(10.0, HermiteSegmentValue(rows_.data(), k, middle + 0.5 * h * kGaussNodes[g]));
     }
     return 0.5 * h * sum;
 }

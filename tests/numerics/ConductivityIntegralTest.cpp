@@ -17,9 +17,7 @@ constexpr double kLn10 = 2.302585092994046;
 // log10 K = -5 + 0.004 p on [-1000, 0]: K = 1e-5 exp(c p) with c = 0.004 ln 10, one Hermite segment.
 struct Exponential {
     static constexpr double kSlope = 0.004, kFirst = -1000.0, kLast = 0.0;
-    static double K(double p) {
-        return std::pow(10.0, -5.0 + kSlope * std::clamp(p, kFirst, kLast));
-    }
+    static double K(double p) { return std::pow(10.0, -5.0 + kSlope * std::clamp(p, kFirst, kLast)); }
     // The integral of K from a to b, held beyond the ends.
     static double Integral(double a, double b) {
         if (b < a) return -Integral(b, a);
@@ -28,7 +26,9 @@ struct Exponential {
         const double c = kSlope * kLn10;
         return K(lo) * std::expm1(c * (hi - lo)) / c + (lo - a) * K(kFirst) + (b - hi) * K(kLast);
     }
-    static std::vector<SolverCurvePoint> Rows() { return {{kFirst, -5.0 + kSlope * kFirst, kSlope}, {kLast, -5.0, kSlope}}; }
+    static std::vector<SolverCurvePoint> Rows() {
+        return {{kFirst, -5.0 + kSlope * kFirst, kSlope}, {kLast, -5.0, kSlope}};
+    }
 };
 
 // K = Ks (1 + s / s0)^-3, s = -p the suction, from s = 0 to 1e4, on 1200 rows spaced evenly in log s
@@ -98,7 +98,8 @@ TEST(ConductivityIntegral, PowerLawOverNineDecadesIntegratesToItsClosedForm) {
         SCOPED_TRACE(c.what);
         const double exact = PowerLaw::Integral(c.a, c.b);
         EXPECT_NEAR(table.Integral(c.a, c.b), exact, 1e-8 * std::fabs(exact));
-        EXPECT_NEAR(table.KirchhoffMean(c.a, c.b).k, exact / (c.b - c.a), 1e-8 * std::fabs(exact / (c.b - c.a)));
+        EXPECT_NEAR(table.KirchhoffMean(c.a, c.b).k, exact / (c.b - c.a),
+                    1e-8 * std::fabs(exact / (c.b - c.a)));
     }
     // Beyond the dry end K is held at its last value.
     const double held = PowerLaw::K(-1e4);
@@ -118,8 +119,10 @@ TEST(ConductivityIntegral, MeanDerivativesMatchDifferences) {
         SCOPED_TRACE(c.what);
         const CConductivityIntegral::Mean m = table.KirchhoffMean(c.a, c.b);
         const double da = 1e-5 * std::max(1.0, std::fabs(c.a)), db = 1e-5 * std::max(1.0, std::fabs(c.b));
-        const double numericA = (table.KirchhoffMean(c.a + da, c.b).k - table.KirchhoffMean(c.a - da, c.b).k) / (2 * da);
-        const double numericB = (table.KirchhoffMean(c.a, c.b + db).k - table.KirchhoffMean(c.a, c.b - db).k) / (2 * db);
+        const double numericA =
+            (table.KirchhoffMean(c.a + da, c.b).k - table.KirchhoffMean(c.a - da, c.b).k) / (2 * da);
+        const double numericB =
+            (table.KirchhoffMean(c.a, c.b + db).k - table.KirchhoffMean(c.a, c.b - db).k) / (2 * db);
         const double scale = std::fabs(numericA) + std::fabs(numericB);
         ASSERT_GT(scale, 0.0);
         EXPECT_NEAR(m.dkda, numericA, 1e-4 * scale);

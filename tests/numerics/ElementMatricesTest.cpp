@@ -499,7 +499,8 @@ TEST_F(ElementMatricesTest, PairConductanceDerivativesAreThoseOfTheLiquidFlux) {
     const int tr = model.AddNode(0.5, 0.35), tl = model.AddNode(0.0, 0.3), bl = model.AddNode(0.05, 0.0),
               br = model.AddNode(0.45, 0.02);
     auto mid = [&](int a, int b) {
-        return model.AddNode(0.5 * (model.Node(a).x + model.Node(b).x), 0.5 * (model.Node(a).y + model.Node(b).y));
+        return model.AddNode(0.5 * (model.Node(a).x + model.Node(b).x),
+                             0.5 * (model.Node(a).y + model.Node(b).y));
     };
     const int s5 = mid(tr, tl), s6 = mid(tl, bl), s7 = mid(bl, br), s8 = mid(br, tr);
     const long e = model.AddElement({tr, tl, bl, br, s5, s6, s7, s8}, material, 9);

@@ -70,8 +70,7 @@ inline DataFileModel DryLoamModel(const char* title, bool iterative, int steps,
         m.solverMaxIterations = 20000;
     }
     AddDryLoam(m);
-    for (int s = 1; s <= steps; ++s)
-        m.steps.push_back({increment, s * increment, s == steps ? 1 : 0});
+    for (int s = 1; s <= steps; ++s) m.steps.push_back({increment, s * increment, s == steps ? 1 : 0});
     m.waterTable = {{-100.0, -100.0}, {100.0, -100.0}};
     m.waterTableSuctionHead = -DryLoam::kInitialHead;
     return m;
