@@ -25,6 +25,7 @@ constexpr double kFlatConductivity = 1e-7;
 
 void CConductivityIntegral::Assign(const std::vector<SolverCurvePoint>& rows) {
     rows_ = rows;
+    constant_ = rows_.size() < 2 || (rows_.size() == 2 && rows_[0].y == rows_[1].y);
     cumulative_.assign(rows_.size(), 0.0);
     for (std::size_t k = 1; k < rows_.size(); ++k)
         cumulative_[k] =
@@ -50,7 +51,7 @@ double CConductivityIntegral::Conductivity(double p) const {
 
 double CConductivityIntegral::ConductivitySlope(double p) const {
     const int n = static_cast<int>(rows_.size());
-    if (n < 2 || !(p > rows_.front().x && p < rows_.back().x)) return 0.0;
+    if (constant_ || !(p > rows_.front().x && p < rows_.back().x)) return 0.0;
     return Conductivity(p) * kLn10 * EvaluateFunctionSlope(rows_.data(), n, p);
 }
 
@@ -78,6 +79,7 @@ double CConductivityIntegral::SegmentIntegral(int k, double from, double to) con
 double CConductivityIntegral::Integral(double a, double b) const {
     if (rows_.empty() || a == b) return 0.0;
     if (b < a) return -Integral(b, a);
+    if (constant_) return (b - a) * Conductivity(a);
     const int n = static_cast<int>(rows_.size());
     const double first = rows_.front().x, last = rows_.back().x;
     double sum = 0.0;
@@ -85,7 +87,7 @@ double CConductivityIntegral::Integral(double a, double b) const {
     if (a < first) sum += (std::min(b, first) - a) * std::pow(10.0, rows_.front().y);
     if (b > last) sum += (b - std::max(a, last)) * std::pow(10.0, rows_.back().y);
     const double from = std::max(a, first), to = std::min(b, last);
-    if (n < 2 || !(to > from)) return sum;
+    if (!(to > from)) return sum;
     const int ka = FindCurveSegment(rows_.data(), n, from), kb = FindCurveSegment(rows_.data(), n, to);
     if (ka == kb) return sum + SegmentIntegral(ka, from, to);
     return sum + SegmentIntegral(ka, from, rows_[static_cast<std::size_t>(ka) + 1].x) +

@@ -42,4 +42,5 @@ private:
 
     std::vector<SolverCurvePoint> rows_;
     std::vector<double> cumulative_;  // the integral from the first row to each row
+    bool constant_ = true;            // one row, or two of one value: K is that value everywhere
 };

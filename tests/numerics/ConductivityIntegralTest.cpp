@@ -144,3 +144,18 @@ TEST(ConductivityIntegral, HoldsOnlyItsOwnRows) {
 }
 
 }  // namespace
+
+// One row, or two of one value whatever slopes they carry, are a constant K, as the curve's own
+// evaluation takes them.
+TEST(ConductivityIntegral, ConstantCurvesGiveTheirValue) {
+    for (const std::vector<SolverCurvePoint>& rows :
+         {std::vector<SolverCurvePoint>{{-5.0, -6.0, 0.0}},
+          std::vector<SolverCurvePoint>{{-100.0, -6.0, 0.3}, {0.0, -6.0, -0.2}}}) {
+        const CConductivityIntegral table = Table(rows);
+        const CConductivityIntegral::Mean m = table.KirchhoffMean(-80.0, -10.0);
+        EXPECT_NEAR(m.k, 1e-6, 1e-18);
+        EXPECT_EQ(m.dkda, 0.0);
+        EXPECT_EQ(m.dkdb, 0.0);
+        EXPECT_NEAR(table.Integral(-300.0, 200.0), 500.0 * 1e-6, 1e-16);
+    }
+}
