@@ -8,44 +8,54 @@
 //   column  a column 0.01 m wide and 0.5 m deep, pressure head 0 on its top, element heights 10 mm down
 //           to 0.16 mm. A fully implicit reference converged in space and time gives 1.60e-4 m3 per m.
 //   probe   a 2 m x 2 m vertical section, pressure head 0 on the top 0.5 m of its left side, other sides
-//           no flow, 49 to 201 nodes a side. A finite-difference code extrapolated under refinement gives
+//           no flow, 49 to 401 nodes a side. A finite-difference code extrapolated under refinement gives
 //           about 8.05e-3 m3 per m (a sorptivity estimate about 8.0e-3); on 101 and 201 nodes a side the
 //           same code gives 9.55e-3 and 8.79e-3.
 //
-// Usage: bench_infiltration [column|probe] [size ...] [--iterative] [--log FILE]
+// Usage: bench_infiltration [column|probe] [size ...] [--iterative] [--mean M] [--increment S] [--log FILE]
 //   sizes are element heights in mm for the column and nodes a side for the probe; without sizes the
 //   column runs 10 5 2.5 1.25 0.625 0.3125 0.15625 and the probe 49 73 101. --iterative solves with the
-//   bi-conjugate gradients instead of the direct solve; --log keeps the lines of the last run in FILE.
+//   bi-conjugate gradients instead of the direct solve; --mean takes K between node pairs as their
+//   kirchhoff (the default) or arithmetic mean, or at the integration points from the nodal K (points);
+//   --increment takes steps of S seconds up to 900 s; --log keeps the lines of the last run in FILE.
 //
 // Figures (RelWithDebInfo, one core; m3 per m at 900 s, its departure from the reference, iterations
-// over the 60 steps; the water balance closes to 1e-14 of the infiltration with the direct solve and to
-// 1e-9 with the iterative one, and every step converges):
-//   column   10 mm  1.840e-4 +15.0 %  279      before the change  2.27e-5 -86 %
-//             5 mm  1.704e-4  +6.5 %  334                          4.30e-5 -73 %
-//           2.5 mm  1.642e-4  +2.6 %  410                          7.30e-5 -54 %
-//          1.25 mm  1.616e-4  +1.0 %  536                          8.31e-5 -48 %
-//         0.625 mm  1.606e-4  +0.4 %  751                          7.24e-5 -55 %
-//        0.3125 mm  1.603e-4  +0.2 %  864                          5.8e-5  -64 %
-//         0.156 mm  1.602e-4  +0.1 %  938                          5.3e-5  -67 %
-//   probe       49  1.369e-2 +70 %    245    8 s (9 s --iterative) 7.77e-4 -90 %
-//               73  1.157e-2 +44 %    253   22 s                   5.4e-4  -93 %
-//              101  1.035e-2 +28.5 %  255   49 s (54 s --iterative) 4.2e-4  -95 %
-//              201  8.769e-3  +8.9 %  285  273 s (201 s --iterative) 1.1e-3 -86 %
-// Run times are with the sparse factorisation over the free equations (the 101 and 201 runs shared a
-// busy machine). The iterative solve gives the direct one's figure to the five digits printed on 49, 101
-// and 201 nodes a side (1.3689e-2, 1.0347e-2, 8.7692e-3) with the same iteration counts: the two differ
-// by less than the solve's tolerance. An element-wise arithmetic mean of the nodal K gives the same column
-// figures (the same conductance on linear elements) and 1.0315e-2 on 101 nodes; K of the element's
-// wettest node (full upstream weighting) misses the column's 3 % at 1.25 mm (+5.4 %; +10.2 % at
-// 2.5 mm). The element's Kirchhoff mean (K integrated over the range of its nodal pressures, divided by
-// the range; exact for steady capillary flow between two nodes) gives the column 1.594e-4 -0.4 %,
-// 1.599e-4 -0.1 %, 1.601e-4 0.0 % and 1.601e-4 +0.1 % at 10, 5, 2.5 and 1.25 mm, but the probe moves away
-// from the reference under refinement and levels off below it: 7.72e-3 -4.2 %, 7.64e-3 -5.1 %, 7.56e-3
-// -6.1 %, 7.48e-3 -7.1 %, 7.47e-3 -7.2 % at 49, 73, 101, 201, 301 nodes a side (301: 800 s), so K stays
-// interpolated from the nodes until that is understood (the range over an element's four nodes is not
-// the range along the flow; the probe's reference may carry a time-step error the column's does not).
-// Before the change, K was taken at the step's mean pressure interpolated to the integration points,
-// the water stored at the points and the iterations were Picard's with the K change limited.
+// over the 60 steps; every step converges and the water balance closes to 1e-10 of the infiltration or
+// better with the direct solve, to 1e-9 with the iterative one). K between node pairs as their Kirchhoff
+// mean (the default), against K interpolated from the nodal K to the points (--mean points; the
+// arithmetic pair mean gives the column the same figures to five digits) and, before both, K at the
+// step's mean pressure at the points:
+//                   Kirchhoff pair mean        K from the nodal K         step's mean at the points
+//   column   10 mm  1.593e-4  -0.4 %  290      1.840e-4 +15.0 %  279      2.27e-5 -86 %
+//             5 mm  1.599e-4  -0.1 %  358      1.704e-4  +6.5 %  334      4.30e-5 -73 %
+//           2.5 mm  1.601e-4   0.0 %  470      1.642e-4  +2.6 %  410      7.30e-5 -54 %
+//          1.25 mm  1.601e-4  +0.1 %  673      1.616e-4  +1.0 %  536      8.31e-5 -48 %
+//         0.625 mm  1.601e-4  +0.1 %  851      1.606e-4  +0.4 %  751      7.24e-5 -55 %
+//        0.3125 mm  1.601e-4  +0.1 %  846      1.603e-4  +0.2 %  864      5.8e-5  -64 %
+//         0.156 mm  1.601e-4  +0.1 %  863      1.602e-4  +0.1 %  938      5.3e-5  -67 %
+//   probe       49  7.729e-3  -4.0 %  227  9 s  1.369e-2 +70 %    245      7.77e-4 -90 %
+//               73  7.674e-3  -4.7 %  246 21 s  1.157e-2 +44 %    253      5.4e-4  -93 %
+//              101  7.590e-3  -5.7 %  250 36 s  1.035e-2 +28.5 %  255      4.2e-4  -95 %
+//              201  7.496e-3  -6.9 %  293 233 s 8.769e-3  +8.9 %  285      1.1e-3  -86 %
+//              301  7.478e-3  -7.1 %  332 649 s 8.258e-3  +2.6 %  310 531 s
+//              401  7.470e-3  -7.2 %  361 1362 s 8.012e-3 -0.5 %  335 1109 s
+// Both pair means converge on the column to the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm on.
+// The iterative solve gives the direct one's figure to the five digits printed on 101 and 201 nodes a side
+// (7.5903e-3 and 7.4964e-3; 49 s and 157 s against 36 s and 233 s direct, on a busy machine) with the same
+// iteration counts. With K from the nodal K the iterative solve gave the direct one's figures to five
+// digits on 49, 101 and 201 nodes a side; the direct solve took 8, 22, 49 and 273 s on 49 to 201 nodes. K
+// of the element's wettest node (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %;
+// +10.2 % at 2.5 mm). The element's Kirchhoff mean over the range of its four nodal pressures gave the column
+// what the pair mean gives and the probe 7.72e-3, 7.64e-3, 7.56e-3, 7.48e-3, 7.47e-3 at 49, 73, 101, 201,
+// 301 nodes a side. On the probe the pair mean moves away from the finite-difference reference under
+// refinement and levels off: its steps from 101 to 201, 201 to 301 and 301 to 401 nodes a side (-0.094e-3,
+// -0.018e-3, -0.008e-3) shrink faster than a first-order error's, towards about 7.45e-3. K from the nodal K
+// comes down from above as a first-order error does (its excess over 7.25e-3 times the elements a side
+// stays between 302 and 311 from 49 to 401 nodes) and passes below the reference between 301 and 401 nodes
+// a side. Halving and quartering the step moves the pair mean's 49-node figure by 1e-4 of itself (7.7302e-3
+// at 7.5 s, 7.7306e-3 at 3.75 s): no time-step error. So both schemes point to a limit some 7 to 10 % below
+// the finite-difference code's extrapolation from its 101- and 201-node figures (7.25e-3 to 7.45e-3; the
+// two have not met yet on 401 nodes a side).
 
 #include <sys/resource.h>
 
@@ -60,6 +70,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/assembly/PairConductance.h"
 #include "solver/DryLoamModels.h"
 #include "solver/HeadlessRun.h"
 
@@ -83,6 +94,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 std::string g_logFile;
 
 Outcome Run(const DataFileModel& m, const std::filesystem::path& folder, const std::string& name) {
+    const int steps = static_cast<int>(m.steps.size());
     Outcome o;
     const std::filesystem::path file = folder / (name + ".qnd");
     std::ofstream(file, std::ios::binary) << DataFileText(m);
@@ -101,7 +113,7 @@ Outcome Run(const DataFileModel& m, const std::filesystem::path& folder, const s
         if (line.rfind("Not converged", 0) == 0) ++o.notConverged;
     }
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".QEF%02d", DryLoam::kSteps);
+    std::snprintf(suffix, sizeof suffix, ".QEF%02d", steps);
     std::istringstream balance(ReadFile(folder / (name + suffix)));
     std::string line;
     for (int row = 0; row < 10 && std::getline(balance, line); ++row) {
@@ -134,13 +146,28 @@ int main(int argc, char** argv) {
     std::string which = "column";
     std::vector<double> sizes;
     bool iterative = false;
+    double increment = DryLoam::kIncrement;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--iterative")
             iterative = true;
+        else if (a == "--increment" && i + 1 < argc)
+            increment = std::atof(argv[++i]);
         else if (a == "--log" && i + 1 < argc)
             g_logFile = argv[++i];
-        else if (a == "column" || a == "probe")
+        else if (a == "--mean" && i + 1 < argc) {
+            const std::string mean = argv[++i];
+            if (mean == "kirchhoff")
+                SetConductivityMean(ConductivityMean::Kirchhoff);
+            else if (mean == "arithmetic")
+                SetConductivityMean(ConductivityMean::Arithmetic);
+            else if (mean == "points")
+                SetConductivityMean(ConductivityMean::Points);
+            else {
+                std::fprintf(stderr, "--mean takes kirchhoff, arithmetic or points, not %s\n", mean.c_str());
+                return 2;
+            }
+        } else if (a == "column" || a == "probe")
             which = a;
         else
             sizes.push_back(std::atof(a.c_str()));
@@ -148,6 +175,14 @@ int main(int argc, char** argv) {
     if (sizes.empty())
         sizes = which == "column" ? std::vector<double>{10, 5, 2.5, 1.25, 0.625, 0.3125, 0.15625}
                                   : std::vector<double>{49, 73, 101};
+    // Steps of `increment` seconds up to 900 s.
+    const double total = DryLoam::kSteps * DryLoam::kIncrement;
+    const int steps =
+        increment > 0.0 && increment <= total ? static_cast<int>(std::lround(total / increment)) : 0;
+    if (steps < 1 || steps > 100000) {
+        std::fprintf(stderr, "--increment takes a step in seconds of at most 900\n");
+        return 2;
+    }
     char pattern[] = "/tmp/bench_infiltration_XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         std::perror("mkdtemp");
@@ -160,11 +195,11 @@ int main(int argc, char** argv) {
         Outcome o;
         if (which == "column") {
             std::snprintf(label, sizeof label, "column %.4g mm", size);
-            o = Run(DryLoamColumn(size, iterative), folder, "column");
+            o = Run(DryLoamColumn(size, iterative, steps, increment), folder, "column");
             Report(label, o, 1.60e-4);
         } else {
             std::snprintf(label, sizeof label, "probe %d", static_cast<int>(size));
-            o = Run(DryLoamSection(static_cast<int>(size), iterative), folder, "probe");
+            o = Run(DryLoamSection(static_cast<int>(size), iterative, steps, increment), folder, "probe");
             Report(label, o, 8.05e-3);
         }
         allSolved = allSolved && o.solved;

@@ -67,24 +67,55 @@
 // wetting front K of the step's start lags a whole step behind the water, and the front stalls. Gravity
 // takes the same K (a column at rest stays at rest).
 //   steady state:   K at the point's own pressure (the nodal pressures interpolated there).
-//   time stepping:  K interpolated from the nodes, K = sum N_i K(p_i), kept between the smallest and the
-//                   largest nodal K. K at the interpolated pressure nearly vanishes between a wet and a
-//                   dry node (the pressure there is almost as dry as the dry node), so a front entering
-//                   dry soil needs elements of about 1 mm to advance; interpolating the nodal K, as
-//                   finite-volume codes take an interface K from the nodes, lets it cross ordinary
-//                   elements (Belfort and Lehmann 2005 compare the two; Zha et al. 2019 review the
-//                   averages of K between nodes; upstream weighting, Forsyth and Kropinski 1997, takes
-//                   the wet node's K outright). Chosen on a column 0.5 m deep infiltrated into dry
-//                   loam (pressure head -10 m, steps of 15 s): it converges from above to the fully
-//                   implicit reference, +15 % at 10 mm elements, +2.6 % at 2.5 mm, +0.1 % at 0.16 mm,
-//                   where K at the points gave -86 % to -48 % and did not converge; K at the points'
-//                   current pressures gave -70 % at 10 mm and -1.3 % at 2.5 mm. In one dimension the
-//                   element's mean of its nodal K gives the same matrices; in two it spreads K over the
-//                   whole element. A 2 m section wetted from 0.5 m of its side takes in +28 % of the
-//                   reference on elements of 20 mm and +9 % on 10 mm (bench/InfiltrationBenchmark.cpp).
-//   Surface elements of an infiltrating climate node keep log10 K linear in p between K at zero
-//   pressure and K at the step's start, evaluated at the current pressure.
-//
+//   time stepping:  the liquid conductance is built between the element's node pairs
+//                   (numerics/assembly/PairConductance.h). With S = sum w B' A B, the element's
+//                   conductances at unit K (A the anisotropy tensor), C_ij = k_ij S_ij for i != j and
+//                   C_ii = -sum_{j != i} C_ij; the liquid flux is C (p / gamma_w + y), so Kw = C / gamma_w
+//                   + Vw and Gw = C. With a uniform K, C is the Galerkin matrix K S itself. k_ij is the
+//                   Kirchhoff (integral) mean of K between the two nodes' current pressures,
+//                     k_ij = (Phi(p_j) - Phi(p_i)) / (p_j - p_i),   Phi(p) = integral of K dp,
+//                   K at the middle where the two nearly agree: the conductance that carries steady
+//                   capillary flow between two points at those pressures exactly (Szymkiewicz 2009;
+//                   Belfort, Ackerer and Younes 2009 compare it with the usual means of K between
+//                   nodes). Phi comes from the material's log10 K curve by Gauss-Legendre on pieces over
+//                   which K moves by at most half a decade, tabled per curve
+//                   (numerics/points/ConductivityIntegral.h). K at the interpolated pressure nearly
+//                   vanishes between a wet and a dry node (the pressure there is almost as dry as the dry
+//                   node), so a front entering dry soil needs elements of about 1 mm to advance; the mean
+//                   over the pair lets it cross ordinary elements at the rate its pressures say. The
+//                   capillary part of the pair flux, k_ij S_ij (p_j - p_i), is S_ij (Phi(p_j) - Phi(p_i)):
+//                   the element's Galerkin matrix S applied to the nodal Phi, the Kirchhoff transform of
+//                   the capillary term, on every shape.
+//                   Chosen on a column 0.5 m deep infiltrated into dry loam (pressure head -10 m, steps
+//                   of 15 s) against a fully implicit reference converged in space and time:
+//                     element height         10 mm    5 mm   2.5 mm  1.25 mm  0.625 mm
+//                     Kirchhoff pair mean    -0.4 %  -0.1 %   0.0 %   +0.1 %   +0.1 %
+//                     arithmetic pair mean  +15.0 %  +6.5 %  +2.6 %   +1.0 %   +0.4 %
+//                   (the arithmetic mean (K_i + K_j) / 2 of finite-volume practice, Forsyth, Wu and Pruess
+//                   1995, gives the column what K interpolated from the nodal K to the points gave, which
+//                   converged from above; K at the points' pressures gave -70 % at 10 mm, -1.3 % at
+//                   2.5 mm; K at the step's mean pressure at the points -86 % to -48 %, not converging).
+//                   The Kirchhoff mean also brings the column after Srivastava and Yeh (1991) slightly
+//                   closer to its analytical heads. A 2 m section wetted from 0.5 m of its side takes in
+//                   -4.0 %, -4.7 %, -5.7 %, -6.9 %, -7.1 % and -7.2 % of its finite-difference
+//                   reference on 49, 73, 101, 201, 301 and 401 nodes a side, levelling off, where K
+//                   interpolated from the nodal K to the points gave +70 %, +44 %, +28.5 %, +8.9 %, +2.6 %
+//                   and -0.5 %, falling as a first-order error towards a level below the reference too
+//                   (bench/InfiltrationBenchmark.cpp).
+//                   What the pair mean moved, against K interpolated from the nodal K to the points:
+//                   steady runs not at all; the draining column of examples/ by up to 0.19 mm of head
+//                   (its outflow by 2e-7 of itself), the year of the soil-cover example by up to 2.8 mm;
+//                   the column after Srivastava and Yeh (1991): its head errors 0.5 % to 3 % smaller
+//                   (finest run 3.92e-3 to 3.89e-3 m at the first time), its storage errors 1 % to 27 %
+//                   smaller; its adaptive runs 1 % to 2 % closer, but for the third method's step choice
+//                   at 2 and 4 hours (3.0e-3 and 2.8e-3 m to 4.4e-3 and 3.8e-3 m, against a bound of
+//                   1e-2 m; 6 % closer at 8 hours); confined diffusion and the freezing front not at all.
+//                   An element with a point whose K does not follow the nodes freely keeps K at its
+//                   points: a point holding ice takes K at the freezing suction, K read from an initial
+//                   property file stays for the first iteration, and the surface elements of an
+//                   infiltrating climate node keep log10 K linear in p between K at zero pressure and K at
+//                   the step's start, evaluated at the current pressure; its other points interpolate K
+//                   from the nodes, K = sum N_i K(p_i), kept between the smallest and the largest nodal K.
 // Water storage (time stepping), lumped by nodes in the mass-conservative form of Celia, Bouloutas and
 // Zarba (1990): node i of an element holds the volume V_i (the diagonal of sum w N N', scaled to keep the
 // element's volume) at the water content theta(p_i) of the element's material, and a step stores
@@ -105,9 +136,11 @@
 //
 // Iterations. Each step iterates from the last iteration's state p*, T*. In a time-stepping analysis the
 // water rows are Newton's for the liquid flux (Paniconi and Putti 1994; Lehmann and Ackerer 1998): D is
-// the derivative of the liquid flux through K, D_ij = dt theta sum w B_i' (K / k) (B p*) / gamma_w dk/dp_j
-// + dt sum w B_i' (K / k) (B y) dk/dp_j, k the point's K before anisotropy, dk/dp_j = N_j dK/dp(p_j), with
-// the storage linearised as above; the vapour and heat terms stay Picard's (coefficients of the last
+// the derivative of the liquid flux through K: between node pairs, D_ij = sum_l S_il dk_il/dp_j
+// (dt theta (p*_l - p*_i) / gamma_w + dt (y_l - y_i)) with dk_il/dp_l = (K(p_l) - k_il) / (p_l - p_i);
+// at the points, D_ij = dt theta sum w B_i' (K / k) (B p*) / gamma_w dk/dp_j + dt sum w B_i' (K / k) (B y)
+// dk/dp_j, k the point's K before anisotropy, dk/dp_j = N_j dK/dp(p_j); with the storage linearised as
+// above; the vapour and heat terms stay Picard's (coefficients of the last
 // iteration). There the change of log10 K between iterations is not limited: a K held at a limit while
 // its pressure moved on is not the K the derivatives belong to, and the iterations stall. A steady
 // analysis iterates Picard's way with the change of log10 K between iterations limited.

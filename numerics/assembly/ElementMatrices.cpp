@@ -6,6 +6,7 @@
 #include "numerics/assembly/AssemblyMessages.h"
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/assembly/ElementIntegration.h"
+#include "numerics/assembly/PairConductance.h"
 #include "numerics/elements/ArrayKernels.h"
 #include "numerics/elements/ElementGeometry.h"
 #include "numerics/elements/ElementMessages.h"
@@ -134,6 +135,12 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
     if (!OpenElementIntegration(element, e)) return 0;
     const double unitWeight = e.settings->unitWeightOfWater;
     const bool storage = e.settings->analysisType != AnalysisType::SteadyState;
+    // A time-stepping element whose K follows its nodes everywhere takes its liquid conductance between
+    // node pairs; S gathers its conductances at unit K meanwhile.
+    const ConductivityMean mean = CurrentConductivityMean();
+    bool pairs = storage && mean != ConductivityMean::Points && e.count > 0;
+    double S[8][8] = {};
+    SoilPoint anyPoint;
 
     for (int i = 0; i < e.count; ++i) {
         PointGeometry g;
@@ -155,6 +162,13 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
         // Gravity takes the same K: a column at rest stays at rest.
         AddWeightedProduct(Gw, g.B, K, w);
         if (derivatives != nullptr) AddConductivityDerivatives(*derivatives, point, g, K, w, unitWeight);
+        pairs = pairs && point.conductivityFromNodes;
+        if (pairs) {
+            double A[2][2];
+            RotateConductivity(A, 1.0, point.material.conductivityRatio, point.material.anisotropyAngle);
+            AddUnitConductances(S, g.B, A, w, point.hasNode);
+            if (i == 0) anyPoint = point;
+        }
 
         // Water storage R = gamma_w m_w.
         if (storage) {
@@ -162,6 +176,14 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
             if (R == -1.0) return 0;
             AddWeightedOuter(Sw, g.N, w * R);
         }
+    }
+    if (pairs) {
+        // The liquid part of Kw and Gw, and its derivatives, between node pairs: Gw = C, Kw = C / gamma_w
+        // + Vw.
+        if (derivatives != nullptr) *derivatives = ConductivityDerivatives{};
+        if (!BuildPairConductances(S, anyPoint, mean, Gw, derivatives)) return 0;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) Kw[r][c] = Gw[r][c] / unitWeight + Vw[r][c];
     }
     return 1;
 }

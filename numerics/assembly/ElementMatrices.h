@@ -7,6 +7,9 @@
 //   Sw = sum w R N N'                     storage (time steps)  Sh = sum w C N N'   storage (Transient only)
 //   Vw = sum w B' Dv B                    vapour                Vh = sum w B' Dt B  thermal vapour
 //   Gw = sum w B' K B                     gravity, with the same K
+// In a time-stepping analysis the liquid part of Kw and Gw is built between node pairs instead, Gw = C and
+// Kw = C / gamma_w + Vw, C_ij = k_ij S_ij with the pair's mean of K (numerics/assembly/PairConductance.h),
+// unless a point of the element holds ice, reads K from a file or lies under an infiltrating climate node.
 // The point terms come from numerics/points and record the points' state as they are evaluated. The
 // equations these matrices discretise and the units of every term: numerics/EquationsAndUnits.h.
 
@@ -18,7 +21,8 @@
 // of the conductivity), at the nodes' current pressures p and elevations y:
 //   conduction[i][j] = sum w B_i' (K / k) (B p) / gamma_w dk/dp_j
 //   gravity[i][j]    = sum w B_i' (K / k) (B y) dk/dp_j
-// k being K before anisotropy; 0 where K is held (limited, frozen, read from a file or steady).
+// k being K before anisotropy; 0 where K is held (limited, frozen, read from a file or steady). Between
+// node pairs: conduction[i][j] = sum_l S_il dk_il/dp_j (p_l - p_i) / gamma_w, gravity with y for p / gamma_w.
 struct ConductivityDerivatives {
     double conduction[8][8];
     double gravity[8][8];

@@ -35,6 +35,10 @@ struct SoilPoint {
     // d K / d p of each slot's node at the point (K before anisotropy), where K follows the nodes'
     // pressures freely; 0 where it was limited, frozen, read or taken otherwise.
     double conductivitySlope[8] = {};
+    // Whether K follows the nodes' current pressures freely (a time-stepping point, neither frozen,
+    // read from a file nor on an infiltrating surface): the element may then build its conductance
+    // between node pairs instead (numerics/assembly/PairConductance.h).
+    bool conductivityFromNodes = false;
     // The material's water-content function once LoadPointWaterContent has found one.
     bool waterContentLoaded = false;
     bool hasWaterContent = false;

@@ -179,6 +179,7 @@ int EvaluateGaussConductivityAs(double K[2][2], const double N[8], long element,
 int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType type) {
     ClearTensor(K);
     for (double& slope : point.conductivitySlope) slope = 0.0;
+    point.conductivityFromNodes = false;
     const SoilSettings& s = point.Settings();
     SoilRunState& run = point.model->RunState();
 
@@ -232,7 +233,9 @@ int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType t
         if (!MaterialLogConductivity(point, suction, frozenLogK)) return 0;
         k = std::pow(10.0, frozenLogK);
         for (double& slope : point.conductivitySlope) slope = 0.0;
+        newton = false;
     }
+    point.conductivityFromNodes = newton;
 
     RotateConductivity(K, k, k * point.material.conductivityRatio, point.material.anisotropyAngle);
     point.Water(WaterBlock::Conductivity) = k;

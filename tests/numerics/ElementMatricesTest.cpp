@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "numerics/assembly/ElementMatrices.h"
+#include "numerics/assembly/PairConductance.h"
 #include "support/NumericsFixture.h"
 
 using namespace pellora::test;
@@ -403,5 +405,141 @@ TEST_F(ElementMatricesTest, ConductivityDerivativesAreThoseOfTheLiquidFlux) {
     model.settings.analysisType = AnalysisType::SteadyState;
     ASSERT_EQ(ComputeWaterElementMatrices(e, m.Kw, m.Sw, m.Vw, m.Gw, &d), 1);
     EXPECT_EQ(MaxAbs(d.conduction) + MaxAbs(d.gravity), 0.0);
+    EXPECT_TRUE(Texts().empty());
+}
+
+namespace {
+
+// Sets the conductivity mean of the time-stepping runs for one scope.
+struct ScopedConductivityMean {
+    explicit ScopedConductivityMean(ConductivityMean mean) : saved(CurrentConductivityMean()) {
+        SetConductivityMean(mean);
+    }
+    ~ScopedConductivityMean() { SetConductivityMean(saved); }
+    ConductivityMean saved;
+};
+
+}  // namespace
+
+// Horizontal capillary flow through a rectangle whose left nodes share one pressure and right nodes
+// another, on log10 K = -5 + 0.004 p (K = 1e-5 exp(c p), c = 0.004 ln 10). The steady flux through a
+// strip of height b and length a is b (Phi(pl) - Phi(pr)) / (gamma_w a), Phi = K / c the integral of K:
+// the Kirchhoff mean between the node pairs carries exactly that, however dry one side is; the
+// arithmetic mean carries b (K(pl) + K(pr)) / 2 (pl - pr) / (gamma_w a).
+TEST_F(ElementMatricesTest, PairConductancesCarryTheSteadyCapillaryFlux) {
+    const int material = model.AddMaterial({});
+    const double slope = 0.004;
+    model.conductivity[material] = {{-1000.0, -9.0, slope}, {0.0, -5.0, slope}};
+    model.settings.analysisType = AnalysisType::Transient;
+    const double a = 0.4, b = 0.1, thickness = 2.0;
+    const long e = AddRectangle(0.0, a, b, 4, material, thickness);
+    Prepare();
+    model.run.iterationNumber = 3;
+    const double gammaW = model.settings.unitWeightOfWater, c = slope * std::log(10.0);
+    auto K = [&](double p) { return std::pow(10.0, -5.0 + slope * std::clamp(p, -1000.0, 0.0)); };
+    // The integral of K from pr to pl, held beyond the curve's ends, exact where the two nearly agree.
+    auto ascending = [&](double lo, double hi) {
+        const double l = std::clamp(lo, -1000.0, 0.0), h = std::clamp(hi, -1000.0, 0.0);
+        return K(l) * std::expm1(c * (h - l)) / c + (l - lo) * K(-1000.0) + (hi - h) * K(0.0);
+    };
+    auto integral = [&](double pl, double pr) { return pl >= pr ? ascending(pr, pl) : -ascending(pl, pr); };
+    struct Case {
+        double pl, pr;
+        ConductivityMean mean;
+        const char* what;
+    };
+    for (const Case& k : {Case{0.0, -1000.0, ConductivityMean::Kirchhoff, "wet into dry, four decades"},
+                          Case{-300.0, -200.0, ConductivityMean::Kirchhoff, "drying"},
+                          Case{-50.0, -50.001, ConductivityMean::Kirchhoff, "nearly equal"},
+                          Case{20.0, -100.0, ConductivityMean::Kirchhoff, "from saturated soil"},
+                          Case{0.0, -1000.0, ConductivityMean::Arithmetic, "arithmetic, wet into dry"},
+                          Case{-300.0, -200.0, ConductivityMean::Arithmetic, "arithmetic, drying"}}) {
+        SCOPED_TRACE(k.what);
+        ScopedConductivityMean mean(k.mean);
+        for (int n = 1; n <= 4; ++n) {
+            FixtureNode& node = model.Node(n);
+            node.head = node.y + (node.x > 0.0 ? k.pr : k.pl) / gammaW;
+        }
+        Matrices m;
+        ASSERT_TRUE(Compute(e, m));
+        // The flux the element carries from its left nodes into its right ones (slots 0 and 3).
+        double flux = 0.0;
+        for (int i : {0, 3})
+            for (int j = 0; j < 4; ++j) flux -= m.Gw[i][j] * model.Node(j + 1).head;
+        const double expected = k.mean == ConductivityMean::Kirchhoff
+                                    ? thickness * b / a * integral(k.pl, k.pr) / gammaW
+                                    : thickness * b / a * 0.5 * (K(k.pl) + K(k.pr)) * (k.pl - k.pr) / gammaW;
+        EXPECT_NEAR(flux, expected, 1e-8 * std::fabs(expected));
+        // Kw holds the same conductances over gamma_w, with the vapour.
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_NEAR(m.Kw[i][j] - m.Vw[i][j], m.Gw[i][j] / gammaW, 1e-12 * std::fabs(m.Gw[0][0]));
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+// Newton's part between node pairs on a curved log10 K (a power law over six decades, K = Ks (1 + s /
+// s0)^-3 in the suction s) and a distorted eight-node element with an anisotropic, rotated K: the
+// derivatives are those of the liquid flux (central differences of the recomputed matrices), also for a
+// node nearly at its neighbour's pressure and one in saturated soil beyond the curve's wet end.
+TEST_F(ElementMatricesTest, PairConductanceDerivativesAreThoseOfTheLiquidFlux) {
+    MaterialProperties props;
+    props.conductivityRatio = 0.5;
+    props.anisotropyAngle = 20.0;
+    const int material = model.AddMaterial(props);
+    const double ks = 1e-5, s0 = 5.0, power = 3.0, ln10 = std::log(10.0);
+    std::vector<SolverCurvePoint> rows;
+    for (int i = 60; i >= 0; --i) {
+        const double s = std::pow(10.0, -2.0 + 5.0 * i / 60.0);
+        rows.push_back({-s, std::log10(ks) - power * std::log10(1.0 + s / s0), power / (ln10 * (s0 + s))});
+    }
+    rows.push_back({0.0, std::log10(ks), power / (ln10 * s0)});
+    model.conductivity[material] = rows;
+    model.settings.analysisType = AnalysisType::Transient;
+    const int tr = model.AddNode(0.5, 0.35), tl = model.AddNode(0.0, 0.3), bl = model.AddNode(0.05, 0.0),
+              br = model.AddNode(0.45, 0.02);
+    auto mid = [&](int a, int b) {
+        return model.AddNode(0.5 * (model.Node(a).x + model.Node(b).x),
+                             0.5 * (model.Node(a).y + model.Node(b).y));
+    };
+    const int s5 = mid(tr, tl), s6 = mid(tl, bl), s7 = mid(bl, br), s8 = mid(br, tr);
+    const long e = model.AddElement({tr, tl, bl, br, s5, s6, s7, s8}, material, 9);
+    Prepare();
+    model.run.iterationNumber = 2;
+    const double gammaW = model.settings.unitWeightOfWater;
+    const double pressureHeads[8] = {-0.5, -3.0, -12.0, 0.4, -0.5 + 1e-7, -6.0, -1.0, -0.05};
+    for (int k = 0; k < 8; ++k) model.Node(k + 1).head = model.Node(k + 1).y + pressureHeads[k];
+
+    auto flux = [&](double f[8]) {
+        Matrices m;
+        ASSERT_TRUE(Compute(e, m));
+        for (int i = 0; i < 8; ++i) {
+            f[i] = 0.0;
+            for (int j = 0; j < 8; ++j) f[i] += m.Gw[i][j] * model.Node(j + 1).head;
+        }
+    };
+    Matrices m;
+    ConductivityDerivatives d;
+    ASSERT_EQ(ComputeWaterElementMatrices(e, m.Kw, m.Sw, m.Vw, m.Gw, &d), 1);
+    double largest = 0.0;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) largest = std::max(largest, std::fabs(m.Gw[i][j] / gammaW));
+    ASSERT_GT(MaxAbs(d.conduction) + MaxAbs(d.gravity), 0.0);
+    const double dp = 1e-4;  // kPa
+    for (int j = 0; j < 8; ++j) {
+        double up[8], down[8];
+        FixtureNode& n = model.Node(j + 1);
+        const double head = n.head;
+        n.head = head + dp / gammaW;
+        flux(up);
+        n.head = head - dp / gammaW;
+        flux(down);
+        n.head = head;
+        for (int i = 0; i < 8; ++i) {
+            const double numeric = (up[i] - down[i]) / (2.0 * dp);
+            const double analytic = m.Gw[i][j] / gammaW + d.conduction[i][j] + d.gravity[i][j];
+            EXPECT_NEAR(analytic, numeric, 1e-6 * largest) << i << ", " << j;
+        }
+    }
     EXPECT_TRUE(Texts().empty());
 }

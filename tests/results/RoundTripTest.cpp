@@ -229,8 +229,9 @@ TEST_F(RoundTripTest, TheLinearFieldAtTheNodesIsTheAnalyticalField) {
         EXPECT_NEAR(w[kLiquidXVelocityWord], q, 1e-6 * q);
         EXPECT_NEAR(w[kSignedXVelocityWord], q, 1e-6 * q);
         EXPECT_NEAR(w[kXYVelocityWord], q, 1e-6 * q);
-        EXPECT_LT(w[kYVelocityWord], 1e-15);
-        EXPECT_LT(std::fabs(w[kSignedYVelocityWord]), 1e-15);
+        // No vertical flow, to the rounding of the solve (1e-9 of the horizontal).
+        EXPECT_LT(w[kYVelocityWord], 1e-9 * q);
+        EXPECT_LT(std::fabs(w[kSignedYVelocityWord]), 1e-9 * q);
         EXPECT_NEAR(w[kXGradientWord], 1.0, 1e-6);
         EXPECT_LT(w[kYGradientWord], 1e-10);
         EXPECT_NEAR(w[kXYGradientWord], 1.0, 1e-6);

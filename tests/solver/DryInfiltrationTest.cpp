@@ -32,10 +32,10 @@ protected:
 }  // namespace
 
 // A front entering dry soil crosses ordinary elements: with elements of 10 and 5 mm the column takes in
-// the reference's water to within the discretisation error, which falls as the elements shrink (first
-// order, from above), and the water balance closes. Conductivity at the points' pressures of the step's
-// mean took in less than a third of it.
-TEST_F(DryInfiltrationTest, ColumnConvergesToTheReferenceFromAbove) {
+// the reference's water to within half a per cent, closer on the finer mesh, and the water balance
+// closes. K interpolated from the nodes to the points took in 15 % and 6.5 % too much; K at the points'
+// pressures of the step's mean took in less than a third of it.
+TEST_F(DryInfiltrationTest, ColumnTakesInTheReferencesWaterOnCoarseElements) {
     std::vector<double> errors;
     for (double height : {10.0, 5.0}) {
         SCOPED_TRACE(height);
@@ -46,11 +46,9 @@ TEST_F(DryInfiltrationTest, ColumnConvergesToTheReferenceFromAbove) {
         EXPECT_LT(std::fabs(totals[6]), 1e-9 * infiltration);
         errors.push_back(infiltration / kColumnReference - 1.0);
     }
-    EXPECT_GT(errors[0], 0.0);
-    EXPECT_LT(errors[0], 0.20);
-    EXPECT_GT(errors[1], 0.0);
-    EXPECT_LT(errors[1], 0.09);
-    EXPECT_GT(errors[0] / errors[1], 1.6);
+    EXPECT_LT(std::fabs(errors[0]), 0.006);
+    EXPECT_LT(std::fabs(errors[1]), 0.003);
+    EXPECT_LT(std::fabs(errors[1]), std::fabs(errors[0]));
 }
 
 // Every temperature held: the heat rows' values dwarf the water loads, yet the iterative solve stops on

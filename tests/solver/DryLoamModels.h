@@ -55,9 +55,10 @@ inline void AddDryLoam(DataFileModel& m) {
     m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
 }
 
-// What both models share: the loam, `steps` steps of 15 s (the last one saved), the start from a far
-// water table and, with `iterative`, the bi-conjugate gradients instead of the direct solve.
-inline DataFileModel DryLoamModel(const char* title, bool iterative, int steps) {
+// What both models share: the loam, `steps` steps of `increment` s (the last one saved), the start from a
+// far water table and, with `iterative`, the bi-conjugate gradients instead of the direct solve.
+inline DataFileModel DryLoamModel(const char* title, bool iterative, int steps,
+                                  double increment = DryLoam::kIncrement) {
     DataFileModel m;
     m.title = title;
     m.analysisType = 2;
@@ -69,8 +70,7 @@ inline DataFileModel DryLoamModel(const char* title, bool iterative, int steps) 
         m.solverMaxIterations = 20000;
     }
     AddDryLoam(m);
-    for (int s = 1; s <= steps; ++s)
-        m.steps.push_back({DryLoam::kIncrement, s * DryLoam::kIncrement, s == steps ? 1 : 0});
+    for (int s = 1; s <= steps; ++s) m.steps.push_back({increment, s * increment, s == steps ? 1 : 0});
     m.waterTable = {{-100.0, -100.0}, {100.0, -100.0}};
     m.waterTableSuctionHead = -DryLoam::kInitialHead;
     return m;
@@ -84,8 +84,8 @@ inline void HoldAt20Degrees(DataFileNode& node) {
 }
 
 inline DataFileModel DryLoamColumn(double elementHeightMm, bool iterative = false,
-                                   int steps = DryLoam::kSteps) {
-    DataFileModel m = DryLoamModel("Infiltration column", iterative, steps);
+                                   int steps = DryLoam::kSteps, double increment = DryLoam::kIncrement) {
+    DataFileModel m = DryLoamModel("Infiltration column", iterative, steps, increment);
     const double depth = 0.5;
     const int rows = static_cast<int>(std::lround(depth / (elementHeightMm / 1000.0)));
     AddColumn(m, EvenLevels(depth, rows), 0.01, [rows, depth](DataFileNode& node, int j) {
@@ -99,8 +99,9 @@ inline DataFileModel DryLoamColumn(double elementHeightMm, bool iterative = fals
 }
 
 // `n` nodes a side, numbered row by row from the bottom left.
-inline DataFileModel DryLoamSection(int n, bool iterative = false, int steps = DryLoam::kSteps) {
-    DataFileModel m = DryLoamModel("Infiltration probe", iterative, steps);
+inline DataFileModel DryLoamSection(int n, bool iterative = false, int steps = DryLoam::kSteps,
+                                    double increment = DryLoam::kIncrement) {
+    DataFileModel m = DryLoamModel("Infiltration probe", iterative, steps, increment);
     const double side = 2.0;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {

@@ -1,0 +1,46 @@
+#pragma once
+// The integral of a material's hydraulic conductivity over pressure, Phi(p) = integral of K dp, and the
+// Kirchhoff mean of K between two pressures, (Phi(b) - Phi(a)) / (b - a): the conductance that carries
+// steady capillary flow between two points held at those pressures exactly, however steeply K falls
+// between them. K comes from the material's log10 K curve (Hermite segments, held at its end values
+// beyond its ends). It spans many orders of magnitude, so each segment is integrated by Gauss-Legendre
+// on sub-intervals over which log10 K moves by at most half a decade (finer where the curve is steep);
+// the integral up to each row is tabled once per curve.
+
+#include <vector>
+
+#include "numerics/properties/SolverCurvePoint.h"
+
+class CConductivityIntegral {
+public:
+    // The Kirchhoff mean k of K over [a, b] and its derivatives with respect to a and b.
+    struct Mean {
+        double k = 0.0;
+        double dkda = 0.0;
+        double dkdb = 0.0;
+    };
+
+    // Takes the curve's rows (x ascending, y = log10 K) and tables the integral up to each row.
+    void Assign(const std::vector<SolverCurvePoint>& rows);
+    // Whether these are the rows the table was made from.
+    [[nodiscard]] bool Holds(const std::vector<SolverCurvePoint>& rows) const;
+
+    // K at p; 0 without rows.
+    [[nodiscard]] double Conductivity(double p) const;
+    // d K / d p at p; 0 beyond the curve's ends, where K is held.
+    [[nodiscard]] double ConductivitySlope(double p) const;
+    // The integral of K from a to b (negative when b < a).
+    [[nodiscard]] double Integral(double a, double b) const;
+    // (Phi(b) - Phi(a)) / (b - a), dk/db = (K(b) - k) / (b - a) and dk/da = (K(a) - k) / (a - b); K and
+    // half its slope at the middle while K hardly differs between a and b.
+    [[nodiscard]] Mean KirchhoffMean(double a, double b) const;
+
+private:
+    [[nodiscard]] double LogConductivity(double p) const;
+    // The integral over [from, to] inside segment k.
+    [[nodiscard]] double SegmentIntegral(int k, double from, double to) const;
+
+    std::vector<SolverCurvePoint> rows_;
+    std::vector<double> cumulative_;  // the integral from the first row to each row
+    bool constant_ = true;            // one row, or two of one value: K is that value everywhere
+};
