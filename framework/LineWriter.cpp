@@ -66,7 +66,7 @@ PendingText* PendingFor(int file, const struct stat& info, bool& lostText) {
     return &it->second;
 }
 
-Outcome AppendLine(int file, std::string_view line, bool& lostText) {
+Outcome AppendLine(int file, std::string_view line, bool addLineEnd, bool& lostText) {
     struct stat info {};
     if (::fstat(file, &info) != 0) {
         g_pending.erase(file);
@@ -75,7 +75,7 @@ Outcome AppendLine(int file, std::string_view line, bool& lostText) {
     PendingText* pending = PendingFor(file, info, lostText);
     std::string bytes = pellora::Utf8ToCp437(line);
     for (;;) {
-        if (pending->text.size() + bytes.size() < kLineWriteBlock) {
+        if (addLineEnd && pending->text.size() + bytes.size() < kLineWriteBlock) {
             pending->text += bytes;
             pending->text += "\r\n";
             return Outcome::Written;
@@ -88,8 +88,8 @@ Outcome AppendLine(int file, std::string_view line, bool& lostText) {
             pending->text.clear();
             continue;
         }
-        // The line alone fills a block: it goes out directly.
-        bytes += "\r\n";
+        // The line alone fills a block (or whole lines come at once): it goes out directly.
+        if (addLineEnd) bytes += "\r\n";
         if (!WriteAll(file, bytes)) {
             g_pending.erase(file);
             return Outcome::WriteFailed;
@@ -119,16 +119,15 @@ Outcome Flush(int file, bool& lostText) {
     return written ? Outcome::Written : Outcome::WriteFailed;
 }
 
-}  // namespace
-
-int WriteLine(int file, std::string_view line) {
+int Write(int file, std::string_view text, bool wholeLines) {
     Outcome outcome;
     bool lostText = false;
     int systemError = 0;
     {
         std::lock_guard<std::mutex> lock(g_writerMutex);
         try {
-            outcome = IsClearBuf(line) ? Flush(file, lostText) : AppendLine(file, line, lostText);
+            outcome = !wholeLines && IsClearBuf(text) ? Flush(file, lostText)
+                                                      : AppendLine(file, text, !wholeLines, lostText);
         } catch (const std::bad_alloc&) {
             g_pending.erase(file);
             outcome = Outcome::NoMemory;
@@ -145,4 +144,15 @@ int WriteLine(int file, std::string_view line) {
     ShowStringMessage(MainWindowOwner(),
                       outcome == Outcome::NoMemory ? LineFileNoMemoryId() : LineFileWriteFailedId());
     return -1;
+}
+
+}  // namespace
+
+int WriteLine(int file, std::string_view line) {
+    return Write(file, line, false);
+}
+
+int WriteLines(int file, std::string_view lines) {
+    if (lines.empty()) return 1;
+    return Write(file, lines, true);
 }

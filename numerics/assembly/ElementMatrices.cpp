@@ -9,7 +9,6 @@
 #include "numerics/elements/ArrayKernels.h"
 #include "numerics/elements/ElementGeometry.h"
 #include "numerics/elements/ElementMessages.h"
-#include "numerics/equations/DenseKernels.h"
 #include "numerics/points/HeatPointTerms.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/SoilMessages.h"
@@ -64,20 +63,31 @@ int OpenIntegrationPoint(const ElementIntegration& e, int i, PointGeometry& g, d
     return 1;
 }
 
+// Both products skip the slots whose shape function (or its gradient) vanishes at the point, empty slots
+// above all: their terms are zero. The others are summed in the order of the plain matrix products
+// B' T, (B' T) B, times w, so that the sums stay the same to the last bit.
 void AddWeightedProduct(double M[8][8], const double B[2][8], const double T[2][2], double w) {
-    double Bt[8][2], BtT[8][2], product[8][8];
-    TransposeMatrix(&Bt[0][0], &B[0][0], 2, 8);
-    MultiplyMatrices(&BtT[0][0], &Bt[0][0], &T[0][0], 8, 2, 2);
-    MultiplyMatrices(&product[0][0], &BtT[0][0], &B[0][0], 8, 2, 8);
-    ScaleArray(&product[0][0], w, 8, 8);
-    AddArrays(&M[0][0], &product[0][0], 8, 8);
+    int used[8], count = 0;
+    for (int j = 0; j < 8; ++j)
+        if (B[0][j] != 0.0 || B[1][j] != 0.0) used[count++] = j;
+    for (int a = 0; a < count; ++a) {
+        const int i = used[a];
+        const double t0 = T[0][0] * B[0][i] + T[1][0] * B[1][i];
+        const double t1 = T[0][1] * B[0][i] + T[1][1] * B[1][i];
+        double* row = M[i];
+        for (int b = 0; b < count; ++b) {
+            const int j = used[b];
+            row[j] += (B[0][j] * t0 + B[1][j] * t1) * w;
+        }
+    }
 }
 
 void AddWeightedOuter(double M[8][8], const double N[8], double wc) {
-    double product[8][8];
-    OuterProduct(&product[0][0], N, N, 8);
-    ScaleArray(&product[0][0], wc, 8, 8);
-    AddArrays(&M[0][0], &product[0][0], 8, 8);
+    int used[8], count = 0;
+    for (int j = 0; j < 8; ++j)
+        if (N[j] != 0.0) used[count++] = j;
+    for (int a = 0; a < count; ++a)
+        for (int b = 0; b < count; ++b) M[used[a]][used[b]] += N[used[a]] * N[used[b]] * wc;
 }
 
 namespace {
