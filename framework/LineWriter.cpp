@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -31,7 +32,7 @@ std::map<int, PendingText> g_pending;
 enum class Outcome { Written, WriteFailed, NoMemory };
 
 // Writes every byte or fails: a short write followed by an error is a failure.
-bool WriteAll(int file, const std::string& bytes) {
+bool WriteAll(int file, std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -73,7 +74,20 @@ Outcome AppendLine(int file, std::string_view line, bool addLineEnd, bool& lostT
         return Outcome::WriteFailed;
     }
     PendingText* pending = PendingFor(file, info, lostText);
-    std::string bytes = pellora::Utf8ToCp437(line);
+    std::string bytes;
+    // Text in ASCII is the same in the code page: a block of whole lines goes out without a copy.
+    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!addLineEnd && ascii) {
+        if (!pending->text.empty() && !WriteAll(file, pending->text)) {
+            g_pending.erase(file);
+            return Outcome::WriteFailed;
+        }
+        pending->text.clear();
+        if (WriteAll(file, line)) return Outcome::Written;
+        g_pending.erase(file);
+        return Outcome::WriteFailed;
+    }
+    bytes = pellora::Utf8ToCp437(line);
     for (;;) {
         if (addLineEnd && pending->text.size() + bytes.size() < kLineWriteBlock) {
             pending->text += bytes;

@@ -66,18 +66,35 @@ bool ParseSpec(const char*& p, Spec& s) {
     return true;
 }
 
-// Whether every conversion of `format` is handled here.
-bool Handled(const char* format) {
-    for (const char* p = format; *p != '\0';) {
-        if (*p++ != '%') continue;
-        if (*p == '%') {
+// The text before a conversion, and the conversion ('\0' for none: the end of the format).
+struct Piece {
+    const char* literal = nullptr;
+    std::size_t length = 0;
+    Spec spec;
+};
+
+constexpr int kMostPieces = 40;
+
+// Splits `format` into pieces; false when a conversion is not handled here or there are too many.
+bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
+    count = 0;
+    const char* p = format;
+    for (;;) {
+        if (count == kMostPieces) return false;
+        Piece& piece = pieces[count++];
+        piece.literal = p;
+        while (*p != '\0' && *p != '%') ++p;
+        piece.length = static_cast<std::size_t>(p - piece.literal);
+        if (*p == '\0') return true;
+        ++p;
+        if (*p == '%') {  // a literal '%': it starts the next piece's text
+            ++piece.length;
+            piece.spec.conversion = '%';
             ++p;
             continue;
         }
-        Spec s;
-        if (!ParseSpec(p, s)) return false;
+        if (!ParseSpec(p, piece.spec)) return false;
     }
-    return true;
 }
 
 void Pad(std::string& out, const char* text, std::size_t length, const Spec& s) {
@@ -153,20 +170,13 @@ bool AppendWithPrintf(std::string& out, const char* format, va_list args) {
 }  // namespace
 
 bool AppendPrintf(std::string& out, const char* format, va_list args) {
-    if (!Handled(format)) return AppendWithPrintf(out, format, args);
-    for (const char* p = format; *p != '\0';) {
-        const char* literal = p;
-        while (*p != '\0' && *p != '%') ++p;
-        out.append(literal, static_cast<std::size_t>(p - literal));
-        if (*p == '\0') break;
-        ++p;
-        if (*p == '%') {
-            out += '%';
-            ++p;
-            continue;
-        }
-        Spec s;
-        ParseSpec(p, s);
+    Piece pieces[kMostPieces];
+    int count = 0;
+    if (!Split(format, pieces, count)) return AppendWithPrintf(out, format, args);
+    for (int k = 0; k < count; ++k) {
+        out.append(pieces[k].literal, pieces[k].length);
+        Spec s = pieces[k].spec;
+        if (s.conversion == '\0' || s.conversion == '%') continue;
         if (s.width == -1) {
             s.width = va_arg(args, int);
             if (s.width < 0) {  // a negative width from the arguments is the '-' flag
