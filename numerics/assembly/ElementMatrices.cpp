@@ -176,7 +176,7 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
     return 1;
 }
 
-int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8]) {
+int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8], bool heatRows) {
     for (auto* M : {Kh, Sh, Vh}) ZeroArray(&M[0][0], 8, 8);
     ElementIntegration e;
     if (!OpenElementIntegration(element, e)) return 0;
@@ -194,20 +194,23 @@ int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], d
         SoilPoint point;
         if (!OpenSoilPoint(point, g.N, element, i)) return 0;
         double lambda[2][2], Dt[2][2];
-        if (!EvaluateGaussThermalConductivity(lambda, point) || !EvaluateHeatGaussTerms(Dt, point)) return 0;
-        // Conduction and the latent heat of the thermal vapour flux, lambda + Lv Dt.
-        double Kt[2][2];
-        for (int a = 0; a < 2; ++a)
-            for (int b = 0; b < 2; ++b) Kt[a][b] = lambda[a][b] + latentHeat * Dt[a][b];
-
-        AddWeightedProduct(Kh, g.B, Kt, w);
+        if ((heatRows && !EvaluateGaussThermalConductivity(lambda, point)) || !EvaluateHeatGaussTerms(Dt, point))
+            return 0;
+        if (heatRows) {
+            // Conduction and the latent heat of the thermal vapour flux, lambda + Lv Dt.
+            double Kt[2][2];
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b) Kt[a][b] = lambda[a][b] + latentHeat * Dt[a][b];
+            AddWeightedProduct(Kh, g.B, Kt, w);
+        }
         AddWeightedProduct(Vh, g.B, Dt, w);
 
-        // Heat storage C, with the apparent capacity of phase change.
+        // Heat storage C, with the apparent capacity of phase change; evaluated without heat rows too,
+        // for the point state it records.
         if (transient) {
             const double C = EvaluateHeatStorage(point);
             if (C == -1.0) return 0;
-            AddWeightedOuter(Sh, g.N, w * C);
+            if (heatRows) AddWeightedOuter(Sh, g.N, w * C);
         } else if (recordOnly) {
             EvaluateHeatStorage(point);
         }
