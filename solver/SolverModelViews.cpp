@@ -17,9 +17,10 @@
 namespace {
 
 // The store's reference, fetched once: the views are asked thousands of times per element pass.
-SolverModelStore& S() {
-    static SolverModelStore& store = SolverStore();
-    return store;
+SolverModelStore& g_store = SolverStore();
+
+inline SolverModelStore& S() {
+    return g_store;
 }
 
 // The record at `index` (from 0) of a table, or null past its count.
