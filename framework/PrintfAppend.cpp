@@ -68,8 +68,8 @@ bool ParseSpec(const char*& p, Spec& s) {
 
 // The text before a conversion, and the conversion ('\0' for none: the end of the format).
 struct Piece {
-    const char* literal = nullptr;
-    std::size_t length = 0;
+    const char* literal;
+    std::size_t length;
     Spec spec;
 };
 
@@ -82,6 +82,7 @@ bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
     for (;;) {
         if (count == kMostPieces) return false;
         Piece& piece = pieces[count++];
+        piece.spec = Spec{};
         piece.literal = p;
         while (*p != '\0' && *p != '%') ++p;
         piece.length = static_cast<std::size_t>(p - piece.literal);
@@ -128,17 +129,18 @@ void AppendScientific(std::string& out, double value, const Spec& s) {
         return;
     }
     // Sign, one digit, the point and `precision` digits, the exponent: room for any precision allowed.
-    thread_local std::string text;
-    text.resize(static_cast<std::size_t>(precision) + 16);
-    char* p = text.data();
+    char small[64];
+    std::string large;
+    const std::size_t room = static_cast<std::size_t>(precision) + 16;
+    if (room > sizeof small) large.resize(room);
+    char* const text = room > sizeof small ? large.data() : small;
+    char* p = text;
     if (const char sign = SignOf(std::signbit(value), s)) *p++ = sign;
-    char* end = std::to_chars(p, text.data() + text.size(), std::fabs(value), std::chars_format::scientific,
-                              precision)
-                    .ptr;
+    char* end = std::to_chars(p, text + room, std::fabs(value), std::chars_format::scientific, precision).ptr;
     if (s.conversion == 'E')
         for (char* q = p; q != end; ++q)
             if (*q == 'e') *q = 'E';
-    Pad(out, text.data(), static_cast<std::size_t>(end - text.data()), s);
+    Pad(out, text, static_cast<std::size_t>(end - text), s);
 }
 
 void AppendText(std::string& out, const char* value, const Spec& s) {
@@ -170,7 +172,7 @@ bool AppendWithPrintf(std::string& out, const char* format, va_list args) {
 }  // namespace
 
 bool AppendPrintf(std::string& out, const char* format, va_list args) {
-    Piece pieces[kMostPieces];
+    Piece pieces[kMostPieces];  // filled by Split as far as it goes
     int count = 0;
     if (!Split(format, pieces, count)) return AppendWithPrintf(out, format, args);
     for (int k = 0; k < count; ++k) {
