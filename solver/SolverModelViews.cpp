@@ -16,11 +16,12 @@
 
 namespace {
 
-// The store's reference, fetched once: the views are asked thousands of times per element pass.
-SolverModelStore& g_store = SolverStore();
+// The store, fetched once: the views are asked thousands of times per element pass. (Before the
+// program's start-up has set it, from another file's start-up, it is fetched each time.)
+SolverModelStore* g_store = &SolverStore();
 
 inline SolverModelStore& S() {
-    return g_store;
+    return g_store != nullptr ? *g_store : SolverStore();
 }
 
 // The record at `index` (from 0) of a table, or null past its count.
