@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/CLocaleScope.h"
+
 namespace {
 
 struct Spec {
@@ -152,6 +154,7 @@ void AppendText(std::string& out, const char* value, const Spec& s) {
 }
 
 bool AppendWithPrintf(std::string& out, const char* format, va_list args) {
+    CLocaleScope cLocale;  // '.' as the decimal point, as the conversions above give it
     va_list again;
     va_copy(again, args);
     char small[512];

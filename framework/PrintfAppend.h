@@ -1,8 +1,8 @@
 #pragma once
 // printf formatting without printf's cost: the writers of result files format millions of numbers per
 // run, and glibc's exact conversion of each %E is several times slower than std::to_chars. The text is
-// the one std::vsnprintf gives in the "C" locale, byte for byte; conversions this does not handle go to
-// std::vsnprintf whole.
+// the one std::vsnprintf gives in the "C" locale, byte for byte, whatever the process's locale;
+// conversions this does not handle go to std::vsnprintf whole, in the "C" locale.
 
 #include <cstdarg>
 #include <string>
