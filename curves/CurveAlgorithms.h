@@ -290,10 +290,23 @@ int SmoothCurveRows(P* points, int n, double weight, const CurveMessages& messag
 // segment. n >= 2.
 template <CurveRow P>
 int FindCurveSegment(const P* points, int n, double xc) {
+    // Evaluations come in runs on the same few curves near the same abscissa: the last segment found
+    // on each of the two curves seen last is tried first.
+    struct Hint {
+        const P* points = nullptr;
+        int n = 0, k = 0;
+    };
+    thread_local Hint hints[2];
+    for (const Hint& h : hints)
+        if (h.points == points && h.n == n && static_cast<double>(points[h.k].x) <= xc &&
+            xc < static_cast<double>(points[h.k + 1].x))
+            return h.k;
     const P* found = std::upper_bound(points, points + n, xc,
                                       [](double value, const P& row) { return value < static_cast<double>(row.x); });
-    int k = static_cast<int>(found - points) - 1;
-    return std::clamp(k, 0, n - 2);
+    const int k = std::clamp(static_cast<int>(found - points) - 1, 0, n - 2);
+    hints[1] = hints[0];
+    hints[0] = {points, n, k};
+    return k;
 }
 
 // The cubic Hermite value on segment k at xc (or its derivative); a segment of no length gives its end.

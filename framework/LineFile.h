@@ -43,6 +43,9 @@ int ReadLine(int file, const char* control, int repeat = 0, LineReaderState& sta
 // buffer cannot be had or not every byte could be written; the file's buffered text is then dropped
 // and the caller abandons the file.
 int WriteLine(int file, std::string_view line);
+// Writes `lines`, whole lines each already ended by CR LF, after what is buffered for the file: for a
+// writer that collects many lines itself. Never a control text. Returns as WriteLine.
+int WriteLines(int file, std::string_view lines);
 
 // Block sizes: lines are written in blocks of fewer than kLineWriteBlock characters and read in
 // chunks of kLineReadChunk bytes, so a file of tens of thousands of lines costs few system calls.

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -31,7 +32,7 @@ std::map<int, PendingText> g_pending;
 enum class Outcome { Written, WriteFailed, NoMemory };
 
 // Writes every byte or fails: a short write followed by an error is a failure.
-bool WriteAll(int file, const std::string& bytes) {
+bool WriteAll(int file, std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -66,16 +67,29 @@ PendingText* PendingFor(int file, const struct stat& info, bool& lostText) {
     return &it->second;
 }
 
-Outcome AppendLine(int file, std::string_view line, bool& lostText) {
+Outcome AppendLine(int file, std::string_view line, bool addLineEnd, bool& lostText) {
     struct stat info {};
     if (::fstat(file, &info) != 0) {
         g_pending.erase(file);
         return Outcome::WriteFailed;
     }
     PendingText* pending = PendingFor(file, info, lostText);
-    std::string bytes = pellora::Utf8ToCp437(line);
+    std::string bytes;
+    // Text in ASCII is the same in the code page: a block of whole lines goes out without a copy.
+    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!addLineEnd && ascii) {
+        if (!pending->text.empty() && !WriteAll(file, pending->text)) {
+            g_pending.erase(file);
+            return Outcome::WriteFailed;
+        }
+        pending->text.clear();
+        if (WriteAll(file, line)) return Outcome::Written;
+        g_pending.erase(file);
+        return Outcome::WriteFailed;
+    }
+    bytes = pellora::Utf8ToCp437(line);
     for (;;) {
-        if (pending->text.size() + bytes.size() < kLineWriteBlock) {
+        if (addLineEnd && pending->text.size() + bytes.size() < kLineWriteBlock) {
             pending->text += bytes;
             pending->text += "\r\n";
             return Outcome::Written;
@@ -88,8 +102,8 @@ Outcome AppendLine(int file, std::string_view line, bool& lostText) {
             pending->text.clear();
             continue;
         }
-        // The line alone fills a block: it goes out directly.
-        bytes += "\r\n";
+        // The line alone fills a block (or whole lines come at once): it goes out directly.
+        if (addLineEnd) bytes += "\r\n";
         if (!WriteAll(file, bytes)) {
             g_pending.erase(file);
             return Outcome::WriteFailed;
@@ -119,16 +133,15 @@ Outcome Flush(int file, bool& lostText) {
     return written ? Outcome::Written : Outcome::WriteFailed;
 }
 
-}  // namespace
-
-int WriteLine(int file, std::string_view line) {
+int Write(int file, std::string_view text, bool wholeLines) {
     Outcome outcome;
     bool lostText = false;
     int systemError = 0;
     {
         std::lock_guard<std::mutex> lock(g_writerMutex);
         try {
-            outcome = IsClearBuf(line) ? Flush(file, lostText) : AppendLine(file, line, lostText);
+            outcome = !wholeLines && IsClearBuf(text) ? Flush(file, lostText)
+                                                      : AppendLine(file, text, !wholeLines, lostText);
         } catch (const std::bad_alloc&) {
             g_pending.erase(file);
             outcome = Outcome::NoMemory;
@@ -145,4 +158,15 @@ int WriteLine(int file, std::string_view line) {
     ShowStringMessage(MainWindowOwner(),
                       outcome == Outcome::NoMemory ? LineFileNoMemoryId() : LineFileWriteFailedId());
     return -1;
+}
+
+}  // namespace
+
+int WriteLine(int file, std::string_view line) {
+    return Write(file, line, false);
+}
+
+int WriteLines(int file, std::string_view lines) {
+    if (lines.empty()) return 1;
+    return Write(file, lines, true);
 }

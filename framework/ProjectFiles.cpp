@@ -132,8 +132,12 @@ MVX::CArchiveDirectory* LookUpArchive(const std::string& archivePath, bool* open
     MVX::RecoverArchiveBackup(archivePath);
     OpenArchiveMap& map = Registry();
     std::lock_guard<std::recursive_mutex> lock(map.mutex);
-    auto it = map.archives.find(MVX::MakeArchiveKey(archivePath));
-    if (it != map.archives.end()) return it->second->IsOpen() ? it->second.get() : nullptr;
+    // The key takes several looks at the disk: a program without open archives (a run writing its
+    // result files beside a plain model, say) has nothing to find with it.
+    if (!map.archives.empty()) {
+        auto it = map.archives.find(MVX::MakeArchiveKey(archivePath));
+        if (it != map.archives.end()) return it->second->IsOpen() ? it->second.get() : nullptr;
+    }
     if (!FileIsThere(archivePath)) return nullptr;
     WaitCursorScope wait;
     auto archive = std::make_unique<MVX::CArchiveDirectory>();

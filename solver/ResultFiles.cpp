@@ -4,10 +4,10 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
+#include "framework/PrintfAppend.h"
 #include "framework/ProjectFiles.h"
 #include "solver/RunMessages.h"
 #include "solver/SolverModelStore.h"
@@ -22,35 +22,59 @@ CResultFile::~CResultFile() {
     if (file_ >= 0) Close(0);
 }
 
+namespace {
+
+// Lines are handed to the line writer in blocks of about this many bytes.
+constexpr std::size_t kResultBlock = 64 * 1024;
+// A formatted line of this many characters or more is refused, as it always was.
+constexpr std::size_t kLongestLine = 511;
+
+}  // namespace
+
 bool CResultFile::Create(const std::string& path, int openMessage) {
     file_ = OpenProjectFile(path, nullptr, OF_CREATE | OF_WRITE);
     failed_ = false;
+    pending_.clear();
     if (file_ >= 0) return true;
     ShowStringMessage(SolverMessageOwner(), openMessage);
     return false;
 }
 
+void CResultFile::Fail() {
+    failed_ = true;
+    pending_.clear();
+    ShowStringMessage(SolverMessageOwner(), kCannotWriteBufferMessage);
+}
+
+bool CResultFile::WritePending() {
+    if (pending_.empty()) return true;
+    if (WriteLines(file_, pending_) == 1) {
+        pending_.clear();
+        return true;
+    }
+    Fail();
+    return false;
+}
+
 bool CResultFile::Line(const std::string& text) {
     if (failed_ || file_ < 0) return false;
-    if (WriteLine(file_, text) == 1) return true;
-    failed_ = true;
-    ShowStringMessage(SolverMessageOwner(), kCannotWriteBufferMessage);
-    return false;
+    pending_ += text;
+    pending_ += "\r\n";
+    return pending_.size() < kResultBlock || WritePending();
 }
 
 bool CResultFile::Format(const char* format, ...) {
     if (failed_ || file_ < 0) return false;
-    char buffer[512];
+    line_.clear();
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    const bool formatted = AppendPrintf(line_, format, args);
     va_end(args);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) {
-        failed_ = true;
-        ShowStringMessage(SolverMessageOwner(), kCannotWriteBufferMessage);
+    if (!formatted || line_.size() > kLongestLine) {
+        Fail();
         return false;
     }
-    return Line(buffer);
+    return Line(line_);
 }
 
 bool CResultFile::Header(int step, double elapsed, const char* columnTitles, int ruleLength) {
@@ -64,10 +88,8 @@ bool CResultFile::Header(int step, double elapsed, const char* columnTitles, int
 int CResultFile::Close(int closeMessage) {
     if (file_ < 0) return 0;
     // A flush that fails leaves the file incomplete: that is a failure like any other line.
-    if (WriteLine(file_, "clearbuf") != 1 && !failed_) {
-        failed_ = true;
-        ShowStringMessage(SolverMessageOwner(), kCannotWriteBufferMessage);
-    }
+    if (!failed_) WritePending();
+    if (WriteLine(file_, "clearbuf") != 1 && !failed_) Fail();
     int closed = ::close(file_);
     file_ = -1;
     if (closed != 0) {

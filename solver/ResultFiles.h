@@ -2,6 +2,7 @@
 // The result files of a run: the header that opens each of them and the writing of their lines; their
 // names are the framework's (ResultFileNames.h).
 
+#include <cstddef>
 #include <string>
 
 #include "framework/ResultFileNames.h"
@@ -10,9 +11,11 @@
 // does not hold.
 double StepElapsedTime(int step);
 
-// One result file being written through the line writer. Every line that cannot be formatted or
-// written shows "Cannot write to buffer." (after the line writer's own message); the writer then
-// abandons the file with Close, which flushes, closes and reports a failed close.
+// One result file being written through the line writer, its lines collected here and handed over in
+// blocks of many lines. Every line that cannot be formatted or written shows "Cannot write to buffer."
+// (after the line writer's own message; a block that cannot be written fails the line that filled it,
+// or the close); the writer then abandons the file with Close, which flushes, closes and reports a failed
+// close.
 class CResultFile {
 public:
     CResultFile() = default;
@@ -32,6 +35,11 @@ public:
     int Close(int closeMessage);
 
 private:
+    bool WritePending();
+    void Fail();
+
+    std::string pending_;  // whole lines, each ended by CR LF, not yet handed to the line writer
+    std::string line_;     // the line being formatted
     int file_ = -1;
     bool failed_ = false;
 };

@@ -16,8 +16,12 @@
 
 namespace {
 
-SolverModelStore& S() {
-    return SolverStore();
+// The store, fetched once: the views are asked thousands of times per element pass. (Before the
+// program's start-up has set it, from another file's start-up, it is fetched each time.)
+SolverModelStore* g_store = &SolverStore();
+
+inline SolverModelStore& S() {
+    return g_store != nullptr ? *g_store : SolverStore();
 }
 
 // The record at `index` (from 0) of a table, or null past its count.
@@ -135,9 +139,9 @@ public:
                                   std::vector<SolverCurvePoint>& points) const override {
         const SolverFunction* stored = FunctionOf(S().sFunctions, number);
         if (stored == nullptr) return false;
+        // The store's own points, which stay as they are while a run reads them: a copy per
+        // integration point would cost more than the point's evaluation.
         function = SolverWaterContentView(*stored);
-        points.assign(function.points, function.points + function.pointCount);
-        function.points = points.data();
         return true;
     }
     // Built at each call from the store, in storage of the calling thread: the calculation thread and

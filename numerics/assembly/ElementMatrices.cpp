@@ -10,7 +10,6 @@
 #include "numerics/elements/ArrayKernels.h"
 #include "numerics/elements/ElementGeometry.h"
 #include "numerics/elements/ElementMessages.h"
-#include "numerics/equations/DenseKernels.h"
 #include "numerics/points/HeatPointTerms.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/SoilMessages.h"
@@ -65,20 +64,31 @@ int OpenIntegrationPoint(const ElementIntegration& e, int i, PointGeometry& g, d
     return 1;
 }
 
+// Both products skip the slots whose shape function (or its gradient) vanishes at the point, empty slots
+// above all: their terms are zero. The others are summed in the order of the plain matrix products
+// B' T, (B' T) B, times w, so that the sums stay the same to the last bit.
 void AddWeightedProduct(double M[8][8], const double B[2][8], const double T[2][2], double w) {
-    double Bt[8][2], BtT[8][2], product[8][8];
-    TransposeMatrix(&Bt[0][0], &B[0][0], 2, 8);
-    MultiplyMatrices(&BtT[0][0], &Bt[0][0], &T[0][0], 8, 2, 2);
-    MultiplyMatrices(&product[0][0], &BtT[0][0], &B[0][0], 8, 2, 8);
-    ScaleArray(&product[0][0], w, 8, 8);
-    AddArrays(&M[0][0], &product[0][0], 8, 8);
+    int used[8], count = 0;
+    for (int j = 0; j < 8; ++j)
+        if (B[0][j] != 0.0 || B[1][j] != 0.0) used[count++] = j;
+    for (int a = 0; a < count; ++a) {
+        const int i = used[a];
+        const double t0 = T[0][0] * B[0][i] + T[1][0] * B[1][i];
+        const double t1 = T[0][1] * B[0][i] + T[1][1] * B[1][i];
+        double* row = M[i];
+        for (int b = 0; b < count; ++b) {
+            const int j = used[b];
+            row[j] += (B[0][j] * t0 + B[1][j] * t1) * w;
+        }
+    }
 }
 
 void AddWeightedOuter(double M[8][8], const double N[8], double wc) {
-    double product[8][8];
-    OuterProduct(&product[0][0], N, N, 8);
-    ScaleArray(&product[0][0], wc, 8, 8);
-    AddArrays(&M[0][0], &product[0][0], 8, 8);
+    int used[8], count = 0;
+    for (int j = 0; j < 8; ++j)
+        if (N[j] != 0.0) used[count++] = j;
+    for (int a = 0; a < count; ++a)
+        for (int b = 0; b < count; ++b) M[used[a]][used[b]] += N[used[a]] * N[used[b]] * wc;
 }
 
 namespace {
@@ -188,7 +198,7 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
     return 1;
 }
 
-int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8]) {
+int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8], bool heatRows) {
     for (auto* M : {Kh, Sh, Vh}) ZeroArray(&M[0][0], 8, 8);
     ElementIntegration e;
     if (!OpenElementIntegration(element, e)) return 0;
@@ -206,20 +216,23 @@ int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], d
         SoilPoint point;
         if (!OpenSoilPoint(point, g.N, element, i)) return 0;
         double lambda[2][2], Dt[2][2];
-        if (!EvaluateGaussThermalConductivity(lambda, point) || !EvaluateHeatGaussTerms(Dt, point)) return 0;
-        // Conduction and the latent heat of the thermal vapour flux, lambda + Lv Dt.
-        double Kt[2][2];
-        for (int a = 0; a < 2; ++a)
-            for (int b = 0; b < 2; ++b) Kt[a][b] = lambda[a][b] + latentHeat * Dt[a][b];
-
-        AddWeightedProduct(Kh, g.B, Kt, w);
+        if ((heatRows && !EvaluateGaussThermalConductivity(lambda, point)) || !EvaluateHeatGaussTerms(Dt, point))
+            return 0;
+        if (heatRows) {
+            // Conduction and the latent heat of the thermal vapour flux, lambda + Lv Dt.
+            double Kt[2][2];
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b) Kt[a][b] = lambda[a][b] + latentHeat * Dt[a][b];
+            AddWeightedProduct(Kh, g.B, Kt, w);
+        }
         AddWeightedProduct(Vh, g.B, Dt, w);
 
-        // Heat storage C, with the apparent capacity of phase change.
+        // Heat storage C, with the apparent capacity of phase change; evaluated without heat rows too,
+        // for the point state it records.
         if (transient) {
             const double C = EvaluateHeatStorage(point);
             if (C == -1.0) return 0;
-            AddWeightedOuter(Sh, g.N, w * C);
+            if (heatRows) AddWeightedOuter(Sh, g.N, w * C);
         } else if (recordOnly) {
             EvaluateHeatStorage(point);
         }

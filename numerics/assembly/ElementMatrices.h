@@ -31,4 +31,8 @@ struct ConductivityDerivatives {
 [[nodiscard]] int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
                                               double Gw[8][8],
                                               ConductivityDerivatives* derivatives = nullptr);
-[[nodiscard]] int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8]);
+// Without `heatRows` (every heat equation of the element is prescribed, so nothing reads its heat rows)
+// Kh and Sh stay zero and the thermal conductivity is not evaluated; Vh, which the water rows take, and
+// the point state are as always.
+[[nodiscard]] int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8],
+                                             bool heatRows = true);

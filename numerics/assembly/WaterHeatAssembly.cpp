@@ -210,8 +210,11 @@ int Assemble(bool transient) {
 
         double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
         ConductivityDerivatives derivatives;
+        // Heat rows that are all prescribed (temperatures held) are replaced by their values.
+        bool heatRows = false;
+        for (int k = 0; k < kSlots; ++k) heatRows = heatRows || en.heatFree[k];
         if (!ComputeWaterElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr) ||
-            !ComputeHeatElementMatrices(e, Kh, Sh, Vh))
+            !ComputeHeatElementMatrices(e, Kh, Sh, Vh, heatRows))
             return 0;
 
         double C[kCoupled][kCoupled];

@@ -1,6 +1,7 @@
-// The two solves of a CSparseSystem: bi-conjugate gradients with a diagonal preconditioner, and Gaussian
-// elimination without pivoting, by a sparse factorisation of the free equations or, where that meets a
-// negligible pivot, inside the matrix profile (skyline) in equation order.
+// The two solves of a CSparseSystem: bi-conjugate gradients preconditioned by an incomplete L U (the
+// diagonal where that meets a negligible pivot), and Gaussian elimination without pivoting, by a sparse
+// factorisation of the free equations or, where that meets a negligible pivot, inside the matrix profile
+// (skyline) in equation order.
 
 #include <algorithm>
 #include <cmath>
@@ -76,13 +77,27 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         if (!CheckFinite(rowScale)) return finish(Outcome::Failed, 0, 0.0);
 
         const std::size_t m = static_cast<std::size_t>(m_);
-        // M^-1 v = v[i] / A[i][i] for the preconditioner and its transpose; a zero diagonal keeps its
-        // row unscaled rather than dividing by zero.
-        std::vector<double> inverseDiagonal(m);
-        for (int i = 0; i < m_; ++i) {
-            double d = a_.Get(i, i);
-            inverseDiagonal[i] = d != 0.0 ? 1.0 / d : 1.0;
+        // M = L U incomplete where its pivots stand; otherwise M^-1 v = v[i] / A[i][i], a zero diagonal
+        // keeping its row unscaled rather than dividing by zero.
+        const bool incomplete = preconditioner_.Factor(a_, kNegligiblePivot);
+        std::vector<double> inverseDiagonal;
+        if (!incomplete) {
+            inverseDiagonal.resize(m);
+            for (int i = 0; i < m_; ++i) {
+                double d = a_.Get(i, i);
+                inverseDiagonal[i] = d != 0.0 ? 1.0 / d : 1.0;
+            }
         }
+        auto precondition = [&](const std::vector<double>& v, std::vector<double>& out, bool transposed) {
+            if (incomplete) {
+                if (transposed)
+                    preconditioner_.SolveTransposed(v, out);
+                else
+                    preconditioner_.Solve(v, out);
+            } else {
+                for (std::size_t j = 0; j < m; ++j) out[j] = inverseDiagonal[j] * v[j];
+            }
+        };
         // A start that is not finite (a prescribed value that was not, read back after a failed solve)
         // would poison every iterate: start from zero instead.
         for (double v : x_)
@@ -115,10 +130,8 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
 
         double rhoPrevious = 0.0;
         for (int i = 1; i <= limit; ++i) {
-            for (std::size_t j = 0; j < m; ++j) {
-                z[j] = inverseDiagonal[j] * r[j];
-                zt[j] = inverseDiagonal[j] * rt[j];
-            }
+            precondition(r, z, false);
+            precondition(rt, zt, true);
             double rho = 0.0;
             if (!DotVectors(owner_, z, rt, rho)) return finish(Outcome::Failed, i, res);
             if (rho == 0.0 || !std::isfinite(rho)) return finish(Outcome::Breakdown, i, VectorNorm(r) / nb);

@@ -143,11 +143,30 @@ int CSparseSystem::AddMatrix(const int* list, int listSize, const CDenseMatrix& 
         return 0;
     }
     if (!CheckEquations(list, std::max(rows, cols))) return 0;
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) {
-            int k = a_.Find(list[i], list[j]);
-            if (k >= 0) a_.values[k] += matrix.At(i, j);
+    // The columns in ascending equation order (equal equations in list order), so that one walk along
+    // each row finds all their positions.
+    constexpr int kSmallList = 64;
+    int smallOrder[kSmallList];
+    std::vector<int> largeOrder;
+    int* order = smallOrder;
+    if (cols > kSmallList) {
+        largeOrder.resize(static_cast<std::size_t>(cols));
+        order = largeOrder.data();
+    }
+    for (int j = 0; j < cols; ++j) {  // insertion: stable, and the lists are short
+        int at = j;
+        for (; at > 0 && list[order[at - 1]] > list[j]; --at) order[at] = order[at - 1];
+        order[at] = j;
+    }
+    for (int i = 0; i < rows; ++i) {
+        int k = a_.rowStarts[list[i]];
+        const int end = a_.rowStarts[list[i] + 1];
+        for (int c = 0; c < cols; ++c) {
+            const int j = order[c];
+            while (k < end && a_.columnIndices[k] < list[j]) ++k;
+            if (k < end && a_.columnIndices[k] == list[j]) a_.values[k] += matrix.At(i, j);
         }
+    }
     return 1;
 }
 

@@ -20,6 +20,7 @@
 #include "numerics/equations/DenseVector.h"
 #include "numerics/equations/ElementEquationLists.h"
 #include "numerics/equations/FreeEquationFactor.h"
+#include "numerics/equations/IncompleteLU.h"
 
 // How the last iterative solve ended. A caller reports a breakdown and falls back to the direct solve.
 enum class IterativeSolveOutcome {
@@ -61,7 +62,9 @@ public:
     // Puts the prescribed values into x, then resizes `out` to m and copies x into it.
     int GetSolution(CDenseVector<double>& out);
 
-    // Preconditioned bi-conjugate gradients from the current x (prescribed equations at their values);
+    // Bi-conjugate gradients preconditioned by an incomplete L U of A (by its diagonal where that meets
+    // a negligible pivot), from the current x: the last solution, so that the iterations of a run start
+    // from the previous one's answer (prescribed equations at their values);
     // stops when the relative residual of the free equations, |b - A x| / |b| over them, drops below
     // `tolerance` or after `limit` iterations. The iteration count and the
     // residual reached are kept for GetIterationResult whatever the outcome.
@@ -107,6 +110,7 @@ private:
     std::vector<int> prescribedFlags_;
     std::vector<int> profileFirst_;  // f(c): first column stored in row c
     std::unique_ptr<CFreeEquationFactor> factor_;
+    CIncompleteLU preconditioner_;  // of the iterative solve, refactored per solve
     const ElementEquationLists* elementLists_ = nullptr;
     int iterations_ = 0;
     double achievedResidual_ = 0.0;

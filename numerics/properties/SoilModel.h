@@ -105,8 +105,9 @@ public:
     virtual bool ReadMaterial(int number, SoilMaterial& material) const = 0;
     // Copies the points of a function into `points`; false when there is no such function.
     virtual bool ReadFunctionPoints(SoilFunctionKind kind, int number, std::vector<SolverCurvePoint>& points) const = 0;
-    // Copies a water-content function: its points into `points` and its header values into `function`,
-    // whose point pointer then addresses `points`; false when there is no such function.
+    // A water-content function: its header values into `function`, whose point pointer addresses
+    // points that stay valid while the model is unchanged (the model's own, or a copy in `points`);
+    // false when there is no such function.
     virtual bool ReadWaterContentFunction(int number, WaterContentFunctionView<SolverCurvePoint>& function,
                                           std::vector<SolverCurvePoint>& points) const = 0;
     virtual const SoilSettings& Settings() const = 0;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -70,10 +71,48 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& folder, std::
     return (dir / *found).string();
 }
 
+namespace {
+
+// Whether every component of `path` is a plain name: no empty, "." or ".." component, no trailing '/'.
+bool PlainComponents(std::string_view path) {
+    std::size_t start = path.empty() || path[0] != '/' ? 0 : 1;
+    for (;;) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (end == path.size()) return true;
+        start = end + 1;
+    }
+}
+
+// A path of plain components that does not exist as given: its name looked up in its folder's listing
+// (the folder usually is there as given), else the folder resolved first. The walk from the root below
+// gives the same answer with a look per component.
+std::optional<std::string> ResolveMissingPlainPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        auto found = FindNameInFolder(".", path);
+        return found ? std::optional<std::string>(*found) : std::nullopt;
+    }
+    const std::string name = path.substr(slash + 1);
+    const std::string given = slash == 0 ? std::string("/") : path.substr(0, slash);
+    // Where the folder is there as given, the name is not: only its listing can hold it.
+    bool folderThere = false;
+    auto found = FindNameInFolder(given, name, folderThere);
+    if (found) return (slash == 0 ? std::string() : given) + "/" + *found;
+    if (folderThere) return std::nullopt;
+    // The folder differs in case: in the one found, an exact name wins, as on the walk.
+    const std::optional<std::string> folder = ResolveMissingPlainPath(given);
+    return folder ? FindFileIgnoringCase(*folder, name) : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> ResolvePathIgnoringCase(std::string_view path) {
     std::string normal = NormalizeSeparators(path);
     std::error_code ec;
     if (fs::exists(normal, ec)) return normal;
+    if (PlainComponents(normal)) return ResolveMissingPlainPath(normal);
     fs::path p(normal);
     fs::path current = p.has_root_path() ? p.root_path() : fs::path();
     for (const auto& part : p.relative_path()) {

@@ -88,9 +88,16 @@ std::optional<std::string> FirstMatch(const Listing& listing, std::string_view n
 }  // namespace
 
 std::optional<std::string> FindNameInFolder(const std::string& given, std::string_view name) {
+    bool folderThere = false;
+    return FindNameInFolder(given, name, folderThere);
+}
+
+std::optional<std::string> FindNameInFolder(const std::string& given, std::string_view name,
+                                            bool& folderThere) {
     const std::string folder = given.empty() ? std::string(".") : given;
     struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    folderThere = ::stat(folder.c_str(), &status) == 0;
+    if (!folderThere || !S_ISDIR(status.st_mode)) return std::nullopt;
     const FolderKey key{status.st_dev, status.st_ino};
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = g_listings.find(key);

@@ -18,6 +18,9 @@ namespace pellora {
 // The name in `folder` ("" for the current one) that equals `name` ignoring ASCII case, the first in
 // name order; nothing when there is none or the folder cannot be read.
 std::optional<std::string> FindNameInFolder(const std::string& folder, std::string_view name);
+// The same, telling in `folderThere` whether anything (a folder or not) is at `folder`.
+std::optional<std::string> FindNameInFolder(const std::string& folder, std::string_view name,
+                                            bool& folderThere);
 
 // Tells the listings that this program has just created the file `path`.
 void NoteFileCreated(const std::string& path);

@@ -6,7 +6,9 @@
 #include "curves/EditorCurves.h"
 #include "curves/SolverCurves.h"
 
+#include <algorithm>
 #include <limits>
+#include <random>
 
 using namespace pellora::test;
 
@@ -120,3 +122,31 @@ TEST(CurveSlidersTest, PositionsAndValuesMapBothWays) {
 }
 
 }  // namespace
+
+// The segment of an abscissa is the same whatever was looked up before: runs of lookups on three curves
+// in turn (two of them sharing their rows' storage with different counts, one with a segment of no
+// length), at random abscissae and repeated ones, inside, at the rows and beyond both ends.
+TEST(CurveSegmentTest, LookupsInAnyOrderFindTheSegmentOfTheirAbscissa) {
+    std::vector<SolverRow> dense(60);
+    const std::vector<SolverRow> repeated = MakeRows<SolverRow>({0.0, 1.0, 1.0, 2.0, 5.0}, {0.0, 1.0, 1.0, 2.0, 3.0});
+    for (int i = 0; i < 60; ++i) dense[static_cast<std::size_t>(i)].x = -30.0 + i * i * 0.01;
+    struct Curve {
+        const SolverRow* rows;
+        int n;
+    };
+    const Curve curves[] = {{dense.data(), 60}, {dense.data(), 25}, {repeated.data(), 5}};
+    auto expected = [](const Curve& c, double x) {
+        int k = 0;
+        while (k + 1 < c.n && c.rows[k + 1].x <= x) ++k;  // the last row at or below x
+        return std::min(k, c.n - 2);
+    };
+    std::mt19937 random(3u);
+    std::uniform_int_distribution<int> pick(0, 2), repeat(1, 4);
+    std::uniform_real_distribution<double> x(-32.0, 8.0);
+    for (int lookup = 0; lookup < 20000;) {
+        const Curve& c = curves[pick(random)];
+        const double at = lookup % 7 == 0 ? c.rows[lookup % c.n].x : x(random);
+        for (int r = repeat(random); r > 0; --r, ++lookup)
+            ASSERT_EQ(FindCurveSegment(c.rows, c.n, at), expected(c, at)) << at << " on " << c.n << " rows";
+    }
+}

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <string>
 
 #include "framework/FieldValidation.h"
 #include "framework/NumberDisplay.h"
+#include "framework/PrintfAppend.h"
 #include "framework/RealValue.h"
 #include "framework/TextScan.h"
 #include "support/CommaLocale.h"
@@ -38,4 +40,20 @@ TEST_F(DecimalCommaLocale, ScanFormatAndFieldChecksKeepThePoint) {
     EXPECT_NE(IsRealText("0.25", ValueCheck::Positive), 0);
     EXPECT_DOUBLE_EQ(ConvertFieldReal("1.5D3"), 1500.0);
     EXPECT_TRUE(CommaIsTheDecimalPoint());  // the process locale itself is left as it was
+}
+
+// Result-file lines keep the point, from the conversions formatted here and from those left to printf.
+TEST_F(DecimalCommaLocale, FormattedLinesKeepThePoint) {
+    if (!CommaIsTheDecimalPoint()) GTEST_SKIP() << "no locale with a decimal comma could be had";
+    auto append = [](const char* format, ...) {
+        std::string out;
+        va_list args;
+        va_start(args, format);
+        EXPECT_TRUE(AppendPrintf(out, format, args));
+        va_end(args);
+        return out;
+    };
+    EXPECT_EQ(append("%5d %+14.6E", 3, -1.5), "    3  -1.500000E+00");
+    EXPECT_EQ(append("%.3f %g", 2.5, 0.25), "2.500 0.25");
+    EXPECT_TRUE(CommaIsTheDecimalPoint());
 }

@@ -362,3 +362,26 @@ TEST_F(LineFileTest, FailureMessagesOfEachProgram) {
     }
     InstallDefineStrings();
 }
+
+// Whole lines handed over at once go out directly, after what the file had buffered, converted to the
+// code page like single lines; a text that begins like the control text is text here; a failed write
+// is reported like a failed line.
+TEST_F(LineFileTest, WholeLinesGoOutAfterTheBufferedOnes) {
+    int fd = Create("block.qnd");
+    EXPECT_EQ(WriteLine(fd, "first"), 1);
+    EXPECT_EQ(SizeOf("block.qnd"), 0);
+    EXPECT_EQ(WriteLines(fd, "clearbuf is data\r\n\xC3\xA9t\xC3\xA9\r\n"), 1);
+    EXPECT_EQ(folder.Read("block.qnd"), "first\r\nclearbuf is data\r\n\x82t\x82\r\n");
+    EXPECT_EQ(WriteLines(fd, ""), 1);
+    EXPECT_EQ(WriteLine(fd, "last"), 1);
+    EXPECT_EQ(WriteLine(fd, "clearbuf"), 1);
+    ::close(fd);
+    EXPECT_EQ(ReadAll("block.qnd"), (std::vector<std::string>{"first", "clearbuf is data", "\xC3\xA9t\xC3\xA9", "last"}));
+    EXPECT_EQ(sink->Count(), 0u);
+
+    int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(WriteLines(full, "a\r\nb\r\n"), -1);
+    ::close(full);
+    EXPECT_EQ(sink->Texts(), (std::vector<std::string>{"Cannot write to disk."}));
+}

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/assembly/PairConductance.h"
@@ -148,6 +150,52 @@ TEST_F(ElementMatricesTest, ConductanceMatricesAreSymmetricWithZeroRowSums) {
         ExpectSymmetricWithZeroRowSums(m.Vw, "Vw");
         ExpectSymmetricWithZeroRowSums(m.Vh, "Vh");
     }
+}
+
+// An element whose heat equations are all held needs no heat rows: Kh and Sh stay zero, while Vh (the
+// thermal vapour flux, which the water rows take) and the state the heat storage records at the points
+// are those of the full computation, on a four-node and on an eight-node element.
+TEST_F(ElementMatricesTest, WithoutHeatRowsOnlyTheWaterRowsShareIsComputed) {
+    MaterialProperties props;
+    props.conductivity = 1e-4;
+    model.AddMaterial(props);
+    model.settings.analysisType = AnalysisType::Transient;
+    const long square = AddRectangle(0.0, 1.0, 1.0, 4);
+    int n1 = model.AddNode(3.2, 1.1), n2 = model.AddNode(1.9, 1.4), n3 = model.AddNode(2.0, 0.1),
+        n4 = model.AddNode(3.0, -0.2);
+    int m5 = model.AddNode(2.55, 1.25), m6 = model.AddNode(1.95, 0.75), m7 = model.AddNode(2.5, -0.05),
+        m8 = model.AddNode(3.1, 0.45);
+    const long serendipity = model.AddElement({n1, n2, n3, n4, m5, m6, m7, m8}, 1, 9);
+    model.PrescribeHead(1, 5.0);
+    model.PrescribeTemperature(1, 10.0);
+    Prepare();
+
+    for (long e : {square, serendipity}) {
+        Matrices full, held;
+        ASSERT_EQ(ComputeHeatElementMatrices(e, full.Kh, full.Sh, full.Vh), 1);
+        const std::vector<double> recorded(model.tables.heat.Data(),
+                                           model.tables.heat.Data() + model.tables.heat.Count());
+        std::fill(model.tables.heat.Data(), model.tables.heat.Data() + model.tables.heat.Count(), -7.0);
+        ASSERT_EQ(ComputeHeatElementMatrices(e, held.Kh, held.Sh, held.Vh, false), 1);
+        EXPECT_GT(MaxAbs(full.Vh), 0.0);
+        EXPECT_GT(MaxAbs(full.Kh), 0.0);
+        EXPECT_GT(MaxAbs(full.Sh), 0.0);
+        EXPECT_EQ(MaxAbs(held.Kh), 0.0);
+        EXPECT_EQ(MaxAbs(held.Sh), 0.0);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                EXPECT_EQ(held.Vh[r][c], full.Vh[r][c]) << e << " (" << r << ", " << c << ")";
+        // The element's own points are recorded again, as they were.
+        const int n = e == square ? 4 : 9;
+        const long offset = model.tables.heatOffsets[static_cast<std::size_t>(e)];
+        for (HeatBlock block : {HeatBlock::StepIceChange, HeatBlock::IceContent, HeatBlock::UnfrozenSlope,
+                                HeatBlock::MeanTemperature})
+            for (int k = 0; k < n; ++k) {
+                const auto at = static_cast<std::size_t>(GaussEntry(offset, n, block, k));
+                EXPECT_EQ(model.tables.heat[at], recorded[at]) << e << " block " << static_cast<int>(block);
+            }
+    }
+    EXPECT_TRUE(Texts().empty());
 }
 
 TEST_F(ElementMatricesTest, StorageMatricesFollowTheAnalysisType) {

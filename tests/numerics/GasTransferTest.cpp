@@ -402,8 +402,9 @@ TEST_F(GasTransferTest, IterativeSolveOutOfIterationsIsReportedAsNotConverged) {
     ColumnWithTop(ColumnShape::Quad4, 4, 12, 1.0, 280.0);
     model.SetUniformState(-1.0, kTemperature);
     model.gas.iterativeSolver = true;
-    model.gas.solverIterations = 2;
-    model.gas.solverTolerance = 1e-14;
+    model.gas.solverIterations = 1;
+    // Beyond rounding: on a column the preconditioner is the exact factorisation, one iteration solves it.
+    model.gas.solverTolerance = 1e-30;
     ASSERT_TRUE(model.StartGas());
     EXPECT_EQ(model.GasStep(1e4), GasSolveOutcome::NotConverged);
     const std::string lines = [&] {
@@ -411,7 +412,7 @@ TEST_F(GasTransferTest, IterativeSolveOutOfIterationsIsReportedAsNotConverged) {
         for (const std::string& line : model.lines) all += line + "\n";
         return all;
     }();
-    EXPECT_NE(lines.find("iterative solver reached max iterations of 2;"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("iterative solver reached max iterations of 1;"), std::string::npos) << lines;
     EXPECT_NE(lines.find("Not converged"), std::string::npos) << lines;
     for (double c : model.concentration) EXPECT_TRUE(std::isfinite(c));
 

@@ -517,3 +517,109 @@ TEST_F(SparseSolveTest, VectorOperationsRefuseDifferentLengths) {
     ASSERT_EQ(DotVectors(0, a, c, dot), 1);
     EXPECT_EQ(dot, 26.0);
 }
+
+namespace {
+
+// A wetting front on a grid of four-node elements, as a transient step of the water and heat equations
+// poses it: water equation 2k and heat equation 2k + 1 at node k; conductances falling by six orders of
+// magnitude across the front, lumped storage, an unsymmetric term (the change of the gravity flux with
+// the pressures) and a weak water-heat coupling; every heat equation held, and a few heads on the left.
+struct WettingFront {
+    std::vector<std::vector<int>> elements;
+    std::vector<std::vector<std::vector<double>>> blocks;
+    std::vector<int> held;
+    std::vector<double> heldValues, loads;
+
+    explicit WettingFront(int side) {
+        // The conductance of a unit square element (bilinear shape functions).
+        const double kLaplace[4][4] = {{2.0 / 3, -1.0 / 6, -1.0 / 3, -1.0 / 6},
+                                       {-1.0 / 6, 2.0 / 3, -1.0 / 6, -1.0 / 3},
+                                       {-1.0 / 3, -1.0 / 6, 2.0 / 3, -1.0 / 6},
+                                       {-1.0 / 6, -1.0 / 3, -1.0 / 6, 2.0 / 3}};
+        for (int j = 0; j + 1 < side; ++j)
+            for (int i = 0; i + 1 < side; ++i) {
+                const int nodes[4] = {j * side + i, j * side + i + 1, (j + 1) * side + i + 1, (j + 1) * side + i};
+                const double front = 0.3 * side - std::hypot(i, side - 1 - j);  // > 0 inside the wet zone
+                const double k = std::pow(10.0, -6.0 / (1.0 + std::exp(-front)));
+                std::vector<int> list;
+                for (int n : nodes) list.push_back(2 * n);
+                for (int n : nodes) list.push_back(2 * n + 1);
+                std::vector<std::vector<double>> block(8, std::vector<double>(8, 0.0));
+                for (int r = 0; r < 4; ++r) {
+                    for (int c = 0; c < 4; ++c) {
+                        block[r][c] = k * kLaplace[r][c];
+                        block[4 + r][4 + c] = 2.0 * kLaplace[r][c];
+                        block[r][4 + c] = 1e-3 * k * kLaplace[r][c];
+                        block[4 + r][c] = 0.1 * k * kLaplace[r][c];
+                    }
+                    block[r][r] += 0.25e-3;  // storage
+                    // Gravity's change with pressure: column of the upper node into the rows below it.
+                    if (r < 2) block[r][3 - r] -= 0.2 * k;
+                    if (r >= 2) block[r][r] += 0.2 * k;
+                    block[4 + r][4 + r] += 0.25;
+                }
+                elements.push_back(list);
+                blocks.push_back(block);
+            }
+        const int nodes = side * side;
+        loads.assign(static_cast<std::size_t>(2 * nodes), 0.0);
+        for (int n = 0; n < nodes; ++n) {
+            held.push_back(2 * n + 1);
+            heldValues.push_back(20.0);
+            loads[static_cast<std::size_t>(2 * n)] = -1e-4 * std::sin(0.37 * n);
+            if (n % side == 0 && n / side >= 3 * side / 4) {
+                held.push_back(2 * n);
+                heldValues.push_back(0.0);
+            }
+        }
+    }
+
+    void Fill(CSparseSystem& system) const {
+        for (std::size_t e = 0; e < elements.size(); ++e) ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+        std::vector<int> all(loads.size());
+        for (std::size_t i = 0; i < loads.size(); ++i) all[i] = static_cast<int>(i);
+        ASSERT_TRUE(AddLoads(system, all, loads));
+        ASSERT_TRUE(Prescribe(system, held, heldValues));
+    }
+};
+
+}  // namespace
+
+// On a wetting front the preconditioned iteration reaches the direct solve's answer within its tolerance
+// in a few dozen iterations (the diagonal alone needs four times as many), and the next solve of a changed
+// system starts from that answer and needs fewer.
+TEST_F(SparseSolveTest, WettingFrontIterativeSolveMatchesTheDirectOne) {
+    const int side = 30;
+    WettingFront front(side);
+    OwnedLists lists(front.elements);
+    CSparseSystem direct, iterative;
+    ASSERT_EQ(direct.SetStructure(lists.lists), 1);
+    ASSERT_EQ(iterative.SetStructure(lists.lists), 1);
+    front.Fill(direct);
+    front.Fill(iterative);
+    ASSERT_EQ(direct.SolveDirect(), 1);
+    ASSERT_EQ(iterative.SolveIterative(1e-10, 2000), IterativeSolveOutcome::Converged);
+    int fromZero = 0;
+    double residual = 0.0;
+    iterative.GetIterationResult(fromZero, residual);
+    EXPECT_LE(fromZero, 60);
+    const std::vector<double> expected = SolutionOf(direct), x = SolutionOf(iterative);
+    double scale = 0.0, worst = 0.0;
+    for (std::size_t i = 0; i < x.size(); i += 2) {
+        scale = std::max(scale, std::fabs(expected[i]));
+        worst = std::max(worst, std::fabs(x[i] - expected[i]));
+    }
+    EXPECT_LT(worst, 1e-9 * scale);
+    for (std::size_t i = 1; i < x.size(); i += 2) EXPECT_EQ(x[i], 20.0);
+
+    // The next iteration of the step: the loads move a little.
+    iterative.Zero();
+    WettingFront next = front;
+    for (double& load : next.loads) load *= 1.01;
+    next.Fill(iterative);
+    ASSERT_EQ(iterative.SolveIterative(1e-10, 2000), IterativeSolveOutcome::Converged);
+    int warm = 0;
+    iterative.GetIterationResult(warm, residual);
+    EXPECT_LT(warm, fromZero);
+    EXPECT_TRUE(Texts().empty());
+}

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 using namespace pellora;
@@ -78,5 +79,44 @@ TEST(FileLookup, BackslashStaysInANameThatHoldsOne) {
     };
     for (const Case& c : cases) EXPECT_EQ(NormalizeSeparators(c.path), c.expected) << c.path;
     EXPECT_TRUE(ResolvePathIgnoringCase(d + "/dam\\Copy.qnd"));
+    fs::remove_all(dir);
+}
+
+// Every shape of path resolves to the name on disk: as given, each component in another case, a name
+// that two entries share ignoring case (the exact one wins, in whatever folder), relative paths, and
+// paths with "." and ".." or a doubled '/', which take the walk component by component.
+TEST(FileLookup, PathsResolveComponentByComponent) {
+    fs::path dir = fs::temp_directory_path() / ("pellora_resolve_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Runs" / "b");
+    fs::create_directories(dir / "Runs" / "B");
+    std::ofstream(dir / "Runs" / "b" / "low.qnd") << "x";
+    std::ofstream(dir / "Runs" / "B" / "UP.qnd") << "x";
+    std::ofstream(dir / "Runs" / "Model.qh01") << "x";
+    const std::string d = dir.string();
+    struct Case {
+        std::string path;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {d + "/Runs/Model.qh01", d + "/Runs/Model.qh01"},
+        {d + "/runs/model.QH01", d + "/Runs/Model.qh01"},
+        {d + "/Runs/model.qh01", d + "/Runs/Model.qh01"},
+        {d + "/RUNS/b/low.qnd", d + "/Runs/b/low.qnd"},  // "b" exactly, though "B" comes first
+        {d + "/RUNS/B/up.QND", d + "/Runs/B/UP.qnd"},
+        {d + "/runs/b/up.qnd", std::nullopt},  // in "b" there is no such file
+        {d + "/runs/missing/x.qnd", std::nullopt},
+        {d + "/runs/model.qh02", std::nullopt},
+        {d + "/runs/./model.qh01", d + "/Runs/./Model.qh01"},
+        {d + "/runs/b/../model.qh01", d + "/Runs/b/../Model.qh01"},
+        {d + "//runs/model.qh01", d + "/Runs/Model.qh01"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ResolvePathIgnoringCase(c.path), c.expected) << c.path;
+
+    const fs::path here = fs::current_path();
+    fs::current_path(dir);
+    EXPECT_EQ(ResolvePathIgnoringCase("runs/MODEL.qh01"), std::optional<std::string>("Runs/Model.qh01"));
+    EXPECT_EQ(ResolvePathIgnoringCase("RUNS"), std::optional<std::string>("Runs"));
+    EXPECT_EQ(ResolvePathIgnoringCase("nothing.qnd"), std::nullopt);
+    fs::current_path(here);
     fs::remove_all(dir);
 }

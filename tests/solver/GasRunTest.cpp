@@ -179,6 +179,8 @@ TEST_F(GasRunTest, GasSolveOutOfIterationsIsReportedAndTheRunGoesOn) {
     m.earlierStep = 0;
     m.iterativeSolver = 1;
     m.solverMaxIterations = 1;
+    // Beyond rounding: on a column the preconditioner is the exact factorisation, one iteration solves it.
+    m.solverTolerance = 1e-30;
     ASSERT_TRUE(RunDataFile("oxygen.qnd", DataFileText(m))) << log;
     EXPECT_NE(log.find("Gas equations: iterative solver reached max iterations of 1;"), std::string::npos)
         << log;

@@ -1,0 +1,210 @@
+#include "framework/PrintfAppend.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/CLocaleScope.h"
+
+namespace {
+
+struct Spec {
+    bool left = false, plus = false, space = false;
+    int width = 0;       // -1: from the arguments
+    int precision = -1;  // -1: none given; -2: from the arguments
+    char conversion = '\0';
+};
+
+// Parses the conversion after '%' at `p`; false when it is not one handled here.
+bool ParseSpec(const char*& p, Spec& s) {
+    for (;; ++p) {
+        if (*p == '-')
+            s.left = true;
+        else if (*p == '+')
+            s.plus = true;
+        else if (*p == ' ')
+            s.space = true;
+        else
+            break;
+    }
+    if (*p == '*') {
+        s.width = -1;
+        ++p;
+    } else {
+        while (*p >= '0' && *p <= '9') {
+            if (*p == '0' && s.width == 0) return false;  // the '0' flag
+            s.width = s.width * 10 + (*p++ - '0');
+            if (s.width > 4096) return false;
+        }
+    }
+    if (*p == '.') {
+        ++p;
+        if (*p == '*') {
+            s.precision = -2;
+            ++p;
+        } else {
+            s.precision = 0;
+            while (*p >= '0' && *p <= '9') {
+                s.precision = s.precision * 10 + (*p++ - '0');
+                if (s.precision > 4096) return false;
+            }
+        }
+    }
+    s.conversion = *p;
+    switch (*p) {
+        case 'd':
+        case 'i':
+            if (s.precision != -1) return false;
+            break;
+        case 'e':
+        case 'E':
+        case 's':
+            break;
+        default:
+            return false;
+    }
+    ++p;
+    return true;
+}
+
+// The text before a conversion, and the conversion ('\0' for none: the end of the format).
+struct Piece {
+    const char* literal;
+    std::size_t length;
+    Spec spec;
+};
+
+constexpr int kMostPieces = 40;
+
+// Splits `format` into pieces; false when a conversion is not handled here or there are too many.
+bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
+    count = 0;
+    const char* p = format;
+    for (;;) {
+        if (count == kMostPieces) return false;
+        Piece& piece = pieces[count++];
+        piece.spec = Spec{};
+        piece.literal = p;
+        while (*p != '\0' && *p != '%') ++p;
+        piece.length = static_cast<std::size_t>(p - piece.literal);
+        if (*p == '\0') return true;
+        ++p;
+        if (*p == '%') {  // a literal '%': it starts the next piece's text
+            ++piece.length;
+            piece.spec.conversion = '%';
+            ++p;
+            continue;
+        }
+        if (!ParseSpec(p, piece.spec)) return false;
+    }
+}
+
+void Pad(std::string& out, const char* text, std::size_t length, const Spec& s) {
+    const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
+    if (!s.left && length < width) out.append(width - length, ' ');
+    out.append(text, length);
+    if (s.left && length < width) out.append(width - length, ' ');
+}
+
+char SignOf(bool negative, const Spec& s) {
+    return negative ? '-' : s.plus ? '+' : s.space ? ' ' : '\0';
+}
+
+void AppendInteger(std::string& out, int value, const Spec& s) {
+    char text[16];
+    char* p = text;
+    const long long wide = value;
+    if (const char sign = SignOf(wide < 0, s)) *p++ = sign;
+    p = std::to_chars(p, text + sizeof text, wide < 0 ? -wide : wide).ptr;
+    Pad(out, text, static_cast<std::size_t>(p - text), s);
+}
+
+void AppendScientific(std::string& out, double value, const Spec& s) {
+    const int precision = s.precision < 0 ? 6 : s.precision;
+    if (!std::isfinite(value)) {
+        char spec[16], text[16];
+        std::snprintf(spec, sizeof spec, "%%%s%s%s%c", s.left ? "-" : "", s.plus ? "+" : "",
+                      s.space ? " " : "", s.conversion);
+        const int n = std::snprintf(text, sizeof text, spec, value);  // "-inf", "+nan" and the like
+        Pad(out, text, static_cast<std::size_t>(n > 0 ? n : 0), s);
+        return;
+    }
+    // Sign, one digit, the point and `precision` digits, the exponent: room for any precision allowed.
+    char small[64];
+    std::string large;
+    const std::size_t room = static_cast<std::size_t>(precision) + 16;
+    if (room > sizeof small) large.resize(room);
+    char* const text = room > sizeof small ? large.data() : small;
+    char* p = text;
+    if (const char sign = SignOf(std::signbit(value), s)) *p++ = sign;
+    char* end = std::to_chars(p, text + room, std::fabs(value), std::chars_format::scientific, precision).ptr;
+    if (s.conversion == 'E')
+        for (char* q = p; q != end; ++q)
+            if (*q == 'e') *q = 'E';
+    Pad(out, text, static_cast<std::size_t>(end - text), s);
+}
+
+void AppendText(std::string& out, const char* value, const Spec& s) {
+    if (value == nullptr) value = "(null)";
+    std::size_t length = std::strlen(value);
+    if (s.precision >= 0 && static_cast<std::size_t>(s.precision) < length)
+        length = static_cast<std::size_t>(s.precision);
+    Pad(out, value, length, s);
+}
+
+bool AppendWithPrintf(std::string& out, const char* format, va_list args) {
+    CLocaleScope cLocale;  // '.' as the decimal point, as the conversions above give it
+    va_list again;
+    va_copy(again, args);
+    char small[512];
+    const int length = std::vsnprintf(small, sizeof small, format, args);
+    bool ok = length >= 0;
+    if (ok && static_cast<std::size_t>(length) < sizeof small) {
+        out.append(small, static_cast<std::size_t>(length));
+    } else if (ok) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(out.data() + at, static_cast<std::size_t>(length) + 1, format, again);
+        out.resize(at + static_cast<std::size_t>(length));
+    }
+    va_end(again);
+    return ok;
+}
+
+}  // namespace
+
+bool AppendPrintf(std::string& out, const char* format, va_list args) {
+    Piece pieces[kMostPieces];  // filled by Split as far as it goes
+    int count = 0;
+    if (!Split(format, pieces, count)) return AppendWithPrintf(out, format, args);
+    for (int k = 0; k < count; ++k) {
+        out.append(pieces[k].literal, pieces[k].length);
+        Spec s = pieces[k].spec;
+        if (s.conversion == '\0' || s.conversion == '%') continue;
+        if (s.width == -1) {
+            s.width = va_arg(args, int);
+            if (s.width < 0) {  // a negative width from the arguments is the '-' flag
+                s.left = true;
+                s.width = s.width == -2147483647 - 1 ? 0 : -s.width;
+            }
+        }
+        if (s.precision == -2) {
+            s.precision = va_arg(args, int);
+            if (s.precision < 0) s.precision = -1;  // as if none were given
+        }
+        switch (s.conversion) {
+            case 'd':
+            case 'i':
+                AppendInteger(out, va_arg(args, int), s);
+                break;
+            case 's':
+                AppendText(out, va_arg(args, const char*), s);
+                break;
+            default:
+                AppendScientific(out, va_arg(args, double), s);
+                break;
+        }
+    }
+    return true;
+}

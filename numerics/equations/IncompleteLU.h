@@ -1,0 +1,29 @@
+#pragma once
+// The preconditioner of the iterative solve: an incomplete L U factorisation without fill, ILU(0), over
+// the pattern of A (Saad, Iterative Methods for Sparse Linear Systems, 2nd ed., section 10.3.2). L (unit
+// diagonal) and U share A's pattern and their product equals A on every stored entry. On the equations
+// of a mesh it cuts the iterations of the bi-conjugate gradients by an order of magnitude against the
+// diagonal alone, for about the cost of two products with A per factorisation.
+
+#include <vector>
+
+class CCsrMatrix;
+
+class CIncompleteLU {
+public:
+    // Factors A (rows and columns of each row ascending, every diagonal stored). False, leaving nothing
+    // usable, when a pivot is not finite or at or below `negligiblePivot` times the largest magnitude of
+    // its row of A: the factors would then amplify rounding without bound.
+    bool Factor(const CCsrMatrix& a, double negligiblePivot);
+    bool Factored() const { return factored_; }
+
+    // z = (L U)^-1 r and z = (L U)^-T r; r and z hold the rows of A and may be the same vector.
+    void Solve(const std::vector<double>& r, std::vector<double>& z) const;
+    void SolveTransposed(const std::vector<double>& r, std::vector<double>& z) const;
+
+private:
+    std::vector<double> values_;  // L below the diagonal, U on and above it, in A's positions
+    std::vector<int> diagonal_;   // position of each row's diagonal
+    const CCsrMatrix* pattern_ = nullptr;
+    bool factored_ = false;
+};

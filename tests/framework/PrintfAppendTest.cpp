@@ -1,0 +1,112 @@
+#include "framework/PrintfAppend.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Appended(const char* format, ...) {
+    std::string out = "<";
+    va_list args;
+    va_start(args, format);
+    EXPECT_TRUE(AppendPrintf(out, format, args));
+    va_end(args);
+    return out;
+}
+
+std::string Printed(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return std::string("<") + text;
+}
+
+}  // namespace
+
+// Every number the result files print, as printf prints it: the column formats over the whole range of
+// magnitudes, ties that round to even, both zeros, the subnormals and the largest values; widths
+// narrower than the text; non-finite values.
+TEST(PrintfAppendTest, NumbersMatchPrintfByteForByte) {
+    const double inf = std::numeric_limits<double>::infinity(),
+                 nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.5,
+                                  2.5,
+                                  1234567.5,
+                                  1234568.5,
+                                  -9.9999995,
+                                  9.9999995e-5,
+                                  0.15,
+                                  1e-5,
+                                  1e22,
+                                  1e23,
+                                  123456789012345678.0,
+                                  DBL_MAX,
+                                  -DBL_MAX,
+                                  DBL_MIN,
+                                  DBL_TRUE_MIN,
+                                  4.9406564584124654e-324,
+                                  2.2250738585072009e-308,
+                                  1e100,
+                                  1e-100,
+                                  9.999999e99,
+                                  9.9999995e99,
+                                  inf,
+                                  -inf,
+                                  nan,
+                                  -nan};
+    std::mt19937_64 random(5u);
+    std::uniform_real_distribution<double> exponent(-320.0, 308.0), mantissa(-1.0, 1.0);
+    for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int i = 0; i < 2000; ++i) {  // values with few bits: exact decimal ties are common among them
+        const double v = static_cast<double>(random() % 2000001) / 16.0;
+        values.push_back(v);
+        values.push_back(std::ldexp(v, -20));
+    }
+    const char* const formats[] = {"%+14.6E", "%+15.6E", "%15.6E",   "%12.4E", "%+13.4E", "%+12.6E", "%E",
+                                   "%e",      "%.0E",    "%-14.3E|", "% .6E",  "%3.2E",   "%+.15E",  "%.17e"};
+    for (const char* format : formats)
+        for (double v : values) ASSERT_EQ(Appended(format, v), Printed(format, v)) << format << " of " << v;
+}
+
+// Integers, texts and whole lines of the result files' shapes, with widths from the arguments.
+TEST(PrintfAppendTest, LinesMatchPrintf) {
+    const char* const text = "Probe";
+    struct Line {
+        std::string appended, printed;
+    };
+    const Line lines[] = {
+        {Appended("%5d %+14.6E %+14.6E", 17, 1.5, -2e-7), Printed("%5d %+14.6E %+14.6E", 17, 1.5, -2e-7)},
+        {Appended("%d|%5d|%-5d|%+d|% d|%i", INT_MIN, -42, 42, 0, 7, INT_MAX),
+         Printed("%d|%5d|%-5d|%+d|% d|%i", INT_MIN, -42, 42, 0, 7, INT_MAX)},
+        {Appended(" DATESTAMP %-*s", 24, text), Printed(" DATESTAMP %-*s", 24, text)},
+        {Appended("%*s|%*s|%.3s|%-8.2s|%s", 8, text, -8, text, text, text, ""),
+         Printed("%*s|%*s|%.3s|%-8.2s|%s", 8, text, -8, text, text, text, "")},
+        {Appended("%*.*E|%.*E", 16, 3, 0.1, -1, 0.25), Printed("%*.*E|%.*E", 16, 3, 0.1, -1, 0.25)},
+        {Appended("100%% of %d", 3), Printed("100%% of %d", 3)},
+        {Appended("Section %5d :  %12.4E %13.4E", 2, 3.25e-3, -4.0),
+         Printed("Section %5d :  %12.4E %13.4E", 2, 3.25e-3, -4.0)},
+        // Conversions handled by printf itself.
+        {Appended("%05d %.3f %ld %x %#E %g", 42, 2.0 / 3.0, 123456789012L, 255u, 1.0, 1e-5),
+         Printed("%05d %.3f %ld %x %#E %g", 42, 2.0 / 3.0, 123456789012L, 255u, 1.0, 1e-5)},
+        {Appended("%08.3E|%-08d", 1.5, 3), Printed("%08.3E|%-08d", 1.5, 3)},
+    };
+    for (const Line& line : lines) EXPECT_EQ(line.appended, line.printed);
+
+    std::string longer(600, 'x');
+    EXPECT_EQ(Appended("%s%.2f", longer.c_str(), 1.0), "<" + longer + "1.00");
+}

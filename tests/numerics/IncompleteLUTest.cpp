@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numerics/equations/CsrMatrix.h"
+#include "numerics/equations/IncompleteLU.h"
+
+namespace {
+
+// A CSR matrix holding every entry of `pattern` that is true, with A's values there.
+CCsrMatrix Csr(const Eigen::MatrixXd& a, const std::vector<std::vector<bool>>& pattern) {
+    CCsrMatrix m;
+    m.rows = m.columns = static_cast<int>(a.rows());
+    m.rowStarts.push_back(0);
+    for (int i = 0; i < m.rows; ++i) {
+        for (int j = 0; j < m.columns; ++j)
+            if (pattern[i][j]) {
+                m.columnIndices.push_back(j);
+                m.values.push_back(a(i, j));
+            }
+        m.rowStarts.push_back(static_cast<int>(m.values.size()));
+    }
+    m.nnz = static_cast<int>(m.values.size());
+    return m;
+}
+
+// The patterns of a 1-D chain (no fill: the incomplete factors are exact) and of a grid of four-node
+// elements (nine-point stencil, fill discarded), each with random unsymmetric, diagonally dominant values.
+struct Case {
+    std::string name;
+    Eigen::MatrixXd a;
+    std::vector<std::vector<bool>> pattern;
+};
+
+Case Random(const std::string& name, int n, const std::vector<std::vector<bool>>& pattern, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, n);
+    for (int i = 0; i < n; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j)
+            if (pattern[i][j] && i != j) sum += std::fabs(a(i, j) = value(random));
+        a(i, i) = (i % 2 == 0 ? 1.0 : -1.0) * (0.2 + sum);  // dominant, of mixed signs
+    }
+    return {name, a, pattern};
+}
+
+Case Chain(int n) {
+    std::vector<std::vector<bool>> p(n, std::vector<bool>(n, false));
+    for (int i = 0; i < n; ++i)
+        for (int j = std::max(0, i - 1); j <= std::min(n - 1, i + 1); ++j) p[i][j] = true;
+    return Random("chain", n, p, 3u);
+}
+
+Case Grid(int side) {
+    const int n = side * side;
+    std::vector<std::vector<bool>> p(n, std::vector<bool>(n, false));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            p[i][j] = std::abs(i / side - j / side) <= 1 && std::abs(i % side - j % side) <= 1;
+    return Random("grid", n, p, 7u);
+}
+
+// M^-1 and M^-T column by column through the two solves.
+Eigen::MatrixXd Inverse(const CIncompleteLU& f, int n, bool transposed) {
+    Eigen::MatrixXd inverse(n, n);
+    for (int j = 0; j < n; ++j) {
+        std::vector<double> e(static_cast<std::size_t>(n), 0.0), z;
+        e[static_cast<std::size_t>(j)] = 1.0;
+        if (transposed)
+            f.SolveTransposed(e, z);
+        else
+            f.Solve(e, z);
+        for (int i = 0; i < n; ++i) inverse(i, j) = z[static_cast<std::size_t>(i)];
+    }
+    return inverse;
+}
+
+}  // namespace
+
+// M = L U reproduces A on every stored entry; the solve inverts M and the transposed solve M', both
+// also in place; without fill (the chain) M is A itself.
+TEST(IncompleteLUTest, FactorsMatchTheMatrixOnItsPatternAndTheSolvesInvertThem) {
+    for (const Case& c : {Chain(12), Grid(5)}) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.a.rows());
+        const CCsrMatrix a = Csr(c.a, c.pattern);
+        CIncompleteLU f;
+        ASSERT_TRUE(f.Factor(a, 1e-11));
+        EXPECT_TRUE(f.Factored());
+        const Eigen::MatrixXd inverse = Inverse(f, n, false);
+        const Eigen::MatrixXd m = inverse.inverse();
+        double worstOnPattern = 0.0, worstOff = 0.0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                double& worst = c.pattern[i][j] ? worstOnPattern : worstOff;
+                worst = std::max(worst, std::fabs(m(i, j) - c.a(i, j)));
+            }
+        EXPECT_LT(worstOnPattern, 1e-12);
+        if (c.name == "chain") {
+            EXPECT_LT(worstOff, 1e-12);
+        } else {
+            EXPECT_GT(worstOff, 1e-3);  // the discarded fill
+        }
+        EXPECT_LT((Inverse(f, n, true) - inverse.transpose()).cwiseAbs().maxCoeff(), 1e-12);
+
+        std::vector<double> r(static_cast<std::size_t>(n)), z;
+        for (int i = 0; i < n; ++i) r[static_cast<std::size_t>(i)] = std::sin(1.0 + i);
+        f.Solve(r, z);
+        std::vector<double> inPlace = r;
+        f.Solve(inPlace, inPlace);
+        EXPECT_EQ(inPlace, z);
+        f.SolveTransposed(r, z);
+        inPlace = r;
+        f.SolveTransposed(inPlace, inPlace);
+        EXPECT_EQ(inPlace, z);
+    }
+}
+
+// A pivot that is zero from the start, one that elimination cancels, one below the negligible fraction
+// of its row and one that is not a number leave no factors.
+TEST(IncompleteLUTest, UnusablePivotsAreRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<bool>> full(2, std::vector<bool>(2, true));
+    struct Refused {
+        const char* name;
+        Eigen::Matrix2d a;
+    };
+    std::vector<Refused> cases(4);
+    cases[0] = {"zero diagonal", (Eigen::Matrix2d() << 0.0, 2.0, 2.0, 1.0).finished()};
+    cases[1] = {"cancelled", (Eigen::Matrix2d() << 1.0, 1.0, 1.0, 1.0).finished()};
+    cases[2] = {"negligible", (Eigen::Matrix2d() << 1.0, 1.0, 1.0, 1.0 + 1e-13).finished()};
+    cases[3] = {"not a number", (Eigen::Matrix2d() << 1.0, nan, 0.5, 1.0).finished()};
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIncompleteLU f;
+        EXPECT_FALSE(f.Factor(Csr(c.a, full), 1e-11));
+        EXPECT_FALSE(f.Factored());
+    }
+    // The same factoriser takes a sound matrix afterwards.
+    CIncompleteLU f;
+    ASSERT_FALSE(f.Factor(Csr(cases[1].a, full), 1e-11));
+    EXPECT_TRUE(f.Factor(Csr((Eigen::Matrix2d() << 2.0, 1.0, 1.0, 2.0).finished(), full), 1e-11));
+}
