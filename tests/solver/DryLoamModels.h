@@ -4,7 +4,8 @@
 // given to the solver as curves of 241 points; a uniform initial pressure head of -10 m (a water table far
 // below whose suction is capped at 10 m); temperature held at 20 C at every node; 60 steps of 15 s.
 //   DryLoamColumn  a column 0.01 m wide and 0.5 m deep, pressure head 0 on its top
-//   DryLoamSection a 2 m x 2 m vertical section, pressure head 0 on the top 0.5 m of its left side
+//   DryLoamSection a 2 m x 2 m vertical section, pressure head 0 on its top from the left corner to
+//                  0.5 m (ponded water over part of the surface, the column's boundary in two dimensions)
 // Other sides have no flow.
 
 #include <cmath>
@@ -108,7 +109,7 @@ inline DataFileModel DryLoamSection(int n, bool iterative = false, int steps = D
             const double x = side * i / (n - 1), y = side * j / (n - 1);
             const int node = m.AddNode(x, y);
             HoldAt20Degrees(m.Node(node));
-            if (i == 0 && y >= 1.5 - 1e-9) {
+            if (j == n - 1 && x <= 0.5 + 1e-9) {
                 m.Node(node).hydraulicType = 1;
                 m.Node(node).hydraulicValue = y;
             }
