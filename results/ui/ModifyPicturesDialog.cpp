@@ -20,6 +20,7 @@
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
+#include "results/ui/MovedPictures.h"
 #include "results/ui/ScalePictureDialog.h"
 
 namespace {
@@ -152,19 +153,6 @@ void Import(Dialog& dialog) {
     Repaint();
 }
 
-int FilterOfKind(PictureKind kind) {
-    switch (kind) {
-        case PictureKind::PlaceableMetafile:
-            return 2;
-        case PictureKind::EnhancedMetafile:
-            return 3;
-        case PictureKind::Bitmap:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
 void Link(Dialog& dialog) {
     const std::vector<int> rows = SelectedRows(dialog);
     SketchObjects& objects = TheSketchObjects();
@@ -173,7 +161,7 @@ void Link(Dialog& dialog) {
     const PictureNode& old = objects.pictures[static_cast<std::size_t>(index)];
     FocusView();
     dialog.hide();
-    std::optional<PictureNode> chosen = ChoosePicture(old.path, FilterOfKind(old.kind), true);
+    std::optional<PictureNode> chosen = ChoosePicture(old.path, PictureFilterEntryFor(old.kind), true);
     dialog.show();
     if (chosen && RelinkPicture(objects, index, std::move(*chosen), ThePageSettings().mapping)) {
         FillList(dialog);
