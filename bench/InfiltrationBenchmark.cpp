@@ -33,29 +33,27 @@
 //         0.625 mm  1.601e-4  +0.1 %  851      1.606e-4  +0.4 %  751      7.24e-5 -55 %
 //        0.3125 mm  1.601e-4  +0.1 %  846      1.603e-4  +0.2 %  864      5.8e-5  -64 %
 //         0.156 mm  1.601e-4  +0.1 %  863      1.602e-4  +0.1 %  938      5.3e-5  -67 %
-//   probe       49  7.729e-3  -4.0 %  227  9 s  1.369e-2 +70 %    245      7.77e-4 -90 %
-//               73  7.674e-3  -4.7 %  246 21 s  1.157e-2 +44 %    253      5.4e-4  -93 %
-//              101  7.590e-3  -5.7 %  250 36 s  1.035e-2 +28.5 %  255      4.2e-4  -95 %
-//              201  7.496e-3  -6.9 %  293 233 s 8.769e-3  +8.9 %  285      1.1e-3  -86 %
-//              301  7.478e-3  -7.1 %  332 649 s 8.258e-3  +2.6 %  310 531 s
-//              401  7.470e-3  -7.2 %  361 1362 s 8.012e-3 -0.5 %  335 1109 s
-// Both pair means converge on the column to the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm on.
-// The iterative solve gives the direct one's figure to the five digits printed on 101 and 201 nodes a side
-// (7.5903e-3 and 7.4964e-3; 49 s and 157 s against 36 s and 233 s direct, on a busy machine) with the same
-// iteration counts. With K from the nodal K the iterative solve gave the direct one's figures to five
-// digits on 49, 101 and 201 nodes a side; the direct solve took 8, 22, 49 and 273 s on 49 to 201 nodes. K
-// of the element's wettest node (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %;
-// +10.2 % at 2.5 mm). The element's Kirchhoff mean over the range of its four nodal pressures gave the column
-// what the pair mean gives and the probe 7.72e-3, 7.64e-3, 7.56e-3, 7.48e-3, 7.47e-3 at 49, 73, 101, 201,
-// 301 nodes a side. On the probe the pair mean moves away from the finite-difference reference under
-// refinement and levels off: its steps from 101 to 201, 201 to 301 and 301 to 401 nodes a side (-0.094e-3,
-// -0.018e-3, -0.008e-3) shrink faster than a first-order error's, towards about 7.45e-3. K from the nodal K
-// comes down from above as a first-order error does (its excess over 7.25e-3 times the elements a side
-// stays between 302 and 311 from 49 to 401 nodes) and passes below the reference between 301 and 401 nodes
-// a side. Halving and quartering the step moves the pair mean's 49-node figure by 1e-4 of itself (7.7302e-3
-// at 7.5 s, 7.7306e-3 at 3.75 s): no time-step error. So both schemes point to a limit some 7 to 10 % below
-// the finite-difference code's extrapolation from its 101- and 201-node figures (7.25e-3 to 7.45e-3; the
-// two have not met yet on 401 nodes a side).
+//   probe       49  7.911e-3  -1.7 %  227      1.445e-2 +79.5 %  246      7.8e-4  -90 %
+//               73  8.105e-3  +0.7 %  247      1.235e-2 +53.4 %  253      5.4e-4  -93 %
+//              101  8.184e-3  +1.7 %  252      1.113e-2 +38.3 %  255      4.2e-4  -95 %
+//              201  8.222e-3  +2.1 %  303      9.559e-3 +18.7 %  302      1.1e-3  -86 %
+//              301  8.232e-3  +2.3 %  338      9.046e-3 +12.4 %  327
+// (the last column as the run that found the fault reported it). Both pair means converge on the column
+// to the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm on. On the probe the Kirchhoff pair mean
+// comes up from below in steps that shrink faster than a first-order error's (+0.194e-3, +0.079e-3,
+// +0.038e-3, +0.010e-3 from 49 to 301 nodes a side; an error of order 1.4 fits them), towards about
+// 8.24e-3, 2.4 % above the reference; K from the nodal K comes down from above as a first-order error
+// does (its excess over 8.02e-3 times the elements a side stays between 310 and 314), as the
+// finite-difference code's figures do, and the arithmetic pair mean gives 1.120e-2 (+39.1 %) and
+// 9.590e-3 (+19.1 %) on 101 and 201 nodes a side. The reference is itself an extrapolation of two
+// first-order figures; a sorptivity estimate that counts the water spreading sideways from the strip's
+// edge comes higher than 8.0e-3. The iterative solve gives the direct one's figure to the five digits
+// printed on 101 and 201 nodes a side (8.1844e-3 and 8.2217e-3) with the same iteration counts. K of the
+// element's wettest node (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %; +10.2 %
+// at 2.5 mm). The element's Kirchhoff mean over the range of its four nodal pressures gave the column what
+// the pair mean gives. Halving and quartering the step moved the pair mean's 49-node figure by 1e-4 of
+// itself: no time-step error. Run times (release build, the direct solve, a machine shared with other
+// runs): 4, 11, 17, 144 and 419 s on 49 to 301 nodes a side; the iterative solve 83 s on 201.
 
 #include <sys/resource.h>
 

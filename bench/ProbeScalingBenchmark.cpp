@@ -1,5 +1,5 @@
 // How the cost of a transient step grows with the mesh: the dry-loam probe (a 2 m x 2 m section, pressure
-// head 0 on the top 0.5 m of its left side, temperature held at every node) run whole, a few steps of
+// head 0 on its top from the left corner to 0.5 m, temperature held at every node) run whole, a few steps of
 // 15 s, on meshes of about 10k, 40k and 100k nodes. Each size runs in a child process of its own, so that
 // its peak memory and processor time are its own; the table gives the processor time per node per step
 // of the whole run (reading the model, the steps, the result files), the growth exponent of that time

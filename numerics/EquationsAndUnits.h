@@ -96,12 +96,11 @@
 //                   converged from above; K at the points' pressures gave -70 % at 10 mm, -1.3 % at
 //                   2.5 mm; K at the step's mean pressure at the points -86 % to -48 %, not converging).
 //                   The Kirchhoff mean also brings the column after Srivastava and Yeh (1991) slightly
-//                   closer to its analytical heads. A 2 m section wetted from 0.5 m of its side takes in
-//                   -4.0 %, -4.7 %, -5.7 %, -6.9 %, -7.1 % and -7.2 % of its finite-difference
-//                   reference on 49, 73, 101, 201, 301 and 401 nodes a side, levelling off, where K
-//                   interpolated from the nodal K to the points gave +70 %, +44 %, +28.5 %, +8.9 %, +2.6 %
-//                   and -0.5 %, falling as a first-order error towards a level below the reference too
-//                   (bench/InfiltrationBenchmark.cpp).
+//                   closer to its analytical heads. A 2 m section ponded over 0.5 m of its top takes in
+//                   -1.7 %, +0.7 %, +1.7 %, +2.1 % and +2.3 % of its finite-difference reference on 49,
+//                   73, 101, 201 and 301 nodes a side, converging to about +2.4 %, where K interpolated
+//                   from the nodal K to the points gave +79 %, +53 %, +38 %, +19 % and +12 %, falling as
+//                   a first-order error (bench/InfiltrationBenchmark.cpp).
 //                   What the pair mean moved, against K interpolated from the nodal K to the points:
 //                   steady runs not at all; the draining column of examples/ by up to 0.19 mm of head
 //                   (its outflow by 2e-7 of itself), the year of the soil-cover example by up to 2.8 mm;
