@@ -33,17 +33,12 @@ int ComputeNodalWaterStorage(long element, NodalWaterStorage& s) {
     const double factor = trace > 0.0 ? total / trace : 0.0;
 
     const SoilSettings& settings = point.Settings();
-    const bool plan = settings.analysisView == AnalysisView::Plan;
     for (int k = 0; k < 8; ++k) {
         const int number = point.record.nodes[k];
         if (number <= 0) continue;
         SoilNode node{};
-        if (!point.model->ReadNode(number, node)) {
-            ShowFormattedMessage(point.model->MessageOwner(), kSoilMissingNodeMessage, element + 1,
-                                 static_cast<long>(number));
-            return 0;
-        }
-        const double y = plan ? node.z : node.y;
+        double y = 0.0;
+        if (!ReadPointNode(point, element, number, node, y)) return 0;
         const double p = (node.head - y) * settings.unitWeightOfWater;
         const double pn = (node.previousHead - y) * settings.unitWeightOfWater;
         s.volume[k] = diagonal[k] * factor;

@@ -220,17 +220,22 @@ int CSparseSystem::SolveDirect() {
             profileRebuild_ = true;
             return solved;
         }
-        for (int i = 0; i < m_; ++i)
-            if (!std::isfinite(w[i])) {
-                ShowFormattedMessage(owner_, kMessageInvalidSolution, i + 1);
-                return 0;
-            }
-        x_.swap(w);
-        return 1;
+        return TakeSolution(w);
     } catch (const std::bad_alloc&) {
         ShowStringMessage(owner_, kMessageInsufficientMemory);
         return 0;
     }
+}
+
+// Keeps w as the solution when every value is finite; otherwise names the first equation that is not.
+int CSparseSystem::TakeSolution(std::vector<double>& w) {
+    for (int i = 0; i < m_; ++i)
+        if (!std::isfinite(w[i])) {
+            ShowFormattedMessage(owner_, kMessageInvalidSolution, i + 1);
+            return 0;
+        }
+    x_.swap(w);
+    return 1;
 }
 
 // Crout elimination in equation order inside the profile; rowScale from CheckFinite.
@@ -288,13 +293,7 @@ int CSparseSystem::SolveProfile(const std::vector<double>& rowScale) {
             w[j] = xj;
             for (int i = first[j]; i < j; ++i) w[i] -= uj[i] * xj;
         }
-        for (int i = 0; i < m_; ++i)
-            if (!std::isfinite(w[i])) {
-                ShowFormattedMessage(owner_, kMessageInvalidSolution, i + 1);
-                return 0;
-            }
-        x_.swap(w);
-        return 1;
+        return TakeSolution(w);
     } catch (const std::bad_alloc&) {
         ShowStringMessage(owner_, kMessageInsufficientMemory);
         return 0;

@@ -99,6 +99,7 @@ private:
     bool LayOutProfile();
     long long ProfileEntries() const;
     int SolveProfile(const std::vector<double>& rowScale);
+    int TakeSolution(std::vector<double>& w);
     int ReportFailedFactor(const FreeFactorResult& result);
 
     CCsrMatrix a_;

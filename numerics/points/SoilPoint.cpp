@@ -55,21 +55,26 @@ int OpenSoilPointEntries(SoilPoint& point, long element, int index) {
     return 1;
 }
 
+bool ReadPointNode(const SoilPoint& point, long element, int number, SoilNode& node, double& y) {
+    if (!point.model->ReadNode(number, node)) {
+        ShowFormattedMessage(point.model->MessageOwner(), kSoilMissingNodeMessage, element + 1,
+                             static_cast<long>(number));
+        return false;
+    }
+    y = point.Settings().analysisView == AnalysisView::Plan ? node.z : node.y;
+    return true;
+}
+
 int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index) {
     if (!OpenSoilPointEntries(point, element, index)) return 0;
     const SoilSettings& settings = point.Settings();
-    const bool plan = settings.analysisView == AnalysisView::Plan;
     double elevation = 0.0, head = 0.0, previousHead = 0.0;
     for (int k = 0; k < 8; ++k) {
         const int number = point.record.nodes[k];
         if (number <= 0) continue;
         SoilNode node{};
-        if (!point.model->ReadNode(number, node)) {
-            ShowFormattedMessage(point.model->MessageOwner(), kSoilMissingNodeMessage, element + 1,
-                                 static_cast<long>(number));
-            return 0;
-        }
-        const double y = plan ? node.z : node.y;
+        double y = 0.0;
+        if (!ReadPointNode(point, element, number, node, y)) return 0;
         elevation += N[k] * y;
         head += N[k] * node.head;
         point.N[k] = N[k];

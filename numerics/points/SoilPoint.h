@@ -64,6 +64,10 @@ private:
 // take their values from the tables alone). 1, or 0 after a message.
 [[nodiscard]] int OpenSoilPointEntries(SoilPoint& point, long element, int index);
 
+// Reads node `number` of the point's element into node, and its elevation (z in plan view, y
+// otherwise) into y. true, or false after a message naming the element.
+[[nodiscard]] bool ReadPointNode(const SoilPoint& point, long element, int number, SoilNode& node, double& y);
+
 // Loads the material's water-content function into the point (its points stay in a per-thread cache
 // until the next load), once: the terms of one point share it. 1 with hasWaterContent telling whether the
 // material has one; 0 after a message when it names a function that is not in the model.
