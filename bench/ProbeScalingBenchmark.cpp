@@ -7,8 +7,9 @@
 // steps with the time per node per iteration (a finer mesh takes more iterations per step).
 //
 // Usage: bench_probe_scaling [nodes-a-side ...] [--steps N] [--iterative] [--repeat R]
-//   default 101 201 317 nodes a side, 5 steps (60 is the whole run), the direct solve; --iterative solves with the
-//   preconditioned bi-conjugate gradients; --repeat runs each size R times and keeps the fastest.
+//   default 101 201 317 nodes a side, 5 steps (60 is the whole run), the direct solve; --iterative
+//   solves with the preconditioned bi-conjugate gradients; --repeat runs each size R times and keeps
+//   the fastest.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
