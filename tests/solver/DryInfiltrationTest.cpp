@@ -33,22 +33,34 @@ protected:
 
 // A front entering dry soil crosses ordinary elements: with elements of 10 and 5 mm the column takes in
 // the reference's water to within half a per cent, closer on the finer mesh, and the water balance
-// closes. K interpolated from the nodes to the points took in 15 % and 6.5 % too much; K at the points'
-// pressures of the step's mean took in less than a third of it.
+// closes; so does a column of elements whose sides zigzag across the flow. K interpolated from the
+// nodes to the points took in 15 % and 6.5 % too much (18.5 % and 8.3 % on the zigzag); K at the
+// points' pressures of the step's mean took in less than a third of it.
 TEST_F(DryInfiltrationTest, ColumnTakesInTheReferencesWaterOnCoarseElements) {
-    std::vector<double> errors;
-    for (double height : {10.0, 5.0}) {
-        SCOPED_TRACE(height);
-        const std::vector<double> totals = Totals("column", DryLoamColumn(height));
-        ASSERT_EQ(totals.size(), 7u);
-        const double infiltration = totals[2];
-        EXPECT_NEAR(totals[5], infiltration, 1e-9 * infiltration);  // all of it stored
-        EXPECT_LT(std::fabs(totals[6]), 1e-9 * infiltration);
-        errors.push_back(infiltration / kColumnReference - 1.0);
+    struct Mesh {
+        const char* name;
+        DataFileModel (*model)(double, bool, int, double);
+        double widthPerMm;  // the column's width over the reference's 0.01 m per mm of element; 0: the same
+    };
+    const Mesh meshes[] = {{"column", DryLoamColumn, 0.0}, {"zigzag", DryLoamZigzagColumn, 0.4}};
+    for (const Mesh& mesh : meshes) {
+        std::vector<double> errors;
+        for (double height : {10.0, 5.0}) {
+            SCOPED_TRACE(std::string(mesh.name) + " " + std::to_string(height));
+            const std::vector<double> totals =
+                Totals(mesh.name, mesh.model(height, false, DryLoam::kSteps, DryLoam::kIncrement));
+            ASSERT_EQ(totals.size(), 7u);
+            const double infiltration = totals[2];
+            EXPECT_NEAR(totals[5], infiltration, 1e-9 * infiltration);  // all of it stored
+            EXPECT_LT(std::fabs(totals[6]), 1e-9 * infiltration);
+            const double width = mesh.widthPerMm > 0.0 ? mesh.widthPerMm * height : 1.0;
+            errors.push_back(infiltration / (kColumnReference * width) - 1.0);
+        }
+        SCOPED_TRACE(mesh.name);
+        EXPECT_LT(std::fabs(errors[0]), 0.006);
+        EXPECT_LT(std::fabs(errors[1]), 0.003);
+        EXPECT_LT(std::fabs(errors[1]), std::fabs(errors[0]));
     }
-    EXPECT_LT(std::fabs(errors[0]), 0.006);
-    EXPECT_LT(std::fabs(errors[1]), 0.003);
-    EXPECT_LT(std::fabs(errors[1]), std::fabs(errors[0]));
 }
 
 // Every temperature held: the heat rows' values dwarf the water loads, yet the iterative solve stops on

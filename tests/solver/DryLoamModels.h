@@ -4,6 +4,8 @@
 // given to the solver as curves of 241 points; a uniform initial pressure head of -10 m (a water table far
 // below whose suction is capped at 10 m); temperature held at 20 C at every node; 60 steps of 15 s.
 //   DryLoamColumn  a column 0.01 m wide and 0.5 m deep, pressure head 0 on its top
+//   DryLoamZigzagColumn the same water column four square elements wide, its inner rows of nodes
+//                  moved up and down by 0.4 of an element so that no element side lies across the flow
 //   DryLoamSection a 2 m x 2 m vertical section, pressure head 0 on its top from the left corner to
 //                  0.5 m (ponded water over part of the surface, the column's boundary in two dimensions)
 // Other sides have no flow.
@@ -96,6 +98,27 @@ inline DataFileModel DryLoamColumn(double elementHeightMm, bool iterative = fals
             node.hydraulicValue = depth;  // total head: pressure head 0
         }
     });
+    return m;
+}
+
+// Four square elements across: 4 x `elementHeightMm` wide, so it takes in 0.4 x `elementHeightMm` times the
+// water of the 0.01 m column.
+inline DataFileModel DryLoamZigzagColumn(double elementHeightMm, bool iterative = false,
+                                         int steps = DryLoam::kSteps, double increment = DryLoam::kIncrement) {
+    DataFileModel m = DryLoamModel("Infiltration zigzag column", iterative, steps, increment);
+    const double h = elementHeightMm / 1000.0, depth = 0.5;
+    const int across = 4, rows = static_cast<int>(std::lround(depth / h));
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= across; ++i) {
+            const double shift = j > 0 && j < rows ? (i % 2 ? 0.4 : -0.4) * h : 0.0;
+            const int node = m.AddNode(i * h, j * h + shift);
+            HoldAt20Degrees(m.Node(node));
+            if (j == rows) {
+                m.Node(node).hydraulicType = 1;
+                m.Node(node).hydraulicValue = depth;  // total head: pressure head 0
+            }
+            if (i > 0 && j > 0) m.AddElement({node - across - 2, node - across - 1, node, node - 1});
+        }
     return m;
 }
 
