@@ -8,9 +8,9 @@
 //   column  a column 0.01 m wide and 0.5 m deep, pressure head 0 on its top, element heights 10 mm down
 //           to 0.16 mm. A fully implicit reference converged in space and time gives 1.60e-4 m3 per m.
 //   probe   a 2 m x 2 m vertical section, pressure head 0 on its top from the left corner to 0.5 m,
-//           other sides no flow, 49 to 401 nodes a side. A finite-difference code extrapolated under refinement gives
-//           about 8.05e-3 m3 per m (a sorptivity estimate about 8.0e-3); on 101 and 201 nodes a side the
-//           same code gives 9.55e-3 and 8.79e-3.
+//           other sides no flow, 49 to 401 nodes a side. A finite-difference code extrapolated under
+//           refinement gives about 8.05e-3 m3 per m (a sorptivity estimate about 8.0e-3); on 101 and 201
+//           nodes a side the same code gives 9.55e-3 and 8.79e-3.
 //
 // Usage: bench_infiltration [column|probe] [size ...] [--iterative] [--mean M] [--increment S] [--log FILE]
 //   sizes are element heights in mm for the column and nodes a side for the probe; without sizes the
