@@ -98,7 +98,7 @@
 //                   The Kirchhoff mean also brings the column after Srivastava and Yeh (1991) slightly
 //                   closer to its analytical heads. A 2 m section ponded over 0.5 m of its top takes in
 //                   -1.7 %, +0.7 %, +1.7 %, +2.1 % and +2.3 % of its finite-difference reference on 49,
-//                   73, 101, 201 and 301 nodes a side, converging to about +2.4 %, where K interpolated
+//                   73, 101, 201 and 301 nodes a side (+2.3 % on 401), where K interpolated
 //                   from the nodal K to the points gave +79 %, +53 %, +38 %, +19 % and +12 %, falling as
 //                   a first-order error (bench/InfiltrationBenchmark.cpp).
 //                   What the pair mean moved, against K interpolated from the nodal K to the points:
