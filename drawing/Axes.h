@@ -22,7 +22,7 @@ constexpr int kAxisTitlePlacementInside = 9;
 constexpr std::size_t kAxisSideTitleLength = 51;  // a side's title; the multiplier text may follow it
 
 // One side as its caller describes it.
-struct AxisSideSpec {
+struct AxisSideLayout {
     AxisSide side = AxisSide::Bottom;
     std::string title;
     double titleSize = 0.0;  // drawing units
@@ -81,15 +81,15 @@ void ResetAxes(AxesDisplay& axes);
 // Builds the four sides of a box in the order left, top, right, bottom, each replacing the side its
 // owner key built before; `tickHorizontal` and `tickVertical` are the tick lengths of the bottom and
 // top sides, and of the left and right sides.
-void BuildAxes(double x0, double y0, double x1, double y1, AxisSideSpec& left, AxisSideSpec& right,
-               AxisSideSpec& top, AxisSideSpec& bottom, double tickHorizontal, double tickVertical);
+void BuildAxes(double x0, double y0, double x1, double y1, AxisSideLayout& left, AxisSideLayout& right,
+               AxisSideLayout& top, AxisSideLayout& bottom, double tickHorizontal, double tickVertical);
 
 // One side: 1 when built; 0 when built with a number left out because it would touch the one before;
-// -1 when the spec is not valid (nothing built: a count of 0, an empty range or tick range, a step
+// -1 when the layout is not valid (nothing built: a count of 0, an empty range or tick range, a step
 // of 0, more ticks than a page can show).
-int BuildHorizontalAxisSide(double x0, double y0, double x1, double y1, AxisSideSpec& spec,
+int BuildHorizontalAxisSide(double x0, double y0, double x1, double y1, AxisSideLayout& layout,
                             AxisSideSegments& ids, double tickLength, int logarithmic);
-int BuildVerticalAxisSide(double x0, double y0, double x1, double y1, AxisSideSpec& spec,
+int BuildVerticalAxisSide(double x0, double y0, double x1, double y1, AxisSideLayout& layout,
                           AxisSideSegments& ids, double tickLength, int logarithmic);
 
 // A tick from (x, y) of `length` to the left (3), right (4), down (5) or up (6), into the open segment.

@@ -17,9 +17,9 @@ constexpr int kMostIncrements = 19;
 constexpr int kMostIncrementsShort = 5;  // of a range stretched to the shortest length on paper
 constexpr double kShortestRangeCm = 0.8;
 
-AxisSideSpec SideSpec(AxisSide side, const std::string& title, double start, double end, int count,
-                      double numberLow, double numberHigh, double size) {
-    AxisSideSpec s;
+AxisSideLayout SideLayout(AxisSide side, const std::string& title, double start, double end, int count,
+                          double numberLow, double numberHigh, double size) {
+    AxisSideLayout s;
     s.side = side;
     s.title = title;
     s.titleSize = kTitleSizeFactor * size;
@@ -63,18 +63,18 @@ void RebuildAxes() {
     const double sizeY = std::fabs(y1 - y0), sizeX = std::fabs(x1 - x0);
     if (sizeY > 0.0 && sizeX > 0.0) {
         const bool numbersY = a.numbers && a.incrementCountY != 0;
-        AxisSideSpec left =
-            SideSpec(AxisSide::Left, a.titleY, a.yMinimum, a.yMaximum, a.left ? a.incrementCountY : 0,
-                     a.yMinimum, numbersY ? a.yMaximum : a.yMinimum, sizeY);
-        AxisSideSpec right =
-            SideSpec(AxisSide::Right, "", a.yMinimum, a.yMaximum, a.right ? a.incrementCountY : 0, a.yMinimum,
-                     numbersY ? a.yMaximum : a.yMinimum, sizeY);
+        AxisSideLayout left =
+            SideLayout(AxisSide::Left, a.titleY, a.yMinimum, a.yMaximum, a.left ? a.incrementCountY : 0,
+                       a.yMinimum, numbersY ? a.yMaximum : a.yMinimum, sizeY);
+        AxisSideLayout right =
+            SideLayout(AxisSide::Right, "", a.yMinimum, a.yMaximum, a.right ? a.incrementCountY : 0,
+                       a.yMinimum, numbersY ? a.yMaximum : a.yMinimum, sizeY);
         const double numberLowX = a.numbers ? a.xMinimum : a.yMinimum;
         const double numberHighX = a.numbers ? a.xMaximum : a.yMinimum;
-        AxisSideSpec top = SideSpec(AxisSide::Top, "", a.xMinimum, a.xMaximum, a.top ? a.incrementCountX : 0,
-                                    numberLowX, numberHighX, sizeY);
-        AxisSideSpec bottom = SideSpec(AxisSide::Bottom, a.titleX, a.xMinimum, a.xMaximum,
-                                       a.bottom ? a.incrementCountX : 0, numberLowX, numberHighX, sizeY);
+        AxisSideLayout top = SideLayout(AxisSide::Top, "", a.xMinimum, a.xMaximum,
+                                        a.top ? a.incrementCountX : 0, numberLowX, numberHighX, sizeY);
+        AxisSideLayout bottom = SideLayout(AxisSide::Bottom, a.titleX, a.xMinimum, a.xMaximum,
+                                           a.bottom ? a.incrementCountX : 0, numberLowX, numberHighX, sizeY);
         AxisLogarithmic() = AxisLogarithmicFlags{};
         BuildAxes(a.xMinimum, a.yMinimum, a.xMaximum, a.yMaximum, left, right, top, bottom, sizeY, sizeX);
     }

@@ -81,7 +81,7 @@ void MeasureNumber(const std::string& text, double size, float& width, float& he
 
 // Adds the number of value `v` at the side's position (x, y); 1 when written, 0 when left out for
 // touching the number before.
-int AddAxisNumber(double v, int place, double x, double y, const AxisSideSpec& s, double tickLength,
+int AddAxisNumber(double v, int place, double x, double y, const AxisSideLayout& s, double tickLength,
                   int numbersId, bool first, int logarithmic, NumberState& state) {
     const std::string text = FormatAxisNumber(v, s.decimals, logarithmic);
     float w = 0.0f, h = 0.0f;
@@ -121,7 +121,7 @@ int AddAxisNumber(double v, int place, double x, double y, const AxisSideSpec& s
     return 1;
 }
 
-bool SpecIsValid(const AxisSideSpec& s) {
+bool LayoutIsValid(const AxisSideLayout& s) {
     if (!(s.end != s.start) || !(s.tickLow < s.tickHigh) || !(s.numberLow <= s.numberHigh)) return false;
     switch (s.tickMode) {
         case AxisTickMode::ByCount:
@@ -135,7 +135,7 @@ bool SpecIsValid(const AxisSideSpec& s) {
 }
 
 // How many items a side's segments take, or 0 when it is more than a page can show.
-int SideCapacity(const AxisSideSpec& s) {
+int SideCapacity(const AxisSideLayout& s) {
     const double ticks = std::fabs(s.tickHigh - s.tickLow);
     double n = 0.0;
     switch (s.tickMode) {
@@ -152,12 +152,12 @@ int SideCapacity(const AxisSideSpec& s) {
     return std::isfinite(n) && n > 0.0 && n <= kMaxSideItems ? static_cast<int>(n) : 0;
 }
 
-int BuildAxisSide(const SideFrame& f, AxisSideSpec& s, AxisSideSegments& ids, double tickLength,
+int BuildAxisSide(const SideFrame& f, AxisSideLayout& s, AxisSideSegments& ids, double tickLength,
                   int logarithmic) {
     ids = AxisSideSegments{};
     const double length = f.a1 - f.a0;
     const double positionTolerance = std::fabs(length) * kPositionToleranceFactor;
-    if (!SpecIsValid(s) || length == 0.0 || !std::isfinite(length)) return -1;
+    if (!LayoutIsValid(s) || length == 0.0 || !std::isfinite(length)) return -1;
     s.increment = std::fabs(s.increment);
     s.multiple = std::fabs(s.multiple);
 
@@ -263,7 +263,7 @@ int BuildAxisSide(const SideFrame& f, AxisSideSpec& s, AxisSideSegments& ids, do
     double step = 0.0, previous = vf;
     bool zeroDrawn = false, lowCrossed = false, highCrossed = false;
     std::optional<double> pending;
-    // Every step moves on by at least a step of a valid spec; the bound only guards against rounding.
+    // Every step moves on by at least a step of a valid layout; the bound only guards against rounding.
     for (int steps = 0; running() && steps < 4 * capacity; ++steps) {
         if (pending) {
             p = *pending;
@@ -401,18 +401,18 @@ void AddAxisTick(double x, double y, int direction, double length) {
     }
 }
 
-int BuildHorizontalAxisSide(double x0, double y0, double x1, double y1, AxisSideSpec& spec,
+int BuildHorizontalAxisSide(double x0, double y0, double x1, double y1, AxisSideLayout& layout,
                             AxisSideSegments& ids, double tickLength, int logarithmic) {
-    spec.title = SideTitle(spec.title);
-    const SideFrame frame{false, x0, x1, y0, y1, spec.side == AxisSide::Top ? y1 : y0};
-    return BuildAxisSide(frame, spec, ids, tickLength, logarithmic);
+    layout.title = SideTitle(layout.title);
+    const SideFrame frame{false, x0, x1, y0, y1, layout.side == AxisSide::Top ? y1 : y0};
+    return BuildAxisSide(frame, layout, ids, tickLength, logarithmic);
 }
 
-int BuildVerticalAxisSide(double x0, double y0, double x1, double y1, AxisSideSpec& spec,
+int BuildVerticalAxisSide(double x0, double y0, double x1, double y1, AxisSideLayout& layout,
                           AxisSideSegments& ids, double tickLength, int logarithmic) {
-    spec.title = SideTitle(spec.title);
-    const SideFrame frame{true, y0, y1, x0, x1, spec.side == AxisSide::Right ? x1 : x0};
-    return BuildAxisSide(frame, spec, ids, tickLength, logarithmic);
+    layout.title = SideTitle(layout.title);
+    const SideFrame frame{true, y0, y1, x0, x1, layout.side == AxisSide::Right ? x1 : x0};
+    return BuildAxisSide(frame, layout, ids, tickLength, logarithmic);
 }
 
 ActiveSideSegmentTable& ActiveSideSegments() {
@@ -429,26 +429,26 @@ AxisLogarithmicFlags& AxisLogarithmic() {
     return flags;
 }
 
-void BuildAxes(double x0, double y0, double x1, double y1, AxisSideSpec& left, AxisSideSpec& right,
-               AxisSideSpec& top, AxisSideSpec& bottom, double tickHorizontal, double tickVertical) {
+void BuildAxes(double x0, double y0, double x1, double y1, AxisSideLayout& left, AxisSideLayout& right,
+               AxisSideLayout& top, AxisSideLayout& bottom, double tickHorizontal, double tickVertical) {
     struct Build {
-        AxisSideSpec& spec;
+        AxisSideLayout& layout;
         int slot;  // of ActiveSideSegments: left, right, top, bottom
         bool vertical;
     };
     const Build order[] = {{left, 0, true}, {top, 2, false}, {right, 1, true}, {bottom, 3, false}};
     const AxisLogarithmicFlags log = AxisLogarithmic();
     for (const Build& b : order) {
-        PELLORA_ASSERT(b.spec.ownerKey >= 0 && b.spec.ownerKey < kAxisOwnerKeys,
+        PELLORA_ASSERT(b.layout.ownerKey >= 0 && b.layout.ownerKey < kAxisOwnerKeys,
                        "an owner key outside the table");
-        AxisSideSegments& ids =
-            ActiveSideSegments()[static_cast<std::size_t>(b.spec.ownerKey)][static_cast<std::size_t>(b.slot)];
+        AxisSideSegments& ids = ActiveSideSegments()[static_cast<std::size_t>(b.layout.ownerKey)]
+                                                    [static_cast<std::size_t>(b.slot)];
         if (ids.parent != -1) DeleteSegment(ids.parent);
         AxisSideSegments built;
         if (b.vertical)
-            BuildVerticalAxisSide(x0, y0, x1, y1, b.spec, built, tickVertical, log.y);
+            BuildVerticalAxisSide(x0, y0, x1, y1, b.layout, built, tickVertical, log.y);
         else
-            BuildHorizontalAxisSide(x0, y0, x1, y1, b.spec, built, tickHorizontal, log.x);
+            BuildHorizontalAxisSide(x0, y0, x1, y1, b.layout, built, tickHorizontal, log.x);
         ids = built;
     }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Spec {
+struct Field {
     bool left = false, plus = false, space = false;
     int width = 0;       // -1: from the arguments
     int precision = -1;  // -1: none given; -2: from the arguments
@@ -17,7 +17,7 @@ struct Spec {
 };
 
 // Parses the conversion after '%' at `p`; false when it is not one handled here.
-bool ParseSpec(const char*& p, Spec& s) {
+bool ParseField(const char*& p, Field& s) {
     for (;; ++p) {
         if (*p == '-')
             s.left = true;
@@ -72,7 +72,7 @@ bool ParseSpec(const char*& p, Spec& s) {
 struct Piece {
     const char* literal;
     std::size_t length;
-    Spec spec;
+    Field field;
 };
 
 constexpr int kMostPieces = 40;
@@ -84,7 +84,7 @@ bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
     for (;;) {
         if (count == kMostPieces) return false;
         Piece& piece = pieces[count++];
-        piece.spec = Spec{};
+        piece.field = Field{};
         piece.literal = p;
         while (*p != '\0' && *p != '%') ++p;
         piece.length = static_cast<std::size_t>(p - piece.literal);
@@ -92,26 +92,26 @@ bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
         ++p;
         if (*p == '%') {  // a literal '%': it starts the next piece's text
             ++piece.length;
-            piece.spec.conversion = '%';
+            piece.field.conversion = '%';
             ++p;
             continue;
         }
-        if (!ParseSpec(p, piece.spec)) return false;
+        if (!ParseField(p, piece.field)) return false;
     }
 }
 
-void Pad(std::string& out, const char* text, std::size_t length, const Spec& s) {
+void Pad(std::string& out, const char* text, std::size_t length, const Field& s) {
     const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
     if (!s.left && length < width) out.append(width - length, ' ');
     out.append(text, length);
     if (s.left && length < width) out.append(width - length, ' ');
 }
 
-char SignOf(bool negative, const Spec& s) {
+char SignOf(bool negative, const Field& s) {
     return negative ? '-' : s.plus ? '+' : s.space ? ' ' : '\0';
 }
 
-void AppendInteger(std::string& out, int value, const Spec& s) {
+void AppendInteger(std::string& out, int value, const Field& s) {
     char text[16];
     char* p = text;
     const long long wide = value;
@@ -120,13 +120,13 @@ void AppendInteger(std::string& out, int value, const Spec& s) {
     Pad(out, text, static_cast<std::size_t>(p - text), s);
 }
 
-void AppendScientific(std::string& out, double value, const Spec& s) {
+void AppendScientific(std::string& out, double value, const Field& s) {
     const int precision = s.precision < 0 ? 6 : s.precision;
     if (!std::isfinite(value)) {
-        char spec[16], text[16];
-        std::snprintf(spec, sizeof spec, "%%%s%s%s%c", s.left ? "-" : "", s.plus ? "+" : "",
+        char pattern[16], text[16];
+        std::snprintf(pattern, sizeof pattern, "%%%s%s%s%c", s.left ? "-" : "", s.plus ? "+" : "",
                       s.space ? " " : "", s.conversion);
-        const int n = std::snprintf(text, sizeof text, spec, value);  // "-inf", "+nan" and the like
+        const int n = std::snprintf(text, sizeof text, pattern, value);  // "-inf", "+nan" and the like
         Pad(out, text, static_cast<std::size_t>(n > 0 ? n : 0), s);
         return;
     }
@@ -145,7 +145,7 @@ void AppendScientific(std::string& out, double value, const Spec& s) {
     Pad(out, text, static_cast<std::size_t>(end - text), s);
 }
 
-void AppendText(std::string& out, const char* value, const Spec& s) {
+void AppendText(std::string& out, const char* value, const Field& s) {
     if (value == nullptr) value = "(null)";
     std::size_t length = std::strlen(value);
     if (s.precision >= 0 && static_cast<std::size_t>(s.precision) < length)
@@ -180,7 +180,7 @@ bool AppendPrintf(std::string& out, const char* format, va_list args) {
     if (!Split(format, pieces, count)) return AppendWithPrintf(out, format, args);
     for (int k = 0; k < count; ++k) {
         out.append(pieces[k].literal, pieces[k].length);
-        Spec s = pieces[k].spec;
+        Field s = pieces[k].field;
         if (s.conversion == '\0' || s.conversion == '%') continue;
         if (s.width == -1) {
             s.width = va_arg(args, int);

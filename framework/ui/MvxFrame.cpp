@@ -110,24 +110,24 @@ bool CMVXFrame::CreateFrame() {
 }
 
 bool CMVXFrame::CreateControlBars() {
-    for (const MvxBarSpec& spec : baseBars_)
-        if (!AddBar(spec)) return false;
+    for (const MvxBarLayout& layout : baseBars_)
+        if (!AddBar(layout)) return false;
     MakeStatusBar();
     return true;
 }
 
-QToolBar* CMVXFrame::AddBar(const MvxBarSpec& spec) {
-    QToolBar* bar = InstallToolBar(spec.resourceName);
+QToolBar* CMVXFrame::AddBar(const MvxBarLayout& layout) {
+    QToolBar* bar = InstallToolBar(layout.resourceName);
     if (!bar) return nullptr;
-    bar->setObjectName(QStringLiteral("Bar%1").arg(spec.id));
-    bar->setWindowTitle(QString::fromStdString(BarTitle(spec.id)));
+    bar->setObjectName(QStringLiteral("Bar%1").arg(layout.id));
+    bar->setWindowTitle(QString::fromStdString(BarTitle(layout.id)));
     bar->setIconSize(QSize(19, 19));
     bar->installEventFilter(this);  // tool tips follow the frame's flag
-    if (spec.kind == MvxBarKind::Zoom) MakeZoomBox(bar);
-    if (spec.kind == MvxBarKind::Grid) MakeGridEdits(bar);
-    addToolBar(spec.area, bar);
-    bars_.emplace_back(spec.id, bar);
-    const int id = spec.id;
+    if (layout.kind == MvxBarKind::Zoom) MakeZoomBox(bar);
+    if (layout.kind == MvxBarKind::Grid) MakeGridEdits(bar);
+    addToolBar(layout.area, bar);
+    bars_.emplace_back(layout.id, bar);
+    const int id = layout.id;
     Commands().Add(
         id, [this, id] { SetBarVisible(id, Bar(id) && !Bar(id)->isVisible()); }, {},
         [this, id] { return Bar(id) && Bar(id)->isVisible(); });

@@ -35,7 +35,7 @@ struct MvxFrameIds {
 // A control bar of the frame: its id (also the command that shows and hides it), its title and the
 // resource toolbar it is made from.
 enum class MvxBarKind { Plain, Zoom, Grid };
-struct MvxBarSpec {
+struct MvxBarLayout {
     int id = 0;
     std::string resourceName;
     Qt::ToolBarArea area = Qt::TopToolBarArea;
@@ -122,8 +122,8 @@ protected:
     // calling this. False when a bar cannot be made.
     virtual bool CreateControlBars();
     // Makes one bar of the resources (its commands go through the command table).
-    QToolBar* AddBar(const MvxBarSpec& spec);
-    void SetBaseBars(std::vector<MvxBarSpec> bars) { baseBars_ = std::move(bars); }
+    QToolBar* AddBar(const MvxBarLayout& layout);
+    void SetBaseBars(std::vector<MvxBarLayout> bars) { baseBars_ = std::move(bars); }
     const MvxFrameIds& Ids() const { return ids_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -138,7 +138,7 @@ private:
     void UpdateBarControls();
 
     MvxFrameIds ids_;
-    std::vector<MvxBarSpec> baseBars_;
+    std::vector<MvxBarLayout> baseBars_;
     std::vector<std::pair<int, QToolBar*>> bars_;
     bool toolTips_ = true;
     bool analysisPane_ = true;

@@ -171,21 +171,21 @@ TEST_F(AxesBuild, NumbersOnlyAsFarApartAsTheirWidthAndNeverMinusZero) {
 
 TEST_F(AxesBuild, AReversedAxisDrawsItsZeroLineWhereTheValuesTurnNegative) {
     InitSegmentStore();
-    AxisSideSpec spec;
-    spec.side = AxisSide::Bottom;
-    spec.start = 5.0;
-    spec.end = -5.0;
-    spec.tickMode = AxisTickMode::ByIncrement;
-    spec.direction = 1;
-    spec.increment = 2.0;
-    spec.tickLow = -5.0;
-    spec.tickHigh = 5.0;
-    spec.numberLow = -5.0;
-    spec.numberHigh = 5.0;
-    spec.numberSize = 0.5;
+    AxisSideLayout layout;
+    layout.side = AxisSide::Bottom;
+    layout.start = 5.0;
+    layout.end = -5.0;
+    layout.tickMode = AxisTickMode::ByIncrement;
+    layout.direction = 1;
+    layout.increment = 2.0;
+    layout.tickLow = -5.0;
+    layout.tickHigh = 5.0;
+    layout.numberLow = -5.0;
+    layout.numberHigh = 5.0;
+    layout.numberSize = 0.5;
     AxisSideSegments ids;
     // The box is 10 wide: one unit of value per unit of drawing; value 0 lies at x = 5.
-    EXPECT_GE(BuildHorizontalAxisSide(0.0, 0.0, 10.0, 4.0, spec, ids, 0.2, 1), 0);
+    EXPECT_GE(BuildHorizontalAxisSide(0.0, 0.0, 10.0, 4.0, layout, ids, 0.2, 1), 0);
     ASSERT_NE(ids.ticks, -1);
     int zeroLines = 0;
     for (const SegmentItem& item : Segment(ids.ticks).items) {
@@ -195,14 +195,14 @@ TEST_F(AxesBuild, AReversedAxisDrawsItsZeroLineWhereTheValuesTurnNegative) {
     EXPECT_EQ(zeroLines, 1);
     EXPECT_EQ(Texts(ids.numbers), (std::vector<std::string>{"5", "3", "1", "-1", "-3", "-5"}));
 
-    // Specs that are not valid build nothing.
-    for (auto spoil : std::vector<std::function<void(AxisSideSpec&)>>{
-             [](AxisSideSpec& s) { s.end = s.start; }, [](AxisSideSpec& s) { s.increment = 0.0; },
-             [](AxisSideSpec& s) { s.tickHigh = s.tickLow; },
-             [](AxisSideSpec& s) { s.tickMode = AxisTickMode::ByCount; },  // a count of 0
-             [](AxisSideSpec& s) { s.increment = 1e-9; },                  // more ticks than a page shows
+    // Layouts that are not valid build nothing.
+    for (auto spoil : std::vector<std::function<void(AxisSideLayout&)>>{
+             [](AxisSideLayout& s) { s.end = s.start; }, [](AxisSideLayout& s) { s.increment = 0.0; },
+             [](AxisSideLayout& s) { s.tickHigh = s.tickLow; },
+             [](AxisSideLayout& s) { s.tickMode = AxisTickMode::ByCount; },  // a count of 0
+             [](AxisSideLayout& s) { s.increment = 1e-9; },                  // more ticks than a page shows
          }) {
-        AxisSideSpec bad = spec;
+        AxisSideLayout bad = layout;
         spoil(bad);
         AxisSideSegments none;
         EXPECT_EQ(BuildHorizontalAxisSide(0.0, 0.0, 10.0, 4.0, bad, none, 0.2, 1), -1);
