@@ -68,8 +68,7 @@ int ComputeFluxSectionFluxes() {
             const SolverElement& element = store.elements[e];
             if (!IsActive(store, element)) continue;
             double Kv[8][8], Mw[8][8], Dv[8][8], Kg[8][8], Kh[8][8], Sh[8][8], Dt[8][8];
-            if (!ComputeWaterElementMatrices(static_cast<long>(e), Kv, Mw, Dv, Kg) ||
-                !ComputeHeatElementMatrices(static_cast<long>(e), Kh, Sh, Dt))
+            if (!ComputeWaterHeatElementMatrices(static_cast<long>(e), Kv, Mw, Dv, Kg, nullptr, Kh, Sh, Dt))
                 return 0;
             if (!HasMidsideNodes(element)) LumpStorageMatrix(Mw);
             double p[8] = {}, pn[8] = {}, T[8] = {}, y[8] = {};

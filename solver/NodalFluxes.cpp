@@ -86,8 +86,7 @@ int ComputeNodalFluxes(bool asComputed) {
             const SolverElement& element = store.elements[e];
             if (!TakesElement(store, element, layer)) continue;
             double Kv[8][8], Mw[8][8], Dv[8][8], Kg[8][8], Kh[8][8], Sh[8][8], Dt[8][8];
-            if (!ComputeWaterElementMatrices(static_cast<long>(e), Kv, Mw, Dv, Kg) ||
-                !ComputeHeatElementMatrices(static_cast<long>(e), Kh, Sh, Dt))
+            if (!ComputeWaterHeatElementMatrices(static_cast<long>(e), Kv, Mw, Dv, Kg, nullptr, Kh, Sh, Dt))
                 return 0;
             // The gas flowing into the element's nodes.
             double qG[kSlots] = {};

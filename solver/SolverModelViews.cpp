@@ -123,16 +123,16 @@ public:
                          m->conductivityAngle,    m->thermalConductivityFunction, m->heatCapacityFunction};
         return true;
     }
-    bool ReadFunctionPoints(SoilFunctionKind kind, int number,
-                            std::vector<SolverCurvePoint>& points) const override {
+    bool ViewFunctionPoints(SoilFunctionKind kind, int number, const SolverCurvePoint*& points,
+                            int& count) const override {
         const RecordTable<SolverFunction>& table = kind == SoilFunctionKind::Conductivity ? S().kFunctions
                                                    : kind == SoilFunctionKind::ThermalConductivity
                                                        ? S().tkFunctions
                                                        : S().tsFunctions;
         const SolverFunction* function = FunctionOf(table, number);
         if (function == nullptr) return false;
-        const int count = function->points ? function->pointCount : 0;
-        points.assign(function->points, function->points + count);
+        count = function->points ? function->pointCount : 0;
+        points = function->points;
         return true;
     }
     bool ReadWaterContentFunction(int number, WaterContentFunctionView<SolverCurvePoint>& function,

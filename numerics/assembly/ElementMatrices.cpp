@@ -137,105 +137,156 @@ void AddConductivityDerivatives(ConductivityDerivatives& d, SoilPoint& point, co
 
 }  // namespace
 
-int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
-                                double Gw[8][8], ConductivityDerivatives* derivatives) {
-    for (auto* M : {Kw, Sw, Vw, Gw}) ZeroArray(&M[0][0], 8, 8);
-    if (derivatives != nullptr) *derivatives = ConductivityDerivatives{};
-    ElementIntegration e;
-    if (!OpenElementIntegration(element, e)) return 0;
-    const double unitWeight = e.settings->unitWeightOfWater;
-    const bool storage = e.settings->analysisType != AnalysisType::SteadyState;
-    // A time-stepping element whose K follows its nodes everywhere takes its liquid conductance between
-    // node pairs; S gathers its conductances at unit K meanwhile.
-    const ConductivityMean mean = CurrentConductivityMean();
-    bool pairs = storage && mean != ConductivityMean::Points && e.count > 0;
+namespace {
+
+// What the water matrices gather over an element's points.
+struct WaterSums {
+    double (*Kw)[8], (*Sw)[8], (*Vw)[8], (*Gw)[8];
+    ConductivityDerivatives* derivatives;
+    double unitWeight = 0.0;
+    bool storage = false;
+    ConductivityMean mean = ConductivityMean::Points;
+    bool pairs = false;
     double S[8][8] = {};
     SoilPoint anyPoint;
+};
 
-    for (int i = 0; i < e.count; ++i) {
-        PointGeometry g;
-        double w = 0.0;
-        if (!OpenIntegrationPoint(e, i, g, w)) return 0;
+// What the heat matrices gather.
+struct HeatSums {
+    double (*Kh)[8], (*Sh)[8], (*Vh)[8];
+    bool heatRows = true;
+    double latentHeat = 0.0;
+    bool transient = false;
+    bool recordOnly = false;
+};
 
-        // The point once for all its terms: its element, material, table entries and state.
-        SoilPoint point;
-        if (!OpenSoilPoint(point, g.N, element, i)) return 0;
-        double K[2][2], Dv[2][2];
-        if (!EvaluateGaussConductivity(K, point) || !EvaluateWaterGaussTerms(Dv, point)) return 0;
-        // Conductivity and isothermal vapour, K / gamma_w + Dv, in the p columns of the water rows.
-        double Kt[2][2];
-        for (int a = 0; a < 2; ++a)
-            for (int b = 0; b < 2; ++b) Kt[a][b] = K[a][b] / unitWeight + Dv[a][b];
+// The matrices were zeroed before the element was opened.
+void BeginWater(WaterSums& s, const ElementIntegration& e) {
+    s.unitWeight = e.settings->unitWeightOfWater;
+    s.storage = e.settings->analysisType != AnalysisType::SteadyState;
+    // A time-stepping element whose K follows its nodes everywhere takes its liquid conductance between
+    // node pairs; S gathers its conductances at unit K meanwhile.
+    s.mean = CurrentConductivityMean();
+    s.pairs = s.storage && s.mean != ConductivityMean::Points && e.count > 0;
+}
 
-        AddWeightedProduct(Kw, g.B, Kt, w);
-        AddWeightedProduct(Vw, g.B, Dv, w);
-        // Gravity takes the same K: a column at rest stays at rest.
-        AddWeightedProduct(Gw, g.B, K, w);
-        if (derivatives != nullptr) AddConductivityDerivatives(*derivatives, point, g, K, w, unitWeight);
-        pairs = pairs && point.conductivityFromNodes;
-        if (pairs) {
-            double A[2][2];
-            RotateConductivity(A, 1.0, point.material.conductivityRatio, point.material.anisotropyAngle);
-            AddUnitConductances(S, g.B, A, w, point.hasNode);
-            if (i == 0) anyPoint = point;
-        }
+int AddWaterPoint(WaterSums& s, SoilPoint& point, const PointGeometry& g, double w, int i) {
+    double K[2][2], Dv[2][2];
+    if (!EvaluateGaussConductivity(K, point) || !EvaluateWaterGaussTerms(Dv, point)) return 0;
+    // Conductivity and isothermal vapour, K / gamma_w + Dv, in the p columns of the water rows.
+    double Kt[2][2];
+    for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b) Kt[a][b] = K[a][b] / s.unitWeight + Dv[a][b];
 
-        // Water storage R = gamma_w m_w.
-        if (storage) {
-            const double R = EvaluateWaterStorage(point);
-            if (R == -1.0) return 0;
-            AddWeightedOuter(Sw, g.N, w * R);
-        }
+    AddWeightedProduct(s.Kw, g.B, Kt, w);
+    AddWeightedProduct(s.Vw, g.B, Dv, w);
+    // Gravity takes the same K: a column at rest stays at rest.
+    AddWeightedProduct(s.Gw, g.B, K, w);
+    if (s.derivatives != nullptr) AddConductivityDerivatives(*s.derivatives, point, g, K, w, s.unitWeight);
+    s.pairs = s.pairs && point.conductivityFromNodes;
+    if (s.pairs) {
+        double A[2][2];
+        RotateConductivity(A, 1.0, point.material.conductivityRatio, point.material.anisotropyAngle);
+        AddUnitConductances(s.S, g.B, A, w, point.hasNode);
+        if (i == 0) s.anyPoint = point;
     }
-    if (pairs) {
-        // The liquid part of Kw and Gw, and its derivatives, between node pairs: Gw = C, Kw = C / gamma_w
-        // + Vw.
-        if (derivatives != nullptr) *derivatives = ConductivityDerivatives{};
-        if (!BuildPairConductances(S, anyPoint, mean, Gw, derivatives)) return 0;
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c) Kw[r][c] = Gw[r][c] / unitWeight + Vw[r][c];
+
+    // Water storage R = gamma_w m_w.
+    if (s.storage) {
+        const double R = EvaluateWaterStorage(point);
+        if (R == -1.0) return 0;
+        AddWeightedOuter(s.Sw, g.N, w * R);
     }
     return 1;
 }
 
-int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8], bool heatRows) {
-    for (auto* M : {Kh, Sh, Vh}) ZeroArray(&M[0][0], 8, 8);
-    ElementIntegration e;
-    if (!OpenElementIntegration(element, e)) return 0;
-    const double latentHeat = VapourLatentHeatOf(e.settings->unitSystem);
-    const bool transient = e.settings->analysisType == AnalysisType::Transient;
+int EndWater(WaterSums& s) {
+    if (!s.pairs) return 1;
+    // The liquid part of Kw and Gw, and its derivatives, between node pairs: Gw = C, Kw = C / gamma_w + Vw.
+    if (s.derivatives != nullptr) *s.derivatives = ConductivityDerivatives{};
+    if (!BuildPairConductances(s.S, s.anyPoint, s.mean, s.Gw, s.derivatives)) return 0;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) s.Kw[r][c] = s.Gw[r][c] / s.unitWeight + s.Vw[r][c];
+    return 1;
+}
+
+void BeginHeat(HeatSums& s, const ElementIntegration& e) {
+    s.latentHeat = VapourLatentHeatOf(e.settings->unitSystem);
+    s.transient = e.settings->analysisType == AnalysisType::Transient;
     // Outside transient analyses the heat capacity is evaluated only for the state it records; without a
     // water-content function it records nothing and would only repeat a message at every point.
-    const bool recordOnly = !transient && MaterialHasWaterContent(element);
+    s.recordOnly = !s.transient && MaterialHasWaterContent(e.index);
+}
 
+int AddHeatPoint(HeatSums& s, SoilPoint& point, const PointGeometry& g, double w) {
+    double lambda[2][2], Dt[2][2];
+    if ((s.heatRows && !EvaluateGaussThermalConductivity(lambda, point)) || !EvaluateHeatGaussTerms(Dt, point))
+        return 0;
+    if (s.heatRows) {
+        // Conduction and the latent heat of the thermal vapour flux, lambda + Lv Dt.
+        double Kt[2][2];
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 2; ++b) Kt[a][b] = lambda[a][b] + s.latentHeat * Dt[a][b];
+        AddWeightedProduct(s.Kh, g.B, Kt, w);
+    }
+    AddWeightedProduct(s.Vh, g.B, Dt, w);
+
+    // Heat storage C, with the apparent capacity of phase change; evaluated without heat rows too, for
+    // the point state it records.
+    if (s.transient) {
+        const double C = EvaluateHeatStorage(point);
+        if (C == -1.0) return 0;
+        if (s.heatRows) AddWeightedOuter(s.Sh, g.N, w * C);
+    } else if (s.recordOnly) {
+        EvaluateHeatStorage(point);
+    }
+    return 1;
+}
+
+// One pass over the element's points, each opened once for the water terms, then the heat terms;
+// `water` or `heat` may be null. A point's terms depend only on its own state, so the matrices are those
+// of one pass per set.
+int ComputeMatrices(long element, WaterSums* water, HeatSums* heat) {
+    ElementIntegration e;
+    if (water != nullptr) {
+        for (auto* M : {water->Kw, water->Sw, water->Vw, water->Gw}) ZeroArray(&M[0][0], 8, 8);
+        if (water->derivatives != nullptr) *water->derivatives = ConductivityDerivatives{};
+    }
+    if (heat != nullptr)
+        for (auto* M : {heat->Kh, heat->Sh, heat->Vh}) ZeroArray(&M[0][0], 8, 8);
+    if (!OpenElementIntegration(element, e)) return 0;
+    if (water != nullptr) BeginWater(*water, e);
+    if (heat != nullptr) BeginHeat(*heat, e);
     for (int i = 0; i < e.count; ++i) {
         PointGeometry g;
         double w = 0.0;
         if (!OpenIntegrationPoint(e, i, g, w)) return 0;
-
+        // The point once for all its terms: its element, material, table entries and state.
         SoilPoint point;
-        if (!OpenSoilPoint(point, g.N, element, i)) return 0;
-        double lambda[2][2], Dt[2][2];
-        if ((heatRows && !EvaluateGaussThermalConductivity(lambda, point)) || !EvaluateHeatGaussTerms(Dt, point))
-            return 0;
-        if (heatRows) {
-            // Conduction and the latent heat of the thermal vapour flux, lambda + Lv Dt.
-            double Kt[2][2];
-            for (int a = 0; a < 2; ++a)
-                for (int b = 0; b < 2; ++b) Kt[a][b] = lambda[a][b] + latentHeat * Dt[a][b];
-            AddWeightedProduct(Kh, g.B, Kt, w);
-        }
-        AddWeightedProduct(Vh, g.B, Dt, w);
-
-        // Heat storage C, with the apparent capacity of phase change; evaluated without heat rows too,
-        // for the point state it records.
-        if (transient) {
-            const double C = EvaluateHeatStorage(point);
-            if (C == -1.0) return 0;
-            if (heatRows) AddWeightedOuter(Sh, g.N, w * C);
-        } else if (recordOnly) {
-            EvaluateHeatStorage(point);
-        }
+        if (!OpenSoilPoint(point, g.N, element, i, e.settings)) return 0;
+        if (water != nullptr && !AddWaterPoint(*water, point, g, w, i)) return 0;
+        if (heat != nullptr && !AddHeatPoint(*heat, point, g, w)) return 0;
     }
-    return 1;
+    return water == nullptr || EndWater(*water);
+}
+
+}  // namespace
+
+int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
+                                double Gw[8][8], ConductivityDerivatives* derivatives) {
+    WaterSums water{Kw, Sw, Vw, Gw, derivatives};
+    return ComputeMatrices(element, &water, nullptr);
+}
+
+int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8], bool heatRows) {
+    HeatSums heat{Kh, Sh, Vh, heatRows};
+    return ComputeMatrices(element, nullptr, &heat);
+}
+
+int ComputeWaterHeatElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
+                                    double Gw[8][8], ConductivityDerivatives* derivatives, double Kh[8][8],
+                                    double Sh[8][8], double Vh[8][8], bool heatRows) {
+    WaterSums water{Kw, Sw, Vw, Gw, derivatives};
+    HeatSums heat{Kh, Sh, Vh, heatRows};
+    return ComputeMatrices(element, &water, &heat);
 }

@@ -36,3 +36,9 @@ struct ConductivityDerivatives {
 // the point state are as always.
 [[nodiscard]] int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8],
                                              bool heatRows = true);
+// Both sets in one pass over the element's points, each point opened once: the matrices of the two calls
+// above, in less time.
+[[nodiscard]] int ComputeWaterHeatElementMatrices(long element, double Kw[8][8], double Sw[8][8],
+                                                  double Vw[8][8], double Gw[8][8],
+                                                  ConductivityDerivatives* derivatives, double Kh[8][8],
+                                                  double Sh[8][8], double Vh[8][8], bool heatRows = true);

@@ -12,35 +12,64 @@ namespace {
 
 std::atomic<ConductivityMean> g_mean{ConductivityMean::Kirchhoff};
 
+// Assembly passes open on this thread, and the number of the latest.
+thread_local int g_passDepth = 0;
+thread_local unsigned long g_passSerial = 0;
+
 // The integral tables of the conductivity functions met lately on this thread; an entry is used only
-// while the function's rows are the ones it was made from.
+// while the function's rows are the ones it was made from. Comparing them costs as much as an element's
+// conductances, so within one pass an entry already compared is trusted while the model shows the same
+// rows at the same place.
 struct CachedIntegral {
     const CSoilModel* model = nullptr;
     int function = 0;
+    const SolverCurvePoint* rows = nullptr;
+    int count = 0;
+    unsigned long trustedInPass = 0;  // 0: never
     CConductivityIntegral table;
 };
 
 const CConductivityIntegral* MaterialIntegral(const SoilPoint& point) {
-    thread_local std::vector<SolverCurvePoint> rows;
     thread_local std::array<CachedIntegral, 8> cache;
     thread_local std::size_t next = 0;
     const int number = point.material.conductivityFunction;
-    if (number <= 0 || !point.model->ReadFunctionPoints(SoilFunctionKind::Conductivity, number, rows)) {
+    const SolverCurvePoint* rows = nullptr;
+    int count = 0;
+    if (number <= 0 || !point.model->ViewFunctionPoints(SoilFunctionKind::Conductivity, number, rows, count)) {
         ShowFormattedMessage(point.model->MessageOwner(), kSoilMissingFunctionMessage, point.record.material,
                              "hydraulic conductivity", number);
         return nullptr;
     }
-    for (CachedIntegral& c : cache)
-        if (c.model == point.model && c.function == number && c.table.Holds(rows)) return &c.table;
+    const unsigned long pass = g_passDepth > 0 ? g_passSerial : 0;
+    for (CachedIntegral& c : cache) {
+        if (c.model != point.model || c.function != number) continue;
+        if (pass != 0 && c.trustedInPass == pass && c.rows == rows && c.count == count) return &c.table;
+        if (!c.table.Holds(rows, count)) continue;
+        c.rows = rows;
+        c.count = count;
+        c.trustedInPass = pass;
+        return &c.table;
+    }
     CachedIntegral& c = cache[next];
     next = (next + 1) % cache.size();
     c.model = point.model;
     c.function = number;
-    c.table.Assign(rows);
+    c.rows = rows;
+    c.count = count;
+    c.trustedInPass = pass;
+    c.table.Assign(rows, count);
     return &c.table;
 }
 
 }  // namespace
+
+ConductivityPass::ConductivityPass() {
+    if (g_passDepth++ == 0) ++g_passSerial;
+}
+
+ConductivityPass::~ConductivityPass() {
+    --g_passDepth;
+}
 
 void SetConductivityMean(ConductivityMean mean) {
     g_mean = mean;
@@ -81,10 +110,9 @@ int BuildPairConductances(const double S[8][8], const SoilPoint& point, Conducti
         if (!point.hasNode[k]) continue;
         follows[count] = !(plan && point.nodePressure[k] < 0.0);
         p[count] = follows[count] ? point.nodePressure[k] : 0.0;
-        if (mean == ConductivityMean::Arithmetic) {
-            K[count] = integral->Conductivity(p[count]);
+        K[count] = integral->Conductivity(p[count]);
+        if (mean == ConductivityMean::Arithmetic)
             dK[count] = follows[count] ? integral->ConductivitySlope(p[count]) : 0.0;
-        }
         slot[count++] = k;
     }
 
@@ -99,7 +127,7 @@ int BuildPairConductances(const double S[8][8], const SoilPoint& point, Conducti
                 dki = 0.5 * dK[a];
                 dkj = 0.5 * dK[b];
             } else {
-                const CConductivityIntegral::Mean m = integral->KirchhoffMean(p[a], p[b]);
+                const CConductivityIntegral::Mean m = integral->KirchhoffMean(p[a], p[b], K[a], K[b]);
                 k = m.k;
                 dki = follows[a] ? m.dkda : 0.0;
                 dkj = follows[b] ? m.dkdb : 0.0;

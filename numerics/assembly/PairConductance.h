@@ -21,6 +21,16 @@ enum class ConductivityMean { Kirchhoff, Arithmetic, Points };
 void SetConductivityMean(ConductivityMean mean);
 [[nodiscard]] ConductivityMean CurrentConductivityMean();
 
+// While one lives on a thread, the model's functions are taken as unchanged: the conductivity tables
+// compare a function's rows with their own once per pass instead of at every element.
+class ConductivityPass {
+public:
+    ConductivityPass();
+    ~ConductivityPass();
+    ConductivityPass(const ConductivityPass&) = delete;
+    ConductivityPass& operator=(const ConductivityPass&) = delete;
+};
+
 // S += w B' A B over the slots that hold a node.
 void AddUnitConductances(double S[8][8], const double B[2][8], const double A[2][2], double w,
                          const bool hasNode[8]);

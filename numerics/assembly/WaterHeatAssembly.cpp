@@ -9,6 +9,7 @@
 #include "numerics/assembly/ElementCarrier.h"
 #include "numerics/assembly/ElementMatrices.h"
 #include "numerics/assembly/NodalWaterStorage.h"
+#include "numerics/assembly/PairConductance.h"
 #include "numerics/equations/EquationMessages.h"
 #include "numerics/properties/SoilMessages.h"
 #include "platform/core/Assert.h"
@@ -200,6 +201,7 @@ int Assemble(bool transient) {
         ShowStringMessage(a.owner, kMessageInsufficientMemory);
         return 0;
     }
+    const ConductivityPass pass;
     const long elements = a.soil->ElementCount();
     for (long e = 0; e < elements; ++e) {
         if (!a.soil->IsComputing()) return 0;
@@ -213,8 +215,8 @@ int Assemble(bool transient) {
         // Heat rows that are all prescribed (temperatures held) are replaced by their values.
         bool heatRows = false;
         for (int k = 0; k < kSlots; ++k) heatRows = heatRows || en.heatFree[k];
-        if (!ComputeWaterElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr) ||
-            !ComputeHeatElementMatrices(e, Kh, Sh, Vh, heatRows))
+        if (!ComputeWaterHeatElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh, Vh,
+                                             heatRows))
             return 0;
 
         double C[kCoupled][kCoupled];

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "curves/SolverCurves.h"
+#include "numerics/properties/DecadePower.h"
 
 namespace {
 
-constexpr double kLn10 = 2.302585092994046;
 // Four-point Gauss-Legendre on [-1, 1].
 constexpr double kGaussNodes[4] = {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563,
                                    0.8611363115940526};
@@ -23,8 +23,8 @@ constexpr double kFlatConductivity = 1e-7;
 
 }  // namespace
 
-void CConductivityIntegral::Assign(const std::vector<SolverCurvePoint>& rows) {
-    rows_ = rows;
+void CConductivityIntegral::Assign(const SolverCurvePoint* rows, int count) {
+    rows_.assign(rows, rows + count);
     constant_ = rows_.size() < 2 || (rows_.size() == 2 && rows_[0].y == rows_[1].y);
     cumulative_.assign(rows_.size(), 0.0);
     for (std::size_t k = 1; k < rows_.size(); ++k)
@@ -32,9 +32,9 @@ void CConductivityIntegral::Assign(const std::vector<SolverCurvePoint>& rows) {
             cumulative_[k - 1] + SegmentIntegral(static_cast<int>(k) - 1, rows_[k - 1].x, rows_[k].x);
 }
 
-bool CConductivityIntegral::Holds(const std::vector<SolverCurvePoint>& rows) const {
-    return rows.size() == rows_.size() &&
-           std::equal(rows.begin(), rows.end(), rows_.begin(),
+bool CConductivityIntegral::Holds(const SolverCurvePoint* rows, int count) const {
+    return static_cast<std::size_t>(count) == rows_.size() &&
+           std::equal(rows, rows + count, rows_.begin(),
                       [](const SolverCurvePoint& a, const SolverCurvePoint& b) {
                           return a.x == b.x && a.y == b.y && a.slope == b.slope;
                       });
@@ -46,7 +46,7 @@ double CConductivityIntegral::LogConductivity(double p) const {
 }
 
 double CConductivityIntegral::Conductivity(double p) const {
-    return rows_.empty() ? 0.0 : std::pow(10.0, LogConductivity(p));
+    return rows_.empty() ? 0.0 : TenToThe(LogConductivity(p));
 }
 
 double CConductivityIntegral::ConductivitySlope(double p) const {
@@ -71,7 +71,7 @@ double CConductivityIntegral::SegmentIntegral(int k, double from, double to) con
         const double middle = from + (s + 0.5) * h;
         for (int g = 0; g < 4; ++g)
             sum += kGaussWeights[g] *
-                   std::pow(10.0, HermiteSegmentValue(rows_.data(), k, middle + 0.5 * h * kGaussNodes[g]));
+                   TenToThe(HermiteSegmentValue(rows_.data(), k, middle + 0.5 * h * kGaussNodes[g]));
     }
     return 0.5 * h * sum;
 }
@@ -84,8 +84,8 @@ double CConductivityIntegral::Integral(double a, double b) const {
     const double first = rows_.front().x, last = rows_.back().x;
     double sum = 0.0;
     // Held beyond the ends.
-    if (a < first) sum += (std::min(b, first) - a) * std::pow(10.0, rows_.front().y);
-    if (b > last) sum += (b - std::max(a, last)) * std::pow(10.0, rows_.back().y);
+    if (a < first) sum += (std::min(b, first) - a) * TenToThe(rows_.front().y);
+    if (b > last) sum += (b - std::max(a, last)) * TenToThe(rows_.back().y);
     const double from = std::max(a, first), to = std::min(b, last);
     if (!(to > from)) return sum;
     const int ka = FindCurveSegment(rows_.data(), n, from), kb = FindCurveSegment(rows_.data(), n, to);
@@ -95,9 +95,8 @@ double CConductivityIntegral::Integral(double a, double b) const {
            SegmentIntegral(kb, rows_[static_cast<std::size_t>(kb)].x, to);
 }
 
-CConductivityIntegral::Mean CConductivityIntegral::KirchhoffMean(double a, double b) const {
+CConductivityIntegral::Mean CConductivityIntegral::KirchhoffMean(double a, double b, double Ka, double Kb) const {
     Mean m;
-    const double Ka = Conductivity(a), Kb = Conductivity(b);
     if (a == b || std::fabs(Kb - Ka) <= kFlatConductivity * std::max(Ka, Kb)) {
         const double middle = 0.5 * (a + b);
         m.k = a == b ? Ka : Integral(a, b) / (b - a);

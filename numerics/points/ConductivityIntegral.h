@@ -21,9 +21,13 @@ public:
     };
 
     // Takes the curve's rows (x ascending, y = log10 K) and tables the integral up to each row.
-    void Assign(const std::vector<SolverCurvePoint>& rows);
+    void Assign(const SolverCurvePoint* rows, int count);
+    void Assign(const std::vector<SolverCurvePoint>& rows) { Assign(rows.data(), static_cast<int>(rows.size())); }
     // Whether these are the rows the table was made from.
-    [[nodiscard]] bool Holds(const std::vector<SolverCurvePoint>& rows) const;
+    [[nodiscard]] bool Holds(const SolverCurvePoint* rows, int count) const;
+    [[nodiscard]] bool Holds(const std::vector<SolverCurvePoint>& rows) const {
+        return Holds(rows.data(), static_cast<int>(rows.size()));
+    }
 
     // K at p; 0 without rows.
     [[nodiscard]] double Conductivity(double p) const;
@@ -33,7 +37,11 @@ public:
     [[nodiscard]] double Integral(double a, double b) const;
     // (Phi(b) - Phi(a)) / (b - a), dk/db = (K(b) - k) / (b - a) and dk/da = (K(a) - k) / (a - b); K and
     // half its slope at the middle while K hardly differs between a and b.
-    [[nodiscard]] Mean KirchhoffMean(double a, double b) const;
+    [[nodiscard]] Mean KirchhoffMean(double a, double b) const {
+        return KirchhoffMean(a, b, Conductivity(a), Conductivity(b));
+    }
+    // The same with K(a) and K(b) known.
+    [[nodiscard]] Mean KirchhoffMean(double a, double b, double Ka, double Kb) const;
 
 private:
     [[nodiscard]] double LogConductivity(double p) const;

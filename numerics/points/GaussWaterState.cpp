@@ -5,6 +5,7 @@
 #include "numerics/NumericsConstants.h"
 #include "numerics/points/SoilPoint.h"
 #include "numerics/points/WaterPointTerms.h"
+#include "numerics/properties/DecadePower.h"
 #include "numerics/properties/SoilMessages.h"
 #include "shapes/GaussPoints.h"
 #include "shapes/ShapeFunctions.h"
@@ -91,7 +92,7 @@ int RefreshGaussWaterState() {
                 if (!OpenSoilPoint(at, N, e, i)) return 0;
                 p = at.pc;
                 if (at.Settings().analysisView == AnalysisView::Plan && p < 0.0) p = 0.0;
-                k = std::pow(10.0, EvaluateConductivity(at.record.material, p));
+                k = TenToThe(EvaluateConductivity(at.record.material, p));
             }
             SoilPoint entry;
             if (!OpenSoilPointEntries(entry, e, i)) return 0;

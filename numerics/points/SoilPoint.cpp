@@ -13,7 +13,7 @@ bool HoldsRegion(const pellora::RecordTable<double>& table, long offset, int poi
 
 }  // namespace
 
-int OpenSoilPointEntries(SoilPoint& point, long element, int index) {
+int OpenSoilPointEntries(SoilPoint& point, long element, int index, const SoilSettings* settings) {
     point = SoilPoint{};
     CSoilModel* model = CurrentSoilModel();
     if (!model) {
@@ -21,7 +21,7 @@ int OpenSoilPointEntries(SoilPoint& point, long element, int index) {
         return 0;
     }
     point.model = model;
-    point.settings = &model->Settings();
+    point.settings = settings != nullptr ? settings : &model->Settings();
     point.tables = &model->GaussTables();
     point.element = element;
     point.point = index;
@@ -65,8 +65,8 @@ bool ReadPointNode(const SoilPoint& point, long element, int number, SoilNode& n
     return true;
 }
 
-int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index) {
-    if (!OpenSoilPointEntries(point, element, index)) return 0;
+int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index, const SoilSettings* held) {
+    if (!OpenSoilPointEntries(point, element, index, held)) return 0;
     const SoilSettings& settings = point.Settings();
     double elevation = 0.0, head = 0.0, previousHead = 0.0;
     for (int k = 0; k < 8; ++k) {

@@ -43,6 +43,19 @@ struct SoilPoint {
     bool waterContentLoaded = false;
     bool hasWaterContent = false;
     WaterContentFunctionView<SolverCurvePoint> waterContent{};
+    // What the water and the heat terms' vapour coefficients share, from the point's values as opened:
+    // evaluated once per point.
+    struct Vapour {
+        double theta;      // water content
+        double p;          // pressure (kPa)
+        double T;          // temperature (C)
+        double humidity;   // relative humidity
+        double saturated;  // saturation vapour pressure (kPa)
+        double D;          // vapour diffusion term
+        double pv;         // vapour pressure (kPa)
+    };
+    bool vapourEvaluated = false;
+    Vapour vapour{};
 
     const SoilSettings& Settings() const { return *settings; }
     double& Water(WaterBlock block) { return Entry(tables->water, waterOffset, block); }
@@ -57,12 +70,15 @@ private:
 };
 
 // Reads the element, its material and nodes, checks that the run's tables hold the point, and
-// interpolates the nodal values with N. 1, or 0 after a message.
-[[nodiscard]] int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index);
+// interpolates the nodal values with N. 1, or 0 after a message. `settings`, when given, are the model's
+// as the caller already holds them (the model builds them at each request).
+[[nodiscard]] int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index,
+                                const SoilSettings* settings = nullptr);
 
 // Reads the element, its material and the table entries without interpolating (for the routines that
 // take their values from the tables alone). 1, or 0 after a message.
-[[nodiscard]] int OpenSoilPointEntries(SoilPoint& point, long element, int index);
+[[nodiscard]] int OpenSoilPointEntries(SoilPoint& point, long element, int index,
+                                       const SoilSettings* settings = nullptr);
 
 // Reads node `number` of the point's element into node, and its elevation (z in plan view, y
 // otherwise) into y. true, or false after a message naming the element.

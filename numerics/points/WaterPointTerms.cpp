@@ -7,32 +7,31 @@
 #include "curves/SolverCurves.h"
 #include "numerics/NumericsConstants.h"
 #include "numerics/points/SoilPoint.h"
+#include "numerics/properties/DecadePower.h"
 #include "numerics/properties/SoilMessages.h"
 #include "numerics/properties/VapourProperties.h"
 
 namespace {
 
-constexpr double kLn10 = 2.302585092994046;
 
 // log10 K of the material's conductivity function at each of `count` pressures, and where `slope` is
 // given d log10 K / d p (0 beyond the curve's ends, where it is held); false after a message when the
 // function is missing.
 bool MaterialLogConductivities(const SoilPoint& point, const double* p, int count, double* logK,
                                double* slope = nullptr) {
-    thread_local std::vector<SolverCurvePoint> cache;
+    const SolverCurvePoint* rows = nullptr;
+    int n = 0;
     const int number = point.material.conductivityFunction;
-    if (number <= 0 || !point.model->ReadFunctionPoints(SoilFunctionKind::Conductivity, number, cache)) {
+    if (number <= 0 || !point.model->ViewFunctionPoints(SoilFunctionKind::Conductivity, number, rows, n)) {
         ShowFormattedMessage(point.model->MessageOwner(), kSoilMissingFunctionMessage, point.record.material,
                              "hydraulic conductivity", number);
         return false;
     }
-    const int n = static_cast<int>(cache.size());
     for (int i = 0; i < count; ++i) {
-        logK[i] = EvaluateFunctionCurve(cache.data(), n, p[i], CurveEvaluationKind::Spline, 0.0, 0.0);
+        logK[i] = EvaluateFunctionCurve(rows, n, p[i], CurveEvaluationKind::Spline, 0.0, 0.0);
         if (slope != nullptr)
-            slope[i] = n >= 2 && p[i] > cache.front().x && p[i] < cache.back().x
-                           ? EvaluateFunctionSlope(cache.data(), n, p[i])
-                           : 0.0;
+            slope[i] = n >= 2 && p[i] > rows[0].x && p[i] < rows[n - 1].x ? EvaluateFunctionSlope(rows, n, p[i])
+                                                                          : 0.0;
     }
     return true;
 }
@@ -59,7 +58,7 @@ bool NodalInterpolatedLogConductivity(SoilPoint& point, double& logK) {
     if (!MaterialLogConductivities(point, p, count, nodeLogK, nodeSlope)) return false;
     double k = 0.0, lowest = 0.0, highest = 0.0;
     for (int i = 0; i < count; ++i) {
-        const double nodeK = std::pow(10.0, nodeLogK[i]);
+        const double nodeK = TenToThe(nodeLogK[i]);
         k += point.N[slot[i]] * nodeK;
         lowest = i == 0 ? nodeK : std::min(lowest, nodeK);
         highest = i == 0 ? nodeK : std::max(highest, nodeK);
@@ -87,16 +86,7 @@ bool IsInfiltratingSurfaceElement(const SoilPoint& point) {
     return false;
 }
 
-// What the two vapour coefficients share.
-struct VapourState {
-    double theta;      // water content
-    double p;          // pressure (kPa)
-    double T;          // temperature (C)
-    double humidity;   // relative humidity
-    double saturated;  // saturation vapour pressure (kPa)
-    double D;          // vapour diffusion term
-    double pv;         // vapour pressure (kPa)
-};
+using VapourState = SoilPoint::Vapour;
 
 VapourState EvaluateVapourState(const SoilPoint& point) {
     const SoilSettings& s = point.Settings();
@@ -122,6 +112,15 @@ VapourState EvaluateVapourState(const SoilPoint& point) {
     return v;
 }
 
+// The point's vapour state, evaluated at its first use (after its water-content function is loaded).
+const VapourState& PointVapourState(SoilPoint& point) {
+    if (!point.vapourEvaluated) {
+        point.vapour = EvaluateVapourState(point);
+        point.vapourEvaluated = true;
+    }
+    return point.vapour;
+}
+
 void SetDiagonal(double M[2][2], double value) {
     M[0][0] = value;
     M[0][1] = 0.0;
@@ -134,14 +133,14 @@ void ClearTensor(double M[2][2]) { SetDiagonal(M, 0.0); }
 }  // namespace
 
 double EvaluateConductivity(int materialNumber, double pressure) {
-    thread_local std::vector<SolverCurvePoint> cache;
     CSoilModel* model = CurrentSoilModel();
     SoilMaterial material{};
+    const SolverCurvePoint* rows = nullptr;
+    int n = 0;
     if (!model || !model->ReadMaterial(materialNumber, material) || material.conductivityFunction <= 0 ||
-        !model->ReadFunctionPoints(SoilFunctionKind::Conductivity, material.conductivityFunction, cache))
+        !model->ViewFunctionPoints(SoilFunctionKind::Conductivity, material.conductivityFunction, rows, n))
         return 0.0;
-    return EvaluateFunctionCurve(cache.data(), static_cast<int>(cache.size()), pressure, CurveEvaluationKind::Spline,
-                                 0.0, 0.0);
+    return EvaluateFunctionCurve(rows, n, pressure, CurveEvaluationKind::Spline, 0.0, 0.0);
 }
 
 void RotateConductivity(double K[2][2], double kx, double ky, double angleDegrees) {
@@ -223,7 +222,7 @@ int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType t
         for (double& slope : point.conductivitySlope) slope = 0.0;  // held: K no longer follows p
     }
     previous = logK;
-    double k = std::pow(10.0, logK);
+    double k = TenToThe(logK);
 
     if (point.Heat(HeatBlock::IceContent) > 0.0) {
         // Frozen: K of the unfrozen water at the freezing suction of the step's mean temperature.
@@ -231,7 +230,7 @@ int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType t
                                std::fabs(s.phaseChangeTemperature - point.Heat(HeatBlock::MeanTemperature));
         double frozenLogK = 0.0;
         if (!MaterialLogConductivity(point, suction, frozenLogK)) return 0;
-        k = std::pow(10.0, frozenLogK);
+        k = TenToThe(frozenLogK);
         for (double& slope : point.conductivitySlope) slope = 0.0;
         newton = false;
     }
@@ -253,7 +252,7 @@ int EvaluateWaterGaussTerms(double Dv[2][2], SoilPoint& point) {
     ClearTensor(Dv);
     if (!LoadPointWaterContent(point)) return 0;
     const SoilSettings& s = point.Settings();
-    VapourState v = EvaluateVapourState(point);
+    const VapourState& v = PointVapourState(point);
     double E = v.D * v.pv * kVapourCoefficientFactor / (v.T + kVapourKelvinOffset);
     double pv = v.pv;
     if (s.unitSystem == AnalysisUnitSystem::BtuHrftF) {
@@ -283,7 +282,7 @@ int EvaluateHeatGaussTerms(double Dt[2][2], SoilPoint& point) {
     ClearTensor(Dt);
     if (!LoadPointWaterContent(point)) return 0;
     const SoilSettings& s = point.Settings();
-    VapourState v = EvaluateVapourState(point);
+    const VapourState& v = PointVapourState(point);
     // Slope of the saturation vapour density with temperature.
     const double densitySlope =
         kDensitySlopeScale * std::pow(kDensitySlopeRate * v.T + kDensitySlopeBase, kDensitySlopePower);

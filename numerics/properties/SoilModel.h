@@ -103,8 +103,18 @@ public:
     virtual bool ReadNode(long number, SoilNode& node) const = 0;
     virtual int MaterialCount() const = 0;
     virtual bool ReadMaterial(int number, SoilMaterial& material) const = 0;
+    // The points of a function where the model keeps them, valid while the model is unchanged: no copy for
+    // the evaluations of every element and iteration. False when there is no such function.
+    virtual bool ViewFunctionPoints(SoilFunctionKind kind, int number, const SolverCurvePoint*& points,
+                                    int& count) const = 0;
     // Copies the points of a function into `points`; false when there is no such function.
-    virtual bool ReadFunctionPoints(SoilFunctionKind kind, int number, std::vector<SolverCurvePoint>& points) const = 0;
+    bool ReadFunctionPoints(SoilFunctionKind kind, int number, std::vector<SolverCurvePoint>& points) const {
+        const SolverCurvePoint* view = nullptr;
+        int count = 0;
+        if (!ViewFunctionPoints(kind, number, view, count)) return false;
+        points.assign(view, view + count);
+        return true;
+    }
     // A water-content function: its header values into `function`, whose point pointer addresses
     // points that stay valid while the model is unchanged (the model's own, or a copy in `points`);
     // false when there is no such function.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numerics/assembly/ElementMatrices.h"
@@ -474,6 +475,110 @@ struct ScopedConductivityMean {
 // strip of height b and length a is b (Phi(pl) - Phi(pr)) / (gamma_w a), Phi = K / c the integral of K:
 // the Kirchhoff mean between the node pairs carries exactly that, however dry one side is; the
 // arithmetic mean carries b (K(pl) + K(pr)) / 2 (pl - pr) / (gamma_w a).
+// The assembly takes both sets in one pass over the points; a point's terms, and what they record in
+// the point tables, must not depend on whether its water and heat terms share the opened point.
+TEST_F(ElementMatricesTest, OnePassGivesWhatSeparatePassesGive) {
+    MaterialProperties props;
+    props.conductivityRatio = 0.6;
+    props.anisotropyAngle = 20.0;
+    const int material = model.AddMaterial(props);
+    model.conductivity[material] = {{-500.0, -11.0, 0.01}, {-20.0, -6.0, 0.002}, {0.0, -5.0, 0.0}};
+    const long rectangle = AddRectangle(0.0, 0.4, 0.3, 4, material);
+    int n1 = model.AddNode(3.2, 1.1), n2 = model.AddNode(1.9, 1.4), n3 = model.AddNode(2.0, 0.1),
+        n4 = model.AddNode(3.0, -0.2);
+    int m5 = model.AddNode(2.55, 1.25), m6 = model.AddNode(1.95, 0.75), m7 = model.AddNode(2.5, -0.05),
+        m8 = model.AddNode(3.1, 0.45);
+    const long serendipity = model.AddElement({n1, n2, n3, n4, m5, m6, m7, m8}, material, 9);
+    auto snapshot = [&] {
+        std::vector<double> all;
+        for (const auto* t : {&model.tables.water, &model.tables.heat, &model.tables.gas,
+                              &model.tables.previousLogConductivity})
+            all.insert(all.end(), t->Data(), t->Data() + t->Count());
+        return all;
+    };
+    auto restore = [&](const std::vector<double>& all) {
+        std::size_t at = 0;
+        for (auto* t : {&model.tables.water, &model.tables.heat, &model.tables.gas,
+                        &model.tables.previousLogConductivity})
+            for (std::size_t i = 0; i < t->Count(); ++i) (*t)[i] = all[at++];
+    };
+    for (AnalysisType type : {AnalysisType::Transient, AnalysisType::SteadyState}) {
+        model.settings.analysisType = type;
+        Prepare();
+        // Unsaturated and warmer at the top, moving on since the last step: every vapour term counts.
+        for (FixtureNode& n : model.nodes) {
+            n.head = n.y - 0.5 - 3.0 * n.x;
+            n.previousHead = n.head - 0.2;
+            n.temperature = 4.0 + 3.0 * n.y;
+            n.previousTemperature = n.temperature - 1.0;
+        }
+        model.run.iterationNumber = 2;
+        for (long e : {rectangle, serendipity})
+            for (bool heatRows : {true, false}) {
+                const std::vector<double> before = snapshot();
+                Matrices apart, together;
+                ConductivityDerivatives dApart, dTogether;
+                ASSERT_EQ(ComputeWaterElementMatrices(e, apart.Kw, apart.Sw, apart.Vw, apart.Gw, &dApart), 1);
+                ASSERT_EQ(ComputeHeatElementMatrices(e, apart.Kh, apart.Sh, apart.Vh, heatRows), 1);
+                const std::vector<double> recordedApart = snapshot();
+                restore(before);
+                ASSERT_EQ(ComputeWaterHeatElementMatrices(e, together.Kw, together.Sw, together.Vw, together.Gw,
+                                                          &dTogether, together.Kh, together.Sh, together.Vh,
+                                                          heatRows),
+                          1);
+                EXPECT_EQ(snapshot(), recordedApart) << e << heatRows;
+                EXPECT_GT(MaxAbs(apart.Vw), 0.0);
+                EXPECT_GT(MaxAbs(apart.Vh), 0.0);
+                const std::pair<const double(*)[8], const double(*)[8]> pairs[] = {
+                    {apart.Kw, together.Kw}, {apart.Sw, together.Sw}, {apart.Vw, together.Vw},
+                    {apart.Gw, together.Gw}, {apart.Kh, together.Kh}, {apart.Sh, together.Sh},
+                    {apart.Vh, together.Vh}, {dApart.conduction, dTogether.conduction},
+                    {dApart.gravity, dTogether.gravity}};
+                for (std::size_t m = 0; m < std::size(pairs); ++m)
+                    for (int r = 0; r < 8; ++r)
+                        for (int c = 0; c < 8; ++c)
+                            ASSERT_EQ(pairs[m].first[r][c], pairs[m].second[r][c])
+                                << "matrix " << m << " element " << e << " heat rows " << heatRows << " (" << r
+                                << ", " << c << ")";
+            }
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+// The pair conductances keep a table of each conductivity function's integral; a function changed where
+// it lies (the same rows, the same place) must be seen by the next pass and outside passes.
+TEST_F(ElementMatricesTest, PairConductancesFollowAFunctionChangedInPlace) {
+    const int material = model.AddMaterial({});
+    model.conductivity[material] = {{-1000.0, -9.0, 0.004}, {0.0, -5.0, 0.004}};
+    model.settings.analysisType = AnalysisType::Transient;
+    const long e = AddRectangle(0.0, 0.4, 0.1, 4, material);
+    Prepare();
+    const double pressureHeads[4] = {-0.5, -30.0, -80.0, -1.5};
+    for (int k = 0; k < 4; ++k) model.Node(k + 1).head = model.Node(k + 1).y + pressureHeads[k];
+    auto shift = [&](double decades) {
+        for (SolverCurvePoint& row : model.conductivity[material]) row.y += decades;
+    };
+    Matrices first, tenfold, again;
+    {
+        const ConductivityPass pass;
+        ASSERT_EQ(ComputeWaterElementMatrices(e, first.Kw, first.Sw, first.Vw, first.Gw), 1);
+    }
+    shift(1.0);
+    {
+        const ConductivityPass pass;
+        ASSERT_EQ(ComputeWaterElementMatrices(e, tenfold.Kw, tenfold.Sw, tenfold.Vw, tenfold.Gw), 1);
+    }
+    shift(-1.0);
+    ASSERT_EQ(ComputeWaterElementMatrices(e, again.Kw, again.Sw, again.Vw, again.Gw), 1);
+    ASSERT_GT(MaxAbs(first.Gw), 0.0);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(tenfold.Gw[r][c], 10.0 * first.Gw[r][c], 1e-9 * MaxAbs(tenfold.Gw)) << r << c;
+            EXPECT_EQ(again.Gw[r][c], first.Gw[r][c]) << r << c;
+        }
+    EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(ElementMatricesTest, PairConductancesCarryTheSteadyCapillaryFlux) {
     const int material = model.AddMaterial({});
     const double slope = 0.004;

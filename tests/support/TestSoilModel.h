@@ -46,15 +46,16 @@ public:
         material = it->second;
         return true;
     }
-    bool ReadFunctionPoints(SoilFunctionKind kind, int number,
-                            std::vector<SolverCurvePoint>& points) const override {
+    bool ViewFunctionPoints(SoilFunctionKind kind, int number, const SolverCurvePoint*& points,
+                            int& count) const override {
         const auto& table = kind == SoilFunctionKind::Conductivity          ? conductivity
                             : kind == SoilFunctionKind::ThermalConductivity ? thermalConductivity
                             : kind == SoilFunctionKind::HeatCapacity        ? heatCapacity
                                                                             : modifier;
         auto it = table.find(number);
         if (it == table.end()) return false;
-        points = it->second;
+        points = it->second.data();
+        count = static_cast<int>(it->second.size());
         return true;
     }
     bool ReadWaterContentFunction(int number, WaterContentFunctionView<SolverCurvePoint>& function,
