@@ -46,8 +46,13 @@
 // the nodal K comes down from above as a first-order error does (its excess over 8.02e-3 times the elements a
 // side stays between 307 and 314), as the finite-difference code's figures do, and the arithmetic pair mean
 // gives 1.120e-2 (+39.1 %) and 9.590e-3 (+19.1 %) on 101 and 201 nodes a side. The reference is itself an
-// extrapolation of two first-order figures; a sorptivity estimate that counts the water spreading sideways
-// from the strip's edge comes higher than 8.0e-3. The iterative solve gives the direct one's figure to the
+// extrapolation of two first-order figures. Half a metre of the converged column, 0.5 x 1.60e-4 / 0.01 =
+// 8.0e-3, is the strip without the water that spreads sideways from its edge (the sorptivity estimate);
+// that edge adds gamma S^2 t / (theta_s - theta_i) after Warrick and Lomen's strip and Haverkamp et al.
+// (1994), with Parlange's S^2 = integral of (theta_s + theta - 2 theta_i) K dh from -10 m to 0 = 2.29e-7
+// m2/s, theta_s - theta_i = 0.312 and gamma 0.6 to 0.8: 0.40e-3 to 0.53e-3, so 8.4e-3 to 8.5e-3 in all.
+// The pair mean's 8.24e-3 lies between 8.0e-3 and that estimate (its edge adds 0.23e-3, gamma 0.35);
+// 8.05e-3 is at the bound that leaves the edge out. The iterative solve gives the direct one's figure to the
 // five digits printed on 101 and 201 nodes a side (8.1844e-3 and 8.2217e-3) with the same iteration counts. K
 // of the element's wettest node (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %; +10.2 %
 // at 2.5 mm). The element's Kirchhoff mean over the range of its four nodal pressures gave the column what

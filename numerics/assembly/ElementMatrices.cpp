@@ -220,7 +220,8 @@ void BeginHeat(HeatSums& s, const ElementIntegration& e) {
 
 int AddHeatPoint(HeatSums& s, SoilPoint& point, const PointGeometry& g, double w) {
     double lambda[2][2], Dt[2][2];
-    if ((s.heatRows && !EvaluateGaussThermalConductivity(lambda, point)) || !EvaluateHeatGaussTerms(Dt, point))
+    if ((s.heatRows && !EvaluateGaussThermalConductivity(lambda, point)) ||
+        !EvaluateHeatGaussTerms(Dt, point))
         return 0;
     if (s.heatRows) {
         // Conduction and the latent heat of the thermal vapour flux, lambda + Lv Dt.
@@ -278,7 +279,8 @@ int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], 
     return ComputeMatrices(element, &water, nullptr);
 }
 
-int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8], bool heatRows) {
+int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8],
+                               bool heatRows) {
     HeatSums heat{Kh, Sh, Vh, heatRows};
     return ComputeMatrices(element, nullptr, &heat);
 }

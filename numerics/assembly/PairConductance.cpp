@@ -35,7 +35,8 @@ const CConductivityIntegral* MaterialIntegral(const SoilPoint& point) {
     const int number = point.material.conductivityFunction;
     const SolverCurvePoint* rows = nullptr;
     int count = 0;
-    if (number <= 0 || !point.model->ViewFunctionPoints(SoilFunctionKind::Conductivity, number, rows, count)) {
+    if (number <= 0 ||
+        !point.model->ViewFunctionPoints(SoilFunctionKind::Conductivity, number, rows, count)) {
         ShowFormattedMessage(point.model->MessageOwner(), kSoilMissingFunctionMessage, point.record.material,
                              "hydraulic conductivity", number);
         return nullptr;

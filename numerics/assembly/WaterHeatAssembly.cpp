@@ -215,8 +215,8 @@ int Assemble(bool transient) {
         // Heat rows that are all prescribed (temperatures held) are replaced by their values.
         bool heatRows = false;
         for (int k = 0; k < kSlots; ++k) heatRows = heatRows || en.heatFree[k];
-        if (!ComputeWaterHeatElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh, Vh,
-                                             heatRows))
+        if (!ComputeWaterHeatElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh,
+                                             Vh, heatRows))
             return 0;
 
         double C[kCoupled][kCoupled];

@@ -95,7 +95,8 @@ double CConductivityIntegral::Integral(double a, double b) const {
            SegmentIntegral(kb, rows_[static_cast<std::size_t>(kb)].x, to);
 }
 
-CConductivityIntegral::Mean CConductivityIntegral::KirchhoffMean(double a, double b, double Ka, double Kb) const {
+CConductivityIntegral::Mean CConductivityIntegral::KirchhoffMean(double a, double b, double Ka,
+                                                                 double Kb) const {
     Mean m;
     if (a == b || std::fabs(Kb - Ka) <= kFlatConductivity * std::max(Ka, Kb)) {
         const double middle = 0.5 * (a + b);

@@ -22,7 +22,9 @@ public:
 
     // Takes the curve's rows (x ascending, y = log10 K) and tables the integral up to each row.
     void Assign(const SolverCurvePoint* rows, int count);
-    void Assign(const std::vector<SolverCurvePoint>& rows) { Assign(rows.data(), static_cast<int>(rows.size())); }
+    void Assign(const std::vector<SolverCurvePoint>& rows) {
+        Assign(rows.data(), static_cast<int>(rows.size()));
+    }
     // Whether these are the rows the table was made from.
     [[nodiscard]] bool Holds(const SolverCurvePoint* rows, int count) const;
     [[nodiscard]] bool Holds(const std::vector<SolverCurvePoint>& rows) const {

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // log10 K of the material's conductivity function at each of `count` pressures, and where `slope` is
 // given d log10 K / d p (0 beyond the curve's ends, where it is held); false after a message when the
 // function is missing.
@@ -30,8 +29,9 @@ bool MaterialLogConductivities(const SoilPoint& point, const double* p, int coun
     for (int i = 0; i < count; ++i) {
         logK[i] = EvaluateFunctionCurve(rows, n, p[i], CurveEvaluationKind::Spline, 0.0, 0.0);
         if (slope != nullptr)
-            slope[i] = n >= 2 && p[i] > rows[0].x && p[i] < rows[n - 1].x ? EvaluateFunctionSlope(rows, n, p[i])
-                                                                          : 0.0;
+            slope[i] = n >= 2 && p[i] > rows[0].x && p[i] < rows[n - 1].x
+                           ? EvaluateFunctionSlope(rows, n, p[i])
+                           : 0.0;
     }
     return true;
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -522,24 +521,29 @@ TEST_F(ElementMatricesTest, OnePassGivesWhatSeparatePassesGive) {
                 ASSERT_EQ(ComputeHeatElementMatrices(e, apart.Kh, apart.Sh, apart.Vh, heatRows), 1);
                 const std::vector<double> recordedApart = snapshot();
                 restore(before);
-                ASSERT_EQ(ComputeWaterHeatElementMatrices(e, together.Kw, together.Sw, together.Vw, together.Gw,
-                                                          &dTogether, together.Kh, together.Sh, together.Vh,
-                                                          heatRows),
+                ASSERT_EQ(ComputeWaterHeatElementMatrices(e, together.Kw, together.Sw, together.Vw,
+                                                          together.Gw, &dTogether, together.Kh, together.Sh,
+                                                          together.Vh, heatRows),
                           1);
                 EXPECT_EQ(snapshot(), recordedApart) << e << heatRows;
                 EXPECT_GT(MaxAbs(apart.Vw), 0.0);
                 EXPECT_GT(MaxAbs(apart.Vh), 0.0);
                 const std::pair<const double(*)[8], const double(*)[8]> pairs[] = {
-                    {apart.Kw, together.Kw}, {apart.Sw, together.Sw}, {apart.Vw, together.Vw},
-                    {apart.Gw, together.Gw}, {apart.Kh, together.Kh}, {apart.Sh, together.Sh},
-                    {apart.Vh, together.Vh}, {dApart.conduction, dTogether.conduction},
+                    {apart.Kw, together.Kw},
+                    {apart.Sw, together.Sw},
+                    {apart.Vw, together.Vw},
+                    {apart.Gw, together.Gw},
+                    {apart.Kh, together.Kh},
+                    {apart.Sh, together.Sh},
+                    {apart.Vh, together.Vh},
+                    {dApart.conduction, dTogether.conduction},
                     {dApart.gravity, dTogether.gravity}};
                 for (std::size_t m = 0; m < std::size(pairs); ++m)
                     for (int r = 0; r < 8; ++r)
                         for (int c = 0; c < 8; ++c)
                             ASSERT_EQ(pairs[m].first[r][c], pairs[m].second[r][c])
-                                << "matrix " << m << " element " << e << " heat rows " << heatRows << " (" << r
-                                << ", " << c << ")";
+                                << "matrix " << m << " element " << e << " heat rows " << heatRows << " ("
+                                << r << ", " << c << ")";
             }
     }
     EXPECT_TRUE(Texts().empty());
