@@ -6,6 +6,7 @@
 #include "numerics/assembly/AssemblyMessages.h"
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/assembly/ElementIntegration.h"
+#include "numerics/assembly/NodalWaterStorage.h"
 #include "numerics/assembly/PairConductance.h"
 #include "numerics/elements/ArrayKernels.h"
 #include "numerics/elements/ElementGeometry.h"
@@ -247,7 +248,7 @@ int AddHeatPoint(HeatSums& s, SoilPoint& point, const PointGeometry& g, double w
 // One pass over the element's points, each opened once for the water terms, then the heat terms;
 // `water` or `heat` may be null. A point's terms depend only on its own state, so the matrices are those
 // of one pass per set.
-int ComputeMatrices(long element, WaterSums* water, HeatSums* heat) {
+int ComputeMatrices(long element, WaterSums* water, HeatSums* heat, NodalWaterStorage* storage = nullptr) {
     ElementIntegration e;
     if (water != nullptr) {
         for (auto* M : {water->Kw, water->Sw, water->Vw, water->Gw}) ZeroArray(&M[0][0], 8, 8);
@@ -258,17 +259,20 @@ int ComputeMatrices(long element, WaterSums* water, HeatSums* heat) {
     if (!OpenElementIntegration(element, e)) return 0;
     if (water != nullptr) BeginWater(*water, e);
     if (heat != nullptr) BeginHeat(*heat, e);
+    LumpedVolumeSums volumes;
     for (int i = 0; i < e.count; ++i) {
         PointGeometry g;
         double w = 0.0;
         if (!OpenIntegrationPoint(e, i, g, w)) return 0;
+        if (storage != nullptr) volumes.Add(g.N, w);
         // The point once for all its terms: its element, material, table entries and state.
         SoilPoint point;
         if (!OpenSoilPoint(point, g.N, element, i, e.settings)) return 0;
         if (water != nullptr && !AddWaterPoint(*water, point, g, w, i)) return 0;
         if (heat != nullptr && !AddHeatPoint(*heat, point, g, w)) return 0;
     }
-    return water == nullptr || EndWater(*water);
+    if (water != nullptr && !EndWater(*water)) return 0;
+    return storage == nullptr || FinishNodalWaterStorage(element, volumes, *e.settings, *storage);
 }
 
 }  // namespace
@@ -287,8 +291,9 @@ int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], d
 
 int ComputeWaterHeatElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
                                     double Gw[8][8], ConductivityDerivatives* derivatives, double Kh[8][8],
-                                    double Sh[8][8], double Vh[8][8], bool heatRows) {
+                                    double Sh[8][8], double Vh[8][8], bool heatRows,
+                                    NodalWaterStorage* storage) {
     WaterSums water{Kw, Sw, Vw, Gw, derivatives};
     HeatSums heat{Kh, Sh, Vh, heatRows};
-    return ComputeMatrices(element, &water, &heat);
+    return ComputeMatrices(element, &water, &heat, storage);
 }

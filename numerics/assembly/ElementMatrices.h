@@ -37,8 +37,11 @@ struct ConductivityDerivatives {
 [[nodiscard]] int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8],
                                              bool heatRows = true);
 // Both sets in one pass over the element's points, each point opened once: the matrices of the two calls
-// above, in less time.
+// above, in less time; with `storage`, also the element's nodal water storage from the same pass
+// (numerics/assembly/NodalWaterStorage.h).
+struct NodalWaterStorage;
 [[nodiscard]] int ComputeWaterHeatElementMatrices(long element, double Kw[8][8], double Sw[8][8],
                                                   double Vw[8][8], double Gw[8][8],
                                                   ConductivityDerivatives* derivatives, double Kh[8][8],
-                                                  double Sh[8][8], double Vh[8][8], bool heatRows = true);
+                                                  double Sh[8][8], double Vh[8][8], bool heatRows = true,
+                                                  NodalWaterStorage* storage = nullptr);

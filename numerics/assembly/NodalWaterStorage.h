@@ -6,6 +6,8 @@
 // curve, and a node that wets stores what its water content says, not what a point between a wet and a
 // dry node would.
 
+#include "numerics/properties/SoilModel.h"
+
 // One element's nodal storage; slots without a node hold 0.
 struct NodalWaterStorage {
     double volume[8];         // V of each slot (over the element's thickness, times the radius in the
@@ -20,3 +22,15 @@ struct NodalWaterStorage {
 // message when the element, its nodes or its geometry cannot be read or its material has no
 // water-content function (message 1156).
 [[nodiscard]] int ComputeNodalWaterStorage(long element, NodalWaterStorage& storage);
+
+// The sums the volumes come from, gathered by a pass over the element's points that opens them anyway.
+struct LumpedVolumeSums {
+    double diagonal[8] = {};  // sum w N_k N_k
+    double total = 0.0;       // sum w (sum N)^2
+    void Add(const double N[8], double w);
+};
+
+// The storage of element `element` from the sums of all its points, as ComputeNodalWaterStorage gives
+// it; `settings` are the model's. 1, or 0 after the same messages.
+[[nodiscard]] int FinishNodalWaterStorage(long element, const LumpedVolumeSums& sums,
+                                          const SoilSettings& settings, NodalWaterStorage& storage);

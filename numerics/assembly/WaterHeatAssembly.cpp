@@ -212,11 +212,12 @@ int Assemble(bool transient) {
 
         double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
         ConductivityDerivatives derivatives;
+        NodalWaterStorage storage;
         // Heat rows that are all prescribed (temperatures held) are replaced by their values.
         bool heatRows = false;
         for (int k = 0; k < kSlots; ++k) heatRows = heatRows || en.heatFree[k];
         if (!ComputeWaterHeatElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh,
-                                             Vh, heatRows))
+                                             Vh, heatRows, transient ? &storage : nullptr))
             return 0;
 
         double C[kCoupled][kCoupled];
@@ -237,8 +238,6 @@ int Assemble(bool transient) {
             // Water storage, lumped by nodes in the mass-conservative form of Celia et al. (1990): with
             // theta and its slope C at the last iteration's pressure p*, V (theta(p) - theta(pn)) is taken
             // as V (theta(p*) - theta(pn) + C (p - p*)), which is exact once the iterations agree.
-            NodalWaterStorage storage;
-            if (!ComputeNodalWaterStorage(e, storage)) return 0;
             const double explicitPart = dt * (1.0 - theta);
             const double implicitPart = dt * theta;
             // Water load: the storage of the last iteration, the explicit part of conductivity and thermal

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numerics/assembly/ElementMatrices.h"
+#include "numerics/assembly/NodalWaterStorage.h"
 #include "numerics/assembly/PairConductance.h"
 #include "support/NumericsFixture.h"
 
@@ -474,8 +475,9 @@ struct ScopedConductivityMean {
 // strip of height b and length a is b (Phi(pl) - Phi(pr)) / (gamma_w a), Phi = K / c the integral of K:
 // the Kirchhoff mean between the node pairs carries exactly that, however dry one side is; the
 // arithmetic mean carries b (K(pl) + K(pr)) / 2 (pl - pr) / (gamma_w a).
-// The assembly takes both sets in one pass over the points; a point's terms, and what they record in
-// the point tables, must not depend on whether its water and heat terms share the opened point.
+// The assembly takes both sets and the nodal storage in one pass over the points; a point's terms, and
+// what they record in the point tables, must not depend on whether its water and heat terms share the
+// opened point.
 TEST_F(ElementMatricesTest, OnePassGivesWhatSeparatePassesGive) {
     MaterialProperties props;
     props.conductivityRatio = 0.6;
@@ -521,10 +523,23 @@ TEST_F(ElementMatricesTest, OnePassGivesWhatSeparatePassesGive) {
                 ASSERT_EQ(ComputeHeatElementMatrices(e, apart.Kh, apart.Sh, apart.Vh, heatRows), 1);
                 const std::vector<double> recordedApart = snapshot();
                 restore(before);
-                ASSERT_EQ(ComputeWaterHeatElementMatrices(e, together.Kw, together.Sw, together.Vw,
-                                                          together.Gw, &dTogether, together.Kh, together.Sh,
-                                                          together.Vh, heatRows),
+                NodalWaterStorage storageApart{}, storageTogether{};
+                if (type == AnalysisType::Transient) {
+                    ASSERT_EQ(ComputeNodalWaterStorage(e, storageApart), 1);
+                    EXPECT_GT(storageApart.volume[0] * storageApart.slope[0], 0.0);
+                }
+                ASSERT_EQ(ComputeWaterHeatElementMatrices(
+                              e, together.Kw, together.Sw, together.Vw, together.Gw, &dTogether, together.Kh,
+                              together.Sh, together.Vh, heatRows,
+                              type == AnalysisType::Transient ? &storageTogether : nullptr),
                           1);
+                for (int k = 0; k < 8; ++k) {
+                    EXPECT_EQ(storageTogether.volume[k], storageApart.volume[k]) << e << " slot " << k;
+                    EXPECT_EQ(storageTogether.theta[k], storageApart.theta[k]) << e << " slot " << k;
+                    EXPECT_EQ(storageTogether.previousTheta[k], storageApart.previousTheta[k]) << e << k;
+                    EXPECT_EQ(storageTogether.slope[k], storageApart.slope[k]) << e << " slot " << k;
+                    EXPECT_EQ(storageTogether.pressure[k], storageApart.pressure[k]) << e << " slot " << k;
+                }
                 EXPECT_EQ(snapshot(), recordedApart) << e << heatRows;
                 EXPECT_GT(MaxAbs(apart.Vw), 0.0);
                 EXPECT_GT(MaxAbs(apart.Vh), 0.0);

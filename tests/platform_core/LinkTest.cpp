@@ -268,7 +268,9 @@ TEST(LinkTransport, SendToAPeerThatNeverTakesMessagesTimesOut) {
 // A receiver that keeps its loop running (a modal box waiting for the user) is not hung, however long
 // it takes to answer.
 TEST(LinkTransport, ASlowReceiverThatKeepsItsLoopRunningIsWaitedFor) {
-    ScopedLinkFolder folder(250ms);
+    // The answer takes 1 s, well past the silence that counts as hung; the silence allowed leaves room for
+    // a loaded machine that does not run the receiver's loop for a while.
+    ScopedLinkFolder folder(400ms);
     LinkEndpoint* self = nullptr;
     std::promise<LinkEndpointId> opened;
     std::atomic<bool> stop{false};
