@@ -39,30 +39,34 @@
 //              201  8.222e-3  +2.1 %  303      9.559e-3 +18.7 %  302      1.1e-3  -86 %
 //              301  8.232e-3  +2.3 %  338      9.046e-3 +12.4 %  327
 //              401  8.235e-3  +2.3 %  372      8.797e-3  +9.3 %  342      (iterative solve)
+//              601  8.235e-3  +2.3 %  442      8.562e-3  +6.4 %  377      (iterative solve)
 // (the last column as the run that found the fault reported it). Both pair means converge on the column to
 // the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm on. On the probe the Kirchhoff pair mean comes
 // up from below in steps that shrink faster than a first-order error's (+0.194e-3, +0.079e-3, +0.038e-3,
-// +0.010e-3, +0.003e-3 from 49 to 401 nodes a side), towards about 8.24e-3, 2.3 % above the reference; K from
-// the nodal K comes down from above as a first-order error does (its excess over 8.02e-3 times the elements a
-// side stays between 307 and 314), as the finite-difference code's figures do, and the arithmetic pair mean
-// gives 1.120e-2 (+39.1 %) and 9.590e-3 (+19.1 %) on 101 and 201 nodes a side. The reference is itself an
-// extrapolation of two first-order figures. Half a metre of the converged column, 0.5 x 1.60e-4 / 0.01 =
-// 8.0e-3, is the strip without the water that spreads sideways from its edge (the sorptivity estimate);
-// that edge adds gamma S^2 t / (theta_s - theta_i) after Warrick and Lomen's strip and Haverkamp et al.
-// (1994), with Parlange's S^2 = integral of (theta_s + theta - 2 theta_i) K dh from -10 m to 0 = 2.29e-7
-// m2/s, theta_s - theta_i = 0.312 and gamma 0.6 to 0.8: 0.40e-3 to 0.53e-3, so 8.4e-3 to 8.5e-3 in all.
-// The pair mean's 8.24e-3 lies between 8.0e-3 and that estimate (its edge adds 0.23e-3, gamma 0.35);
-// 8.05e-3 is at the bound that leaves the edge out. The iterative solve gives the direct one's figure to the
-// five digits printed on 101 and 201 nodes a side (8.1844e-3 and 8.2217e-3) with the same iteration counts. K
-// of the element's wettest node (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %; +10.2 %
-// at 2.5 mm). The element's Kirchhoff mean over the range of its four nodal pressures gave the column what
-// the pair mean gives. On a column four elements wide whose inner rows of nodes zigzag up and down by 0.4 of
-// an element (DryLoamZigzagColumn), the Kirchhoff pair mean takes in -0.4 %, -0.1 % and 0.0 % of the
-// reference at 10, 5 and 2.5 mm, as on the straight column, and K from the nodal K +18.5 %, +8.3 %, +3.5 %
-// and +1.3 % at 10 to 1.25 mm. Halving and quartering the step moved the pair mean's 49-node figure by 1e-4
-// of itself: no time-step error. Run times (release build, the direct solve, a machine shared with other
-// runs): 4, 11, 17, 144 and 419 s on 49 to 301 nodes a side; the iterative solve 83 s on 201 and 450 s on
-// 401.
+// +0.010e-3, +0.003e-3, 0.000e-3 from 49 to 601 nodes a side), to 8.235e-3, 2.3 % above the reference. K from
+// the nodal K comes down from above, as the finite-difference code's figures do; from 301 to 601 nodes a side
+// its steps (0.249e-3 from 301 to 401, 0.236e-3 from 401 to 601) fit an error of order 1.15 in the element
+// size and a limit near 8.17e-3, and each finer mesh has raised that limit (with 201 to 401 it was 8.10e-3,
+// as first order 8.02e-3). The arithmetic pair mean gives 1.120e-2 (+39.1 %) and 9.590e-3 (+19.1 %) on 101
+// and 201 nodes a side. The reference extrapolates the finite-difference code's two figures as a first-order
+// error; with the order 1.15 to 1.2 of K from the nodal K the same two figures extrapolate to 8.17e-3 to
+// 8.20e-3, within 1 % of the pair mean's limit. Half a metre of the converged column, 0.5 x 1.60e-4 / 0.01 =
+// 8.0e-3, is the strip without the water that spreads sideways from its edge (the sorptivity estimate); that
+// edge adds gamma S^2 t / (theta_s - theta_i) after Warrick and Lomen's strip and Haverkamp et al. (1994),
+// with Parlange's S^2 = integral of (theta_s + theta - 2 theta_i) K dh from -10 m to 0 = 2.29e-7 m2/s,
+// theta_s - theta_i = 0.312 and gamma 0.6 to 0.8: 0.40e-3 to 0.53e-3, so 8.4e-3 to 8.5e-3 in all. The pair
+// mean's 8.24e-3 lies between 8.0e-3 and that estimate (its edge adds 0.23e-3, gamma 0.35); 8.05e-3 is at the
+// bound that leaves the edge out. The iterative solve gives the direct one's figure to the five digits
+// printed on 101 and 201 nodes a side (8.1844e-3 and 8.2217e-3) with the same iteration counts. K of the
+// element's wettest node (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %; +10.2 % at 2.5
+// mm). The element's Kirchhoff mean over the range of its four nodal pressures gave the column what the pair
+// mean gives. On a column four elements wide whose inner rows of nodes zigzag up and down by 0.4 of an
+// element (DryLoamZigzagColumn), the Kirchhoff pair mean takes in -0.4 %, -0.1 % and 0.0 % of the reference
+// at 10, 5 and 2.5 mm, as on the straight column, and K from the nodal K +18.5 %, +8.3 %, +3.5 % and +1.3 %
+// at 10 to 1.25 mm. Halving and quartering the step moved the pair mean's 49-node figure by 1e-4 of itself:
+// no time-step error. Run times (release build, the direct solve, a machine shared with other runs): 4, 11,
+// 17, 144 and 419 s on 49 to 301 nodes a side; the iterative solve 83 s on 201, 450 s on 401 and 1330 s on
+// 601 (970 s with K from the nodal K).
 
 #include <sys/resource.h>
 
