@@ -98,9 +98,10 @@
 //                   The Kirchhoff mean also brings the column after Srivastava and Yeh (1991) slightly
 //                   closer to its analytical heads. A 2 m section ponded over 0.5 m of its top takes in
 //                   -1.7 %, +0.7 %, +1.7 %, +2.1 % and +2.3 % of its finite-difference reference on 49,
-//                   73, 101, 201 and 301 nodes a side (+2.3 % on 401), where K interpolated
-//                   from the nodal K to the points gave +79 %, +53 %, +38 %, +19 % and +12 %, falling as
-//                   a first-order error (bench/InfiltrationBenchmark.cpp).
+//                   73, 101, 201 and 301 nodes a side (+2.3 % on 401 and 601), where K interpolated
+//                   from the nodal K to the points gave +79 %, +53 %, +38 %, +19 % and +12 % (+9.3 % and
+//                   +6.4 %), falling at an order of about 1.15 towards a limit near 8.17e-3, within 1 % of
+//                   the pair mean's (bench/InfiltrationBenchmark.cpp).
 //                   What the pair mean moved, against K interpolated from the nodal K to the points:
 //                   steady runs not at all; the draining column of examples/ by up to 0.19 mm of head
 //                   (its outflow by 2e-7 of itself), the year of the soil-cover example by up to 2.8 mm;
