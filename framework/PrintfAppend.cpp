@@ -1,5 +1,6 @@
 #include "framework/PrintfAppend.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -100,6 +101,28 @@ bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
     }
 }
 
+// A format split before, kept with its own copy of the text: the result writers format the same few
+// formats for every line, and splitting one costs about as much as the numbers it holds.
+struct SplitFormat {
+    std::string text;
+    Piece pieces[kMostPieces];  // their literals point into `text`
+    int count = 0;
+    bool handled = false;  // false: std::vsnprintf formats it
+};
+
+// The pieces of `format`, from the formats met lately on this thread or split now.
+const SplitFormat& SplitOf(const char* format) {
+    thread_local std::array<SplitFormat, 8> recent;
+    thread_local std::size_t next = 0;
+    for (const SplitFormat& known : recent)
+        if (!known.text.empty() && std::strcmp(known.text.c_str(), format) == 0) return known;
+    SplitFormat& made = recent[next];
+    next = (next + 1) % recent.size();
+    made.text = format;
+    made.handled = Split(made.text.c_str(), made.pieces, made.count);
+    return made;
+}
+
 void Pad(std::string& out, const char* text, std::size_t length, const Field& s) {
     const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
     if (!s.left && length < width) out.append(width - length, ' ');
@@ -175,10 +198,10 @@ bool AppendWithPrintf(std::string& out, const char* format, va_list args) {
 }  // namespace
 
 bool AppendPrintf(std::string& out, const char* format, va_list args) {
-    Piece pieces[kMostPieces];  // filled by Split as far as it goes
-    int count = 0;
-    if (!Split(format, pieces, count)) return AppendWithPrintf(out, format, args);
-    for (int k = 0; k < count; ++k) {
+    const SplitFormat& split = SplitOf(format);
+    if (!split.handled) return AppendWithPrintf(out, format, args);
+    const Piece* pieces = split.pieces;
+    for (int k = 0; k < split.count; ++k) {
         out.append(pieces[k].literal, pieces[k].length);
         Field s = pieces[k].field;
         if (s.conversion == '\0' || s.conversion == '%') continue;

@@ -110,3 +110,20 @@ TEST(PrintfAppendTest, LinesMatchPrintf) {
     std::string longer(600, 'x');
     EXPECT_EQ(Appended("%s%.2f", longer.c_str(), 1.0), "<" + longer + "1.00");
 }
+
+// Formats are split once and kept: a format rewritten in the same buffer, and more formats than are
+// kept, must each still be formatted as they read now.
+TEST(PrintfAppendTest, AFormatIsTakenAsItReadsNow) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%%d|%%6.2E");
+    EXPECT_EQ(Appended(buffer, 5, 1.5), Printed("%d|%6.2E", 5, 1.5));
+    std::snprintf(buffer, sizeof buffer, "%%5d<%%.1E");
+    EXPECT_EQ(Appended(buffer, 5, 1.5), Printed("%5d<%.1E", 5, 1.5));
+    std::snprintf(buffer, sizeof buffer, "%%5d<%%.1f");  // now one the splitter hands to printf
+    EXPECT_EQ(Appended(buffer, 5, 1.5), Printed("%5d<%.1f", 5, 1.5));
+    for (int round = 0; round < 3; ++round)
+        for (int width = 1; width <= 20; ++width) {
+            std::snprintf(buffer, sizeof buffer, "[%%%dd]", width);
+            ASSERT_EQ(Appended(buffer, -width), Printed(buffer, -width)) << buffer;
+        }
+}
