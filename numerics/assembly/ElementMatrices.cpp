@@ -1,6 +1,8 @@
 #include "numerics/assembly/ElementMatrices.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "framework/MessageBox.h"
 #include "numerics/assembly/AssemblyMessages.h"
@@ -108,30 +110,57 @@ bool MaterialHasWaterContent(long element) {
 
 namespace {
 
+// What a point adds to the liquid parts of Kw and Gw and to the conductivity derivatives, with K taken
+// at the point.
+struct LiquidTerms {
+    double B[2][8];
+    double w;
+    double K[2][2];   // K at the point
+    double Kt[2][2];  // K / gamma_w + Dv
+    double k;         // K before anisotropy
+    double slope[8];  // d K / d p of each slot's node
+    double nodePressure[8];
+    double nodeY[8];
+    bool hasNode[8];
+};
+
+LiquidTerms LiquidTermsOf(SoilPoint& point, const PointGeometry& g, double w, const double K[2][2],
+                          const double Kt[2][2]) {
+    LiquidTerms t;
+    std::copy(&g.B[0][0], &g.B[0][0] + 16, &t.B[0][0]);
+    t.w = w;
+    std::copy(&K[0][0], &K[0][0] + 4, &t.K[0][0]);
+    std::copy(&Kt[0][0], &Kt[0][0] + 4, &t.Kt[0][0]);
+    t.k = point.Water(WaterBlock::Conductivity);
+    std::copy(std::begin(point.conductivitySlope), std::end(point.conductivitySlope), t.slope);
+    std::copy(std::begin(point.nodePressure), std::end(point.nodePressure), t.nodePressure);
+    std::copy(std::begin(point.nodeY), std::end(point.nodeY), t.nodeY);
+    std::copy(std::begin(point.hasNode), std::end(point.hasNode), t.hasNode);
+    return t;
+}
+
 // Adds the point's share of the conductivity derivatives.
-void AddConductivityDerivatives(ConductivityDerivatives& d, SoilPoint& point, const PointGeometry& g,
-                                const double K[2][2], double w, double unitWeight) {
-    const double k = point.Water(WaterBlock::Conductivity);
-    if (!(k > 0.0)) return;
+void AddConductivityDerivatives(ConductivityDerivatives& d, const LiquidTerms& t, double unitWeight) {
+    if (!(t.k > 0.0)) return;
     double gp[2] = {0.0, 0.0}, gy[2] = {0.0, 0.0};
     for (int n = 0; n < 8; ++n) {
-        if (!point.hasNode[n]) continue;
+        if (!t.hasNode[n]) continue;
         for (int a = 0; a < 2; ++a) {
-            gp[a] += g.B[a][n] * point.nodePressure[n];
-            gy[a] += g.B[a][n] * point.nodeY[n];
+            gp[a] += t.B[a][n] * t.nodePressure[n];
+            gy[a] += t.B[a][n] * t.nodeY[n];
         }
     }
     double vc[2], vg[2];
     for (int a = 0; a < 2; ++a) {
-        vc[a] = (K[a][0] * gp[0] + K[a][1] * gp[1]) / k / unitWeight;
-        vg[a] = (K[a][0] * gy[0] + K[a][1] * gy[1]) / k;
+        vc[a] = (t.K[a][0] * gp[0] + t.K[a][1] * gp[1]) / t.k / unitWeight;
+        vg[a] = (t.K[a][0] * gy[0] + t.K[a][1] * gy[1]) / t.k;
     }
     for (int i = 0; i < 8; ++i) {
-        const double bc = w * (g.B[0][i] * vc[0] + g.B[1][i] * vc[1]);
-        const double bg = w * (g.B[0][i] * vg[0] + g.B[1][i] * vg[1]);
+        const double bc = t.w * (t.B[0][i] * vc[0] + t.B[1][i] * vc[1]);
+        const double bg = t.w * (t.B[0][i] * vg[0] + t.B[1][i] * vg[1]);
         for (int j = 0; j < 8; ++j) {
-            d.conduction[i][j] += bc * point.conductivitySlope[j];
-            d.gravity[i][j] += bg * point.conductivitySlope[j];
+            d.conduction[i][j] += bc * t.slope[j];
+            d.gravity[i][j] += bg * t.slope[j];
         }
     }
 }
@@ -142,6 +171,8 @@ namespace {
 
 // What the water matrices gather over an element's points.
 struct WaterSums {
+    WaterSums(double (*kw)[8], double (*sw)[8], double (*vw)[8], double (*gw)[8], ConductivityDerivatives* d)
+        : Kw(kw), Sw(sw), Vw(vw), Gw(gw), derivatives(d) {}
     double (*Kw)[8], (*Sw)[8], (*Vw)[8], (*Gw)[8];
     ConductivityDerivatives* derivatives;
     double unitWeight = 0.0;
@@ -150,10 +181,16 @@ struct WaterSums {
     bool pairs = false;
     double S[8][8] = {};
     SoilPoint anyPoint;
+    // The points' liquid terms while the element may still take its conductances between node pairs,
+    // which replace them.
+    LiquidTerms held[kMaxGaussPoints];
+    int heldCount = 0;
 };
 
 // What the heat matrices gather.
 struct HeatSums {
+    HeatSums(double (*kh)[8], double (*sh)[8], double (*vh)[8], bool rows)
+        : Kh(kh), Sh(sh), Vh(vh), heatRows(rows) {}
     double (*Kh)[8], (*Sh)[8], (*Vh)[8];
     bool heatRows = true;
     double latentHeat = 0.0;
@@ -171,6 +208,13 @@ void BeginWater(WaterSums& s, const ElementIntegration& e) {
     s.pairs = s.storage && s.mean != ConductivityMean::Points && e.count > 0;
 }
 
+void AddLiquidTerms(WaterSums& s, const LiquidTerms& t) {
+    AddWeightedProduct(s.Kw, t.B, t.Kt, t.w);
+    // Gravity takes the same K: a column at rest stays at rest.
+    AddWeightedProduct(s.Gw, t.B, t.K, t.w);
+    if (s.derivatives != nullptr) AddConductivityDerivatives(*s.derivatives, t, s.unitWeight);
+}
+
 int AddWaterPoint(WaterSums& s, SoilPoint& point, const PointGeometry& g, double w, int i) {
     double K[2][2], Dv[2][2];
     if (!EvaluateGaussConductivity(K, point) || !EvaluateWaterGaussTerms(Dv, point)) return 0;
@@ -179,12 +223,17 @@ int AddWaterPoint(WaterSums& s, SoilPoint& point, const PointGeometry& g, double
     for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 2; ++b) Kt[a][b] = K[a][b] / s.unitWeight + Dv[a][b];
 
-    AddWeightedProduct(s.Kw, g.B, Kt, w);
     AddWeightedProduct(s.Vw, g.B, Dv, w);
-    // Gravity takes the same K: a column at rest stays at rest.
-    AddWeightedProduct(s.Gw, g.B, K, w);
-    if (s.derivatives != nullptr) AddConductivityDerivatives(*s.derivatives, point, g, K, w, s.unitWeight);
+    const LiquidTerms liquid = LiquidTermsOf(point, g, w, K, Kt);
     s.pairs = s.pairs && point.conductivityFromNodes;
+    if (s.pairs) {
+        s.held[s.heldCount++] = liquid;
+    } else {
+        // The element keeps K at its points after all: the points held so far add theirs first, in order.
+        for (int k = 0; k < s.heldCount; ++k) AddLiquidTerms(s, s.held[k]);
+        s.heldCount = 0;
+        AddLiquidTerms(s, liquid);
+    }
     if (s.pairs) {
         double A[2][2];
         RotateConductivity(A, 1.0, point.material.conductivityRatio, point.material.anisotropyAngle);
@@ -204,7 +253,7 @@ int AddWaterPoint(WaterSums& s, SoilPoint& point, const PointGeometry& g, double
 int EndWater(WaterSums& s) {
     if (!s.pairs) return 1;
     // The liquid part of Kw and Gw, and its derivatives, between node pairs: Gw = C, Kw = C / gamma_w + Vw.
-    if (s.derivatives != nullptr) *s.derivatives = ConductivityDerivatives{};
+    // The points' own liquid terms were held back and are not needed.
     if (!BuildPairConductances(s.S, s.anyPoint, s.mean, s.Gw, s.derivatives)) return 0;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) s.Kw[r][c] = s.Gw[r][c] / s.unitWeight + s.Vw[r][c];
@@ -279,13 +328,13 @@ int ComputeMatrices(long element, WaterSums* water, HeatSums* heat, NodalWaterSt
 
 int ComputeWaterElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
                                 double Gw[8][8], ConductivityDerivatives* derivatives) {
-    WaterSums water{Kw, Sw, Vw, Gw, derivatives};
+    WaterSums water(Kw, Sw, Vw, Gw, derivatives);
     return ComputeMatrices(element, &water, nullptr);
 }
 
 int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], double Vh[8][8],
                                bool heatRows) {
-    HeatSums heat{Kh, Sh, Vh, heatRows};
+    HeatSums heat(Kh, Sh, Vh, heatRows);
     return ComputeMatrices(element, nullptr, &heat);
 }
 
@@ -293,7 +342,7 @@ int ComputeWaterHeatElementMatrices(long element, double Kw[8][8], double Sw[8][
                                     double Gw[8][8], ConductivityDerivatives* derivatives, double Kh[8][8],
                                     double Sh[8][8], double Vh[8][8], bool heatRows,
                                     NodalWaterStorage* storage) {
-    WaterSums water{Kw, Sw, Vw, Gw, derivatives};
-    HeatSums heat{Kh, Sh, Vh, heatRows};
+    WaterSums water(Kw, Sw, Vw, Gw, derivatives);
+    HeatSums heat(Kh, Sh, Vh, heatRows);
     return ComputeMatrices(element, &water, &heat, storage);
 }

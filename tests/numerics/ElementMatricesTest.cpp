@@ -564,6 +564,48 @@ TEST_F(ElementMatricesTest, OnePassGivesWhatSeparatePassesGive) {
     EXPECT_TRUE(Texts().empty());
 }
 
+// An element whose K follows its nodes at its first points but not at its last (K read from an initial
+// property file there) keeps K at all its points: the terms of the points before are taken after all,
+// in their order, as an element that never takes pairs does.
+TEST_F(ElementMatricesTest, AnElementThatLeavesPairsAtItsLastPointKeepsTheTermsOfAllItsPoints) {
+    const int material = model.AddMaterial({});
+    model.conductivity[material] = {{-1000.0, -9.0, 0.004}, {0.0, -5.0, 0.004}};
+    model.settings.analysisType = AnalysisType::Transient;
+    model.settings.initialConditionSource = 2;
+    const long e = AddRectangle(0.0, 0.4, 0.1, 4, material);
+    Prepare();
+    const double pressureHeads[4] = {-0.5, -30.0, -80.0, -1.5};
+    for (int k = 0; k < 4; ++k) model.Node(k + 1).head = model.Node(k + 1).y + pressureHeads[k];
+    model.run.iterationNumber = 1;
+    model.run.currentStepNumber = model.run.startStepNumber = 1;
+    const long offset = model.tables.waterOffsets[static_cast<std::size_t>(e)];
+    const std::size_t last = static_cast<std::size_t>(GaussEntry(offset, 4, WaterBlock::Conductivity, 3));
+    auto compute = [&](ConductivityMean mean, Matrices& m, ConductivityDerivatives& d) {
+        SetConductivityMean(mean);
+        for (int p = 0; p < 4; ++p)
+            model.tables.water[static_cast<std::size_t>(GaussEntry(offset, 4, WaterBlock::Conductivity, p))] =
+                0.0;
+        model.tables.water[last] = 3e-7;  // read from the file for the last point only
+        const int done = ComputeWaterElementMatrices(e, m.Kw, m.Sw, m.Vw, m.Gw, &d);
+        SetConductivityMean(ConductivityMean::Kirchhoff);
+        return done;
+    };
+    Matrices kirchhoff, points;
+    ConductivityDerivatives dKirchhoff, dPoints;
+    ASSERT_EQ(compute(ConductivityMean::Kirchhoff, kirchhoff, dKirchhoff), 1);
+    ASSERT_EQ(compute(ConductivityMean::Points, points, dPoints), 1);
+    EXPECT_GT(MaxAbs(points.Gw), 0.0);
+    EXPECT_GT(MaxAbs(dPoints.conduction), 0.0);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            EXPECT_EQ(kirchhoff.Kw[r][c], points.Kw[r][c]) << r << c;
+            EXPECT_EQ(kirchhoff.Gw[r][c], points.Gw[r][c]) << r << c;
+            EXPECT_EQ(dKirchhoff.conduction[r][c], dPoints.conduction[r][c]) << r << c;
+            EXPECT_EQ(dKirchhoff.gravity[r][c], dPoints.gravity[r][c]) << r << c;
+        }
+    EXPECT_TRUE(Texts().empty());
+}
+
 // The pair conductances keep a table of each conductivity function's integral; a function changed where
 // it lies (the same rows, the same place) must be seen by the next pass and outside passes.
 TEST_F(ElementMatricesTest, PairConductancesFollowAFunctionChangedInPlace) {
