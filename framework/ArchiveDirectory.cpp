@@ -278,31 +278,32 @@ std::string MakeArchiveKey(const std::string& path) {
     return KeyOfArchiveFile((ec ? fs::path(normal) : full).lexically_normal().string(), false);
 }
 
-void RecoverArchiveBackup(const std::string& path) {
+bool RecoverArchiveBackup(const std::string& path) {
     std::string normal = pellora::NormalizeSeparators(path);
-    if (normal.empty()) return;
+    if (normal.empty()) return false;
     std::string archiveFile;
     if (auto found = pellora::ResolvePathIgnoringCase(normal)) {
         archiveFile = FullArchivePath(*found);
-        if (!IsPlainFile(BackupPath(archiveFile))) return;  // the usual case: nothing to settle
+        if (!IsPlainFile(BackupPath(archiveFile))) return true;  // the usual case: nothing to settle
     } else if (auto backup = pellora::ResolvePathIgnoringCase(normal + "_bak")) {
-        if (!IsPlainFile(*backup)) return;
+        if (!IsPlainFile(*backup)) return true;
         std::string full = FullArchivePath(*backup);
         archiveFile = full.substr(0, full.size() - 4);
     } else {
-        return;
+        return false;
     }
     // The mutex the rebuild holds: named after the archive, whether or not it exists just now.
     std::string temp = MakeArchiveTempDirectoryName(archiveFile);
-    if (temp.empty()) return;
+    if (temp.empty()) return true;
     pellora::FileMutex mutex(temp + ".lock");
-    if (!mutex.Lock()) return;
+    if (!mutex.Lock()) return true;
     SettleRebuildBackup(archiveFile);
     // No lock file stays behind for an archive that no program holds.
     if (pellora::CountLiveUsers(temp + ".users") == 0) {
         ::rmdir((temp + ".users").c_str());
         mutex.RemoveAndUnlock();
     }
+    return true;
 }
 
 std::string MakeArchiveTempDirectoryName(const std::string& archivePath) {

@@ -82,8 +82,9 @@ private:
 // archive left only as "<archive>_bak" is renamed back, and a backup beside a complete archive (the new
 // archive is renamed into place whole) is removed. Both happen under the archive mutex, so a rebuild
 // still running in another program is waited for and never disturbed. Call it before deciding whether
-// the archive exists; when there is no backup it takes no lock.
-void RecoverArchiveBackup(const std::string& path);
+// the archive exists; when there is no backup it takes no lock. False when neither the archive nor a
+// backup of it is there: the caller need not look for the archive again.
+bool RecoverArchiveBackup(const std::string& path);
 
 // The archive key of a path: the full path of the file found there (case ignored, links resolved); the
 // absolute path when no file is there. Lower-cased only on a file system that ignores case, so that two

@@ -51,23 +51,21 @@ bool FileIsThere(const std::string& path) {
 }
 
 // The file a style acts on, case ignored: an existing file in any case, or for the create styles a
-// new file of the given name in the existing folder.
-std::optional<std::string> ResolveForStyle(const std::string& path, unsigned style) {
-    if (auto found = pellora::ResolvePathIgnoringCase(path)) return found;
-    if (!IsCreateStyle(style)) return std::nullopt;
-    // The path's separators are normalized: a '\\' left in it belongs to the name.
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return path;
-    std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
-    auto resolvedFolder = pellora::ResolvePathIgnoringCase(folder);
-    if (!resolvedFolder) return std::nullopt;
-    return (*resolvedFolder == "/" ? std::string() : *resolvedFolder) + path.substr(slash);
+// new file of the given name in the existing folder. `exists` tells which it is.
+std::optional<std::string> ResolveForStyle(const std::string& path, unsigned style, bool& exists) {
+    if (!IsCreateStyle(style)) {
+        auto found = pellora::ResolvePathIgnoringCase(path);
+        exists = found.has_value();
+        return found;
+    }
+    return pellora::ResolvePathForCreation(path, exists);
 }
 
 int OpenPlainFile(const std::string& path, unsigned style) {
     bool exclusive = (style & OF_SHARE_EXCLUSIVE) != 0;
     style &= ~OF_SHARE_EXCLUSIVE;
-    auto target = ResolveForStyle(pellora::NormalizeSeparators(path), style);
+    bool found = false;
+    auto target = ResolveForStyle(pellora::NormalizeSeparators(path), style, found);
     if (!target) {
         errno = ENOENT;
         return kInvalidFileHandle;
@@ -82,9 +80,10 @@ int OpenPlainFile(const std::string& path, unsigned style) {
     else
         flags |= O_RDWR;
     // A FIFO or device in the file's place must not hold the program in open(): it is opened without
-    // waiting, refused, and a plain file goes back to blocking input and output.
+    // waiting, refused, and a plain file goes back to blocking input and output. (One put there since
+    // the lookup found nothing is refused after the open.)
     struct stat st {};
-    const bool existed = ::stat(target->c_str(), &st) == 0;
+    const bool existed = found && ::stat(target->c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode)) {
         errno = EISDIR;
         return kInvalidFileHandle;
@@ -129,7 +128,7 @@ int OpenPlainFile(const std::string& path, unsigned style) {
 MVX::CArchiveDirectory* LookUpArchive(const std::string& archivePath, bool* openFailed = nullptr) {
     if (openFailed) *openFailed = false;
     if (archivePath.empty()) return nullptr;
-    MVX::RecoverArchiveBackup(archivePath);
+    const bool maybeThere = MVX::RecoverArchiveBackup(archivePath);
     OpenArchiveMap& map = Registry();
     std::lock_guard<std::recursive_mutex> lock(map.mutex);
     // The key takes several looks at the disk: a program without open archives (a run writing its
@@ -138,7 +137,7 @@ MVX::CArchiveDirectory* LookUpArchive(const std::string& archivePath, bool* open
         auto it = map.archives.find(MVX::MakeArchiveKey(archivePath));
         if (it != map.archives.end()) return it->second->IsOpen() ? it->second.get() : nullptr;
     }
-    if (!FileIsThere(archivePath)) return nullptr;
+    if (!maybeThere || !FileIsThere(archivePath)) return nullptr;
     WaitCursorScope wait;
     auto archive = std::make_unique<MVX::CArchiveDirectory>();
     if (!archive->Open(archivePath)) {
@@ -311,7 +310,8 @@ bool OpenProjectFileReplacement(const std::string& given, CReplacementFile& outp
     constexpr unsigned kStyle = OF_CREATE | OF_WRITE;
     auto path = LocateProjectFile(given, kStyle);
     if (!path) return false;
-    auto target = ResolveForStyle(*path, kStyle);
+    bool exists = false;
+    auto target = ResolveForStyle(*path, kStyle, exists);
     if (!target) {
         errno = ENOENT;
         return false;

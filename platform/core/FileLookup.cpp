@@ -128,4 +128,42 @@ std::optional<std::string> ResolvePathIgnoringCase(std::string_view path) {
     return current.string();
 }
 
+std::optional<std::string> ResolvePathForCreation(std::string_view path, bool& exists) {
+    exists = false;
+    std::string normal = NormalizeSeparators(path);
+    std::error_code ec;
+    if (fs::exists(normal, ec)) {
+        exists = true;
+        return normal;
+    }
+    const std::size_t slash = normal.rfind('/');
+    if (slash == std::string::npos) {
+        auto found = FindNameInFolder(".", normal);
+        exists = found.has_value();
+        return found ? *found : normal;
+    }
+    if (PlainComponents(normal)) {
+        const std::string given = slash == 0 ? std::string("/") : normal.substr(0, slash);
+        bool folderThere = false;
+        auto found = FindNameInFolder(given, std::string_view(normal).substr(slash + 1), folderThere);
+        if (found) {
+            exists = true;
+            return (slash == 0 ? std::string() : given) + "/" + *found;
+        }
+        if (folderThere) return normal;
+    } else if (auto found = ResolvePathIgnoringCase(normal)) {
+        exists = true;
+        return found;
+    }
+    // The folder differs in case from the one on disk, or is missing.
+    const std::string folder = slash == 0 ? std::string("/") : normal.substr(0, slash);
+    auto resolvedFolder = ResolvePathIgnoringCase(folder);
+    if (!resolvedFolder) return std::nullopt;
+    if (auto found = FindFileIgnoringCase(*resolvedFolder, normal.substr(slash + 1))) {
+        exists = true;
+        return found;
+    }
+    return (*resolvedFolder == "/" ? std::string() : *resolvedFolder) + normal.substr(slash);
+}
+
 }  // namespace pellora

@@ -17,6 +17,11 @@ std::optional<std::string> FindFileIgnoringCase(const std::string& folder, std::
 // turn). Returns the path as it exists, or nothing when some component is missing.
 std::optional<std::string> ResolvePathIgnoringCase(std::string_view path);
 
+// What a file about to be created stands for: the existing file as ResolvePathIgnoringCase finds it
+// (`exists` set), else the given name in the existing folder, case ignored; nothing when the folder is
+// missing. A name missing from a folder that is there as given costs no further look at the disk.
+std::optional<std::string> ResolvePathForCreation(std::string_view path, bool& exists);
+
 // Turns every '\' into '/', except inside a name that holds one on disk: a '\' stays where the folder
 // before it holds a name beginning with the text up to it ("a\b.qnd" beside "a\b.qh00"), so a file
 // whose name has a backslash is found, and so are the files named after it.

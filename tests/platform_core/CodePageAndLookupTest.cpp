@@ -120,3 +120,45 @@ TEST(FileLookup, PathsResolveComponentByComponent) {
     fs::current_path(here);
     fs::remove_all(dir);
 }
+
+// A file about to be created: the existing one in any case, else the new name in the folder as it is
+// on disk, and nothing where the folder is missing.
+TEST(FileLookup, ACreatedFileTakesTheExistingFileOrItsFolderAsOnDisk) {
+    fs::path dir = fs::temp_directory_path() / ("pellora_create_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Runs" / "b");
+    std::ofstream(dir / "Runs" / "Model.qh01") << "x";
+    std::ofstream(dir / "Runs" / "plain") << "x";
+    const std::string d = dir.string();
+    struct Case {
+        std::string path;
+        std::optional<std::string> expected;
+        bool exists;
+    };
+    const Case cases[] = {
+        {d + "/Runs/Model.qh01", d + "/Runs/Model.qh01", true},
+        {d + "/Runs/MODEL.QH01", d + "/Runs/Model.qh01", true},
+        {d + "/runs/model.qh01", d + "/Runs/Model.qh01", true},  // the folder differs in case too
+        {d + "/Runs/Model.qh02", d + "/Runs/Model.qh02", false},
+        {d + "/RUNS/B/New.qh02", d + "/Runs/b/New.qh02", false},
+        {d + "/Runs/./b/../Model.QH01", d + "/Runs/./b/../Model.qh01", true},
+        {d + "/Runs/b/../New.qh02", d + "/Runs/b/../New.qh02", false},
+        {d + "/Runs\\Model.QH01", d + "/Runs/Model.qh01", true},
+        {d + "/missing/New.qh02", std::nullopt, false},
+        {d + "/Runs/plain/New.qh02", d + "/Runs/plain/New.qh02", false},  // the open then fails
+    };
+    for (const Case& c : cases) {
+        bool exists = !c.exists;
+        EXPECT_EQ(ResolvePathForCreation(c.path, exists), c.expected) << c.path;
+        EXPECT_EQ(exists, c.exists) << c.path;
+    }
+
+    const fs::path here = fs::current_path();
+    fs::current_path(dir / "Runs");
+    bool exists = false;
+    EXPECT_EQ(ResolvePathForCreation("model.QH01", exists), std::optional<std::string>("Model.qh01"));
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(ResolvePathForCreation("New.qh02", exists), std::optional<std::string>("New.qh02"));
+    EXPECT_FALSE(exists);
+    fs::current_path(here);
+    fs::remove_all(dir);
+}
