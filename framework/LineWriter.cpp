@@ -68,6 +68,17 @@ PendingText* PendingFor(int file, const struct stat& info, bool& lostText) {
 }
 
 Outcome AppendLine(int file, std::string_view line, bool addLineEnd, bool& lostText) {
+    // Text in ASCII is the same in the code page: a block of whole lines goes out without a copy, and
+    // with nothing held for the descriptor, without asking which file it is.
+    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!addLineEnd && ascii) {
+        auto held = g_pending.find(file);
+        if (held == g_pending.end() || held->second.text.empty()) {
+            if (WriteAll(file, line)) return Outcome::Written;
+            if (held != g_pending.end()) g_pending.erase(held);
+            return Outcome::WriteFailed;
+        }
+    }
     struct stat info {};
     if (::fstat(file, &info) != 0) {
         g_pending.erase(file);
@@ -75,8 +86,6 @@ Outcome AppendLine(int file, std::string_view line, bool addLineEnd, bool& lostT
     }
     PendingText* pending = PendingFor(file, info, lostText);
     std::string bytes;
-    // Text in ASCII is the same in the code page: a block of whole lines goes out without a copy.
-    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
     if (!addLineEnd && ascii) {
         if (!pending->text.empty() && !WriteAll(file, pending->text)) {
             g_pending.erase(file);

@@ -249,17 +249,21 @@ TEST_F(LineFileTest, EachOpenFileHasItsOwnBuffer) {
 }
 
 TEST_F(LineFileTest, TextOfAFileClosedWithoutClearbufNeverReachesTheNextFile) {
-    int a = Create("first.qnd");
-    EXPECT_EQ(WriteLine(a, "belongs to the first file"), 1);
-    ::close(a);  // forgot "clearbuf"
-    int b = Create("second.qnd");
-    ASSERT_EQ(b, a);  // the descriptor is reused
-    EXPECT_EQ(WriteLine(b, "second"), 1);
-    EXPECT_EQ(WriteLine(b, "clearbuf"), 1);
-    ::close(b);
-    EXPECT_EQ(folder.Read("second.qnd"), "second\r\n");
-    // The lost text is reported, not dropped silently.
-    EXPECT_EQ(sink->Texts(), (std::vector<std::string>{"Cannot write to disk."}));
+    for (bool wholeLines : {false, true}) {
+        SCOPED_TRACE(wholeLines ? "whole lines to the next file" : "a line to the next file");
+        sink->Clear();
+        int a = Create("first.qnd");
+        EXPECT_EQ(WriteLine(a, "belongs to the first file"), 1);
+        ::close(a);  // forgot "clearbuf"
+        int b = Create("second.qnd");
+        ASSERT_EQ(b, a);  // the descriptor is reused
+        EXPECT_EQ(wholeLines ? WriteLines(b, "second\r\n") : WriteLine(b, "second"), 1);
+        EXPECT_EQ(WriteLine(b, "clearbuf"), 1);
+        ::close(b);
+        EXPECT_EQ(folder.Read("second.qnd"), "second\r\n");
+        // The lost text is reported, not dropped silently.
+        EXPECT_EQ(sink->Texts(), (std::vector<std::string>{"Cannot write to disk."}));
+    }
 }
 
 TEST_F(LineFileTest, TwoThreadsWriteTwoFiles) {
