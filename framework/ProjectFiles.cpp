@@ -88,12 +88,21 @@ int OpenPlainFile(const std::string& path, unsigned style) {
         errno = EISDIR;
         return kInvalidFileHandle;
     }
-    int fd = ::open(target->c_str(), flags | O_NONBLOCK, 0666);
+    // A file the lookup found missing is made afresh: what this open creates is a new, empty plain
+    // file, so there is nothing to check or truncate. Somebody else's file made since is opened below.
+    int fd = found || !(flags & O_CREAT) ? -1 : ::open(target->c_str(), flags | O_EXCL, 0666);
+    if (fd >= 0) {
+        pellora::NoteFileCreated(*target);
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return fd;
+        ::close(fd);
+        errno = EACCES;
+        return kInvalidFileHandle;
+    }
+    fd = ::open(target->c_str(), flags | O_NONBLOCK, 0666);
     if (fd < 0) return kInvalidFileHandle;
     if (!existed && (flags & O_CREAT)) pellora::NoteFileCreated(*target);
-    const int status = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
-        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    // F_SETFL takes only the status flags (O_NONBLOCK among them) from open's flags.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags) != 0) {
         ::close(fd);
         errno = EISDIR;
         return kInvalidFileHandle;

@@ -62,11 +62,9 @@ std::string NormalizeSeparators(std::string_view path) {
 }
 
 std::optional<std::string> FindFileIgnoringCase(const std::string& folder, std::string_view name) {
-    std::error_code ec;
     fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
-    fs::path exact = dir / std::string(name);
-    if (fs::exists(exact, ec)) return exact.string();
-    auto found = FindNameInFolder(dir.string(), name);
+    bool folderThere = false;
+    auto found = FindNameInFolderExactFirst(dir.string(), name, folderThere);
     if (!found) return std::nullopt;
     return (dir / *found).string();
 }
@@ -85,24 +83,29 @@ bool PlainComponents(std::string_view path) {
     }
 }
 
-// A path of plain components that does not exist as given: its name looked up in its folder's listing
-// (the folder usually is there as given), else the folder resolved first. The walk from the root below
-// gives the same answer with a look per component.
-std::optional<std::string> ResolveMissingPlainPath(const std::string& path) {
+// Where `path` ends in a name below a folder: the folder ("." for none) and the name.
+std::string FolderOf(const std::string& path, std::size_t slash) {
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? std::string("/")
+                                      : path.substr(0, slash);
+}
+std::string JoinedName(const std::string& path, std::size_t slash, const std::string& name) {
+    return slash == std::string::npos ? name : path.substr(0, slash) + "/" + name;
+}
+
+// A path of plain components: its name looked up in its folder (the folder usually is there as given),
+// else the folder resolved first. The walk from the root below gives the same answer with a look per
+// component.
+std::optional<std::string> ResolvePlainPath(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        auto found = FindNameInFolder(".", path);
-        return found ? std::optional<std::string>(*found) : std::nullopt;
-    }
-    const std::string name = path.substr(slash + 1);
-    const std::string given = slash == 0 ? std::string("/") : path.substr(0, slash);
-    // Where the folder is there as given, the name is not: only its listing can hold it.
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     bool folderThere = false;
-    auto found = FindNameInFolder(given, name, folderThere);
-    if (found) return (slash == 0 ? std::string() : given) + "/" + *found;
-    if (folderThere) return std::nullopt;
+    auto found = FindNameInFolderExactFirst(FolderOf(path, slash), name, folderThere);
+    if (found) return JoinedName(path, slash, *found);
+    // Where the folder is there as given, the name is not: nothing else can hold it.
+    if (folderThere || slash == std::string::npos) return std::nullopt;
     // The folder differs in case: in the one found, an exact name wins, as on the walk.
-    const std::optional<std::string> folder = ResolveMissingPlainPath(given);
+    const std::optional<std::string> folder = ResolvePlainPath(FolderOf(path, slash));
     return folder ? FindFileIgnoringCase(*folder, name) : std::nullopt;
 }
 
@@ -110,9 +113,9 @@ std::optional<std::string> ResolveMissingPlainPath(const std::string& path) {
 
 std::optional<std::string> ResolvePathIgnoringCase(std::string_view path) {
     std::string normal = NormalizeSeparators(path);
+    if (PlainComponents(normal)) return ResolvePlainPath(normal);
     std::error_code ec;
     if (fs::exists(normal, ec)) return normal;
-    if (PlainComponents(normal)) return ResolveMissingPlainPath(normal);
     fs::path p(normal);
     fs::path current = p.has_root_path() ? p.root_path() : fs::path();
     for (const auto& part : p.relative_path()) {
@@ -131,29 +134,30 @@ std::optional<std::string> ResolvePathIgnoringCase(std::string_view path) {
 std::optional<std::string> ResolvePathForCreation(std::string_view path, bool& exists) {
     exists = false;
     std::string normal = NormalizeSeparators(path);
-    std::error_code ec;
-    if (fs::exists(normal, ec)) {
-        exists = true;
-        return normal;
-    }
     const std::size_t slash = normal.rfind('/');
-    if (slash == std::string::npos) {
-        auto found = FindNameInFolder(".", normal);
-        exists = found.has_value();
-        return found ? *found : normal;
-    }
     if (PlainComponents(normal)) {
-        const std::string given = slash == 0 ? std::string("/") : normal.substr(0, slash);
         bool folderThere = false;
-        auto found = FindNameInFolder(given, std::string_view(normal).substr(slash + 1), folderThere);
-        if (found) {
+        auto found = FindNameInFolderExactFirst(
+            FolderOf(normal, slash), slash == std::string::npos ? normal : normal.substr(slash + 1),
+            folderThere);
+        exists = found.has_value();
+        if (found) return JoinedName(normal, slash, *found);
+        if (folderThere || slash == std::string::npos) return normal;
+    } else {
+        std::error_code ec;
+        if (fs::exists(normal, ec)) {
             exists = true;
-            return (slash == 0 ? std::string() : given) + "/" + *found;
+            return normal;
         }
-        if (folderThere) return normal;
-    } else if (auto found = ResolvePathIgnoringCase(normal)) {
-        exists = true;
-        return found;
+        if (slash == std::string::npos) {
+            auto found = FindNameInFolder(".", normal);
+            exists = found.has_value();
+            return found ? *found : normal;
+        }
+        if (auto found = ResolvePathIgnoringCase(normal)) {
+            exists = true;
+            return found;
+        }
     }
     // The folder differs in case from the one on disk, or is missing.
     const std::string folder = slash == 0 ? std::string("/") : normal.substr(0, slash);

@@ -79,10 +79,45 @@ bool ReadFolder(const std::string& folder, const struct stat& before, Listing& l
            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
 
-std::optional<std::string> FirstMatch(const Listing& listing, std::string_view name) {
+std::optional<std::string> FirstMatch(const Listing& listing, std::string_view name, bool exactFirst) {
     auto it = listing.namesByLowered.find(Lowered(name));
     if (it == listing.namesByLowered.end() || it->second.empty()) return std::nullopt;
+    if (exactFirst && std::binary_search(it->second.begin(), it->second.end(), name))
+        return std::string(name);
     return it->second.front();
+}
+
+// `name` in `folder` from its kept listing, else from the disk (the exact name first when asked for,
+// then a listing taken now).
+std::optional<std::string> LookUp(const std::string& given, std::string_view name, bool& folderThere,
+                                  bool exactFirst) {
+    const std::string folder = given.empty() ? std::string(".") : given;
+    struct stat status {};
+    folderThere = ::stat(folder.c_str(), &status) == 0;
+    if (!folderThere || !S_ISDIR(status.st_mode)) return std::nullopt;
+    const FolderKey key{status.st_dev, status.st_ino};
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = g_listings.find(key);
+        const Clock::time_point now = Clock::now();
+        if (it != g_listings.end() && it->second.Usable(status, now)) {
+            it->second.checkedAt = now;
+            return FirstMatch(it->second, name, exactFirst);
+        }
+    }
+    struct stat file {};
+    if (exactFirst && ::stat((folder + "/" + std::string(name)).c_str(), &file) == 0)
+        return std::string(name);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_listings.erase(key);
+    Listing listing;
+    const bool keep = ReadFolder(folder, status, listing);
+    std::optional<std::string> found = FirstMatch(listing, name, exactFirst);
+    if (keep) {
+        if (g_listings.size() >= kMostFolders) g_listings.clear();
+        g_listings.emplace(key, std::move(listing));
+    }
+    return found;
 }
 
 }  // namespace
@@ -94,27 +129,12 @@ std::optional<std::string> FindNameInFolder(const std::string& given, std::strin
 
 std::optional<std::string> FindNameInFolder(const std::string& given, std::string_view name,
                                             bool& folderThere) {
-    const std::string folder = given.empty() ? std::string(".") : given;
-    struct stat status {};
-    folderThere = ::stat(folder.c_str(), &status) == 0;
-    if (!folderThere || !S_ISDIR(status.st_mode)) return std::nullopt;
-    const FolderKey key{status.st_dev, status.st_ino};
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_listings.find(key);
-    const Clock::time_point now = Clock::now();
-    if (it != g_listings.end() && it->second.Usable(status, now)) {
-        it->second.checkedAt = now;
-        return FirstMatch(it->second, name);
-    }
-    if (it != g_listings.end()) g_listings.erase(it);
-    Listing listing;
-    const bool keep = ReadFolder(folder, status, listing);
-    std::optional<std::string> found = FirstMatch(listing, name);
-    if (keep) {
-        if (g_listings.size() >= kMostFolders) g_listings.clear();
-        g_listings.emplace(key, std::move(listing));
-    }
-    return found;
+    return LookUp(given, name, folderThere, false);
+}
+
+std::optional<std::string> FindNameInFolderExactFirst(const std::string& given, std::string_view name,
+                                                      bool& folderThere) {
+    return LookUp(given, name, folderThere, true);
 }
 
 void NoteFileCreated(const std::string& path) {

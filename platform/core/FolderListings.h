@@ -21,6 +21,11 @@ std::optional<std::string> FindNameInFolder(const std::string& folder, std::stri
 // The same, telling in `folderThere` whether anything (a folder or not) is at `folder`.
 std::optional<std::string> FindNameInFolder(const std::string& folder, std::string_view name,
                                             bool& folderThere);
+// The name in `folder` that stands for `name`: `name` itself when the folder holds it, else as
+// FindNameInFolder. A kept listing answers with the one look at the folder it costs to trust it;
+// without one, the name as given is looked for before the folder is listed.
+std::optional<std::string> FindNameInFolderExactFirst(const std::string& folder, std::string_view name,
+                                                      bool& folderThere);
 
 // Tells the listings that this program has just created the file `path`.
 void NoteFileCreated(const std::string& path);

@@ -62,12 +62,19 @@ TEST_F(FolderListingsTest, ChangesMadeByOthersAreSeen) {
     Make("Model.QH06");
     Settle();
     EXPECT_EQ(Found("model.qh05"), "MODEL.QH05");
+    EXPECT_EQ(Found("Model.QH06"), "Model.QH06");  // the exact name, from the listing now kept
     fs::remove(dir / "MODEL.QH05");
     fs::rename(dir / "Model.QH06", dir / "model.qh07");
     Settle();
     EXPECT_EQ(Found("model.qh05"), "(none)");
     EXPECT_EQ(Found("MODEL.QH06"), "(none)");
     EXPECT_EQ(Found("Model.Qh07"), "model.qh07");
+    // Names asked exactly as they are (or were) on disk, answered from the listing taken just above.
+    EXPECT_EQ(Found("Model.QH06"), "(none)");
+    EXPECT_EQ(Found("model.qh07"), "model.qh07");
+    Make("model.qh08");
+    Settle();
+    EXPECT_EQ(Found("model.qh08"), "model.qh08");
 }
 
 TEST_F(FolderListingsTest, FilesThisProgramCreatesAreTakenIntoTheListing) {
