@@ -137,9 +137,9 @@ std::optional<std::string> ResolvePathForCreation(std::string_view path, bool& e
     const std::size_t slash = normal.rfind('/');
     if (PlainComponents(normal)) {
         bool folderThere = false;
-        auto found = FindNameInFolderExactFirst(
-            FolderOf(normal, slash), slash == std::string::npos ? normal : normal.substr(slash + 1),
-            folderThere);
+        auto found =
+            FindNameToCreate(FolderOf(normal, slash),
+                             slash == std::string::npos ? normal : normal.substr(slash + 1), folderThere);
         exists = found.has_value();
         if (found) return JoinedName(normal, slash, *found);
         if (folderThere || slash == std::string::npos) return normal;

@@ -19,7 +19,9 @@ std::optional<std::string> ResolvePathIgnoringCase(std::string_view path);
 
 // What a file about to be created stands for: the existing file as ResolvePathIgnoringCase finds it
 // (`exists` set), else the given name in the existing folder, case ignored; nothing when the folder is
-// missing. A name missing from a folder that is there as given costs no further look at the disk.
+// missing. A name missing from a folder that is there as given costs no further look at the disk. The
+// caller creates a missing file exclusively (O_EXCL) and takes one that exists by then as found: a
+// folder listing taken in the last moments may miss it.
 std::optional<std::string> ResolvePathForCreation(std::string_view path, bool& exists);
 
 // Turns every '\' into '/', except inside a name that holds one on disk: a '\' stays where the folder

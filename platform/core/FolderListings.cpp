@@ -79,40 +79,65 @@ bool ReadFolder(const std::string& folder, const struct stat& before, Listing& l
            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
 
-std::optional<std::string> FirstMatch(const Listing& listing, std::string_view name, bool exactFirst) {
+std::optional<std::string> FirstMatch(const Listing& listing, std::string_view name) {
     auto it = listing.namesByLowered.find(Lowered(name));
     if (it == listing.namesByLowered.end() || it->second.empty()) return std::nullopt;
-    if (exactFirst && std::binary_search(it->second.begin(), it->second.end(), name))
-        return std::string(name);
     return it->second.front();
 }
 
-// `name` in `folder` from its kept listing, else from the disk (the exact name first when asked for,
-// then a listing taken now).
+// As FirstMatch, but `name` itself wins where the folder holds it and it leads somewhere: among names
+// that differ only in case, the disk tells whether the exact one does (a dangling link does not).
+std::optional<std::string> ExactOrFirstMatch(const Listing& listing, const std::string& folder,
+                                             std::string_view name) {
+    auto it = listing.namesByLowered.find(Lowered(name));
+    if (it == listing.namesByLowered.end() || it->second.empty()) return std::nullopt;
+    const std::vector<std::string>& names = it->second;
+    if (names.size() == 1 || !std::binary_search(names.begin(), names.end(), name)) return names.front();
+    struct stat file {};
+    if (::stat((folder + "/" + std::string(name)).c_str(), &file) == 0) return std::string(name);
+    return names.front();
+}
+
+enum class Wanted {
+    AnyCase,     // the first name in name order that equals the one asked, case ignored
+    ExactFirst,  // the name as asked where it exists, else as AnyCase
+    ToCreate,    // as ExactFirst, for a name the caller then creates exclusively
+};
+
 std::optional<std::string> LookUp(const std::string& given, std::string_view name, bool& folderThere,
-                                  bool exactFirst) {
+                                  Wanted wanted) {
     const std::string folder = given.empty() ? std::string(".") : given;
     struct stat status {};
     folderThere = ::stat(folder.c_str(), &status) == 0;
     if (!folderThere || !S_ISDIR(status.st_mode)) return std::nullopt;
     const FolderKey key{status.st_dev, status.st_ino};
+    std::optional<std::string> listed;
+    bool inUse = false;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         auto it = g_listings.find(key);
         const Clock::time_point now = Clock::now();
         if (it != g_listings.end() && it->second.Usable(status, now)) {
             it->second.checkedAt = now;
-            return FirstMatch(it->second, name, exactFirst);
+            // A listing taken within the settling time may miss a change made since in the same tick of
+            // the clock, by this program too (a rename): only the disk is sure of the exact name then. A
+            // caller that creates the name exclusively finds out from the creation itself.
+            if (wanted == Wanted::AnyCase) return FirstMatch(it->second, name);
+            if (wanted == Wanted::ToCreate || it->second.settled)
+                return ExactOrFirstMatch(it->second, folder, name);
+            listed = FirstMatch(it->second, name);
+            inUse = true;
         }
     }
     struct stat file {};
-    if (exactFirst && ::stat((folder + "/" + std::string(name)).c_str(), &file) == 0)
+    if (wanted != Wanted::AnyCase && ::stat((folder + "/" + std::string(name)).c_str(), &file) == 0)
         return std::string(name);
+    if (inUse) return listed;
     std::lock_guard<std::mutex> lock(g_mutex);
     g_listings.erase(key);
     Listing listing;
     const bool keep = ReadFolder(folder, status, listing);
-    std::optional<std::string> found = FirstMatch(listing, name, exactFirst);
+    std::optional<std::string> found = FirstMatch(listing, name);
     if (keep) {
         if (g_listings.size() >= kMostFolders) g_listings.clear();
         g_listings.emplace(key, std::move(listing));
@@ -129,12 +154,17 @@ std::optional<std::string> FindNameInFolder(const std::string& given, std::strin
 
 std::optional<std::string> FindNameInFolder(const std::string& given, std::string_view name,
                                             bool& folderThere) {
-    return LookUp(given, name, folderThere, false);
+    return LookUp(given, name, folderThere, Wanted::AnyCase);
 }
 
 std::optional<std::string> FindNameInFolderExactFirst(const std::string& given, std::string_view name,
                                                       bool& folderThere) {
-    return LookUp(given, name, folderThere, true);
+    return LookUp(given, name, folderThere, Wanted::ExactFirst);
+}
+
+std::optional<std::string> FindNameToCreate(const std::string& given, std::string_view name,
+                                            bool& folderThere) {
+    return LookUp(given, name, folderThere, Wanted::ToCreate);
 }
 
 void NoteFileCreated(const std::string& path) {

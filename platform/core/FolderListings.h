@@ -21,11 +21,15 @@ std::optional<std::string> FindNameInFolder(const std::string& folder, std::stri
 // The same, telling in `folderThere` whether anything (a folder or not) is at `folder`.
 std::optional<std::string> FindNameInFolder(const std::string& folder, std::string_view name,
                                             bool& folderThere);
-// The name in `folder` that stands for `name`: `name` itself when the folder holds it, else as
-// FindNameInFolder. A kept listing answers with the one look at the folder it costs to trust it;
-// without one, the name as given is looked for before the folder is listed.
+// The name in `folder` that stands for `name`: `name` itself where it exists, else as FindNameInFolder.
+// A settled listing answers alone; otherwise the name as given is looked for on the disk first.
 std::optional<std::string> FindNameInFolderExactFirst(const std::string& folder, std::string_view name,
                                                       bool& folderThere);
+// The same for a name the caller is about to create exclusively (O_EXCL), taking a file that exists as
+// found: any listing in use answers alone, since a file of the exact name made in the moments it may
+// miss makes the creation fail rather than go unseen.
+std::optional<std::string> FindNameToCreate(const std::string& folder, std::string_view name,
+                                            bool& folderThere);
 
 // Tells the listings that this program has just created the file `path`.
 void NoteFileCreated(const std::string& path);

@@ -39,18 +39,23 @@ protected:
 }  // namespace
 
 TEST_F(FolderListingsTest, NamesAreFoundIgnoringCaseTheExactOneFirstThenInNameOrder) {
-    for (const char* name : {"Dam.QH01", "dam.qh02", "x.qh01", "X.qh01", "X.QH01"}) Make(name);
+    for (const char* name : {"Dam.QH01", "dam.qh02", "x.qh01", "X.qh01", "X.QH01", "LINK.QH01"}) Make(name);
+    // The exact name wins only where it leads somewhere.
+    fs::create_symlink(dir / "nowhere", dir / "link.qh01");
     const struct {
         const char* asked;
         const char* found;
     } cases[] = {
-        {"DAM.qh01", "Dam.QH01"}, {"dam.QH02", "dam.qh02"}, {"dam.qh03", "(none)"},
-        {"x.qh01", "x.qh01"},     {"x.QH01", "X.QH01"},     {"X.Qh01", "X.QH01"},
-        {"dam.qh0", "(none)"},
+        {"DAM.qh01", "Dam.QH01"}, {"dam.QH02", "dam.qh02"},   {"dam.qh03", "(none)"},
+        {"x.qh01", "x.qh01"},     {"x.QH01", "X.QH01"},       {"X.Qh01", "X.QH01"},
+        {"dam.qh0", "(none)"},    {"link.qh01", "LINK.QH01"},
     };
-    // The second round is answered from the kept listing.
-    for (int round = 0; round < 2; ++round)
+    // The first round is answered from the disk and a listing of the folder as it has just changed; the
+    // second, once the folder has settled, from the kept listing alone.
+    for (int round = 0; round < 2; ++round) {
         for (const auto& c : cases) EXPECT_EQ(Found(c.asked), c.found) << c.asked << " round " << round;
+        Settle();
+    }
     EXPECT_FALSE(FindNameInFolder((dir / "missing").string(), "x"));
     EXPECT_FALSE(FindNameInFolder((dir / "Dam.QH01").string(), "x"));  // a file, no folder
 }
@@ -75,6 +80,19 @@ TEST_F(FolderListingsTest, ChangesMadeByOthersAreSeen) {
     Make("model.qh08");
     Settle();
     EXPECT_EQ(Found("model.qh08"), "model.qh08");
+}
+
+// A listing taken just after a change may miss another made in the same tick of the file system's
+// clock; a name asked as it is on disk must be seen at once all the same (a rename checks its target).
+TEST_F(FolderListingsTest, AFileOfTheExactNameIsSeenAtOnce) {
+    Make("a.qh01");
+    EXPECT_EQ(Found("b.qh01"), "(none)");  // lists the folder
+    fs::rename(dir / "a.qh01", dir / "b.qh01");
+    EXPECT_EQ(Found("b.qh01"), "b.qh01");
+    bool folderThere = false;
+    EXPECT_EQ(FindNameInFolderExactFirst(dir.string(), "b.qh01", folderThere),
+              std::optional<std::string>("b.qh01"));
+    EXPECT_TRUE(folderThere);
 }
 
 TEST_F(FolderListingsTest, FilesThisProgramCreatesAreTakenIntoTheListing) {
