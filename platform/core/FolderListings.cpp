@@ -50,10 +50,13 @@ struct Listing {
         return now.st_mtim.tv_sec == modified.tv_sec && now.st_mtim.tv_nsec == modified.tv_nsec &&
                (settled || time < listedAt + kSettlingTime);
     }
-    void Stamp(const struct stat& folder, Clock::time_point time) {
+    // `read`: the folder was read just before `time`. A listing that only took in a note of this
+    // program's is never settled: what else changed in the folder's last tick it cannot know. Nor is one
+    // of a folder stamped in whole seconds, whose clock is coarser than the settling time.
+    void Stamp(const struct stat& folder, Clock::time_point time, bool read) {
         modified = folder.st_mtim;
         listedAt = checkedAt = time;
-        settled = TimeOf(modified) + kSettlingTime < time;
+        settled = read && modified.tv_nsec != 0 && TimeOf(modified) + kSettlingTime < time;
     }
 };
 
@@ -73,7 +76,7 @@ bool ReadFolder(const std::string& folder, const struct stat& before, Listing& l
         if (name != "." && name != "..") listing.Add(std::string(name));
     }
     ::closedir(dir);
-    listing.Stamp(before, time);
+    listing.Stamp(before, time, true);
     struct stat after {};
     return ::stat(folder.c_str(), &after) == 0 && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
@@ -121,11 +124,11 @@ std::optional<std::string> LookUp(const std::string& given, std::string_view nam
             it->second.checkedAt = now;
             // A listing taken within the settling time may miss a change made since in the same tick of
             // the clock, by this program too (a rename): only the disk is sure of the exact name then. A
-            // caller that creates the name exclusively finds out from the creation itself.
+            // caller that creates a name the listing lacks in every case finds out from the creation.
             if (wanted == Wanted::AnyCase) return FirstMatch(it->second, name);
-            if (wanted == Wanted::ToCreate || it->second.settled)
-                return ExactOrFirstMatch(it->second, folder, name);
+            if (it->second.settled) return ExactOrFirstMatch(it->second, folder, name);
             listed = FirstMatch(it->second, name);
+            if (wanted == Wanted::ToCreate && !listed) return std::nullopt;
             inUse = true;
         }
     }
@@ -186,7 +189,7 @@ void NoteFileCreated(const std::string& path) {
         return;
     }
     it->second.Add(name);
-    it->second.Stamp(status, now);
+    it->second.Stamp(status, now, false);
 }
 
 void ForgetFolderListings() {

@@ -26,8 +26,8 @@ std::optional<std::string> FindNameInFolder(const std::string& folder, std::stri
 std::optional<std::string> FindNameInFolderExactFirst(const std::string& folder, std::string_view name,
                                                       bool& folderThere);
 // The same for a name the caller is about to create exclusively (O_EXCL), taking a file that exists as
-// found: any listing in use answers alone, since a file of the exact name made in the moments it may
-// miss makes the creation fail rather than go unseen.
+// found: a listing in use that lacks the name in every case answers alone, since a file of the exact
+// name made in the moments it may miss makes the creation fail rather than go unseen.
 std::optional<std::string> FindNameToCreate(const std::string& folder, std::string_view name,
                                             bool& folderThere);
 

@@ -1,6 +1,8 @@
 #include "platform/core/FolderListings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -93,6 +95,63 @@ TEST_F(FolderListingsTest, AFileOfTheExactNameIsSeenAtOnce) {
     EXPECT_EQ(FindNameInFolderExactFirst(dir.string(), "b.qh01", folderThere),
               std::optional<std::string>("b.qh01"));
     EXPECT_TRUE(folderThere);
+}
+
+// The file system's clock may stamp a change with the time the folder had when it was listed: here the
+// folder's time is put back after each change to show that. A name asked as it is on disk is found all
+// the same, in each of the ways a kept listing could miss it.
+TEST_F(FolderListingsTest, ChangesStampedWithTheListingsTimeAreSeenByTheNameAsked) {
+    const auto stampOf = [](const fs::path& folder) {
+        struct stat status {};
+        ::stat(folder.c_str(), &status);
+        return status.st_mtim;
+    };
+    const auto stampAgain = [](const fs::path& folder, timespec time) {
+        const timespec both[2] = {time, time};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), both, 0), 0);
+    };
+    const auto foundIn = [](const fs::path& folder, const std::string& name) {
+        auto found = FindFileIgnoringCase(folder.string(), name);
+        return found ? fs::path(*found).filename().string() : std::string("(none)");
+    };
+    for (const char* folder : {"other-case", "notes", "whole-seconds"}) fs::create_directories(dir / folder);
+
+    // Somebody makes "a.txt" beside "A.TXT": a file created as "a.txt" is that one.
+    {
+        const fs::path folder = dir / "other-case";
+        std::ofstream(folder / "A.TXT") << "x";
+        bool exists = false;
+        ResolvePathForCreation((folder / "b.txt").string(), exists);  // lists the folder
+        const timespec listed = stampOf(folder);
+        std::ofstream(folder / "a.txt") << "x";
+        stampAgain(folder, listed);
+        EXPECT_EQ(ResolvePathForCreation((folder / "a.txt").string(), exists), (folder / "a.txt").string());
+        EXPECT_TRUE(exists);
+    }
+    // Somebody makes "c.txt"; then this program creates two files there, some time apart.
+    {
+        const fs::path folder = dir / "notes";
+        EXPECT_EQ(foundIn(folder, "x.txt"), "(none)");
+        const timespec listed = stampOf(folder);
+        std::ofstream(folder / "c.txt") << "x";
+        for (const char* name : {"a.txt", "b.txt"}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            std::ofstream(folder / name) << "x";
+            stampAgain(folder, listed);
+            NoteFileCreated((folder / name).string());
+        }
+        EXPECT_EQ(foundIn(folder, "c.txt"), "c.txt");
+    }
+    // A folder stamped in whole seconds, long ago: its clock is too coarse for a listing to settle.
+    {
+        const fs::path folder = dir / "whole-seconds";
+        const timespec old{stampOf(folder).tv_sec - 10, 0};
+        stampAgain(folder, old);
+        EXPECT_EQ(foundIn(folder, "x.txt"), "(none)");
+        std::ofstream(folder / "c.txt") << "x";
+        stampAgain(folder, old);
+        EXPECT_EQ(foundIn(folder, "c.txt"), "c.txt");
+    }
 }
 
 TEST_F(FolderListingsTest, FilesThisProgramCreatesAreTakenIntoTheListing) {
