@@ -79,6 +79,19 @@ int OpenPlainFile(const std::string& path, unsigned style) {
         flags |= O_WRONLY;
     else
         flags |= O_RDWR;
+    // A file the lookup found missing is made afresh: what this open creates is a new, empty plain
+    // file, so there is nothing to check or truncate. One somebody made since is opened as found.
+    if (!found && (flags & O_CREAT)) {
+        const int fd = ::open(target->c_str(), flags | O_EXCL, 0666);
+        if (fd >= 0) {
+            pellora::NoteFileCreated(*target);
+            if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return fd;
+            ::close(fd);
+            errno = EACCES;
+            return kInvalidFileHandle;
+        }
+        found = errno == EEXIST;
+    }
     // A FIFO or device in the file's place must not hold the program in open(): it is opened without
     // waiting, refused, and a plain file goes back to blocking input and output. (One put there since
     // the lookup found nothing is refused after the open.)
@@ -88,17 +101,7 @@ int OpenPlainFile(const std::string& path, unsigned style) {
         errno = EISDIR;
         return kInvalidFileHandle;
     }
-    // A file the lookup found missing is made afresh: what this open creates is a new, empty plain
-    // file, so there is nothing to check or truncate. Somebody else's file made since is opened below.
-    int fd = found || !(flags & O_CREAT) ? -1 : ::open(target->c_str(), flags | O_EXCL, 0666);
-    if (fd >= 0) {
-        pellora::NoteFileCreated(*target);
-        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return fd;
-        ::close(fd);
-        errno = EACCES;
-        return kInvalidFileHandle;
-    }
-    fd = ::open(target->c_str(), flags | O_NONBLOCK, 0666);
+    int fd = ::open(target->c_str(), flags | O_NONBLOCK, 0666);
     if (fd < 0) return kInvalidFileHandle;
     if (!existed && (flags & O_CREAT)) pellora::NoteFileCreated(*target);
     // F_SETFL takes only the status flags (O_NONBLOCK among them) from open's flags.

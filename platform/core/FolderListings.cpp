@@ -88,19 +88,6 @@ std::optional<std::string> FirstMatch(const Listing& listing, std::string_view n
     return it->second.front();
 }
 
-// As FirstMatch, but `name` itself wins where the folder holds it and it leads somewhere: among names
-// that differ only in case, the disk tells whether the exact one does (a dangling link does not).
-std::optional<std::string> ExactOrFirstMatch(const Listing& listing, const std::string& folder,
-                                             std::string_view name) {
-    auto it = listing.namesByLowered.find(Lowered(name));
-    if (it == listing.namesByLowered.end() || it->second.empty()) return std::nullopt;
-    const std::vector<std::string>& names = it->second;
-    if (names.size() == 1 || !std::binary_search(names.begin(), names.end(), name)) return names.front();
-    struct stat file {};
-    if (::stat((folder + "/" + std::string(name)).c_str(), &file) == 0) return std::string(name);
-    return names.front();
-}
-
 enum class Wanted {
     AnyCase,     // the first name in name order that equals the one asked, case ignored
     ExactFirst,  // the name as asked where it exists, else as AnyCase
@@ -122,16 +109,15 @@ std::optional<std::string> LookUp(const std::string& given, std::string_view nam
         const Clock::time_point now = Clock::now();
         if (it != g_listings.end() && it->second.Usable(status, now)) {
             it->second.checkedAt = now;
-            // A listing taken within the settling time may miss a change made since in the same tick of
-            // the clock, by this program too (a rename): only the disk is sure of the exact name then. A
-            // caller that creates a name the listing lacks in every case finds out from the creation.
-            if (wanted == Wanted::AnyCase) return FirstMatch(it->second, name);
-            if (it->second.settled) return ExactOrFirstMatch(it->second, folder, name);
             listed = FirstMatch(it->second, name);
-            if (wanted == Wanted::ToCreate && !listed) return std::nullopt;
+            // A name to create that the listing holds in no case is taken as missing: the exclusive
+            // creation that follows finds a file of that name made since.
+            if (wanted == Wanted::AnyCase || (wanted == Wanted::ToCreate && !listed)) return listed;
             inUse = true;
         }
     }
+    // Only the disk is sure of the name as asked: a listing may miss a change made in the tick of the
+    // clock it was taken in (a rename by this program too), and folds only ASCII letters.
     struct stat file {};
     if (wanted != Wanted::AnyCase && ::stat((folder + "/" + std::string(name)).c_str(), &file) == 0)
         return std::string(name);

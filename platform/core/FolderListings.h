@@ -21,13 +21,13 @@ std::optional<std::string> FindNameInFolder(const std::string& folder, std::stri
 // The same, telling in `folderThere` whether anything (a folder or not) is at `folder`.
 std::optional<std::string> FindNameInFolder(const std::string& folder, std::string_view name,
                                             bool& folderThere);
-// The name in `folder` that stands for `name`: `name` itself where it exists, else as FindNameInFolder.
-// A settled listing answers alone; otherwise the name as given is looked for on the disk first.
+// The name in `folder` that stands for `name`: `name` itself where it exists (asked of the disk, which
+// alone is sure of it), else as FindNameInFolder.
 std::optional<std::string> FindNameInFolderExactFirst(const std::string& folder, std::string_view name,
                                                       bool& folderThere);
 // The same for a name the caller is about to create exclusively (O_EXCL), taking a file that exists as
-// found: a listing in use that lacks the name in every case answers alone, since a file of the exact
-// name made in the moments it may miss makes the creation fail rather than go unseen.
+// found: a listing in use that holds the name in no case answers alone, since a file of that name made
+// in the moments it may miss makes the creation fail rather than go unseen.
 std::optional<std::string> FindNameToCreate(const std::string& folder, std::string_view name,
                                             bool& folderThere);
 

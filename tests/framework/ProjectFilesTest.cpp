@@ -1,6 +1,8 @@
 #include "framework/ProjectFiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -72,6 +74,42 @@ protected:
 };
 
 }  // namespace
+
+// A file created where the lookup found nothing, yet somebody has just put something of that name:
+// the folder's time is put back after it, as the file system's coarse clock may leave it. A plain file
+// is taken and truncated as if found; anything else is refused without waiting on it.
+TEST_F(ProjectFilesTest, SomethingMadeJustBeforeACreationIsTakenAsFound) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"plain file", [](const std::string& path) { WriteFileText(path, "an older and longer text"); },
+         true},
+        {"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = scratch / c.name;
+        fs::create_directories(folder);
+        const std::string path = (folder / "dam.qh01").string();
+        EXPECT_EQ(OpenProjectFile((folder / "dam.qh00").string(), nullptr, OF_EXIST), kInvalidFileHandle);
+        struct stat listed {};
+        ASSERT_EQ(::stat(folder.c_str(), &listed), 0);
+        c.make(path);
+        const timespec times[2] = {listed.st_mtim, listed.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+        if (c.opens) {
+            EXPECT_TRUE(Write(path, OF_CREATE | OF_WRITE, "new"));
+            EXPECT_EQ(Read(path), "new");
+        } else {
+            errno = 0;
+            EXPECT_EQ(OpenProjectFile(path, nullptr, OF_CREATE | OF_WRITE), kInvalidFileHandle);
+            EXPECT_EQ(errno, EISDIR);
+        }
+    }
+}
 
 // The styles behave the same on a plain project and inside an archive; only where the file lives
 // differs.

@@ -52,8 +52,7 @@ TEST_F(FolderListingsTest, NamesAreFoundIgnoringCaseTheExactOneFirstThenInNameOr
         {"x.qh01", "x.qh01"},     {"x.QH01", "X.QH01"},       {"X.Qh01", "X.QH01"},
         {"dam.qh0", "(none)"},    {"link.qh01", "LINK.QH01"},
     };
-    // The first round is answered from the disk and a listing of the folder as it has just changed; the
-    // second, once the folder has settled, from the kept listing alone.
+    // Asked again once the folder has settled, when the listing taken in the first round is kept.
     for (int round = 0; round < 2; ++round) {
         for (const auto& c : cases) EXPECT_EQ(Found(c.asked), c.found) << c.asked << " round " << round;
         Settle();
@@ -69,14 +68,14 @@ TEST_F(FolderListingsTest, ChangesMadeByOthersAreSeen) {
     Make("Model.QH06");
     Settle();
     EXPECT_EQ(Found("model.qh05"), "MODEL.QH05");
-    EXPECT_EQ(Found("Model.QH06"), "Model.QH06");  // the exact name, from the listing now kept
+    EXPECT_EQ(Found("Model.QH06"), "Model.QH06");
     fs::remove(dir / "MODEL.QH05");
     fs::rename(dir / "Model.QH06", dir / "model.qh07");
     Settle();
     EXPECT_EQ(Found("model.qh05"), "(none)");
     EXPECT_EQ(Found("MODEL.QH06"), "(none)");
     EXPECT_EQ(Found("Model.Qh07"), "model.qh07");
-    // Names asked exactly as they are (or were) on disk, answered from the listing taken just above.
+    // Names asked exactly as they are (or were) on disk.
     EXPECT_EQ(Found("Model.QH06"), "(none)");
     EXPECT_EQ(Found("model.qh07"), "model.qh07");
     Make("model.qh08");
@@ -114,7 +113,7 @@ TEST_F(FolderListingsTest, ChangesStampedWithTheListingsTimeAreSeenByTheNameAske
         auto found = FindFileIgnoringCase(folder.string(), name);
         return found ? fs::path(*found).filename().string() : std::string("(none)");
     };
-    for (const char* folder : {"other-case", "notes", "whole-seconds"}) fs::create_directories(dir / folder);
+    for (const char* folder : {"other-case", "notes"}) fs::create_directories(dir / folder);
 
     // Somebody makes "a.txt" beside "A.TXT": a file created as "a.txt" is that one.
     {
@@ -141,16 +140,25 @@ TEST_F(FolderListingsTest, ChangesStampedWithTheListingsTimeAreSeenByTheNameAske
             NoteFileCreated((folder / name).string());
         }
         EXPECT_EQ(foundIn(folder, "c.txt"), "c.txt");
+        // Nor do this program's notes make the listing settled: in another case the name is found once
+        // the listing has been taken again.
+        Settle();
+        EXPECT_EQ(foundIn(folder, "C.TXT"), "c.txt");
     }
-    // A folder stamped in whole seconds, long ago: its clock is too coarse for a listing to settle.
-    {
-        const fs::path folder = dir / "whole-seconds";
-        const timespec old{stampOf(folder).tv_sec - 10, 0};
+    // A folder whose time is put back to a moment long past, in whole seconds (a clock too coarse for a
+    // listing to settle) or not.
+    for (const long nanoseconds : {0L, 5L}) {
+        const fs::path folder = dir / (nanoseconds == 0 ? "whole-seconds" : "put-back");
+        fs::create_directories(folder);
+        const timespec old{stampOf(folder).tv_sec - 10, nanoseconds};
         stampAgain(folder, old);
         EXPECT_EQ(foundIn(folder, "x.txt"), "(none)");
         std::ofstream(folder / "c.txt") << "x";
         stampAgain(folder, old);
         EXPECT_EQ(foundIn(folder, "c.txt"), "c.txt");
+        if (nanoseconds != 0) continue;  // elsewhere a settled listing cannot see what came after it
+        Settle();
+        EXPECT_EQ(foundIn(folder, "C.TXT"), "c.txt");
     }
 }
 
