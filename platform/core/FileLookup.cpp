@@ -143,21 +143,11 @@ std::optional<std::string> ResolvePathForCreation(std::string_view path, bool& e
         exists = found.has_value();
         if (found) return JoinedName(normal, slash, *found);
         if (folderThere || slash == std::string::npos) return normal;
-    } else {
-        std::error_code ec;
-        if (fs::exists(normal, ec)) {
-            exists = true;
-            return normal;
-        }
-        if (slash == std::string::npos) {
-            auto found = FindNameInFolder(".", normal);
-            exists = found.has_value();
-            return found ? *found : normal;
-        }
-        if (auto found = ResolvePathIgnoringCase(normal)) {
-            exists = true;
-            return found;
-        }
+    } else if (auto found = ResolvePathIgnoringCase(normal)) {
+        exists = true;
+        return found;
+    } else if (slash == std::string::npos) {
+        return normal;
     }
     // The folder differs in case from the one on disk, or is missing.
     const std::string folder = slash == 0 ? std::string("/") : normal.substr(0, slash);
