@@ -10,14 +10,18 @@
 //   probe   a 2 m x 2 m vertical section, pressure head 0 on its top from the left corner to 0.5 m,
 //           other sides no flow, 49 to 401 nodes a side. A finite-difference code extrapolated under
 //           refinement gives about 8.05e-3 m3 per m (a sorptivity estimate about 8.0e-3); on 101 and 201
-//           nodes a side the same code gives 9.55e-3 and 8.79e-3.
+//           nodes a side the same code gives 9.55e-3 and 8.79e-3. bench_infiltration_reference,
+//           converged, gives 8.23e-3 (below); the run prints the departure from both.
 //
-// Usage: bench_infiltration [column|probe] [size ...] [--iterative] [--mean M] [--increment S] [--log FILE]
+// Usage: bench_infiltration [column|probe] [size ...] [--iterative] [--mean M] [--increment S] [--region W D]
+//                           [--log FILE]
 //   sizes are element heights in mm for the column and nodes a side for the probe; without sizes the
 //   column runs 10 5 2.5 1.25 0.625 0.3125 0.15625 and the probe 49 73 101. --iterative solves with the
 //   bi-conjugate gradients instead of the direct solve; --mean takes K between node pairs as their
 //   kirchhoff (the default) or arithmetic mean, or at the integration points from the nodal K (points);
-//   --increment takes steps of S seconds up to 900 s; --log keeps the lines of the last run in FILE.
+//   --increment takes steps of S seconds up to 900 s; --region meshes only the probe's top left corner,
+//   W m wide and D m deep (the water reaches 0.6 m across and 0.1 m down); --log keeps the lines of the
+//   last run in FILE.
 //
 // Figures (RelWithDebInfo, one core; m3 per m at 900 s, its departure from the reference, iterations
 // over the 60 steps; every step converges and the water balance closes to 1e-10 of the infiltration or
@@ -40,33 +44,41 @@
 //              301  8.232e-3  +2.3 %  338      9.046e-3 +12.4 %  327
 //              401  8.235e-3  +2.3 %  372      8.797e-3  +9.3 %  342      (iterative solve)
 //              601  8.235e-3  +2.3 %  442      8.562e-3  +6.4 %  377      (iterative solve)
-// (the last column as the run that found the fault reported it). Both pair means converge on the column to
-// the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm on. On the probe the Kirchhoff pair mean comes
-// up from below in steps that shrink faster than a first-order error's (+0.194e-3, +0.079e-3, +0.038e-3,
-// +0.010e-3, +0.003e-3, 0.000e-3 from 49 to 601 nodes a side), to 8.235e-3, 2.3 % above the reference. K from
-// the nodal K comes down from above, as the finite-difference code's figures do; from 301 to 601 nodes a side
-// its steps (0.249e-3 from 301 to 401, 0.236e-3 from 401 to 601) fit an error of order 1.15 in the element
-// size and a limit near 8.17e-3, and each finer mesh has raised that limit (with 201 to 401 it was 8.10e-3,
-// as first order 8.02e-3). The arithmetic pair mean gives 1.120e-2 (+39.1 %) and 9.590e-3 (+19.1 %) on 101
-// and 201 nodes a side. The reference extrapolates the finite-difference code's two figures as a first-order
-// error; with the order 1.15 to 1.2 of K from the nodal K the same two figures extrapolate to 8.17e-3 to
-// 8.20e-3, within 1 % of the pair mean's limit. Half a metre of the converged column, 0.5 x 1.60e-4 / 0.01 =
-// 8.0e-3, is the strip without the water that spreads sideways from its edge (the sorptivity estimate); that
-// edge adds gamma S^2 t / (theta_s - theta_i) after Warrick and Lomen's strip and Haverkamp et al. (1994),
-// with Parlange's S^2 = integral of (theta_s + theta - 2 theta_i) K dh from -10 m to 0 = 2.29e-7 m2/s,
-// theta_s - theta_i = 0.312 and gamma 0.6 to 0.8: 0.40e-3 to 0.53e-3, so 8.4e-3 to 8.5e-3 in all. The pair
-// mean's 8.24e-3 lies between 8.0e-3 and that estimate (its edge adds 0.23e-3, gamma 0.35); 8.05e-3 is at the
-// bound that leaves the edge out. The iterative solve gives the direct one's figure to the five digits
-// printed on 101 and 201 nodes a side (8.1844e-3 and 8.2217e-3) with the same iteration counts. K of the
-// element's wettest node (full upstream weighting) missed the column's 3 % at 1.25 mm (+5.4 %; +10.2 % at 2.5
-// mm). The element's Kirchhoff mean over the range of its four nodal pressures gave the column what the pair
-// mean gives. On a column four elements wide whose inner rows of nodes zigzag up and down by 0.4 of an
-// element (DryLoamZigzagColumn), the Kirchhoff pair mean takes in -0.4 %, -0.1 % and 0.0 % of the reference
-// at 10, 5 and 2.5 mm, as on the straight column, and K from the nodal K +18.5 %, +8.3 %, +3.5 % and +1.3 %
-// at 10 to 1.25 mm. Halving and quartering the step moved the pair mean's 49-node figure by 1e-4 of itself:
-// no time-step error. Run times (release build, the direct solve, a machine shared with other runs): 4, 11,
-// 17, 144 and 419 s on 49 to 301 nodes a side; the iterative solve 83 s on 201, 450 s on 401 and 1330 s on
-// 601 (970 s with K from the nodal K).
+//              801  8.234e-3  +2.3 %  516
+//             1601  8.232e-3  +2.3 %  740
+//             3201  8.231e-3  +2.2 %  960
+// (the last column as the run that found the fault reported it; 801 to 3201 with --region 0.75 0.25 or
+// 0.6 0.1, which give the whole section's figures to five digits from 49 to 401 nodes a side). Both pair
+// means converge on the column to the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm on;
+// bench_infiltration_reference gives 1.6011e-4 and 1.6013e-4 for it at 1.25 and 0.31 mm. On the probe the
+// Kirchhoff pair mean comes up from below (+0.194e-3, +0.079e-3, +0.038e-3, +0.010e-3 and +0.003e-3 from 49
+// to 401 nodes a side) and then comes down slowly (-0.0004e-3 to 801, -0.0021e-3 to 1601, -0.0015e-3 to
+// 3201). K from the nodal K comes down from above. The arithmetic pair mean gives 1.120e-2 (+39.1 %) and
+// 9.590e-3 (+19.1 %) on 101 and 201 nodes a side.
+//
+// The reference 8.05e-3 is low: it extrapolates the finite-difference code's 9.55e-3 and 8.79e-3 as a
+// first-order error. bench_infiltration_reference, finite volumes written apart from the solver, gives
+// 9.541e-3 and 8.779e-3 on those grids with the arithmetic mean of the nodal K, counting the water that
+// crosses the surface: that code's figures. Refined further, the same scheme gives 8.412e-3, 8.261e-3,
+// 8.214e-3 and 8.208e-3 on 401 to 3201 nodes a side, in steps that shrink 2.1, 2.4, 3.2 and 7.7 times:
+// much faster than a first-order error's, because the water that fills the ponded nodes' own volumes,
+// which that figure leaves out, is an error of first order and of the other sign. The Kirchhoff mean's
+// figures, and both means' with that water counted as this solver's balance counts it, settle on 8.23e-3
+// give or take 0.1 % (see its source). Against that, the probe gives -0.55 % on 101 nodes a side, -0.10 %
+// on 201 and +0.01 % on 3201. The sorptivity estimate, 0.5 x 1.60e-4 / 0.01 = 8.0e-3, is the strip without
+// the water that spreads sideways from its edge.
+//
+// The iterative solve gives the direct one's figure to the five digits printed on 101 and 201 nodes a side
+// (8.1844e-3 and 8.2217e-3) with the same iteration counts. K of the element's wettest node (full upstream
+// weighting) missed the column's 3 % at 1.25 mm (+5.4 %; +10.2 % at 2.5 mm). The element's Kirchhoff mean
+// over the range of its four nodal pressures gave the column what the pair mean gives. On a column four
+// elements wide whose inner rows of nodes zigzag up and down by 0.4 of an element (DryLoamZigzagColumn), the
+// Kirchhoff pair mean takes in -0.4 %, -0.1 % and 0.0 % of the reference at 10, 5 and 2.5 mm, as on the
+// straight column, and K from the nodal K +18.5 %, +8.3 %, +3.5 % and +1.3 % at 10 to 1.25 mm. Halving and
+// quartering the step moved the pair mean's 49-node figure by 1e-4 of itself: no time-step error. Run times
+// (release build, the direct solve, a machine shared with other runs): 4, 11, 17, 144 and 419 s on 49 to 301
+// nodes a side; the iterative solve 83 s on 201, 450 s on 401 and 1330 s on 601 (970 s with K from the nodal
+// K); with --region, 103, 657 and 1445 s on 801, 1601 and 3201.
 
 #include <sys/resource.h>
 
@@ -141,13 +153,23 @@ Outcome Run(const DataFileModel& m, const std::filesystem::path& folder, const s
     return o;
 }
 
-void Report(const char* label, const Outcome& o, double reference) {
+// The probe's figures against the finite-difference code's extrapolation and against the converged
+// finite volumes of bench_infiltration_reference.
+constexpr double kProbeReference = 8.05e-3, kProbeFiniteVolumes = 8.23e-3;
+
+// `second`, when not 0, is a further reference whose departure follows the first's.
+void Report(const char* label, const Outcome& o, double reference, double second = 0.0) {
+    char departure[64];
+    const int used = std::snprintf(departure, sizeof departure, "%+6.1f %% of %.2e",
+                                   100.0 * (o.boundary / reference - 1.0), reference);
+    if (second != 0.0)
+        std::snprintf(departure + used, sizeof departure - used, ", %+5.2f %% of %.2e",
+                      100.0 * (o.boundary / second - 1.0), second);
     std::printf(
-        "%-16s %s  infiltration %.4e (%+6.1f %%)  storage %.4e  balance error %+.2e (%.1e of it)  "
+        "%-16s %s  infiltration %.4e (%s)  storage %.4e  balance error %+.2e (%.1e of it)  "
         "iterations %5d  not converged %d  %.1f s\n",
-        label, o.solved ? "solved" : "FAILED", o.boundary, 100.0 * (o.boundary / reference - 1.0), o.storage,
-        o.error, o.boundary != 0.0 ? std::fabs(o.error / o.boundary) : 0.0, o.iterations, o.notConverged,
-        o.seconds);
+        label, o.solved ? "solved" : "FAILED", o.boundary, departure, o.storage, o.error,
+        o.boundary != 0.0 ? std::fabs(o.error / o.boundary) : 0.0, o.iterations, o.notConverged, o.seconds);
     std::fflush(stdout);
 }
 
@@ -157,14 +179,17 @@ int main(int argc, char** argv) {
     std::string which = "column";
     std::vector<double> sizes;
     bool iterative = false;
-    double increment = DryLoam::kIncrement;
+    double increment = DryLoam::kIncrement, width = 2.0, depth = 2.0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--iterative")
             iterative = true;
         else if (a == "--increment" && i + 1 < argc)
             increment = std::atof(argv[++i]);
-        else if (a == "--log" && i + 1 < argc)
+        else if (a == "--region" && i + 2 < argc) {
+            width = std::atof(argv[++i]);
+            depth = std::atof(argv[++i]);
+        } else if (a == "--log" && i + 1 < argc)
             g_logFile = argv[++i];
         else if (a == "--mean" && i + 1 < argc) {
             const std::string mean = argv[++i];
@@ -194,6 +219,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--increment takes a step in seconds of at most 900\n");
         return 2;
     }
+    if (!(width > 0.5 && width <= 2.0 && depth > 0.0 && depth <= 2.0)) {
+        std::fprintf(stderr, "--region takes a width above 0.5 m and a depth, both at most 2 m\n");
+        return 2;
+    }
     char pattern[] = "/tmp/bench_infiltration_XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         std::perror("mkdtemp");
@@ -210,8 +239,9 @@ int main(int argc, char** argv) {
             Report(label, o, 1.60e-4);
         } else {
             std::snprintf(label, sizeof label, "probe %d", static_cast<int>(size));
-            o = Run(DryLoamSection(static_cast<int>(size), iterative, steps, increment), folder, "probe");
-            Report(label, o, 8.05e-3);
+            o = Run(DryLoamSection(static_cast<int>(size), iterative, steps, increment, width, depth), folder,
+                    "probe");
+            Report(label, o, kProbeReference, kProbeFiniteVolumes);
         }
         allSolved = allSolved && o.solved;
     }

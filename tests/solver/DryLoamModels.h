@@ -122,13 +122,18 @@ inline DataFileModel DryLoamZigzagColumn(double elementHeightMm, bool iterative 
     return m;
 }
 
-// `n` nodes a side, numbered row by row from the bottom left.
+// The mesh of `n` nodes a side, numbered row by row from the bottom left. With `width` and `depth` below
+// 2 m, only the top left corner of that size, meshed as the whole section would be: where the water does
+// not reach in the run, the cut changes nothing.
 inline DataFileModel DryLoamSection(int n, bool iterative = false, int steps = DryLoam::kSteps,
-                                    double increment = DryLoam::kIncrement) {
+                                    double increment = DryLoam::kIncrement, double width = 2.0,
+                                    double depth = 2.0) {
     DataFileModel m = DryLoamModel("Infiltration probe", iterative, steps, increment);
-    const double side = 2.0;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
+    const double side = 2.0, h = side / (n - 1);
+    const int across = static_cast<int>(std::lround(width / h)) + 1;
+    const int down = static_cast<int>(std::lround(depth / h)) + 1;
+    for (int j = n - down; j < n; ++j)
+        for (int i = 0; i < across; ++i) {
             const double x = side * i / (n - 1), y = side * j / (n - 1);
             const int node = m.AddNode(x, y);
             HoldAt20Degrees(m.Node(node));
@@ -136,7 +141,7 @@ inline DataFileModel DryLoamSection(int n, bool iterative = false, int steps = D
                 m.Node(node).hydraulicType = 1;
                 m.Node(node).hydraulicValue = y;
             }
-            if (i > 0 && j > 0) m.AddElement({node - n - 1, node - n, node, node - 1});
+            if (i > 0 && j > n - down) m.AddElement({node - across - 1, node - across, node, node - 1});
         }
     return m;
 }
