@@ -60,13 +60,14 @@
 // first-order error. bench_infiltration_reference, finite volumes written apart from the solver, gives
 // 9.541e-3 and 8.779e-3 on those grids with the arithmetic mean of the nodal K, counting the water that
 // crosses the surface: that code's figures. Refined further, the same scheme gives 8.412e-3, 8.261e-3,
-// 8.214e-3 and 8.208e-3 on 401 to 3201 nodes a side, in steps that shrink 2.1, 2.4, 3.2 and 7.7 times:
-// much faster than a first-order error's, because the water that fills the ponded nodes' own volumes,
-// which that figure leaves out, is an error of first order and of the other sign. The Kirchhoff mean's
-// figures, and both means' with that water counted as this solver's balance counts it, settle on 8.23e-3
-// give or take 0.1 % (see its source). Against that, the probe gives -0.55 % on 101 nodes a side, -0.10 %
-// on 201 and +0.01 % on 3201. The sorptivity estimate, 0.5 x 1.60e-4 / 0.01 = 8.0e-3, is the strip without
-// the water that spreads sideways from its edge.
+// 8.214e-3, 8.208e-3 and 8.213e-3 on 401 to 6401 nodes a side, in steps that shrink 2.1, 2.4, 3.2 and
+// 7.7 times before they turn: much faster than a first-order error's, because the water that fills the ponded
+// nodes' own volumes, which that figure leaves out, is an error of first order and of the other sign. The
+// Kirchhoff mean's figures, and both means' with that water counted as this solver's balance counts it,
+// settle on 8.228e-3 give or take 0.05 % on up to 6401 nodes a side (see its source), taken here as 8.23e-3.
+// Against that, the probe gives -0.55 % on 101 nodes a side, -0.10 % on 201 and +0.01 % on 3201. The
+// sorptivity estimate, 0.5 x 1.60e-4 / 0.01 = 8.0e-3, is the strip without the water that spreads sideways
+// from its edge.
 //
 // The iterative solve gives the direct one's figure to the five digits printed on 101 and 201 nodes a side
 // (8.1844e-3 and 8.2217e-3) with the same iteration counts. K of the element's wettest node (full upstream

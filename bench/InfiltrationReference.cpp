@@ -23,8 +23,8 @@
 //                                     [--region W D]
 //   default n: 101 201 401 801 (square grids of 2 m; 1601 and 3201 take minutes and tens of minutes).
 //
-// Figures (15 s steps; m3 per m at 900 s; 1e-3 units; 1601 and 3201 with --region 0.75 0.25 and 0.6 0.1,
-// which give the default region's figures to five digits on 201 to 801 nodes a side):
+// Figures (15 s steps; m3 per m at 900 s; 1e-3 units; 1601 to 6401 with --region 0.75 0.25 or 0.6 0.1,
+// which give the default region's figures to five digits on 201 to 801 nodes a side; 6401 takes an hour):
 //   n        Kirchhoff mean: surface  +ponded    arithmetic mean: surface  +ponded
 //   101                      6.648    8.238                       9.541    11.131
 //   201                      7.460    8.247                       8.779     9.566
@@ -32,16 +32,18 @@
 //   801                      8.045    8.240                       8.261     8.457
 //   1601                     8.137    8.235                       8.214     8.311
 //   3201                     8.183    8.232                       8.208     8.256
-// The Kirchhoff mean's surface figures rise in steps that halve with h (0.190, 0.093, 0.046 from 401 on):
-// an error of first order, nearly all of it the ponded volumes' share, that leaves a limit of 8.229e-3;
-// counted with the ponded water, the same figures come down to it slowly (8.232e-3 on 3201). The
+//   6401                     8.206    8.230                       8.213     8.238
+// The Kirchhoff mean's surface figures rise in steps that halve with h (0.190, 0.093, 0.046, 0.023 from
+// 401 on): an error of first order, nearly all of it the ponded volumes' share, that leaves a limit of
+// 8.228e-3; counted with the ponded water, the same figures come down to it slowly (8.230e-3 on 6401). The
 // arithmetic mean's surface figures on 101 and 201 nodes a side are those of the finite-difference code
 // whose extrapolation as a first-order error bench_infiltration's reference (8.05e-3) is: 9.55e-3 and
 // 8.79e-3. Refined further they fall in steps that shrink far faster than halving (0.367, 0.151, 0.047,
-// 0.006), two errors of opposite sign passing each other; counted with the ponded water they come down in
-// steps that shrink 2.4 and 2.6 times, to 8.256e-3 on 3201, which leaves 8.22e-3 to 8.23e-3. The limit is
-// 8.23e-3, give or take 0.1 %. Steps of 1.5 s instead of 15 s raise the Kirchhoff mean's figures by
-// 0.02 % at most on 101 to 401 nodes a side; steps of 3.75 s raise the arithmetic mean's by 0.6 % on 401.
+// 0.006) and then turn (+0.005): two errors of opposite sign passing each other. Counted with the ponded
+// water they come down in steps that shrink 2.4, 2.6 and 2.9 times, to 8.238e-3 on 6401, which leaves
+// 8.227e-3 to 8.230e-3. The limit is 8.228e-3, give or take 0.05 %; bench_infiltration takes it as
+// 8.23e-3. Steps of 1.5 s instead of 15 s raise the Kirchhoff mean's figures by 0.02 % at most on 101 to
+// 401 nodes a side; steps of 3.75 s raise the arithmetic mean's by 0.6 % on 401.
 
 #include <Eigen/Sparse>
 #include <Eigen/SparseLU>
