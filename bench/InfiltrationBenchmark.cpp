@@ -50,11 +50,11 @@
 // (the last column as the run that found the fault reported it; 801 to 3201 with --region 0.75 0.25 or
 // 0.6 0.1, which give the whole section's figures to five digits from 49 to 401 nodes a side). Both pair
 // means converge on the column to the same 1.6013e-4 (+0.08 %), the Kirchhoff mean from 10 mm on;
-// bench_infiltration_reference gives 1.6011e-4 and 1.6013e-4 for it at 1.25 and 0.31 mm. On the probe the
-// Kirchhoff pair mean comes up from below (+0.194e-3, +0.079e-3, +0.038e-3, +0.010e-3 and +0.003e-3 from 49
-// to 401 nodes a side) and then comes down slowly (-0.0004e-3 to 801, -0.0021e-3 to 1601, -0.0015e-3 to
-// 3201). K from the nodal K comes down from above. The arithmetic pair mean gives 1.120e-2 (+39.1 %) and
-// 9.590e-3 (+19.1 %) on 101 and 201 nodes a side.
+// bench_infiltration_reference (--region 0.01 0.3) gives 1.6011e-4 and 1.6013e-4 for it at 1.25 and 0.31 mm.
+// On the probe the Kirchhoff pair mean comes up from below (+0.194e-3, +0.079e-3, +0.038e-3, +0.010e-3 and
+// +0.003e-3 from 49 to 401 nodes a side) and then comes down slowly (-0.0004e-3 to 801, -0.0021e-3 to 1601,
+// -0.0015e-3 to 3201). K from the nodal K comes down from above. The arithmetic pair mean gives 1.120e-2
+// (+39.1 %) and 9.590e-3 (+19.1 %) on 101 and 201 nodes a side.
 //
 // The reference 8.05e-3 is low: it extrapolates the finite-difference code's 9.55e-3 and 8.79e-3 as a
 // first-order error. bench_infiltration_reference, finite volumes written apart from the solver, gives

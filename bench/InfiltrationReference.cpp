@@ -12,7 +12,8 @@
 // nodal K. Only the corner that the water reaches in 900 s is modelled (--region, 0.75 m wide and 0.25 m
 // deep by default; on 49, 101 and 201 nodes a side it gives the whole square's figures to the five digits
 // printed): the run prints how far across and down the water reached (its head rose by 0.01 m or more),
-// which must stay well inside the region. Two figures per grid, m3 per m at the end:
+// which must stay well inside the region. A region at most 0.5 m wide is a column ponded across its top:
+// --region 0.01 0.3 is bench_infiltration's column. Two figures per grid, m3 per m at the end:
 //   surface   the water that came in across the faces of the ponded nodes;
 //   +ponded   that plus the filling of the ponded nodes' own volumes from -10 m to saturation, the water
 //             the solver's nodal balance counts.
@@ -315,11 +316,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--increment takes a step in seconds of at most %g\n", total);
         return 2;
     }
-    if (!(width > kPondedWidth && width <= 2.0 && depth > 0.0 && depth <= 2.0)) {
-        std::fprintf(stderr, "--region takes a width above %g m and a depth, both at most 2 m\n",
-                     kPondedWidth);
+    if (!(width > 0.0 && width <= 2.0 && depth > 0.0 && depth <= 2.0)) {
+        std::fprintf(stderr, "--region takes a width and a depth above 0 and at most 2 m\n");
         return 2;
     }
+    // A region no wider than the ponded half metre is a column ponded across its whole top.
+    const bool column = width <= kPondedWidth;
     const int steps = static_cast<int>(std::lround(total / increment));
     const KirchhoffPotential phi;
     bool allSolved = true;
@@ -329,12 +331,17 @@ int main(int argc, char** argv) {
                          n);
             return 2;
         }
+        const double spacings = width / (2.0 / (n - 1));
+        if (column && (spacings < 0.999 || std::fabs(spacings - std::round(spacings)) > 1e-6)) {
+            std::fprintf(stderr, "%d nodes a side: a column must be a whole number of spacings wide\n", n);
+            return 2;
+        }
         const auto start = std::chrono::steady_clock::now();
         const Grid grid = MakeGrid(n, width, depth);
         Outcome o = Solve(grid, mean, phi, increment, steps);
-        // Water within three nodes of a cut side would be held back by it.
-        const bool cut =
-            o.reachAcross > (grid.columns - 4) * grid.h || o.reachDown > (grid.rows - 4) * grid.h;
+        // Water within three nodes of a cut side would be held back by it (a column's sides are its own).
+        const bool cut = (!column && o.reachAcross > (grid.columns - 4) * grid.h) ||
+                         o.reachDown > (grid.rows - 4) * grid.h;
         if (o.solved && cut) {
             std::fprintf(stderr,
                          "%d nodes a side: the water reached the region's edge; take a larger --region\n", n);
