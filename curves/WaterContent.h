@@ -117,10 +117,11 @@ inline double WaterContentTailSlope(double firstPressure, double firstContent, d
 }
 
 // m_w at the chosen pressure (from p1 and p2 of the same point), written to `slope`; at least 1e-15 and
-// never a NaN. Always 1.
-template <CurveRow P>
-int EvaluateWaterContentSlope(const WaterContentFunctionView<P>& function, double maximumSuction, double p1,
-                              double p2, WaterContentChoice choice, double& slope) {
+// never a NaN. Always 1. `thetaAt(q)` gives theta at q, for a caller that already holds the contents.
+template <CurveRow P, class ThetaAt>
+int EvaluateWaterContentSlopeWith(const WaterContentFunctionView<P>& function, double maximumSuction,
+                                  double p1, double p2, WaterContentChoice choice, ThetaAt thetaAt,
+                                  double& slope) {
     double p = ChooseEvaluationPressure(p1, p2, choice);
     double result = 0.0;
     if (function.curveFit == static_cast<int>(WaterContentCurveFit::FredlundXing)) {
@@ -144,9 +145,7 @@ int EvaluateWaterContentSlope(const WaterContentFunctionView<P>& function, doubl
     } else if (function.points && function.pointCount >= 1) {
         const P* points = function.points;
         const int n = function.pointCount;
-        double theta1 = 0.0, theta2 = 0.0;
-        EvaluateWaterContent(function, maximumSuction, p1, p2, WaterContentChoice::First, theta1);
-        EvaluateWaterContent(function, maximumSuction, p1, p2, WaterContentChoice::Second, theta2);
+        double theta1 = thetaAt(p1), theta2 = thetaAt(p2);
         double thetaMean = 0.5 * (theta1 + theta2);
         double delta = p2 - p1;
         double first = points[0].x, last = points[n - 1].x;
@@ -178,4 +177,16 @@ int EvaluateWaterContentSlope(const WaterContentFunctionView<P>& function, doubl
     }
     slope = (std::isnan(result) || result < kMinimumWaterContentSlope) ? kMinimumWaterContentSlope : result;
     return 1;
+}
+
+// m_w as above, with theta evaluated afresh.
+template <CurveRow P>
+int EvaluateWaterContentSlope(const WaterContentFunctionView<P>& function, double maximumSuction, double p1,
+                              double p2, WaterContentChoice choice, double& slope) {
+    auto thetaAt = [&](double p) {
+        double theta = 0.0;
+        EvaluateWaterContent(function, maximumSuction, p, p, WaterContentChoice::First, theta);
+        return theta;
+    };
+    return EvaluateWaterContentSlopeWith(function, maximumSuction, p1, p2, choice, thetaAt, slope);
 }

@@ -309,6 +309,7 @@ int ComputeMatrices(long element, WaterSums* water, HeatSums* heat, NodalWaterSt
     if (water != nullptr) BeginWater(*water, e);
     if (heat != nullptr) BeginHeat(*heat, e);
     LumpedVolumeSums volumes;
+    ElementPointShare share;
     for (int i = 0; i < e.count; ++i) {
         PointGeometry g;
         double w = 0.0;
@@ -316,12 +317,12 @@ int ComputeMatrices(long element, WaterSums* water, HeatSums* heat, NodalWaterSt
         if (storage != nullptr) volumes.Add(g.N, w);
         // The point once for all its terms: its element, material, table entries and state.
         SoilPoint point;
-        if (!OpenSoilPoint(point, g.N, element, i, e.settings)) return 0;
+        if (!OpenElementSoilPoint(point, g.N, element, i, e.settings, share)) return 0;
         if (water != nullptr && !AddWaterPoint(*water, point, g, w, i)) return 0;
         if (heat != nullptr && !AddHeatPoint(*heat, point, g, w)) return 0;
     }
     if (water != nullptr && !EndWater(*water)) return 0;
-    return storage == nullptr || FinishNodalWaterStorage(element, volumes, *e.settings, *storage);
+    return storage == nullptr || FinishNodalWaterStorage(element, volumes, *e.settings, *storage, &share);
 }
 
 }  // namespace

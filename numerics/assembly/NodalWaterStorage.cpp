@@ -15,10 +15,17 @@ void LumpedVolumeSums::Add(const double N[8], double w) {
 }
 
 int FinishNodalWaterStorage(long element, const LumpedVolumeSums& sums, const SoilSettings& settings,
-                            NodalWaterStorage& s) {
+                            NodalWaterStorage& s, const ElementPointShare* share) {
     s = NodalWaterStorage{};
     SoilPoint point;
-    if (!OpenSoilPointEntries(point, element, 0, &settings) || !LoadPointWaterContent(point)) return 0;
+    // The element's points have read it and its nodes already.
+    const bool shared =
+        share != nullptr && share->opened && share->entries.element == element && share->entries.point == 0;
+    if (shared)
+        point = share->entries;
+    else if (!OpenSoilPointEntries(point, element, 0, &settings))
+        return 0;
+    if (!LoadPointWaterContent(point)) return 0;
     if (!point.hasWaterContent) {
         ShowStringMessage(point.model->MessageOwner(), kNoWaterContentFunctionMessage);
         return 0;
@@ -33,7 +40,12 @@ int FinishNodalWaterStorage(long element, const LumpedVolumeSums& sums, const So
         if (number <= 0) continue;
         SoilNode node{};
         double y = 0.0;
-        if (!ReadPointNode(point, element, number, node, y)) return 0;
+        if (shared) {
+            node = share->nodes[k];
+            y = share->nodeElevation[k];
+        } else if (!ReadPointNode(point, element, number, node, y)) {
+            return 0;
+        }
         const double p = (node.head - y) * settings.unitWeightOfWater;
         const double pn = (node.previousHead - y) * settings.unitWeightOfWater;
         s.volume[k] = sums.diagonal[k] * factor;

@@ -6,6 +6,7 @@
 // curve, and a node that wets stores what its water content says, not what a point between a wet and a
 // dry node would.
 
+#include "numerics/points/SoilPoint.h"
 #include "numerics/properties/SoilModel.h"
 
 // One element's nodal storage; slots without a node hold 0.
@@ -31,6 +32,8 @@ struct LumpedVolumeSums {
 };
 
 // The storage of element `element` from the sums of all its points, as ComputeNodalWaterStorage gives
-// it; `settings` are the model's. 1, or 0 after the same messages.
+// it; `settings` are the model's, and `share`, when given, what the pass over its points read of it.
+// 1, or 0 after the same messages.
 [[nodiscard]] int FinishNodalWaterStorage(long element, const LumpedVolumeSums& sums,
-                                          const SoilSettings& settings, NodalWaterStorage& storage);
+                                          const SoilSettings& settings, NodalWaterStorage& storage,
+                                          const ElementPointShare* share = nullptr);

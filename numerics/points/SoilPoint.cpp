@@ -1,5 +1,7 @@
 #include "numerics/points/SoilPoint.h"
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "numerics/properties/SoilMessages.h"
@@ -65,16 +67,26 @@ bool ReadPointNode(const SoilPoint& point, long element, int number, SoilNode& n
     return true;
 }
 
-int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index, const SoilSettings* held) {
-    if (!OpenSoilPointEntries(point, element, index, held)) return 0;
+namespace {
+
+// Reads the nodes of the opened point's element into their slots. false after a message.
+bool ReadPointNodes(const SoilPoint& point, SoilNode (&nodes)[8], double (&elevation)[8]) {
+    for (int k = 0; k < 8; ++k) {
+        const int number = point.record.nodes[k];
+        if (number > 0 && !ReadPointNode(point, point.element, number, nodes[k], elevation[k])) return false;
+    }
+    return true;
+}
+
+// Interpolates the nodes' values to the point with N.
+void InterpolateNodes(SoilPoint& point, const double N[8], const SoilNode (&nodes)[8],
+                      const double (&nodeElevation)[8]) {
     const SoilSettings& settings = point.Settings();
     double elevation = 0.0, head = 0.0, previousHead = 0.0;
     for (int k = 0; k < 8; ++k) {
-        const int number = point.record.nodes[k];
-        if (number <= 0) continue;
-        SoilNode node{};
-        double y = 0.0;
-        if (!ReadPointNode(point, element, number, node, y)) return 0;
+        if (point.record.nodes[k] <= 0) continue;
+        const SoilNode& node = nodes[k];
+        const double y = nodeElevation[k];
         elevation += N[k] * y;
         head += N[k] * node.head;
         point.N[k] = N[k];
@@ -88,6 +100,40 @@ int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index, 
     point.yg = elevation;
     point.pc = (head - elevation) * settings.unitWeightOfWater;
     point.pp = (previousHead - elevation) * settings.unitWeightOfWater;
+}
+
+}  // namespace
+
+int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index, const SoilSettings* held) {
+    if (!OpenSoilPointEntries(point, element, index, held)) return 0;
+    SoilNode nodes[8] = {};
+    double elevation[8] = {};
+    if (!ReadPointNodes(point, nodes, elevation)) return 0;
+    InterpolateNodes(point, N, nodes, elevation);
+    return 1;
+}
+
+int OpenElementSoilPoint(SoilPoint& point, const double N[8], long element, int index,
+                         const SoilSettings* settings, ElementPointShare& share) {
+    if (!share.opened || share.entries.element != element) {
+        share = ElementPointShare{};
+        if (!OpenSoilPointEntries(point, element, index, settings) ||
+            !ReadPointNodes(point, share.nodes, share.nodeElevation))
+            return 0;
+        share.entries = point;
+        share.opened = true;
+    } else {
+        point = share.entries;
+        point.point = index;
+        point.sequence = point.waterOffset + index;
+        if (index < 0 || index >= point.record.pointCount ||
+            point.sequence >= static_cast<long>(point.tables->previousLogConductivity.Count())) {
+            ShowStringMessage(point.model->MessageOwner(), kGaussTablesNotReadyMessage);
+            return 0;
+        }
+    }
+    InterpolateNodes(point, N, share.nodes, share.nodeElevation);
+    point.share = &share;
     return 1;
 }
 
@@ -110,16 +156,37 @@ int LoadPointWaterContent(SoilPoint& point) {
     return 1;
 }
 
+namespace {
+
+// theta at p of a point with a water-content function, remembered in the point. Pressures are told
+// apart by their bits, so that -0 and 0 stay apart as the curves take them.
+double RememberedWaterContent(const SoilPoint& point, double p) {
+    const auto bits = std::bit_cast<std::uint64_t>(p);
+    for (int i = 0; i < point.rememberedContents; ++i)
+        if (std::bit_cast<std::uint64_t>(point.rememberedPressure[i]) == bits)
+            return point.rememberedContent[i];
+    double theta = 0.0;
+    EvaluateWaterContent(point.waterContent, point.Settings().maximumSuction, p, p, WaterContentChoice::First,
+                         theta);
+    if (point.rememberedContents < SoilPoint::kRememberedContents) {
+        point.rememberedPressure[point.rememberedContents] = p;
+        point.rememberedContent[point.rememberedContents++] = theta;
+    }
+    return theta;
+}
+
+}  // namespace
+
 double PointWaterContent(const SoilPoint& point, double p1, double p2, WaterContentChoice choice) {
     if (!point.hasWaterContent) return 0.0;
-    double theta = 0.0;
-    EvaluateWaterContent(point.waterContent, point.Settings().maximumSuction, p1, p2, choice, theta);
-    return theta;
+    return RememberedWaterContent(point, ChooseEvaluationPressure(p1, p2, choice));
 }
 
 double PointWaterContentSlope(const SoilPoint& point, double p1, double p2, WaterContentChoice choice) {
     if (!point.hasWaterContent) return 0.0;
     double slope = 0.0;
-    EvaluateWaterContentSlope(point.waterContent, point.Settings().maximumSuction, p1, p2, choice, slope);
+    EvaluateWaterContentSlopeWith(
+        point.waterContent, point.Settings().maximumSuction, p1, p2, choice,
+        [&point](double p) { return RememberedWaterContent(point, p); }, slope);
     return slope;
 }

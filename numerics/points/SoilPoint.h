@@ -11,6 +11,8 @@
 #include "numerics/points/GaussPointTables.h"
 #include "numerics/properties/SoilModel.h"
 
+struct ElementPointShare;
+
 struct SoilPoint {
     CSoilModel* model = nullptr;
     const SoilSettings* settings = nullptr;  // the model's, taken once when the point is opened
@@ -56,6 +58,14 @@ struct SoilPoint {
     };
     bool vapourEvaluated = false;
     Vapour vapour{};
+    // Shared with the element's other points during one pass over them; null for a point opened alone.
+    ElementPointShare* share = nullptr;
+    // theta at the pressures evaluated so far: the point's terms ask for the same few pressures (its
+    // own, the previous step's and their mean) again and again.
+    static constexpr int kRememberedContents = 12;
+    mutable int rememberedContents = 0;
+    mutable double rememberedPressure[kRememberedContents] = {};
+    mutable double rememberedContent[kRememberedContents] = {};
 
     const SoilSettings& Settings() const { return *settings; }
     double& Water(WaterBlock block) { return Entry(tables->water, waterOffset, block); }
@@ -69,11 +79,30 @@ private:
     }
 };
 
+// What the points of one element have in common within one pass over them: the element, its material,
+// table offsets and nodes as its first point read them, and, found at the first point that asks, the
+// conductivities of its nodes at their current pressures and whether it is an infiltrating surface
+// element. None of these changes between the element's points.
+struct ElementPointShare {
+    bool opened = false;
+    SoilPoint entries;  // the first point's entries, before interpolation
+    SoilNode nodes[8] = {};
+    double nodeElevation[8] = {};  // z in the plan view, y otherwise
+    bool nodeConductivitiesKnown = false;
+    double nodeK[8] = {};      // K of each node, in slot order with the empty slots left out
+    double nodeSlope[8] = {};  // d log10 K / d p of the same nodes
+    int infiltrating = -1;     // -1 until known, then 0 or 1
+};
+
 // Reads the element, its material and nodes, checks that the run's tables hold the point, and
 // interpolates the nodal values with N. 1, or 0 after a message. `settings`, when given, are the model's
 // as the caller already holds them (the model builds them at each request).
 [[nodiscard]] int OpenSoilPoint(SoilPoint& point, const double N[8], long element, int index,
                                 const SoilSettings* settings = nullptr);
+// OpenSoilPoint for point `index` of an element whose points are opened in turn with the same `share`:
+// the element, its material and its nodes are read at the first of them only.
+[[nodiscard]] int OpenElementSoilPoint(SoilPoint& point, const double N[8], long element, int index,
+                                       const SoilSettings* settings, ElementPointShare& share);
 
 // Reads the element, its material and the table entries without interpolating (for the routines that
 // take their values from the tables alone). 1, or 0 after a message.

@@ -46,7 +46,7 @@ bool MaterialLogConductivity(const SoilPoint& point, double p, double& logK) {
 // the interpolated pressure, it does not vanish between a wet and a dry node, so a wetting front crosses
 // an element in one step. False after a message.
 bool NodalInterpolatedLogConductivity(SoilPoint& point, double& logK) {
-    double p[8], nodeLogK[8], nodeSlope[8];
+    double p[8], nodeK[8], nodeSlope[8];
     int slot[8], count = 0;
     const bool plan = point.Settings().analysisView == AnalysisView::Plan;
     for (int k = 0; k < 8; ++k) {
@@ -55,16 +55,28 @@ bool NodalInterpolatedLogConductivity(SoilPoint& point, double& logK) {
         slot[count++] = k;
     }
     if (count == 0) return MaterialLogConductivity(point, point.pc, logK);
-    if (!MaterialLogConductivities(point, p, count, nodeLogK, nodeSlope)) return false;
+    ElementPointShare* share = point.share;
+    if (share != nullptr && share->nodeConductivitiesKnown) {
+        std::copy(share->nodeK, share->nodeK + count, nodeK);
+        std::copy(share->nodeSlope, share->nodeSlope + count, nodeSlope);
+    } else {
+        double nodeLogK[8];
+        if (!MaterialLogConductivities(point, p, count, nodeLogK, nodeSlope)) return false;
+        for (int i = 0; i < count; ++i) nodeK[i] = TenToThe(nodeLogK[i]);
+        if (share != nullptr) {
+            std::copy(nodeK, nodeK + count, share->nodeK);
+            std::copy(nodeSlope, nodeSlope + count, share->nodeSlope);
+            share->nodeConductivitiesKnown = true;
+        }
+    }
     double k = 0.0, lowest = 0.0, highest = 0.0;
     for (int i = 0; i < count; ++i) {
-        const double nodeK = TenToThe(nodeLogK[i]);
-        k += point.N[slot[i]] * nodeK;
-        lowest = i == 0 ? nodeK : std::min(lowest, nodeK);
-        highest = i == 0 ? nodeK : std::max(highest, nodeK);
+        k += point.N[slot[i]] * nodeK[i];
+        lowest = i == 0 ? nodeK[i] : std::min(lowest, nodeK[i]);
+        highest = i == 0 ? nodeK[i] : std::max(highest, nodeK[i]);
         // A plan view's suction is taken as 0: K does not follow it.
         const bool follows = !(plan && point.nodePressure[slot[i]] < 0.0);
-        point.conductivitySlope[slot[i]] = follows ? point.N[slot[i]] * nodeK * kLn10 * nodeSlope[i] : 0.0;
+        point.conductivitySlope[slot[i]] = follows ? point.N[slot[i]] * nodeK[i] * kLn10 * nodeSlope[i] : 0.0;
     }
     if (k < lowest || k > highest) {
         k = std::clamp(k, lowest, highest);
@@ -75,15 +87,27 @@ bool NodalInterpolatedLogConductivity(SoilPoint& point, double& logK) {
 }
 
 // Whether the element is a surface element of the top cover layer with an infiltrating climate node.
-bool IsInfiltratingSurfaceElement(const SoilPoint& point) {
+bool FindInfiltratingSurfaceElement(const SoilPoint& point) {
     if (point.record.coverLayer != point.Settings().coverLayerCount) return false;
+    const ElementPointShare* share = point.share;
     for (int k = 0; k < 4; ++k) {
         SoilNode node{};
         const int number = point.record.nodes[k];
-        if (number <= 0 || !point.model->ReadNode(number, node)) continue;
+        if (number <= 0) continue;
+        if (share != nullptr)
+            node = share->nodes[k];
+        else if (!point.model->ReadNode(number, node))
+            continue;
         if (node.thermalType == kClimateThermalType && node.hydraulicStepValue > 0.0 && node.waterFree) return true;
     }
     return false;
+}
+
+bool IsInfiltratingSurfaceElement(const SoilPoint& point) {
+    ElementPointShare* share = point.share;
+    if (share == nullptr) return FindInfiltratingSurfaceElement(point);
+    if (share->infiltrating < 0) share->infiltrating = FindInfiltratingSurfaceElement(point) ? 1 : 0;
+    return share->infiltrating == 1;
 }
 
 using VapourState = SoilPoint::Vapour;

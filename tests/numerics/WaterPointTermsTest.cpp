@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "curves/WaterContent.h"
 #include "numerics/points/SoilPoint.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/VapourProperties.h"
@@ -396,4 +398,94 @@ TEST_F(WaterPointTermsTest, BadReferencesFailWithAMessage) {
     EXPECT_EQ(EvaluateGaussConductivity(K, N, 5, 0), 0);
     EXPECT_EQ(EvaluateGaussConductivity(K, N, element, 4), 0);
     EXPECT_EQ(sink->Count(), 2u);
+}
+
+// The points of an element opened in turn share what they read of it, the conductivities of its nodes and
+// the water contents they ask for again: every term must be what the point gives opened alone, to the
+// last bit, and a water content or slope what the curve gives evaluated afresh. Nodes wet and dry, above
+// the function's last point and in the tail below its first, two of them unchanged since the last step;
+// the element with and without an infiltrating climate node, and a second element after it.
+TEST_F(WaterPointTermsTest, PointsOpenedInTurnGiveWhatEachGivesOpenedAlone) {
+    model.settings.analysisType = AnalysisType::Transient;
+    model.conductivity[1] = {{-3000.0, -9.0, 0.0}, {-500.0, -6.5, 0.002}, {0.0, -5.0, 0.0}};
+    TestWaterContentFunction curve = LinearWaterContent(0.4, 2000.0, 1e-6);
+    curve.points = {{-2000.0, 0.05, 5e-5}, {-500.0, 0.2, 2e-4}, {0.0, 0.4, 4e-4}};
+    model.waterContent[1] = curve;
+    const long second = model.AddSquare(1, 4);
+    AllocateTables();
+    const double gw = model.settings.unitWeightOfWater;
+    const double pressureHeads[8][2] = {{0.3, -0.1}, {-20.0, -25.0}, {-150.0, -150.0}, {-400.0, -300.0},
+                                        {0.0, 0.05}, {-60.0, -2.0},  {-5.0, -5.0},     {-250.0, -260.0}};
+    for (std::size_t k = 0; k < model.nodes.size(); ++k) {
+        SoilNode& n = model.nodes[k];
+        n.head = n.y + pressureHeads[k][0];
+        n.previousHead = n.y + pressureHeads[k][1];
+        n.temperature = 5.0 + static_cast<double>(k);
+        n.previousTemperature = 4.0;
+    }
+    model.run.iterationNumber = 1;
+
+    struct Terms {
+        double K[2][2], Dv[2][2], slope[8], storage, theta[3], thetaSlope[3];
+        bool fromNodes;
+    };
+    const WaterContentChoice choices[3] = {WaterContentChoice::First, WaterContentChoice::Second,
+                                           WaterContentChoice::Mean};
+    auto termsOf = [&](SoilPoint& point) {
+        Terms t{};
+        EXPECT_EQ(EvaluateGaussConductivity(t.K, point), 1);
+        EXPECT_EQ(EvaluateWaterGaussTerms(t.Dv, point), 1);
+        t.storage = EvaluateWaterStorage(point);
+        std::copy(std::begin(point.conductivitySlope), std::end(point.conductivitySlope), t.slope);
+        t.fromNodes = point.conductivityFromNodes;
+        for (int c = 0; c < 3; ++c) {
+            t.theta[c] = PointWaterContent(point, point.pp, point.pc, choices[c]);
+            t.thetaSlope[c] = PointWaterContentSlope(point, point.pp, point.pc, choices[c]);
+            double theta = 0.0, slope = 0.0;
+            EvaluateWaterContent(point.waterContent, model.settings.maximumSuction, point.pp, point.pc,
+                                 choices[c], theta);
+            EvaluateWaterContentSlope(point.waterContent, model.settings.maximumSuction, point.pp, point.pc,
+                                      choices[c], slope);
+            EXPECT_EQ(t.theta[c], theta) << c;
+            EXPECT_EQ(t.thetaSlope[c], slope) << c;
+        }
+        return t;
+    };
+    auto expectSame = [](const Terms& a, const Terms& b) {
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c) {
+                EXPECT_EQ(a.K[r][c], b.K[r][c]);
+                EXPECT_EQ(a.Dv[r][c], b.Dv[r][c]);
+            }
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(a.slope[k], b.slope[k]) << k;
+        EXPECT_EQ(a.storage, b.storage);
+        EXPECT_EQ(a.fromNodes, b.fromNodes);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(a.theta[c], b.theta[c]) << c;
+            EXPECT_EQ(a.thetaSlope[c], b.thetaSlope[c]) << c;
+        }
+    };
+
+    for (bool infiltrating : {false, true}) {
+        model.nodes[0].thermalType = infiltrating ? kClimateThermalType : 0;
+        model.nodes[0].hydraulicStepValue = infiltrating ? 1e-7 : 0.0;
+        ElementPointShare share;
+        for (long e : {element, second})
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(testing::Message()
+                             << "infiltrating " << infiltrating << " element " << e << " point " << i);
+                double N[8];
+                ShapeAtPoint(N, model.elements[static_cast<std::size_t>(e)], i);
+                SoilPoint alone, inTurn;
+                ASSERT_EQ(OpenSoilPoint(alone, N, e, i), 1);
+                const Terms a = termsOf(alone);
+                ASSERT_EQ(OpenElementSoilPoint(inTurn, N, e, i, nullptr, share), 1);
+                EXPECT_EQ(inTurn.pc, alone.pc);
+                EXPECT_EQ(inTurn.pp, alone.pp);
+                EXPECT_EQ(inTurn.sequence, alone.sequence);
+                expectSame(termsOf(inTurn), a);
+                EXPECT_EQ(a.fromNodes, !(infiltrating && e == element));
+            }
+    }
+    EXPECT_TRUE(sink->Texts().empty());
 }
