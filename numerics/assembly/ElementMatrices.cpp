@@ -14,6 +14,7 @@
 #include "numerics/elements/ElementGeometry.h"
 #include "numerics/elements/ElementMessages.h"
 #include "numerics/points/HeatPointTerms.h"
+#include "numerics/points/SoilPoint.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/SoilMessages.h"
 #include "shapes/GaussPoints.h"
@@ -238,7 +239,10 @@ int AddWaterPoint(WaterSums& s, SoilPoint& point, const PointGeometry& g, double
         double A[2][2];
         RotateConductivity(A, 1.0, point.material.conductivityRatio, point.material.anisotropyAngle);
         AddUnitConductances(s.S, g.B, A, w, point.hasNode);
-        if (i == 0) s.anyPoint = point;
+        if (i == 0) {
+            s.anyPoint = point;
+            s.anyPoint.share = nullptr;  // the share ends with the pass; the sums outlive it
+        }
     }
 
     // Water storage R = gamma_w m_w.
@@ -315,7 +319,7 @@ int ComputeMatrices(long element, WaterSums* water, HeatSums* heat, NodalWaterSt
         double w = 0.0;
         if (!OpenIntegrationPoint(e, i, g, w)) return 0;
         if (storage != nullptr) volumes.Add(g.N, w);
-        // The point once for all its terms: its element, material, table entries and state.
+        // The point once for all its terms; the element, its material and nodes once for all its points.
         SoilPoint point;
         if (!OpenElementSoilPoint(point, g.N, element, i, e.settings, share)) return 0;
         if (water != nullptr && !AddWaterPoint(*water, point, g, w, i)) return 0;

@@ -6,8 +6,9 @@
 // curve, and a node that wets stores what its water content says, not what a point between a wet and a
 // dry node would.
 
-#include "numerics/points/SoilPoint.h"
 #include "numerics/properties/SoilModel.h"
+
+struct ElementPointShare;
 
 // One element's nodal storage; slots without a node hold 0.
 struct NodalWaterStorage {

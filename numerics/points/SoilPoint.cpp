@@ -158,8 +158,8 @@ int LoadPointWaterContent(SoilPoint& point) {
 
 namespace {
 
-// theta at p of a point with a water-content function, remembered in the point. Pressures are told
-// apart by their bits, so that -0 and 0 stay apart as the curves take them.
+// theta at p of a point with a water-content function, remembered in the point; keyed by p's bits, so
+// that only the very same pressure finds it.
 double RememberedWaterContent(const SoilPoint& point, double p) {
     const auto bits = std::bit_cast<std::uint64_t>(p);
     for (int i = 0; i < point.rememberedContents; ++i)

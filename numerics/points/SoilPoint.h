@@ -61,7 +61,8 @@ struct SoilPoint {
     // Shared with the element's other points during one pass over them; null for a point opened alone.
     ElementPointShare* share = nullptr;
     // theta at the pressures evaluated so far: the point's terms ask for the same few pressures (its
-    // own, the previous step's and their mean) again and again.
+    // own, the previous step's, their mean, and those of frozen soil) again and again; the nodal storage
+    // asks for two at each of up to eight nodes, and those beyond the last place are evaluated each time.
     static constexpr int kRememberedContents = 12;
     mutable int rememberedContents = 0;
     mutable double rememberedPressure[kRememberedContents] = {};
@@ -82,7 +83,8 @@ private:
 // What the points of one element have in common within one pass over them: the element, its material,
 // table offsets and nodes as its first point read them, and, found at the first point that asks, the
 // conductivities of its nodes at their current pressures and whether it is an infiltrating surface
-// element. None of these changes between the element's points.
+// element. None of these changes between the element's points, but all of them may change before the
+// next pass: a share serves one pass over one element's points and must outlive the points opened with it.
 struct ElementPointShare {
     bool opened = false;
     SoilPoint entries;  // the first point's entries, before interpolation

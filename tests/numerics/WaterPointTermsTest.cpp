@@ -403,21 +403,32 @@ TEST_F(WaterPointTermsTest, BadReferencesFailWithAMessage) {
 // The points of an element opened in turn share what they read of it, the conductivities of its nodes and
 // the water contents they ask for again: every term must be what the point gives opened alone, to the
 // last bit, and a water content or slope what the curve gives evaluated afresh. Nodes wet and dry, above
-// the function's last point and in the tail below its first, two of them unchanged since the last step;
-// the element with and without an infiltrating climate node, and a second element after it.
+// the function's last point and in the tail below its first, some unchanged since the last step; a square
+// with and without an infiltrating climate node, a second square after it with the same share, and a
+// triangle with mid-side nodes, whose empty fourth slot puts the nodes' order apart from the slots'.
 TEST_F(WaterPointTermsTest, PointsOpenedInTurnGiveWhatEachGivesOpenedAlone) {
-    model.settings.analysisType = AnalysisType::Transient;
     model.conductivity[1] = {{-3000.0, -9.0, 0.0}, {-500.0, -6.5, 0.002}, {0.0, -5.0, 0.0}};
-    TestWaterContentFunction curve = LinearWaterContent(0.4, 2000.0, 1e-6);
-    curve.points = {{-2000.0, 0.05, 5e-5}, {-500.0, 0.2, 2e-4}, {0.0, 0.4, 4e-4}};
-    model.waterContent[1] = curve;
+    TestWaterContentFunction points = LinearWaterContent(0.4, 2000.0, 1e-6);
+    points.points = {{-2000.0, 0.05, 5e-5}, {-500.0, 0.2, 2e-4}, {0.0, 0.4, 4e-4}};
+    TestWaterContentFunction closedForm = points;
+    closedForm.points.clear();
+    closedForm.header.curveFit = 1;
+    closedForm.header.fredlundXingA = 50.0;
+    closedForm.header.fredlundXingN = 1.5;
+    closedForm.header.fredlundXingM = 0.8;
+    closedForm.header.slopeSwitchSuction = 2.0;
     const long second = model.AddSquare(1, 4);
+    int t[6];
+    for (int& n : t) n = model.AddNode(0.5);
+    const long triangle = model.AddElement({t[0], t[1], t[2], 0, t[3], t[4], t[5]}, 1, 3);
     AllocateTables();
-    const double gw = model.settings.unitWeightOfWater;
-    const double pressureHeads[8][2] = {{0.3, -0.1}, {-20.0, -25.0}, {-150.0, -150.0}, {-400.0, -300.0},
-                                        {0.0, 0.05}, {-60.0, -2.0},  {-5.0, -5.0},     {-250.0, -260.0}};
+    const double pressureHeads[14][2] = {{0.3, -0.1},   {-20.0, -25.0}, {-150.0, -150.0}, {-400.0, -300.0},
+                                         {0.0, 0.05},   {-60.0, -2.0},  {-5.0, -5.0},     {-250.0, -260.0},
+                                         {-1.0, -40.0}, {-90.0, -90.0}, {0.2, 0.1},       {-300.0, -10.0},
+                                         {-7.0, -7.5},  {-35.0, -30.0}};
     for (std::size_t k = 0; k < model.nodes.size(); ++k) {
         SoilNode& n = model.nodes[k];
+        n.z = n.y;
         n.head = n.y + pressureHeads[k][0];
         n.previousHead = n.y + pressureHeads[k][1];
         n.temperature = 5.0 + static_cast<double>(k);
@@ -466,26 +477,61 @@ TEST_F(WaterPointTermsTest, PointsOpenedInTurnGiveWhatEachGivesOpenedAlone) {
         }
     };
 
-    for (bool infiltrating : {false, true}) {
-        model.nodes[0].thermalType = infiltrating ? kClimateThermalType : 0;
-        model.nodes[0].hydraulicStepValue = infiltrating ? 1e-7 : 0.0;
-        ElementPointShare share;
-        for (long e : {element, second})
-            for (int i = 0; i < 4; ++i) {
-                SCOPED_TRACE(testing::Message()
-                             << "infiltrating " << infiltrating << " element " << e << " point " << i);
-                double N[8];
-                ShapeAtPoint(N, model.elements[static_cast<std::size_t>(e)], i);
-                SoilPoint alone, inTurn;
-                ASSERT_EQ(OpenSoilPoint(alone, N, e, i), 1);
-                const Terms a = termsOf(alone);
-                ASSERT_EQ(OpenElementSoilPoint(inTurn, N, e, i, nullptr, share), 1);
-                EXPECT_EQ(inTurn.pc, alone.pc);
-                EXPECT_EQ(inTurn.pp, alone.pp);
-                EXPECT_EQ(inTurn.sequence, alone.sequence);
-                expectSame(termsOf(inTurn), a);
-                EXPECT_EQ(a.fromNodes, !(infiltrating && e == element));
+    struct Case {
+        const char* what;
+        AnalysisType type;
+        AnalysisView view;
+        const TestWaterContentFunction* waterContent;
+    };
+    const Case cases[] = {
+        {"transient", AnalysisType::Transient, AnalysisView::TwoDimensional, &points},
+        {"plan view", AnalysisType::Transient, AnalysisView::Plan, &points},
+        {"steady", AnalysisType::SteadyState, AnalysisView::TwoDimensional, &points},
+        {"closed form", AnalysisType::Transient, AnalysisView::TwoDimensional, &closedForm},
+    };
+    for (const Case& c : cases)
+        for (bool infiltrating : {false, true}) {
+            model.settings.analysisType = c.type;
+            model.settings.analysisView = c.view;
+            model.waterContent[1] = *c.waterContent;
+            model.nodes[0].thermalType = infiltrating ? kClimateThermalType : 0;
+            model.nodes[0].hydraulicStepValue = infiltrating ? 1e-7 : 0.0;
+            ElementPointShare share;
+            for (long e : {element, second, triangle}) {
+                const bool infiltratingElement = infiltrating && e == element;
+                const int count = model.elements[static_cast<std::size_t>(e)].pointCount;
+                for (int i = 0; i < count; ++i) {
+                    SCOPED_TRACE(testing::Message() << c.what << ", infiltrating " << infiltrating
+                                                    << ", element " << e << ", point " << i);
+                    double N[8];
+                    ShapeAtPoint(N, model.elements[static_cast<std::size_t>(e)], i);
+                    SoilPoint alone, inTurn;
+                    ASSERT_EQ(OpenSoilPoint(alone, N, e, i), 1);
+                    const Terms a = termsOf(alone);
+                    ASSERT_EQ(OpenElementSoilPoint(inTurn, N, e, i, nullptr, share), 1);
+                    EXPECT_EQ(inTurn.share, &share);
+                    EXPECT_EQ(inTurn.pc, alone.pc);
+                    EXPECT_EQ(inTurn.pp, alone.pp);
+                    EXPECT_EQ(inTurn.sequence, alone.sequence);
+                    expectSame(termsOf(inTurn), a);
+                    const bool timeStepping = c.type != AnalysisType::SteadyState;
+                    EXPECT_EQ(a.fromNodes, timeStepping && !infiltratingElement);
+                    // The shared values were taken, not passed by.
+                    EXPECT_EQ(share.nodeConductivitiesKnown, timeStepping && !infiltratingElement);
+                    EXPECT_EQ(share.infiltrating, infiltratingElement ? 1 : 0);
+                }
             }
-    }
+        }
     EXPECT_TRUE(sink->Texts().empty());
+
+    // A point the element's rule does not hold is refused when the share opens it as when it is opened
+    // alone.
+    ElementPointShare share;
+    SoilPoint point;
+    double N[8];
+    ShapeAtPoint(N, model.elements[0], 0);
+    ASSERT_EQ(OpenElementSoilPoint(point, N, element, 0, nullptr, share), 1);
+    EXPECT_EQ(OpenElementSoilPoint(point, N, element, 4, nullptr, share), 0);
+    EXPECT_EQ(sink->Texts(),
+              std::vector<std::string>{"The integration-point tables of the run are not ready."});
 }
