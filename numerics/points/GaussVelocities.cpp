@@ -8,6 +8,7 @@
 #include "numerics/elements/ElementMessages.h"
 #include "numerics/equations/EquationNumbering.h"
 #include "numerics/points/ConductivityTensor.h"
+#include "numerics/points/SoilPoint.h"
 #include "numerics/points/WaterPointTerms.h"
 #include "numerics/properties/SoilMessages.h"
 #include "numerics/properties/SoilModel.h"
@@ -71,13 +72,16 @@ int ComputeGaussVelocities(std::vector<PointVelocity>& points) {
         if (!GetElementCoordinates(e, X)) return 0;
         GaussPoint rule[kMaxGaussPoints]{};
         FillGaussPoints(rule, n);
+        ElementPointShare share;
         for (int k = 0; k < n; ++k) {
             PointGeometry g{};
             if (!ComputeElementPointGeometry(g, X, kernel, rule[k].r, rule[k].s))
                 return ShowElementAreaMessage(e + 1, IsInfiniteElement(kernel));
             double K[2][2], Dv[2][2], Dt[2][2];
-            if (!ComputeConductivityTensor(K, e, k) || !EvaluateWaterGaussTerms(Dv, g.N, e, k) ||
-                !EvaluateHeatGaussTerms(Dt, g.N, e, k))
+            SoilPoint point;
+            if (!ComputeConductivityTensor(K, e, k) ||
+                !OpenElementSoilPoint(point, g.N, e, k, nullptr, share) ||
+                !EvaluateWaterGaussTerms(Dv, point) || !EvaluateHeatGaussTerms(Dt, point))
                 return 0;
             double gH[2], gp[2], gT[2], q[2], vp[2], vT[2];
             Gradient(g.B, H, gH);
