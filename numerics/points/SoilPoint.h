@@ -61,8 +61,9 @@ struct SoilPoint {
     // Shared with the element's other points during one pass over them; null for a point opened alone.
     ElementPointShare* share = nullptr;
     // theta at the pressures evaluated so far: the point's terms ask for the same few pressures (its
-    // own, the previous step's, their mean, and those of frozen soil) again and again; the nodal storage
-    // asks for two at each of up to eight nodes, and those beyond the last place are evaluated each time.
+    // own, the previous step's, their mean, and those of frozen soil) again and again. Once every place
+    // is taken, further pressures are evaluated each time (the nodal storage of an element with eight
+    // nodes asks for sixteen).
     static constexpr int kRememberedContents = 12;
     mutable int rememberedContents = 0;
     mutable double rememberedPressure[kRememberedContents] = {};
