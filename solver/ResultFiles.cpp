@@ -4,11 +4,13 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
 #include "framework/PrintfAppend.h"
 #include "framework/ProjectFiles.h"
+#include "solver/ResultFileQueue.h"
 #include "solver/RunMessages.h"
 #include "solver/SolverModelStore.h"
 
@@ -19,7 +21,7 @@ double StepElapsedTime(int step) {
 }
 
 CResultFile::~CResultFile() {
-    if (file_ >= 0) Close(0);
+    if (file_ >= 0 || queue_) Close(0);
 }
 
 namespace {
@@ -32,9 +34,22 @@ constexpr std::size_t kLongestLine = 511;
 }  // namespace
 
 bool CResultFile::Create(const std::string& path, int openMessage) {
-    file_ = OpenProjectFile(path, nullptr, OF_CREATE | OF_WRITE);
     failed_ = false;
     pending_.clear();
+    queue_ = ResultFileQueueOfThisThread();
+    if (queue_) {
+        path_ = path;
+        openMessage_ = openMessage;
+        held_.clear();
+        heldBytes_ = 0;
+        largestHeld_ = LargestHeldResultFile();
+        return true;
+    }
+    return CreateHere(path, openMessage);
+}
+
+bool CResultFile::CreateHere(const std::string& path, int openMessage) {
+    file_ = OpenProjectFile(path, nullptr, OF_CREATE | OF_WRITE);
     if (file_ >= 0) return true;
     ShowStringMessage(SolverMessageOwner(), openMessage);
     return false;
@@ -56,15 +71,46 @@ bool CResultFile::WritePending() {
     return false;
 }
 
+// Writes blocks of whole lines in turn, as WritePending; false after its messages.
+bool CResultFile::WriteBlocks(std::vector<std::string>& blocks) {
+    for (std::string& block : blocks) {
+        pending_ = std::move(block);
+        if (!WritePending()) return false;
+    }
+    return true;
+}
+
+// A deferred file keeps the block that WritePending would write, until it is too large to hold.
+bool CResultFile::HoldPending() {
+    heldBytes_ += pending_.size();
+    held_.push_back(std::move(pending_));
+    pending_ = std::string();
+    return heldBytes_ < largestHeld_ || WriteFromHere();
+}
+
+// A deferred file too large to hold: created here once the files handed over before it are written, and
+// written from here on. False when it cannot be; when a file before it failed (after that file's
+// messages) it is never made, as it would not have been without the queue.
+bool CResultFile::WriteFromHere() {
+    CResultFileQueue* queue = std::exchange(queue_, nullptr);
+    std::vector<std::string> held = std::move(held_);
+    held_.clear();
+    if (queue->Finish() && CreateHere(path_, openMessage_)) return WriteBlocks(held);
+    failed_ = true;
+    pending_.clear();
+    return false;
+}
+
 bool CResultFile::Line(const std::string& text) {
-    if (failed_ || file_ < 0) return false;
+    if (failed_ || (file_ < 0 && !queue_)) return false;
     pending_ += text;
     pending_ += "\r\n";
-    return pending_.size() < kResultBlock || WritePending();
+    if (pending_.size() < kResultBlock) return true;
+    return queue_ ? HoldPending() : WritePending();
 }
 
 bool CResultFile::Format(const char* format, ...) {
-    if (failed_ || file_ < 0) return false;
+    if (failed_ || (file_ < 0 && !queue_)) return false;
     line_.clear();
     va_list args;
     va_start(args, format);
@@ -86,6 +132,14 @@ bool CResultFile::Header(int step, double elapsed, const char* columnTitles, int
 }
 
 int CResultFile::Close(int closeMessage) {
+    if (CResultFileQueue* queue = std::exchange(queue_, nullptr)) {
+        if (!pending_.empty()) held_.push_back(std::move(pending_));
+        pending_.clear();
+        const bool failed = failed_;
+        queue->Hand({std::move(path_), std::move(held_), openMessage_, closeMessage, failed});
+        held_.clear();
+        return failed ? 0 : 1;
+    }
     if (file_ < 0) return 0;
     // A flush that fails leaves the file incomplete: that is a failure like any other line.
     if (!failed_) WritePending();
@@ -97,4 +151,13 @@ int CResultFile::Close(int closeMessage) {
         return 0;
     }
     return failed_ ? 0 : 1;
+}
+
+int CResultFile::WriteFinished(FinishedResultFile& finished) {
+    CResultFile file;
+    if (!file.CreateHere(finished.path, finished.openMessage)) return 0;
+    // A line that failed was shown when it was formatted; the blocks before it are written, as they were
+    // before the failure without the queue.
+    if (file.WriteBlocks(finished.blocks) && finished.lineFailed) file.failed_ = true;
+    return file.Close(finished.closeMessage);
 }

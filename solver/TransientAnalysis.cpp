@@ -20,6 +20,7 @@
 #include "solver/GasRun.h"
 #include "solver/HeadFile.h"
 #include "solver/NodalFluxes.h"
+#include "solver/ResultFileQueue.h"
 #include "solver/RunState.h"
 #include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
@@ -63,8 +64,10 @@ void ClearPhaseChangeSearch() {
         soil->RunState().phaseChangeSearchState = PhaseChangeSearchState::Searching;
 }
 
-// The result files of a saved step, in the order the results program expects them.
-bool WriteStepFiles() {
+// The result files of a saved step, in the order the results program expects them. They are written by
+// `files` while the next sub-step is solved.
+bool WriteStepFiles(CResultFileQueue& files) {
+    DeferResultFiles defer(files);
     return WriteHeadFile() && WriteCoverFluxFile() && WriteWaterBalanceFile() && ComputeGaussVelocities() &&
            WriteVelocityFile() && WriteFluxFile() && WriteMaterialPropertyFile();
 }
@@ -215,6 +218,7 @@ struct TransientRun {
     double minimum;     // the minimum applied increment
     bool freezing;      // the phase-change search runs after converged iterations
     double lastUsed;    // the increment of the last iteration
+    CResultFileQueue& files;  // writes the files of the saved steps
 };
 
 // The iterations of one review pass of the current sub-step, until they converge, stagnate, are halted
@@ -244,6 +248,9 @@ struct TransientRun {
             return 0;
         if (!IsComputing() || !AssembleTransientEquations() || !IsComputing()) return 0;
         if (!ApplyBoundaryConditions() || !SolveTransientIteration() || !IsComputing()) return 0;
+        // A result file of the last saved step that could not be written (its messages shown) ends the
+        // run before this iteration's row is logged.
+        if (t.files.Failed()) return 0;
         code = CheckConvergence(previousReview);
         if (code == ConvergenceCode::Failed) return 0;
         // Newton's step for K only while the changes shrink: where one grew (a front entering very dry
@@ -341,6 +348,9 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
         const SubStepEnd end = SolveSubStep(t, clock, halvings);
         if (end == SubStepEnd::Failed) return 0;
         if (end == SubStepEnd::Halved) continue;
+        // The files of the last saved step were written while this sub-step was solved; one that could
+        // not be ends the run here, before anything of this sub-step's own is written.
+        if (!t.files.Finish()) return 0;
         NoteStepConvergence(n);
 
         values.lastIterationCount = run.iteration;
@@ -352,7 +362,7 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
             return 0;
         if (run.saveStep && clock.AtStepEnd()) {
             clock.RestoreScheduledIncrement();
-            if (!WriteStepFiles()) return 0;
+            if (!WriteStepFiles(t.files)) return 0;
         }
         AdvanceNodeStates();
         ++values.subStepsDone;
@@ -378,6 +388,7 @@ int RunTransientAnalysis() {
     const bool adaptive = store.time.maximumChange != 1.0;
     if (adaptive && store.convergence.maximumIterations <= kMinimumAdaptiveIterations)
         store.convergence.maximumIterations = kMinimumAdaptiveIterations;
+    CResultFileQueue files;
     TransientRun t{store,
                    SolverRun(),
                    values,
@@ -385,9 +396,12 @@ int RunTransientAnalysis() {
                    store.convergence.maximumIterations,
                    store.time.minimumIncrement,
                    store.analysis.includeGroundFreezing != 0,
-                   0.0};
+                   0.0,
+                   files};
     const int steps = static_cast<int>(store.timeSteps.Count());
-    for (int n = store.currentStep + 1; n <= steps; ++n)
-        if (!SolveTableStep(t, n)) return 0;
-    return 1;
+    int solved = 1;
+    for (int n = store.currentStep + 1; n <= steps && solved; ++n) solved = SolveTableStep(t, n);
+    // No run ends, however it ends, before the files of its saved steps are written.
+    const bool written = files.Finish();
+    return solved && written ? 1 : 0;
 }

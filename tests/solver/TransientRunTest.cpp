@@ -1,7 +1,11 @@
 // Transient runs through the whole road: a data file, the calculation thread and the files of the saved
 // steps read back.
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "framework/FileExists.h"
@@ -9,6 +13,7 @@
 #include "solver/DataFileText.h"
 #include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
+#include "solver/RunMessages.h"
 #include "solver/RunTestSupport.h"
 #include "support/DataFileColumns.h"
 
@@ -182,5 +187,63 @@ TEST_F(TransientRunTest, HeadFromABoundaryFunctionFollowsTheStepsElapsedTime) {
         ASSERT_GE(heads.size(), 2u) << name;
         for (std::size_t i : {std::size_t{0}, std::size_t{1}})
             EXPECT_NEAR(heads[i], expected[step - 1], 1e-9) << name;
+    }
+}
+
+// A saved step whose file cannot be made (a folder stands in its place) stops the run with that file's
+// message once the next step is solved, or at the end of the run: the step's files before it and every
+// earlier step's are written whole, and no later file of any step is made.
+TEST_F(TransientRunTest, AFileOfASavedStepThatCannotBeMadeStopsTheRun) {
+    DataFileModel m = SaturatedStrip(4);
+    m.steps = {{100.0, 100.0, 1}, {100.0, 200.0, 1}, {100.0, 300.0, 1}, {100.0, 400.0, 1}};
+    ASSERT_TRUE(Run(m, "whole")) << log;
+    const char* const stems[] = {".qh", ".qcf", ".QEF", ".qv", ".qf", ".qm"};  // in the order written
+    auto unstamped = [this](const std::string& name) {
+        std::vector<std::string> kept;
+        for (const std::string& line : Lines(name))
+            if (line.find("DATESTAMP") == std::string::npos && line.find("TIMESTAMP") == std::string::npos)
+                kept.push_back(line);
+        return kept;
+    };
+    const struct {
+        const char* model;
+        int step;
+        int stem;     // the file that cannot be made
+        int message;  // its message
+    } cases[] = {{"middle", 2, 3, kCannotOpenVelocityFileMessage},
+                 {"last", 4, 0, kCannotOpenHeadFileMessage}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const std::string model = c.model;
+        auto name = [&model, &stems](int step, int stem) {
+            return model + stems[stem] + "0" + std::to_string(step);
+        };
+        ASSERT_EQ(::mkdir(folder.File(name(c.step, c.stem)).c_str(), 0755), 0);
+        folder.Write(model + ".qnd", DataFileText(m));
+        std::ostringstream lines;
+        CHeadlessRunBridge bridge(lines);
+        EXPECT_NE(RunDataFileHeadless(folder.File(model + ".qnd"), bridge), 1);
+        ASSERT_EQ(Shown().size(), 1u) << lines.str();
+        EXPECT_TRUE(IsMessage(Shown()[0], c.message)) << Shown()[0];
+        sink->Clear();
+        for (int step = 1; step <= 4; ++step)
+            for (int stem = 0; stem < 6; ++stem) {
+                const std::string file = name(step, stem), whole = "whole" + file.substr(model.size());
+                if (step < c.step || (step == c.step && stem < c.stem)) {
+                    EXPECT_EQ(unstamped(file), unstamped(whole)) << file;
+                } else if (step > c.step || stem > c.stem) {
+                    EXPECT_FALSE(Has(file)) << file;
+                }
+            }
+        // The run stopped at the latest once the step after the failed one was solved.
+        int lastLogged = 0;
+        for (const std::string& line : Lines(model + ".qncnv")) {
+            int step = 0;
+            double elapsed = 0.0;
+            if (std::sscanf(line.c_str(), "%d %lf", &step, &elapsed) == 2)
+                lastLogged = std::max(lastLogged, step);
+        }
+        EXPECT_GE(lastLogged, c.step);
+        EXPECT_LE(lastLogged, std::min(c.step + 1, 4));
     }
 }
