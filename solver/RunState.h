@@ -68,6 +68,11 @@ struct SolverRunState {
     bool lastPassRanOut = false;
     std::atomic<int> stepsNotConverged{0};
     std::atomic<int> firstStepNotConverged{0};
+    // Whether a transient run takes the elements whose nodes did not move since its last iteration as
+    // they were (numerics/assembly/ElementReuse.h); off only to compare with evaluating every element.
+    // The elements the last transient run so took.
+    bool reuseUnchangedElements = true;
+    long reusedElements = 0;
 };
 
 // The exit codes of a batch run (/x).

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "framework/MessageBox.h"
+#include "numerics/assembly/ElementReuse.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "numerics/boundary/BoundarySetUp.h"
 #include "numerics/equations/EquationNumbering.h"
@@ -398,9 +399,13 @@ int RunTransientAnalysis() {
                    store.analysis.includeGroundFreezing != 0,
                    0.0,
                    files};
+    // Elements whose nodes did not move since the last iteration are taken as they were; a run that
+    // freezes changes its points between iterations (the phase-change search) and evaluates them all.
+    const ReuseUnchangedElements reuse(!t.freezing && t.run.reuseUnchangedElements);
     const int steps = static_cast<int>(store.timeSteps.Count());
     int solved = 1;
     for (int n = store.currentStep + 1; n <= steps && solved; ++n) solved = SolveTableStep(t, n);
+    t.run.reusedElements = reuse.Taken();
     // No run ends, however it ends, before the files of its saved steps are written.
     const bool written = files.Finish();
     return solved && written ? 1 : 0;

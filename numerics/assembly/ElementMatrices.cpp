@@ -301,7 +301,8 @@ int AddHeatPoint(HeatSums& s, SoilPoint& point, const PointGeometry& g, double w
 // One pass over the element's points, each opened once for the water terms, then the heat terms;
 // `water` or `heat` may be null. A point's terms depend only on its own state, so the matrices are those
 // of one pass per set.
-int ComputeMatrices(long element, WaterSums* water, HeatSums* heat, NodalWaterStorage* storage = nullptr) {
+int ComputeMatrices(long element, WaterSums* water, HeatSums* heat, NodalWaterStorage* storage = nullptr,
+                    bool* reusable = nullptr) {
     ElementIntegration e;
     if (water != nullptr) {
         for (auto* M : {water->Kw, water->Sw, water->Vw, water->Gw}) ZeroArray(&M[0][0], 8, 8);
@@ -324,6 +325,10 @@ int ComputeMatrices(long element, WaterSums* water, HeatSums* heat, NodalWaterSt
         if (!OpenElementSoilPoint(point, g.N, element, i, e.settings, share)) return 0;
         if (water != nullptr && !AddWaterPoint(*water, point, g, w, i)) return 0;
         if (heat != nullptr && !AddHeatPoint(*heat, point, g, w)) return 0;
+        if (reusable != nullptr)
+            *reusable = *reusable && point.conductivityFromNodes &&
+                        point.Heat(HeatBlock::IceContent) == 0.0 &&
+                        point.Heat(HeatBlock::StepIceChange) == 0.0;
     }
     if (water != nullptr && !EndWater(*water)) return 0;
     return storage == nullptr || FinishNodalWaterStorage(element, volumes, *e.settings, *storage, &share);
@@ -346,8 +351,8 @@ int ComputeHeatElementMatrices(long element, double Kh[8][8], double Sh[8][8], d
 int ComputeWaterHeatElementMatrices(long element, double Kw[8][8], double Sw[8][8], double Vw[8][8],
                                     double Gw[8][8], ConductivityDerivatives* derivatives, double Kh[8][8],
                                     double Sh[8][8], double Vh[8][8], bool heatRows,
-                                    NodalWaterStorage* storage) {
+                                    NodalWaterStorage* storage, bool* reusable) {
     WaterSums water(Kw, Sw, Vw, Gw, derivatives);
     HeatSums heat(Kh, Sh, Vh, heatRows);
-    return ComputeMatrices(element, &water, &heat, storage);
+    return ComputeMatrices(element, &water, &heat, storage, reusable);
 }

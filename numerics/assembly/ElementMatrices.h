@@ -38,10 +38,12 @@ struct ConductivityDerivatives {
                                              bool heatRows = true);
 // Both sets in one pass over the element's points, each point opened once: the matrices of the two calls
 // above, in less time; with `storage`, also the element's nodal water storage from the same pass
-// (numerics/assembly/NodalWaterStorage.h).
+// (numerics/assembly/NodalWaterStorage.h). `reusable`, when given, stays true only when every point took
+// K from its nodes' pressures and holds no ice: the matrices then follow from the nodes' state alone.
 struct NodalWaterStorage;
 [[nodiscard]] int ComputeWaterHeatElementMatrices(long element, double Kw[8][8], double Sw[8][8],
                                                   double Vw[8][8], double Gw[8][8],
                                                   ConductivityDerivatives* derivatives, double Kh[8][8],
                                                   double Sh[8][8], double Vh[8][8], bool heatRows = true,
-                                                  NodalWaterStorage* storage = nullptr);
+                                                  NodalWaterStorage* storage = nullptr,
+                                                  bool* reusable = nullptr);

@@ -8,6 +8,7 @@
 #include "numerics/assembly/AssemblyModel.h"
 #include "numerics/assembly/ElementCarrier.h"
 #include "numerics/assembly/ElementMatrices.h"
+#include "numerics/assembly/ElementReuse.h"
 #include "numerics/assembly/NodalWaterStorage.h"
 #include "numerics/assembly/PairConductance.h"
 #include "numerics/equations/EquationMessages.h"
@@ -163,21 +164,141 @@ void BuildCoupledMatrix(double C[kCoupled][kCoupled], const double Kw[8][8], con
         }
 }
 
+// What every element of one assembly shares.
+struct AssemblyStep {
+    bool transient = false;
+    double latentHeat = 0.0;
+    double dt = 0.0;
+    double theta = 1.0;   // the weight of the step's end
+    double newton = 0.0;  // 1 when K is linearised (Newton), 0 when taken as it stands
+};
+
+// Element e's coupled matrix and loads; `reusable` tells whether they follow from its nodes' state and
+// the step's shared values alone (numerics/assembly/ElementReuse.h). 1, or 0 after a message.
+int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNodes& en,
+                               ElementContribution& out, bool& reusable) {
+    double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
+    ConductivityDerivatives derivatives;
+    NodalWaterStorage storage;
+    // Heat rows that are all prescribed (temperatures held) are replaced by their values.
+    bool heatRows = false;
+    for (int k = 0; k < kSlots; ++k) heatRows = heatRows || en.heatFree[k];
+    const bool transient = step.transient;
+    if (!ComputeWaterHeatElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh, Vh,
+                                         heatRows, transient ? &storage : nullptr, &reusable))
+        return 0;
+    for (int r = 0; r < kSlots; ++r) out.waterLoad[r] = out.newtonLoad[r] = out.heatLoad[r] = 0.0;
+
+    const double latentHeat = step.latentHeat;
+    if (!transient) {
+        // Water load: the gravity term -Gw y.
+        for (int r = 0; r < kSlots; ++r) {
+            if (!en.waterFree[r]) continue;
+            double g = 0.0;
+            for (int c = 0; c < kSlots; ++c)
+                if (en.node[c] >= 0) g -= Gw[r][c] * en.y[c];
+            out.waterLoad[r] = g;
+        }
+        // The heat carried by the isothermal vapour flux: Lv Vw.
+        for (int r = 0; r < kSlots; ++r)
+            for (int c = 0; c < kSlots; ++c) Vw[r][c] *= latentHeat;
+        BuildCoupledMatrix(out.C, Kw, Vh, Vw, Kh);
+        return 1;
+    }
+    // Water storage, lumped by nodes in the mass-conservative form of Celia et al. (1990): with theta and
+    // its slope C at the last iteration's pressure p*, V (theta(p) - theta(pn)) is taken as
+    // V (theta(p*) - theta(pn) + C (p - p*)), which is exact once the iterations agree.
+    const double dt = step.dt;
+    const double explicitPart = dt * (1.0 - step.theta);
+    const double implicitPart = dt * step.theta;
+    // Water load: the storage of the last iteration, the explicit part of conductivity and thermal vapour,
+    // and gravity:
+    //   V (C p* - theta(p*) + theta(pn)) - dt (1 - theta) (Kw pn + Vh Tn) - dt Gw y.
+    for (int r = 0; r < kSlots; ++r) {
+        if (!en.waterFree[r]) continue;
+        double rw = storage.volume[r] *
+                    (storage.slope[r] * storage.pressure[r] - storage.theta[r] + storage.previousTheta[r]);
+        for (int c = 0; c < kSlots; ++c) {
+            if (en.node[c] < 0) continue;
+            // Gravity acts over the whole step whatever the weighting.
+            rw -= explicitPart * (Kw[r][c] * en.pn[c] + Vh[r][c] * en.Tn[c]) + dt * Gw[r][c] * en.y[c];
+        }
+        out.waterLoad[r] = rw;
+    }
+    // Newton for K: the change of the liquid flux with the pressures through K, D = dt theta Dc + dt Dg,
+    // joins the left-hand side, and D p* the load, so that K at the last iteration's pressures is
+    // corrected to first order instead of lagging one iteration behind.
+    double D[8][8];
+    for (int r = 0; r < kSlots; ++r)
+        for (int c = 0; c < kSlots; ++c)
+            D[r][c] =
+                step.newton * (implicitPart * derivatives.conduction[r][c] + dt * derivatives.gravity[r][c]);
+    for (int r = 0; r < kSlots; ++r) {
+        if (!en.waterFree[r]) continue;
+        double rw = 0.0;
+        for (int c = 0; c < kSlots; ++c)
+            if (en.node[c] >= 0) rw += D[r][c] * storage.pressure[c];
+        out.newtonLoad[r] = rw;
+    }
+    // Heat storage Sh, always lumped. The latent heat of a freezing point stays with the temperature change
+    // of that point.
+    if (en.hasMidSideNode)
+        LumpStorageMatrix(Sh);
+    else
+        LumpStorageMatrixByRows(Sh);
+    // Heat load: (Sh - dt (1 - theta) Kh) Tn - dt (1 - theta) Lv Vw pn.
+    for (int r = 0; r < kSlots; ++r) {
+        if (!en.heatFree[r]) continue;
+        double rh = 0.0;
+        for (int c = 0; c < kSlots; ++c) {
+            if (en.node[c] < 0) continue;
+            rh += (Sh[r][c] - explicitPart * Kh[r][c]) * en.Tn[c] -
+                  explicitPart * latentHeat * Vw[r][c] * en.pn[c];
+        }
+        out.heatLoad[r] = rh;
+    }
+    // The left-hand side of the step: dt theta Kw + V C, dt theta Vh, dt theta Lv Vw and dt theta Kh + Sh.
+    for (int r = 0; r < kSlots; ++r)
+        for (int c = 0; c < kSlots; ++c) {
+            Kw[r][c] =
+                implicitPart * Kw[r][c] + D[r][c] + (r == c ? storage.volume[r] * storage.slope[r] : 0.0);
+            Kh[r][c] = implicitPart * Kh[r][c] + Sh[r][c];
+            Vw[r][c] = latentHeat * implicitPart * Vw[r][c];
+            Vh[r][c] = implicitPart * Vh[r][c];
+        }
+    BuildCoupledMatrix(out.C, Kw, Vh, Vw, Kh);
+    return 1;
+}
+
+// Adds the element's loads to its free rows, in the order they were always added: the water loads, then
+// Newton's, then the heat loads.
+void AddElementLoads(const Assembly& a, const ElementNodes& en, const ElementContribution& c,
+                     bool transient) {
+    for (int r = 0; r < kSlots; ++r)
+        if (en.waterFree[r]) a.waterFlux[en.node[r]] += c.waterLoad[r];
+    if (!transient) return;
+    for (int r = 0; r < kSlots; ++r)
+        if (en.waterFree[r]) a.waterFlux[en.node[r]] += c.newtonLoad[r];
+    for (int r = 0; r < kSlots; ++r)
+        if (en.heatFree[r]) a.heatFlux[en.node[r]] += c.heatLoad[r];
+}
+
 // The assembly of both forms; `transient` chooses the time-stepping one.
 int Assemble(bool transient) {
     Assembly a;
     if (!OpenAssembly(a)) return 0;
     const SoilSettings& settings = a.soil->Settings();
-    const double latentHeat = VapourLatentHeatOf(settings.unitSystem);
-
-    double dt = 0.0, theta = 1.0;
+    AssemblyStep step;
+    step.transient = transient;
+    step.latentHeat = VapourLatentHeatOf(settings.unitSystem);
+    const SoilRunState& run = a.soil->RunState();
     if (transient) {
-        const int step = a.soil->RunState().currentStepNumber;
-        if (!a.model->ReadTimeIncrement(step, dt)) {
-            ShowFormattedMessage(a.owner, kMissingTimeStepMessage, step);
+        if (!a.model->ReadTimeIncrement(run.currentStepNumber, step.dt)) {
+            ShowFormattedMessage(a.owner, kMissingTimeStepMessage, run.currentStepNumber);
             return 0;
         }
-        if (step != 1) theta = a.model->TimeWeightingFactor();
+        if (run.currentStepNumber != 1) step.theta = a.model->TimeWeightingFactor();
+        step.newton = run.conductivityNewton ? 1.0 : 0.0;
     }
 
     if (!FillBoundaryValues(a)) return 0;
@@ -186,11 +307,12 @@ int Assemble(bool transient) {
         for (int node = 0; node < a.nodeCount; ++node) {
             if (WaterStatus(a, node) == EquationStatus::Free) {
                 const double previous = a.model->PreviousNodalFlux(node, EquationField::Water);
-                a.waterFlux[node] = dt * ((1.0 - theta) * previous + theta * a.waterFlux[node]);
+                a.waterFlux[node] =
+                    step.dt * ((1.0 - step.theta) * previous + step.theta * a.waterFlux[node]);
             }
             if (HeatStatus(a, node) == EquationStatus::Free) {
                 const double previous = a.model->PreviousNodalFlux(node, EquationField::Heat);
-                a.heatFlux[node] = dt * ((1.0 - theta) * previous + theta * a.heatFlux[node]);
+                a.heatFlux[node] = step.dt * ((1.0 - step.theta) * previous + step.theta * a.heatFlux[node]);
             }
         }
     }
@@ -201,6 +323,15 @@ int Assemble(bool transient) {
         ShowStringMessage(a.owner, kMessageInsufficientMemory);
         return 0;
     }
+    // The first step of a restart takes K and the thermal conductivity from the restart files in its first
+    // iteration only: its elements are not kept.
+    const bool restartStep =
+        settings.initialConditionSource == 2 && run.currentStepNumber <= run.startStepNumber;
+    CElementReuse* reuse = transient && !restartStep ? CurrentElementReuse() : nullptr;
+    if (reuse != nullptr && !reuse->Begin(*a.soil, *a.equations,
+                                          {run.currentStepNumber, run.iterationNumber, step.dt, step.theta,
+                                           run.conductivityNewton}))
+        reuse = nullptr;
     const ConductivityPass pass;
     const long elements = a.soil->ElementCount();
     for (long e = 0; e < elements; ++e) {
@@ -209,99 +340,18 @@ int Assemble(bool transient) {
         bool active = false;
         if (!ReadElementNodes(a, e, transient, en, active)) return 0;
         if (!active) continue;
-
-        double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
-        ConductivityDerivatives derivatives;
-        NodalWaterStorage storage;
-        // Heat rows that are all prescribed (temperatures held) are replaced by their values.
-        bool heatRows = false;
-        for (int k = 0; k < kSlots; ++k) heatRows = heatRows || en.heatFree[k];
-        if (!ComputeWaterHeatElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh,
-                                             Vh, heatRows, transient ? &storage : nullptr))
-            return 0;
-
-        double C[kCoupled][kCoupled];
-        if (!transient) {
-            // Water load: the gravity term -Gw y.
-            for (int r = 0; r < kSlots; ++r) {
-                if (!en.waterFree[r]) continue;
-                double g = 0.0;
-                for (int c = 0; c < kSlots; ++c)
-                    if (en.node[c] >= 0) g -= Gw[r][c] * en.y[c];
-                a.waterFlux[en.node[r]] += g;
-            }
-            // The heat carried by the isothermal vapour flux: Lv Vw.
-            for (int r = 0; r < kSlots; ++r)
-                for (int c = 0; c < kSlots; ++c) Vw[r][c] *= latentHeat;
-            BuildCoupledMatrix(C, Kw, Vh, Vw, Kh);
+        ElementContribution contribution;
+        if (reuse != nullptr && reuse->Holds(e, en.node)) {
+            reuse->Take(e, en.node, contribution);
         } else {
-            // Water storage, lumped by nodes in the mass-conservative form of Celia et al. (1990): with
-            // theta and its slope C at the last iteration's pressure p*, V (theta(p) - theta(pn)) is taken
-            // as V (theta(p*) - theta(pn) + C (p - p*)), which is exact once the iterations agree.
-            const double explicitPart = dt * (1.0 - theta);
-            const double implicitPart = dt * theta;
-            // Water load: the storage of the last iteration, the explicit part of conductivity and thermal
-            // vapour, and gravity:
-            //   V (C p* - theta(p*) + theta(pn)) - dt (1 - theta) (Kw pn + Vh Tn) - dt Gw y.
-            for (int r = 0; r < kSlots; ++r) {
-                if (!en.waterFree[r]) continue;
-                double rw = storage.volume[r] * (storage.slope[r] * storage.pressure[r] - storage.theta[r] +
-                                                 storage.previousTheta[r]);
-                for (int c = 0; c < kSlots; ++c) {
-                    if (en.node[c] < 0) continue;
-                    // Gravity acts over the whole step whatever the weighting.
-                    rw -=
-                        explicitPart * (Kw[r][c] * en.pn[c] + Vh[r][c] * en.Tn[c]) + dt * Gw[r][c] * en.y[c];
-                }
-                a.waterFlux[en.node[r]] += rw;
-            }
-            // Newton for K: the change of the liquid flux with the pressures through K, D = dt theta
-            // Dc + dt Dg, joins the left-hand side, and D p* the load, so that K at the last iteration's
-            // pressures is corrected to first order instead of lagging one iteration behind.
-            const double newton = a.soil->RunState().conductivityNewton ? 1.0 : 0.0;
-            double D[8][8];
-            for (int r = 0; r < kSlots; ++r)
-                for (int c = 0; c < kSlots; ++c)
-                    D[r][c] = newton *
-                              (implicitPart * derivatives.conduction[r][c] + dt * derivatives.gravity[r][c]);
-            for (int r = 0; r < kSlots; ++r) {
-                if (!en.waterFree[r]) continue;
-                double rw = 0.0;
-                for (int c = 0; c < kSlots; ++c)
-                    if (en.node[c] >= 0) rw += D[r][c] * storage.pressure[c];
-                a.waterFlux[en.node[r]] += rw;
-            }
-            // Heat storage Sh, always lumped. The latent heat of a freezing point stays with the temperature
-            // change of that point.
-            if (en.hasMidSideNode)
-                LumpStorageMatrix(Sh);
-            else
-                LumpStorageMatrixByRows(Sh);
-            // Heat load: (Sh - dt (1 - theta) Kh) Tn - dt (1 - theta) Lv Vw pn.
-            for (int r = 0; r < kSlots; ++r) {
-                if (!en.heatFree[r]) continue;
-                double rh = 0.0;
-                for (int c = 0; c < kSlots; ++c) {
-                    if (en.node[c] < 0) continue;
-                    rh += (Sh[r][c] - explicitPart * Kh[r][c]) * en.Tn[c] -
-                          explicitPart * latentHeat * Vw[r][c] * en.pn[c];
-                }
-                a.heatFlux[en.node[r]] += rh;
-            }
-            // The left-hand side of the step: dt theta Kw + V C, dt theta Vh, dt theta Lv Vw and
-            // dt theta Kh + Sh.
-            for (int r = 0; r < kSlots; ++r)
-                for (int c = 0; c < kSlots; ++c) {
-                    Kw[r][c] = implicitPart * Kw[r][c] + D[r][c] +
-                               (r == c ? storage.volume[r] * storage.slope[r] : 0.0);
-                    Kh[r][c] = implicitPart * Kh[r][c] + Sh[r][c];
-                    Vw[r][c] = latentHeat * implicitPart * Vw[r][c];
-                    Vh[r][c] = implicitPart * Vh[r][c];
-                }
-            BuildCoupledMatrix(C, Kw, Vh, Vw, Kh);
+            bool reusable = true;
+            if (!ComputeElementContribution(step, e, en, contribution, reusable)) return 0;
+            if (reuse != nullptr) reuse->Keep(e, en.node, contribution, reusable);
         }
-        if (!ScatterCoupledMatrix(a, en, C, carrier)) return 0;
+        AddElementLoads(a, en, contribution, transient);
+        if (!ScatterCoupledMatrix(a, en, contribution.C, carrier)) return 0;
     }
+    if (reuse != nullptr) reuse->End();
     return 1;
 }
 

@@ -1,0 +1,151 @@
+#include "numerics/assembly/ElementReuse.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+thread_local CElementReuse* tCurrent = nullptr;
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The rows of C an element with slots `node` uses, in the order its entry keeps them.
+int UsedRows(const int (&node)[8], int (&rows)[16]) {
+    int n = 0;
+    for (int k = 0; k < 8; ++k)
+        if (node[k] >= 0) rows[n++] = k;
+    for (int i = 0; i < n; ++i) rows[n + i] = 8 + rows[i];
+    return n;
+}
+
+// An element of n used slots keeps 2n x 2n entries of C and three loads per slot.
+std::size_t EntrySize(int n) {
+    return static_cast<std::size_t>(4 * n * n + 3 * n);
+}
+
+}  // namespace
+
+bool CElementReuse::Same(const NodeInputs& a, const NodeInputs& b) {
+    const SoilNode &x = a.node, &y = b.node;
+    return a.water == b.water && a.heat == b.heat && x.thermalType == y.thermalType &&
+           x.waterFree == y.waterFree && SameBits(x.y, y.y) && SameBits(x.z, y.z) &&
+           SameBits(x.hydraulicStepValue, y.hydraulicStepValue) && SameBits(x.head, y.head) &&
+           SameBits(x.previousHead, y.previousHead) && SameBits(x.temperature, y.temperature) &&
+           SameBits(x.previousTemperature, y.previousTemperature);
+}
+
+void CElementReuse::ForgetAll() {
+    std::fill(kept_.begin(), kept_.end(), 0);
+}
+
+bool CElementReuse::Size(const CSoilModel& soil) {
+    const long elements = soil.ElementCount();
+    if (offset_.size() == static_cast<std::size_t>(elements) + 1) return true;
+    try {
+        offset_.assign(static_cast<std::size_t>(elements) + 1, 0);
+        for (long e = 0; e < elements; ++e) {
+            SoilElement record{};
+            int n = 0;
+            if (soil.ReadElement(e, record))
+                for (int k = 0; k < 8; ++k) n += record.nodes[k] != 0 ? 1 : 0;
+            offset_[static_cast<std::size_t>(e) + 1] = offset_[static_cast<std::size_t>(e)] + EntrySize(n);
+        }
+        values_.assign(offset_.back(), 0.0);
+        kept_.assign(static_cast<std::size_t>(elements), 0);
+    } catch (const std::bad_alloc&) {
+        offset_.clear();
+        values_.clear();
+        kept_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equations,
+                          const ReuseIteration& iteration) {
+    const bool sameTerms = usable_ && finished_ && iteration.iteration > 1 && iteration.step == last_.step &&
+                           iteration.iteration == last_.iteration + 1 &&
+                           SameBits(iteration.increment, last_.increment) &&
+                           SameBits(iteration.weighting, last_.weighting) && iteration.newton == last_.newton;
+    last_ = iteration;
+    finished_ = false;
+    usable_ = false;
+    const int count = equations.NodeCount();
+    try {
+        if (nodes_.size() != static_cast<std::size_t>(count)) {
+            nodes_.assign(static_cast<std::size_t>(count), NodeInputs{});
+            nodeChanged_.assign(static_cast<std::size_t>(count), 1);
+            ForgetAll();
+        }
+    } catch (const std::bad_alloc&) {
+        nodes_.clear();
+        nodeChanged_.clear();
+        return false;
+    }
+    if (!Size(soil)) return false;
+    if (!sameTerms) ForgetAll();
+    for (int i = 0; i < count; ++i) {
+        NodeInputs now{};
+        if (!soil.ReadNode(i + 1L, now.node)) return false;
+        now.water = equations.GetEquationStatus(i, EquationField::Water);
+        now.heat = equations.GetEquationStatus(i, EquationField::Heat);
+        NodeInputs& before = nodes_[static_cast<std::size_t>(i)];
+        nodeChanged_[static_cast<std::size_t>(i)] = Same(now, before) ? 0 : 1;
+        before = now;
+    }
+    usable_ = true;
+    return true;
+}
+
+bool CElementReuse::Holds(long e, const int (&node)[8]) const {
+    if (!usable_ || !kept_[static_cast<std::size_t>(e)]) return false;
+    for (int k = 0; k < 8; ++k)
+        if (node[k] >= 0 && nodeChanged_[static_cast<std::size_t>(node[k])]) return false;
+    return true;
+}
+
+void CElementReuse::Take(long e, const int (&node)[8], ElementContribution& out) {
+    ++taken_;
+    out = ElementContribution{};
+    int rows[16];
+    const int n = UsedRows(node, rows);
+    const double* v = values_.data() + offset_[static_cast<std::size_t>(e)];
+    for (int a = 0; a < 2 * n; ++a)
+        for (int b = 0; b < 2 * n; ++b) out.C[rows[a]][rows[b]] = *v++;
+    for (int a = 0; a < n; ++a) {
+        out.waterLoad[rows[a]] = *v++;
+        out.newtonLoad[rows[a]] = *v++;
+        out.heatLoad[rows[a]] = *v++;
+    }
+}
+
+void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution& in, bool reusable) {
+    if (!usable_) return;
+    const std::size_t index = static_cast<std::size_t>(e);
+    int rows[16];
+    const int n = UsedRows(node, rows);
+    kept_[index] = reusable && offset_[index + 1] - offset_[index] == EntrySize(n) ? 1 : 0;
+    if (!kept_[index]) return;
+    double* v = values_.data() + offset_[index];
+    for (int a = 0; a < 2 * n; ++a)
+        for (int b = 0; b < 2 * n; ++b) *v++ = in.C[rows[a]][rows[b]];
+    for (int a = 0; a < n; ++a) {
+        *v++ = in.waterLoad[rows[a]];
+        *v++ = in.newtonLoad[rows[a]];
+        *v++ = in.heatLoad[rows[a]];
+    }
+}
+
+CElementReuse* CurrentElementReuse() {
+    return tCurrent;
+}
+
+ReuseUnchangedElements::ReuseUnchangedElements(bool on) : previous_(tCurrent), on_(on) {
+    if (on_) tCurrent = &store_;
+}
+
+ReuseUnchangedElements::~ReuseUnchangedElements() {
+    if (on_) tCurrent = previous_;
+}

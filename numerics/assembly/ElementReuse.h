@@ -1,0 +1,95 @@
+#pragma once
+// The coupled matrices and loads of the elements whose state has not moved since the last iteration of
+// a pass. An element whose nodes hold the same heads, temperatures, boundary values and statuses to the
+// last bit, in an iteration with the same increment, weighting and linearisation, gives the same matrix
+// and loads, and its points record the same state again; the transient assembly takes such an element
+// from here instead of evaluating its points. Ahead of a wetting front, in soil the water has not
+// reached, most of the mesh is so.
+//
+// Only an element whose terms follow from those inputs alone is kept: every point takes K from its nodes
+// (so no change limit holds it, no restart file gave it and it is not on an infiltrating surface) and
+// holds no ice. A run that freezes keeps none, since its phase-change search marks points between
+// iterations; nothing is kept from one pass of iterations to the next.
+
+#include <cstddef>
+#include <vector>
+
+#include "numerics/equations/EquationNumbering.h"
+#include "numerics/properties/SoilModel.h"
+
+// What one iteration's element terms share: a change to any of them makes every element new.
+struct ReuseIteration {
+    int step = 0;
+    int iteration = 0;
+    double increment = 0.0;
+    double weighting = 0.0;
+    bool newton = false;
+};
+
+// One element's contribution: the coupled matrix C (rows and columns 0-7 the pressures of the slots,
+// 8-15 their temperatures) and the loads it adds to its slots' water rows (the storage, explicit and
+// gravity terms, then Newton's) and heat rows, each added only where that row is free.
+struct ElementContribution {
+    double C[16][16];
+    double waterLoad[8];
+    double newtonLoad[8];
+    double heatLoad[8];
+};
+
+class CElementReuse {
+public:
+    // Starts an iteration's assembly: notes which nodes changed since the last one and forgets every
+    // element when the iteration starts a pass, its shared terms changed or the last assembly did not
+    // finish. false after a node could not be read (nothing is reused then).
+    bool Begin(const CSoilModel& soil, const CEquationModel& equations, const ReuseIteration& iteration);
+    // Whether element `e`, whose slots hold `node` (index from 0, -1 for an empty slot), is kept and none
+    // of its nodes changed.
+    bool Holds(long e, const int (&node)[8]) const;
+    // Element e's kept contribution into `out`; its empty slots' entries are zero.
+    void Take(long e, const int (&node)[8], ElementContribution& out);
+    // Keeps element e's contribution when `reusable`, else forgets it.
+    void Keep(long e, const int (&node)[8], const ElementContribution& in, bool reusable);
+    // The assembly went through every element.
+    void End() { finished_ = true; }
+    // How many elements were taken from here so far.
+    long Taken() const { return taken_; }
+
+private:
+    struct NodeInputs {
+        SoilNode node;
+        EquationStatus water;
+        EquationStatus heat;
+    };
+    static bool Same(const NodeInputs& a, const NodeInputs& b);
+    bool Size(const CSoilModel& soil);
+    void ForgetAll();
+
+    std::vector<NodeInputs> nodes_;
+    std::vector<char> nodeChanged_;
+    std::vector<std::size_t> offset_;  // of each element's entry, offset_[e + 1] - offset_[e] its size
+    std::vector<double> values_;
+    std::vector<char> kept_;
+    ReuseIteration last_{};
+    bool finished_ = false;
+    bool usable_ = false;
+    long taken_ = 0;
+};
+
+// The store of the transient assemblies on this thread, or null when none is installed.
+CElementReuse* CurrentElementReuse();
+
+// Installs a store for the transient assemblies on this thread while it lives, when `on`. The run
+// that installs it must change nothing an element reads but through the inputs compared above.
+class ReuseUnchangedElements {
+public:
+    explicit ReuseUnchangedElements(bool on);
+    ~ReuseUnchangedElements();
+    ReuseUnchangedElements(const ReuseUnchangedElements&) = delete;
+    ReuseUnchangedElements& operator=(const ReuseUnchangedElements&) = delete;
+    long Taken() const { return store_.Taken(); }
+
+private:
+    CElementReuse store_;
+    CElementReuse* previous_ = nullptr;
+    bool on_ = false;
+};

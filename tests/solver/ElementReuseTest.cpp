@@ -1,0 +1,123 @@
+// A transient run that takes the elements whose nodes did not move since its last iteration as they
+// were writes the same files, to the last byte, as one that evaluates every element in every iteration:
+// through adaptive trials that go back to the step's start, a climate surface the review switches,
+// snow and roots, gas transfer and the iterative solve.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "solver/DryLoamModels.h"
+#include "solver/ExampleModels.h"
+#include "solver/RunState.h"
+#include "solver/RunTestSupport.h"
+
+using namespace pellora::test;
+
+namespace {
+
+// Every file of a folder but the data file, by name; the lines that carry the date or time of the run
+// are left out.
+std::map<std::string, std::string> RunFiles(const TempFolder& where, const std::string& dataFile) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(where.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name == dataFile || !entry.is_regular_file()) continue;
+        std::istringstream in(where.Read(name));
+        std::string kept, line;
+        while (std::getline(in, line))
+            if (line.find("DATESTAMP") == std::string::npos && line.find("TIMESTAMP") == std::string::npos)
+                kept += line + '\n';
+        files[name] = kept;
+    }
+    return files;
+}
+
+DataFileModel EveryStepSaved(DataFileModel m) {
+    for (auto& step : m.steps) step.save = 1;
+    return m;
+}
+
+// The cover's first months of climate, snow and grass, saved at each month's end.
+DataFileModel CoverSpring() {
+    DataFileModel m = SoilCoverYearModel();
+    m.steps.resize(90);
+    return m;
+}
+
+// Rain on the section's top beyond its own ponded strip, more than the loam takes in: the review turns
+// its nodes into ponded ones.
+DataFileModel Rained(DataFileModel m) {
+    double top = 0.0;
+    for (const DataFileNode& node : m.nodes) top = std::max(top, node.y);
+    for (DataFileNode& node : m.nodes)
+        if (node.y == top && node.hydraulicType == 0) {
+            node.hydraulicType = 2;
+            node.hydraulicValue = 2e-5;
+            node.review = 1;
+        }
+    return m;
+}
+
+DataFileModel Adaptive(DataFileModel m) {
+    m.adaptive = 1;
+    m.adaptiveMethod = 1;
+    m.maxChangePercent = 5.0;
+    m.minimumIncrement = 1.0;
+    return m;
+}
+
+struct ReuseCase {
+    const char* name;
+    DataFileModel model;
+    bool reuses;  // some elements are unchanged between iterations
+};
+
+class ElementReuseTest : public SolverRunTest {
+protected:
+    void TearDown() override {
+        SolverRun().reuseUnchangedElements = true;
+        SolverRunTest::TearDown();
+    }
+
+    // Runs `model` in `where` with or without reuse; returns the elements the run reused.
+    long Run(const TempFolder& where, const ReuseCase& c, bool reuse) {
+        SolverRun().reuseUnchangedElements = reuse;
+        SolverRun().reusedElements = 0;
+        EXPECT_TRUE(RunDataFile(where, std::string(c.name) + ".qnd", DataFileText(c.model))) << c.name << log;
+        return SolverRun().reusedElements;
+    }
+};
+
+}  // namespace
+
+TEST_F(ElementReuseTest, RunsWriteTheSameFilesAsRunsThatEvaluateEveryElement) {
+    const ReuseCase cases[] = {
+        {"direct", EveryStepSaved(DryLoamSection(9, false, 30)), true},
+        {"iterative", EveryStepSaved(DryLoamSection(9, true, 30)), true},
+        {"adaptive", EveryStepSaved(Adaptive(DryLoamSection(17, false, 4, 60.0))), true},
+        {"rained", EveryStepSaved(Rained(DryLoamSection(17, false, 6, 60.0))), true},
+        {"cover", CoverSpring(), false},
+        {"draining", DrainingColumnModel(), false},
+    };
+    for (const ReuseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder reusing, evaluating;
+        const long reused = Run(reusing, c, true);
+        EXPECT_EQ(Run(evaluating, c, false), 0);
+        if (c.reuses) EXPECT_GT(reused, 0);
+        const auto expected = RunFiles(evaluating, std::string(c.name) + ".qnd");
+        const auto actual = RunFiles(reusing, std::string(c.name) + ".qnd");
+        ASSERT_GE(expected.size(), 3u);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (const auto& [name, bytes] : expected) {
+            const auto found = actual.find(name);
+            ASSERT_NE(found, actual.end()) << name;
+            EXPECT_TRUE(found->second == bytes) << name << " differs";
+        }
+    }
+}
