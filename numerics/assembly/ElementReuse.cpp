@@ -20,9 +20,12 @@ int UsedRows(const int (&node)[8], int (&rows)[16]) {
     return n;
 }
 
-// An element of n used slots keeps 2n x 2n entries of C and three loads per slot.
-std::size_t EntrySize(int n) {
-    return static_cast<std::size_t>(4 * n * n + 3 * n);
+// An element of n used slots keeps its 2n rows of C over 2n columns and three loads per slot. One without
+// a free heat row keeps its n water rows and their two loads only: its heat rows hold no more than
+// off-diagonal terms (its heat conductance and storage are zero) of prescribed equations, which the
+// prescribed values replace whatever they hold.
+std::size_t EntrySize(int n, bool heatRows) {
+    return static_cast<std::size_t>(heatRows ? 4 * n * n + 3 * n : 2 * n * n + 2 * n);
 }
 
 }  // namespace
@@ -40,17 +43,35 @@ void CElementReuse::ForgetAll() {
     std::fill(kept_.begin(), kept_.end(), 0);
 }
 
-bool CElementReuse::Size(const CSoilModel& soil) {
+void CElementReuse::Release() {
+    std::vector<NodeInputs>().swap(nodes_);
+    std::vector<char>().swap(nodeChanged_);
+    std::vector<std::size_t>().swap(offset_);
+    std::vector<double>().swap(values_);
+    std::vector<char>().swap(kept_);
+    finished_ = usable_ = false;
+}
+
+bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations) {
     const long elements = soil.ElementCount();
     if (offset_.size() == static_cast<std::size_t>(elements) + 1) return true;
+    const int nodes = equations.NodeCount();
     try {
         offset_.assign(static_cast<std::size_t>(elements) + 1, 0);
         for (long e = 0; e < elements; ++e) {
             SoilElement record{};
             int n = 0;
+            bool heatRows = false;
             if (soil.ReadElement(e, record))
-                for (int k = 0; k < 8; ++k) n += record.nodes[k] != 0 ? 1 : 0;
-            offset_[static_cast<std::size_t>(e) + 1] = offset_[static_cast<std::size_t>(e)] + EntrySize(n);
+                for (const int number : record.nodes) {
+                    if (number == 0) continue;
+                    ++n;
+                    heatRows = heatRows || (number > 0 && number <= nodes &&
+                                            equations.GetEquationStatus(number - 1, EquationField::Heat) ==
+                                                EquationStatus::Free);
+                }
+            offset_[static_cast<std::size_t>(e) + 1] =
+                offset_[static_cast<std::size_t>(e)] + EntrySize(n, heatRows);
         }
         values_.assign(offset_.back(), 0.0);
         kept_.assign(static_cast<std::size_t>(elements), 0);
@@ -84,7 +105,7 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
         nodeChanged_.clear();
         return false;
     }
-    if (!Size(soil)) return false;
+    if (!Size(soil, equations)) return false;
     if (!sameTerms) ForgetAll();
     for (int i = 0; i < count; ++i) {
         NodeInputs now{};
@@ -111,30 +132,33 @@ void CElementReuse::Take(long e, const int (&node)[8], ElementContribution& out)
     out = ElementContribution{};
     int rows[16];
     const int n = UsedRows(node, rows);
-    const double* v = values_.data() + offset_[static_cast<std::size_t>(e)];
-    for (int a = 0; a < 2 * n; ++a)
+    const std::size_t index = static_cast<std::size_t>(e);
+    const bool heatRows = offset_[index + 1] - offset_[index] == EntrySize(n, true);
+    const double* v = values_.data() + offset_[index];
+    for (int a = 0; a < (heatRows ? 2 * n : n); ++a)
         for (int b = 0; b < 2 * n; ++b) out.C[rows[a]][rows[b]] = *v++;
     for (int a = 0; a < n; ++a) {
         out.waterLoad[rows[a]] = *v++;
         out.newtonLoad[rows[a]] = *v++;
-        out.heatLoad[rows[a]] = *v++;
+        if (heatRows) out.heatLoad[rows[a]] = *v++;
     }
 }
 
-void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution& in, bool reusable) {
+void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution& in, bool heatRows,
+                         bool reusable) {
     if (!usable_) return;
     const std::size_t index = static_cast<std::size_t>(e);
     int rows[16];
     const int n = UsedRows(node, rows);
-    kept_[index] = reusable && offset_[index + 1] - offset_[index] == EntrySize(n) ? 1 : 0;
+    kept_[index] = reusable && offset_[index + 1] - offset_[index] == EntrySize(n, heatRows) ? 1 : 0;
     if (!kept_[index]) return;
     double* v = values_.data() + offset_[index];
-    for (int a = 0; a < 2 * n; ++a)
+    for (int a = 0; a < (heatRows ? 2 * n : n); ++a)
         for (int b = 0; b < 2 * n; ++b) *v++ = in.C[rows[a]][rows[b]];
     for (int a = 0; a < n; ++a) {
         *v++ = in.waterLoad[rows[a]];
         *v++ = in.newtonLoad[rows[a]];
-        *v++ = in.heatLoad[rows[a]];
+        if (heatRows) *v++ = in.heatLoad[rows[a]];
     }
 }
 

@@ -45,12 +45,17 @@ public:
     // Whether element `e`, whose slots hold `node` (index from 0, -1 for an empty slot), is kept and none
     // of its nodes changed.
     bool Holds(long e, const int (&node)[8]) const;
-    // Element e's kept contribution into `out`; its empty slots' entries are zero.
+    // Element e's kept contribution into `out`; its empty slots' entries are zero, and so are its heat
+    // rows when it had no free heat row: those rows are prescribed, and their values take their place.
     void Take(long e, const int (&node)[8], ElementContribution& out);
-    // Keeps element e's contribution when `reusable`, else forgets it.
-    void Keep(long e, const int (&node)[8], const ElementContribution& in, bool reusable);
+    // Keeps element e's contribution when `reusable`, else forgets it; `heatRows`: one of its heat
+    // equations is free.
+    void Keep(long e, const int (&node)[8], const ElementContribution& in, bool heatRows, bool reusable);
     // The assembly went through every element.
     void End() { finished_ = true; }
+    // Gives back the memory of the elements and nodes kept: once a pass of iterations is over nothing
+    // kept can be taken again, and the run's other work (the step's fluxes and files) may need the room.
+    void Release();
     // How many elements were taken from here so far.
     long Taken() const { return taken_; }
 
@@ -61,7 +66,7 @@ private:
         EquationStatus heat;
     };
     static bool Same(const NodeInputs& a, const NodeInputs& b);
-    bool Size(const CSoilModel& soil);
+    bool Size(const CSoilModel& soil, const CEquationModel& equations);
     void ForgetAll();
 
     std::vector<NodeInputs> nodes_;

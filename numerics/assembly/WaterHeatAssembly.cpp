@@ -173,6 +173,12 @@ struct AssemblyStep {
     double newton = 0.0;  // 1 when K is linearised (Newton), 0 when taken as it stands
 };
 
+bool HasFreeHeatRow(const ElementNodes& en) {
+    for (int k = 0; k < kSlots; ++k)
+        if (en.heatFree[k]) return true;
+    return false;
+}
+
 // Element e's coupled matrix and loads; `reusable` tells whether they follow from its nodes' state and
 // the step's shared values alone (numerics/assembly/ElementReuse.h). 1, or 0 after a message.
 int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNodes& en,
@@ -181,8 +187,7 @@ int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNo
     ConductivityDerivatives derivatives;
     NodalWaterStorage storage;
     // Heat rows that are all prescribed (temperatures held) are replaced by their values.
-    bool heatRows = false;
-    for (int k = 0; k < kSlots; ++k) heatRows = heatRows || en.heatFree[k];
+    const bool heatRows = HasFreeHeatRow(en);
     const bool transient = step.transient;
     if (!ComputeWaterHeatElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh, Vh,
                                          heatRows, transient ? &storage : nullptr, &reusable))
@@ -346,7 +351,7 @@ int Assemble(bool transient) {
         } else {
             bool reusable = true;
             if (!ComputeElementContribution(step, e, en, contribution, reusable)) return 0;
-            if (reuse != nullptr) reuse->Keep(e, en.node, contribution, reusable);
+            if (reuse != nullptr) reuse->Keep(e, en.node, contribution, HasFreeHeatRow(en), reusable);
         }
         AddElementLoads(a, en, contribution, transient);
         if (!ScatterCoupledMatrix(a, en, contribution.C, carrier)) return 0;
