@@ -402,7 +402,7 @@ int RunTransientAnalysis() {
                    files};
     // Elements whose nodes did not move since the last iteration are taken as they were; a run that
     // freezes changes its points between iterations (the phase-change search) and evaluates them all.
-    const ReuseUnchangedElements reuse(!t.freezing && t.run.reuseUnchangedElements);
+    ReuseUnchangedElements reuse(!t.freezing && t.run.reuseUnchangedElements);
     const int steps = static_cast<int>(store.timeSteps.Count());
     int solved = 1;
     for (int n = store.currentStep + 1; n <= steps && solved; ++n) solved = SolveTableStep(t, n);

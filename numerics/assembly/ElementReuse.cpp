@@ -1,6 +1,7 @@
 #include "numerics/assembly/ElementReuse.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -47,7 +48,7 @@ void CElementReuse::Release() {
     std::vector<NodeInputs>().swap(nodes_);
     std::vector<char>().swap(nodeChanged_);
     std::vector<std::size_t>().swap(offset_);
-    std::vector<double>().swap(values_);
+    values_.reset();
     std::vector<char>().swap(kept_);
     finished_ = usable_ = false;
 }
@@ -73,11 +74,13 @@ bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations
             offset_[static_cast<std::size_t>(e) + 1] =
                 offset_[static_cast<std::size_t>(e)] + EntrySize(n, heatRows);
         }
-        values_.assign(offset_.back(), 0.0);
+        // Left unfilled: only what an element keeps is read, so the pages of elements never kept stay
+        // untouched.
+        values_ = std::make_unique_for_overwrite<double[]>(offset_.back());
         kept_.assign(static_cast<std::size_t>(elements), 0);
     } catch (const std::bad_alloc&) {
         offset_.clear();
-        values_.clear();
+        values_.reset();
         kept_.clear();
         return false;
     }
@@ -134,7 +137,7 @@ void CElementReuse::Take(long e, const int (&node)[8], ElementContribution& out)
     const int n = UsedRows(node, rows);
     const std::size_t index = static_cast<std::size_t>(e);
     const bool heatRows = offset_[index + 1] - offset_[index] == EntrySize(n, true);
-    const double* v = values_.data() + offset_[index];
+    const double* v = values_.get() + offset_[index];
     for (int a = 0; a < (heatRows ? 2 * n : n); ++a)
         for (int b = 0; b < 2 * n; ++b) out.C[rows[a]][rows[b]] = *v++;
     for (int a = 0; a < n; ++a) {
@@ -152,7 +155,7 @@ void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution
     const int n = UsedRows(node, rows);
     kept_[index] = reusable && offset_[index + 1] - offset_[index] == EntrySize(n, heatRows) ? 1 : 0;
     if (!kept_[index]) return;
-    double* v = values_.data() + offset_[index];
+    double* v = values_.get() + offset_[index];
     for (int a = 0; a < (heatRows ? 2 * n : n); ++a)
         for (int b = 0; b < 2 * n; ++b) *v++ = in.C[rows[a]][rows[b]];
     for (int a = 0; a < n; ++a) {

@@ -12,6 +12,7 @@
 // iterations; nothing is kept from one pass of iterations to the next.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "numerics/equations/EquationNumbering.h"
@@ -72,7 +73,7 @@ private:
     std::vector<NodeInputs> nodes_;
     std::vector<char> nodeChanged_;
     std::vector<std::size_t> offset_;  // of each element's entry, offset_[e + 1] - offset_[e] its size
-    std::vector<double> values_;
+    std::unique_ptr<double[]> values_;
     std::vector<char> kept_;
     ReuseIteration last_{};
     bool finished_ = false;

@@ -1,7 +1,7 @@
 // A transient run that takes the elements whose nodes did not move since its last iteration as they
 // were writes the same files, to the last byte, as one that evaluates every element in every iteration:
-// through adaptive trials that go back to the step's start, a climate surface the review switches,
-// snow and roots, gas transfer and the iterative solve.
+// through adaptive trials that go back to the step's start, ponding the review switches, temperatures
+// held or free, a climate surface with snow and roots, and the iterative solve.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,18 @@ DataFileModel Rained(DataFileModel m) {
     return m;
 }
 
+// The section with its temperatures free between a held top and base.
+DataFileModel Warmed(DataFileModel m) {
+    double top = 0.0, base = 1e9;
+    for (const DataFileNode& node : m.nodes) {
+        top = std::max(top, node.y);
+        base = std::min(base, node.y);
+    }
+    for (DataFileNode& node : m.nodes)
+        if (node.y != top && node.y != base) node.thermalType = 0;
+    return m;
+}
+
 DataFileModel Adaptive(DataFileModel m) {
     m.adaptive = 1;
     m.adaptiveMethod = 1;
@@ -101,6 +113,7 @@ TEST_F(ElementReuseTest, RunsWriteTheSameFilesAsRunsThatEvaluateEveryElement) {
         {"iterative", EveryStepSaved(DryLoamSection(9, true, 30)), true},
         {"adaptive", EveryStepSaved(Adaptive(DryLoamSection(17, false, 4, 60.0))), true},
         {"rained", EveryStepSaved(Rained(DryLoamSection(17, false, 6, 60.0))), true},
+        {"warmed", EveryStepSaved(Warmed(DryLoamSection(9, false, 30))), true},
         {"cover", CoverSpring(), false},
         {"draining", DrainingColumnModel(), false},
     };
