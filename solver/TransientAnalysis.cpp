@@ -349,7 +349,6 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
         const SubStepEnd end = SolveSubStep(t, clock, halvings);
         if (end == SubStepEnd::Failed) return 0;
         if (end == SubStepEnd::Halved) continue;
-        if (CElementReuse* reuse = CurrentElementReuse()) reuse->Release();
         // The files of the last saved step were written while this sub-step was solved; one that could
         // not be ends the run here, before anything of this sub-step's own is written.
         if (!t.files.Finish()) return 0;
@@ -364,6 +363,8 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
             return 0;
         if (run.saveStep && clock.AtStepEnd()) {
             clock.RestoreScheduledIncrement();
+            // The step's files may need the room of the elements kept for the iterations.
+            if (CElementReuse* reuse = CurrentElementReuse()) reuse->Release();
             if (!WriteStepFiles(t.files)) return 0;
         }
         AdvanceNodeStates();

@@ -55,7 +55,7 @@ public:
     // The assembly went through every element.
     void End() { finished_ = true; }
     // Gives back the memory of the elements and nodes kept: once a pass of iterations is over nothing
-    // kept can be taken again, and the run's other work (the step's fluxes and files) may need the room.
+    // kept can be taken again, and the run's other work (a saved step's files) may need the room.
     void Release();
     // How many elements were taken from here so far.
     long Taken() const { return taken_; }
