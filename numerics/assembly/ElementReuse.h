@@ -4,7 +4,7 @@
 // last bit, in an iteration with the same increment, weighting and linearisation, gives the same matrix
 // and loads, and its points record the same state again; the transient assembly takes such an element
 // from here instead of evaluating its points. Ahead of a wetting front, in soil the water has not
-// reached, most of the mesh is so.
+// reached and with its temperatures held, many elements are so once the first steps are over.
 //
 // Only an element whose terms follow from those inputs alone is kept: every point takes K from its nodes
 // (so no change limit holds it, no restart file gave it and it is not on an infiltrating surface) and

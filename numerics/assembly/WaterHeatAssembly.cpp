@@ -275,8 +275,8 @@ int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNo
     return 1;
 }
 
-// Adds the element's loads to its free rows, in the order they were always added: the water loads, then
-// Newton's, then the heat loads.
+// Adds the element's loads to its free rows: the water loads, then Newton's, then the heat loads, in the
+// same order whether the contribution was evaluated or kept, so that the sums agree to the last bit.
 void AddElementLoads(const Assembly& a, const ElementNodes& en, const ElementContribution& c,
                      bool transient) {
     for (int r = 0; r < kSlots; ++r)
