@@ -57,6 +57,11 @@ inline constexpr double kStagnationShareOfTolerance = 0.01;
 // suction. The two differ in their last digit; both are kept.
 inline constexpr double kSuctionShare = 0.66666;
 inline constexpr double kHeldSuctionShare = 0.666666;
+// A free node whose pressure moved by no more than this share of it in one iteration keeps its head: so
+// small a change is the noise of the solve (a few units in the last place, where dry soil holds pressures
+// of thousands of kilopascals), not a change of state. Its elements then stay unchanged for the next
+// assembly. Even repeated over a million steps the share held back stays far below any tolerance.
+inline constexpr double kNegligiblePressureChange = 1e-13;
 // Adaptive stepping uses at least this many iterations.
 inline constexpr int kMinimumAdaptiveIterations = 4;
 // An increment grows by at most this factor against its bound.

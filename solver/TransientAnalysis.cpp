@@ -120,7 +120,10 @@ int SolveTransientIteration() {
         heat.temperature = solution.values.At(equations.Heat);
         double& pressure = solution.values.At(equations.Water);
         if (pressure < limit) pressure = held;
-        water.head = PressureToHead(static_cast<int>(i), pressure);
+        const double before = HeadToPressure(static_cast<int>(i), water.head);
+        if (store.waterStatus[i] != EquationStatus::Free ||
+            !(std::fabs(pressure - before) <= kNegligiblePressureChange * std::fabs(before)))
+            water.head = PressureToHead(static_cast<int>(i), pressure);
     }
     return 1;
 }

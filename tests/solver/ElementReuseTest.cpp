@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -133,4 +134,25 @@ TEST_F(ElementReuseTest, RunsWriteTheSameFilesAsRunsThatEvaluateEveryElement) {
             EXPECT_TRUE(found->second == bytes) << name << " differs";
         }
     }
+}
+
+// The iterative solve leaves a noise of a few units in the last place on pressures it had no need to
+// move. The nodes below the front keep their heads to the last bit all the same, so that after each
+// step's first iteration the elements of the section's lower half, far below the front, are all taken
+// as they were.
+TEST_F(ElementReuseTest, TheIterativeSolveLeavesTheSoilBelowTheFrontAsItWas) {
+    constexpr int kSide = 17, kSteps = 3;
+    const ReuseCase c{"noise", DryLoamSection(kSide, true, kSteps), true};
+    const TempFolder where;
+    const long reused = Run(where, c, true);
+    std::istringstream in(log);
+    int iterations = 0;
+    for (std::string line; std::getline(in, line);) {
+        int step = 0, review = 0, iteration = 0;
+        double change = 0.0;
+        if (std::sscanf(line.c_str(), "%d %d %d %lf", &step, &review, &iteration, &change) == 4) ++iterations;
+    }
+    ASSERT_GT(iterations, 2 * kSteps);
+    const long lowerHalf = (kSide - 1) * (kSide - 1) / 2;
+    EXPECT_GE(reused, (iterations - kSteps) * lowerHalf) << iterations << " iterations";
 }
