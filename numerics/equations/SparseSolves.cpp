@@ -76,16 +76,45 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         std::vector<double> rowScale;
         if (!CheckFinite(rowScale)) return finish(Outcome::Failed, 0, 0.0);
 
-        const std::size_t m = static_cast<std::size_t>(m_);
+        // A start that is not finite (a prescribed value that was not, read back after a failed solve)
+        // would poison every iterate: start from zero instead.
+        for (double v : x_)
+            if (!std::isfinite(v)) {
+                std::fill(x_.begin(), x_.end(), 0.0);
+                break;
+            }
+        // A prescribed equation's row and column were eliminated: it keeps its value, and the iteration
+        // runs over the free equations alone. Its residual, too, measures them only: over all of them,
+        // prescribed rows (temperatures held while the water moves) would dominate |b| and stop the
+        // iteration before the free unknowns had moved.
+        for (int i = 0; i < m_; ++i)
+            if (prescribedFlags_[i] != 0) x_[i] = prescribedValues_[i];
+        freeMatrix_.Gather(a_, prescribedFlags_);
+        const CCsrMatrix& a = freeMatrix_.Matrix();
+        const std::vector<int>& equations = freeMatrix_.Equations();
+        const std::size_t m = equations.size();
+        std::vector<double> x(m), b(m);
+        double freeLoad = 0.0;
+        for (std::size_t j = 0; j < m; ++j) {
+            x[j] = x_[equations[j]];
+            b[j] = b_[equations[j]];
+            freeLoad += b[j] * b[j];
+        }
+        // The iterate goes back into x once the iteration ends, unless it stopped being finite: x then
+        // keeps the start.
+        auto keep = [&]() {
+            for (std::size_t j = 0; j < m; ++j) x_[equations[j]] = x[j];
+        };
+
         // M = L U incomplete where its pivots stand; otherwise M^-1 v = v[i] / A[i][i], a zero diagonal
         // keeping its row unscaled rather than dividing by zero.
-        const bool incomplete = preconditioner_.Factor(a_, kNegligiblePivot);
+        const bool incomplete = preconditioner_.Factor(a, kNegligiblePivot);
         std::vector<double> inverseDiagonal;
         if (!incomplete) {
             inverseDiagonal.resize(m);
-            for (int i = 0; i < m_; ++i) {
-                double d = a_.Get(i, i);
-                inverseDiagonal[i] = d != 0.0 ? 1.0 / d : 1.0;
+            for (std::size_t j = 0; j < m; ++j) {
+                double d = a.Get(static_cast<int>(j), static_cast<int>(j));
+                inverseDiagonal[j] = d != 0.0 ? 1.0 / d : 1.0;
             }
         }
         auto precondition = [&](const std::vector<double>& v, std::vector<double>& out, bool transposed) {
@@ -98,31 +127,12 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
                 for (std::size_t j = 0; j < m; ++j) out[j] = inverseDiagonal[j] * v[j];
             }
         };
-        // A start that is not finite (a prescribed value that was not, read back after a failed solve)
-        // would poison every iterate: start from zero instead.
-        for (double v : x_)
-            if (!std::isfinite(v)) {
-                std::fill(x_.begin(), x_.end(), 0.0);
-                break;
-            }
-        // A prescribed equation's row and column were eliminated: starting it at its value leaves its
-        // residual 0 for good, so the residual measures the free equations only. Measured over all of
-        // them, prescribed rows (temperatures held while the water moves) would dominate |b| and stop the
-        // iteration before the free unknowns had moved.
-        double freeLoad = 0.0;
-        for (int i = 0; i < m_; ++i) {
-            if (prescribedFlags_[i] != 0)
-                x_[i] = prescribedValues_[i];
-            else
-                freeLoad += b_[i] * b_[i];
-        }
-        const std::vector<double> start = x_;  // put back if the iterates stop being finite
         std::vector<double> r(m), rt, z(m), zt(m), p(m), pt(m), q(m), qt(m);
 
         double nb = std::sqrt(freeLoad);
         if (nb == 0.0) nb = 1.0;
-        a_.Multiply(x_, q);
-        if (!SubtractVectors(owner_, r, b_, q)) return finish(Outcome::Failed, 0, 0.0);
+        a.Multiply(x, q);
+        if (!SubtractVectors(owner_, r, b, q)) return finish(Outcome::Failed, 0, 0.0);
         rt = r;
         double res = VectorNorm(r) / nb;
         if (res <= tolerance) return finish(Outcome::Converged, 0, res);
@@ -134,7 +144,10 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
             precondition(rt, zt, true);
             double rho = 0.0;
             if (!DotVectors(owner_, z, rt, rho)) return finish(Outcome::Failed, i, res);
-            if (rho == 0.0 || !std::isfinite(rho)) return finish(Outcome::Breakdown, i, VectorNorm(r) / nb);
+            if (rho == 0.0 || !std::isfinite(rho)) {
+                keep();
+                return finish(Outcome::Breakdown, i, VectorNorm(r) / nb);
+            }
             if (i == 1) {
                 p = z;
                 pt = zt;
@@ -143,23 +156,27 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
                 if (!ScaleAndAddVector(owner_, p, beta, z) || !ScaleAndAddVector(owner_, pt, beta, zt))
                     return finish(Outcome::Failed, i, res);
             }
-            a_.Multiply(p, q);
-            a_.MultiplyTransposed(pt, qt);
+            a.Multiply(p, q);
+            a.MultiplyTransposed(pt, qt);
             double denominator = 0.0;
             if (!DotVectors(owner_, pt, q, denominator)) return finish(Outcome::Failed, i, res);
-            if (denominator == 0.0) return finish(Outcome::Breakdown, i, VectorNorm(r) / nb);
+            if (denominator == 0.0) {
+                keep();
+                return finish(Outcome::Breakdown, i, VectorNorm(r) / nb);
+            }
             double alpha = rho / denominator;
-            if (!AddScaledVector(owner_, x_, alpha, p) || !SubtractScaledVector(owner_, r, alpha, q) ||
+            if (!AddScaledVector(owner_, x, alpha, p) || !SubtractScaledVector(owner_, r, alpha, q) ||
                 !SubtractScaledVector(owner_, rt, alpha, qt))
                 return finish(Outcome::Failed, i, res);
             rhoPrevious = rho;
             res = VectorNorm(r) / nb;
-            if (!std::isfinite(res)) {
-                x_ = start;
-                return finish(Outcome::Breakdown, i, res);
+            if (!std::isfinite(res)) return finish(Outcome::Breakdown, i, res);
+            if (res < tolerance) {
+                keep();
+                return finish(Outcome::Converged, i, res);
             }
-            if (res < tolerance) return finish(Outcome::Converged, i, res);
         }
+        keep();
         return finish(Outcome::LimitReached, limit, res);
     } catch (const std::bad_alloc&) {
         ShowStringMessage(owner_, kMessageInsufficientMemory);

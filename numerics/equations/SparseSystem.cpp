@@ -23,6 +23,7 @@ void CSparseSystem::ResetEmpty() {
     profileRebuild_ = true;
     analysisPending_ = true;
     factor_.reset();
+    freeMatrix_.Reset();
     m_ = 0;
 }
 

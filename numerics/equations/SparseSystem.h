@@ -20,6 +20,7 @@
 #include "numerics/equations/DenseVector.h"
 #include "numerics/equations/ElementEquationLists.h"
 #include "numerics/equations/FreeEquationFactor.h"
+#include "numerics/equations/FreeEquationMatrix.h"
 #include "numerics/equations/IncompleteLU.h"
 
 // How the last iterative solve ended. A caller reports a breakdown and falls back to the direct solve.
@@ -111,7 +112,8 @@ private:
     std::vector<int> prescribedFlags_;
     std::vector<int> profileFirst_;  // f(c): first column stored in row c
     std::unique_ptr<CFreeEquationFactor> factor_;
-    CIncompleteLU preconditioner_;  // of the iterative solve, refactored per solve
+    CFreeEquationMatrix freeMatrix_;  // the free equations the iterative solve works on
+    CIncompleteLU preconditioner_;    // of the iterative solve, refactored per solve
     const ElementEquationLists* elementLists_ = nullptr;
     int iterations_ = 0;
     double achievedResidual_ = 0.0;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "EquationTestSupport.h"
@@ -437,11 +439,14 @@ std::vector<double> ReducedSolution(const RandomSystem& source, const std::vecto
 
 }  // namespace
 
-TEST_F(SparseSolveTest, PrescribedSetsMayChangeBetweenDirectSolvesOfOnePattern) {
-    // The same pattern, unsymmetric and made symmetric, solved with changing prescribed equations: each
-    // set of free equations is analysed afresh and kept while it lasts.
-    for (bool symmetric : {false, true}) {
-        SCOPED_TRACE(symmetric);
+TEST_F(SparseSolveTest, PrescribedSetsMayChangeBetweenSolvesOfOnePattern) {
+    // The same pattern, unsymmetric and made symmetric, solved directly and iteratively with changing
+    // prescribed equations: each set of free equations is analysed (or gathered) afresh and kept while it
+    // lasts.
+    for (const auto [symmetric, iterative] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+        SCOPED_TRACE(std::string(symmetric ? "symmetric" : "unsymmetric") +
+                     (iterative ? ", iterative" : ", direct"));
         RandomSystem source(300, 31u);
         if (symmetric) {
             std::vector<Eigen::Triplet<double>> triplets;
@@ -468,7 +473,10 @@ TEST_F(SparseSolveTest, PrescribedSetsMayChangeBetweenDirectSolvesOfOnePattern) 
             system.Zero();
             source.Fill(system);
             ASSERT_TRUE(Prescribe(system, *fixed, std::vector<double>(fixed->size(), 0.75)));
-            ASSERT_EQ(system.SolveDirect(), 1);
+            if (iterative)
+                ASSERT_EQ(system.SolveIterative(1e-13, 500), IterativeSolveOutcome::Converged);
+            else
+                ASSERT_EQ(system.SolveDirect(), 1);
             const std::vector<double> expected = ReducedSolution(source, *fixed, 0.75);
             const std::vector<double> x = SolutionOf(system);
             double scale = 0.0;

@@ -1,0 +1,42 @@
+#include "numerics/equations/FreeEquationMatrix.h"
+
+void CFreeEquationMatrix::Reset() {
+    free_.Release();
+    std::vector<int>().swap(equations_);
+    std::vector<int>().swap(sources_);
+    std::vector<int>().swap(flags_);
+    sourceEntries_ = -1;
+}
+
+void CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) {
+    if (sourceEntries_ != a.nnz || flags_ != prescribedFlags) {
+        sourceEntries_ = -1;
+        const int m = a.rows;
+        std::vector<int> row(static_cast<std::size_t>(m), -1);  // each free equation's row in free_
+        equations_.clear();
+        for (int i = 0; i < m; ++i)
+            if (prescribedFlags[i] == 0) {
+                row[i] = static_cast<int>(equations_.size());
+                equations_.push_back(i);
+            }
+        const int n = static_cast<int>(equations_.size());
+        free_.rows = free_.columns = n;
+        free_.rowStarts.assign(static_cast<std::size_t>(n) + 1, 0);
+        free_.columnIndices.clear();
+        sources_.clear();
+        for (int r = 0; r < n; ++r) {
+            const int i = equations_[r];
+            for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k)
+                if (row[a.columnIndices[k]] >= 0) {
+                    free_.columnIndices.push_back(row[a.columnIndices[k]]);
+                    sources_.push_back(k);
+                }
+            free_.rowStarts[r + 1] = static_cast<int>(sources_.size());
+        }
+        free_.nnz = static_cast<int>(sources_.size());
+        free_.values.resize(sources_.size());
+        flags_ = prescribedFlags;
+        sourceEntries_ = a.nnz;
+    }
+    for (std::size_t k = 0; k < sources_.size(); ++k) free_.values[k] = a.values[sources_[k]];
+}

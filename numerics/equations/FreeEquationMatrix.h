@@ -1,0 +1,30 @@
+#pragma once
+// The free equations of a CSparseSystem as a matrix of their own, in equation order: the rows and columns
+// of the prescribed equations left out. ApplyPrescribedValues has cleared those columns in every other
+// row, so the free rows lose nothing but zeros, and a solve over them does the same arithmetic as one
+// over the whole system, without carrying the prescribed rows (temperatures held while the water moves:
+// half the equations and three quarters of the entries) through every product.
+
+#include <vector>
+
+#include "numerics/equations/CsrMatrix.h"
+
+class CFreeEquationMatrix {
+public:
+    // Takes the values of A's free rows and columns; the pattern is worked out again only when the set
+    // of prescribed equations or A's pattern changed. May throw std::bad_alloc.
+    void Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
+    // Forgets the pattern (the system has a new structure).
+    void Reset();
+
+    const CCsrMatrix& Matrix() const { return free_; }
+    // The equation of A behind each row of Matrix(), ascending.
+    const std::vector<int>& Equations() const { return equations_; }
+
+private:
+    CCsrMatrix free_;
+    std::vector<int> equations_;
+    std::vector<int> sources_;  // the position in A's values of each entry of free_
+    std::vector<int> flags_;    // the prescribed flags the pattern was worked out for
+    int sourceEntries_ = -1;    // A's entries then
+};
