@@ -49,13 +49,15 @@ public:
         rows_.At(n) = row;
     }
     const CDenseVector<int>& List() const { return list_; }
-    // Adds the rows and columns of C that belong to the equations to the system. 1, or 0 after the system's
-    // message.
+    // Adds the rows and columns of C that belong to the equations to the system: the rows of the first
+    // `rows` equations only, when given. 1, or 0 after the system's message.
     template <int N>
-    int AddTo(CSparseSystem& system, const double (&C)[N][N]) {
+    int AddTo(CSparseSystem& system, const double (&C)[N][N], int rows = -1) {
         const int n = list_.Size();
-        matrix_.Resize(n, n);
-        for (int i = 0; i < n; ++i)
+        const int m = rows < 0 ? n : rows;
+        PELLORA_ASSERT(m <= n, "the rows added are rows of the element's equations");
+        matrix_.Resize(m, n);
+        for (int i = 0; i < m; ++i)
             for (int j = 0; j < n; ++j) matrix_.Set(i, j, C[rows_.At(i)][rows_.At(j)]);
         return system.AddElementMatrix(list_, matrix_);
     }

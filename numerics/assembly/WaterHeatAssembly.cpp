@@ -134,22 +134,29 @@ int ReadElementNodes(const Assembly& a, long e, bool withPreviousState, ElementN
 }
 
 // Adds the coupled element matrix to WaterHeatSystem through the equations of the element's nodes; a node
-// without equations is left out. 1, or 0 after the system's message.
+// without equations is left out. The heat rows of an element without a free heat row are left out too:
+// their heat terms are zero (its heat conductance and storage are not evaluated), and the prescribed
+// values replace the rest. 1, or 0 after the system's message.
 int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double (&C)[kCoupled][kCoupled],
-                         CElementCarrier& carrier) {
+                         bool heatRows, CElementCarrier& carrier) {
     carrier.Begin();
+    for (int m = 0; m < kSlots; ++m) {
+        if (en.node[m] < 0) continue;
+        const int water = a.nodeEquations[en.node[m]].Water;
+        if (water != -1) carrier.Add(water, m);
+    }
+    const int waterRows = carrier.List().Size();
     for (int m = 0; m < kSlots; ++m) {
         if (en.node[m] < 0) continue;
         const NodeEquations& eq = a.nodeEquations[en.node[m]];
         if (eq.Water == -1) continue;
         PELLORA_ASSERT(eq.Heat >= 0, "a node numbered for water has its heat equation");
-        carrier.Add(eq.Water, m);
         carrier.Add(eq.Heat, kSlots + m);
     }
     PELLORA_ASSERT(PatternHoldsElement(*a.system, carrier.List()),
                    "an element matrix entry outside the sparse pattern: the element lists and the numbering "
                    "disagree");
-    return carrier.AddTo(*a.system, C);
+    return carrier.AddTo(*a.system, C, heatRows ? carrier.List().Size() : waterRows);
 }
 
 // C = [[Kw, Vh], [VwScaled, Kh]].
@@ -354,7 +361,7 @@ int Assemble(bool transient) {
             if (reuse != nullptr) reuse->Keep(e, en.node, contribution, HasFreeHeatRow(en), reusable);
         }
         AddElementLoads(a, en, contribution, transient);
-        if (!ScatterCoupledMatrix(a, en, contribution.C, carrier)) return 0;
+        if (!ScatterCoupledMatrix(a, en, contribution.C, HasFreeHeatRow(en), carrier)) return 0;
     }
     if (reuse != nullptr) reuse->End();
     return 1;
