@@ -90,9 +90,7 @@ bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations
 
 bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equations,
                           const ReuseIteration& iteration) {
-    const bool sameTerms = usable_ && finished_ && iteration.iteration > 1 && iteration.step == last_.step &&
-                           iteration.iteration == last_.iteration + 1 &&
-                           SameBits(iteration.increment, last_.increment) &&
+    const bool sameTerms = usable_ && finished_ && SameBits(iteration.increment, last_.increment) &&
                            SameBits(iteration.weighting, last_.weighting) && iteration.newton == last_.newton;
     last_ = iteration;
     finished_ = false;

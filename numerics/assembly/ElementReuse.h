@@ -1,15 +1,16 @@
 #pragma once
-// The coupled matrices and loads of the elements whose state has not moved since the last iteration of
-// a pass. An element whose nodes hold the same heads, temperatures, boundary values and statuses to the
-// last bit, in an iteration with the same increment, weighting and linearisation, gives the same matrix
-// and loads, and its points record the same state again; the transient assembly takes such an element
-// from here instead of evaluating its points. Ahead of a wetting front, in soil the water has not
-// reached and with its temperatures held, many elements are so once the first steps are over.
+// The coupled matrices and loads of the elements whose state has not moved since the last assembly. An
+// element whose nodes hold the same heads (now and at the step's start), temperatures, boundary values
+// and statuses to the last bit, in an iteration with the same increment, weighting and linearisation,
+// gives the same matrix and loads, and its points record the same state again; the transient assembly
+// takes such an element from here instead of evaluating its points, from one iteration to the next and
+// from one step to the next. Ahead of a wetting front, in soil the water has not reached and with its
+// temperatures held, many elements are so once the first steps are over.
 //
 // Only an element whose terms follow from those inputs alone is kept: every point takes K from its nodes
 // (so no change limit holds it, no restart file gave it and it is not on an infiltrating surface) and
 // holds no ice. A run that freezes keeps none, since its phase-change search marks points between
-// iterations; nothing is kept from one pass of iterations to the next.
+// iterations.
 
 #include <cstddef>
 #include <memory>
@@ -18,10 +19,9 @@
 #include "numerics/equations/EquationNumbering.h"
 #include "numerics/properties/SoilModel.h"
 
-// What one iteration's element terms share: a change to any of them makes every element new.
+// What one iteration's element terms share besides their nodes: a change to any of them makes every
+// element new.
 struct ReuseIteration {
-    int step = 0;
-    int iteration = 0;
     double increment = 0.0;
     double weighting = 0.0;
     bool newton = false;
@@ -40,8 +40,8 @@ struct ElementContribution {
 class CElementReuse {
 public:
     // Starts an iteration's assembly: notes which nodes changed since the last one and forgets every
-    // element when the iteration starts a pass, its shared terms changed or the last assembly did not
-    // finish. false after a node could not be read (nothing is reused then).
+    // element when the shared terms changed or the last assembly did not finish. false after a node
+    // could not be read (nothing is reused then).
     bool Begin(const CSoilModel& soil, const CEquationModel& equations, const ReuseIteration& iteration);
     // Whether element `e`, whose slots hold `node` (index from 0, -1 for an empty slot), is kept and none
     // of its nodes changed.

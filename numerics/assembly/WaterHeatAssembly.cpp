@@ -340,10 +340,13 @@ int Assemble(bool transient) {
     const bool restartStep =
         settings.initialConditionSource == 2 && run.currentStepNumber <= run.startStepNumber;
     CElementReuse* reuse = transient && !restartStep ? CurrentElementReuse() : nullptr;
-    if (reuse != nullptr && !reuse->Begin(*a.soil, *a.equations,
-                                          {run.currentStepNumber, run.iterationNumber, step.dt, step.theta,
-                                           run.conductivityNewton}))
+    if (reuse != nullptr &&
+        !reuse->Begin(*a.soil, *a.equations, {step.dt, step.theta, run.conductivityNewton}))
         reuse = nullptr;
+    // A pass's first iteration sets the change limit of K back, as its first point does: here too, since
+    // every element of the iteration may be taken as it was.
+    if (reuse != nullptr && run.iterationNumber == 1)
+        a.soil->RunState().allowedLogConductivityChange = settings.maximumLogConductivityChange;
     const ConductivityPass pass;
     const long elements = a.soil->ElementCount();
     for (long e = 0; e < elements; ++e) {

@@ -1,7 +1,7 @@
 // A transient run that takes the elements whose nodes did not move since its last iteration as they
 // were writes the same files, to the last byte, as one that evaluates every element in every iteration:
 // through adaptive trials that go back to the step's start, ponding the review switches, temperatures
-// held or free, a climate surface with snow and roots, and the iterative solve.
+// held or free, a climate surface with snow and roots, the iterative solve, and from step to step.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +104,19 @@ protected:
         EXPECT_TRUE(RunDataFile(where, std::string(c.name) + ".qnd", DataFileText(c.model))) << c.name << log;
         return SolverRun().reusedElements;
     }
+
+    // The iterations of the last run, from the rows of its log.
+    int IterationCount() const {
+        std::istringstream in(log);
+        int iterations = 0;
+        for (std::string line; std::getline(in, line);) {
+            int step = 0, review = 0, iteration = 0;
+            double change = 0.0;
+            if (std::sscanf(line.c_str(), "%d %d %d %lf", &step, &review, &iteration, &change) == 4)
+                ++iterations;
+        }
+        return iterations;
+    }
 };
 
 }  // namespace
@@ -114,6 +127,10 @@ TEST_F(ElementReuseTest, RunsWriteTheSameFilesAsRunsThatEvaluateEveryElement) {
         {"iterative", EveryStepSaved(DryLoamSection(9, true, 30)), true},
         {"adaptive", EveryStepSaved(Adaptive(DryLoamSection(17, false, 4, 60.0))), true},
         {"rained", EveryStepSaved(Rained(DryLoamSection(17, false, 6, 60.0))), true},
+        // Saved at the end only: the elements are kept from one step to the next as well.
+        {"direct-end", DryLoamSection(9, false, 30), true},
+        {"adaptive-end", Adaptive(DryLoamSection(17, false, 4, 60.0)), true},
+        {"rained-end", Rained(DryLoamSection(17, false, 6, 60.0)), true},
         {"warmed", EveryStepSaved(Warmed(DryLoamSection(9, false, 30))), true},
         {"cover", CoverSpring(), false},
         {"draining", DrainingColumnModel(), false},
@@ -145,14 +162,22 @@ TEST_F(ElementReuseTest, TheIterativeSolveLeavesTheSoilBelowTheFrontAsItWas) {
     const ReuseCase c{"noise", DryLoamSection(kSide, true, kSteps), true};
     const TempFolder where;
     const long reused = Run(where, c, true);
-    std::istringstream in(log);
-    int iterations = 0;
-    for (std::string line; std::getline(in, line);) {
-        int step = 0, review = 0, iteration = 0;
-        double change = 0.0;
-        if (std::sscanf(line.c_str(), "%d %d %d %lf", &step, &review, &iteration, &change) == 4) ++iterations;
-    }
+    const int iterations = IterationCount();
     ASSERT_GT(iterations, 2 * kSteps);
     const long lowerHalf = (kSide - 1) * (kSide - 1) / 2;
     EXPECT_GE(reused, (iterations - kSteps) * lowerHalf) << iterations << " iterations";
+}
+
+// A step starts from the state the last one ended in, so the elements far below the front are taken
+// as they were in the first iterations of later steps too: more than all elements in every iteration
+// but the steps' first could give.
+TEST_F(ElementReuseTest, ElementsAreTakenFromOneStepToTheNext) {
+    constexpr int kSide = 17, kSteps = 4;
+    const ReuseCase c{"steps", DryLoamSection(kSide, false, kSteps), true};
+    const TempFolder where;
+    const long reused = Run(where, c, true);
+    const int iterations = IterationCount();
+    ASSERT_GT(iterations, 2 * kSteps);
+    const long elements = (kSide - 1) * (kSide - 1);
+    EXPECT_GT(reused, (iterations - kSteps) * elements) << iterations << " iterations";
 }
