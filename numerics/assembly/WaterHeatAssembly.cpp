@@ -83,15 +83,16 @@ struct ElementNodes {
     int node[kSlots];        // index from 0, -1 for an empty slot
     bool waterFree[kSlots];  // water status Free: the slot's water row takes loads
     bool heatFree[kSlots];   // heat status Free
-    double y[kSlots];        // elevation
-    double pn[kSlots];       // pressure at the previous time step
-    double Tn[kSlots];       // temperature at the previous time step
+    // Read only for an element that is evaluated (ReadElementNodeStates):
+    double y[kSlots];   // elevation
+    double pn[kSlots];  // pressure at the previous time step
+    double Tn[kSlots];  // temperature at the previous time step
     bool hasMidSideNode;
 };
 
-// Reads element `e`. 1 with `active` telling whether its material is not a null material; 0 after a
-// message when the element, its material or one of its nodes is missing.
-int ReadElementNodes(const Assembly& a, long e, bool withPreviousState, ElementNodes& en, bool& active) {
+// Reads element `e`: its slots' nodes and equation statuses. 1 with `active` telling whether its material
+// is not a null material; 0 after a message when the element, its material or one of its nodes is missing.
+int ReadElementNodes(const Assembly& a, long e, ElementNodes& en, bool& active) {
     SoilElement element{};
     if (!ReadAssemblyElement(*a.soil, a.owner, e, element, active)) return 0;
     if (!active) return 1;
@@ -99,11 +100,9 @@ int ReadElementNodes(const Assembly& a, long e, bool withPreviousState, ElementN
     for (int k = 0; k < kSlots; ++k) {
         en.node[k] = -1;
         en.waterFree[k] = en.heatFree[k] = false;
-        en.y[k] = en.pn[k] = en.Tn[k] = 0.0;
         const int number = element.nodes[k];
         if (number == 0) continue;
-        SoilNode record{};
-        if (number < 0 || number > a.nodeCount || !a.soil->ReadNode(number, record)) {
+        if (number < 0 || number > a.nodeCount) {
             ShowFormattedMessage(a.owner, kSoilMissingNodeMessage, e + 1, static_cast<long>(number));
             return 0;
         }
@@ -112,6 +111,23 @@ int ReadElementNodes(const Assembly& a, long e, bool withPreviousState, ElementN
         if (k >= 4) en.hasMidSideNode = true;
         en.waterFree[k] = WaterStatus(a, node) == EquationStatus::Free;
         en.heatFree[k] = HeatStatus(a, node) == EquationStatus::Free;
+    }
+    return 1;
+}
+
+// Reads the elevations of element `e`'s nodes and, with `withPreviousState`, their pressures and
+// temperatures at the previous time step: what evaluating the element takes beyond its slots. 1, or 0
+// after a message when a node is missing.
+int ReadElementNodeStates(const Assembly& a, long e, bool withPreviousState, ElementNodes& en) {
+    for (int k = 0; k < kSlots; ++k) {
+        en.y[k] = en.pn[k] = en.Tn[k] = 0.0;
+        const int node = en.node[k];
+        if (node < 0) continue;
+        SoilNode record{};
+        if (!a.soil->ReadNode(node + 1L, record)) {
+            ShowFormattedMessage(a.owner, kSoilMissingNodeMessage, e + 1, static_cast<long>(node + 1));
+            return 0;
+        }
         en.y[k] = record.y;
         if (withPreviousState) {
             en.pn[k] = HeadToPressure(node, record.previousHead);
@@ -353,14 +369,16 @@ int Assemble(bool transient) {
         if (!a.soil->IsComputing()) return 0;
         ElementNodes en;
         bool active = false;
-        if (!ReadElementNodes(a, e, transient, en, active)) return 0;
+        if (!ReadElementNodes(a, e, en, active)) return 0;
         if (!active) continue;
         ElementContribution contribution;
         if (reuse != nullptr && reuse->Holds(e, en.node)) {
             reuse->Take(e, en.node, contribution);
         } else {
             bool reusable = true;
-            if (!ComputeElementContribution(step, e, en, contribution, reusable)) return 0;
+            if (!ReadElementNodeStates(a, e, transient, en) ||
+                !ComputeElementContribution(step, e, en, contribution, reusable))
+                return 0;
             if (reuse != nullptr) reuse->Keep(e, en.node, contribution, HasFreeHeatRow(en), reusable);
         }
         AddElementLoads(a, en, contribution, transient);
