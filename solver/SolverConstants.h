@@ -58,8 +58,8 @@ inline constexpr double kStagnationShareOfTolerance = 0.01;
 inline constexpr double kSuctionShare = 0.66666;
 inline constexpr double kHeldSuctionShare = 0.666666;
 // A free node whose pressure moved by no more than this share of it in one iteration keeps its head: so
-// small a change is the noise of the solve (a few units in the last place, where dry soil holds pressures
-// of thousands of kilopascals), not a change of state. Its elements then stay unchanged for the next
+// small a change (some hundreds of units in the last place at most) is the noise of the solve in soil
+// the water has not reached, not a change of state. Its elements then stay unchanged for the next
 // assembly. Even repeated over a million steps the share held back stays far below any tolerance.
 inline constexpr double kNegligiblePressureChange = 1e-13;
 // Adaptive stepping uses at least this many iterations.

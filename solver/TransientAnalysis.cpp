@@ -404,7 +404,7 @@ int RunTransientAnalysis() {
                    store.analysis.includeGroundFreezing != 0,
                    0.0,
                    files};
-    // Elements whose nodes did not move since the last iteration are taken as they were; a run that
+    // Elements whose nodes did not move since the last assembly are taken as they were; a run that
     // freezes changes its points between iterations (the phase-change search) and evaluates them all.
     ReuseUnchangedElements reuse(!t.freezing && t.run.reuseUnchangedElements);
     const int steps = static_cast<int>(store.timeSteps.Count());

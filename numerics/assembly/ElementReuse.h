@@ -54,8 +54,8 @@ public:
     void Keep(long e, const int (&node)[8], const ElementContribution& in, bool heatRows, bool reusable);
     // The assembly went through every element.
     void End() { finished_ = true; }
-    // Gives back the memory of the elements and nodes kept: once a pass of iterations is over nothing
-    // kept can be taken again, and the run's other work (a saved step's files) may need the room.
+    // Gives back the memory of the elements and nodes kept, for the run's other work (a saved step's
+    // files) that may need the room; the next assembly evaluates every element again.
     void Release();
     // How many elements were taken from here so far.
     long Taken() const { return taken_; }

@@ -202,15 +202,15 @@ bool HasFreeHeatRow(const ElementNodes& en) {
     return false;
 }
 
-// Element e's coupled matrix and loads; `reusable` tells whether they follow from its nodes' state and
-// the step's shared values alone (numerics/assembly/ElementReuse.h). 1, or 0 after a message.
-int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNodes& en,
+// Element e's coupled matrix and loads; `heatRows`: one of its heat rows is free (heat rows that are all
+// prescribed, temperatures held, are replaced by their values). `reusable` tells whether they follow from
+// its nodes' state and the step's shared values alone (numerics/assembly/ElementReuse.h). 1, or 0 after
+// a message.
+int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNodes& en, bool heatRows,
                                ElementContribution& out, bool& reusable) {
     double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
     ConductivityDerivatives derivatives;
     NodalWaterStorage storage;
-    // Heat rows that are all prescribed (temperatures held) are replaced by their values.
-    const bool heatRows = HasFreeHeatRow(en);
     const bool transient = step.transient;
     if (!ComputeWaterHeatElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh, Vh,
                                          heatRows, transient ? &storage : nullptr, &reusable))
@@ -371,18 +371,19 @@ int Assemble(bool transient) {
         bool active = false;
         if (!ReadElementNodes(a, e, en, active)) return 0;
         if (!active) continue;
+        const bool heatRows = HasFreeHeatRow(en);
         ElementContribution contribution;
         if (reuse != nullptr && reuse->Holds(e, en.node)) {
             reuse->Take(e, en.node, contribution);
         } else {
             bool reusable = true;
             if (!ReadElementNodeStates(a, e, transient, en) ||
-                !ComputeElementContribution(step, e, en, contribution, reusable))
+                !ComputeElementContribution(step, e, en, heatRows, contribution, reusable))
                 return 0;
-            if (reuse != nullptr) reuse->Keep(e, en.node, contribution, HasFreeHeatRow(en), reusable);
+            if (reuse != nullptr) reuse->Keep(e, en.node, contribution, heatRows, reusable);
         }
         AddElementLoads(a, en, contribution, transient);
-        if (!ScatterCoupledMatrix(a, en, contribution.C, HasFreeHeatRow(en), carrier)) return 0;
+        if (!ScatterCoupledMatrix(a, en, contribution.C, heatRows, carrier)) return 0;
     }
     if (reuse != nullptr) reuse->End();
     return 1;

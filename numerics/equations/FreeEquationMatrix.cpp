@@ -6,9 +6,10 @@ void CFreeEquationMatrix::Reset() {
     std::vector<int>().swap(sources_);
     std::vector<int>().swap(flags_);
     sourceEntries_ = -1;
+    allFree_ = false;
 }
 
-void CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) {
+const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) {
     if (sourceEntries_ != a.nnz || flags_ != prescribedFlags) {
         sourceEntries_ = -1;
         const int m = a.rows;
@@ -20,10 +21,16 @@ void CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::vector<int>& pr
                 equations_.push_back(i);
             }
         const int n = static_cast<int>(equations_.size());
+        allFree_ = n == m;
+        free_.Release();
+        sources_.clear();
+        if (allFree_) {
+            flags_ = prescribedFlags;
+            sourceEntries_ = a.nnz;
+            return a;
+        }
         free_.rows = free_.columns = n;
         free_.rowStarts.assign(static_cast<std::size_t>(n) + 1, 0);
-        free_.columnIndices.clear();
-        sources_.clear();
         for (int r = 0; r < n; ++r) {
             const int i = equations_[r];
             for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k)
@@ -38,5 +45,7 @@ void CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::vector<int>& pr
         flags_ = prescribedFlags;
         sourceEntries_ = a.nnz;
     }
+    if (allFree_) return a;
     for (std::size_t k = 0; k < sources_.size(); ++k) free_.values[k] = a.values[sources_[k]];
+    return free_;
 }

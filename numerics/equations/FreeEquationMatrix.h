@@ -11,14 +11,15 @@
 
 class CFreeEquationMatrix {
 public:
-    // Takes the values of A's free rows and columns; the pattern is worked out again only when the set
-    // of prescribed equations or A's pattern changed. May throw std::bad_alloc.
-    void Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
+    // The matrix of A's free rows and columns: A itself when no equation is prescribed, else their
+    // values taken into a matrix of their own, whose pattern is worked out again only when the set of
+    // prescribed equations or A's pattern changed. Valid while A and this object are. May throw
+    // std::bad_alloc.
+    const CCsrMatrix& Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
     // Forgets the pattern (the system has a new structure).
     void Reset();
 
-    const CCsrMatrix& Matrix() const { return free_; }
-    // The equation of A behind each row of Matrix(), ascending.
+    // The equation of A behind each row of the gathered matrix, ascending.
     const std::vector<int>& Equations() const { return equations_; }
 
 private:
@@ -27,4 +28,5 @@ private:
     std::vector<int> sources_;  // the position in A's values of each entry of free_
     std::vector<int> flags_;    // the prescribed flags the pattern was worked out for
     int sourceEntries_ = -1;    // A's entries then
+    bool allFree_ = false;
 };

@@ -89,8 +89,7 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         // iteration before the free unknowns had moved.
         for (int i = 0; i < m_; ++i)
             if (prescribedFlags_[i] != 0) x_[i] = prescribedValues_[i];
-        freeMatrix_.Gather(a_, prescribedFlags_);
-        const CCsrMatrix& a = freeMatrix_.Matrix();
+        const CCsrMatrix& a = freeMatrix_.Gather(a_, prescribedFlags_);
         const std::vector<int>& equations = freeMatrix_.Equations();
         const std::size_t m = equations.size();
         std::vector<double> x(m), b(m);

@@ -67,8 +67,9 @@ public:
     // a negligible pivot), from the current x: the last solution, so that the iterations of a run start
     // from the previous one's answer (prescribed equations at their values);
     // stops when the relative residual of the free equations, |b - A x| / |b| over them, drops below
-    // `tolerance` or after `limit` iterations. The iteration count and the
-    // residual reached are kept for GetIterationResult whatever the outcome.
+    // `tolerance` or after `limit` iterations. It works on the free equations alone, so nothing may be
+    // added to A after ApplyPrescribedValues has cleared the prescribed columns. The iteration count
+    // and the residual reached are kept for GetIterationResult whatever the outcome.
     IterativeSolveOutcome SolveIterative(double tolerance, int limit);
     // Gaussian elimination without pivoting: a sparse factorisation of the free equations in a
     // fill-reducing order (see CFreeEquationFactor), analysed once per pattern and set of prescribed

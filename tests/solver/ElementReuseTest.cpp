@@ -129,6 +129,8 @@ TEST_F(ElementReuseTest, RunsWriteTheSameFilesAsRunsThatEvaluateEveryElement) {
         {"rained", EveryStepSaved(Rained(DryLoamSection(17, false, 6, 60.0))), true},
         // Saved at the end only: the elements are kept from one step to the next as well.
         {"direct-end", DryLoamSection(9, false, 30), true},
+        {"iterative-end", DryLoamSection(9, true, 30), true},
+        {"warmed-end", Warmed(DryLoamSection(9, false, 30)), true},
         {"adaptive-end", Adaptive(DryLoamSection(17, false, 4, 60.0)), true},
         {"rained-end", Rained(DryLoamSection(17, false, 6, 60.0)), true},
         {"warmed", EveryStepSaved(Warmed(DryLoamSection(9, false, 30))), true},
