@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "solver/DryLoamModels.h"
 #include "solver/ExampleModels.h"
@@ -105,8 +106,12 @@ protected:
         return SolverRun().reusedElements;
     }
 
-    // The iterations of the last run, from the rows of its log.
-    int IterationCount() const {
+    // Runs the dry-loam section of `side` nodes a side over `steps` steps, the last one saved, with reuse;
+    // gives the elements it reused and its iterations (the rows of its log).
+    std::pair<long, int> RunSection(int side, bool iterative, int steps) {
+        const ReuseCase c{"section", DryLoamSection(side, iterative, steps), true};
+        const TempFolder where;
+        const long reused = Run(where, c, true);
         std::istringstream in(log);
         int iterations = 0;
         for (std::string line; std::getline(in, line);) {
@@ -115,7 +120,8 @@ protected:
             if (std::sscanf(line.c_str(), "%d %d %d %lf", &step, &review, &iteration, &change) == 4)
                 ++iterations;
         }
-        return iterations;
+        EXPECT_GT(iterations, 2 * steps);
+        return {reused, iterations};
     }
 };
 
@@ -161,11 +167,7 @@ TEST_F(ElementReuseTest, RunsWriteTheSameFilesAsRunsThatEvaluateEveryElement) {
 // as they were.
 TEST_F(ElementReuseTest, TheIterativeSolveLeavesTheSoilBelowTheFrontAsItWas) {
     constexpr int kSide = 17, kSteps = 3;
-    const ReuseCase c{"noise", DryLoamSection(kSide, true, kSteps), true};
-    const TempFolder where;
-    const long reused = Run(where, c, true);
-    const int iterations = IterationCount();
-    ASSERT_GT(iterations, 2 * kSteps);
+    const auto [reused, iterations] = RunSection(kSide, true, kSteps);
     const long lowerHalf = (kSide - 1) * (kSide - 1) / 2;
     EXPECT_GE(reused, (iterations - kSteps) * lowerHalf) << iterations << " iterations";
 }
@@ -175,11 +177,7 @@ TEST_F(ElementReuseTest, TheIterativeSolveLeavesTheSoilBelowTheFrontAsItWas) {
 // but the steps' first could give.
 TEST_F(ElementReuseTest, ElementsAreTakenFromOneStepToTheNext) {
     constexpr int kSide = 17, kSteps = 4;
-    const ReuseCase c{"steps", DryLoamSection(kSide, false, kSteps), true};
-    const TempFolder where;
-    const long reused = Run(where, c, true);
-    const int iterations = IterationCount();
-    ASSERT_GT(iterations, 2 * kSteps);
+    const auto [reused, iterations] = RunSection(kSide, false, kSteps);
     const long elements = (kSide - 1) * (kSide - 1);
     EXPECT_GT(reused, (iterations - kSteps) * elements) << iterations << " iterations";
 }
