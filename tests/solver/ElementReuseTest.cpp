@@ -1,4 +1,4 @@
-// A transient run that takes the elements whose nodes did not move since its last iteration as they
+// A transient run that takes the elements whose nodes did not move since its last assembly as they
 // were writes the same files, to the last byte, as one that evaluates every element in every iteration:
 // through adaptive trials that go back to the step's start, ponding the review switches, temperatures
 // held or free, a climate surface with snow and roots, the iterative solve, and from step to step.
