@@ -22,6 +22,12 @@ int UsedRows(const int (&node)[8], int (&rows)[16]) {
     return n;
 }
 
+int UsedSlots(const int (&node)[8]) {
+    int n = 0;
+    for (const int k : node) n += k >= 0 ? 1 : 0;
+    return n;
+}
+
 // An element of n used slots keeps its 2n rows of C over 2n columns and three loads per slot. One without
 // a free heat row keeps its n water rows and their two loads only: its heat rows hold no more than
 // off-diagonal terms (its heat conductance and storage are zero) of prescribed equations, which the
@@ -129,21 +135,13 @@ bool CElementReuse::Holds(long e, const int (&node)[8]) const {
     return true;
 }
 
-void CElementReuse::Take(long e, const int (&node)[8], ElementContribution& out) {
+CElementReuse::Kept CElementReuse::Take(long e, const int (&node)[8]) {
     ++taken_;
-    out = ElementContribution{};
-    int rows[16];
-    const int n = UsedRows(node, rows);
+    const int n = UsedSlots(node);
     const std::size_t index = static_cast<std::size_t>(e);
     const bool heatRows = offset_[index + 1] - offset_[index] == EntrySize(n, true);
-    const double* v = values_.get() + offset_[index];
-    for (int a = 0; a < (heatRows ? 2 * n : n); ++a)
-        for (int b = 0; b < 2 * n; ++b) out.C[rows[a]][rows[b]] = *v++;
-    for (int a = 0; a < n; ++a) {
-        out.waterLoad[rows[a]] = *v++;
-        out.newtonLoad[rows[a]] = *v++;
-        if (heatRows) out.heatLoad[rows[a]] = *v++;
-    }
+    const double* matrix = values_.get() + offset_[index];
+    return {matrix, matrix + (heatRows ? 2 : 1) * 2 * n * n, n, heatRows};
 }
 
 void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution& in, bool heatRows,

@@ -46,11 +46,21 @@ public:
     // Whether element `e`, whose slots hold `node` (index from 0, -1 for an empty slot), is kept and none
     // of its nodes changed.
     bool Holds(long e, const int (&node)[8]) const;
-    // Element e's kept contribution into `out`; its empty slots' entries are zero, and so are its heat
-    // rows when it had no free heat row: those rows are prescribed, and their values take their place.
-    void Take(long e, const int (&node)[8], ElementContribution& out);
+    // Element e's kept entry as it is stored: `slots` used slots in slot order, then the rows of C that
+    // belong to them (the water rows, then the heat rows when it has a free heat row) over their 2 x slots
+    // columns (pressures, then temperatures), row by row, then for each used slot its water load,
+    // Newton's load and, with heat rows, its heat load. The rows left out are prescribed heat rows,
+    // whose values take their place.
+    struct Kept {
+        const double* matrix;
+        const double* loads;
+        int slots;
+        bool heatRows;
+    };
+    Kept Take(long e, const int (&node)[8]);
     // Keeps element e's contribution when `reusable`, else forgets it; `heatRows`: one of its heat
-    // equations is free.
+    // equations is free. The assembly passes `reusable` only when every used slot's node has equations,
+    // so that a kept entry's rows are those of the element's equation list.
     void Keep(long e, const int (&node)[8], const ElementContribution& in, bool heatRows, bool reusable);
     // The assembly went through every element.
     void End() { finished_ = true; }

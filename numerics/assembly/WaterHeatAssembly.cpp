@@ -88,6 +88,7 @@ struct ElementNodes {
     double pn[kSlots];  // pressure at the previous time step
     double Tn[kSlots];  // temperature at the previous time step
     bool hasMidSideNode;
+    bool everySlotNumbered;  // every used slot's node has equations
 };
 
 // Reads element `e`: its slots' nodes and equation statuses. 1 with `active` telling whether its material
@@ -97,6 +98,7 @@ int ReadElementNodes(const Assembly& a, long e, ElementNodes& en, bool& active) 
     if (!ReadAssemblyElement(*a.soil, a.owner, e, element, active)) return 0;
     if (!active) return 1;
     en.hasMidSideNode = false;
+    en.everySlotNumbered = true;
     for (int k = 0; k < kSlots; ++k) {
         en.node[k] = -1;
         en.waterFree[k] = en.heatFree[k] = false;
@@ -109,8 +111,10 @@ int ReadElementNodes(const Assembly& a, long e, ElementNodes& en, bool& active) 
         const int node = number - 1;
         en.node[k] = node;
         if (k >= 4) en.hasMidSideNode = true;
-        en.waterFree[k] = WaterStatus(a, node) == EquationStatus::Free;
+        const EquationStatus water = WaterStatus(a, node);
+        en.waterFree[k] = water == EquationStatus::Free;
         en.heatFree[k] = HeatStatus(a, node) == EquationStatus::Free;
+        if (water == EquationStatus::NoEquation) en.everySlotNumbered = false;
     }
     return 1;
 }
@@ -149,12 +153,10 @@ int ReadElementNodeStates(const Assembly& a, long e, bool withPreviousState, Ele
     return true;
 }
 
-// Adds the coupled element matrix to WaterHeatSystem through the equations of the element's nodes; a node
-// without equations is left out. The heat rows of an element without a free heat row are left out too:
-// their heat terms are zero (its heat conductance and storage are not evaluated), and the prescribed
-// values replace the rest. 1, or 0 after the system's message.
-int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double (&C)[kCoupled][kCoupled],
-                         bool heatRows, CElementCarrier& carrier) {
+// The equations of the element's nodes into the carrier, each with its row of the coupled matrix: the
+// water equations of the slots in slot order, then their heat equations; a node without equations is left
+// out. Gives the number of water equations.
+int ListCoupledEquations(const Assembly& a, const ElementNodes& en, CElementCarrier& carrier) {
     carrier.Begin();
     for (int m = 0; m < kSlots; ++m) {
         if (en.node[m] < 0) continue;
@@ -172,6 +174,16 @@ int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double
     PELLORA_ASSERT(PatternHoldsElement(*a.system, carrier.List()),
                    "an element matrix entry outside the sparse pattern: the element lists and the numbering "
                    "disagree");
+    return waterRows;
+}
+
+// Adds the coupled element matrix to WaterHeatSystem through the equations of the element's nodes. The
+// heat rows of an element without a free heat row are left out: their heat terms are zero (its heat
+// conductance and storage are not evaluated), and the prescribed values replace the rest. 1, or 0 after
+// the system's message.
+int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double (&C)[kCoupled][kCoupled],
+                         bool heatRows, CElementCarrier& carrier) {
+    const int waterRows = ListCoupledEquations(a, en, carrier);
     return carrier.AddTo(*a.system, C, heatRows ? carrier.List().Size() : waterRows);
 }
 
@@ -311,6 +323,30 @@ void AddElementLoads(const Assembly& a, const ElementNodes& en, const ElementCon
         if (en.heatFree[r]) a.heatFlux[en.node[r]] += c.heatLoad[r];
 }
 
+// A kept element's loads and matrix, added as AddElementLoads and ScatterCoupledMatrix add an evaluated
+// one: the same numbers in the same order. Its used slots all have equations (only such elements are
+// kept), so its stored rows and columns are those of the carrier's list. 1, or 0 after the system's
+// message.
+int AddKeptElement(const Assembly& a, const ElementNodes& en, const CElementReuse::Kept& kept,
+                   CElementCarrier& carrier) {
+    const int stride = kept.heatRows ? 3 : 2;
+    int slot[kSlots];
+    for (int m = 0, n = 0; m < kSlots; ++m)
+        if (en.node[m] >= 0) slot[n++] = m;
+    for (int s = 0; s < kept.slots; ++s)
+        if (en.waterFree[slot[s]]) a.waterFlux[en.node[slot[s]]] += kept.loads[stride * s];
+    for (int s = 0; s < kept.slots; ++s)
+        if (en.waterFree[slot[s]]) a.waterFlux[en.node[slot[s]]] += kept.loads[stride * s + 1];
+    if (kept.heatRows)
+        for (int s = 0; s < kept.slots; ++s)
+            if (en.heatFree[slot[s]]) a.heatFlux[en.node[slot[s]]] += kept.loads[stride * s + 2];
+    const int waterRows = ListCoupledEquations(a, en, carrier);
+    PELLORA_ASSERT(waterRows == kept.slots, "a kept element's slots all have equations");
+    const int columns = 2 * kept.slots;
+    return a.system->AddBlock(carrier.List().Data(), columns, kept.heatRows ? columns : waterRows, columns,
+                              kept.matrix);
+}
+
 // The assembly of both forms; `transient` chooses the time-stepping one.
 int Assemble(bool transient) {
     Assembly a;
@@ -372,16 +408,19 @@ int Assemble(bool transient) {
         if (!ReadElementNodes(a, e, en, active)) return 0;
         if (!active) continue;
         const bool heatRows = HasFreeHeatRow(en);
-        ElementContribution contribution;
         if (reuse != nullptr && reuse->Holds(e, en.node)) {
-            reuse->Take(e, en.node, contribution);
-        } else {
-            bool reusable = true;
-            if (!ReadElementNodeStates(a, e, transient, en) ||
-                !ComputeElementContribution(step, e, en, heatRows, contribution, reusable))
-                return 0;
-            if (reuse != nullptr) reuse->Keep(e, en.node, contribution, heatRows, reusable);
+            const CElementReuse::Kept kept = reuse->Take(e, en.node);
+            PELLORA_ASSERT(kept.heatRows == heatRows, "a kept element's statuses are as they were");
+            if (!AddKeptElement(a, en, kept, carrier)) return 0;
+            continue;
         }
+        ElementContribution contribution;
+        bool reusable = true;
+        if (!ReadElementNodeStates(a, e, transient, en) ||
+            !ComputeElementContribution(step, e, en, heatRows, contribution, reusable))
+            return 0;
+        if (reuse != nullptr)
+            reuse->Keep(e, en.node, contribution, heatRows, reusable && en.everySlotNumbered);
         AddElementLoads(a, en, contribution, transient);
         if (!ScatterCoupledMatrix(a, en, contribution.C, heatRows, carrier)) return 0;
     }

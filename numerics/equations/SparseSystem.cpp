@@ -14,6 +14,7 @@ void CSparseSystem::ResetEmpty() {
     a_.Release();
     for (auto* v : {&x_, &b_, &profileValues_, &prescribedValues_}) std::vector<double>().swap(*v);
     std::vector<int>().swap(prescribedFlags_);
+    std::vector<int>().swap(listPosition_);
     std::vector<int>().swap(profileFirst_);
     std::vector<long long>().swap(profileDiagonal_);
     elementLists_ = nullptr;
@@ -136,9 +137,7 @@ bool CSparseSystem::CheckEquations(const int* list, int count) {
     return true;
 }
 
-int CSparseSystem::AddMatrix(const int* list, int listSize, const CDenseMatrix& matrix) {
-    const int rows = matrix.Rows();
-    const int cols = matrix.Cols();
+int CSparseSystem::AddBlock(const int* list, int listSize, int rows, int cols, const double* block) {
     if (rows > listSize || cols > listSize) {
         ShowStringMessage(owner_, kMessageListSizeMismatch);
         return 0;
@@ -165,14 +164,14 @@ int CSparseSystem::AddMatrix(const int* list, int listSize, const CDenseMatrix& 
         for (int c = 0; c < cols; ++c) {
             const int j = order[c];
             while (k < end && a_.columnIndices[k] < list[j]) ++k;
-            if (k < end && a_.columnIndices[k] == list[j]) a_.values[k] += matrix.At(i, j);
+            if (k < end && a_.columnIndices[k] == list[j]) a_.values[k] += block[i * cols + j];
         }
     }
     return 1;
 }
 
 int CSparseSystem::AddElementMatrix(const CDenseVector<int>& list, const CDenseMatrix& matrix) {
-    return AddMatrix(list.Data(), list.Size(), matrix);
+    return AddBlock(list.Data(), list.Size(), matrix.Rows(), matrix.Cols(), matrix.Data());
 }
 
 int CSparseSystem::AddStoredElementMatrix(int element, const CDenseMatrix& matrix) {
@@ -181,8 +180,8 @@ int CSparseSystem::AddStoredElementMatrix(int element, const CDenseMatrix& matri
         return 0;
     }
     const int* starts = elementLists_->ElementStarts.Data();
-    return AddMatrix(elementLists_->EquationList.Data() + starts[element],
-                     starts[element + 1] - starts[element], matrix);
+    return AddBlock(elementLists_->EquationList.Data() + starts[element],
+                    starts[element + 1] - starts[element], matrix.Rows(), matrix.Cols(), matrix.Data());
 }
 
 int CSparseSystem::AddToRightHandSide(const CDenseVector<int>& list, const CDenseVector<double>& values) {
@@ -201,9 +200,15 @@ int CSparseSystem::ApplyPrescribedValues(const CDenseVector<int>& list, const CD
         return 0;
     }
     if (!CheckEquations(list.Data(), list.Size())) return 0;
-    for (int n = 0; n < list.Size(); ++n) {
-        const int k = list.At(n);
-        const double v = values.At(n);
+    if (!EliminateAscending(list.Data(), values.Data(), list.Size()))
+        EliminateInListOrder(list.Data(), values.Data(), list.Size());
+    return 1;
+}
+
+void CSparseSystem::EliminateInListOrder(const int* list, const double* values, int count) {
+    for (int n = 0; n < count; ++n) {
+        const int k = list[n];
+        const double v = values[n];
         int diagonal = -1;
         for (int kc = a_.rowStarts[k]; kc < a_.rowStarts[k + 1]; ++kc) {
             const int c = a_.columnIndices[kc];
@@ -226,7 +231,53 @@ int CSparseSystem::ApplyPrescribedValues(const CDenseVector<int>& list, const CD
         prescribedValues_[k] = v;
         prescribedFlags_[k] = 1;
     }
-    return 1;
+}
+
+bool CSparseSystem::EliminateAscending(const int* list, const double* values, int count) {
+    for (int n = 1; n < count; ++n)
+        if (list[n] <= list[n - 1]) return false;
+    try {
+        if (listPosition_.size() != static_cast<std::size_t>(m_))
+            listPosition_.assign(static_cast<std::size_t>(m_), -1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int n = 0; n < count; ++n) listPosition_[list[n]] = n;
+    for (int i = 0; i < m_; ++i) {
+        const int own = listPosition_[i];
+        const int begin = a_.rowStarts[i];
+        const int end = a_.rowStarts[i + 1];
+        if (own < 0) {
+            // Prescribed columns in ascending order, as the list takes them.
+            for (int k = begin; k < end; ++k) {
+                const int position = listPosition_[a_.columnIndices[k]];
+                if (position < 0) continue;
+                b_[i] -= values[position] * a_.values[k];
+                a_.values[k] = 0.0;
+            }
+            continue;
+        }
+        int diagonal = -1;
+        for (int k = begin; k < end; ++k) {
+            if (a_.columnIndices[k] == i)
+                diagonal = k;
+            else
+                a_.values[k] = 0.0;
+        }
+        PELLORA_ASSERT(diagonal >= 0, "every row of the pattern holds its diagonal");
+        if (a_.values[diagonal] == 0.0) a_.values[diagonal] = 1.0;
+        b_[i] = a_.values[diagonal] * values[own];
+        // A later prescribed column, taken in its turn, subtracts its value times the entry just cleared:
+        // that changes b only when the value is not finite, and then as it would one by one.
+        for (int k = begin; k < end; ++k) {
+            const int c = a_.columnIndices[k];
+            if (c > i && listPosition_[c] >= 0) b_[i] -= values[listPosition_[c]] * 0.0;
+        }
+        prescribedValues_[i] = values[own];
+        prescribedFlags_[i] = 1;
+    }
+    for (int n = 0; n < count; ++n) listPosition_[list[n]] = -1;
+    return true;
 }
 
 int CSparseSystem::GetSolution(CDenseVector<double>& out) {

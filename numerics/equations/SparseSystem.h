@@ -54,6 +54,9 @@ public:
     int AddElementMatrix(const CDenseVector<int>& list, const CDenseMatrix& matrix);
     // The same with element `element`'s own list from the stored element lists.
     int AddStoredElementMatrix(int element, const CDenseMatrix& matrix);
+    // A[list[i]][list[j]] += block[i * cols + j] for rows i < `rows` and columns j < `cols` of a block
+    // stored row by row, the list holding at least max(rows, cols) equations.
+    int AddBlock(const int* list, int listSize, int rows, int cols, const double* block);
     // b[list[i]] += values[i].
     int AddToRightHandSide(const CDenseVector<int>& list, const CDenseVector<double>& values);
     // Imposes x[list[i]] = values[i]: row and column of each equation are eliminated (the column's effect
@@ -94,8 +97,12 @@ public:
     bool NeedsProfileLayout() const { return analysisPending_; }
 
 private:
-    int AddMatrix(const int* list, int listSize, const CDenseMatrix& matrix);
     bool CheckEquations(const int* list, int count);
+    // The two ways of ApplyPrescribedValues, with the same result to the last bit: one sweep over A when
+    // the list ascends strictly (every row then subtracts its prescribed columns in the list's order;
+    // false, nothing changed, otherwise), or each equation in turn, finding its column through its row.
+    bool EliminateAscending(const int* list, const double* values, int count);
+    void EliminateInListOrder(const int* list, const double* values, int count);
     int CheckFinite(std::vector<double>& rowScale);
     void ResetEmpty();
     bool LayOutProfile();
@@ -111,6 +118,7 @@ private:
     std::vector<long long> profileDiagonal_;  // D(c): position of each diagonal in the upper part
     std::vector<double> prescribedValues_;
     std::vector<int> prescribedFlags_;
+    std::vector<int> listPosition_;  // of each equation in the prescribed list being applied, else -1
     std::vector<int> profileFirst_;  // f(c): first column stored in row c
     std::unique_ptr<CFreeEquationFactor> factor_;
     CFreeEquationMatrix freeMatrix_;  // the free equations the iterative solve works on

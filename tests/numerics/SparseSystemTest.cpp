@@ -260,6 +260,87 @@ TEST_F(SparseSystemTest, PrescribedValuesGiveTheReducedSystemsSolutionAndComeBac
     EXPECT_TRUE(Texts().empty());
 }
 
+// Whatever order the prescribed equations come in, the elimination leaves A and b as the reduced system
+// has them. Every number is a small integer or a half, so every order of the sums gives them exactly.
+TEST_F(SparseSystemTest, EveryOrderOfThePrescribedListEliminatesAlike) {
+    const int nodesX = 4, nodesY = 3;
+    std::vector<std::vector<int>> elements;
+    for (int j = 0; j + 1 < nodesY; ++j)
+        for (int i = 0; i + 1 < nodesX; ++i) {
+            std::vector<int> list;
+            for (int node :
+                 {j * nodesX + i, j * nodesX + i + 1, (j + 1) * nodesX + i + 1, (j + 1) * nodesX + i})
+                list.insert(list.end(), {2 * node, 2 * node + 1});
+            elements.push_back(list);
+        }
+    OwnedLists lists(elements);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> entry(-4, 4);
+    // Equation 5 is assembled with a zero diagonal.
+    std::vector<std::vector<std::vector<double>>> blocks;
+    for (const auto& list : elements) {
+        std::vector<std::vector<double>> block(8, std::vector<double>(8));
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j)
+                block[i][j] = list[i] == 5 && list[j] == 5 ? 0.0 : (i == j ? 30.0 : 0.0) + entry(random);
+        blocks.push_back(block);
+    }
+    const int m = 2 * nodesX * nodesY;
+    std::vector<int> all(m);
+    std::vector<double> loads(m);
+    for (int i = 0; i < m; ++i) {
+        all[i] = i;
+        loads[i] = entry(random);
+    }
+    struct Case {
+        const char* name;
+        std::vector<int> equations;
+        std::vector<double> values;
+    };
+    const std::vector<Case> cases = {
+        {"ascending", {1, 3, 5, 10, 11, 23}, {0.5, -2.0, 3.0, 1.0, -1.5, 2.0}},
+        {"descending", {23, 11, 10, 5, 3, 1}, {2.0, -1.5, 1.0, 3.0, -2.0, 0.5}},
+        {"shuffled", {10, 1, 23, 5, 11, 3}, {1.0, 0.5, 2.0, 3.0, -1.5, -2.0}},
+        {"neighbours only", {4, 5}, {1.0, -1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSparseSystem system;
+        ASSERT_EQ(system.SetStructure(lists.lists), 1);
+        std::vector<std::vector<double>> dense(m, std::vector<double>(m, 0.0));
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+            for (int i = 0; i < 8; ++i)
+                for (int j = 0; j < 8; ++j) dense[elements[e][i]][elements[e][j]] += blocks[e][i][j];
+        }
+        ASSERT_TRUE(AddLoads(system, all, loads));
+        ASSERT_TRUE(Prescribe(system, c.equations, c.values));
+
+        std::vector<double> value(m, 0.0);
+        std::vector<bool> held(m, false);
+        for (std::size_t n = 0; n < c.equations.size(); ++n) {
+            value[c.equations[n]] = c.values[n];
+            held[c.equations[n]] = true;
+        }
+        const CCsrMatrix& a = system.Matrix();
+        for (int i = 0; i < m; ++i) {
+            double b = loads[i];
+            for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k) {
+                const int j = a.columnIndices[k];
+                double expected = dense[i][j];
+                if (i == j && held[i] && expected == 0.0) expected = 1.0;
+                if (i != j && (held[i] || held[j])) expected = 0.0;
+                EXPECT_EQ(a.values[k], expected) << "row " << i << " column " << j;
+                if (!held[i] && held[j]) b -= dense[i][j] * value[j];
+            }
+            if (held[i]) b = a.Get(i, i) * value[i];
+            EXPECT_EQ(system.RightHandSide()[i], b) << "row " << i;
+            EXPECT_EQ(system.IsPrescribed(i), held[i]);
+        }
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(SparseSystemTest, ZeroClearsTheSystemButKeepsTheSolution) {
     OwnedLists lists({{0, 1}});
     CSparseSystem system;
