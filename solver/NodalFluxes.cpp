@@ -1,6 +1,8 @@
 #include "solver/NodalFluxes.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -49,6 +51,20 @@ bool TakesElement(const SolverModelStore& store, const SolverElement& element, i
         }
     }
     return false;
+}
+
+// Whether every node of the element holds, bit for bit, the head it began the step with: its water
+// contents now and at the step's start then come from the very same pressures, and it stores nothing.
+bool HeadsAsTheStepBegan(const SolverModelStore& store, const SolverElement& element) {
+    for (int k = 0; k < kSlots; ++k) {
+        if (NodeOf(store, element.nodes[k]) == nullptr) continue;
+        const std::size_t i = static_cast<std::size_t>(element.nodes[k] - 1);
+        if (i >= store.waterStates.Count()) return false;
+        const WaterNodeState& state = store.waterStates[i];
+        if (std::bit_cast<std::uint64_t>(state.head) != std::bit_cast<std::uint64_t>(state.previousStepHead))
+            return false;
+    }
+    return true;
 }
 
 // The time increment of the current step; 0 in a steady analysis or outside the table.
@@ -182,7 +198,7 @@ int AccumulateStorageChange() {
     double sum = 0.0;
     for (std::size_t e = 0; e < store.elements.Count(); ++e) {
         const SolverElement& element = store.elements[e];
-        if (!HasConductivityFunction(store, element)) continue;
+        if (!HasConductivityFunction(store, element) || HeadsAsTheStepBegan(store, element)) continue;
         NodalWaterStorage storage;
         if (!ComputeNodalWaterStorage(static_cast<long>(e), storage)) return 0;
         for (int k = 0; k < kSlots; ++k)
