@@ -10,6 +10,7 @@
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "numerics/boundary/BoundarySetUp.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "numerics/equations/SparseSystem.h"
 #include "numerics/points/GaussPointTables.h"
 #include "numerics/properties/PhaseChangeSearch.h"
 #include "numerics/properties/SoilModel.h"
@@ -406,10 +407,17 @@ int RunTransientAnalysis() {
                    files};
     // Elements whose nodes did not move since the last assembly are taken as they were; a run that
     // freezes changes its points between iterations (the phase-change search) and evaluates them all.
-    ReuseUnchangedElements reuse(!t.freezing && t.run.reuseUnchangedElements);
+    const bool reusing = !t.freezing && t.run.reuseUnchangedElements;
+    ReuseUnchangedElements reuse(reusing);
+    // The iterative solve takes the prescribed rows and columns as cleared without clearing them, so A
+    // keeps its sums and an assembly adds again only the rows that the elements evaluated anew touch.
+    CSparseSystem* system = t.run.waterHeatSystem;
+    const bool keepMatrix = reusing && store.convergence.iterativeSolver != 0 && system != nullptr;
+    if (keepMatrix) system->KeepAssembledMatrix(true);
     const int steps = static_cast<int>(store.timeSteps.Count());
     int solved = 1;
     for (int n = store.currentStep + 1; n <= steps && solved; ++n) solved = SolveTableStep(t, n);
+    if (keepMatrix) system->KeepAssembledMatrix(false);
     t.run.reusedElements = reuse.Taken();
     // No run ends, however it ends, before the files of its saved steps are written.
     const bool written = files.Finish();

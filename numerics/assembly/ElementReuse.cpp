@@ -57,7 +57,9 @@ void CElementReuse::Release() {
     std::vector<std::size_t>().swap(offset_);
     values_.reset();
     std::vector<char>().swap(kept_);
-    finished_ = usable_ = false;
+    std::vector<int>().swap(elementNodes_);
+    std::vector<char>().swap(renew_);
+    finished_ = usable_ = endStampValid_ = false;
 }
 
 bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations) {
@@ -96,6 +98,7 @@ bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations
 
 bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equations,
                           const ReuseIteration& iteration) {
+    previousFinished_ = usable_ && finished_;
     const bool sameTerms = usable_ && finished_ && SameBits(iteration.increment, last_.increment) &&
                            SameBits(iteration.weighting, last_.weighting) && iteration.newton == last_.newton;
     last_ = iteration;
@@ -126,6 +129,38 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
     }
     usable_ = true;
     return true;
+}
+
+const std::vector<char>* CElementReuse::NodesToRenew(const CSoilModel& soil, unsigned long long matrixStamp) {
+    if (!usable_ || !previousFinished_ || !endStampValid_ || endStamp_ != matrixStamp) return nullptr;
+    const long elements = soil.ElementCount();
+    const std::size_t nodes = nodes_.size();
+    try {
+        if (elementNodes_.size() != 8 * static_cast<std::size_t>(elements)) {
+            elementNodes_.assign(8 * static_cast<std::size_t>(elements), -1);
+            for (long e = 0; e < elements; ++e) {
+                SoilElement record{};
+                if (!soil.ReadElement(e, record)) continue;  // the assembly reports it
+                for (int k = 0; k < 8; ++k) {
+                    const int number = record.nodes[k];
+                    if (number > 0 && static_cast<std::size_t>(number) <= nodes)
+                        elementNodes_[8 * static_cast<std::size_t>(e) + k] = number - 1;
+                }
+            }
+        }
+        renew_.assign(nodes, 0);
+    } catch (const std::bad_alloc&) {
+        std::vector<int>().swap(elementNodes_);
+        return nullptr;
+    }
+    for (long e = 0; e < elements; ++e) {
+        int node[8];
+        std::copy_n(elementNodes_.begin() + 8 * static_cast<std::ptrdiff_t>(e), 8, node);
+        if (Holds(e, node)) continue;
+        for (const int n : node)
+            if (n >= 0) renew_[static_cast<std::size_t>(n)] = 1;
+    }
+    return &renew_;
 }
 
 bool CElementReuse::Holds(long e, const int (&node)[8]) const {

@@ -62,8 +62,17 @@ public:
     // equations is free. The assembly passes `reusable` only when every used slot's node has equations,
     // so that a kept entry's rows are those of the element's equation list.
     void Keep(long e, const int (&node)[8], const ElementContribution& in, bool heatRows, bool reusable);
-    // The assembly went through every element.
-    void End() { finished_ = true; }
+    // The nodes whose rows of A an assembly must zero and add again, when A still holds the sums of the
+    // last assembly, which ended with `matrixStamp` (CSparseSystem::MatrixStamp): those of every element
+    // not taken from here. Null when A cannot be renewed in part: it changed since, the last assembly
+    // did not finish, or there is no memory for the lists. Called after Begin.
+    const std::vector<char>* NodesToRenew(const CSoilModel& soil, unsigned long long matrixStamp);
+    // The assembly went through every element and left A with `matrixStamp`.
+    void End(unsigned long long matrixStamp) {
+        finished_ = true;
+        endStamp_ = matrixStamp;
+        endStampValid_ = true;
+    }
     // Gives back the memory of the elements and nodes kept, for the run's other work (a saved step's
     // files) that may need the room; the next assembly evaluates every element again.
     void Release();
@@ -85,7 +94,12 @@ private:
     std::vector<std::size_t> offset_;  // of each element's entry, offset_[e + 1] - offset_[e] its size
     std::unique_ptr<double[]> values_;
     std::vector<char> kept_;
+    std::vector<int> elementNodes_;  // eight slots per element, index from 0 or -1; read once
+    std::vector<char> renew_;
     ReuseIteration last_{};
+    unsigned long long endStamp_ = 0;
+    bool endStampValid_ = false;
+    bool previousFinished_ = false;
     bool finished_ = false;
     bool usable_ = false;
     long taken_ = 0;

@@ -325,10 +325,10 @@ void AddElementLoads(const Assembly& a, const ElementNodes& en, const ElementCon
 
 // A kept element's loads and matrix, added as AddElementLoads and ScatterCoupledMatrix add an evaluated
 // one: the same numbers in the same order. Its used slots all have equations (only such elements are
-// kept), so its stored rows and columns are those of the carrier's list. 1, or 0 after the system's
-// message.
+// kept), so its stored rows and columns are those of the carrier's list. With `renew`, only the rows of
+// the nodes it marks are added: A holds the rest already. 1, or 0 after the system's message.
 int AddKeptElement(const Assembly& a, const ElementNodes& en, const CElementReuse::Kept& kept,
-                   CElementCarrier& carrier) {
+                   const std::vector<char>* renew, CElementCarrier& carrier) {
     const int stride = kept.heatRows ? 3 : 2;
     int slot[kSlots];
     for (int m = 0, n = 0; m < kSlots; ++m)
@@ -340,11 +340,18 @@ int AddKeptElement(const Assembly& a, const ElementNodes& en, const CElementReus
     if (kept.heatRows)
         for (int s = 0; s < kept.slots; ++s)
             if (en.heatFree[slot[s]]) a.heatFlux[en.node[slot[s]]] += kept.loads[stride * s + 2];
+    int rows[kCoupled];
+    int count = 0;
+    for (int s = 0; s < kept.slots; ++s)
+        if (renew == nullptr || (*renew)[static_cast<std::size_t>(en.node[slot[s]])]) rows[count++] = s;
+    if (count == 0) return 1;
+    if (kept.heatRows)
+        for (int r = 0, waterCount = count; r < waterCount; ++r) rows[count++] = kept.slots + rows[r];
     const int waterRows = ListCoupledEquations(a, en, carrier);
     PELLORA_ASSERT(waterRows == kept.slots, "a kept element's slots all have equations");
     const int columns = 2 * kept.slots;
-    return a.system->AddBlock(carrier.List().Data(), columns, kept.heatRows ? columns : waterRows, columns,
-                              kept.matrix);
+    return a.system->AddBlockRows(carrier.List().Data(), columns, kept.heatRows ? columns : waterRows, rows,
+                                  count, columns, kept.matrix);
 }
 
 // The assembly of both forms; `transient` chooses the time-stepping one.
@@ -380,8 +387,6 @@ int Assemble(bool transient) {
             }
         }
     }
-    a.system->Zero();
-
     CElementCarrier carrier;
     if (!carrier.Reserve(kCoupled)) {
         ShowStringMessage(a.owner, kMessageInsufficientMemory);
@@ -395,6 +400,20 @@ int Assemble(bool transient) {
     if (reuse != nullptr &&
         !reuse->Begin(*a.soil, *a.equations, {step.dt, step.theta, run.conductivityNewton}))
         reuse = nullptr;
+    // Where A still holds the last assembly's sums, only the rows of the nodes of elements that are not
+    // taken as they were are summed again; every other row would come out the same.
+    const std::vector<char>* renew =
+        reuse != nullptr ? reuse->NodesToRenew(*a.soil, a.system->MatrixStamp()) : nullptr;
+    if (renew != nullptr) {
+        a.system->ZeroRightHandSide();
+        for (int node = 0; node < a.nodeCount; ++node) {
+            if (!(*renew)[static_cast<std::size_t>(node)]) continue;
+            a.system->ZeroRow(a.nodeEquations[node].Water);
+            a.system->ZeroRow(a.nodeEquations[node].Heat);
+        }
+    } else {
+        a.system->Zero();
+    }
     // A pass's first iteration sets the change limit of K back, as its first point does: here too, since
     // every element of the iteration may be taken as it was.
     if (reuse != nullptr && run.iterationNumber == 1)
@@ -411,7 +430,7 @@ int Assemble(bool transient) {
         if (reuse != nullptr && reuse->Holds(e, en.node)) {
             const CElementReuse::Kept kept = reuse->Take(e, en.node);
             PELLORA_ASSERT(kept.heatRows == heatRows, "a kept element's statuses are as they were");
-            if (!AddKeptElement(a, en, kept, carrier)) return 0;
+            if (!AddKeptElement(a, en, kept, renew, carrier)) return 0;
             continue;
         }
         ElementContribution contribution;
@@ -424,7 +443,7 @@ int Assemble(bool transient) {
         AddElementLoads(a, en, contribution, transient);
         if (!ScatterCoupledMatrix(a, en, contribution.C, heatRows, carrier)) return 0;
     }
-    if (reuse != nullptr) reuse->End();
+    if (reuse != nullptr) reuse->End(a.system->MatrixStamp());
     return 1;
 }
 

@@ -49,9 +49,17 @@ int CSparseSystem::CheckFinite(std::vector<double>& rowScale) {
     for (int i = 0; i < m_; ++i) {
         double scale = 0.0;
         bool finite = std::isfinite(b_[i]);
+        const bool prescribed = prescribedEntriesKept_ && prescribedFlags_[i] != 0;
         for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
-            finite = finite && std::isfinite(a_.values[k]);
-            scale = std::max(scale, std::fabs(a_.values[k]));
+            double value = a_.values[k];
+            // Entries the elimination would have cleared read as cleared.
+            if (prescribedEntriesKept_) {
+                const int c = a_.columnIndices[k];
+                if (c == i && prescribed && value == 0.0) value = 1.0;
+                if (c != i && (prescribed || prescribedFlags_[c] != 0)) value = 0.0;
+            }
+            finite = finite && std::isfinite(value);
+            scale = std::max(scale, std::fabs(value));
         }
         if (!finite) {
             ShowFormattedMessage(owner_, kMessageInvalidNumberInSystem, i + 1);
@@ -218,6 +226,7 @@ int CSparseSystem::ReportFailedFactor(const FreeFactorResult& result) {
 
 int CSparseSystem::SolveDirect() {
     if (m_ == 0) return 1;
+    if (prescribedEntriesKept_) ClearPrescribedEntries();
     try {
         std::vector<double> rowScale;
         if (!CheckFinite(rowScale)) return 0;

@@ -23,6 +23,8 @@ void CSparseSystem::ResetEmpty() {
     outcome_ = IterativeSolveOutcome::Converged;
     profileRebuild_ = true;
     analysisPending_ = true;
+    prescribedEntriesKept_ = false;
+    ++matrixStamp_;
     factor_.reset();
     freeMatrix_.Reset();
     m_ = 0;
@@ -123,9 +125,21 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
 
 void CSparseSystem::Zero() {
     std::fill(a_.values.begin(), a_.values.end(), 0.0);
+    ++matrixStamp_;
+    ZeroRightHandSide();
+}
+
+void CSparseSystem::ZeroRightHandSide() {
     std::fill(b_.begin(), b_.end(), 0.0);
     std::fill(prescribedValues_.begin(), prescribedValues_.end(), 0.0);
     std::fill(prescribedFlags_.begin(), prescribedFlags_.end(), 0);
+    prescribedEntriesKept_ = false;
+}
+
+void CSparseSystem::ZeroRow(int row) {
+    if (row < 0 || row >= m_) return;
+    std::fill(a_.values.begin() + a_.rowStarts[row], a_.values.begin() + a_.rowStarts[row + 1], 0.0);
+    ++matrixStamp_;
 }
 
 bool CSparseSystem::CheckEquations(const int* list, int count) {
@@ -138,11 +152,17 @@ bool CSparseSystem::CheckEquations(const int* list, int count) {
 }
 
 int CSparseSystem::AddBlock(const int* list, int listSize, int rows, int cols, const double* block) {
+    return AddBlockRows(list, listSize, rows, nullptr, rows, cols, block);
+}
+
+int CSparseSystem::AddBlockRows(const int* list, int listSize, int rows, const int* which, int count,
+                                int cols, const double* block) {
     if (rows > listSize || cols > listSize) {
         ShowStringMessage(owner_, kMessageListSizeMismatch);
         return 0;
     }
     if (!CheckEquations(list, std::max(rows, cols))) return 0;
+    ++matrixStamp_;
     // The columns in ascending equation order (equal equations in list order), so that one walk along
     // each row finds all their positions.
     constexpr int kSmallList = 64;
@@ -158,7 +178,9 @@ int CSparseSystem::AddBlock(const int* list, int listSize, int rows, int cols, c
         for (; at > 0 && list[order[at - 1]] > list[j]; --at) order[at] = order[at - 1];
         order[at] = j;
     }
-    for (int i = 0; i < rows; ++i) {
+    for (int n = 0; n < count; ++n) {
+        const int i = which != nullptr ? which[n] : n;
+        PELLORA_ASSERT(i >= 0 && i < rows, "the rows chosen are rows of the block");
         int k = a_.rowStarts[list[i]];
         const int end = a_.rowStarts[list[i] + 1];
         for (int c = 0; c < cols; ++c) {
@@ -200,12 +222,35 @@ int CSparseSystem::ApplyPrescribedValues(const CDenseVector<int>& list, const CD
         return 0;
     }
     if (!CheckEquations(list.Data(), list.Size())) return 0;
-    if (!EliminateAscending(list.Data(), values.Data(), list.Size()))
+    // A second list meets the first one's rows and columns cleared, as it always has.
+    if (prescribedEntriesKept_) ClearPrescribedEntries();
+    const bool keep = keepAssembled_;
+    if (!EliminateAscending(list.Data(), values.Data(), list.Size(), !keep)) {
         EliminateInListOrder(list.Data(), values.Data(), list.Size());
+        return 1;
+    }
+    prescribedEntriesKept_ = keep && list.Size() > 0;
     return 1;
 }
 
+void CSparseSystem::ClearPrescribedEntries() {
+    for (int i = 0; i < m_; ++i) {
+        const bool prescribed = prescribedFlags_[i] != 0;
+        for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
+            const int c = a_.columnIndices[k];
+            if (c == i) {
+                if (prescribed && a_.values[k] == 0.0) a_.values[k] = 1.0;
+            } else if (prescribed || prescribedFlags_[c] != 0) {
+                a_.values[k] = 0.0;
+            }
+        }
+    }
+    ++matrixStamp_;
+    prescribedEntriesKept_ = false;
+}
+
 void CSparseSystem::EliminateInListOrder(const int* list, const double* values, int count) {
+    ++matrixStamp_;
     for (int n = 0; n < count; ++n) {
         const int k = list[n];
         const double v = values[n];
@@ -233,7 +278,7 @@ void CSparseSystem::EliminateInListOrder(const int* list, const double* values, 
     }
 }
 
-bool CSparseSystem::EliminateAscending(const int* list, const double* values, int count) {
+bool CSparseSystem::EliminateAscending(const int* list, const double* values, int count, bool clear) {
     for (int n = 1; n < count; ++n)
         if (list[n] <= list[n - 1]) return false;
     try {
@@ -243,6 +288,7 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
         return false;
     }
     for (int n = 0; n < count; ++n) listPosition_[list[n]] = n;
+    if (clear) ++matrixStamp_;
     for (int i = 0; i < m_; ++i) {
         const int own = listPosition_[i];
         const int begin = a_.rowStarts[i];
@@ -253,7 +299,7 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
                 const int position = listPosition_[a_.columnIndices[k]];
                 if (position < 0) continue;
                 b_[i] -= values[position] * a_.values[k];
-                a_.values[k] = 0.0;
+                if (clear) a_.values[k] = 0.0;
             }
             continue;
         }
@@ -261,12 +307,13 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
         for (int k = begin; k < end; ++k) {
             if (a_.columnIndices[k] == i)
                 diagonal = k;
-            else
+            else if (clear)
                 a_.values[k] = 0.0;
         }
         PELLORA_ASSERT(diagonal >= 0, "every row of the pattern holds its diagonal");
-        if (a_.values[diagonal] == 0.0) a_.values[diagonal] = 1.0;
-        b_[i] = a_.values[diagonal] * values[own];
+        const double pivot = a_.values[diagonal] == 0.0 ? 1.0 : a_.values[diagonal];
+        if (clear) a_.values[diagonal] = pivot;
+        b_[i] = pivot * values[own];
         // A later prescribed column, taken in its turn, subtracts its value times the entry just cleared:
         // that changes b only when the value is not finite, and then as it would one by one.
         for (int k = begin; k < end; ++k) {

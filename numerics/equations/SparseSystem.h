@@ -8,6 +8,9 @@
 //   Zero -> AddElementMatrix / AddStoredElementMatrix / AddToRightHandSide -> ApplyPrescribedValues
 //        -> SolveIterative or SolveDirect -> GetSolution
 //
+// An assembly that knows which rows changed may instead keep A (KeepAssembledMatrix), zero the right-hand
+// side and the changed rows, and add to those rows only.
+//
 // Operations that return int give 1 on success and 0 after their own message (owner: the window set
 // with SetMessageOwner). Nothing here ends the program.
 
@@ -48,6 +51,17 @@ public:
 
     // A, b and the prescribed values and flags become 0. x (the next iterative start) stays.
     void Zero();
+    // b and the prescribed values and flags become 0; A stays, for an assembly that renews only the rows
+    // that change: it zeroes them (ZeroRow) and adds to them again.
+    void ZeroRightHandSide();
+    void ZeroRow(int row);
+    // With `on`, ApplyPrescribedValues leaves A as it was assembled and sets only the right-hand sides,
+    // to the same values as ever: the iterative solve takes the prescribed rows and columns as cleared,
+    // and the direct solve clears them first. A then keeps the sum of what was added to it. Off at first.
+    void KeepAssembledMatrix(bool on) { keepAssembled_ = on; }
+    // Changes with every change to A (zeroing, adding, clearing prescribed entries): where two readings
+    // are equal, A has not changed in between.
+    unsigned long long MatrixStamp() const { return matrixStamp_; }
 
     // A[list[i]][list[j]] += M[i][j] for every row i and column j of M; positions outside the pattern
     // are left alone.
@@ -57,6 +71,9 @@ public:
     // A[list[i]][list[j]] += block[i * cols + j] for rows i < `rows` and columns j < `cols` of a block
     // stored row by row, the list holding at least max(rows, cols) equations.
     int AddBlock(const int* list, int listSize, int rows, int cols, const double* block);
+    // The same for the block's rows `which[0 .. count - 1]` only.
+    int AddBlockRows(const int* list, int listSize, int rows, const int* which, int count, int cols,
+                     const double* block);
     // b[list[i]] += values[i].
     int AddToRightHandSide(const CDenseVector<int>& list, const CDenseVector<double>& values);
     // Imposes x[list[i]] = values[i]: row and column of each equation are eliminated (the column's effect
@@ -101,8 +118,11 @@ private:
     // The two ways of ApplyPrescribedValues, with the same result to the last bit: one sweep over A when
     // the list ascends strictly (every row then subtracts its prescribed columns in the list's order;
     // false, nothing changed, otherwise), or each equation in turn, finding its column through its row.
-    bool EliminateAscending(const int* list, const double* values, int count);
+    // With `clear` false, A is left as it is and the right-hand sides are the same.
+    bool EliminateAscending(const int* list, const double* values, int count, bool clear);
     void EliminateInListOrder(const int* list, const double* values, int count);
+    // Clears the rows and columns of the prescribed equations as the elimination does, b left alone.
+    void ClearPrescribedEntries();
     int CheckFinite(std::vector<double>& rowScale);
     void ResetEmpty();
     bool LayOutProfile();
@@ -128,6 +148,9 @@ private:
     double achievedResidual_ = 0.0;
     IterativeSolveOutcome outcome_ = IterativeSolveOutcome::Converged;
     bool profileRebuild_ = true;
+    bool keepAssembled_ = false;
+    bool prescribedEntriesKept_ = false;  // prescribed values applied to b, their entries of A not cleared
+    unsigned long long matrixStamp_ = 0;
     bool analysisPending_ = true;
     int m_ = 0;
     OwnerId owner_ = 0;

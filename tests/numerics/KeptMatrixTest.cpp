@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EquationTestSupport.h"
+
+using namespace equation_test;
+
+namespace {
+
+using Block = std::vector<std::vector<double>>;
+
+// Six 4-node quadrilaterals on a 4 x 3 grid of nodes, water then heat equation of each node.
+std::vector<std::vector<int>> GridElements() {
+    const int nodesX = 4, nodesY = 3;
+    std::vector<std::vector<int>> elements;
+    for (int j = 0; j + 1 < nodesY; ++j)
+        for (int i = 0; i + 1 < nodesX; ++i) {
+            std::vector<int> list;
+            for (int node :
+                 {j * nodesX + i, j * nodesX + i + 1, (j + 1) * nodesX + i + 1, (j + 1) * nodesX + i})
+                list.insert(list.end(), {2 * node, 2 * node + 1});
+            elements.push_back(list);
+        }
+    return elements;
+}
+
+// Diagonally dominant blocks of values that round in every sum; equation 5 has a zero diagonal.
+std::vector<Block> RandomBlocks(const std::vector<std::vector<int>>& elements, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<Block> blocks;
+    for (const auto& list : elements) {
+        Block block(8, std::vector<double>(8));
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j)
+                block[i][j] = list[i] == 5 && list[j] == 5 ? 0.0 : (i == j ? 20.0 : 0.0) + value(random);
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+class KeptMatrixTest : public MessageFixture {
+protected:
+    void Assemble(CSparseSystem& system, const std::vector<Block>& blocks, bool keep) {
+        system.KeepAssembledMatrix(keep);
+        ASSERT_EQ(system.SetStructure(lists_.lists), 1);
+        for (std::size_t e = 0; e < elements_.size(); ++e)
+            ASSERT_TRUE(AddBlock(system, elements_[e], blocks[e]));
+        std::vector<int> all(24);
+        std::vector<double> loads(24);
+        for (int i = 0; i < 24; ++i) {
+            all[i] = i;
+            loads[i] = 0.25 * (i % 7) - 0.5;
+        }
+        ASSERT_TRUE(AddLoads(system, all, loads));
+    }
+
+    std::vector<std::vector<int>> elements_ = GridElements();
+    OwnedLists lists_{elements_};
+};
+
+}  // namespace
+
+// A matrix kept as assembled gives the right-hand sides and the solutions of one whose prescribed rows and
+// columns were cleared, to the last bit, whichever solve and however the values are prescribed; the
+// direct solve clears it first.
+TEST_F(KeptMatrixTest, AKeptMatrixSolvesAsAClearedOne) {
+    const std::vector<Block> blocks = RandomBlocks(elements_, 3);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> lists;  // applied one after the other
+        bool direct;
+    };
+    const std::vector<Case> cases = {
+        {"ascending, iterative", {{1, 3, 5, 10, 11, 23}}, false},
+        {"ascending, direct", {{1, 3, 5, 10, 11, 23}}, true},
+        {"unordered, iterative", {{10, 1, 23, 5}}, false},
+        {"two lists, iterative", {{1, 3}, {3, 5, 11}}, false},
+        {"two lists, direct", {{1, 3}, {3, 5, 11}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSparseSystem cleared, kept;
+        Assemble(cleared, blocks, false);
+        Assemble(kept, blocks, true);
+        const std::vector<double> assembled = kept.Matrix().values;
+        const unsigned long long stamp = kept.MatrixStamp();
+        for (std::size_t n = 0; n < c.lists.size(); ++n) {
+            std::vector<double> values;
+            for (int equation : c.lists[n]) values.push_back(0.5 * equation - 3.0 + static_cast<double>(n));
+            ASSERT_TRUE(Prescribe(cleared, c.lists[n], values));
+            ASSERT_TRUE(Prescribe(kept, c.lists[n], values));
+        }
+        EXPECT_EQ(kept.RightHandSide(), cleared.RightHandSide());
+        const bool inPlace = c.lists.size() > 1 || std::string(c.name).starts_with("unordered");
+        if (!inPlace) {
+            EXPECT_EQ(kept.Matrix().values, assembled);
+            EXPECT_EQ(kept.MatrixStamp(), stamp);
+        }
+        if (c.direct) {
+            ASSERT_EQ(cleared.SolveDirect(), 1);
+            ASSERT_EQ(kept.SolveDirect(), 1);
+            EXPECT_EQ(kept.Matrix().values, cleared.Matrix().values);
+        } else {
+            ASSERT_EQ(cleared.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+            ASSERT_EQ(kept.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+            if (!inPlace) EXPECT_EQ(kept.MatrixStamp(), stamp);
+        }
+        EXPECT_EQ(SolutionOf(kept), SolutionOf(cleared));
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+// Only what the solves read counts as a number that is not finite: an entry that clearing would remove
+// does not stop a kept matrix's iterative solve, as it does not stop a cleared one's.
+TEST_F(KeptMatrixTest, EntriesThatClearingRemovesAreNotCheckedForNumbers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int element, row, column;  // the entry of that element's block made NaN
+        IterativeSolveOutcome outcome;
+    };
+    // Element 0 holds equations 0-3 and 8-11; equation 1 is prescribed.
+    const std::vector<Case> cases = {
+        {"a prescribed row", 0, 1, 0, IterativeSolveOutcome::Converged},
+        {"a free row", 0, 0, 2, IterativeSolveOutcome::Failed},
+    };
+    for (const Case& c : cases) {
+        for (const bool keep : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (keep ? ", kept" : ", cleared"));
+            std::vector<Block> blocks = RandomBlocks(elements_, 9);
+            blocks[c.element][c.row][c.column] = nan;
+            CSparseSystem system;
+            Assemble(system, blocks, keep);
+            ASSERT_TRUE(Prescribe(system, {1}, {2.0}));
+            EXPECT_EQ(system.SolveIterative(1e-10, 200), c.outcome);
+            EXPECT_EQ(Texts().size(), c.outcome == IterativeSolveOutcome::Failed ? 1u : 0u);
+            sink->Clear();
+        }
+    }
+}
+
+// After one element's block changes, zeroing the rows of its equations and adding to them again the rows
+// of every block that reaches them gives the sums a whole new assembly gives, to the last bit.
+TEST_F(KeptMatrixTest, RenewedRowsGiveTheSumsOfAWholeAssembly) {
+    std::vector<Block> blocks = RandomBlocks(elements_, 4);
+    CSparseSystem renewed;
+    Assemble(renewed, blocks, true);
+    const unsigned long long stamp = renewed.MatrixStamp();
+
+    const int changed = 4;
+    blocks[changed] = RandomBlocks(elements_, 5)[changed];
+    const std::set<int> rows(elements_[changed].begin(), elements_[changed].end());
+    for (int row : rows) renewed.ZeroRow(row);
+    EXPECT_NE(renewed.MatrixStamp(), stamp);
+    for (std::size_t e = 0; e < elements_.size(); ++e) {
+        std::vector<int> which;
+        std::vector<double> flat;
+        for (int i = 0; i < 8; ++i) {
+            if (rows.count(elements_[e][i])) which.push_back(i);
+            flat.insert(flat.end(), blocks[e][i].begin(), blocks[e][i].end());
+        }
+        if (which.empty()) continue;
+        ASSERT_EQ(renewed.AddBlockRows(elements_[e].data(), 8, 8, which.data(),
+                                       static_cast<int>(which.size()), 8, flat.data()),
+                  1);
+    }
+    CSparseSystem whole;
+    Assemble(whole, blocks, false);
+    EXPECT_EQ(renewed.Matrix().values, whole.Matrix().values);
+    EXPECT_TRUE(Texts().empty());
+}
