@@ -96,6 +96,21 @@ inline bool AddBlock(CSparseSystem& system, const std::vector<int>& equations,
     return system.AddElementMatrix(list.v, block.m) == 1;
 }
 
+// The element lists of 4-node quadrilaterals on a grid of nodesX x nodesY nodes, numbered row by row,
+// with the water then the heat equation of each node (2 node, 2 node + 1).
+inline std::vector<std::vector<int>> GridWaterHeatElements(int nodesX, int nodesY) {
+    std::vector<std::vector<int>> elements;
+    for (int j = 0; j + 1 < nodesY; ++j)
+        for (int i = 0; i + 1 < nodesX; ++i) {
+            std::vector<int> list;
+            for (int node :
+                 {j * nodesX + i, j * nodesX + i + 1, (j + 1) * nodesX + i + 1, (j + 1) * nodesX + i})
+                list.insert(list.end(), {2 * node, 2 * node + 1});
+            elements.push_back(list);
+        }
+    return elements;
+}
+
 inline bool AddLoads(CSparseSystem& system, const std::vector<int>& equations,
                      const std::vector<double>& values) {
     OwnedVector<int> list(equations);

@@ -15,21 +15,6 @@ namespace {
 
 using Block = std::vector<std::vector<double>>;
 
-// Six 4-node quadrilaterals on a 4 x 3 grid of nodes, water then heat equation of each node.
-std::vector<std::vector<int>> GridElements() {
-    const int nodesX = 4, nodesY = 3;
-    std::vector<std::vector<int>> elements;
-    for (int j = 0; j + 1 < nodesY; ++j)
-        for (int i = 0; i + 1 < nodesX; ++i) {
-            std::vector<int> list;
-            for (int node :
-                 {j * nodesX + i, j * nodesX + i + 1, (j + 1) * nodesX + i + 1, (j + 1) * nodesX + i})
-                list.insert(list.end(), {2 * node, 2 * node + 1});
-            elements.push_back(list);
-        }
-    return elements;
-}
-
 // Diagonally dominant blocks of values that round in every sum; equation 5 has a zero diagonal.
 std::vector<Block> RandomBlocks(const std::vector<std::vector<int>>& elements, unsigned seed) {
     std::mt19937 random(seed);
@@ -61,7 +46,7 @@ protected:
         ASSERT_TRUE(AddLoads(system, all, loads));
     }
 
-    std::vector<std::vector<int>> elements_ = GridElements();
+    std::vector<std::vector<int>> elements_ = GridWaterHeatElements(4, 3);  // six elements
     OwnedLists lists_{elements_};
 };
 
@@ -110,7 +95,9 @@ TEST_F(KeptMatrixTest, AKeptMatrixSolvesAsAClearedOne) {
         } else {
             ASSERT_EQ(cleared.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
             ASSERT_EQ(kept.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
-            if (!inPlace) EXPECT_EQ(kept.MatrixStamp(), stamp);
+            if (!inPlace) {
+                EXPECT_EQ(kept.MatrixStamp(), stamp);
+            }
         }
         EXPECT_EQ(SolutionOf(kept), SolutionOf(cleared));
     }

@@ -191,15 +191,7 @@ TEST_F(SparseSystemTest, PrescribedValuesGiveTheReducedSystemsSolutionAndComeBac
     std::mt19937 random(17);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
     const int nodesX = 5, nodesY = 4;
-    std::vector<std::vector<int>> elements;
-    for (int j = 0; j + 1 < nodesY; ++j)
-        for (int i = 0; i + 1 < nodesX; ++i) {
-            std::vector<int> list;
-            for (int node :
-                 {j * nodesX + i, j * nodesX + i + 1, (j + 1) * nodesX + i + 1, (j + 1) * nodesX + i})
-                list.insert(list.end(), {2 * node, 2 * node + 1});
-            elements.push_back(list);
-        }
+    const std::vector<std::vector<int>> elements = GridWaterHeatElements(nodesX, nodesY);
     OwnedLists lists(elements);
     CSparseSystem system;
     ASSERT_EQ(system.SetStructure(lists.lists), 1);
@@ -264,15 +256,7 @@ TEST_F(SparseSystemTest, PrescribedValuesGiveTheReducedSystemsSolutionAndComeBac
 // has them. Every number is a small integer or a half, so every order of the sums gives them exactly.
 TEST_F(SparseSystemTest, EveryOrderOfThePrescribedListEliminatesAlike) {
     const int nodesX = 4, nodesY = 3;
-    std::vector<std::vector<int>> elements;
-    for (int j = 0; j + 1 < nodesY; ++j)
-        for (int i = 0; i + 1 < nodesX; ++i) {
-            std::vector<int> list;
-            for (int node :
-                 {j * nodesX + i, j * nodesX + i + 1, (j + 1) * nodesX + i + 1, (j + 1) * nodesX + i})
-                list.insert(list.end(), {2 * node, 2 * node + 1});
-            elements.push_back(list);
-        }
+    const std::vector<std::vector<int>> elements = GridWaterHeatElements(nodesX, nodesY);
     OwnedLists lists(elements);
     std::mt19937 random(5);
     std::uniform_int_distribution<int> entry(-4, 4);
