@@ -61,7 +61,8 @@ bool HeadsAsTheStepBegan(const SolverModelStore& store, const SolverElement& ele
         const std::size_t i = static_cast<std::size_t>(element.nodes[k] - 1);
         if (i >= store.waterStates.Count()) return false;
         const WaterNodeState& state = store.waterStates[i];
-        if (std::bit_cast<std::uint64_t>(state.head) != std::bit_cast<std::uint64_t>(state.previousStepHead))
+        if (!std::isfinite(state.head) ||
+            std::bit_cast<std::uint64_t>(state.head) != std::bit_cast<std::uint64_t>(state.previousStepHead))
             return false;
     }
     return true;

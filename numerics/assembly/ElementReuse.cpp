@@ -140,7 +140,11 @@ const std::vector<char>* CElementReuse::NodesToRenew(const CSoilModel& soil, uns
             elementNodes_.assign(8 * static_cast<std::size_t>(elements), -1);
             for (long e = 0; e < elements; ++e) {
                 SoilElement record{};
-                if (!soil.ReadElement(e, record)) continue;  // the assembly reports it
+                SoilMaterial material{};
+                // The assembly reports an element it cannot read; one of a null material adds nothing.
+                if (!soil.ReadElement(e, record) || !soil.ReadMaterial(record.material, material) ||
+                    material.conductivityFunction == 0)
+                    continue;
                 for (int k = 0; k < 8; ++k) {
                     const int number = record.nodes[k];
                     if (number > 0 && static_cast<std::size_t>(number) <= nodes)

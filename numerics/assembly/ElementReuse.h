@@ -94,7 +94,7 @@ private:
     std::vector<std::size_t> offset_;  // of each element's entry, offset_[e + 1] - offset_[e] its size
     std::unique_ptr<double[]> values_;
     std::vector<char> kept_;
-    std::vector<int> elementNodes_;  // eight slots per element, index from 0 or -1; read once
+    std::vector<int> elementNodes_;  // eight slots per active element, index from 0 or -1; read once
     std::vector<char> renew_;
     ReuseIteration last_{};
     unsigned long long endStamp_ = 0;

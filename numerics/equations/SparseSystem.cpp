@@ -315,7 +315,7 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
         if (clear) a_.values[diagonal] = pivot;
         b_[i] = pivot * values[own];
         // A later prescribed column, taken in its turn, subtracts its value times the entry just cleared:
-        // that changes b only when the value is not finite, and then as it would one by one.
+        // that changes b only when the value is not finite or b is -0, and then as it would one by one.
         for (int k = begin; k < end; ++k) {
             const int c = a_.columnIndices[k];
             if (c > i && listPosition_[c] >= 0) b_[i] -= values[listPosition_[c]] * 0.0;

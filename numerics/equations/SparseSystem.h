@@ -58,6 +58,8 @@ public:
     // With `on`, ApplyPrescribedValues leaves A as it was assembled and sets only the right-hand sides,
     // to the same values as ever: the iterative solve takes the prescribed rows and columns as cleared,
     // and the direct solve clears them first. A then keeps the sum of what was added to it. Off at first.
+    // A list that does not ascend strictly, or a second list before a solve, still clears A (and so
+    // changes MatrixStamp).
     void KeepAssembledMatrix(bool on) { keepAssembled_ = on; }
     // Changes with every change to A (zeroing, adding, clearing prescribed entries): where two readings
     // are equal, A has not changed in between.

@@ -325,6 +325,44 @@ TEST_F(SparseSystemTest, EveryOrderOfThePrescribedListEliminatesAlike) {
     EXPECT_TRUE(Texts().empty());
 }
 
+// The one sweep over an ascending list and the elimination one equation at a time (which a repeated
+// last equation makes the list take) round every sum alike.
+TEST_F(SparseSystemTest, TheSweepAndTheOneByOneEliminationAgreeToTheBit) {
+    const std::vector<std::vector<int>> elements = GridWaterHeatElements(5, 4);
+    OwnedLists lists(elements);
+    std::mt19937 random(23);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<std::vector<std::vector<double>>> blocks;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        std::vector<std::vector<double>> block(8, std::vector<double>(8));
+        for (auto& row : block)
+            for (double& entry : row) entry = value(random) / 3.0;
+        blocks.push_back(block);
+    }
+    std::vector<int> held = {0, 3, 7, 8, 9, 19, 22, 38, 39};
+    std::vector<double> heldValues;
+    for (std::size_t n = 0; n < held.size(); ++n) heldValues.push_back(value(random) * 7.0);
+    std::vector<std::vector<double>> matrices, rightHandSides;
+    for (const bool repeat : {false, true}) {
+        CSparseSystem system;
+        ASSERT_EQ(system.SetStructure(lists.lists), 1);
+        for (std::size_t e = 0; e < elements.size(); ++e)
+            ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+        std::vector<int> list = held;
+        std::vector<double> values = heldValues;
+        if (repeat) {
+            list.push_back(held.back());
+            values.push_back(heldValues.back());
+        }
+        ASSERT_TRUE(Prescribe(system, list, values));
+        matrices.push_back(system.Matrix().values);
+        rightHandSides.push_back(system.RightHandSide());
+    }
+    EXPECT_EQ(matrices[0], matrices[1]);
+    EXPECT_EQ(rightHandSides[0], rightHandSides[1]);
+    EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(SparseSystemTest, ZeroClearsTheSystemButKeepsTheSolution) {
     OwnedLists lists({{0, 1}});
     CSparseSystem system;

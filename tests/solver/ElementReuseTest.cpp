@@ -139,6 +139,10 @@ TEST_F(ElementReuseTest, RunsWriteTheSameFilesAsRunsThatEvaluateEveryElement) {
         {"warmed-end", Warmed(DryLoamSection(9, false, 30)), true},
         {"adaptive-end", Adaptive(DryLoamSection(17, false, 4, 60.0)), true},
         {"rained-end", Rained(DryLoamSection(17, false, 6, 60.0)), true},
+        // The iterative solve keeps its matrix and sums again only the rows the changed elements reach.
+        {"warmed-iterative-end", Warmed(DryLoamSection(9, true, 30)), true},
+        {"adaptive-iterative-end", Adaptive(DryLoamSection(17, true, 4, 60.0)), true},
+        {"rained-iterative", EveryStepSaved(Rained(DryLoamSection(17, true, 6, 60.0))), true},
         {"warmed", EveryStepSaved(Warmed(DryLoamSection(9, false, 30))), true},
         {"cover", CoverSpring(), false},
         {"draining", DrainingColumnModel(), false},
