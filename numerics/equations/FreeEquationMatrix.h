@@ -1,9 +1,10 @@
 #pragma once
 // The free equations of a CSparseSystem as a matrix of their own, in equation order: the rows and columns
-// of the prescribed equations left out. ApplyPrescribedValues has cleared those columns in every other
-// row, so the free rows lose nothing but zeros, and a solve over them does the same arithmetic as one
-// over the whole system, without carrying the prescribed rows (temperatures held while the water moves:
-// half the equations and three quarters of the entries) through every product.
+// of the prescribed equations left out. ApplyPrescribedValues has moved those columns' effect into the
+// other rows' right-hand sides (and cleared them, unless A is kept as assembled), so the free rows lose
+// nothing the solve needs, and a solve over them does the same arithmetic as one over the whole system,
+// without carrying the prescribed rows (temperatures held while the water moves: half the equations and
+// three quarters of the entries) through every product.
 
 #include <vector>
 

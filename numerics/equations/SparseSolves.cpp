@@ -91,9 +91,9 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
                 std::fill(x_.begin(), x_.end(), 0.0);
                 break;
             }
-        // A prescribed equation's row and column were eliminated: it keeps its value, and the iteration
-        // runs over the free equations alone. Its residual, too, measures them only: over all of them,
-        // prescribed rows (temperatures held while the water moves) would dominate |b| and stop the
+        // A prescribed equation's column was moved to the right-hand sides: it keeps its value, and the
+        // iteration runs over the free equations alone. Its residual, too, measures them only: over all of
+        // them, prescribed rows (temperatures held while the water moves) would dominate |b| and stop the
         // iteration before the free unknowns had moved.
         for (int i = 0; i < m_; ++i)
             if (prescribedFlags_[i] != 0) x_[i] = prescribedValues_[i];

@@ -52,7 +52,7 @@ public:
     // A, b and the prescribed values and flags become 0. x (the next iterative start) stays.
     void Zero();
     // b and the prescribed values and flags become 0; A stays, for an assembly that renews only the rows
-    // that change: it zeroes them (ZeroRow) and adds to them again.
+    // that change: it zeroes them (ZeroRow; a row outside the system is left alone) and adds to them again.
     void ZeroRightHandSide();
     void ZeroRow(int row);
     // With `on`, ApplyPrescribedValues leaves A as it was assembled and sets only the right-hand sides,
@@ -90,7 +90,7 @@ public:
     // from the previous one's answer (prescribed equations at their values);
     // stops when the relative residual of the free equations, |b - A x| / |b| over them, drops below
     // `tolerance` or after `limit` iterations. It works on the free equations alone, so nothing may be
-    // added to A after ApplyPrescribedValues has cleared the prescribed columns. The iteration count
+    // added to A after ApplyPrescribedValues has moved the prescribed columns. The iteration count
     // and the residual reached are kept for GetIterationResult whatever the outcome.
     IterativeSolveOutcome SolveIterative(double tolerance, int limit);
     // Gaussian elimination without pivoting: a sparse factorisation of the free equations in a
