@@ -31,9 +31,35 @@ int UsedSlots(const int (&node)[8]) {
 // An element of n used slots keeps its 2n rows of C over 2n columns and three loads per slot. One without
 // a free heat row keeps its n water rows and their two loads only: its heat rows hold no more than
 // off-diagonal terms (its heat conductance and storage are zero) of prescribed equations, which the
-// prescribed values replace whatever they hold.
+// prescribed values replace whatever they hold. Both then keep the n x n pressure block and the n Newton
+// loads of the other linearisation.
 std::size_t EntrySize(int n, bool heatRows) {
-    return static_cast<std::size_t>(heatRows ? 4 * n * n + 3 * n : 2 * n * n + 2 * n);
+    return static_cast<std::size_t>((heatRows ? 4 * n * n + 3 * n : 2 * n * n + 2 * n) + n * n + n);
+}
+
+// The used slots and heat rows of an entry of `size` values; false when no entry has that size.
+bool EntryShape(std::size_t size, int& n, bool& heatRows) {
+    for (n = 1; n <= 8; ++n)
+        for (const bool heat : {false, true})
+            if (EntrySize(n, heat) == size) {
+                heatRows = heat;
+                return true;
+            }
+    return false;
+}
+
+// Exchanges an entry's pressure block and Newton's loads with those of the other linearisation.
+void SwapLinearisation(double* entry, int n, bool heatRows) {
+    const int columns = 2 * n;
+    const int rows = heatRows ? 2 * n : n;
+    const int stride = heatRows ? 3 : 2;
+    double* loads = entry + rows * columns;
+    double* otherBlock = loads + stride * n;
+    double* otherLoads = otherBlock + n * n;
+    for (int a = 0; a < n; ++a) {
+        std::swap_ranges(entry + a * columns, entry + a * columns + n, otherBlock + a * n);
+        std::swap(loads[stride * a + 1], otherLoads[a]);
+    }
 }
 
 }  // namespace
@@ -49,6 +75,15 @@ bool CElementReuse::Same(const NodeInputs& a, const NodeInputs& b) {
 
 void CElementReuse::ForgetAll() {
     std::fill(kept_.begin(), kept_.end(), 0);
+}
+
+void CElementReuse::SwitchLinearisation() {
+    for (std::size_t e = 0; e < kept_.size(); ++e) {
+        int n = 0;
+        bool heatRows = false;
+        if (kept_[e] && EntryShape(offset_[e + 1] - offset_[e], n, heatRows))
+            SwapLinearisation(values_.get() + offset_[e], n, heatRows);
+    }
 }
 
 void CElementReuse::Release() {
@@ -99,8 +134,9 @@ bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations
 bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equations,
                           const ReuseIteration& iteration) {
     previousFinished_ = usable_ && finished_;
-    const bool sameTerms = usable_ && finished_ && SameBits(iteration.increment, last_.increment) &&
-                           SameBits(iteration.weighting, last_.weighting) && iteration.newton == last_.newton;
+    const bool sameStep = usable_ && finished_ && SameBits(iteration.increment, last_.increment) &&
+                          SameBits(iteration.weighting, last_.weighting);
+    const bool sameLinearisation = iteration.newton == last_.newton;
     last_ = iteration;
     finished_ = false;
     usable_ = false;
@@ -117,7 +153,10 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
         return false;
     }
     if (!Size(soil, equations)) return false;
-    if (!sameTerms) ForgetAll();
+    if (!sameStep) ForgetAll();
+    else if (!sameLinearisation) SwitchLinearisation();
+    // Every kept element's pressure rows differ from those A holds.
+    switched_ = sameStep && !sameLinearisation;
     for (int i = 0; i < count; ++i) {
         NodeInputs now{};
         if (!soil.ReadNode(i + 1L, now.node)) return false;
@@ -132,7 +171,8 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
 }
 
 const std::vector<char>* CElementReuse::NodesToRenew(const CSoilModel& soil, unsigned long long matrixStamp) {
-    if (!usable_ || !previousFinished_ || !endStampValid_ || endStamp_ != matrixStamp) return nullptr;
+    if (!usable_ || !previousFinished_ || switched_ || !endStampValid_ || endStamp_ != matrixStamp)
+        return nullptr;
     const long elements = soil.ElementCount();
     const std::size_t nodes = nodes_.size();
     try {
@@ -199,6 +239,9 @@ void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution
         *v++ = in.newtonLoad[rows[a]];
         if (heatRows) *v++ = in.heatLoad[rows[a]];
     }
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) *v++ = in.otherPressureBlock[rows[a]][rows[b]];
+    for (int a = 0; a < n; ++a) *v++ = in.otherNewtonLoad[rows[a]];
 }
 
 CElementReuse* CurrentElementReuse() {

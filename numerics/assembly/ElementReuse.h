@@ -1,11 +1,13 @@
 #pragma once
 // The coupled matrices and loads of the elements whose state has not moved since the last assembly. An
 // element whose nodes hold the same heads (now and at the step's start), temperatures, boundary values
-// and statuses to the last bit, in an iteration with the same increment, weighting and linearisation,
-// gives the same matrix and loads, and its points record the same state again; the transient assembly
-// takes such an element from here instead of evaluating its points, from one iteration to the next and
-// from one step to the next. Ahead of a wetting front, in soil the water has not reached and with its
-// temperatures held, many elements are so once the first steps are over.
+// and statuses to the last bit, in an iteration with the same increment and weighting, gives the same
+// matrix and loads, and its points record the same state again; the transient assembly takes such an
+// element from here instead of evaluating its points, from one iteration to the next and from one step
+// to the next. Ahead of a wetting front, in soil the water has not reached and with its temperatures
+// held, many elements are so once the first steps are over. An element is kept with its terms under
+// both linearisations of K, since the iterations turn Newton's step off and on again while the changes
+// grow and shrink.
 //
 // Only an element whose terms follow from those inputs alone is kept: every point takes K from its nodes
 // (so no change limit holds it, no restart file gave it and it is not on an infiltrating surface) and
@@ -19,8 +21,8 @@
 #include "numerics/equations/EquationNumbering.h"
 #include "numerics/properties/SoilModel.h"
 
-// What one iteration's element terms share besides their nodes: a change to any of them makes every
-// element new.
+// What one iteration's element terms share besides their nodes: a change to the increment or the weighting
+// makes every element new; one to the linearisation switches every kept element to its other terms.
 struct ReuseIteration {
     double increment = 0.0;
     double weighting = 0.0;
@@ -29,12 +31,16 @@ struct ReuseIteration {
 
 // One element's contribution: the coupled matrix C (rows and columns 0-7 the pressures of the slots,
 // 8-15 their temperatures) and the loads it adds to its slots' water rows (the storage, explicit and
-// gravity terms, then Newton's) and heat rows, each added only where that row is free.
+// gravity terms, then Newton's) and heat rows, each added only where that row is free. A time-stepping
+// element also gives the only terms that change when K is linearised the other way (Newton's step on or
+// off): the pressure block of C and Newton's loads, so that a kept element serves either way.
 struct ElementContribution {
     double C[16][16];
     double waterLoad[8];
     double newtonLoad[8];
     double heatLoad[8];
+    double otherPressureBlock[8][8];
+    double otherNewtonLoad[8];
 };
 
 class CElementReuse {
@@ -50,7 +56,8 @@ public:
     // belong to them (the water rows, then the heat rows when it has a free heat row) over their 2 x slots
     // columns (pressures, then temperatures), row by row, then for each used slot its water load,
     // Newton's load and, with heat rows, its heat load. The rows left out are prescribed heat rows,
-    // whose values take their place.
+    // whose values take their place. After them come the pressure block and Newton's loads of the other
+    // linearisation, which Begin swaps in when the linearisation changes.
     struct Kept {
         const double* matrix;
         const double* loads;
@@ -88,6 +95,8 @@ private:
     static bool Same(const NodeInputs& a, const NodeInputs& b);
     bool Size(const CSoilModel& soil, const CEquationModel& equations);
     void ForgetAll();
+    // Every kept element takes the terms of the other linearisation.
+    void SwitchLinearisation();
 
     std::vector<NodeInputs> nodes_;
     std::vector<char> nodeChanged_;
@@ -102,6 +111,7 @@ private:
     bool previousFinished_ = false;
     bool finished_ = false;
     bool usable_ = false;
+    bool switched_ = false;  // this assembly switched the linearisation
     long taken_ = 0;
 };
 

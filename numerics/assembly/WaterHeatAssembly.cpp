@@ -268,17 +268,26 @@ int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNo
     // Newton for K: the change of the liquid flux with the pressures through K, D = dt theta Dc + dt Dg,
     // joins the left-hand side, and D p* the load, so that K at the last iteration's pressures is
     // corrected to first order instead of lagging one iteration behind.
-    double D[8][8];
+    // The other linearisation's D and loads are kept with the element (ElementContribution).
+    const double otherNewton = step.newton != 0.0 ? 0.0 : 1.0;
+    double D[8][8], otherD[8][8];
     for (int r = 0; r < kSlots; ++r)
-        for (int c = 0; c < kSlots; ++c)
-            D[r][c] =
-                step.newton * (implicitPart * derivatives.conduction[r][c] + dt * derivatives.gravity[r][c]);
+        for (int c = 0; c < kSlots; ++c) {
+            const double change = implicitPart * derivatives.conduction[r][c] + dt * derivatives.gravity[r][c];
+            D[r][c] = step.newton * change;
+            otherD[r][c] = otherNewton * change;
+        }
     for (int r = 0; r < kSlots; ++r) {
+        out.otherNewtonLoad[r] = 0.0;
         if (!en.waterFree[r]) continue;
-        double rw = 0.0;
+        double rw = 0.0, other = 0.0;
         for (int c = 0; c < kSlots; ++c)
-            if (en.node[c] >= 0) rw += D[r][c] * storage.pressure[c];
+            if (en.node[c] >= 0) {
+                rw += D[r][c] * storage.pressure[c];
+                other += otherD[r][c] * storage.pressure[c];
+            }
         out.newtonLoad[r] = rw;
+        out.otherNewtonLoad[r] = other;
     }
     // Heat storage Sh, always lumped. The latent heat of a freezing point stays with the temperature change
     // of that point.
@@ -300,8 +309,10 @@ int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNo
     // The left-hand side of the step: dt theta Kw + V C, dt theta Vh, dt theta Lv Vw and dt theta Kh + Sh.
     for (int r = 0; r < kSlots; ++r)
         for (int c = 0; c < kSlots; ++c) {
-            Kw[r][c] =
-                implicitPart * Kw[r][c] + D[r][c] + (r == c ? storage.volume[r] * storage.slope[r] : 0.0);
+            const double conduction = implicitPart * Kw[r][c];
+            const double capacity = r == c ? storage.volume[r] * storage.slope[r] : 0.0;
+            Kw[r][c] = conduction + D[r][c] + capacity;
+            out.otherPressureBlock[r][c] = conduction + otherD[r][c] + capacity;
             Kh[r][c] = implicitPart * Kh[r][c] + Sh[r][c];
             Vw[r][c] = latentHeat * implicitPart * Vw[r][c];
             Vh[r][c] = implicitPart * Vh[r][c];

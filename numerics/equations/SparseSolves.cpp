@@ -81,8 +81,7 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         return outcome;
     };
     try {
-        std::vector<double> rowScale;
-        if (!CheckFinite(rowScale)) return finish(Outcome::Failed, 0, 0.0);
+        if (!CheckFinite(rowScale_)) return finish(Outcome::Failed, 0, 0.0);
 
         // A start that is not finite (a prescribed value that was not, read back after a failed solve)
         // would poison every iterate: start from zero instead.
@@ -100,7 +99,11 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         const CCsrMatrix& a = freeMatrix_.Gather(a_, prescribedFlags_);
         const std::vector<int>& equations = freeMatrix_.Equations();
         const std::size_t m = equations.size();
-        std::vector<double> x(m), b(m);
+        IterativeVectors& work = iterative_;
+        std::vector<double>&x = work.x, &b = work.b, &r = work.r, &rt = work.rt, &z = work.z, &zt = work.zt,
+                            &p = work.p, &pt = work.pt, &q = work.q, &qt = work.qt,
+                            &inverseDiagonal = work.inverseDiagonal;
+        for (std::vector<double>* w : {&x, &b, &r, &z, &zt, &p, &pt, &q, &qt}) w->assign(m, 0.0);
         double freeLoad = 0.0;
         for (std::size_t j = 0; j < m; ++j) {
             x[j] = x_[equations[j]];
@@ -116,7 +119,6 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         // M = L U incomplete where its pivots stand; otherwise M^-1 v = v[i] / A[i][i], a zero diagonal
         // keeping its row unscaled rather than dividing by zero.
         const bool incomplete = preconditioner_.Factor(a, kNegligiblePivot);
-        std::vector<double> inverseDiagonal;
         if (!incomplete) {
             inverseDiagonal.resize(m);
             for (std::size_t j = 0; j < m; ++j) {
@@ -134,8 +136,6 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
                 for (std::size_t j = 0; j < m; ++j) out[j] = inverseDiagonal[j] * v[j];
             }
         };
-        std::vector<double> r(m), rt, z(m), zt(m), p(m), pt(m), q(m), qt(m);
-
         double nb = std::sqrt(freeLoad);
         if (nb == 0.0) nb = 1.0;
         a.Multiply(x, q);
@@ -228,19 +228,18 @@ int CSparseSystem::SolveDirect() {
     if (m_ == 0) return 1;
     if (prescribedEntriesKept_) ClearPrescribedEntries();
     try {
-        std::vector<double> rowScale;
-        if (!CheckFinite(rowScale)) return 0;
+        if (!CheckFinite(rowScale_)) return 0;
         if (!factor_) factor_ = std::make_unique<CFreeEquationFactor>();
         analysisPending_ = false;
         std::vector<double> w = x_;
         for (int i = 0; i < m_; ++i)
             if (prescribedFlags_[i]) w[i] = prescribedValues_[i];
-        const FreeFactorResult result = factor_->Solve(a_, b_, prescribedFlags_, rowScale, kNegligiblePivot, w);
+        const FreeFactorResult result = factor_->Solve(a_, b_, prescribedFlags_, rowScale_, kNegligiblePivot, w);
         if (result.status != FreeFactorStatus::Solved) {
             // The reordered elimination meets other pivots than elimination in equation order: let the
             // latter decide, and name the equation as it always has, unless its profile is too large.
             if (ProfileEntries() > kLargestCheckingProfile) return ReportFailedFactor(result);
-            const int solved = SolveProfile(rowScale);
+            const int solved = SolveProfile(rowScale_);
             std::vector<double>().swap(profileValues_);  // seldom needed: not kept for the run
             profileRebuild_ = true;
             return solved;

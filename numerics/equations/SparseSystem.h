@@ -145,6 +145,13 @@ private:
     std::unique_ptr<CFreeEquationFactor> factor_;
     CFreeEquationMatrix freeMatrix_;  // the free equations the iterative solve works on
     CIncompleteLU preconditioner_;    // of the iterative solve, refactored per solve
+    // The iterative solve's vectors over the free equations and the rows' largest entries, kept from one
+    // solve to the next: allocated afresh, they would be mapped and faulted in again at every solve.
+    struct IterativeVectors {
+        std::vector<double> x, b, r, rt, z, zt, p, pt, q, qt, inverseDiagonal;
+    };
+    IterativeVectors iterative_;
+    std::vector<double> rowScale_;
     const ElementEquationLists* elementLists_ = nullptr;
     int iterations_ = 0;
     double achievedResidual_ = 0.0;
