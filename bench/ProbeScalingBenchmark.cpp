@@ -58,6 +58,9 @@ double Seconds(const timeval& t) {
 // Runs one probe in a child process; its exit status says whether the run solved.
 Measure RunInChild(int side, int steps, bool iterative, const std::filesystem::path& folder) {
     Measure m;
+    // Written before the child starts: making the model is not part of the run.
+    const std::filesystem::path file = folder / "probe.qnd";
+    std::ofstream(file, std::ios::binary) << DataFileText(DryLoamSection(side, iterative, steps));
     std::fflush(stdout);
     int channel[2];
     if (pipe(channel) != 0) {
@@ -71,8 +74,6 @@ Measure RunInChild(int side, int steps, bool iterative, const std::filesystem::p
     }
     if (child == 0) {
         close(channel[0]);
-        const std::filesystem::path file = folder / "probe.qnd";
-        std::ofstream(file, std::ios::binary) << DataFileText(DryLoamSection(side, iterative, steps));
         std::ostringstream lines;
         CHeadlessRunBridge bridge(lines);
         const bool solved = RunDataFileHeadless(file.string(), bridge) == 1;
