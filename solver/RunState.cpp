@@ -1,5 +1,6 @@
 #include "solver/RunState.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -14,7 +15,9 @@ namespace {
 
 std::mutex g_pauseMutex;
 std::condition_variable g_pauseChanged;
-bool g_paused = false;
+// Written under g_pauseMutex; read without it first, so that a poll of a run that is not paused (once per
+// element of an assembly) takes no lock.
+std::atomic<bool> g_paused = false;
 thread_local bool t_calculationThread = false;
 
 bool ComputingFlag() {
@@ -24,7 +27,7 @@ bool ComputingFlag() {
 }  // namespace
 
 bool IsComputing() {
-    if (t_calculationThread) {
+    if (t_calculationThread && g_paused.load()) {
         std::unique_lock<std::mutex> lock(g_pauseMutex);
         g_pauseChanged.wait(lock, [] { return !g_paused || !ComputingFlag(); });
     }

@@ -105,6 +105,7 @@ int SolveTransientIteration() {
     const double held = -kHeldSuctionShare * store.units.maximumSuction;
     const std::size_t nodes = std::min({store.nodes.Count(), store.waterStates.Count(), store.heatStates.Count(),
                                         store.waterStatus.Count(), store.nodeEquations.Count()});
+    const double unitWeight = store.analysis.unitWeightOfWater;
     for (std::size_t i = 0; i < nodes; ++i) {
         WaterNodeState& water = store.waterStates[i];
         HeatNodeState& heat = store.heatStates[i];
@@ -121,10 +122,11 @@ int SolveTransientIteration() {
         heat.temperature = solution.values.At(equations.Heat);
         double& pressure = solution.values.At(equations.Water);
         if (pressure < limit) pressure = held;
-        const double before = HeadToPressure(static_cast<int>(i), water.head);
+        const double y = store.nodes[i].y;
+        const double before = PressureOfHead(water.head, y, unitWeight);
         if (store.waterStatus[i] != EquationStatus::Free ||
             !(std::fabs(pressure - before) <= kNegligiblePressureChange * std::fabs(before)))
-            water.head = PressureToHead(static_cast<int>(i), pressure);
+            water.head = HeadOfPressure(pressure, y, unitWeight);
     }
     return 1;
 }

@@ -1,6 +1,8 @@
 #include "numerics/assembly/WaterHeatAssembly.h"
 
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "framework/MessageBox.h"
 #include "numerics/NumericsConstants.h"
@@ -30,8 +32,30 @@ struct Assembly {
     int nodeCount = 0;
     double* waterFlux = nullptr;  // NodalFluxTable water block
     double* heatFlux = nullptr;   // and heat block
+    // Each node's water and heat status as the assembly began, read once rather than at every element.
+    const EquationStatus* waterStatus = nullptr;
+    const EquationStatus* heatStatus = nullptr;
     OwnerId owner = 0;
 };
+
+// Reads every node's statuses into buffers that this thread keeps from one assembly to the next. false
+// without the memory.
+bool ReadNodeStatuses(Assembly& a) {
+    thread_local std::vector<EquationStatus> water, heat;
+    try {
+        water.resize(static_cast<std::size_t>(a.nodeCount));
+        heat.resize(static_cast<std::size_t>(a.nodeCount));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int node = 0; node < a.nodeCount; ++node) {
+        water[static_cast<std::size_t>(node)] = a.equations->GetEquationStatus(node, EquationField::Water);
+        heat[static_cast<std::size_t>(node)] = a.equations->GetEquationStatus(node, EquationField::Heat);
+    }
+    a.waterStatus = water.data();
+    a.heatStatus = heat.data();
+    return true;
+}
 
 // 1 when every view, the node tables and WaterHeatSystem are there; 0 after a message otherwise.
 int OpenAssembly(Assembly& a) {
@@ -46,18 +70,21 @@ int OpenAssembly(Assembly& a) {
         a.waterFlux = a.model->NodalFluxBlock(EquationField::Water);
         a.heatFlux = a.model->NodalFluxBlock(EquationField::Heat);
         if (a.nodeCount == 0 ||
-            (a.nodeEquations != nullptr && a.waterFlux != nullptr && a.heatFlux != nullptr))
-            return 1;
+            (a.nodeEquations != nullptr && a.waterFlux != nullptr && a.heatFlux != nullptr)) {
+            if (ReadNodeStatuses(a)) return 1;
+            ShowStringMessage(a.owner, kMessageInsufficientMemory);
+            return 0;
+        }
     }
     ShowStringMessage(a.owner, kMessageEquationModelMissing);
     return 0;
 }
 
 EquationStatus WaterStatus(const Assembly& a, int node) {
-    return a.equations->GetEquationStatus(node, EquationField::Water);
+    return a.waterStatus[node];
 }
 EquationStatus HeatStatus(const Assembly& a, int node) {
-    return a.equations->GetEquationStatus(node, EquationField::Heat);
+    return a.heatStatus[node];
 }
 
 // NodalFluxTable from the step's boundary values: a node with equations carries its hydraulic and

@@ -175,11 +175,11 @@ int ApplyBoundaryConditions() {
 double HeadToPressure(int node, double head) {
     double unitWeight = 0.0, y = 0.0;
     if (!ReadNodeConversion(node, unitWeight, y)) return std::numeric_limits<double>::quiet_NaN();
-    return (head - y) * unitWeight;
+    return PressureOfHead(head, y, unitWeight);
 }
 
 double PressureToHead(int node, double pressure) {
     double unitWeight = 0.0, y = 0.0;
     if (!ReadNodeConversion(node, unitWeight, y)) return std::numeric_limits<double>::quiet_NaN();
-    return pressure / unitWeight + y;
+    return HeadOfPressure(pressure, y, unitWeight);
 }

@@ -62,3 +62,10 @@ CEquationModel* CurrentEquationModel();
 // Without the views, or for a node that does not exist, a message and NaN (which the next solve refuses).
 double HeadToPressure(int node, double head);
 double PressureToHead(int node, double pressure);
+// The same for a node of elevation y, where the caller holds y and the unit weight already.
+inline double PressureOfHead(double head, double y, double unitWeight) {
+    return (head - y) * unitWeight;
+}
+inline double HeadOfPressure(double pressure, double y, double unitWeight) {
+    return pressure / unitWeight + y;
+}

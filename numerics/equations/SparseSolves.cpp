@@ -49,17 +49,20 @@ int CSparseSystem::CheckFinite(std::vector<double>& rowScale) {
     for (int i = 0; i < m_; ++i) {
         double scale = 0.0;
         bool finite = std::isfinite(b_[i]);
-        const bool prescribed = prescribedEntriesKept_ && prescribedFlags_[i] != 0;
-        for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
-            double value = a_.values[k];
-            // Entries the elimination would have cleared read as cleared.
-            if (prescribedEntriesKept_) {
-                const int c = a_.columnIndices[k];
-                if (c == i && prescribed && value == 0.0) value = 1.0;
-                if (c != i && (prescribed || prescribedFlags_[c] != 0)) value = 0.0;
-            }
+        if (prescribedEntriesKept_ && prescribedFlags_[i] != 0) {
+            // The elimination would leave the diagonal alone in the row, 1 where it is 0.
+            const double diagonal = a_.values[DiagonalPosition(i)];
+            const double value = diagonal == 0.0 ? 1.0 : diagonal;
             finite = finite && std::isfinite(value);
-            scale = std::max(scale, std::fabs(value));
+            scale = std::fabs(value);
+        } else {
+            for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
+                // Entries the elimination would have cleared read as cleared.
+                const double value =
+                    prescribedEntriesKept_ && prescribedFlags_[a_.columnIndices[k]] != 0 ? 0.0 : a_.values[k];
+                finite = finite && std::isfinite(value);
+                scale = std::max(scale, std::fabs(value));
+            }
         }
         if (!finite) {
             ShowFormattedMessage(owner_, kMessageInvalidNumberInSystem, i + 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <new>
 
 #include "numerics/equations/EquationMessages.h"
@@ -278,6 +279,14 @@ void CSparseSystem::EliminateInListOrder(const int* list, const double* values, 
     }
 }
 
+int CSparseSystem::DiagonalPosition(int i) const {
+    const auto begin = a_.columnIndices.begin() + a_.rowStarts[i];
+    const auto end = a_.columnIndices.begin() + a_.rowStarts[i + 1];
+    const auto at = std::lower_bound(begin, end, i);
+    PELLORA_ASSERT(at != end && *at == i, "every row of the pattern holds its diagonal");
+    return static_cast<int>(at - a_.columnIndices.begin());
+}
+
 bool CSparseSystem::EliminateAscending(const int* list, const double* values, int count, bool clear) {
     for (int n = 1; n < count; ++n)
         if (list[n] <= list[n - 1]) return false;
@@ -289,10 +298,26 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
     }
     for (int n = 0; n < count; ++n) listPosition_[list[n]] = n;
     if (clear) ++matrixStamp_;
+    const bool finiteValues = std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
     for (int i = 0; i < m_; ++i) {
         const int own = listPosition_[i];
         const int begin = a_.rowStarts[i];
         const int end = a_.rowStarts[i + 1];
+        if (own >= 0 && !clear) {
+            // A row left as assembled: only its diagonal counts, and the later columns below only where
+            // they could change b.
+            const int diagonal = DiagonalPosition(i);
+            const double pivot = a_.values[diagonal] == 0.0 ? 1.0 : a_.values[diagonal];
+            b_[i] = pivot * values[own];
+            if (b_[i] == 0.0 || !finiteValues)
+                for (int k = diagonal + 1; k < end; ++k) {
+                    const int position = listPosition_[a_.columnIndices[k]];
+                    if (position >= 0) b_[i] -= values[position] * 0.0;
+                }
+            prescribedValues_[i] = values[own];
+            prescribedFlags_[i] = 1;
+            continue;
+        }
         if (own < 0) {
             // Prescribed columns in ascending order, as the list takes them.
             for (int k = begin; k < end; ++k) {
@@ -303,16 +328,11 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
             }
             continue;
         }
-        int diagonal = -1;
-        for (int k = begin; k < end; ++k) {
-            if (a_.columnIndices[k] == i)
-                diagonal = k;
-            else if (clear)
-                a_.values[k] = 0.0;
-        }
-        PELLORA_ASSERT(diagonal >= 0, "every row of the pattern holds its diagonal");
+        const int diagonal = DiagonalPosition(i);
+        for (int k = begin; k < end; ++k)
+            if (k != diagonal) a_.values[k] = 0.0;
         const double pivot = a_.values[diagonal] == 0.0 ? 1.0 : a_.values[diagonal];
-        if (clear) a_.values[diagonal] = pivot;
+        a_.values[diagonal] = pivot;
         b_[i] = pivot * values[own];
         // A later prescribed column, taken in its turn, subtracts its value times the entry just cleared:
         // that changes b only when the value is not finite or b is -0, and then as it would one by one.

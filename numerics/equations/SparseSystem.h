@@ -125,6 +125,8 @@ private:
     void EliminateInListOrder(const int* list, const double* values, int count);
     // Clears the rows and columns of the prescribed equations as the elimination does, b left alone.
     void ClearPrescribedEntries();
+    // Where row i's diagonal stands in A's entries.
+    int DiagonalPosition(int i) const;
     int CheckFinite(std::vector<double>& rowScale);
     void ResetEmpty();
     bool LayOutProfile();
