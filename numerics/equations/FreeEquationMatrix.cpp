@@ -1,5 +1,7 @@
 #include "numerics/equations/FreeEquationMatrix.h"
 
+#include <algorithm>
+
 void CFreeEquationMatrix::Reset() {
     free_.Release();
     std::vector<int>().swap(equations_);
@@ -9,8 +11,11 @@ void CFreeEquationMatrix::Reset() {
     allFree_ = false;
 }
 
-const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) {
+const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags,
+                                              int unchangedRows) {
+    unchangedRows_ = 0;
     if (sourceEntries_ != a.nnz || flags_ != prescribedFlags) {
+        unchangedRows = 0;  // a new pattern takes every value
         sourceEntries_ = -1;
         const int m = a.rows;
         std::vector<int> row(static_cast<std::size_t>(m), -1);  // each free equation's row in free_
@@ -45,7 +50,15 @@ const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::ve
         flags_ = prescribedFlags;
         sourceEntries_ = a.nnz;
     }
-    if (allFree_) return a;
-    for (std::size_t k = 0; k < sources_.size(); ++k) free_.values[k] = a.values[sources_[k]];
+    if (allFree_) {
+        unchangedRows_ = unchangedRows;
+        return a;
+    }
+    // Free rows ascend with A's, so those before the first changed row of A come first.
+    const int unchanged = static_cast<int>(
+        std::lower_bound(equations_.begin(), equations_.end(), unchangedRows) - equations_.begin());
+    for (std::size_t k = static_cast<std::size_t>(free_.rowStarts[unchanged]); k < sources_.size(); ++k)
+        free_.values[k] = a.values[sources_[k]];
+    unchangedRows_ = unchanged;
     return free_;
 }

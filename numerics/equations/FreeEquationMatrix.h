@@ -16,7 +16,12 @@ public:
     // values taken into a matrix of their own, whose pattern is worked out again only when the set of
     // prescribed equations or A's pattern changed. Valid while A and this object are. May throw
     // std::bad_alloc.
-    const CCsrMatrix& Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
+    // `unchangedRows`: A's rows before it hold the values they had at the last gather, whose rows of the
+    // gathered matrix are then left as they are.
+    const CCsrMatrix& Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags,
+                             int unchangedRows = 0);
+    // The rows of the gathered matrix before this one hold the same values as at the gather before.
+    int UnchangedRows() const { return unchangedRows_; }
     // Forgets the pattern (the system has a new structure).
     void Reset();
 
@@ -29,5 +34,6 @@ private:
     std::vector<int> sources_;  // the position in A's values of each entry of free_
     std::vector<int> flags_;    // the prescribed flags the pattern was worked out for
     int sourceEntries_ = -1;    // A's entries then
+    int unchangedRows_ = 0;
     bool allFree_ = false;
 };

@@ -5,15 +5,25 @@
 
 #include "numerics/equations/CsrMatrix.h"
 
-bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot) {
+bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows) {
+    const int n = a.rows;
+    const bool keep = factored_ && pattern_ == &a && values_.size() == a.values.size() &&
+                      diagonal_.size() == static_cast<std::size_t>(n) && unchangedRows > 0;
+    const int first = keep ? std::min(unchangedRows, n) : 0;
     factored_ = false;
     pattern_ = &a;
-    const int n = a.rows;
-    values_.assign(a.values.begin(), a.values.end());
-    diagonal_.resize(static_cast<std::size_t>(n));
-    // where[j]: position of (i, j) in the row being eliminated, -1 outside its pattern.
-    std::vector<int> where(static_cast<std::size_t>(n), -1);
-    for (int i = 0; i < n; ++i) {
+    if (keep) {
+        std::copy(a.values.begin() + a.rowStarts[first], a.values.end(),
+                  values_.begin() + a.rowStarts[first]);
+    } else {
+        values_.assign(a.values.begin(), a.values.end());
+        diagonal_.resize(static_cast<std::size_t>(n));
+    }
+    // where[j]: position of (i, j) in the row being eliminated, -1 outside its pattern; all -1 between
+    // rows, and kept so from one factorisation to the next.
+    if (where_.size() != static_cast<std::size_t>(n)) where_.assign(static_cast<std::size_t>(n), -1);
+    std::vector<int>& where = where_;
+    for (int i = first; i < n; ++i) {
         const int begin = a.rowStarts[i], end = a.rowStarts[i + 1];
         double scale = 0.0;
         int diagonal = -1;
@@ -22,7 +32,10 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot) {
             scale = std::max(scale, std::fabs(a.values[p]));
             if (a.columnIndices[p] == i) diagonal = p;
         }
-        if (diagonal < 0) return false;
+        if (diagonal < 0) {
+            for (int p = begin; p < end; ++p) where[a.columnIndices[p]] = -1;
+            return false;
+        }
         // Row i of L and U: eliminate with the rows above, in ascending column order, keeping only
         // the updates that land on the pattern.
         for (int p = begin; p < diagonal; ++p) {

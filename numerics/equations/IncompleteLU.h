@@ -14,7 +14,9 @@ public:
     // Factors A (rows and columns of each row ascending, every diagonal stored). False, leaving nothing
     // usable, when a pivot is not finite or at or below `negligiblePivot` times the largest magnitude of
     // its row of A: the factors would then amplify rounding without bound.
-    bool Factor(const CCsrMatrix& a, double negligiblePivot);
+    // `unchangedRows`: the rows of A before it hold the values of the last factorisation's A, the same
+    // matrix; after one that succeeded, their factors (which depend on those rows alone) are kept.
+    bool Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows = 0);
     bool Factored() const { return factored_; }
 
     // z = (L U)^-1 r and z = (L U)^-T r; r and z hold the rows of A and may be the same vector.
@@ -24,6 +26,7 @@ public:
 private:
     std::vector<double> values_;  // L below the diagonal, U on and above it, in A's positions
     std::vector<int> diagonal_;   // position of each row's diagonal
+    std::vector<int> where_;      // Factor's positions of the row being eliminated
     const CCsrMatrix* pattern_ = nullptr;
     bool factored_ = false;
 };

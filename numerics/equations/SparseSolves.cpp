@@ -99,7 +99,12 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         // iteration before the free unknowns had moved.
         for (int i = 0; i < m_; ++i)
             if (prescribedFlags_[i] != 0) x_[i] = prescribedValues_[i];
-        const CCsrMatrix& a = freeMatrix_.Gather(a_, prescribedFlags_);
+        // M = L U incomplete where its pivots stand; otherwise M^-1 v = v[i] / A[i][i], a zero diagonal
+        // keeping its row unscaled rather than dividing by zero. The factorisation follows the gather at
+        // once: it keeps the rows the gather found unchanged since the last one.
+        const CCsrMatrix& a = freeMatrix_.Gather(a_, prescribedFlags_, unchangedRows_);
+        unchangedRows_ = m_;
+        const bool incomplete = preconditioner_.Factor(a, kNegligiblePivot, freeMatrix_.UnchangedRows());
         const std::vector<int>& equations = freeMatrix_.Equations();
         const std::size_t m = equations.size();
         IterativeVectors& work = iterative_;
@@ -119,9 +124,6 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
             for (std::size_t j = 0; j < m; ++j) x_[equations[j]] = x[j];
         };
 
-        // M = L U incomplete where its pivots stand; otherwise M^-1 v = v[i] / A[i][i], a zero diagonal
-        // keeping its row unscaled rather than dividing by zero.
-        const bool incomplete = preconditioner_.Factor(a, kNegligiblePivot);
         if (!incomplete) {
             inverseDiagonal.resize(m);
             for (std::size_t j = 0; j < m; ++j) {

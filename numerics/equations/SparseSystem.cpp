@@ -25,7 +25,7 @@ void CSparseSystem::ResetEmpty() {
     profileRebuild_ = true;
     analysisPending_ = true;
     prescribedEntriesKept_ = false;
-    ++matrixStamp_;
+    MarkChanged(0);
     factor_.reset();
     freeMatrix_.Reset();
     m_ = 0;
@@ -126,7 +126,7 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
 
 void CSparseSystem::Zero() {
     std::fill(a_.values.begin(), a_.values.end(), 0.0);
-    ++matrixStamp_;
+    MarkChanged(0);
     ZeroRightHandSide();
 }
 
@@ -140,7 +140,7 @@ void CSparseSystem::ZeroRightHandSide() {
 void CSparseSystem::ZeroRow(int row) {
     if (row < 0 || row >= m_) return;
     std::fill(a_.values.begin() + a_.rowStarts[row], a_.values.begin() + a_.rowStarts[row + 1], 0.0);
-    ++matrixStamp_;
+    MarkChanged(row);
 }
 
 bool CSparseSystem::CheckEquations(const int* list, int count) {
@@ -163,7 +163,13 @@ int CSparseSystem::AddBlockRows(const int* list, int listSize, int rows, const i
         return 0;
     }
     if (!CheckEquations(list, std::max(rows, cols))) return 0;
-    ++matrixStamp_;
+    int firstRow = m_;
+    for (int n = 0; n < count; ++n) {
+        const int i = which != nullptr ? which[n] : n;
+        PELLORA_ASSERT(i >= 0 && i < rows, "the rows chosen are rows of the block");
+        firstRow = std::min(firstRow, list[i]);
+    }
+    MarkChanged(firstRow);
     // The columns in ascending equation order (equal equations in list order), so that one walk along
     // each row finds all their positions.
     constexpr int kSmallList = 64;
@@ -181,7 +187,6 @@ int CSparseSystem::AddBlockRows(const int* list, int listSize, int rows, const i
     }
     for (int n = 0; n < count; ++n) {
         const int i = which != nullptr ? which[n] : n;
-        PELLORA_ASSERT(i >= 0 && i < rows, "the rows chosen are rows of the block");
         int k = a_.rowStarts[list[i]];
         const int end = a_.rowStarts[list[i] + 1];
         for (int c = 0; c < cols; ++c) {
@@ -246,12 +251,12 @@ void CSparseSystem::ClearPrescribedEntries() {
             }
         }
     }
-    ++matrixStamp_;
+    MarkChanged(0);
     prescribedEntriesKept_ = false;
 }
 
 void CSparseSystem::EliminateInListOrder(const int* list, const double* values, int count) {
-    ++matrixStamp_;
+    MarkChanged(0);
     for (int n = 0; n < count; ++n) {
         const int k = list[n];
         const double v = values[n];
@@ -297,7 +302,7 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
         return false;
     }
     for (int n = 0; n < count; ++n) listPosition_[list[n]] = n;
-    if (clear) ++matrixStamp_;
+    if (clear) MarkChanged(0);
     const bool finiteValues = std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
     for (int i = 0; i < m_; ++i) {
         const int own = listPosition_[i];

@@ -14,6 +14,7 @@
 // Operations that return int give 1 on success and 0 after their own message (owner: the window set
 // with SetMessageOwner). Nothing here ends the program.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,12 @@ private:
     void ClearPrescribedEntries();
     // Where row i's diagonal stands in A's entries.
     int DiagonalPosition(int i) const;
+    // Every write to A: a new stamp, and the rows from `row` on may differ from those the iterative
+    // solve gathered last.
+    void MarkChanged(int row) {
+        ++matrixStamp_;
+        unchangedRows_ = std::min(unchangedRows_, row);
+    }
     int CheckFinite(std::vector<double>& rowScale);
     void ResetEmpty();
     bool LayOutProfile();
@@ -162,6 +169,7 @@ private:
     bool keepAssembled_ = false;
     bool prescribedEntriesKept_ = false;  // prescribed values applied to b, their entries of A not cleared
     unsigned long long matrixStamp_ = 0;
+    int unchangedRows_ = 0;  // A's leading rows unchanged since the iterative solve last gathered them
     bool analysisPending_ = true;
     int m_ = 0;
     OwnerId owner_ = 0;

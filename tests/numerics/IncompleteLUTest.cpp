@@ -148,3 +148,41 @@ TEST(IncompleteLUTest, UnusablePivotsAreRefused) {
     ASSERT_FALSE(f.Factor(Csr(cases[1].a, full), 1e-11));
     EXPECT_TRUE(f.Factor(Csr((Eigen::Matrix2d() << 2.0, 1.0, 1.0, 2.0).finished(), full), 1e-11));
 }
+
+// Refactoring with the rows before a given one unchanged gives the factors of a factorisation from the
+// start, to the last bit, wherever the changes begin; after a factorisation that failed, every row is
+// factored again, so a pivot that failed before still fails.
+TEST(IncompleteLUTest, ARefactorisationKeepsOnlyTheFactorsOfUnchangedRows) {
+    const Case grid = Grid(6);
+    const int n = static_cast<int>(grid.a.rows());
+    std::vector<double> r(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) r[static_cast<std::size_t>(i)] = std::cos(0.5 + i);
+    for (const int first : {0, 7, 20, n - 1, n}) {
+        SCOPED_TRACE(first);
+        CCsrMatrix a = Csr(grid.a, grid.pattern);
+        CIncompleteLU kept;
+        ASSERT_TRUE(kept.Factor(a, 1e-11));
+        for (int k = a.rowStarts[first]; k < a.nnz; ++k) a.values[k] *= 1.0 + 0.01 * (k % 5);
+        ASSERT_TRUE(kept.Factor(a, 1e-11, first));
+        CIncompleteLU fresh;
+        ASSERT_TRUE(fresh.Factor(a, 1e-11));
+        std::vector<double> z, expected;
+        kept.Solve(r, z);
+        fresh.Solve(r, expected);
+        EXPECT_EQ(z, expected);
+        kept.SolveTransposed(r, z);
+        fresh.SolveTransposed(r, expected);
+        EXPECT_EQ(z, expected);
+    }
+
+    CCsrMatrix a = Csr(grid.a, grid.pattern);
+    CIncompleteLU f;
+    ASSERT_TRUE(f.Factor(a, 1e-11));
+    const int unusable = 10;
+    for (int k = a.rowStarts[unusable]; k < a.rowStarts[unusable + 1]; ++k)
+        if (a.columnIndices[k] == unusable) a.values[k] = std::numeric_limits<double>::quiet_NaN();
+    a.values[a.rowStarts[2]] *= 2.0;
+    ASSERT_FALSE(f.Factor(a, 1e-11, 2));
+    for (int k = a.rowStarts[20]; k < a.nnz; ++k) a.values[k] *= 1.5;
+    EXPECT_FALSE(f.Factor(a, 1e-11, 20));
+}

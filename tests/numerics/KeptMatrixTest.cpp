@@ -163,3 +163,75 @@ TEST_F(KeptMatrixTest, RenewedRowsGiveTheSumsOfAWholeAssembly) {
     EXPECT_EQ(renewed.Matrix().values, whole.Matrix().values);
     EXPECT_TRUE(Texts().empty());
 }
+
+// The iterative solve after some rows were renewed keeps what it gathered and factored of the rows before
+// them: its solution is that of a solve after a whole new assembly to the last bit, whether the changed
+// element comes early or late in the numbering, with prescribed equations or none, and when the
+// prescribed equations change with the rows.
+TEST_F(KeptMatrixTest, ASolveAfterRenewedRowsMatchesOneAfterAWholeAssembly) {
+    const std::vector<int> heat = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23};
+    struct Case {
+        const char* name;
+        int changed;  // the element whose block changes
+        std::vector<int> prescribed;
+        std::vector<int> prescribedAfter;  // after the change
+    };
+    const std::vector<Case> cases = {
+        {"late element, heat held", 5, heat, heat},
+        {"early element, heat held", 0, heat, heat},
+        {"late element, all free", 4, {}, {}},
+        {"late element, one more held", 5, heat, {0, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Block> blocks = RandomBlocks(elements_, 6);
+        for (Block& block : blocks)
+            for (int i = 0; i < 8; ++i) block[i][i] += 5.0;  // every diagonal away from zero
+        auto valuesOf = [](const std::vector<int>& list) {
+            std::vector<double> values;
+            for (int equation : list) values.push_back(0.1 * equation - 1.0);
+            return values;
+        };
+        std::vector<int> all(24);
+        std::vector<double> loads(24);
+        for (int i = 0; i < 24; ++i) {
+            all[i] = i;
+            loads[i] = 0.25 * (i % 7) - 0.5;
+        }
+        CSparseSystem renewed, whole;
+        for (CSparseSystem* system : {&renewed, &whole}) {
+            Assemble(*system, blocks, true);
+            ASSERT_TRUE(Prescribe(*system, c.prescribed, valuesOf(c.prescribed)));
+            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+        }
+        blocks[c.changed] = RandomBlocks(elements_, 7)[c.changed];
+        for (int i = 0; i < 8; ++i) blocks[c.changed][i][i] += 5.0;
+
+        const std::set<int> rows(elements_[c.changed].begin(), elements_[c.changed].end());
+        renewed.ZeroRightHandSide();
+        for (int row : rows) renewed.ZeroRow(row);
+        for (std::size_t e = 0; e < elements_.size(); ++e) {
+            std::vector<int> which;
+            std::vector<double> flat;
+            for (int i = 0; i < 8; ++i) {
+                if (rows.count(elements_[e][i])) which.push_back(i);
+                flat.insert(flat.end(), blocks[e][i].begin(), blocks[e][i].end());
+            }
+            if (!which.empty())
+                ASSERT_EQ(renewed.AddBlockRows(elements_[e].data(), 8, 8, which.data(),
+                                               static_cast<int>(which.size()), 8, flat.data()),
+                          1);
+        }
+        whole.Zero();
+        for (std::size_t e = 0; e < elements_.size(); ++e)
+            ASSERT_TRUE(AddBlock(whole, elements_[e], blocks[e]));
+        for (CSparseSystem* system : {&renewed, &whole}) {
+            ASSERT_TRUE(AddLoads(*system, all, loads));
+            ASSERT_TRUE(Prescribe(*system, c.prescribedAfter, valuesOf(c.prescribedAfter)));
+            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+        }
+        EXPECT_EQ(renewed.Matrix().values, whole.Matrix().values);
+        EXPECT_EQ(SolutionOf(renewed), SolutionOf(whole));
+    }
+    EXPECT_TRUE(Texts().empty());
+}
