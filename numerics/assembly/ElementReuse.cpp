@@ -32,9 +32,13 @@ int UsedSlots(const int (&node)[8]) {
 // a free heat row keeps its n water rows and their two loads only: its heat rows hold no more than
 // off-diagonal terms (its heat conductance and storage are zero) of prescribed equations, which the
 // prescribed values replace whatever they hold. Both then keep the n x n pressure block and the n Newton
-// loads of the other linearisation.
+// loads of the other linearisation. The loads in use are kept apart, in the order of the elements: every
+// assembly reads them, and there they come one after the other.
 std::size_t EntrySize(int n, bool heatRows) {
-    return static_cast<std::size_t>((heatRows ? 4 * n * n + 3 * n : 2 * n * n + 2 * n) + n * n + n);
+    return static_cast<std::size_t>((heatRows ? 4 * n * n : 2 * n * n) + n * n + n);
+}
+std::size_t LoadCount(int n, bool heatRows) {
+    return static_cast<std::size_t>((heatRows ? 3 : 2) * n);
 }
 
 // The used slots and heat rows of an entry of `size` values; false when no entry has that size.
@@ -49,12 +53,11 @@ bool EntryShape(std::size_t size, int& n, bool& heatRows) {
 }
 
 // Exchanges an entry's pressure block and Newton's loads with those of the other linearisation.
-void SwapLinearisation(double* entry, int n, bool heatRows) {
+void SwapLinearisation(double* entry, double* loads, int n, bool heatRows) {
     const int columns = 2 * n;
     const int rows = heatRows ? 2 * n : n;
     const int stride = heatRows ? 3 : 2;
-    double* loads = entry + rows * columns;
-    double* otherBlock = loads + stride * n;
+    double* otherBlock = entry + rows * columns;
     double* otherLoads = otherBlock + n * n;
     for (int a = 0; a < n; ++a) {
         std::swap_ranges(entry + a * columns, entry + a * columns + n, otherBlock + a * n);
@@ -82,7 +85,7 @@ void CElementReuse::SwitchLinearisation() {
         int n = 0;
         bool heatRows = false;
         if (kept_[e] && EntryShape(offset_[e + 1] - offset_[e], n, heatRows))
-            SwapLinearisation(values_.get() + offset_[e], n, heatRows);
+            SwapLinearisation(values_.get() + offset_[e], loads_.get() + loadOffset_[e], n, heatRows);
     }
 }
 
@@ -90,7 +93,9 @@ void CElementReuse::Release() {
     std::vector<NodeInputs>().swap(nodes_);
     std::vector<char>().swap(nodeChanged_);
     std::vector<std::size_t>().swap(offset_);
+    std::vector<std::size_t>().swap(loadOffset_);
     values_.reset();
+    loads_.reset();
     std::vector<char>().swap(kept_);
     std::vector<int>().swap(elementNodes_);
     std::vector<char>().swap(renew_);
@@ -103,6 +108,7 @@ bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations
     const int nodes = equations.NodeCount();
     try {
         offset_.assign(static_cast<std::size_t>(elements) + 1, 0);
+        loadOffset_.assign(static_cast<std::size_t>(elements) + 1, 0);
         for (long e = 0; e < elements; ++e) {
             SoilElement record{};
             int n = 0;
@@ -115,16 +121,20 @@ bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations
                                             equations.GetEquationStatus(number - 1, EquationField::Heat) ==
                                                 EquationStatus::Free);
                 }
-            offset_[static_cast<std::size_t>(e) + 1] =
-                offset_[static_cast<std::size_t>(e)] + EntrySize(n, heatRows);
+            const std::size_t index = static_cast<std::size_t>(e);
+            offset_[index + 1] = offset_[index] + EntrySize(n, heatRows);
+            loadOffset_[index + 1] = loadOffset_[index] + LoadCount(n, heatRows);
         }
         // Left unfilled: only what an element keeps is read, so the pages of elements never kept stay
         // untouched.
         values_ = std::make_unique_for_overwrite<double[]>(offset_.back());
+        loads_ = std::make_unique_for_overwrite<double[]>(loadOffset_.back());
         kept_.assign(static_cast<std::size_t>(elements), 0);
     } catch (const std::bad_alloc&) {
         offset_.clear();
+        loadOffset_.clear();
         values_.reset();
+        loads_.reset();
         kept_.clear();
         return false;
     }
@@ -219,8 +229,7 @@ CElementReuse::Kept CElementReuse::Take(long e, const int (&node)[8]) {
     const int n = UsedSlots(node);
     const std::size_t index = static_cast<std::size_t>(e);
     const bool heatRows = offset_[index + 1] - offset_[index] == EntrySize(n, true);
-    const double* matrix = values_.get() + offset_[index];
-    return {matrix, matrix + (heatRows ? 2 : 1) * 2 * n * n, n, heatRows};
+    return {values_.get() + offset_[index], loads_.get() + loadOffset_[index], n, heatRows};
 }
 
 void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution& in, bool heatRows,
@@ -234,10 +243,11 @@ void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution
     double* v = values_.get() + offset_[index];
     for (int a = 0; a < (heatRows ? 2 * n : n); ++a)
         for (int b = 0; b < 2 * n; ++b) *v++ = in.C[rows[a]][rows[b]];
+    double* load = loads_.get() + loadOffset_[index];
     for (int a = 0; a < n; ++a) {
-        *v++ = in.waterLoad[rows[a]];
-        *v++ = in.newtonLoad[rows[a]];
-        if (heatRows) *v++ = in.heatLoad[rows[a]];
+        *load++ = in.waterLoad[rows[a]];
+        *load++ = in.newtonLoad[rows[a]];
+        if (heatRows) *load++ = in.heatLoad[rows[a]];
     }
     for (int a = 0; a < n; ++a)
         for (int b = 0; b < n; ++b) *v++ = in.otherPressureBlock[rows[a]][rows[b]];

@@ -52,12 +52,12 @@ public:
     // Whether element `e`, whose slots hold `node` (index from 0, -1 for an empty slot), is kept and none
     // of its nodes changed.
     bool Holds(long e, const int (&node)[8]) const;
-    // Element e's kept entry as it is stored: `slots` used slots in slot order, then the rows of C that
-    // belong to them (the water rows, then the heat rows when it has a free heat row) over their 2 x slots
-    // columns (pressures, then temperatures), row by row, then for each used slot its water load,
-    // Newton's load and, with heat rows, its heat load. The rows left out are prescribed heat rows,
-    // whose values take their place. After them come the pressure block and Newton's loads of the other
-    // linearisation, which Begin swaps in when the linearisation changes.
+    // Element e's kept entry as it is stored: `slots` used slots in slot order, the rows of C that belong
+    // to them (the water rows, then the heat rows when it has a free heat row) over their 2 x slots
+    // columns (pressures, then temperatures), row by row, and apart from them, for each used slot its
+    // water load, Newton's load and, with heat rows, its heat load. The rows left out are prescribed heat
+    // rows, whose values take their place. After the rows the store keeps the pressure block and Newton's
+    // loads of the other linearisation, which Begin swaps in when the linearisation changes.
     struct Kept {
         const double* matrix;
         const double* loads;
@@ -101,7 +101,9 @@ private:
     std::vector<NodeInputs> nodes_;
     std::vector<char> nodeChanged_;
     std::vector<std::size_t> offset_;  // of each element's entry, offset_[e + 1] - offset_[e] its size
+    std::vector<std::size_t> loadOffset_;  // of each element's loads
     std::unique_ptr<double[]> values_;
+    std::unique_ptr<double[]> loads_;
     std::vector<char> kept_;
     std::vector<int> elementNodes_;  // eight slots per active element, index from 0 or -1; read once
     std::vector<char> renew_;

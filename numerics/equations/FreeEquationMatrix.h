@@ -25,6 +25,10 @@ public:
     // Forgets the pattern (the system has a new structure).
     void Reset();
 
+    // Whether the last gather took the same prescribed equations.
+    bool GatheredWith(const std::vector<int>& prescribedFlags) const {
+        return sourceEntries_ >= 0 && flags_ == prescribedFlags;
+    }
     // The equation of A behind each row of the gathered matrix, ascending.
     const std::vector<int>& Equations() const { return equations_; }
 

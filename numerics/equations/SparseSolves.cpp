@@ -42,14 +42,14 @@ inline double ProfileDot(const double* a, const double* b, int from, int to) {
 
 }  // namespace
 
-// Reports the first equation whose row of A or right-hand side is not finite, and gives the largest
-// magnitude of each row of A.
-int CSparseSystem::CheckFinite(std::vector<double>& rowScale) {
+int CSparseSystem::CheckFinite(std::vector<double>& rowScale, int checkedRows) {
     rowScale.assign(static_cast<std::size_t>(m_), 0.0);
     for (int i = 0; i < m_; ++i) {
         double scale = 0.0;
         bool finite = std::isfinite(b_[i]);
-        if (prescribedEntriesKept_ && prescribedFlags_[i] != 0) {
+        if (i < checkedRows) {
+            // The row was found finite before and has not changed since.
+        } else if (prescribedEntriesKept_ && prescribedFlags_[i] != 0) {
             // The elimination would leave the diagonal alone in the row, 1 where it is 0.
             const double diagonal = a_.values[DiagonalPosition(i)];
             const double value = diagonal == 0.0 ? 1.0 : diagonal;
@@ -84,7 +84,12 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         return outcome;
     };
     try {
-        if (!CheckFinite(rowScale_)) return finish(Outcome::Failed, 0, 0.0);
+        // The rows of A the last gather took unchanged were checked before it, read the same way if the
+        // prescribed equations and the way they are applied are the same.
+        const bool sameReading =
+            prescribedEntriesKept_ == checkedKeptEntries_ && freeMatrix_.GatheredWith(prescribedFlags_);
+        if (!CheckFinite(rowScale_, sameReading ? unchangedRows_ : 0)) return finish(Outcome::Failed, 0, 0.0);
+        checkedKeptEntries_ = prescribedEntriesKept_;
 
         // A start that is not finite (a prescribed value that was not, read back after a failed solve)
         // would poison every iterate: start from zero instead.

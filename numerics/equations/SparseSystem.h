@@ -134,7 +134,10 @@ private:
         ++matrixStamp_;
         unchangedRows_ = std::min(unchangedRows_, row);
     }
-    int CheckFinite(std::vector<double>& rowScale);
+    // Reports the first equation whose row of A or right-hand side is not finite, and gives the largest
+    // magnitude of each row of A; of the rows before `checkedRows`, known to be finite, only b is checked
+    // and no magnitude given.
+    int CheckFinite(std::vector<double>& rowScale, int checkedRows = 0);
     void ResetEmpty();
     bool LayOutProfile();
     long long ProfileEntries() const;
@@ -170,6 +173,7 @@ private:
     bool prescribedEntriesKept_ = false;  // prescribed values applied to b, their entries of A not cleared
     unsigned long long matrixStamp_ = 0;
     int unchangedRows_ = 0;  // A's leading rows unchanged since the iterative solve last gathered them
+    bool checkedKeptEntries_ = false;  // prescribedEntriesKept_ at the iterative solve's last check
     bool analysisPending_ = true;
     int m_ = 0;
     OwnerId owner_ = 0;

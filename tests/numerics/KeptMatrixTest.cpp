@@ -46,6 +46,23 @@ protected:
         ASSERT_TRUE(AddLoads(system, all, loads));
     }
 
+    // Zeroes `rows` and adds to them again the rows of every block that reaches them.
+    void Renew(CSparseSystem& system, const std::vector<Block>& blocks, const std::set<int>& rows) {
+        for (int row : rows) system.ZeroRow(row);
+        for (std::size_t e = 0; e < elements_.size(); ++e) {
+            std::vector<int> which;
+            std::vector<double> flat;
+            for (int i = 0; i < 8; ++i) {
+                if (rows.count(elements_[e][i])) which.push_back(i);
+                flat.insert(flat.end(), blocks[e][i].begin(), blocks[e][i].end());
+            }
+            if (!which.empty())
+                ASSERT_EQ(system.AddBlockRows(elements_[e].data(), 8, 8, which.data(),
+                                              static_cast<int>(which.size()), 8, flat.data()),
+                          1);
+        }
+    }
+
     std::vector<std::vector<int>> elements_ = GridWaterHeatElements(4, 3);  // six elements
     OwnedLists lists_{elements_};
 };
@@ -143,21 +160,8 @@ TEST_F(KeptMatrixTest, RenewedRowsGiveTheSumsOfAWholeAssembly) {
 
     const int changed = 4;
     blocks[changed] = RandomBlocks(elements_, 5)[changed];
-    const std::set<int> rows(elements_[changed].begin(), elements_[changed].end());
-    for (int row : rows) renewed.ZeroRow(row);
+    Renew(renewed, blocks, std::set<int>(elements_[changed].begin(), elements_[changed].end()));
     EXPECT_NE(renewed.MatrixStamp(), stamp);
-    for (std::size_t e = 0; e < elements_.size(); ++e) {
-        std::vector<int> which;
-        std::vector<double> flat;
-        for (int i = 0; i < 8; ++i) {
-            if (rows.count(elements_[e][i])) which.push_back(i);
-            flat.insert(flat.end(), blocks[e][i].begin(), blocks[e][i].end());
-        }
-        if (which.empty()) continue;
-        ASSERT_EQ(renewed.AddBlockRows(elements_[e].data(), 8, 8, which.data(),
-                                       static_cast<int>(which.size()), 8, flat.data()),
-                  1);
-    }
     CSparseSystem whole;
     Assemble(whole, blocks, false);
     EXPECT_EQ(renewed.Matrix().values, whole.Matrix().values);
@@ -207,21 +211,8 @@ TEST_F(KeptMatrixTest, ASolveAfterRenewedRowsMatchesOneAfterAWholeAssembly) {
         blocks[c.changed] = RandomBlocks(elements_, 7)[c.changed];
         for (int i = 0; i < 8; ++i) blocks[c.changed][i][i] += 5.0;
 
-        const std::set<int> rows(elements_[c.changed].begin(), elements_[c.changed].end());
         renewed.ZeroRightHandSide();
-        for (int row : rows) renewed.ZeroRow(row);
-        for (std::size_t e = 0; e < elements_.size(); ++e) {
-            std::vector<int> which;
-            std::vector<double> flat;
-            for (int i = 0; i < 8; ++i) {
-                if (rows.count(elements_[e][i])) which.push_back(i);
-                flat.insert(flat.end(), blocks[e][i].begin(), blocks[e][i].end());
-            }
-            if (!which.empty())
-                ASSERT_EQ(renewed.AddBlockRows(elements_[e].data(), 8, 8, which.data(),
-                                               static_cast<int>(which.size()), 8, flat.data()),
-                          1);
-        }
+        Renew(renewed, blocks, std::set<int>(elements_[c.changed].begin(), elements_[c.changed].end()));
         whole.Zero();
         for (std::size_t e = 0; e < elements_.size(); ++e)
             ASSERT_TRUE(AddBlock(whole, elements_[e], blocks[e]));
@@ -234,4 +225,47 @@ TEST_F(KeptMatrixTest, ASolveAfterRenewedRowsMatchesOneAfterAWholeAssembly) {
         EXPECT_EQ(SolutionOf(renewed), SolutionOf(whole));
     }
     EXPECT_TRUE(Texts().empty());
+}
+
+// The iterative solve checks again only the rows of A that changed since it last gathered them, and every
+// right-hand side, unless the prescribed equations changed: a number that is not finite in a renewed row,
+// in the load of an unchanged one, or in a row no longer prescribed stops it.
+TEST_F(KeptMatrixTest, ANumberThatIsNotFiniteIsFoundAfterRowsAreRenewed) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<int> heat = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23};
+    const std::vector<double> held(heat.size(), 0.5);
+    struct Case {
+        const char* name;
+        bool inRenewedRow;  // else in the load of equation 0, whose row stays as it was
+    };
+    for (const Case& c : {Case{"a renewed row", true}, Case{"an unchanged row's load", false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<Block> blocks = RandomBlocks(elements_, 11);
+        CSparseSystem system;
+        Assemble(system, blocks, true);
+        ASSERT_TRUE(Prescribe(system, heat, held));
+        ASSERT_EQ(system.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+
+        const int changed = 5;                            // the last element: its equations come late
+        if (c.inRenewedRow) blocks[changed][0][2] = nan;  // a free row, a free column
+        system.ZeroRightHandSide();
+        Renew(system, blocks, std::set<int>(elements_[changed].begin(), elements_[changed].end()));
+        ASSERT_TRUE(AddLoads(system, {0}, {c.inRenewedRow ? 1.0 : nan}));
+        ASSERT_TRUE(Prescribe(system, heat, held));
+        EXPECT_EQ(system.SolveIterative(1e-12, 200), IterativeSolveOutcome::Failed);
+        EXPECT_EQ(Texts().size(), 1u);
+        sink->Clear();
+    }
+
+    // A row that held a NaN while it was prescribed, where it was not read, is read once it is free.
+    std::vector<Block> blocks = RandomBlocks(elements_, 12);
+    blocks[0][1][0] = nan;  // equation 1's row, equation 0's column
+    CSparseSystem system;
+    Assemble(system, blocks, true);
+    ASSERT_TRUE(Prescribe(system, {1}, {2.0}));
+    ASSERT_EQ(system.SolveIterative(1e-10, 200), IterativeSolveOutcome::Converged);
+    system.ZeroRightHandSide();
+    ASSERT_TRUE(Prescribe(system, {3}, {2.0}));
+    EXPECT_EQ(system.SolveIterative(1e-10, 200), IterativeSolveOutcome::Failed);
+    EXPECT_EQ(Texts().size(), 1u);
 }
