@@ -34,12 +34,24 @@ int UsedSlots(const int (&node)[8]) {
 // prescribed values replace whatever they hold. Both then keep the n x n pressure block and the n Newton
 // loads of the other linearisation. The loads in use are kept apart, in the order of the elements: every
 // assembly reads them, and there they come one after the other.
-std::size_t EntrySize(int n, bool heatRows) {
+constexpr std::size_t EntrySize(int n, bool heatRows) {
     return static_cast<std::size_t>((heatRows ? 4 * n * n : 2 * n * n) + n * n + n);
 }
 std::size_t LoadCount(int n, bool heatRows) {
     return static_cast<std::size_t>((heatRows ? 3 : 2) * n);
 }
+
+// Whether no two shapes of entry (used slots and heat rows) have the same size, as EntryShape needs.
+constexpr bool EntrySizesDiffer() {
+    for (int a = 1; a <= 8; ++a)
+        for (int b = 1; b <= 8; ++b)
+            for (const bool heatA : {false, true})
+                for (const bool heatB : {false, true})
+                    if ((a != b || heatA != heatB) && EntrySize(a, heatA) == EntrySize(b, heatB))
+                        return false;
+    return true;
+}
+static_assert(EntrySizesDiffer(), "an entry's size tells its shape");
 
 // The used slots and heat rows of an entry of `size` values; false when no entry has that size.
 bool EntryShape(std::size_t size, int& n, bool& heatRows) {

@@ -72,7 +72,8 @@ public:
     // The nodes whose rows of A an assembly must zero and add again, when A still holds the sums of the
     // last assembly, which ended with `matrixStamp` (CSparseSystem::MatrixStamp): those of every element
     // not taken from here. Null when A cannot be renewed in part: it changed since, the last assembly
-    // did not finish, or there is no memory for the lists. Called after Begin.
+    // did not finish, Begin switched the linearisation (every kept element's rows changed), or there is
+    // no memory for the lists. Called after Begin.
     const std::vector<char>* NodesToRenew(const CSoilModel& soil, unsigned long long matrixStamp);
     // The assembly went through every element and left A with `matrixStamp`.
     void End(unsigned long long matrixStamp) {

@@ -15,7 +15,8 @@ public:
     // usable, when a pivot is not finite or at or below `negligiblePivot` times the largest magnitude of
     // its row of A: the factors would then amplify rounding without bound.
     // `unchangedRows`: the rows of A before it hold the values of the last factorisation's A, the same
-    // matrix; after one that succeeded, their factors (which depend on those rows alone) are kept.
+    // matrix, factored with the same `negligiblePivot`; after one that succeeded, their factors (which
+    // depend on those rows alone) are kept. Nothing checks this: the caller vouches for it.
     bool Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows = 0);
     bool Factored() const { return factored_; }
 
