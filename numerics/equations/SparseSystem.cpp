@@ -308,21 +308,6 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
         const int own = listPosition_[i];
         const int begin = a_.rowStarts[i];
         const int end = a_.rowStarts[i + 1];
-        if (own >= 0 && !clear) {
-            // A row left as assembled: only its diagonal counts, and the later columns below only where
-            // they could change b.
-            const int diagonal = DiagonalPosition(i);
-            const double pivot = a_.values[diagonal] == 0.0 ? 1.0 : a_.values[diagonal];
-            b_[i] = pivot * values[own];
-            if (b_[i] == 0.0 || !finiteValues)
-                for (int k = diagonal + 1; k < end; ++k) {
-                    const int position = listPosition_[a_.columnIndices[k]];
-                    if (position >= 0) b_[i] -= values[position] * 0.0;
-                }
-            prescribedValues_[i] = values[own];
-            prescribedFlags_[i] = 1;
-            continue;
-        }
         if (own < 0) {
             // Prescribed columns in ascending order, as the list takes them.
             for (int k = begin; k < end; ++k) {
@@ -333,18 +318,21 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
             }
             continue;
         }
+        // A prescribed row: only its diagonal counts (a row left as assembled is read so).
         const int diagonal = DiagonalPosition(i);
-        for (int k = begin; k < end; ++k)
-            if (k != diagonal) a_.values[k] = 0.0;
         const double pivot = a_.values[diagonal] == 0.0 ? 1.0 : a_.values[diagonal];
-        a_.values[diagonal] = pivot;
+        if (clear) {
+            for (int k = begin; k < end; ++k) a_.values[k] = 0.0;
+            a_.values[diagonal] = pivot;
+        }
         b_[i] = pivot * values[own];
         // A later prescribed column, taken in its turn, subtracts its value times the entry just cleared:
         // that changes b only when the value is not finite or b is -0, and then as it would one by one.
-        for (int k = begin; k < end; ++k) {
-            const int c = a_.columnIndices[k];
-            if (c > i && listPosition_[c] >= 0) b_[i] -= values[listPosition_[c]] * 0.0;
-        }
+        if (b_[i] == 0.0 || !finiteValues)
+            for (int k = diagonal + 1; k < end; ++k) {
+                const int position = listPosition_[a_.columnIndices[k]];
+                if (position >= 0) b_[i] -= values[position] * 0.0;
+            }
         prescribedValues_[i] = values[own];
         prescribedFlags_[i] = 1;
     }

@@ -2,6 +2,10 @@
 
 #include <Eigen/Dense>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -339,27 +343,51 @@ TEST_F(SparseSystemTest, TheSweepAndTheOneByOneEliminationAgreeToTheBit) {
             for (double& entry : row) entry = value(random) / 3.0;
         blocks.push_back(block);
     }
-    std::vector<int> held = {0, 3, 7, 8, 9, 19, 22, 38, 39};
+    std::vector<int> held = {0, 3, 7, 8, 9, 19, 22, 38, 39};  // 38 and 39 share a node
     std::vector<double> heldValues;
     for (std::size_t n = 0; n < held.size(); ++n) heldValues.push_back(value(random) * 7.0);
-    std::vector<std::vector<double>> matrices, rightHandSides;
-    for (const bool repeat : {false, true}) {
-        CSparseSystem system;
-        ASSERT_EQ(system.SetStructure(lists.lists), 1);
-        for (std::size_t e = 0; e < elements.size(); ++e)
-            ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
-        std::vector<int> list = held;
-        std::vector<double> values = heldValues;
-        if (repeat) {
-            list.push_back(held.back());
-            values.push_back(heldValues.back());
+    // A value that is not finite, or a negative one after a zero (b = -0), reaches the held rows before it.
+    struct Case {
+        const char* name;
+        double last, beforeLast;
+    };
+    const std::vector<Case> cases = {
+        {"finite", heldValues[8], heldValues[7]},
+        {"a NaN after a held equation", std::numeric_limits<double>::quiet_NaN(), heldValues[7]},
+        {"-0 before a negative value", -1.5, -0.0},  // one of the two zeros times the pivot is -0
+        {"+0 before a negative value", -1.5, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heldValues[8] = c.last;
+        heldValues[7] = c.beforeLast;
+        std::vector<std::vector<double>> matrices, rightHandSides;
+        for (const bool repeat : {false, true}) {
+            CSparseSystem system;
+            ASSERT_EQ(system.SetStructure(lists.lists), 1);
+            for (std::size_t e = 0; e < elements.size(); ++e)
+                ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+            std::vector<int> list = held;
+            std::vector<double> values = heldValues;
+            if (repeat) {
+                list.push_back(held.back());
+                values.push_back(heldValues.back());
+            }
+            ASSERT_TRUE(Prescribe(system, list, values));
+            matrices.push_back(system.Matrix().values);
+            rightHandSides.push_back(system.RightHandSide());
         }
-        ASSERT_TRUE(Prescribe(system, list, values));
-        matrices.push_back(system.Matrix().values);
-        rightHandSides.push_back(system.RightHandSide());
+        EXPECT_EQ(matrices[0], matrices[1]);
+        // A NaN's sign may differ; whether an entry is NaN, and every other bit, may not.
+        for (std::size_t i = 0; i < rightHandSides[0].size(); ++i) {
+            const double a = rightHandSides[0][i], b = rightHandSides[1][i];
+            EXPECT_EQ(std::isnan(a), std::isnan(b)) << i;
+            if (!std::isnan(a))
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << i;
+        }
+        if (std::isnan(c.last)) EXPECT_TRUE(std::isnan(rightHandSides[0][38]));
+        if (c.beforeLast == 0.0) EXPECT_FALSE(std::signbit(rightHandSides[1][38]));
     }
-    EXPECT_EQ(matrices[0], matrices[1]);
-    EXPECT_EQ(rightHandSides[0], rightHandSides[1]);
     EXPECT_TRUE(Texts().empty());
 }
 
