@@ -56,35 +56,68 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
     return true;
 }
 
-void CIncompleteLU::Solve(const std::vector<double>& r, std::vector<double>& z) const {
-    const CCsrMatrix& a = *pattern_;
+namespace {
+
+// z = (L U)^-1 r and zt = (L U)^-T rt, either left out by a null output. Together they share one pass
+// over the factors each way, whose two chains of dependent rows then overlap.
+template <bool kPlain, bool kTransposed>
+void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
+                      const std::vector<int>& diagonal, const std::vector<double>* r, std::vector<double>* z,
+                      const std::vector<double>* rt, std::vector<double>* zt) {
     const int n = a.rows;
-    if (&z != &r) z.assign(r.begin(), r.end());
-    // L y = r, then U z = y.
-    for (int i = 0; i < n; ++i) {
-        double sum = z[i];
-        for (int p = a.rowStarts[i]; p < diagonal_[i]; ++p) sum -= values_[p] * z[a.columnIndices[p]];
-        z[i] = sum;
+    const int* starts = a.rowStarts.data();
+    const int* columns = a.columnIndices.data();
+    const double* v = values.data();
+    double* y = nullptr;
+    double* w = nullptr;
+    if constexpr (kPlain) {
+        if (z != r) z->assign(r->begin(), r->end());
+        y = z->data();
     }
+    if constexpr (kTransposed) {
+        if (zt != rt) zt->assign(rt->begin(), rt->end());
+        w = zt->data();
+    }
+    // L y = r and U' w = rt (by the columns of U', the rows of U), ascending.
+    for (int i = 0; i < n; ++i) {
+        const int d = diagonal[i];
+        if constexpr (kPlain) {
+            double sum = y[i];
+            for (int p = starts[i]; p < d; ++p) sum -= v[p] * y[columns[p]];
+            y[i] = sum;
+        }
+        if constexpr (kTransposed) {
+            const double wi = w[i] / v[d];
+            w[i] = wi;
+            for (int p = d + 1; p < starts[i + 1]; ++p) w[columns[p]] -= v[p] * wi;
+        }
+    }
+    // U z = y and L' zt = w likewise, descending.
     for (int i = n - 1; i >= 0; --i) {
-        double sum = z[i];
-        for (int p = diagonal_[i] + 1; p < a.rowStarts[i + 1]; ++p) sum -= values_[p] * z[a.columnIndices[p]];
-        z[i] = sum / values_[diagonal_[i]];
+        const int d = diagonal[i];
+        if constexpr (kPlain) {
+            double sum = y[i];
+            for (int p = d + 1; p < starts[i + 1]; ++p) sum -= v[p] * y[columns[p]];
+            y[i] = sum / v[d];
+        }
+        if constexpr (kTransposed) {
+            const double wi = w[i];
+            for (int p = starts[i]; p < d; ++p) w[columns[p]] -= v[p] * wi;
+        }
     }
 }
 
+}  // namespace
+
+void CIncompleteLU::Solve(const std::vector<double>& r, std::vector<double>& z) const {
+    SolveWithFactors<true, false>(*pattern_, values_, diagonal_, &r, &z, nullptr, nullptr);
+}
+
 void CIncompleteLU::SolveTransposed(const std::vector<double>& r, std::vector<double>& z) const {
-    const CCsrMatrix& a = *pattern_;
-    const int n = a.rows;
-    if (&z != &r) z.assign(r.begin(), r.end());
-    // U' w = r by the columns of U' (the rows of U), then L' z = w likewise, backwards.
-    for (int i = 0; i < n; ++i) {
-        const double wi = z[i] / values_[diagonal_[i]];
-        z[i] = wi;
-        for (int p = diagonal_[i] + 1; p < a.rowStarts[i + 1]; ++p) z[a.columnIndices[p]] -= values_[p] * wi;
-    }
-    for (int i = n - 1; i >= 0; --i) {
-        const double zi = z[i];
-        for (int p = a.rowStarts[i]; p < diagonal_[i]; ++p) z[a.columnIndices[p]] -= values_[p] * zi;
-    }
+    SolveWithFactors<false, true>(*pattern_, values_, diagonal_, nullptr, nullptr, &r, &z);
+}
+
+void CIncompleteLU::SolveBoth(const std::vector<double>& r, std::vector<double>& z,
+                              const std::vector<double>& rt, std::vector<double>& zt) const {
+    SolveWithFactors<true, true>(*pattern_, values_, diagonal_, &r, &z, &rt, &zt);
 }

@@ -23,6 +23,10 @@ public:
     // z = (L U)^-1 r and z = (L U)^-T r; r and z hold the rows of A and may be the same vector.
     void Solve(const std::vector<double>& r, std::vector<double>& z) const;
     void SolveTransposed(const std::vector<double>& r, std::vector<double>& z) const;
+    // Both at once, for the same cost as about one: z = (L U)^-1 r and zt = (L U)^-T rt. z and zt are
+    // distinct vectors, neither of them r's or rt's partner's (z may be r, zt may be rt).
+    void SolveBoth(const std::vector<double>& r, std::vector<double>& z, const std::vector<double>& rt,
+                   std::vector<double>& zt) const;
 
 private:
     std::vector<double> values_;  // L below the diagonal, U on and above it, in A's positions

@@ -136,14 +136,15 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
                 inverseDiagonal[j] = d != 0.0 ? 1.0 / d : 1.0;
             }
         }
-        auto precondition = [&](const std::vector<double>& v, std::vector<double>& out, bool transposed) {
+        // z = M^-1 r and zt = M^-T rt.
+        auto precondition = [&]() {
             if (incomplete) {
-                if (transposed)
-                    preconditioner_.SolveTransposed(v, out);
-                else
-                    preconditioner_.Solve(v, out);
+                preconditioner_.SolveBoth(r, z, rt, zt);
             } else {
-                for (std::size_t j = 0; j < m; ++j) out[j] = inverseDiagonal[j] * v[j];
+                for (std::size_t j = 0; j < m; ++j) {
+                    z[j] = inverseDiagonal[j] * r[j];
+                    zt[j] = inverseDiagonal[j] * rt[j];
+                }
             }
         };
         double nb = std::sqrt(freeLoad);
@@ -157,8 +158,7 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
 
         double rhoPrevious = 0.0;
         for (int i = 1; i <= limit; ++i) {
-            precondition(r, z, false);
-            precondition(rt, zt, true);
+            precondition();
             double rho = 0.0;
             if (!DotVectors(owner_, z, rt, rho)) return finish(Outcome::Failed, i, res);
             if (rho == 0.0 || !std::isfinite(rho)) {
@@ -173,8 +173,7 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
                 if (!ScaleAndAddVector(owner_, p, beta, z) || !ScaleAndAddVector(owner_, pt, beta, zt))
                     return finish(Outcome::Failed, i, res);
             }
-            a.Multiply(p, q);
-            a.MultiplyTransposed(pt, qt);
+            a.MultiplyBoth(p, q, pt, qt);
             double denominator = 0.0;
             if (!DotVectors(owner_, pt, q, denominator)) return finish(Outcome::Failed, i, res);
             if (denominator == 0.0) {

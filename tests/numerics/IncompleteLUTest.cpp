@@ -123,6 +123,46 @@ TEST(IncompleteLUTest, FactorsMatchTheMatrixOnItsPatternAndTheSolvesInvertThem) 
     }
 }
 
+// The iteration pairs each product with A and each preconditioner solve with its transpose, in one pass
+// over the matrix: the pair gives the single operations' results to the bit, and those are A's products.
+TEST(IncompleteLUTest, PairedSolvesAndProductsMatchTheSingleOnesToTheBit) {
+    for (const Case& c : {Chain(12), Grid(6)}) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.a.rows());
+        const CCsrMatrix a = Csr(c.a, c.pattern);
+        std::vector<double> x(static_cast<std::size_t>(n)), xt(x.size());
+        Eigen::VectorXd ex(n), ext(n);
+        for (int i = 0; i < n; ++i) {
+            ex(i) = x[static_cast<std::size_t>(i)] = std::sin(1.0 + i);
+            ext(i) = xt[static_cast<std::size_t>(i)] = std::cos(2.0 * i);
+        }
+        std::vector<double> y, yt, y2{1.0, 2.0}, yt2(static_cast<std::size_t>(n + 3), 5.0);
+        a.Multiply(x, y);
+        a.MultiplyTransposed(xt, yt);
+        const Eigen::VectorXd ey = c.a * ex, eyt = c.a.transpose() * ext;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(y[static_cast<std::size_t>(i)], ey(i), 1e-14);
+            EXPECT_NEAR(yt[static_cast<std::size_t>(i)], eyt(i), 1e-14);
+        }
+        a.MultiplyBoth(x, y2, xt, yt2);  // outputs of other sizes and contents are resized and overwritten
+        EXPECT_EQ(y2, y);
+        EXPECT_EQ(yt2, yt);
+
+        CIncompleteLU f;
+        ASSERT_TRUE(f.Factor(a, 1e-11));
+        std::vector<double> z, zt, z2, zt2;
+        f.Solve(x, z);
+        f.SolveTransposed(xt, zt);
+        f.SolveBoth(x, z2, xt, zt2);
+        EXPECT_EQ(z2, z);
+        EXPECT_EQ(zt2, zt);
+        std::vector<double> inPlace = x, inPlaceT = xt;
+        f.SolveBoth(inPlace, inPlace, inPlaceT, inPlaceT);
+        EXPECT_EQ(inPlace, z);
+        EXPECT_EQ(inPlaceT, zt);
+    }
+}
+
 // A pivot that is zero from the start, one that elimination cancels, one below the negligible fraction
 // of its row and one that is not a number leave no factors.
 TEST(IncompleteLUTest, UnusablePivotsAreRefused) {
