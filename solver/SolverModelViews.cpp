@@ -162,6 +162,15 @@ public:
         const EquationStatus* status = RecordAt(StatusTable(field), node);
         return status ? *status : EquationStatus::NoEquation;
     }
+    const EquationStatus* EquationStatusTable(EquationField field) const override {
+        const RecordTable<EquationStatus>& table = StatusTable(field);
+        return table.Count() >= S().nodes.Count() && table.IsAllocated() ? table.Data() : nullptr;
+    }
+    const double* NodalFluxTable(EquationField field) const override {
+        const std::size_t nodes = S().nodes.Count();
+        const std::size_t start = static_cast<std::size_t>(field) * nodes;
+        return nodes > 0 && start + nodes <= S().nodalFlux.Count() ? S().nodalFlux.Data() + start : nullptr;
+    }
     NodeEquations* NodeEquationTable() override {
         return S().nodeEquations.Count() >= S().nodes.Count() && S().nodeEquations.IsAllocated()
                    ? S().nodeEquations.Data()

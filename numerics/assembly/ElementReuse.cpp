@@ -179,11 +179,13 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
     else if (!sameLinearisation) SwitchLinearisation();
     // Every kept element's pressure rows differ from those A holds.
     switched_ = sameStep && !sameLinearisation;
+    const EquationStatus* waterTable = equations.EquationStatusTable(EquationField::Water);
+    const EquationStatus* heatTable = equations.EquationStatusTable(EquationField::Heat);
     for (int i = 0; i < count; ++i) {
         NodeInputs now{};
         if (!soil.ReadNode(i + 1L, now.node)) return false;
-        now.water = equations.GetEquationStatus(i, EquationField::Water);
-        now.heat = equations.GetEquationStatus(i, EquationField::Heat);
+        now.water = waterTable ? waterTable[i] : equations.GetEquationStatus(i, EquationField::Water);
+        now.heat = heatTable ? heatTable[i] : equations.GetEquationStatus(i, EquationField::Heat);
         NodeInputs& before = nodes_[static_cast<std::size_t>(i)];
         nodeChanged_[static_cast<std::size_t>(i)] = Same(now, before) ? 0 : 1;
         before = now;

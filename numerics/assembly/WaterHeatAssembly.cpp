@@ -1,5 +1,6 @@
 #include "numerics/assembly/WaterHeatAssembly.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -48,9 +49,17 @@ bool ReadNodeStatuses(Assembly& a) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (int node = 0; node < a.nodeCount; ++node) {
-        water[static_cast<std::size_t>(node)] = a.equations->GetEquationStatus(node, EquationField::Water);
-        heat[static_cast<std::size_t>(node)] = a.equations->GetEquationStatus(node, EquationField::Heat);
+    const EquationStatus* waterTable = a.equations->EquationStatusTable(EquationField::Water);
+    const EquationStatus* heatTable = a.equations->EquationStatusTable(EquationField::Heat);
+    if (waterTable != nullptr && heatTable != nullptr) {
+        std::copy_n(waterTable, a.nodeCount, water.begin());
+        std::copy_n(heatTable, a.nodeCount, heat.begin());
+    } else {
+        for (int node = 0; node < a.nodeCount; ++node) {
+            water[static_cast<std::size_t>(node)] =
+                a.equations->GetEquationStatus(node, EquationField::Water);
+            heat[static_cast<std::size_t>(node)] = a.equations->GetEquationStatus(node, EquationField::Heat);
+        }
     }
     a.waterStatus = water.data();
     a.heatStatus = heat.data();

@@ -112,31 +112,53 @@ int ApplyBoundaryConditions() {
     constexpr EquationField kWater = EquationField::Water;
     constexpr EquationField kHeat = EquationField::Heat;
 
+    const EquationStatus* statusTables[2] = {model->EquationStatusTable(kWater),
+                                             model->EquationStatusTable(kHeat)};
+    const double* fluxTables[2] = {model->NodalFluxTable(kWater), model->NodalFluxTable(kHeat)};
+    auto status = [&](int node, EquationField field) {
+        const EquationStatus* table = statusTables[static_cast<int>(field)];
+        return table != nullptr ? table[node] : model->GetEquationStatus(node, field);
+    };
+    auto flux = [&](int node, EquationField field) {
+        const double* table = fluxTables[static_cast<int>(field)];
+        return table != nullptr ? table[node] : model->NodalFlux(node, field);
+    };
+
     int loads = 0;
     int prescribed = 0;
     for (int node = 0; node < nodes; ++node) {
-        if (!HasEquations(*model, node)) continue;
+        if (status(node, kWater) == EquationStatus::NoEquation) continue;
         for (EquationField field : {kWater, kHeat}) {
-            EquationStatus status = model->GetEquationStatus(node, field);
-            if (status == EquationStatus::Free && model->NodalFlux(node, field) != 0.0) ++loads;
-            if (status == EquationStatus::Prescribed) ++prescribed;
+            const EquationStatus s = status(node, field);
+            if (s == EquationStatus::Free && flux(node, field) != 0.0) ++loads;
+            if (s == EquationStatus::Prescribed) ++prescribed;
         }
     }
 
-    CDenseVector<int> loadEquations;
-    CDenseVector<double> loadValues;
-    CDenseVector<int> prescribedEquations;
-    CDenseVector<double> prescribedValues;
-    auto freeLists = [&] {
-        loadEquations.FreeStorage();
-        loadValues.FreeStorage();
-        prescribedEquations.FreeStorage();
-        prescribedValues.FreeStorage();
+    // Kept from one iteration to the next: allocated afresh, lists this long are mapped and faulted in
+    // at every call.
+    struct Lists {
+        CDenseVector<int> loadEquations;
+        CDenseVector<double> loadValues;
+        CDenseVector<int> prescribedEquations;
+        CDenseVector<double> prescribedValues;
+        ~Lists() {
+            loadEquations.FreeStorage();
+            loadValues.FreeStorage();
+            prescribedEquations.FreeStorage();
+            prescribedValues.FreeStorage();
+        }
     };
+    thread_local Lists lists;
+    CDenseVector<int>& loadEquations = lists.loadEquations;
+    CDenseVector<double>& loadValues = lists.loadValues;
+    CDenseVector<int>& prescribedEquations = lists.prescribedEquations;
+    CDenseVector<double>& prescribedValues = lists.prescribedValues;
+    for (CDenseVector<int>* list : {&loadEquations, &prescribedEquations}) list->Resize(0);
+    for (CDenseVector<double>* list : {&loadValues, &prescribedValues}) list->Resize(0);
     if (loadEquations.Reserve(loads) < loads || loadValues.Reserve(loads) < loads ||
         prescribedEquations.Reserve(prescribed) < prescribed ||
         prescribedValues.Reserve(prescribed) < prescribed) {
-        freeLists();
         ShowStringMessage(owner, kMessageInsufficientMemory);
         return 0;
     }
@@ -150,11 +172,11 @@ int ApplyBoundaryConditions() {
         values.At(n) = value;
     };
     for (int node = 0; node < nodes; ++node) {
-        if (!HasEquations(*model, node)) continue;
-        const EquationStatus water = model->GetEquationStatus(node, kWater);
-        const EquationStatus heat = model->GetEquationStatus(node, kHeat);
-        const double waterEntry = model->NodalFlux(node, kWater);
-        const double heatEntry = model->NodalFlux(node, kHeat);
+        if (status(node, kWater) == EquationStatus::NoEquation) continue;
+        const EquationStatus water = status(node, kWater);
+        const EquationStatus heat = status(node, kHeat);
+        const double waterEntry = flux(node, kWater);
+        const double heatEntry = flux(node, kHeat);
         if (water == EquationStatus::Free && waterEntry != 0.0)
             push(loadEquations, loadValues, equations[node].Water, waterEntry);
         if (water == EquationStatus::Prescribed)
@@ -166,10 +188,8 @@ int ApplyBoundaryConditions() {
             push(prescribedEquations, prescribedValues, equations[node].Heat, heatEntry);
     }
 
-    int result = system->AddToRightHandSide(loadEquations, loadValues) &&
-                 system->ApplyPrescribedValues(prescribedEquations, prescribedValues);
-    freeLists();
-    return result;
+    return system->AddToRightHandSide(loadEquations, loadValues) &&
+           system->ApplyPrescribedValues(prescribedEquations, prescribedValues);
 }
 
 double HeadToPressure(int node, double head) {

@@ -36,6 +36,10 @@ public:
     virtual EquationStatus GetEquationStatus(int node, EquationField field) const = 0;
     virtual NodeEquations* NodeEquationTable() = 0;                     // NodeCount() records, or null
     virtual double NodalFlux(int node, EquationField field) const = 0;  // NodalFluxTable water / heat block
+    // The same for every node at once, NodeCount() of them, or null where the model does not hold them in
+    // one table: the per-iteration loops over every node then ask node by node.
+    virtual const EquationStatus* EquationStatusTable(EquationField) const { return nullptr; }
+    virtual const double* NodalFluxTable(EquationField) const { return nullptr; }
     virtual void SetElementEquationCount(int element, int count) = 0;   // the element's water-heat count
     // The system the water and heat equations are assembled into: the run's while a run is in progress,
     // null otherwise (a model without one).

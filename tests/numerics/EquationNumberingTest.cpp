@@ -61,6 +61,25 @@ public:
     double NodalFlux(int node, EquationField field) const override {
         return field == EquationField::Heat ? nodeStates[node].heatFlux : nodeStates[node].waterFlux;
     }
+    // With `offerTables`, the statuses and fluxes are offered as whole tables as well, as the solver's
+    // store offers them; the loops over every node then read those.
+    bool offerTables = false;
+    mutable std::vector<EquationStatus> statusTable[2];
+    mutable std::vector<double> fluxTable[2];
+    const EquationStatus* EquationStatusTable(EquationField field) const override {
+        if (!offerTables || field == EquationField::Gas) return nullptr;
+        std::vector<EquationStatus>& table = statusTable[static_cast<int>(field)];
+        table.clear();
+        for (int n = 0; n < NodeCount(); ++n) table.push_back(GetEquationStatus(n, field));
+        return table.data();
+    }
+    const double* NodalFluxTable(EquationField field) const override {
+        if (!offerTables || field == EquationField::Gas) return nullptr;
+        std::vector<double>& table = fluxTable[static_cast<int>(field)];
+        table.clear();
+        for (int n = 0; n < NodeCount(); ++n) table.push_back(NodalFlux(n, field));
+        return table.data();
+    }
     void SetElementEquationCount(int element, int count) override {
         elementCounts.resize(elementNodes.size(), -99);
         elementCounts[element] = count;
@@ -179,7 +198,8 @@ TEST_F(EquationNumberingTest, PressureAndHeadConvertBothWays) {
 
 TEST_F(EquationNumberingTest, BoundaryLoadingPutsLoadsInFirstAndPrescribedValuesLast) {
     // Four nodes of one element; node 1 water and heat prescribed, node 2 water prescribed and a heat load,
-    // node 3 water load and zero heat load, node 4 without loads.
+    // node 3 water load and zero heat load, node 4 without loads. Loaded twice, reading the statuses and
+    // fluxes node by node and then from whole tables: the second loading starts from lists the first left.
     model.nodeStates.resize(4);
     for (int n = 0; n < 4; ++n) model.nodeStates[n].y = 1.0 * n;
     model.nodeStates[0] = {0.0, EquationStatus::Prescribed, EquationStatus::Prescribed, 5.0, 20.0};
@@ -187,24 +207,29 @@ TEST_F(EquationNumberingTest, BoundaryLoadingPutsLoadsInFirstAndPrescribedValues
     model.nodeStates[2] = {2.0, EquationStatus::Free, EquationStatus::Free, 0.25, 0.0};
     model.elementNodes = {{1, 2, 3, 4, 0, 0, 0, 0}};
     ASSERT_EQ(NumberEquations(), 1);
-    OwnedLists lists(model.WaterHeatLists());
-    CSparseSystem system;
-    ASSERT_EQ(system.SetStructure(lists.lists), 1);
-    model.waterHeatSystem = &system;
-    for (int i = 0; i < 8; ++i)
-        ASSERT_TRUE(AddBlock(system, {i}, {{2.0}}));  // uncoupled: b shows the loading
+    for (bool tables : {false, true}) {
+        SCOPED_TRACE(tables);
+        model.offerTables = tables;
+        OwnedLists lists(model.WaterHeatLists());
+        CSparseSystem system;
+        ASSERT_EQ(system.SetStructure(lists.lists), 1);
+        model.waterHeatSystem = &system;
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(AddBlock(system, {i}, {{2.0}}));  // uncoupled: b shows the loading
 
-    ASSERT_EQ(ApplyBoundaryConditions(), 1);
-    // Prescribed rows read 2 x = 2 v, with water values as pressures; loads stay on free rows.
-    EXPECT_EQ(system.RightHandSide(),
-              (std::vector<double>{2 * 5.0 * 9.81, 2 * 20.0, 2 * 0.0, -3.0, 0.25, 0.0, 0.0, 0.0}));
-    for (int eq : {0, 1, 2}) EXPECT_TRUE(system.IsPrescribed(eq));
-    for (int eq : {3, 4, 5, 6, 7}) EXPECT_FALSE(system.IsPrescribed(eq));
-    ASSERT_EQ(system.SolveDirect(), 1);
-    std::vector<double> x = SolutionOf(system);
-    EXPECT_EQ(PressureToHead(0, x[0]), 5.0);
-    EXPECT_EQ(PressureToHead(1, x[2]), 1.0);
-    EXPECT_EQ(x[1], 20.0);
+        ASSERT_EQ(ApplyBoundaryConditions(), 1);
+        // Prescribed rows read 2 x = 2 v, with water values as pressures; loads stay on free rows.
+        EXPECT_EQ(system.RightHandSide(),
+                  (std::vector<double>{2 * 5.0 * 9.81, 2 * 20.0, 2 * 0.0, -3.0, 0.25, 0.0, 0.0, 0.0}));
+        for (int eq : {0, 1, 2}) EXPECT_TRUE(system.IsPrescribed(eq));
+        for (int eq : {3, 4, 5, 6, 7}) EXPECT_FALSE(system.IsPrescribed(eq));
+        ASSERT_EQ(system.SolveDirect(), 1);
+        std::vector<double> x = SolutionOf(system);
+        EXPECT_EQ(PressureToHead(0, x[0]), 5.0);
+        EXPECT_EQ(PressureToHead(1, x[2]), 1.0);
+        EXPECT_EQ(x[1], 20.0);
+        model.waterHeatSystem = nullptr;
+    }
     EXPECT_TRUE(Texts().empty());
 }
 
