@@ -111,7 +111,10 @@ void CElementReuse::Release() {
     std::vector<char>().swap(kept_);
     std::vector<int>().swap(elementNodes_);
     std::vector<char>().swap(renew_);
-    finished_ = usable_ = endStampValid_ = false;
+    std::vector<double>().swap(boundary_);
+    std::vector<double>().swap(sums_);
+    std::vector<char>().swap(sum_);
+    finished_ = usable_ = endStampValid_ = renewGiven_ = sumGiven_ = false;
 }
 
 bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations) {
@@ -162,6 +165,7 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
     last_ = iteration;
     finished_ = false;
     usable_ = false;
+    renewGiven_ = sumGiven_ = false;
     const int count = equations.NodeCount();
     try {
         if (nodes_.size() != static_cast<std::size_t>(count)) {
@@ -228,7 +232,66 @@ const std::vector<char>* CElementReuse::NodesToRenew(const CSoilModel& soil, uns
         for (const int n : node)
             if (n >= 0) renew_[static_cast<std::size_t>(n)] = 1;
     }
+    renewGiven_ = true;
     return &renew_;
+}
+
+const std::vector<char>* CElementReuse::NodesToSum(double* water, double* heat, int nodes) {
+    const std::size_t count = static_cast<std::size_t>(nodes);
+    bool partial = usable_ && renewGiven_ && renew_.size() == count && boundary_.size() == 2 * count &&
+                   sums_.size() == 2 * count;
+    try {
+        if (boundary_.size() != 2 * count) {
+            boundary_.assign(2 * count, 0.0);
+            partial = false;
+        }
+        if (partial) sum_.assign(count, 0);
+    } catch (const std::bad_alloc&) {
+        std::vector<double>().swap(boundary_);
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool changed =
+            !SameBits(water[i], boundary_[2 * i]) || !SameBits(heat[i], boundary_[2 * i + 1]);
+        boundary_[2 * i] = water[i];
+        boundary_[2 * i + 1] = heat[i];
+        if (!partial) continue;
+        sum_[i] = renew_[i] != 0 || changed ? 1 : 0;
+        if (sum_[i]) continue;
+        water[i] = sums_[2 * i];
+        heat[i] = sums_[2 * i + 1];
+    }
+    sumGiven_ = partial;
+    return partial ? &sum_ : nullptr;
+}
+
+bool CElementReuse::PassesBy(long e) {
+    if (!sumGiven_) return false;
+    const std::size_t index = static_cast<std::size_t>(e);
+    for (std::size_t k = 8 * index; k < 8 * index + 8; ++k) {
+        const int n = elementNodes_[k];
+        if (n >= 0 && sum_[static_cast<std::size_t>(n)]) return false;
+    }
+    // Every node of an element that is not held is renewed: one passed by with nodes is held.
+    if (kept_[index]) ++taken_;
+    return true;
+}
+
+void CElementReuse::End(unsigned long long matrixStamp, const double* water, const double* heat, int nodes) {
+    finished_ = true;
+    endStamp_ = matrixStamp;
+    endStampValid_ = true;
+    const std::size_t count = static_cast<std::size_t>(nodes);
+    try {
+        sums_.resize(2 * count);
+    } catch (const std::bad_alloc&) {
+        std::vector<double>().swap(sums_);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        sums_[2 * i] = water[i];
+        sums_[2 * i + 1] = heat[i];
+    }
 }
 
 bool CElementReuse::Holds(long e, const int (&node)[8]) const {

@@ -75,12 +75,18 @@ public:
     // did not finish, Begin switched the linearisation (every kept element's rows changed), or there is
     // no memory for the lists. Called after Begin.
     const std::vector<char>* NodesToRenew(const CSoilModel& soil, unsigned long long matrixStamp);
-    // The assembly went through every element and left A with `matrixStamp`.
-    void End(unsigned long long matrixStamp) {
-        finished_ = true;
-        endStamp_ = matrixStamp;
-        endStampValid_ = true;
-    }
+    // Called after NodesToRenew with each node's boundary term in `water` and `heat` (its loads before any
+    // element adds to them), `nodes` of each. Where A is renewed in part, the loads are too: the nodes
+    // whose loads must be summed again are those to renew and those whose boundary term changed; every
+    // other node takes the sum the last assembly left it, which came of the same terms added in the same
+    // order, and gives the marked list. Null otherwise: every node's loads are summed.
+    const std::vector<char>* NodesToSum(double* water, double* heat, int nodes);
+    // With a list from NodesToSum: whether element e neither adds to a row to renew nor to a load to
+    // sum again, so that the assembly passes it by (it is counted as taken).
+    bool PassesBy(long e);
+    // The assembly went through every element and left A with `matrixStamp` and the nodes' loads in
+    // `water` and `heat`.
+    void End(unsigned long long matrixStamp, const double* water, const double* heat, int nodes);
     // Gives back the memory of the elements and nodes kept, for the run's other work (a saved step's
     // files) that may need the room; the next assembly evaluates every element again.
     void Release();
@@ -108,6 +114,11 @@ private:
     std::vector<char> kept_;
     std::vector<int> elementNodes_;  // eight slots per active element, index from 0 or -1; read once
     std::vector<char> renew_;
+    bool renewGiven_ = false;       // NodesToRenew gave renew_ in this assembly
+    std::vector<double> boundary_;  // each node's water and heat boundary terms in the last assembly
+    std::vector<double> sums_;      // and its loads at the end of the last finished one
+    std::vector<char> sum_;         // the nodes whose loads this assembly sums again
+    bool sumGiven_ = false;
     ReuseIteration last_{};
     unsigned long long endStamp_ = 0;
     bool endStampValid_ = false;

@@ -373,20 +373,27 @@ void AddElementLoads(const Assembly& a, const ElementNodes& en, const ElementCon
 // A kept element's loads and matrix, added as AddElementLoads and ScatterCoupledMatrix add an evaluated
 // one: the same numbers in the same order. Its used slots all have equations (only such elements are
 // kept), so its stored rows and columns are those of the carrier's list. With `renew`, only the rows of
-// the nodes it marks are added: A holds the rest already. 1, or 0 after the system's message.
+// the nodes it marks are added: A holds the rest already; with `sum`, likewise only the loads of the
+// nodes it marks. 1, or 0 after the system's message.
 int AddKeptElement(const Assembly& a, const ElementNodes& en, const CElementReuse::Kept& kept,
-                   const std::vector<char>* renew, CElementCarrier& carrier) {
+                   const std::vector<char>* renew, const std::vector<char>* sum, CElementCarrier& carrier) {
     const int stride = kept.heatRows ? 3 : 2;
     int slot[kSlots];
-    for (int m = 0, n = 0; m < kSlots; ++m)
-        if (en.node[m] >= 0) slot[n++] = m;
+    bool water[kSlots], heat[kSlots];
+    for (int m = 0, n = 0; m < kSlots; ++m) {
+        if (en.node[m] < 0) continue;
+        const bool summed = sum == nullptr || (*sum)[static_cast<std::size_t>(en.node[m])];
+        water[n] = summed && en.waterFree[m];
+        heat[n] = summed && en.heatFree[m];
+        slot[n++] = m;
+    }
     for (int s = 0; s < kept.slots; ++s)
-        if (en.waterFree[slot[s]]) a.waterFlux[en.node[slot[s]]] += kept.loads[stride * s];
+        if (water[s]) a.waterFlux[en.node[slot[s]]] += kept.loads[stride * s];
     for (int s = 0; s < kept.slots; ++s)
-        if (en.waterFree[slot[s]]) a.waterFlux[en.node[slot[s]]] += kept.loads[stride * s + 1];
+        if (water[s]) a.waterFlux[en.node[slot[s]]] += kept.loads[stride * s + 1];
     if (kept.heatRows)
         for (int s = 0; s < kept.slots; ++s)
-            if (en.heatFree[slot[s]]) a.heatFlux[en.node[slot[s]]] += kept.loads[stride * s + 2];
+            if (heat[s]) a.heatFlux[en.node[slot[s]]] += kept.loads[stride * s + 2];
     int rows[kCoupled];
     int count = 0;
     for (int s = 0; s < kept.slots; ++s)
@@ -451,6 +458,10 @@ int Assemble(bool transient) {
     // taken as they were are summed again; every other row would come out the same.
     const std::vector<char>* renew =
         reuse != nullptr ? reuse->NodesToRenew(*a.soil, a.system->MatrixStamp()) : nullptr;
+    // Likewise the loads: the nodes not marked here hold the last assembly's sums again, and the elements
+    // that add neither to a renewed row nor to a load summed again are passed by.
+    const std::vector<char>* sum =
+        reuse != nullptr ? reuse->NodesToSum(a.waterFlux, a.heatFlux, a.nodeCount) : nullptr;
     if (renew != nullptr) {
         a.system->ZeroRightHandSide();
         for (int node = 0; node < a.nodeCount; ++node) {
@@ -469,6 +480,7 @@ int Assemble(bool transient) {
     const long elements = a.soil->ElementCount();
     for (long e = 0; e < elements; ++e) {
         if (!a.soil->IsComputing()) return 0;
+        if (sum != nullptr && reuse->PassesBy(e)) continue;
         ElementNodes en;
         bool active = false;
         if (!ReadElementNodes(a, e, en, active)) return 0;
@@ -477,7 +489,7 @@ int Assemble(bool transient) {
         if (reuse != nullptr && reuse->Holds(e, en.node)) {
             const CElementReuse::Kept kept = reuse->Take(e, en.node);
             PELLORA_ASSERT(kept.heatRows == heatRows, "a kept element's statuses are as they were");
-            if (!AddKeptElement(a, en, kept, renew, carrier)) return 0;
+            if (!AddKeptElement(a, en, kept, renew, sum, carrier)) return 0;
             continue;
         }
         ElementContribution contribution;
@@ -490,7 +502,7 @@ int Assemble(bool transient) {
         AddElementLoads(a, en, contribution, transient);
         if (!ScatterCoupledMatrix(a, en, contribution.C, heatRows, carrier)) return 0;
     }
-    if (reuse != nullptr) reuse->End(a.system->MatrixStamp());
+    if (reuse != nullptr) reuse->End(a.system->MatrixStamp(), a.waterFlux, a.heatFlux, a.nodeCount);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EquationTestSupport.h"
+#include "numerics/assembly/ElementReuse.h"
 #include "numerics/assembly/NodalWaterStorage.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "support/NumericsFixture.h"
@@ -308,6 +309,55 @@ TEST_F(WaterHeatAssemblyTest, BoundaryFluxesAreWeightedOverTheStep) {
         EXPECT_NEAR(loaded.second - base.second, 1e3 * expected,
                     1e-9 * 1e3 * expected + 1e-14 * std::fabs(base.second))
             << step;
+    }
+}
+
+// An assembly that takes unchanged elements as they were, where A holds the last assembly's sums, adds
+// again only the loads of the nodes a changed element or a changed boundary term reaches and passes the
+// other elements by: every node's load and every entry of A come out as a whole assembly gives them, to
+// the bit. The boundary
+// terms change here while no node does: the previous step's flux of a free node, or the value of a held
+// temperature.
+TEST_F(WaterHeatAssemblyTest, AnAssemblyThatPassesKeptElementsByGivesEveryLoadOfAWholeOne) {
+    ColumnMesh mesh = Column(ColumnShape::Quad4, 4);
+    model.settings.analysisType = AnalysisType::Transient;
+    model.PrescribeHead(mesh.bottomNodes[0], 20.0);
+    model.SetState(12.0, 10.0);  // unsaturated: storage and Newton's loads are not zero
+    Start();
+    model.timeWeighting = 0.5;
+    model.timeIncrements = {10.0, 10.0};
+    model.run.currentStepNumber = 2;
+    model.run.iterationNumber = 2;
+    const int top = mesh.topNodes[0];
+    const struct {
+        const char* name;
+        std::size_t node;  // from 0
+        double* value;
+    } changes[] = {
+        {"nothing", 0, nullptr},
+        {"a free node's previous water flux", std::size_t(top - 1), &model.previousWaterFlux[top - 1]},
+        {"a free node's previous heat flux", std::size_t(top - 1), &model.previousHeatFlux[top - 1]},
+        {"a held temperature", 0, &model.Node(1).thermalValue},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        std::vector<double> water, heat, matrix;
+        long taken = 0;
+        {
+            ReuseUnchangedElements reuse(true);
+            ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
+            if (change.value != nullptr) *change.value += 2.5e-6;
+            ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
+            water = model.waterFlux;
+            heat = model.heatFlux;
+            matrix = model.system.Matrix().values;
+            taken = reuse.Taken();
+        }
+        EXPECT_GE(taken, static_cast<long>(model.elements.size()) - 1);  // all but the changed node's
+        ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
+        EXPECT_EQ(water, model.waterFlux);
+        EXPECT_EQ(heat, model.heatFlux);
+        EXPECT_EQ(matrix, model.system.Matrix().values);
     }
 }
 
