@@ -15,7 +15,9 @@ void CSparseSystem::ResetEmpty() {
     a_.Release();
     for (auto* v : {&x_, &b_, &profileValues_, &prescribedValues_}) std::vector<double>().swap(*v);
     std::vector<int>().swap(prescribedFlags_);
-    std::vector<int>().swap(listPosition_);
+    for (auto* v : {&diagonalPositions_, &listPosition_, &sweepList_, &sweepStarts_})
+        std::vector<int>().swap(*v);
+    std::vector<SweepEntry>().swap(sweepEntries_);
     std::vector<int>().swap(profileFirst_);
     std::vector<long long>().swap(profileDiagonal_);
     elementLists_ = nullptr;
@@ -109,6 +111,14 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
         a_.values.assign(a_.columnIndices.size(), 0.0);
         a_.indexBase = 0;
         a_.rows = a_.columns = m;
+        diagonalPositions_.resize(static_cast<std::size_t>(m));
+        for (int i = 0; i < m; ++i) {
+            const auto begin = a_.columnIndices.begin() + a_.rowStarts[i];
+            const auto end = a_.columnIndices.begin() + a_.rowStarts[i + 1];
+            const auto at = std::lower_bound(begin, end, i);
+            PELLORA_ASSERT(at != end && *at == i, "every row of the pattern holds its diagonal");
+            diagonalPositions_[i] = static_cast<int>(at - a_.columnIndices.begin());
+        }
 
         x_.assign(static_cast<std::size_t>(m), 0.0);
         b_.assign(static_cast<std::size_t>(m), 0.0);
@@ -284,24 +294,44 @@ void CSparseSystem::EliminateInListOrder(const int* list, const double* values, 
     }
 }
 
-int CSparseSystem::DiagonalPosition(int i) const {
-    const auto begin = a_.columnIndices.begin() + a_.rowStarts[i];
-    const auto end = a_.columnIndices.begin() + a_.rowStarts[i + 1];
-    const auto at = std::lower_bound(begin, end, i);
-    PELLORA_ASSERT(at != end && *at == i, "every row of the pattern holds its diagonal");
-    return static_cast<int>(at - a_.columnIndices.begin());
+bool CSparseSystem::PrepareSweep(const int* list, int count) {
+    if (sweepStarts_.size() == static_cast<std::size_t>(m_) + 1 &&
+        std::equal(list, list + count, sweepList_.begin(), sweepList_.end()))
+        return true;
+    try {
+        sweepStarts_.clear();
+        if (listPosition_.size() != static_cast<std::size_t>(m_)) {
+            sweepList_.clear();
+            listPosition_.assign(static_cast<std::size_t>(m_), -1);
+        }
+        for (int equation : sweepList_) listPosition_[equation] = -1;
+        sweepList_.clear();
+        sweepList_.assign(list, list + count);
+        for (int n = 0; n < count; ++n) listPosition_[list[n]] = n;
+        sweepEntries_.clear();
+        std::vector<int> starts(static_cast<std::size_t>(m_) + 1, 0);
+        for (int i = 0; i < m_; ++i) {
+            starts[i] = static_cast<int>(sweepEntries_.size());
+            if (listPosition_[i] >= 0) continue;
+            for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
+                const int position = listPosition_[a_.columnIndices[k]];
+                if (position >= 0) sweepEntries_.push_back({k, position});
+            }
+        }
+        starts[m_] = static_cast<int>(sweepEntries_.size());
+        sweepStarts_.swap(starts);
+    } catch (const std::bad_alloc&) {
+        for (int equation : sweepList_) listPosition_[equation] = -1;
+        sweepList_.clear();
+        return false;
+    }
+    return true;
 }
 
 bool CSparseSystem::EliminateAscending(const int* list, const double* values, int count, bool clear) {
     for (int n = 1; n < count; ++n)
         if (list[n] <= list[n - 1]) return false;
-    try {
-        if (listPosition_.size() != static_cast<std::size_t>(m_))
-            listPosition_.assign(static_cast<std::size_t>(m_), -1);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    for (int n = 0; n < count; ++n) listPosition_[list[n]] = n;
+    if (!PrepareSweep(list, count)) return false;
     if (clear) MarkChanged(0);
     const bool finiteValues = std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
     for (int i = 0; i < m_; ++i) {
@@ -309,13 +339,15 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
         const int begin = a_.rowStarts[i];
         const int end = a_.rowStarts[i + 1];
         if (own < 0) {
-            // Prescribed columns in ascending order, as the list takes them.
-            for (int k = begin; k < end; ++k) {
-                const int position = listPosition_[a_.columnIndices[k]];
-                if (position < 0) continue;
-                b_[i] -= values[position] * a_.values[k];
-                if (clear) a_.values[k] = 0.0;
+            // Prescribed columns in ascending order, as the list takes them. The sum stays in a local: in
+            // b_ it would be stored and loaded again at every column, A's entries possibly overlapping b_.
+            double load = b_[i];
+            for (int s = sweepStarts_[i]; s < sweepStarts_[i + 1]; ++s) {
+                const SweepEntry entry = sweepEntries_[s];
+                load -= values[entry.listIndex] * a_.values[entry.position];
+                if (clear) a_.values[entry.position] = 0.0;
             }
+            b_[i] = load;
             continue;
         }
         // A prescribed row: only its diagonal counts (a row left as assembled is read so).
@@ -336,7 +368,6 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
         prescribedValues_[i] = values[own];
         prescribedFlags_[i] = 1;
     }
-    for (int n = 0; n < count; ++n) listPosition_[list[n]] = -1;
     return true;
 }
 

@@ -123,11 +123,14 @@ private:
     // false, nothing changed, otherwise), or each equation in turn, finding its column through its row.
     // With `clear` false, A is left as it is and the right-hand sides are the same.
     bool EliminateAscending(const int* list, const double* values, int count, bool clear);
+    // Makes listPosition_ and the sweep's entries those of `list`, unless they already are: a run prescribes
+    // the same equations iteration after iteration. False when memory runs out (nothing kept then).
+    bool PrepareSweep(const int* list, int count);
     void EliminateInListOrder(const int* list, const double* values, int count);
     // Clears the rows and columns of the prescribed equations as the elimination does, b left alone.
     void ClearPrescribedEntries();
     // Where row i's diagonal stands in A's entries.
-    int DiagonalPosition(int i) const;
+    int DiagonalPosition(int i) const { return diagonalPositions_[i]; }
     // Every write to A: a new stamp, and the rows from `row` on may differ from those the iterative
     // solve gathered last.
     void MarkChanged(int row) {
@@ -152,7 +155,19 @@ private:
     std::vector<long long> profileDiagonal_;  // D(c): position of each diagonal in the upper part
     std::vector<double> prescribedValues_;
     std::vector<int> prescribedFlags_;
-    std::vector<int> listPosition_;  // of each equation in the prescribed list being applied, else -1
+    std::vector<int> diagonalPositions_;  // position of each row's diagonal in A's entries
+    // Of each equation in sweepList_, the list last swept, else -1; empty or of size m.
+    std::vector<int> listPosition_;
+    std::vector<int> sweepList_;
+    // Of each row free in sweepList_, sweepEntries_[sweepStarts_[i] .. sweepStarts_[i + 1]) are its
+    // prescribed entries in ascending column order; a prescribed row has none. SetStructure forgets them
+    // with the pattern they point into; sweepStarts_ is empty while they are not whole.
+    struct SweepEntry {
+        int position;   // in A's entries
+        int listIndex;  // of its column in the list
+    };
+    std::vector<int> sweepStarts_;
+    std::vector<SweepEntry> sweepEntries_;
     std::vector<int> profileFirst_;  // f(c): first column stored in row c
     std::unique_ptr<CFreeEquationFactor> factor_;
     CFreeEquationMatrix freeMatrix_;  // the free equations the iterative solve works on

@@ -121,6 +121,66 @@ TEST_F(KeptMatrixTest, AKeptMatrixSolvesAsAClearedOne) {
     EXPECT_TRUE(Texts().empty());
 }
 
+// A system used again, iteration after iteration, eliminates and solves as a fresh one to the last bit when
+// the prescribed equations change, as many as before or fewer, and after a new structure of as many
+// equations, whether A is kept or cleared. Equation 5, assembled with a zero diagonal, is always held.
+TEST_F(KeptMatrixTest, ASystemUsedAgainEliminatesAsAFreshOne) {
+    const std::vector<std::vector<int>> tall = GridWaterHeatElements(3, 4);  // 24 equations, as elements_
+    OwnedLists tallLists(tall);
+    const std::vector<int> heat = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23};
+    std::vector<int> shifted = heat;
+    shifted[3] = 6;
+    struct Step {
+        bool tall;  // the structure of `tall`, else of elements_
+        std::vector<int> prescribed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"the same equations again", {{false, heat}, {false, heat}}},
+        {"as many equations, one of them another", {{false, heat}, {false, shifted}}},
+        {"fewer equations, then the first ones", {{false, heat}, {false, {1, 5}}, {false, heat}}},
+        {"a new structure of as many equations", {{false, heat}, {true, heat}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool keep : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (keep ? ", kept" : ", cleared"));
+            CSparseSystem reused;
+            reused.KeepAssembledMatrix(keep);
+            for (std::size_t n = 0; n < c.steps.size(); ++n) {
+                const Step& step = c.steps[n];
+                const std::vector<std::vector<int>>& elements = step.tall ? tall : elements_;
+                const std::vector<Block> blocks = RandomBlocks(elements, 30 + static_cast<unsigned>(n));
+                std::vector<double> values;
+                for (int equation : step.prescribed)
+                    values.push_back(0.25 * equation - 2.0 + static_cast<double>(n));
+                CSparseSystem fresh;
+                fresh.KeepAssembledMatrix(keep);
+                ASSERT_EQ(fresh.SetStructure(step.tall ? tallLists.lists : lists_.lists), 1);
+                if (n == 0 || step.tall != c.steps[n - 1].tall) {
+                    ASSERT_EQ(reused.SetStructure(step.tall ? tallLists.lists : lists_.lists), 1);
+                } else {
+                    reused.Zero();
+                }
+                for (CSparseSystem* system : {&reused, &fresh}) {
+                    for (std::size_t e = 0; e < elements.size(); ++e)
+                        ASSERT_TRUE(AddBlock(*system, elements[e], blocks[e]));
+                    ASSERT_TRUE(AddLoads(*system, {0, 2, 5, 6}, {1.0, -0.5, 0.75, 2.0}));
+                    ASSERT_TRUE(Prescribe(*system, step.prescribed, values));
+                }
+                EXPECT_EQ(reused.RightHandSide(), fresh.RightHandSide()) << "step " << n;
+                EXPECT_EQ(reused.Matrix().values, fresh.Matrix().values) << "step " << n;
+                ASSERT_EQ(reused.SolveDirect(), 1);
+                ASSERT_EQ(fresh.SolveDirect(), 1);
+                EXPECT_EQ(SolutionOf(reused), SolutionOf(fresh)) << "step " << n;
+            }
+        }
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
 // Only what the solves read counts as a number that is not finite: an entry that clearing would remove
 // does not stop a kept matrix's iterative solve, as it does not stop a cleared one's.
 TEST_F(KeptMatrixTest, EntriesThatClearingRemovesAreNotCheckedForNumbers) {
