@@ -42,11 +42,13 @@ inline double ProfileDot(const double* a, const double* b, int from, int to) {
 
 }  // namespace
 
-int CSparseSystem::CheckFinite(std::vector<double>& rowScale, int checkedRows) {
-    rowScale.assign(static_cast<std::size_t>(m_), 0.0);
+int CSparseSystem::CheckFinite(std::vector<double>* rowScale, int checkedRows) {
+    if (rowScale != nullptr) rowScale->assign(static_cast<std::size_t>(m_), 0.0);
     for (int i = 0; i < m_; ++i) {
         double scale = 0.0;
         bool finite = std::isfinite(b_[i]);
+        const int begin = a_.rowStarts[i];
+        const int end = a_.rowStarts[i + 1];
         if (i < checkedRows) {
             // The row was found finite before and has not changed since.
         } else if (prescribedEntriesKept_ && prescribedFlags_[i] != 0) {
@@ -55,8 +57,11 @@ int CSparseSystem::CheckFinite(std::vector<double>& rowScale, int checkedRows) {
             const double value = diagonal == 0.0 ? 1.0 : diagonal;
             finite = finite && std::isfinite(value);
             scale = std::fabs(value);
+        } else if (rowScale == nullptr && std::all_of(a_.values.begin() + begin, a_.values.begin() + end,
+                                                      [](double value) { return std::isfinite(value); })) {
+            // Every entry is finite, cleared or not: which are cleared matters only to the scale.
         } else {
-            for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
+            for (int k = begin; k < end; ++k) {
                 // Entries the elimination would have cleared read as cleared.
                 const double value =
                     prescribedEntriesKept_ && prescribedFlags_[a_.columnIndices[k]] != 0 ? 0.0 : a_.values[k];
@@ -68,7 +73,7 @@ int CSparseSystem::CheckFinite(std::vector<double>& rowScale, int checkedRows) {
             ShowFormattedMessage(owner_, kMessageInvalidNumberInSystem, i + 1);
             return 0;
         }
-        rowScale[i] = scale;
+        if (rowScale != nullptr) (*rowScale)[i] = scale;
     }
     return 1;
 }
@@ -88,7 +93,8 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         // prescribed equations and the way they are applied are the same.
         const bool sameReading =
             prescribedEntriesKept_ == checkedKeptEntries_ && freeMatrix_.GatheredWith(prescribedFlags_);
-        if (!CheckFinite(rowScale_, sameReading ? unchangedRows_ : 0)) return finish(Outcome::Failed, 0, 0.0);
+        // No scales: they only judge the direct solve's pivots.
+        if (!CheckFinite(nullptr, sameReading ? unchangedRows_ : 0)) return finish(Outcome::Failed, 0, 0.0);
         checkedKeptEntries_ = prescribedEntriesKept_;
 
         // A start that is not finite (a prescribed value that was not, read back after a failed solve)
@@ -116,7 +122,9 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         std::vector<double>&x = work.x, &b = work.b, &r = work.r, &rt = work.rt, &z = work.z, &zt = work.zt,
                             &p = work.p, &pt = work.pt, &q = work.q, &qt = work.qt,
                             &inverseDiagonal = work.inverseDiagonal;
-        for (std::vector<double>* w : {&x, &b, &r, &z, &zt, &p, &pt, &q, &qt}) w->assign(m, 0.0);
+        // Each is written whole before it is read (p and pt at the first iteration), so they are only
+        // sized: zeroing them would cost a pass over each.
+        for (std::vector<double>* w : {&x, &b, &r, &z, &zt, &p, &pt, &q, &qt}) w->resize(m);
         double freeLoad = 0.0;
         for (std::size_t j = 0; j < m; ++j) {
             x[j] = x_[equations[j]];
@@ -237,7 +245,7 @@ int CSparseSystem::SolveDirect() {
     if (m_ == 0) return 1;
     if (prescribedEntriesKept_) ClearPrescribedEntries();
     try {
-        if (!CheckFinite(rowScale_)) return 0;
+        if (!CheckFinite(&rowScale_)) return 0;
         if (!factor_) factor_ = std::make_unique<CFreeEquationFactor>();
         analysisPending_ = false;
         std::vector<double> w = x_;

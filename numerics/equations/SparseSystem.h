@@ -138,9 +138,9 @@ private:
         unchangedRows_ = std::min(unchangedRows_, row);
     }
     // Reports the first equation whose row of A or right-hand side is not finite, and gives the largest
-    // magnitude of each row of A; of the rows before `checkedRows`, known to be finite, only b is checked
-    // and no magnitude given.
-    int CheckFinite(std::vector<double>& rowScale, int checkedRows = 0);
+    // magnitude of each row of A in `rowScale` unless it is null; of the rows before `checkedRows`, known
+    // to be finite, only b is checked and no magnitude given.
+    int CheckFinite(std::vector<double>* rowScale, int checkedRows = 0);
     void ResetEmpty();
     bool LayOutProfile();
     long long ProfileEntries() const;
@@ -172,8 +172,9 @@ private:
     std::unique_ptr<CFreeEquationFactor> factor_;
     CFreeEquationMatrix freeMatrix_;  // the free equations the iterative solve works on
     CIncompleteLU preconditioner_;    // of the iterative solve, refactored per solve
-    // The iterative solve's vectors over the free equations and the rows' largest entries, kept from one
-    // solve to the next: allocated afresh, they would be mapped and faulted in again at every solve.
+    // The iterative solve's vectors over the free equations and the direct solve's largest entry of each
+    // row, kept from one solve to the next: allocated afresh, they would be mapped and faulted in again at
+    // every solve.
     struct IterativeVectors {
         std::vector<double> x, b, r, rt, z, zt, p, pt, q, qt, inverseDiagonal;
     };
