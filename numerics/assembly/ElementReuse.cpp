@@ -272,7 +272,9 @@ bool CElementReuse::PassesBy(long e) {
         const int n = elementNodes_[k];
         if (n >= 0 && sum_[static_cast<std::size_t>(n)]) return false;
     }
-    // Every node of an element that is not held is renewed: one passed by with nodes is held.
+    // Every node of an element that is not held is renewed: one passed by with nodes is held. One with
+    // none read is of a null material (the model does not change during a run; an element that could not
+    // be read failed the last assembly, and then nothing is passed by).
     if (kept_[index]) ++taken_;
     return true;
 }

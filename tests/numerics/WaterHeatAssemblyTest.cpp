@@ -339,26 +339,40 @@ TEST_F(WaterHeatAssemblyTest, AnAssemblyThatPassesKeptElementsByGivesEveryLoadOf
         {"a free node's previous heat flux", std::size_t(top - 1), &model.previousHeatFlux[top - 1]},
         {"a held temperature", 0, &model.Node(1).thermalValue},
     };
-    for (const auto& change : changes) {
-        SCOPED_TRACE(change.name);
-        std::vector<double> water, heat, matrix;
-        long taken = 0;
-        {
-            ReuseUnchangedElements reuse(true);
+    // Between the first assembly and the change: nothing, another assembly (the last one then renewed
+    // part of A itself), or after the change an assembly that was stopped (nothing of it may be taken).
+    enum class Between { Nothing, AnAssembly, AStoppedAssembly };
+    for (const auto& change : changes)
+        for (const Between between : {Between::Nothing, Between::AnAssembly, Between::AStoppedAssembly}) {
+            const char* const kBetween[] = {"nothing", "an assembly", "a stopped assembly"};
+            SCOPED_TRACE(change.name + std::string(", between: ") + kBetween[static_cast<int>(between)]);
+            std::vector<double> water, heat, matrix;
+            long taken = 0;
+            {
+                ReuseUnchangedElements reuse(true);
+                ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
+                if (between == Between::AnAssembly) ASSERT_EQ(AssembleTransientEquations(), 1);
+                if (change.value != nullptr) *change.value += 2.5e-6;
+                if (between == Between::AStoppedAssembly) {
+                    model.computing = false;
+                    EXPECT_EQ(AssembleTransientEquations(), 0);
+                    model.computing = true;
+                }
+                const long before = reuse.Taken();
+                ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
+                water = model.waterFlux;
+                heat = model.heatFlux;
+                matrix = model.system.Matrix().values;
+                taken = reuse.Taken() - before;
+            }
+            // All but the elements of the changed node are taken, unless the last assembly was stopped.
+            if (between != Between::AStoppedAssembly)
+                EXPECT_GE(taken, static_cast<long>(model.elements.size()) - 1);
             ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
-            if (change.value != nullptr) *change.value += 2.5e-6;
-            ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
-            water = model.waterFlux;
-            heat = model.heatFlux;
-            matrix = model.system.Matrix().values;
-            taken = reuse.Taken();
+            EXPECT_EQ(water, model.waterFlux);
+            EXPECT_EQ(heat, model.heatFlux);
+            EXPECT_EQ(matrix, model.system.Matrix().values);
         }
-        EXPECT_GE(taken, static_cast<long>(model.elements.size()) - 1);  // all but the changed node's
-        ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
-        EXPECT_EQ(water, model.waterFlux);
-        EXPECT_EQ(heat, model.heatFlux);
-        EXPECT_EQ(matrix, model.system.Matrix().values);
-    }
 }
 
 // A hydrostatic column without flow stays hydrostatic over steps of any weighting: gravity acts over the
