@@ -285,8 +285,10 @@ void CElementReuse::End(unsigned long long matrixStamp, const double* water, con
     endStampValid_ = true;
     const std::size_t count = static_cast<std::size_t>(nodes);
     try {
-        sums_.resize(2 * count);
+        if (water != nullptr && heat != nullptr) sums_.resize(2 * count);
     } catch (const std::bad_alloc&) {
+    }
+    if (water == nullptr || heat == nullptr || sums_.size() != 2 * count) {
         std::vector<double>().swap(sums_);
         return;
     }

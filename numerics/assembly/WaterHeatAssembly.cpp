@@ -459,9 +459,11 @@ int Assemble(bool transient) {
     const std::vector<char>* renew =
         reuse != nullptr ? reuse->NodesToRenew(*a.soil, a.system->MatrixStamp()) : nullptr;
     // Likewise the loads: the nodes not marked here hold the last assembly's sums again, and the elements
-    // that add neither to a renewed row nor to a load summed again are passed by.
+    // that add neither to a renewed row nor to a load summed again are passed by. Only a system that keeps
+    // A as assembled is renewed in part: for any other the sums are not kept.
+    const bool loadsInPart = reuse != nullptr && a.system->KeepsAssembledMatrix();
     const std::vector<char>* sum =
-        reuse != nullptr ? reuse->NodesToSum(a.waterFlux, a.heatFlux, a.nodeCount) : nullptr;
+        loadsInPart ? reuse->NodesToSum(a.waterFlux, a.heatFlux, a.nodeCount) : nullptr;
     if (renew != nullptr) {
         a.system->ZeroRightHandSide();
         for (int node = 0; node < a.nodeCount; ++node) {
@@ -502,7 +504,9 @@ int Assemble(bool transient) {
         AddElementLoads(a, en, contribution, transient);
         if (!ScatterCoupledMatrix(a, en, contribution.C, heatRows, carrier)) return 0;
     }
-    if (reuse != nullptr) reuse->End(a.system->MatrixStamp(), a.waterFlux, a.heatFlux, a.nodeCount);
+    if (reuse != nullptr)
+        reuse->End(a.system->MatrixStamp(), loadsInPart ? a.waterFlux : nullptr,
+                   loadsInPart ? a.heatFlux : nullptr, a.nodeCount);
     return 1;
 }
 

@@ -294,35 +294,50 @@ void CSparseSystem::EliminateInListOrder(const int* list, const double* values, 
     }
 }
 
-bool CSparseSystem::PrepareSweep(const int* list, int count) {
-    if (sweepStarts_.size() == static_cast<std::size_t>(m_) + 1 &&
-        std::equal(list, list + count, sweepList_.begin(), sweepList_.end()))
-        return true;
+bool CSparseSystem::PrepareSweep(const int* list, int count, bool withEntries) {
+    const bool sameList = listPosition_.size() == static_cast<std::size_t>(m_) &&
+                          std::equal(list, list + count, sweepList_.begin(), sweepList_.end());
+    const bool entriesKept = sweepStarts_.size() == static_cast<std::size_t>(m_) + 1;
+    if (sameList && entriesKept == withEntries) return true;
     try {
         sweepStarts_.clear();
-        if (listPosition_.size() != static_cast<std::size_t>(m_)) {
+        std::vector<SweepEntry>().swap(sweepEntries_);
+        if (!sameList) {
+            if (listPosition_.size() != static_cast<std::size_t>(m_)) {
+                sweepList_.clear();
+                listPosition_.assign(static_cast<std::size_t>(m_), -1);
+            }
+            for (int equation : sweepList_) listPosition_[equation] = -1;
             sweepList_.clear();
-            listPosition_.assign(static_cast<std::size_t>(m_), -1);
+            sweepList_.assign(list, list + count);
+            for (int n = 0; n < count; ++n) listPosition_[list[n]] = n;
         }
-        for (int equation : sweepList_) listPosition_[equation] = -1;
-        sweepList_.clear();
-        sweepList_.assign(list, list + count);
-        for (int n = 0; n < count; ++n) listPosition_[list[n]] = n;
-        sweepEntries_.clear();
+        if (!withEntries) return true;
+        // Counted first and allocated once at their size: grown entry by entry, the discarded blocks would
+        // stay in the run's memory.
         std::vector<int> starts(static_cast<std::size_t>(m_) + 1, 0);
+        int total = 0;
         for (int i = 0; i < m_; ++i) {
-            starts[i] = static_cast<int>(sweepEntries_.size());
+            starts[i] = total;
             if (listPosition_[i] >= 0) continue;
+            for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k)
+                if (listPosition_[a_.columnIndices[k]] >= 0) ++total;
+        }
+        starts[m_] = total;
+        sweepEntries_.resize(static_cast<std::size_t>(total));
+        for (int i = 0; i < m_; ++i) {
+            if (listPosition_[i] >= 0) continue;
+            int s = starts[i];
             for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
                 const int position = listPosition_[a_.columnIndices[k]];
-                if (position >= 0) sweepEntries_.push_back({k, position});
+                if (position >= 0) sweepEntries_[static_cast<std::size_t>(s++)] = {k, position};
             }
         }
-        starts[m_] = static_cast<int>(sweepEntries_.size());
         sweepStarts_.swap(starts);
     } catch (const std::bad_alloc&) {
         for (int equation : sweepList_) listPosition_[equation] = -1;
         sweepList_.clear();
+        sweepStarts_.clear();
         return false;
     }
     return true;
@@ -331,7 +346,10 @@ bool CSparseSystem::PrepareSweep(const int* list, int count) {
 bool CSparseSystem::EliminateAscending(const int* list, const double* values, int count, bool clear) {
     for (int n = 1; n < count; ++n)
         if (list[n] <= list[n - 1]) return false;
-    if (!PrepareSweep(list, count)) return false;
+    // The entries are kept for a matrix kept as assembled, swept at every iteration while the solve is
+    // cheap; a sweep that clears A goes before a factorisation whose memory they would add to.
+    if (!PrepareSweep(list, count, !clear)) return false;
+    const bool entriesKept = !clear;
     if (clear) MarkChanged(0);
     const bool finiteValues = std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
     for (int i = 0; i < m_; ++i) {
@@ -342,10 +360,18 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
             // Prescribed columns in ascending order, as the list takes them. The sum stays in a local: in
             // b_ it would be stored and loaded again at every column, A's entries possibly overlapping b_.
             double load = b_[i];
-            for (int s = sweepStarts_[i]; s < sweepStarts_[i + 1]; ++s) {
-                const SweepEntry entry = sweepEntries_[s];
-                load -= values[entry.listIndex] * a_.values[entry.position];
-                if (clear) a_.values[entry.position] = 0.0;
+            if (entriesKept) {
+                for (int s = sweepStarts_[i]; s < sweepStarts_[i + 1]; ++s) {
+                    const SweepEntry entry = sweepEntries_[s];
+                    load -= values[entry.listIndex] * a_.values[entry.position];
+                }
+            } else {
+                for (int k = begin; k < end; ++k) {
+                    const int position = listPosition_[a_.columnIndices[k]];
+                    if (position < 0) continue;
+                    load -= values[position] * a_.values[k];
+                    a_.values[k] = 0.0;
+                }
             }
             b_[i] = load;
             continue;

@@ -62,6 +62,7 @@ public:
     // A list that does not ascend strictly, or a second list before a solve, still clears A (and so
     // changes MatrixStamp).
     void KeepAssembledMatrix(bool on) { keepAssembled_ = on; }
+    bool KeepsAssembledMatrix() const { return keepAssembled_; }
     // Changes with every change to A (zeroing, adding, clearing prescribed entries): where two readings
     // are equal, A has not changed in between.
     unsigned long long MatrixStamp() const { return matrixStamp_; }
@@ -123,9 +124,10 @@ private:
     // false, nothing changed, otherwise), or each equation in turn, finding its column through its row.
     // With `clear` false, A is left as it is and the right-hand sides are the same.
     bool EliminateAscending(const int* list, const double* values, int count, bool clear);
-    // Makes listPosition_ and the sweep's entries those of `list`, unless they already are: a run prescribes
-    // the same equations iteration after iteration. False when memory runs out (nothing kept then).
-    bool PrepareSweep(const int* list, int count);
+    // Makes listPosition_ those of `list` and, `withEntries`, keeps the sweep's entries for it (else none),
+    // unless that is so already: a run prescribes the same equations iteration after iteration. False when
+    // memory runs out (nothing kept then).
+    bool PrepareSweep(const int* list, int count, bool withEntries);
     void EliminateInListOrder(const int* list, const double* values, int count);
     // Clears the rows and columns of the prescribed equations as the elimination does, b left alone.
     void ClearPrescribedEntries();

@@ -67,17 +67,17 @@ public:
     mutable std::vector<EquationStatus> statusTable[2];
     mutable std::vector<double> fluxTable[2];
     const EquationStatus* EquationStatusTable(EquationField field) const override {
-        if (!offerTables || field == EquationField::Gas) return nullptr;
-        std::vector<EquationStatus>& table = statusTable[static_cast<int>(field)];
-        table.clear();
-        for (int n = 0; n < NodeCount(); ++n) table.push_back(GetEquationStatus(n, field));
-        return table.data();
+        return Offered(field, statusTable, [&](int n) { return GetEquationStatus(n, field); });
     }
     const double* NodalFluxTable(EquationField field) const override {
+        return Offered(field, fluxTable, [&](int n) { return NodalFlux(n, field); });
+    }
+    template <class T, class Read>
+    const T* Offered(EquationField field, std::vector<T> (&tables)[2], Read read) const {
         if (!offerTables || field == EquationField::Gas) return nullptr;
-        std::vector<double>& table = fluxTable[static_cast<int>(field)];
+        std::vector<T>& table = tables[static_cast<int>(field)];
         table.clear();
-        for (int n = 0; n < NodeCount(); ++n) table.push_back(NodalFlux(n, field));
+        for (int n = 0; n < NodeCount(); ++n) table.push_back(read(n));
         return table.data();
     }
     void SetElementEquationCount(int element, int count) override {

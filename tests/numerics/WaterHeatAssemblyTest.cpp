@@ -328,6 +328,7 @@ TEST_F(WaterHeatAssemblyTest, AnAssemblyThatPassesKeptElementsByGivesEveryLoadOf
     model.timeIncrements = {10.0, 10.0};
     model.run.currentStepNumber = 2;
     model.run.iterationNumber = 2;
+    model.system.KeepAssembledMatrix(true);  // as the iterative solve has it
     const int top = mesh.topNodes[0];
     const struct {
         const char* name;
