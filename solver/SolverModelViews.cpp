@@ -66,6 +66,13 @@ void MirrorBoundaryFields(Boundary& b, Node& n, Copy copy) {
     copy(b.laiFunction, n.laiFunction);
 }
 
+// The water, heat or gas block of NodalFluxTable, one value per node, or null when the table is short.
+double* FluxBlock(EquationField field) {
+    const std::size_t nodes = S().nodes.Count();
+    const std::size_t start = static_cast<std::size_t>(field) * nodes;
+    return nodes > 0 && start + nodes <= S().nodalFlux.Count() ? S().nodalFlux.Data() + start : nullptr;
+}
+
 RecordTable<EquationStatus>& StatusTable(EquationField field) {
     switch (field) {
         case EquationField::Heat:
@@ -166,11 +173,7 @@ public:
         const RecordTable<EquationStatus>& table = StatusTable(field);
         return table.Count() >= S().nodes.Count() && table.IsAllocated() ? table.Data() : nullptr;
     }
-    const double* NodalFluxTable(EquationField field) const override {
-        const std::size_t nodes = S().nodes.Count();
-        const std::size_t start = static_cast<std::size_t>(field) * nodes;
-        return nodes > 0 && start + nodes <= S().nodalFlux.Count() ? S().nodalFlux.Data() + start : nullptr;
-    }
+    const double* NodalFluxTable(EquationField field) const override { return FluxBlock(field); }
     NodeEquations* NodeEquationTable() override {
         return S().nodeEquations.Count() >= S().nodes.Count() && S().nodeEquations.IsAllocated()
                    ? S().nodeEquations.Data()
@@ -197,11 +200,7 @@ public:
         const SolverNode* n = RecordAt(S().nodes, node);
         return n ? n->thermalValue : 0.0;
     }
-    double* NodalFluxBlock(EquationField field) override {
-        const std::size_t nodes = S().nodes.Count();
-        const std::size_t start = static_cast<std::size_t>(field) * nodes;
-        return nodes > 0 && start + nodes <= S().nodalFlux.Count() ? S().nodalFlux.Data() + start : nullptr;
-    }
+    double* NodalFluxBlock(EquationField field) override { return FluxBlock(field); }
     double PreviousNodalFlux(int node, EquationField field) const override {
         const std::size_t at =
             static_cast<std::size_t>(field) * S().nodes.Count() + static_cast<std::size_t>(node);

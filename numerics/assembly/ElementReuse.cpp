@@ -284,11 +284,13 @@ void CElementReuse::End(unsigned long long matrixStamp, const double* water, con
     endStamp_ = matrixStamp;
     endStampValid_ = true;
     const std::size_t count = static_cast<std::size_t>(nodes);
-    try {
-        if (water != nullptr && heat != nullptr) sums_.resize(2 * count);
-    } catch (const std::bad_alloc&) {
+    if (water == nullptr || heat == nullptr) {
+        std::vector<double>().swap(sums_);
+        return;
     }
-    if (water == nullptr || heat == nullptr || sums_.size() != 2 * count) {
+    try {
+        sums_.resize(2 * count);
+    } catch (const std::bad_alloc&) {
         std::vector<double>().swap(sums_);
         return;
     }

@@ -172,8 +172,8 @@ int ApplyBoundaryConditions() {
         values.At(n) = value;
     };
     for (int node = 0; node < nodes; ++node) {
-        if (status(node, kWater) == EquationStatus::NoEquation) continue;
         const EquationStatus water = status(node, kWater);
+        if (water == EquationStatus::NoEquation) continue;
         const EquationStatus heat = status(node, kHeat);
         const double waterEntry = flux(node, kWater);
         const double heatEntry = flux(node, kHeat);

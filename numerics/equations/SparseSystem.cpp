@@ -308,7 +308,6 @@ bool CSparseSystem::PrepareSweep(const int* list, int count, bool withEntries) {
                 listPosition_.assign(static_cast<std::size_t>(m_), -1);
             }
             for (int equation : sweepList_) listPosition_[equation] = -1;
-            sweepList_.clear();
             sweepList_.assign(list, list + count);
             for (int n = 0; n < count; ++n) listPosition_[list[n]] = n;
         }
@@ -349,7 +348,6 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
     // The entries are kept for a matrix kept as assembled, swept at every iteration while the solve is
     // cheap; a sweep that clears A goes before a factorisation whose memory they would add to.
     if (!PrepareSweep(list, count, !clear)) return false;
-    const bool entriesKept = !clear;
     if (clear) MarkChanged(0);
     const bool finiteValues = std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
     for (int i = 0; i < m_; ++i) {
@@ -360,7 +358,7 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
             // Prescribed columns in ascending order, as the list takes them. The sum stays in a local: in
             // b_ it would be stored and loaded again at every column, A's entries possibly overlapping b_.
             double load = b_[i];
-            if (entriesKept) {
+            if (!clear) {
                 for (int s = sweepStarts_[i]; s < sweepStarts_[i + 1]; ++s) {
                     const SweepEntry entry = sweepEntries_[s];
                     load -= values[entry.listIndex] * a_.values[entry.position];
