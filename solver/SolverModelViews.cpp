@@ -200,6 +200,15 @@ public:
         const SolverNode* n = RecordAt(S().nodes, node);
         return n ? n->thermalValue : 0.0;
     }
+    bool ReadStepValues(double* water, double* heat, int nodes) const override {
+        const RecordTable<SolverNode>& table = S().nodes;
+        if (nodes < 0 || static_cast<std::size_t>(nodes) != table.Count()) return false;
+        for (std::size_t i = 0; i < table.Count(); ++i) {
+            water[i] = table[i].hydraulicValue;
+            heat[i] = table[i].thermalValue;
+        }
+        return true;
+    }
     double* NodalFluxBlock(EquationField field) override { return FluxBlock(field); }
     double PreviousNodalFlux(int node, EquationField field) const override {
         const std::size_t at =

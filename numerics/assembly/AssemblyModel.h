@@ -15,6 +15,10 @@ public:
     virtual bool ReadElementThickness(long element, double& thickness) const = 0;
     // The step's prescribed temperature or heat flux of a node (its ThermalStepValue).
     virtual double ThermalStepValue(int node) const = 0;
+    // Every node's step values at once: its hydraulic one (the soil node's hydraulicStepValue) into
+    // `water` and its ThermalStepValue into `heat`, `nodes` of each. False when the view cannot give them
+    // so (the caller then reads them node by node), as by default.
+    virtual bool ReadStepValues(double* /*water*/, double* /*heat*/, int /*nodes*/) const { return false; }
     // The water or heat block of NodalFluxTable: one double per node of the equation model, or null.
     virtual double* NodalFluxBlock(EquationField field) = 0;
     // The node's water or heat value of PreviousNodalFluxTable.

@@ -99,6 +99,12 @@ EquationStatus HeatStatus(const Assembly& a, int node) {
 // NodalFluxTable from the step's boundary values: a node with equations carries its hydraulic and
 // thermal value (the flux of a Free node, the head or temperature of a Prescribed one), others 0.
 int FillBoundaryValues(const Assembly& a) {
+    if (a.model->ReadStepValues(a.waterFlux, a.heatFlux, a.nodeCount)) {
+        for (int node = 0; node < a.nodeCount; ++node)
+            if (WaterStatus(a, node) == EquationStatus::NoEquation)
+                a.waterFlux[node] = a.heatFlux[node] = 0.0;
+        return 1;
+    }
     for (int node = 0; node < a.nodeCount; ++node) {
         a.waterFlux[node] = 0.0;
         a.heatFlux[node] = 0.0;

@@ -12,11 +12,9 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
     const int first = keep ? std::min(unchangedRows, n) : 0;
     factored_ = false;
     pattern_ = &a;
-    if (keep) {
-        std::copy(a.values.begin() + a.rowStarts[first], a.values.end(),
-                  values_.begin() + a.rowStarts[first]);
-    } else {
-        values_.assign(a.values.begin(), a.values.end());
+    if (!keep) {
+        // Sized only: each row is copied from A when its turn comes, while the elimination needs it.
+        values_.resize(a.values.size());
         diagonal_.resize(static_cast<std::size_t>(n));
     }
     // where[j]: position of (i, j) in the row being eliminated, -1 outside its pattern; all -1 between
@@ -28,6 +26,7 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
         double scale = 0.0;
         int diagonal = -1;
         for (int p = begin; p < end; ++p) {
+            values_[p] = a.values[p];
             where[a.columnIndices[p]] = p;
             scale = std::max(scale, std::fabs(a.values[p]));
             if (a.columnIndices[p] == i) diagonal = p;
@@ -70,8 +69,12 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
     const double* v = values.data();
     double* y = nullptr;
     double* w = nullptr;
+    // The plain solve reads r where y does not hold it yet; the transposed one adds to every later row
+    // as it goes, so it starts from a copy.
+    const double* in = nullptr;
     if constexpr (kPlain) {
-        if (z != r) z->assign(r->begin(), r->end());
+        z->resize(r->size());
+        in = r->data();
         y = z->data();
     }
     if constexpr (kTransposed) {
@@ -82,7 +85,7 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
     for (int i = 0; i < n; ++i) {
         const int d = diagonal[i];
         if constexpr (kPlain) {
-            double sum = y[i];
+            double sum = in[i];
             for (int p = starts[i]; p < d; ++p) sum -= v[p] * y[columns[p]];
             y[i] = sum;
         }

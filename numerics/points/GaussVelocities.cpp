@@ -40,6 +40,14 @@ int ComputeGaussVelocities(std::vector<PointVelocity>& points) {
         return 0;
     }
     const long elements = model->ElementCount();
+    // Sized once: grown point by point, the vector would need twice its size while it moves.
+    std::size_t total = 0;
+    for (long e = 0; e < elements; ++e) {
+        SoilElement element{};
+        if (model->ReadElement(e, element) && element.pointCount > 0)
+            total += static_cast<std::size_t>(element.pointCount);
+    }
+    points.reserve(total);
     for (long e = 0; e < elements; ++e) {
         SoilElement element{};
         KernelElement kernel{};
