@@ -5,13 +5,11 @@
 #include <memory>
 #include <new>
 
+#include "numerics/equations/SameBits.h"
+
 namespace {
 
 thread_local CElementReuse* tCurrent = nullptr;
-
-bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // The rows of C an element with slots `node` uses, in the order its entry keeps them.
 int UsedRows(const int (&node)[8], int (&rows)[16]) {

@@ -12,10 +12,11 @@ void CFreeEquationMatrix::Reset() {
 }
 
 const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags,
-                                              int unchangedRows) {
+                                              int unchangedRows, const std::vector<char>* changedRows) {
     unchangedRows_ = 0;
     if (sourceEntries_ != a.nnz || flags_ != prescribedFlags) {
         unchangedRows = 0;  // a new pattern takes every value
+        changedRows = nullptr;
         sourceEntries_ = -1;
         const int m = a.rows;
         std::vector<int> row(static_cast<std::size_t>(m), -1);  // each free equation's row in free_
@@ -57,8 +58,17 @@ const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::ve
     // Free rows ascend with A's, so those before the first changed row of A come first.
     const int unchanged = static_cast<int>(
         std::lower_bound(equations_.begin(), equations_.end(), unchangedRows) - equations_.begin());
-    for (std::size_t k = static_cast<std::size_t>(free_.rowStarts[unchanged]); k < sources_.size(); ++k)
-        free_.values[k] = a.values[sources_[k]];
+    const int n = free_.rows;
+    if (changedRows == nullptr) {
+        for (std::size_t k = static_cast<std::size_t>(free_.rowStarts[unchanged]); k < sources_.size(); ++k)
+            free_.values[k] = a.values[sources_[k]];
+    } else {
+        for (int r = unchanged; r < n; ++r) {
+            if ((*changedRows)[equations_[r]] == 0) continue;
+            for (int k = free_.rowStarts[r]; k < free_.rowStarts[r + 1]; ++k)
+                free_.values[k] = a.values[sources_[k]];
+        }
+    }
     unchangedRows_ = unchanged;
     return free_;
 }

@@ -17,9 +17,10 @@ public:
     // prescribed equations or A's pattern changed. Valid while A and this object are. May throw
     // std::bad_alloc.
     // `unchangedRows`: A's rows before it hold the values they had at the last gather, whose rows of the
-    // gathered matrix are then left as they are.
+    // gathered matrix are then left as they are; so are those of the later rows that `changedRows` (one
+    // per row of A, unless null) marks 0.
     const CCsrMatrix& Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags,
-                             int unchangedRows = 0);
+                             int unchangedRows = 0, const std::vector<char>* changedRows = nullptr);
     // The rows of the gathered matrix before this one hold the same values as at the gather before.
     int UnchangedRows() const { return unchangedRows_; }
     // Forgets the pattern (the system has a new structure).

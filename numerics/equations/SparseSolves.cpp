@@ -42,14 +42,14 @@ inline double ProfileDot(const double* a, const double* b, int from, int to) {
 
 }  // namespace
 
-int CSparseSystem::CheckFinite(std::vector<double>* rowScale, int checkedRows) {
+int CSparseSystem::CheckFinite(std::vector<double>* rowScale, const std::vector<char>* changed) {
     if (rowScale != nullptr) rowScale->assign(static_cast<std::size_t>(m_), 0.0);
     for (int i = 0; i < m_; ++i) {
         double scale = 0.0;
         bool finite = std::isfinite(b_[i]);
         const int begin = a_.rowStarts[i];
         const int end = a_.rowStarts[i + 1];
-        if (i < checkedRows) {
+        if (changed != nullptr && (*changed)[i] == 0) {
             // The row was found finite before and has not changed since.
         } else if (prescribedEntriesKept_ && prescribedFlags_[i] != 0) {
             // The elimination would leave the diagonal alone in the row, 1 where it is 0.
@@ -89,12 +89,16 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         return outcome;
     };
     try {
-        // The rows of A the last gather took unchanged were checked before it, read the same way if the
-        // prescribed equations and the way they are applied are the same.
+        // The rows of A not written since the last gather were checked before it, read the same way if the
+        // prescribed equations and the way they are applied are the same; the gather takes them as they
+        // are.
         const bool sameReading =
             prescribedEntriesKept_ == checkedKeptEntries_ && freeMatrix_.GatheredWith(prescribedFlags_);
+        rowsChanged_.resize(static_cast<std::size_t>(m_));
+        for (int i = 0; i < m_; ++i) rowsChanged_[i] = RowChangedSince(i, gatherStamp_) ? 1 : 0;
         // No scales: they only judge the direct solve's pivots.
-        if (!CheckFinite(nullptr, sameReading ? unchangedRows_ : 0)) return finish(Outcome::Failed, 0, 0.0);
+        if (!CheckFinite(nullptr, sameReading ? &rowsChanged_ : nullptr))
+            return finish(Outcome::Failed, 0, 0.0);
         checkedKeptEntries_ = prescribedEntriesKept_;
 
         // A start that is not finite (a prescribed value that was not, read back after a failed solve)
@@ -113,8 +117,9 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         // M = L U incomplete where its pivots stand; otherwise M^-1 v = v[i] / A[i][i], a zero diagonal
         // keeping its row unscaled rather than dividing by zero. The factorisation follows the gather at
         // once: it keeps the rows the gather found unchanged since the last one.
-        const CCsrMatrix& a = freeMatrix_.Gather(a_, prescribedFlags_, unchangedRows_);
+        const CCsrMatrix& a = freeMatrix_.Gather(a_, prescribedFlags_, unchangedRows_, &rowsChanged_);
         unchangedRows_ = m_;
+        gatherStamp_ = matrixStamp_;
         const bool incomplete = preconditioner_.Factor(a, kNegligiblePivot, freeMatrix_.UnchangedRows());
         const std::vector<int>& equations = freeMatrix_.Equations();
         const std::size_t m = equations.size();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "numerics/equations/EquationMessages.h"
+#include "numerics/equations/SameBits.h"
 #include "platform/core/Assert.h"
 
 CSparseSystem::CSparseSystem() = default;
@@ -18,6 +20,10 @@ void CSparseSystem::ResetEmpty() {
     for (auto* v : {&diagonalPositions_, &listPosition_, &sweepList_, &sweepStarts_})
         std::vector<int>().swap(*v);
     std::vector<SweepEntry>().swap(sweepEntries_);
+    for (auto* v : {&sweptLoads_, &sweptValues_}) std::vector<double>().swap(*v);
+    sweptKept_ = false;
+    std::vector<unsigned long long>().swap(rowStamps_);
+    std::vector<char>().swap(rowsChanged_);
     std::vector<int>().swap(profileFirst_);
     std::vector<long long>().swap(profileDiagonal_);
     elementLists_ = nullptr;
@@ -27,7 +33,7 @@ void CSparseSystem::ResetEmpty() {
     profileRebuild_ = true;
     analysisPending_ = true;
     prescribedEntriesKept_ = false;
-    MarkChanged(0);
+    MarkAllChanged();
     factor_.reset();
     freeMatrix_.Reset();
     m_ = 0;
@@ -124,6 +130,7 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
         b_.assign(static_cast<std::size_t>(m), 0.0);
         prescribedValues_.assign(static_cast<std::size_t>(m), 0.0);
         prescribedFlags_.assign(static_cast<std::size_t>(m), 0);
+        rowStamps_.assign(static_cast<std::size_t>(m), 0);
     } catch (const std::bad_alloc&) {
         ResetEmpty();
         ShowStringMessage(owner_, kMessageInsufficientMemory);
@@ -136,7 +143,7 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
 
 void CSparseSystem::Zero() {
     std::fill(a_.values.begin(), a_.values.end(), 0.0);
-    MarkChanged(0);
+    MarkAllChanged();
     ZeroRightHandSide();
 }
 
@@ -151,6 +158,7 @@ void CSparseSystem::ZeroRow(int row) {
     if (row < 0 || row >= m_) return;
     std::fill(a_.values.begin() + a_.rowStarts[row], a_.values.begin() + a_.rowStarts[row + 1], 0.0);
     MarkChanged(row);
+    MarkRowChanged(row);
 }
 
 bool CSparseSystem::CheckEquations(const int* list, int count) {
@@ -197,6 +205,7 @@ int CSparseSystem::AddBlockRows(const int* list, int listSize, int rows, const i
     }
     for (int n = 0; n < count; ++n) {
         const int i = which != nullptr ? which[n] : n;
+        MarkRowChanged(list[i]);
         int k = a_.rowStarts[list[i]];
         const int end = a_.rowStarts[list[i] + 1];
         for (int c = 0; c < cols; ++c) {
@@ -261,12 +270,12 @@ void CSparseSystem::ClearPrescribedEntries() {
             }
         }
     }
-    MarkChanged(0);
+    MarkAllChanged();
     prescribedEntriesKept_ = false;
 }
 
 void CSparseSystem::EliminateInListOrder(const int* list, const double* values, int count) {
-    MarkChanged(0);
+    MarkAllChanged();
     for (int n = 0; n < count; ++n) {
         const int k = list[n];
         const double v = values[n];
@@ -299,6 +308,7 @@ bool CSparseSystem::PrepareSweep(const int* list, int count, bool withEntries) {
                           std::equal(list, list + count, sweepList_.begin(), sweepList_.end());
     const bool entriesKept = sweepStarts_.size() == static_cast<std::size_t>(m_) + 1;
     if (sameList && entriesKept == withEntries) return true;
+    sweptKept_ = false;
     try {
         sweepStarts_.clear();
         std::vector<SweepEntry>().swap(sweepEntries_);
@@ -348,7 +358,24 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
     // The entries are kept for a matrix kept as assembled, swept at every iteration while the solve is
     // cheap; a sweep that clears A goes before a factorisation whose memory they would add to.
     if (!PrepareSweep(list, count, !clear)) return false;
-    if (clear) MarkChanged(0);
+    // The last sweep's loads serve again where nothing they came of changed (PrepareSweep forgets them
+    // with the list).
+    const bool sameValues =
+        sweptKept_ && sweptValues_.size() == static_cast<std::size_t>(count) &&
+        (count == 0 || std::memcmp(values, sweptValues_.data(), sizeof(double) * count) == 0);
+    sweptKept_ = false;
+    double* swept = nullptr;
+    if (clear) {
+        MarkAllChanged();
+    } else {
+        try {
+            sweptLoads_.resize(2 * static_cast<std::size_t>(m_));
+            sweptValues_.assign(values, values + count);
+            swept = sweptLoads_.data();
+        } catch (const std::bad_alloc&) {
+            for (auto* v : {&sweptLoads_, &sweptValues_}) std::vector<double>().swap(*v);
+        }
+    }
     const bool finiteValues = std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
     for (int i = 0; i < m_; ++i) {
         const int own = listPosition_[i];
@@ -359,10 +386,18 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
             // b_ it would be stored and loaded again at every column, A's entries possibly overlapping b_.
             double load = b_[i];
             if (!clear) {
+                double* kept = swept != nullptr ? swept + 2 * static_cast<std::size_t>(i) : nullptr;
+                if (kept != nullptr && sameValues && !RowChangedSince(i, sweepStamp_) &&
+                    SameBits(load, kept[0])) {
+                    b_[i] = kept[1];
+                    continue;
+                }
+                if (kept != nullptr) kept[0] = load;
                 for (int s = sweepStarts_[i]; s < sweepStarts_[i + 1]; ++s) {
                     const SweepEntry entry = sweepEntries_[s];
                     load -= values[entry.listIndex] * a_.values[entry.position];
                 }
+                if (kept != nullptr) kept[1] = load;
             } else {
                 for (int k = begin; k < end; ++k) {
                     const int position = listPosition_[a_.columnIndices[k]];
@@ -375,6 +410,13 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
             continue;
         }
         // A prescribed row: only its diagonal counts (a row left as assembled is read so).
+        prescribedValues_[i] = values[own];
+        prescribedFlags_[i] = 1;
+        double* kept = swept != nullptr ? swept + 2 * static_cast<std::size_t>(i) : nullptr;
+        if (kept != nullptr && sameValues && !RowChangedSince(i, sweepStamp_)) {
+            b_[i] = kept[1];
+            continue;
+        }
         const int diagonal = DiagonalPosition(i);
         const double pivot = a_.values[diagonal] == 0.0 ? 1.0 : a_.values[diagonal];
         if (clear) {
@@ -389,8 +431,11 @@ bool CSparseSystem::EliminateAscending(const int* list, const double* values, in
                 const int position = listPosition_[a_.columnIndices[k]];
                 if (position >= 0) b_[i] -= values[position] * 0.0;
             }
-        prescribedValues_[i] = values[own];
-        prescribedFlags_[i] = 1;
+        if (kept != nullptr) kept[1] = b_[i];
+    }
+    if (swept != nullptr) {
+        sweepStamp_ = matrixStamp_;
+        sweptKept_ = true;
     }
     return true;
 }

@@ -134,15 +134,24 @@ private:
     // Where row i's diagonal stands in A's entries.
     int DiagonalPosition(int i) const { return diagonalPositions_[i]; }
     // Every write to A: a new stamp, and the rows from `row` on may differ from those the iterative
-    // solve gathered last.
+    // solve gathered last. MarkRowChanged then notes the rows written, MarkAllChanged a write to any.
     void MarkChanged(int row) {
         ++matrixStamp_;
         unchangedRows_ = std::min(unchangedRows_, row);
     }
+    void MarkRowChanged(int row) { rowStamps_[row] = matrixStamp_; }
+    void MarkAllChanged() {
+        MarkChanged(0);
+        everyRowStamp_ = matrixStamp_;
+    }
+    // Whether row i of A may have been written since A had `stamp`.
+    bool RowChangedSince(int i, unsigned long long stamp) const {
+        return everyRowStamp_ > stamp || rowStamps_[i] > stamp;
+    }
     // Reports the first equation whose row of A or right-hand side is not finite, and gives the largest
-    // magnitude of each row of A in `rowScale` unless it is null; of the rows before `checkedRows`, known
-    // to be finite, only b is checked and no magnitude given.
-    int CheckFinite(std::vector<double>* rowScale, int checkedRows = 0);
+    // magnitude of each row of A in `rowScale` unless it is null; of the rows `changed` marks 0, known to
+    // be finite, only b is checked and no magnitude given.
+    int CheckFinite(std::vector<double>* rowScale, const std::vector<char>* changed = nullptr);
     void ResetEmpty();
     bool LayOutProfile();
     long long ProfileEntries() const;
@@ -170,6 +179,13 @@ private:
     };
     std::vector<int> sweepStarts_;
     std::vector<SweepEntry> sweepEntries_;
+    // A sweep that leaves A as assembled keeps each free row's right-hand side before and after it
+    // (2 i and 2 i + 1) and the values it applied, as A stood at sweepStamp_: a row of A unchanged since,
+    // with the same right-hand side before, the same list and values, comes out the same.
+    std::vector<double> sweptLoads_;
+    std::vector<double> sweptValues_;
+    unsigned long long sweepStamp_ = 0;
+    bool sweptKept_ = false;
     std::vector<int> profileFirst_;  // f(c): first column stored in row c
     std::unique_ptr<CFreeEquationFactor> factor_;
     CFreeEquationMatrix freeMatrix_;  // the free equations the iterative solve works on
@@ -190,6 +206,10 @@ private:
     bool keepAssembled_ = false;
     bool prescribedEntriesKept_ = false;  // prescribed values applied to b, their entries of A not cleared
     unsigned long long matrixStamp_ = 0;
+    std::vector<unsigned long long> rowStamps_;  // of each row of A, the stamp of its last write
+    unsigned long long everyRowStamp_ = 0;       // the stamp of the last write to any row
+    unsigned long long gatherStamp_ = 0;         // A's stamp at the iterative solve's last gather
+    std::vector<char> rowsChanged_;              // the rows written since, for the solve's check and gather
     int unchangedRows_ = 0;  // A's leading rows unchanged since the iterative solve last gathered them
     bool checkedKeptEntries_ = false;  // prescribedEntriesKept_ at the iterative solve's last check
     bool analysisPending_ = true;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <set>
@@ -14,6 +16,13 @@ using namespace equation_test;
 namespace {
 
 using Block = std::vector<std::vector<double>>;
+
+// The bits of each value: -0 and 0 differ, as they do to a later product.
+std::vector<std::uint64_t> BitsOf(const std::vector<double>& values) {
+    std::vector<std::uint64_t> bits(values.size());
+    std::memcpy(bits.data(), values.data(), sizeof(double) * values.size());
+    return bits;
+}
 
 // Diagonally dominant blocks of values that round in every sum; equation 5 has a zero diagonal.
 std::vector<Block> RandomBlocks(const std::vector<std::vector<int>>& elements, unsigned seed) {
@@ -283,6 +292,86 @@ TEST_F(KeptMatrixTest, ASolveAfterRenewedRowsMatchesOneAfterAWholeAssembly) {
         }
         EXPECT_EQ(renewed.Matrix().values, whole.Matrix().values);
         EXPECT_EQ(SolutionOf(renewed), SolutionOf(whole));
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+// An iteration that renews some rows of a kept matrix, or none, and prescribes the same equations again
+// gives the right-hand sides of a fresh system to the last bit and its solution, whatever changed: the held
+// values, a load of a row whose entries stayed, the rows of an early or a late element, an element's block
+// added once more without zeroing its rows, or several at once.
+TEST_F(KeptMatrixTest, AnIterationAgainGivesTheLoadsAndSolutionOfAFreshSystem) {
+    const std::vector<int> heat = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23};
+    struct Case {
+        const char* name;
+        int changed = -1;         // the element whose block changes
+        double valueShift = 0.0;  // added to every held value
+        int loadRow = -1;         // a row whose load changes
+        int addedAgain = -1;      // the element whose block is added on top of A
+        int zeroedRow = -1;       // a held row zeroed and left so
+    };
+    const std::vector<Case> cases = {
+        {.name = "nothing"},
+        {.name = "the held values", .valueShift = 0.125},
+        {.name = "an unchanged row's load", .loadRow = 20},
+        {.name = "an early element", .changed = 0},
+        {.name = "a late element", .changed = 5},
+        {.name = "an element added again", .addedAgain = 1},
+        {.name = "a held row zeroed", .zeroedRow = 3},
+        {.name = "an early element, the held values and a load",
+         .changed = 0,
+         .valueShift = 0.5,
+         .loadRow = 22},
+    };
+    auto valuesOf = [&](double shift) {
+        std::vector<double> values;
+        for (int equation : heat) values.push_back(0.1 * equation - 1.0 + shift);
+        return values;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Block> blocks = RandomBlocks(elements_, 12);
+        for (Block& block : blocks)
+            for (int i = 0; i < 8; ++i) block[i][i] += 5.0;
+        std::vector<int> all(24);
+        std::vector<double> loads(24);
+        for (int i = 0; i < 24; ++i) {
+            all[i] = i;
+            loads[i] = 0.25 * (i % 7) - 0.5;
+        }
+        CSparseSystem reused;
+        Assemble(reused, blocks, true);
+        ASSERT_TRUE(Prescribe(reused, heat, valuesOf(0.0)));
+        ASSERT_EQ(reused.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+
+        if (c.changed >= 0) {
+            blocks[c.changed] = RandomBlocks(elements_, 13)[c.changed];
+            for (int i = 0; i < 8; ++i) blocks[c.changed][i][i] += 5.0;
+            reused.ZeroRightHandSide();
+            Renew(reused, blocks, std::set<int>(elements_[c.changed].begin(), elements_[c.changed].end()));
+        } else {
+            reused.ZeroRightHandSide();
+        }
+        if (c.loadRow >= 0) loads[c.loadRow] += 1.5;
+        CSparseSystem fresh;
+        Assemble(fresh, blocks, true);
+        fresh.ZeroRightHandSide();
+        for (CSparseSystem* system : {&reused, &fresh}) {
+            if (c.addedAgain >= 0)
+                ASSERT_TRUE(AddBlock(*system, elements_[c.addedAgain], blocks[c.addedAgain]));
+            if (c.zeroedRow >= 0) system->ZeroRow(c.zeroedRow);
+        }
+        for (CSparseSystem* system : {&reused, &fresh}) {
+            ASSERT_TRUE(AddLoads(*system, all, loads));
+            ASSERT_TRUE(Prescribe(*system, heat, valuesOf(c.valueShift)));
+        }
+        EXPECT_EQ(BitsOf(reused.RightHandSide()), BitsOf(fresh.RightHandSide()));
+        // From another start the iterations round otherwise: the fresh system is solved directly.
+        ASSERT_EQ(reused.SolveIterative(1e-14, 200), IterativeSolveOutcome::Converged);
+        ASSERT_EQ(fresh.SolveDirect(), 1);
+        const std::vector<double> solved = SolutionOf(reused), expected = SolutionOf(fresh);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(solved[i], expected[i], 1e-10 * (1.0 + std::fabs(expected[i]))) << "equation " << i;
     }
     EXPECT_TRUE(Texts().empty());
 }
