@@ -114,13 +114,10 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         // iteration before the free unknowns had moved.
         for (int i = 0; i < m_; ++i)
             if (prescribedFlags_[i] != 0) x_[i] = prescribedValues_[i];
-        // M = L U incomplete where its pivots stand; otherwise M^-1 v = v[i] / A[i][i], a zero diagonal
-        // keeping its row unscaled rather than dividing by zero. The factorisation follows the gather at
-        // once: it keeps the rows the gather found unchanged since the last one.
         const CCsrMatrix& a = freeMatrix_.Gather(a_, prescribedFlags_, unchangedRows_, &rowsChanged_);
         unchangedRows_ = m_;
         gatherStamp_ = matrixStamp_;
-        const bool incomplete = preconditioner_.Factor(a, kNegligiblePivot, freeMatrix_.UnchangedRows());
+        unfactoredFrom_ = std::min(unfactoredFrom_, freeMatrix_.UnchangedRows());
         const std::vector<int>& equations = freeMatrix_.Equations();
         const std::size_t m = equations.size();
         IterativeVectors& work = iterative_;
@@ -142,6 +139,21 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
             for (std::size_t j = 0; j < m; ++j) x_[equations[j]] = x[j];
         };
 
+        double nb = std::sqrt(freeLoad);
+        if (nb == 0.0) nb = 1.0;
+        a.Multiply(x, q);
+        if (!SubtractVectors(owner_, r, b, q)) return finish(Outcome::Failed, 0, 0.0);
+        double res = VectorNorm(r) / nb;
+        if (res <= tolerance) return finish(Outcome::Converged, 0, res);
+        if (limit < 1) return finish(Outcome::LimitReached, limit, res);
+        rt = r;
+
+        // M = L U incomplete where its pivots stand; otherwise M^-1 v = v[i] / A[i][i], a zero diagonal
+        // keeping its row unscaled rather than dividing by zero. Factored only for a solve that iterates
+        // (an iterate that already solves the system needs none): the factors of the leading rows unchanged
+        // since the last factorisation are kept.
+        const bool incomplete = preconditioner_.Factor(a, kNegligiblePivot, unfactoredFrom_);
+        unfactoredFrom_ = static_cast<int>(m);
         if (!incomplete) {
             inverseDiagonal.resize(m);
             for (std::size_t j = 0; j < m; ++j) {
@@ -160,15 +172,6 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
                 }
             }
         };
-        double nb = std::sqrt(freeLoad);
-        if (nb == 0.0) nb = 1.0;
-        a.Multiply(x, q);
-        if (!SubtractVectors(owner_, r, b, q)) return finish(Outcome::Failed, 0, 0.0);
-        rt = r;
-        double res = VectorNorm(r) / nb;
-        if (res <= tolerance) return finish(Outcome::Converged, 0, res);
-        if (limit < 1) return finish(Outcome::LimitReached, limit, res);
-
         double rhoPrevious = 0.0;
         for (int i = 1; i <= limit; ++i) {
             precondition();

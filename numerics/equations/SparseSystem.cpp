@@ -34,6 +34,7 @@ void CSparseSystem::ResetEmpty() {
     analysisPending_ = true;
     prescribedEntriesKept_ = false;
     MarkAllChanged();
+    unfactoredFrom_ = 0;
     factor_.reset();
     freeMatrix_.Reset();
     m_ = 0;

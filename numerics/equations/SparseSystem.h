@@ -211,6 +211,7 @@ private:
     unsigned long long gatherStamp_ = 0;         // A's stamp at the iterative solve's last gather
     std::vector<char> rowsChanged_;              // the rows written since, for the solve's check and gather
     int unchangedRows_ = 0;  // A's leading rows unchanged since the iterative solve last gathered them
+    int unfactoredFrom_ = 0;  // the gathered matrix's leading rows unchanged since it was last factored
     bool checkedKeptEntries_ = false;  // prescribedEntriesKept_ at the iterative solve's last check
     bool analysisPending_ = true;
     int m_ = 0;

@@ -376,6 +376,57 @@ TEST_F(KeptMatrixTest, AnIterationAgainGivesTheLoadsAndSolutionOfAFreshSystem) {
     EXPECT_TRUE(Texts().empty());
 }
 
+// A solve whose start already solves the system iterates none and factors nothing: the next solve that
+// iterates factors again every row changed since the last factorisation, so that it solves as one that
+// never met the solve between, to the last bit.
+TEST_F(KeptMatrixTest, ASolveWithoutIterationsLeavesTheChangedRowsToTheNextFactorisation) {
+    const std::vector<int> heat = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23};
+    const std::vector<double> held(heat.size(), 0.25);
+    std::vector<Block> blocks = RandomBlocks(elements_, 14);
+    for (Block& block : blocks)
+        for (int i = 0; i < 8; ++i) block[i][i] += 5.0;
+    std::vector<int> all(24);
+    for (int i = 0; i < 24; ++i) all[i] = i;
+    CSparseSystem between, without;
+    for (CSparseSystem* system : {&between, &without}) {
+        Assemble(*system, blocks, true);
+        ASSERT_TRUE(Prescribe(*system, heat, held));
+        ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+    }
+    // The first element's rows change, early in the numbering.
+    blocks[0] = RandomBlocks(elements_, 15)[0];
+    for (int i = 0; i < 8; ++i) blocks[0][i][i] += 5.0;
+    for (CSparseSystem* system : {&between, &without}) {
+        system->ZeroRightHandSide();
+        Renew(*system, blocks, std::set<int>(elements_[0].begin(), elements_[0].end()));
+    }
+    // Loads that the last solution solves in the changed system: A x, the held values in x.
+    const std::vector<double> x = SolutionOf(between);
+    std::vector<double> solved(24, 0.0);
+    const CCsrMatrix& a = between.Matrix();
+    for (int i = 0; i < 24; ++i)
+        for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k)
+            solved[i] += a.values[k] * x[a.columnIndices[k]];
+    ASSERT_TRUE(AddLoads(between, all, solved));
+    ASSERT_TRUE(Prescribe(between, heat, held));
+    ASSERT_EQ(between.SolveIterative(1e-10, 200), IterativeSolveOutcome::Converged);
+    int iterations = -1;
+    double residual = 0.0;
+    between.GetIterationResult(iterations, residual);
+    ASSERT_EQ(iterations, 0);
+
+    std::vector<double> loads(24);
+    for (int i = 0; i < 24; ++i) loads[i] = 0.5 - 0.125 * (i % 5);
+    between.ZeroRightHandSide();
+    for (CSparseSystem* system : {&between, &without}) {
+        ASSERT_TRUE(AddLoads(*system, all, loads));
+        ASSERT_TRUE(Prescribe(*system, heat, held));
+        ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+    }
+    EXPECT_EQ(BitsOf(SolutionOf(between)), BitsOf(SolutionOf(without)));
+    EXPECT_TRUE(Texts().empty());
+}
+
 // The iterative solve checks again only the rows of A that changed since it last gathered them, and every
 // right-hand side, unless the prescribed equations changed: a number that is not finite in a renewed row,
 // in the load of an unchanged one, or in a row no longer prescribed stops it.
