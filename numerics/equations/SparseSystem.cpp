@@ -131,7 +131,6 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
         b_.assign(static_cast<std::size_t>(m), 0.0);
         prescribedValues_.assign(static_cast<std::size_t>(m), 0.0);
         prescribedFlags_.assign(static_cast<std::size_t>(m), 0);
-        rowStamps_.assign(static_cast<std::size_t>(m), 0);
     } catch (const std::bad_alloc&) {
         ResetEmpty();
         ShowStringMessage(owner_, kMessageInsufficientMemory);
@@ -139,7 +138,24 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
     }
     elementLists_ = &lists;
     m_ = m;
+    KeepRowStamps();
     return 1;
+}
+
+void CSparseSystem::KeepAssembledMatrix(bool on) {
+    keepAssembled_ = on;
+    KeepRowStamps();
+}
+
+void CSparseSystem::KeepRowStamps() {
+    if (!keepAssembled_ || rowStamps_.size() == static_cast<std::size_t>(m_)) return;
+    // Rows written before the stamps were kept went unnoted: every row counts as written now.
+    MarkAllChanged();
+    try {
+        rowStamps_.assign(static_cast<std::size_t>(m_), 0);
+    } catch (const std::bad_alloc&) {
+        std::vector<unsigned long long>().swap(rowStamps_);  // every row then counts as written
+    }
 }
 
 void CSparseSystem::Zero() {

@@ -61,7 +61,7 @@ public:
     // and the direct solve clears them first. A then keeps the sum of what was added to it. Off at first.
     // A list that does not ascend strictly, or a second list before a solve, still clears A (and so
     // changes MatrixStamp).
-    void KeepAssembledMatrix(bool on) { keepAssembled_ = on; }
+    void KeepAssembledMatrix(bool on);
     bool KeepsAssembledMatrix() const { return keepAssembled_; }
     // Changes with every change to A (zeroing, adding, clearing prescribed entries): where two readings
     // are equal, A has not changed in between.
@@ -139,15 +139,19 @@ private:
         ++matrixStamp_;
         unchangedRows_ = std::min(unchangedRows_, row);
     }
-    void MarkRowChanged(int row) { rowStamps_[row] = matrixStamp_; }
+    void MarkRowChanged(int row) {
+        if (!rowStamps_.empty()) rowStamps_[row] = matrixStamp_;
+    }
     void MarkAllChanged() {
         MarkChanged(0);
         everyRowStamp_ = matrixStamp_;
     }
-    // Whether row i of A may have been written since A had `stamp`.
+    // Whether row i of A may have been written since A had `stamp`: any row, unless the rows' stamps are
+    // kept (only for A kept as assembled, whose rows are renewed one by one).
     bool RowChangedSince(int i, unsigned long long stamp) const {
-        return everyRowStamp_ > stamp || rowStamps_[i] > stamp;
+        return everyRowStamp_ > stamp || rowStamps_.empty() || rowStamps_[i] > stamp;
     }
+    void KeepRowStamps();
     // Reports the first equation whose row of A or right-hand side is not finite, and gives the largest
     // magnitude of each row of A in `rowScale` unless it is null; of the rows `changed` marks 0, known to
     // be finite, only b is checked and no magnitude given.
@@ -206,7 +210,7 @@ private:
     bool keepAssembled_ = false;
     bool prescribedEntriesKept_ = false;  // prescribed values applied to b, their entries of A not cleared
     unsigned long long matrixStamp_ = 0;
-    std::vector<unsigned long long> rowStamps_;  // of each row of A, the stamp of its last write
+    std::vector<unsigned long long> rowStamps_;  // of each row of A, the stamp of its last write (A kept)
     unsigned long long everyRowStamp_ = 0;       // the stamp of the last write to any row
     unsigned long long gatherStamp_ = 0;         // A's stamp at the iterative solve's last gather
     std::vector<char> rowsChanged_;              // the rows written since, for the solve's check and gather
