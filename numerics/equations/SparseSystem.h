@@ -183,9 +183,9 @@ private:
     };
     std::vector<int> sweepStarts_;
     std::vector<SweepEntry> sweepEntries_;
-    // A sweep that leaves A as assembled keeps each free row's right-hand side before and after it
-    // (2 i and 2 i + 1) and the values it applied, as A stood at sweepStamp_: a row of A unchanged since,
-    // with the same right-hand side before, the same list and values, comes out the same.
+    // A sweep that leaves A as assembled keeps each row's right-hand side after it (2 i + 1) and, of a free
+    // row, the one before it (2 i), and the values it applied, as A stood at sweepStamp_: a row of A
+    // unchanged since, with the same right-hand side before, the same list and values, comes out the same.
     std::vector<double> sweptLoads_;
     std::vector<double> sweptValues_;
     unsigned long long sweepStamp_ = 0;
@@ -211,7 +211,7 @@ private:
     bool prescribedEntriesKept_ = false;  // prescribed values applied to b, their entries of A not cleared
     unsigned long long matrixStamp_ = 0;
     std::vector<unsigned long long> rowStamps_;  // of each row of A, the stamp of its last write (A kept)
-    unsigned long long everyRowStamp_ = 0;       // the stamp of the last write to any row
+    unsigned long long everyRowStamp_ = 0;       // the stamp of the last write that may reach any row
     unsigned long long gatherStamp_ = 0;         // A's stamp at the iterative solve's last gather
     std::vector<char> rowsChanged_;              // the rows written since, for the solve's check and gather
     int unchangedRows_ = 0;  // A's leading rows unchanged since the iterative solve last gathered them
