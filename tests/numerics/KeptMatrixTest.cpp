@@ -344,13 +344,11 @@ TEST_F(KeptMatrixTest, AnIterationAgainGivesTheLoadsAndSolutionOfAFreshSystem) {
         ASSERT_TRUE(Prescribe(reused, heat, valuesOf(0.0)));
         ASSERT_EQ(reused.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
 
+        reused.ZeroRightHandSide();
         if (c.changed >= 0) {
             blocks[c.changed] = RandomBlocks(elements_, 13)[c.changed];
             for (int i = 0; i < 8; ++i) blocks[c.changed][i][i] += 5.0;
-            reused.ZeroRightHandSide();
             Renew(reused, blocks, std::set<int>(elements_[c.changed].begin(), elements_[c.changed].end()));
-        } else {
-            reused.ZeroRightHandSide();
         }
         if (c.loadRow >= 0) loads[c.loadRow] += 1.5;
         CSparseSystem fresh;
