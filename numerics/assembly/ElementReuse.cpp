@@ -1,7 +1,6 @@
 #include "numerics/assembly/ElementReuse.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 

@@ -58,16 +58,10 @@ const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::ve
     // Free rows ascend with A's, so those before the first changed row of A come first.
     const int unchanged = static_cast<int>(
         std::lower_bound(equations_.begin(), equations_.end(), unchangedRows) - equations_.begin());
-    const int n = free_.rows;
-    if (changedRows == nullptr) {
-        for (std::size_t k = static_cast<std::size_t>(free_.rowStarts[unchanged]); k < sources_.size(); ++k)
+    for (int r = unchanged; r < free_.rows; ++r) {
+        if (changedRows != nullptr && (*changedRows)[equations_[r]] == 0) continue;
+        for (int k = free_.rowStarts[r]; k < free_.rowStarts[r + 1]; ++k)
             free_.values[k] = a.values[sources_[k]];
-    } else {
-        for (int r = unchanged; r < n; ++r) {
-            if ((*changedRows)[equations_[r]] == 0) continue;
-            for (int k = free_.rowStarts[r]; k < free_.rowStarts[r + 1]; ++k)
-                free_.values[k] = a.values[sources_[k]];
-        }
     }
     unchangedRows_ = unchanged;
     return free_;
