@@ -79,8 +79,13 @@ int ReadLine(int file, std::string& line, int repeat, LineReaderState& state) {
             const void* found = std::memchr(begin, '\n', available);
             std::size_t take =
                 found ? static_cast<std::size_t>(static_cast<const char*>(found) - begin) : available;
-            for (std::size_t i = 0; i < take; ++i)
-                if (begin[i] != '\r') raw += begin[i];
+            // The runs between CRs, each appended whole.
+            for (const char *run = begin, *end = begin + take; run < end;) {
+                const void* cr = std::memchr(run, '\r', static_cast<std::size_t>(end - run));
+                const char* stop = cr ? static_cast<const char*>(cr) : end;
+                raw.append(run, static_cast<std::size_t>(stop - run));
+                run = stop + 1;
+            }
             if (found) {
                 state.next += take + 1;
                 break;

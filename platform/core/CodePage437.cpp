@@ -53,11 +53,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string Cp437ToUtf8(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());
-    for (unsigned char c : cp437) {
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else
-            AppendUtf8(out, kHighHalf[c - 0x80]);
+    // Runs of ASCII, as most lines are whole, are appended at once.
+    std::size_t i = 0;
+    while (i < cp437.size()) {
+        std::size_t run = i;
+        while (run < cp437.size() && static_cast<unsigned char>(cp437[run]) < 0x80) ++run;
+        out.append(cp437.data() + i, run - i);
+        if (run == cp437.size()) break;
+        AppendUtf8(out, kHighHalf[static_cast<unsigned char>(cp437[run]) - 0x80]);
+        i = run + 1;
     }
     return out;
 }

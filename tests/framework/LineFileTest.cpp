@@ -118,11 +118,13 @@ TEST_F(LineFileTest, LineEndsCodePageAndNulBytes) {
         {"one\r\ntwo\r\n", {"one", "two"}},
         {"one\ntwo\n", {"one", "two"}},           // LF alone reads the same
         {"o\rne\ntwo", {"one", "two"}},           // a CR inside a line is dropped; a last line without a line end
+        {"\ra\rb\r\rc\r\r\n", {"abc"}},          // every CR is dropped: first, last, side by side
         {"", {}},
         {"\n\n", {"", ""}},
         {"\r\n", {""}},
         {"\r", {}},                               // nothing but a CR is no line
         {"\xF8" "C \x82t\xE9\n", {"°C étΘ"}},      // code page 437 on disk, UTF-8 inside
+        {"\x82\x82" "ab\xE9", {"ééabΘ"}},          // high bytes first, side by side and last
         {std::string("ab\0cd\nef\n", 9), {std::string("ab\0cd", 5), "ef"}},  // NUL bytes are data
         {std::string("\0\0\n", 3), {std::string("\0\0", 2)}},
     };
