@@ -45,21 +45,62 @@ public:
     // allocation of the working storage leaves info() as the previous factorisation left it.)
     bool Factored() const { return m_factorizationIsOk && m_info == Eigen::Success; }
     bool RanOutOfMemory() const { return m_lastError.rfind("UNABLE TO", 0) == 0; }
+
+    // Factors `matrix` in storage sized for its fill. Eigen sizes the factors' storage at every
+    // factorisation from a ratio to A's entries, 20 by default, and grows it by half, copying, where the
+    // fill runs over. On a mesh in a fill-reducing order 20 reserves three to four times what the factors
+    // take (380 MB for 110 MB at 100k nodes), so the first factorisation starts lower and every later one
+    // takes the ratio that holds the fill of the one before: the kept order and diagonal pivots repeat it.
+    void FactorizeSized(const FreeMatrix& matrix) {
+        m_perfv.fillfactor = fillRatio_;
+        factorize(matrix);
+        if (Factored()) fillRatio_ = RatioHoldingTheFill(matrix.rows(), matrix.cols(), matrix.nonZeros());
+    }
+    // The entries the factors' storage holds (L's values and U's, their row indices) and those the last
+    // factorisation used.
+    Eigen::Index StorageEntries() const {
+        return m_glu.lusup.size() + m_glu.ucol.size() + m_glu.lsub.size() + m_glu.usub.size();
+    }
+    Eigen::Index UsedEntries() const {
+        const Eigen::Index n = m_glu.xlusup.size() - 1;
+        return n < 0 ? 0 : m_glu.xlusup(n) + 2 * m_glu.xusub(n) + m_glu.xlsub(n);
+    }
+
+private:
+    // Where the fill of a mesh in a fill-reducing order stands: 4.4, 5.2 and 6.5 times the entries of A
+    // at 10k, 40k and 100k nodes.
+    static constexpr Eigen::Index kFirstFillRatio = 8;
+
+    // The least ratio for which Eigen's sizing (SparseLUImpl::memInit) holds what the last
+    // factorisation used.
+    Eigen::Index RatioHoldingTheFill(Eigen::Index m, Eigen::Index n, Eigen::Index entries) const {
+        const Eigen::Index values = std::max(m_glu.xlusup(n), m_glu.xusub(n));
+        const Eigen::Index rowIndices = m_glu.xlsub(n);
+        for (Eigen::Index ratio = 1;; ++ratio) {
+            const Eigen::Index valueRoom = std::min(ratio * (entries + 1) / n, m) * n;
+            const Eigen::Index rowIndexRoom = std::max(Eigen::Index(4), ratio) * (entries + 1) / 4;
+            if ((valueRoom >= values || valueRoom == m * n) && rowIndexRoom >= rowIndices) return ratio;
+        }
+    }
+
+    Eigen::Index fillRatio_ = kFirstFillRatio;
 };
 
 }  // namespace
 
 struct CFreeEquationFactor::Impl {
-    // The pattern of A: the position of A[j][i] for the entry A[i][j] at each position.
-    std::vector<int> transposed;
+    // A's entries when its pattern was analysed: another count is another pattern.
+    int analysedEntries = -1;
     // The free equations in elimination order: their numbers, each equation's place in that order (-1
     // when prescribed), and the prescribed flags the analysis was made for.
     std::vector<int> freeEquations;
     std::vector<int> freeIndex;
     std::vector<int> analysedFlags;
-    // A_FF in elimination order column by column, and the position in A of each of its values.
+    // A_FF in elimination order column by column, the position in A of each of its values, and that of
+    // its mirror entry (A[j][i] for A[i][j]) for the test of symmetry.
     FreeMatrix matrix;
     std::vector<int> valueSource;
+    std::vector<int> mirrorSource;
     // Entries A[f][p] of free rows in prescribed columns: (free place, position in A, prescribed column).
     struct Coupling {
         int row, position, column;
@@ -73,7 +114,6 @@ struct CFreeEquationFactor::Impl {
     bool luAnalysed = false;
     bool lastSymmetric = false;
 
-    void BuildTransposed(const CCsrMatrix& a);
     void BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
     bool Symmetric(const CCsrMatrix& a) const;
     FreeFactorResult FactorSymmetric(const std::vector<double>& rowScale, double negligible);
@@ -97,14 +137,28 @@ bool CFreeEquationFactor::LastFactorWasSymmetric() const {
     return impl_->lastSymmetric;
 }
 
-// The rows and the columns of each row ascend and the pattern is structurally symmetric, so the entries
-// (j, i) of column j turn up in row order i: one cursor per row finds them all in one sweep.
-void CFreeEquationFactor::Impl::BuildTransposed(const CCsrMatrix& a) {
-    transposed.assign(static_cast<std::size_t>(a.nnz), -1);
+long long CFreeEquationFactor::LuStorageEntries() const {
+    return static_cast<long long>(impl_->lu.StorageEntries());
+}
+
+long long CFreeEquationFactor::LuFactorEntries() const {
+    return static_cast<long long>(impl_->lu.UsedEntries());
+}
+
+namespace {
+
+// The position of A[j][i] for the entry A[i][j] at each position. The rows and the columns of each row
+// ascend and the pattern is structurally symmetric, so the entries (j, i) of column j turn up in row
+// order i: one cursor per row finds them all in one sweep.
+std::vector<int> TransposedPositions(const CCsrMatrix& a) {
+    std::vector<int> transposed(static_cast<std::size_t>(a.nnz), -1);
     std::vector<int> cursor(a.rowStarts.begin(), a.rowStarts.end() - 1);
     for (int i = 0; i < a.rows; ++i)
         for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k) transposed[k] = cursor[a.columnIndices[k]]++;
+    return transposed;
 }
+
+}  // namespace
 
 void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) {
     const int m = a.rows;
@@ -140,25 +194,33 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     }
 
     // Column k holds A[i][c] for the free i of row c = freeEquations[k], rows ascending in the new order.
+    // Worked out for the analysis only: the factorisations need no more than each value's mirror.
+    const std::vector<int> transposed = TransposedPositions(a);
     valueSource.clear();
+    mirrorSource.clear();
     couplings.clear();
     std::vector<int> columnStarts(static_cast<std::size_t>(nf) + 1, 0);
     std::vector<int> rowIndices;
-    std::vector<std::pair<int, int>> column;
+    struct Entry {
+        int row, source, mirror;
+        bool operator<(const Entry& other) const { return row < other.row; }
+    };
+    std::vector<Entry> column;
     for (int k = 0; k < nf; ++k) {
         const int c = freeEquations[k];
         column.clear();
         for (int p = a.rowStarts[c]; p < a.rowStarts[c + 1]; ++p) {
             const int i = a.columnIndices[p];
             if (freeIndex[i] >= 0)
-                column.emplace_back(freeIndex[i], transposed[p]);
+                column.push_back({freeIndex[i], transposed[p], p});
             else
                 couplings.push_back({k, p, i});
         }
         std::sort(column.begin(), column.end());
-        for (const auto& [row, source] : column) {
-            rowIndices.push_back(row);
-            valueSource.push_back(source);
+        for (const Entry& entry : column) {
+            rowIndices.push_back(entry.row);
+            valueSource.push_back(entry.source);
+            mirrorSource.push_back(entry.mirror);
         }
         columnStarts[k + 1] = static_cast<int>(rowIndices.size());
     }
@@ -172,8 +234,8 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
 }
 
 bool CFreeEquationFactor::Impl::Symmetric(const CCsrMatrix& a) const {
-    for (int source : valueSource)
-        if (a.values[source] != a.values[transposed[source]]) return false;
+    for (std::size_t k = 0; k < valueSource.size(); ++k)
+        if (a.values[valueSource[k]] != a.values[mirrorSource[k]]) return false;
     return true;
 }
 
@@ -211,7 +273,7 @@ FreeFactorResult CFreeEquationFactor::Impl::FactorUnsymmetric(const std::vector<
         lu.analyzePattern(matrix);
         luAnalysed = true;
     }
-    lu.factorize(matrix);
+    lu.FactorizeSized(matrix);
     // A column with nothing left to pivot on stops the factorisation before its pivots can be read.
     if (!lu.Factored()) {
         if (lu.RanOutOfMemory()) throw std::bad_alloc();
@@ -231,8 +293,8 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
                                             const std::vector<double>& rowScale, double negligiblePivot,
                                             std::vector<double>& x) {
     Impl& s = *impl_;
-    if (s.transposed.size() != static_cast<std::size_t>(a.nnz)) {
-        s.BuildTransposed(a);
+    if (s.analysedEntries != a.nnz) {
+        s.analysedEntries = a.nnz;
         s.structured = false;
     }
     if (!s.structured || s.analysedFlags != prescribedFlags) s.BuildFreeStructure(a, prescribedFlags);

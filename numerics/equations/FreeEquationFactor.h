@@ -47,6 +47,10 @@ public:
     // benchmarks).
     int FreeEquationCount() const;
     bool LastFactorWasSymmetric() const;
+    // The entries (values and row indices) the L U's storage holds, and those its last factorisation
+    // took, for tests and benchmarks.
+    long long LuStorageEntries() const;
+    long long LuFactorEntries() const;
 
 private:
     struct Impl;
