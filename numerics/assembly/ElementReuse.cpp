@@ -188,8 +188,10 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
         now.water = waterTable ? waterTable[i] : equations.GetEquationStatus(i, EquationField::Water);
         now.heat = heatTable ? heatTable[i] : equations.GetEquationStatus(i, EquationField::Heat);
         NodeInputs& before = nodes_[static_cast<std::size_t>(i)];
-        nodeChanged_[static_cast<std::size_t>(i)] = Same(now, before) ? 0 : 1;
-        before = now;
+        // Written back only where it changed: most nodes keep theirs, and the store stays clean.
+        const bool same = Same(now, before);
+        nodeChanged_[static_cast<std::size_t>(i)] = same ? 0 : 1;
+        if (!same) before = now;
     }
     usable_ = true;
     return true;
