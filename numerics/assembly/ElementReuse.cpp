@@ -188,7 +188,7 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
         now.water = waterTable ? waterTable[i] : equations.GetEquationStatus(i, EquationField::Water);
         now.heat = heatTable ? heatTable[i] : equations.GetEquationStatus(i, EquationField::Heat);
         NodeInputs& before = nodes_[static_cast<std::size_t>(i)];
-        // Written back only where it changed: most nodes keep theirs, and the store stays clean.
+        // Written back only where they changed: most nodes keep their inputs from one iteration to the next.
         const bool same = Same(now, before);
         nodeChanged_[static_cast<std::size_t>(i)] = same ? 0 : 1;
         if (!same) before = now;
