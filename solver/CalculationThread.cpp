@@ -11,6 +11,7 @@
 #include "numerics/boundary/EdgeFluxes.h"
 #include "numerics/climate/SurfaceBoundaryRun.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "numerics/equations/SubnormalsAsZero.h"
 #include "numerics/properties/SoilModel.h"
 #include "solver/AnalysisStart.h"
 #include "solver/ConvergenceLog.h"
@@ -144,7 +145,11 @@ int RunDriver() {
 }  // namespace
 
 int CalculationThread() {
-    const int result = RunDriver();
+    int result = 0;
+    {
+        const CSubnormalsAsZero subnormals;
+        result = RunDriver();
+    }
     ReleaseCoupledPartner(result);
     if (!UpdateProjectArchive(SolverStore().currentDataFile, true)) {
         SolverRun().archiveUpdateFailed = true;
