@@ -114,15 +114,15 @@ struct SplitFormat {
 const SplitFormat& SplitOf(const char* format) {
     thread_local std::array<SplitFormat, 8> recent;
     thread_local std::size_t next = 0;
-    // A writer formats one format line after line: the one met last is tried first.
+    // A writer formats one format line after line: the search starts at the one met last.
     thread_local std::size_t last = 0;
-    if (!recent[last].text.empty() && std::strcmp(recent[last].text.c_str(), format) == 0)
-        return recent[last];
-    for (std::size_t k = 0; k < recent.size(); ++k)
-        if (!recent[k].text.empty() && std::strcmp(recent[k].text.c_str(), format) == 0) {
-            last = k;
-            return recent[k];
+    for (std::size_t k = 0; k < recent.size(); ++k) {
+        const std::size_t at = (last + k) % recent.size();
+        if (!recent[at].text.empty() && std::strcmp(recent[at].text.c_str(), format) == 0) {
+            last = at;
+            return recent[at];
         }
+    }
     last = next;
     SplitFormat& made = recent[next];
     next = (next + 1) % recent.size();
