@@ -2,21 +2,24 @@
 
 namespace {
 
-// y = A x and yt = A^T xt, either left out by a null output; together in one pass over A.
+// y = A x and yt = A^T xt, either left out by a null output; together in one pass over A. With both,
+// returns xt . y, summed in row order as y is made; else 0.
 template <bool kPlain, bool kTransposed>
-void MultiplyRows(const CCsrMatrix& a, const std::vector<double>* x, std::vector<double>* y,
-                  const std::vector<double>* xt, std::vector<double>* yt) {
+double MultiplyRows(const CCsrMatrix& a, const std::vector<double>* x, std::vector<double>* y,
+                    const std::vector<double>* xt, std::vector<double>* yt) {
     if constexpr (kPlain) y->resize(static_cast<std::size_t>(a.rows));
     if constexpr (kTransposed) yt->assign(static_cast<std::size_t>(a.columns), 0.0);
     const int* starts = a.rowStarts.data();
     const int* columns = a.columnIndices.data();
     const double* values = a.values.data();
+    double product = 0.0;
     for (int i = 0; i < a.rows; ++i) {
         if constexpr (kPlain) {
             const double* in = x->data();
             double sum = 0.0;
             for (int k = starts[i]; k < starts[i + 1]; ++k) sum += values[k] * in[columns[k]];
             (*y)[i] = sum;
+            if constexpr (kTransposed) product += (*xt)[i] * sum;
         }
         if constexpr (kTransposed) {
             double* out = yt->data();
@@ -24,6 +27,7 @@ void MultiplyRows(const CCsrMatrix& a, const std::vector<double>* x, std::vector
             for (int k = starts[i]; k < starts[i + 1]; ++k) out[columns[k]] += values[k] * xi;
         }
     }
+    return product;
 }
 
 }  // namespace
@@ -36,9 +40,9 @@ void CCsrMatrix::MultiplyTransposed(const std::vector<double>& x, std::vector<do
     MultiplyRows<false, true>(*this, nullptr, nullptr, &x, &y);
 }
 
-void CCsrMatrix::MultiplyBoth(const std::vector<double>& x, std::vector<double>& y,
-                              const std::vector<double>& xt, std::vector<double>& yt) const {
-    MultiplyRows<true, true>(*this, &x, &y, &xt, &yt);
+double CCsrMatrix::MultiplyBoth(const std::vector<double>& x, std::vector<double>& y,
+                                const std::vector<double>& xt, std::vector<double>& yt) const {
+    return MultiplyRows<true, true>(*this, &x, &y, &xt, &yt);
 }
 
 void CCsrMatrix::Release() {

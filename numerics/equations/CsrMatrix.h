@@ -32,9 +32,9 @@ public:
     void Multiply(const std::vector<double>& x, std::vector<double>& y) const;
     void MultiplyTransposed(const std::vector<double>& x, std::vector<double>& y) const;
     // Both in one pass over A: y = A x and yt = A^T xt. y and yt are distinct from each other and from x
-    // and xt.
-    void MultiplyBoth(const std::vector<double>& x, std::vector<double>& y, const std::vector<double>& xt,
-                      std::vector<double>& yt) const;
+    // and xt. Gives xt . y, summed in row order.
+    double MultiplyBoth(const std::vector<double>& x, std::vector<double>& y, const std::vector<double>& xt,
+                        std::vector<double>& yt) const;
 
     // Frees the three arrays.
     void Release();

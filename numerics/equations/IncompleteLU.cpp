@@ -4,29 +4,58 @@
 #include <cmath>
 
 #include "numerics/equations/CsrMatrix.h"
+#include "numerics/equations/SameBits.h"
 
 bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows) {
     const int n = a.rows;
-    const bool keep = factored_ && pattern_ == &a && values_.size() == a.values.size() &&
-                      diagonal_.size() == static_cast<std::size_t>(n) && unchangedRows > 0;
-    const int first = keep ? std::min(unchangedRows, n) : 0;
+    // The last factorisation succeeded on a matrix of this size: its factors, and the entries of A they
+    // came of, stand.
+    const bool refactor = factored_ && pattern_ == &a && negligiblePivot == negligiblePivot_ &&
+                          values_.size() == a.values.size() &&
+                          diagonal_.size() == static_cast<std::size_t>(n);
+    const int first = refactor && unchangedRows > 0 ? std::min(unchangedRows, n) : 0;
     factored_ = false;
     pattern_ = &a;
-    if (!keep) {
+    negligiblePivot_ = negligiblePivot;
+    if (!refactor) {
         // Sized only: each row is copied from A when its turn comes, while the elimination needs it.
         values_.resize(a.values.size());
+        factoredFrom_.resize(a.values.size());
+        factoredColumns_.resize(a.values.size());
+        factoredStarts_.resize(static_cast<std::size_t>(n) + 1);
         diagonal_.resize(static_cast<std::size_t>(n));
     }
+    int longest = 0;
+    for (int i = first; i < n; ++i) longest = std::max(longest, a.rowStarts[i + 1] - a.rowStarts[i]);
+    before_.resize(static_cast<std::size_t>(longest));
+    newFactors_.assign(static_cast<std::size_t>(n), 0);
     // where[j]: position of (i, j) in the row being eliminated, -1 outside its pattern; all -1 between
     // rows, and kept so from one factorisation to the next.
     if (where_.size() != static_cast<std::size_t>(n)) where_.assign(static_cast<std::size_t>(n), -1);
     std::vector<int>& where = where_;
     for (int i = first; i < n; ++i) {
         const int begin = a.rowStarts[i], end = a.rowStarts[i + 1];
+        bool sameShape = false;
+        if (refactor) {
+            // Row i's factors follow from its entries of A and the factors of the rows it is eliminated
+            // with: where none of them changed, it would come out the same to the bit.
+            sameShape = factoredStarts_[i] == begin && factoredStarts_[i + 1] == end;
+            for (int p = begin; p < end && sameShape; ++p)
+                sameShape = a.columnIndices[p] == factoredColumns_[p];
+            bool same = sameShape;
+            for (int p = begin; p < end && same; ++p) {
+                const int j = a.columnIndices[p];
+                same = SameBits(a.values[p], factoredFrom_[p]) && (j >= i || newFactors_[j] == 0);
+            }
+            if (same) continue;
+            if (sameShape) std::copy(values_.begin() + begin, values_.begin() + end, before_.begin());
+        }
         double scale = 0.0;
         int diagonal = -1;
+        factoredStarts_[i] = begin;
         for (int p = begin; p < end; ++p) {
-            values_[p] = a.values[p];
+            values_[p] = factoredFrom_[p] = a.values[p];
+            factoredColumns_[p] = a.columnIndices[p];
             where[a.columnIndices[p]] = p;
             scale = std::max(scale, std::fabs(a.values[p]));
             if (a.columnIndices[p] == i) diagonal = p;
@@ -50,7 +79,11 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
         const double pivot = values_[diagonal];
         if (!std::isfinite(pivot) || std::fabs(pivot) <= negligiblePivot * scale) return false;
         diagonal_[i] = diagonal;
+        bool changed = !sameShape;
+        for (int p = begin; p < end && !changed; ++p) changed = !SameBits(values_[p], before_[p - begin]);
+        newFactors_[i] = changed ? 1 : 0;
     }
+    factoredStarts_[static_cast<std::size_t>(n)] = a.rowStarts[n];
     factored_ = true;
     return true;
 }

@@ -14,9 +14,13 @@ public:
     // Factors A (rows and columns of each row ascending, every diagonal stored). False, leaving nothing
     // usable, when a pivot is not finite or at or below `negligiblePivot` times the largest magnitude of
     // its row of A: the factors would then amplify rounding without bound.
-    // `unchangedRows`: the rows of A before it hold the values of the last factorisation's A, the same
-    // matrix, factored with the same `negligiblePivot`; after one that succeeded, their factors (which
-    // depend on those rows alone) are kept. Nothing checks this: the caller vouches for it.
+    // After a factorisation that succeeded on the same matrix object, with the same `negligiblePivot`, a
+    // row is factored again only where its entries of A or the factors of the rows it is eliminated with
+    // changed: the changes of one assembly to the next stay near a front, and their effect on the
+    // factors farther on soon falls below the last bit.
+    // `unchangedRows`: the rows of A before it hold the values of the last factorisation's A; their
+    // factors (which depend on those rows alone) are kept without a look. Nothing checks this: the caller
+    // vouches for it.
     bool Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows = 0);
     bool Factored() const { return factored_; }
 
@@ -32,6 +36,12 @@ private:
     std::vector<double> values_;  // L below the diagonal, U on and above it, in A's positions
     std::vector<int> diagonal_;   // position of each row's diagonal
     std::vector<int> where_;      // Factor's positions of the row being eliminated
+    std::vector<double> factoredFrom_;  // the entries of A the factors came of: values,
+    std::vector<int> factoredColumns_;  // their columns
+    std::vector<int> factoredStarts_;   // and where each row of them starts
+    std::vector<char> newFactors_;      // the rows whose factors the factorisation under way changed
+    std::vector<double> before_;        // a row's factors before it is factored again
     const CCsrMatrix* pattern_ = nullptr;
+    double negligiblePivot_ = 0.0;
     bool factored_ = false;
 };

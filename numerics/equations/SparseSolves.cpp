@@ -189,19 +189,22 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
                 if (!ScaleAndAddVector(owner_, p, beta, z) || !ScaleAndAddVector(owner_, pt, beta, zt))
                     return finish(Outcome::Failed, i, res);
             }
-            a.MultiplyBoth(p, q, pt, qt);
-            double denominator = 0.0;
-            if (!DotVectors(owner_, pt, q, denominator)) return finish(Outcome::Failed, i, res);
+            const double denominator = a.MultiplyBoth(p, q, pt, qt);
             if (denominator == 0.0) {
                 keep();
                 return finish(Outcome::Breakdown, i, VectorNorm(r) / nb);
             }
             double alpha = rho / denominator;
-            if (!AddScaledVector(owner_, x, alpha, p) || !SubtractScaledVector(owner_, r, alpha, q) ||
-                !SubtractScaledVector(owner_, rt, alpha, qt))
-                return finish(Outcome::Failed, i, res);
+            // x += alpha p, r -= alpha q and rt -= alpha qt, with |r|^2 summed as r is: one pass.
+            double squares = 0.0;
+            for (std::size_t j = 0; j < m; ++j) {
+                x[j] += alpha * p[j];
+                r[j] -= alpha * q[j];
+                rt[j] -= alpha * qt[j];
+                squares += r[j] * r[j];
+            }
             rhoPrevious = rho;
-            res = VectorNorm(r) / nb;
+            res = std::sqrt(squares) / nb;
             if (!std::isfinite(res)) return finish(Outcome::Breakdown, i, res);
             if (res < tolerance) {
                 keep();

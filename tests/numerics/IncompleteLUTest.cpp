@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -144,9 +145,14 @@ TEST(IncompleteLUTest, PairedSolvesAndProductsMatchTheSingleOnesToTheBit) {
             EXPECT_NEAR(y[static_cast<std::size_t>(i)], ey(i), 1e-14);
             EXPECT_NEAR(yt[static_cast<std::size_t>(i)], eyt(i), 1e-14);
         }
-        a.MultiplyBoth(x, y2, xt, yt2);  // outputs of other sizes and contents are resized and overwritten
+        // Outputs of other sizes and contents are resized and overwritten; xt . y comes summed in row order.
+        const double product = a.MultiplyBoth(x, y2, xt, yt2);
         EXPECT_EQ(y2, y);
         EXPECT_EQ(yt2, yt);
+        double rowOrder = 0.0;
+        for (int i = 0; i < n; ++i)
+            rowOrder += xt[static_cast<std::size_t>(i)] * y[static_cast<std::size_t>(i)];
+        EXPECT_EQ(product, rowOrder);
 
         CIncompleteLU f;
         ASSERT_TRUE(f.Factor(a, 1e-11));
@@ -225,4 +231,70 @@ TEST(IncompleteLUTest, ARefactorisationKeepsOnlyTheFactorsOfUnchangedRows) {
     ASSERT_FALSE(f.Factor(a, 1e-11, 2));
     for (int k = a.rowStarts[20]; k < a.nnz; ++k) a.values[k] *= 1.5;
     EXPECT_FALSE(f.Factor(a, 1e-11, 20));
+}
+
+// The changes of one factorisation to the next come as they may: entries rewritten with the same values, a
+// few changed here and there, a zero turned to -0, a new pattern of the same size. Each refactorisation
+// gives the factors of one from the start, to the last bit (a row kept whose inputs changed, or one whose
+// change was not passed on to the rows below, would show in the solves).
+TEST(IncompleteLUTest, ARefactorisationGivesTheFreshFactorsWhateverChanged) {
+    const Case grid = Grid(8);
+    auto sameBits = [](const std::vector<double>& u, const std::vector<double>& v) {
+        return u.size() == v.size() && std::memcmp(u.data(), v.data(), u.size() * sizeof(double)) == 0;
+    };
+    auto expectFresh = [&](const CIncompleteLU& kept, const CCsrMatrix& a) {
+        std::vector<double> r(static_cast<std::size_t>(a.rows));
+        for (int i = 0; i < a.rows; ++i) r[static_cast<std::size_t>(i)] = std::cos(0.5 + i);
+        CIncompleteLU fresh;
+        ASSERT_TRUE(fresh.Factor(a, 1e-11));
+        std::vector<double> z, zt, expected, expectedT;
+        kept.SolveBoth(r, z, r, zt);
+        fresh.SolveBoth(r, expected, r, expectedT);
+        EXPECT_TRUE(sameBits(z, expected));
+        EXPECT_TRUE(sameBits(zt, expectedT));
+    };
+
+    CCsrMatrix a = Csr(grid.a, grid.pattern);
+    const int zeroAt = a.rowStarts[30] + 1;  // an off-diagonal entry
+    a.values[static_cast<std::size_t>(zeroAt)] = 0.0;
+    CIncompleteLU kept;
+    ASSERT_TRUE(kept.Factor(a, 1e-11));
+    struct Change {
+        const char* name;
+        std::vector<std::pair<int, double>> entries;  // position, factor (0: set to -0)
+    };
+    const std::vector<Change> changes = {
+        {"nothing", {}},
+        {"the first entry", {{0, 1.5}}},
+        {"one in the middle", {{a.rowStarts[27] + 2, 0.7}}},
+        {"the last diagonal", {{a.nnz - 1, 1.1}}},
+        {"scattered", {{a.rowStarts[3], 1.01}, {a.rowStarts[40] + 3, 0.99}, {a.rowStarts[61], 1.2}}},
+        {"zero to -0", {{zeroAt, 0.0}}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [position, factor] : c.entries) {
+            double& value = a.values[static_cast<std::size_t>(position)];
+            value = factor == 0.0 ? -0.0 : value * factor;
+        }
+        ASSERT_TRUE(kept.Factor(a, 1e-11));
+        expectFresh(kept, a);
+    }
+
+    // The same object takes another pattern of as many entries, whose values stand where the last ones
+    // did: row 0 keeps its extent with (0, 2) for (0, 1); row 1 loses (1, 0) and keeps the first two
+    // values, now its diagonal and (1, 2).
+    SCOPED_TRACE("another pattern");
+    const std::vector<std::vector<bool>> chain = {
+        {true, true, false}, {true, true, true}, {false, true, true}};
+    const std::vector<std::vector<bool>> other = {
+        {true, false, true}, {false, true, true}, {true, true, true}};
+    CCsrMatrix b = Csr((Eigen::Matrix3d() << 4, 1, 0, 2, 5, 1, 0, 1, 3).finished(), chain);
+    CIncompleteLU f;
+    ASSERT_TRUE(f.Factor(b, 1e-11));
+    const std::vector<double> values = b.values;
+    b = Csr((Eigen::Matrix3d() << 4, 0, 1, 0, 2, 5, 1, 1, 3).finished(), other);
+    ASSERT_EQ(b.values, values);
+    ASSERT_TRUE(f.Factor(b, 1e-11));
+    expectFresh(f, b);
 }
