@@ -24,6 +24,7 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
         factoredColumns_.resize(a.values.size());
         factoredStarts_.resize(static_cast<std::size_t>(n) + 1);
         diagonal_.resize(static_cast<std::size_t>(n));
+        inverse_.resize(static_cast<std::size_t>(n));
     }
     int longest = 0;
     for (int i = first; i < n; ++i) longest = std::max(longest, a.rowStarts[i + 1] - a.rowStarts[i]);
@@ -79,6 +80,7 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
         const double pivot = values_[diagonal];
         if (!std::isfinite(pivot) || std::fabs(pivot) <= negligiblePivot * scale) return false;
         diagonal_[i] = diagonal;
+        inverse_[i] = 1.0 / pivot;
         bool changed = !sameShape;
         for (int p = begin; p < end && !changed; ++p) changed = !SameBits(values_[p], before_[p - begin]);
         newFactors_[i] = changed ? 1 : 0;
@@ -91,15 +93,19 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
 namespace {
 
 // z = (L U)^-1 r and zt = (L U)^-T rt, either left out by a null output. Together they share one pass
-// over the factors each way, whose two chains of dependent rows then overlap.
+// over the factors each way, whose two chains of dependent rows then overlap. Each row waits on its
+// neighbour's result: that term comes last in the row's sum, and the pivot is applied by its reciprocal,
+// so that a division and the other terms' additions stay off the chain.
 template <bool kPlain, bool kTransposed>
 void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
-                      const std::vector<int>& diagonal, const std::vector<double>* r, std::vector<double>* z,
-                      const std::vector<double>* rt, std::vector<double>* zt) {
+                      const std::vector<int>& diagonal, const std::vector<double>& inverse,
+                      const std::vector<double>* r, std::vector<double>* z, const std::vector<double>* rt,
+                      std::vector<double>* zt) {
     const int n = a.rows;
     const int* starts = a.rowStarts.data();
     const int* columns = a.columnIndices.data();
     const double* v = values.data();
+    const double* pivotInverse = inverse.data();
     double* y = nullptr;
     double* w = nullptr;
     // The plain solve reads r where y does not hold it yet; the transposed one adds to every later row
@@ -114,7 +120,8 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
         if (zt != rt) zt->assign(rt->begin(), rt->end());
         w = zt->data();
     }
-    // L y = r and U' w = rt (by the columns of U', the rows of U), ascending.
+    // L y = r and U' w = rt (by the columns of U', the rows of U), ascending. The columns of L ascend to
+    // the row's neighbour; the first update of U' goes to the next row.
     for (int i = 0; i < n; ++i) {
         const int d = diagonal[i];
         if constexpr (kPlain) {
@@ -123,18 +130,18 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
             y[i] = sum;
         }
         if constexpr (kTransposed) {
-            const double wi = w[i] / v[d];
+            const double wi = w[i] * pivotInverse[i];
             w[i] = wi;
             for (int p = d + 1; p < starts[i + 1]; ++p) w[columns[p]] -= v[p] * wi;
         }
     }
-    // U z = y and L' zt = w likewise, descending.
+    // U z = y and L' zt = w likewise, descending; U's terms from the farthest column to the neighbour's.
     for (int i = n - 1; i >= 0; --i) {
         const int d = diagonal[i];
         if constexpr (kPlain) {
-            double sum = y[i];
-            for (int p = d + 1; p < starts[i + 1]; ++p) sum -= v[p] * y[columns[p]];
-            y[i] = sum / v[d];
+            double others = 0.0;
+            for (int p = starts[i + 1] - 1; p > d; --p) others += v[p] * y[columns[p]];
+            y[i] = (y[i] - others) * pivotInverse[i];
         }
         if constexpr (kTransposed) {
             const double wi = w[i];
@@ -146,14 +153,14 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
 }  // namespace
 
 void CIncompleteLU::Solve(const std::vector<double>& r, std::vector<double>& z) const {
-    SolveWithFactors<true, false>(*pattern_, values_, diagonal_, &r, &z, nullptr, nullptr);
+    SolveWithFactors<true, false>(*pattern_, values_, diagonal_, inverse_, &r, &z, nullptr, nullptr);
 }
 
 void CIncompleteLU::SolveTransposed(const std::vector<double>& r, std::vector<double>& z) const {
-    SolveWithFactors<false, true>(*pattern_, values_, diagonal_, nullptr, nullptr, &r, &z);
+    SolveWithFactors<false, true>(*pattern_, values_, diagonal_, inverse_, nullptr, nullptr, &r, &z);
 }
 
 void CIncompleteLU::SolveBoth(const std::vector<double>& r, std::vector<double>& z,
                               const std::vector<double>& rt, std::vector<double>& zt) const {
-    SolveWithFactors<true, true>(*pattern_, values_, diagonal_, &r, &z, &rt, &zt);
+    SolveWithFactors<true, true>(*pattern_, values_, diagonal_, inverse_, &r, &z, &rt, &zt);
 }

@@ -35,6 +35,7 @@ public:
 private:
     std::vector<double> values_;  // L below the diagonal, U on and above it, in A's positions
     std::vector<int> diagonal_;   // position of each row's diagonal
+    std::vector<double> inverse_;  // 1 / U[i][i]
     std::vector<int> where_;      // Factor's positions of the row being eliminated
     std::vector<double> factoredFrom_;  // the entries of A the factors came of: values,
     std::vector<int> factoredColumns_;  // their columns
