@@ -108,6 +108,8 @@ void CElementReuse::Release() {
     std::vector<char>().swap(kept_);
     std::vector<int>().swap(elementNodes_);
     std::vector<char>().swap(renew_);
+    for (auto* list : {&changedNodes_, &nodeElementStarts_, &nodeElements_}) std::vector<int>().swap(*list);
+    std::vector<char>().swap(visit_);
     std::vector<double>().swap(boundary_);
     std::vector<double>().swap(sums_);
     std::vector<char>().swap(sum_);
@@ -170,6 +172,8 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
             nodeChanged_.assign(static_cast<std::size_t>(count), 1);
             ForgetAll();
         }
+        changedNodes_.clear();
+        changedNodes_.reserve(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
         nodes_.clear();
         nodeChanged_.clear();
@@ -191,7 +195,10 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
         // Written back only where they changed: most nodes keep their inputs from one iteration to the next.
         const bool same = Same(now, before);
         nodeChanged_[static_cast<std::size_t>(i)] = same ? 0 : 1;
-        if (!same) before = now;
+        if (!same) {
+            before = now;
+            changedNodes_.push_back(i);
+        }
     }
     usable_ = true;
     return true;
@@ -203,7 +210,8 @@ const std::vector<char>* CElementReuse::NodesToRenew(const CSoilModel& soil, uns
     const long elements = soil.ElementCount();
     const std::size_t nodes = nodes_.size();
     try {
-        if (elementNodes_.size() != 8 * static_cast<std::size_t>(elements)) {
+        if (elementNodes_.size() != 8 * static_cast<std::size_t>(elements) ||
+            nodeElementStarts_.size() != nodes + 1) {
             elementNodes_.assign(8 * static_cast<std::size_t>(elements), -1);
             for (long e = 0; e < elements; ++e) {
                 SoilElement record{};
@@ -218,21 +226,39 @@ const std::vector<char>* CElementReuse::NodesToRenew(const CSoilModel& soil, uns
                         elementNodes_[8 * static_cast<std::size_t>(e) + k] = number - 1;
                 }
             }
+            ListNodeElements(elements, nodes);
         }
         renew_.assign(nodes, 0);
     } catch (const std::bad_alloc&) {
-        std::vector<int>().swap(elementNodes_);
+        for (auto* list : {&elementNodes_, &nodeElementStarts_, &nodeElements_})
+            std::vector<int>().swap(*list);
         return nullptr;
     }
-    for (long e = 0; e < elements; ++e) {
-        int node[8];
-        std::copy_n(elementNodes_.begin() + 8 * static_cast<std::ptrdiff_t>(e), 8, node);
-        if (Holds(e, node)) continue;
-        for (const int n : node)
-            if (n >= 0) renew_[static_cast<std::size_t>(n)] = 1;
-    }
+    // The elements not held: those not kept, and those of the nodes that changed.
+    auto renewNodesOf = [this](std::size_t e) {
+        for (std::size_t k = 8 * e; k < 8 * e + 8; ++k)
+            if (elementNodes_[k] >= 0) renew_[static_cast<std::size_t>(elementNodes_[k])] = 1;
+    };
+    for (std::size_t e = 0; e < static_cast<std::size_t>(elements); ++e)
+        if (!kept_[e]) renewNodesOf(e);
+    for (const int n : changedNodes_)
+        for (int k = nodeElementStarts_[n]; k < nodeElementStarts_[n + 1]; ++k)
+            renewNodesOf(static_cast<std::size_t>(nodeElements_[k]));
     renewGiven_ = true;
     return &renew_;
+}
+
+void CElementReuse::ListNodeElements(long elements, std::size_t nodes) {
+    nodeElementStarts_.assign(nodes + 1, 0);
+    for (const int n : elementNodes_)
+        if (n >= 0) ++nodeElementStarts_[static_cast<std::size_t>(n) + 1];
+    for (std::size_t n = 0; n < nodes; ++n) nodeElementStarts_[n + 1] += nodeElementStarts_[n];
+    nodeElements_.resize(static_cast<std::size_t>(nodeElementStarts_[nodes]));
+    std::vector<int> next(nodeElementStarts_.begin(), nodeElementStarts_.end() - 1);
+    for (long e = 0; e < elements; ++e)
+        for (std::size_t k = 8 * static_cast<std::size_t>(e); k < 8 * static_cast<std::size_t>(e) + 8; ++k)
+            if (elementNodes_[k] >= 0)
+                nodeElements_[static_cast<std::size_t>(next[elementNodes_[k]]++)] = static_cast<int>(e);
 }
 
 const std::vector<char>* CElementReuse::NodesToSum(double* water, double* heat, int nodes) {
@@ -244,7 +270,10 @@ const std::vector<char>* CElementReuse::NodesToSum(double* water, double* heat, 
             boundary_.assign(2 * count, 0.0);
             partial = false;
         }
-        if (partial) sum_.assign(count, 0);
+        if (partial) {
+            sum_.assign(count, 0);
+            visit_.assign(kept_.size(), 0);
+        }
     } catch (const std::bad_alloc&) {
         std::vector<double>().swap(boundary_);
         return nullptr;
@@ -256,7 +285,12 @@ const std::vector<char>* CElementReuse::NodesToSum(double* water, double* heat, 
         boundary_[2 * i + 1] = heat[i];
         if (!partial) continue;
         sum_[i] = renew_[i] != 0 || changed ? 1 : 0;
-        if (sum_[i]) continue;
+        if (sum_[i]) {
+            // The elements that add to the node are visited.
+            for (int k = nodeElementStarts_[i]; k < nodeElementStarts_[i + 1]; ++k)
+                visit_[static_cast<std::size_t>(nodeElements_[k])] = 1;
+            continue;
+        }
         water[i] = sums_[2 * i];
         heat[i] = sums_[2 * i + 1];
     }
@@ -264,18 +298,16 @@ const std::vector<char>* CElementReuse::NodesToSum(double* water, double* heat, 
     return partial ? &sum_ : nullptr;
 }
 
-bool CElementReuse::PassesBy(long e) {
-    if (!sumGiven_) return false;
-    const std::size_t index = static_cast<std::size_t>(e);
-    for (std::size_t k = 8 * index; k < 8 * index + 8; ++k) {
-        const int n = elementNodes_[k];
-        if (n >= 0 && sum_[static_cast<std::size_t>(n)]) return false;
-    }
+long CElementReuse::NextToVisit(long from) {
+    if (!sumGiven_) return from;
+    const long elements = static_cast<long>(visit_.size());
+    long e = from;
     // Every node of an element that is not held is renewed: one passed by with nodes is held. One with
     // none read is of a null material (the model does not change during a run; an element that could not
     // be read failed the last assembly, and then nothing is passed by).
-    if (kept_[index]) ++taken_;
-    return true;
+    for (; e < elements && !visit_[static_cast<std::size_t>(e)]; ++e)
+        if (kept_[static_cast<std::size_t>(e)]) ++taken_;
+    return e;
 }
 
 void CElementReuse::End(unsigned long long matrixStamp, const double* water, const double* heat, int nodes) {

@@ -81,9 +81,10 @@ public:
     // other node takes the sum the last assembly left it, which came of the same terms added in the same
     // order, and gives the marked list. Null otherwise: every node's loads are summed.
     const std::vector<char>* NodesToSum(double* water, double* heat, int nodes);
-    // With a list from NodesToSum: whether element e neither adds to a row to renew nor to a load to
-    // sum again, so that the assembly passes it by (it is counted as taken).
-    bool PassesBy(long e);
+    // With a list from NodesToSum: the first element from `from` on that adds to a row to renew or to a
+    // load to sum again (the element count if none does); the assembly passes the ones before it by, and
+    // they are counted as taken. Without such a list, `from`.
+    long NextToVisit(long from);
     // The assembly went through every element and left A with `matrixStamp` and the nodes' loads in
     // `water` and `heat` (null: none are kept, and the next assembly sums every load).
     void End(unsigned long long matrixStamp, const double* water, const double* heat, int nodes);
@@ -102,6 +103,8 @@ private:
     static bool Same(const NodeInputs& a, const NodeInputs& b);
     bool Size(const CSoilModel& soil, const CEquationModel& equations);
     void ForgetAll();
+    // The elements of each node, from elementNodes_.
+    void ListNodeElements(long elements, std::size_t nodes);
     // Every kept element takes the terms of the other linearisation.
     void SwitchLinearisation();
 
@@ -113,6 +116,10 @@ private:
     std::unique_ptr<double[]> loads_;
     std::vector<char> kept_;
     std::vector<int> elementNodes_;  // eight slots per active element, index from 0 or -1; read once
+    std::vector<int> nodeElementStarts_;  // and the other way: node n's elements are
+    std::vector<int> nodeElements_;       // nodeElements_[nodeElementStarts_[n] .. nodeElementStarts_[n + 1])
+    std::vector<int> changedNodes_;       // the nodes Begin found changed
+    std::vector<char> visit_;             // the elements NextToVisit stops at
     std::vector<char> renew_;
     bool renewGiven_ = false;       // NodesToRenew gave renew_ in this assembly
     std::vector<double> boundary_;  // each node's water and heat boundary terms in the last assembly

@@ -486,9 +486,10 @@ int Assemble(bool transient) {
         a.soil->RunState().allowedLogConductivityChange = settings.maximumLogConductivityChange;
     const ConductivityPass pass;
     const long elements = a.soil->ElementCount();
-    for (long e = 0; e < elements; ++e) {
+    if (!a.soil->IsComputing()) return 0;
+    for (long e = sum != nullptr ? reuse->NextToVisit(0) : 0; e < elements;
+         e = sum != nullptr ? reuse->NextToVisit(e + 1) : e + 1) {
         if (!a.soil->IsComputing()) return 0;
-        if (sum != nullptr && reuse->PassesBy(e)) continue;
         ElementNodes en;
         bool active = false;
         if (!ReadElementNodes(a, e, en, active)) return 0;
