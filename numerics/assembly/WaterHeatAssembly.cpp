@@ -486,7 +486,8 @@ int Assemble(bool transient) {
         a.soil->RunState().allowedLogConductivityChange = settings.maximumLogConductivityChange;
     const ConductivityPass pass;
     const long elements = a.soil->ElementCount();
-    if (!a.soil->IsComputing()) return 0;
+    // A stop is seen before the first element, whether or not it is passed by.
+    if (elements > 0 && !a.soil->IsComputing()) return 0;
     for (long e = sum != nullptr ? reuse->NextToVisit(0) : 0; e < elements;
          e = sum != nullptr ? reuse->NextToVisit(e + 1) : e + 1) {
         if (!a.soil->IsComputing()) return 0;
