@@ -84,6 +84,7 @@ int ReadLine(int file, std::string& line, int repeat, LineReaderState& state) {
                 const void* cr = std::memchr(run, '\r', static_cast<std::size_t>(end - run));
                 const char* stop = cr ? static_cast<const char*>(cr) : end;
                 raw.append(run, static_cast<std::size_t>(stop - run));
+                if (stop == end) break;  // no pointer past the end is formed
                 run = stop + 1;
             }
             if (found) {
