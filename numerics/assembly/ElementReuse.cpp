@@ -38,27 +38,9 @@ std::size_t LoadCount(int n, bool heatRows) {
     return static_cast<std::size_t>((heatRows ? 3 : 2) * n);
 }
 
-// Whether no two shapes of entry (used slots and heat rows) have the same size, as EntryShape needs.
-constexpr bool EntrySizesDiffer() {
-    for (int a = 1; a <= 8; ++a)
-        for (int b = 1; b <= 8; ++b)
-            for (const bool heatA : {false, true})
-                for (const bool heatB : {false, true})
-                    if ((a != b || heatA != heatB) && EntrySize(a, heatA) == EntrySize(b, heatB))
-                        return false;
-    return true;
-}
-static_assert(EntrySizesDiffer(), "an entry's size tells its shape");
-
-// The used slots and heat rows of an entry of `size` values; false when no entry has that size.
-bool EntryShape(std::size_t size, int& n, bool& heatRows) {
-    for (n = 1; n <= 8; ++n)
-        for (const bool heat : {false, true})
-            if (EntrySize(n, heat) == size) {
-                heatRows = heat;
-                return true;
-            }
-    return false;
+// The rows an entry keeps over its 2n columns, each with its offsets into A.
+constexpr std::size_t OffsetCount(int n, bool heatRows) {
+    return static_cast<std::size_t>((heatRows ? 2 * n : n) * 2 * n);
 }
 
 // Exchanges an entry's pressure block and Newton's loads with those of the other linearisation.
@@ -89,15 +71,6 @@ void CElementReuse::ForgetAll() {
     std::fill(kept_.begin(), kept_.end(), 0);
 }
 
-void CElementReuse::SwitchLinearisation() {
-    for (std::size_t e = 0; e < kept_.size(); ++e) {
-        int n = 0;
-        bool heatRows = false;
-        if (kept_[e] && EntryShape(offset_[e + 1] - offset_[e], n, heatRows))
-            SwapLinearisation(values_.get() + offset_[e], loads_.get() + loadOffset_[e], n, heatRows);
-    }
-}
-
 void CElementReuse::Release() {
     std::vector<NodeInputs>().swap(nodes_);
     std::vector<char>().swap(nodeChanged_);
@@ -106,6 +79,10 @@ void CElementReuse::Release() {
     values_.reset();
     loads_.reset();
     std::vector<char>().swap(kept_);
+    std::vector<char>().swap(keptNewton_);
+    std::vector<std::size_t>().swap(offsetsStart_);
+    offsets_.reset();
+    std::vector<char>().swap(offsetsFound_);
     std::vector<int>().swap(elementNodes_);
     std::vector<char>().swap(renew_);
     for (auto* list : {&changedNodes_, &nodeElementStarts_, &nodeElements_}) std::vector<int>().swap(*list);
@@ -123,6 +100,7 @@ bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations
     try {
         offset_.assign(static_cast<std::size_t>(elements) + 1, 0);
         loadOffset_.assign(static_cast<std::size_t>(elements) + 1, 0);
+        offsetsStart_.assign(static_cast<std::size_t>(elements) + 1, 0);
         for (long e = 0; e < elements; ++e) {
             SoilElement record{};
             int n = 0;
@@ -138,18 +116,22 @@ bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations
             const std::size_t index = static_cast<std::size_t>(e);
             offset_[index + 1] = offset_[index] + EntrySize(n, heatRows);
             loadOffset_[index + 1] = loadOffset_[index] + LoadCount(n, heatRows);
+            offsetsStart_[index + 1] = offsetsStart_[index] + OffsetCount(n, heatRows);
         }
         // Left unfilled: only what an element keeps is read, so the pages of elements never kept stay
         // untouched.
         values_ = std::make_unique_for_overwrite<double[]>(offset_.back());
         loads_ = std::make_unique_for_overwrite<double[]>(loadOffset_.back());
+        offsets_ = std::make_unique_for_overwrite<unsigned char[]>(offsetsStart_.back());
         kept_.assign(static_cast<std::size_t>(elements), 0);
+        keptNewton_.assign(static_cast<std::size_t>(elements), 0);
+        offsetsFound_.assign(static_cast<std::size_t>(elements), 0);
     } catch (const std::bad_alloc&) {
-        offset_.clear();
-        loadOffset_.clear();
+        for (auto* list : {&offset_, &loadOffset_, &offsetsStart_}) list->clear();
         values_.reset();
         loads_.reset();
-        kept_.clear();
+        offsets_.reset();
+        for (auto* list : {&kept_, &keptNewton_, &offsetsFound_}) list->clear();
         return false;
     }
     return true;
@@ -181,8 +163,7 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
     }
     if (!Size(soil, equations)) return false;
     if (!sameStep) ForgetAll();
-    else if (!sameLinearisation) SwitchLinearisation();
-    // Every kept element's pressure rows differ from those A holds.
+    // Every kept element's pressure rows differ from those A holds; each takes the other terms in Take.
     switched_ = sameStep && !sameLinearisation;
     const EquationStatus* waterTable = equations.EquationStatusTable(EquationField::Water);
     const EquationStatus* heatTable = equations.EquationStatusTable(EquationField::Heat);
@@ -343,7 +324,30 @@ CElementReuse::Kept CElementReuse::Take(long e, const int (&node)[8]) {
     const int n = UsedSlots(node);
     const std::size_t index = static_cast<std::size_t>(e);
     const bool heatRows = offset_[index + 1] - offset_[index] == EntrySize(n, true);
-    return {values_.get() + offset_[index], loads_.get() + loadOffset_[index], n, heatRows};
+    double* entry = values_.get() + offset_[index];
+    double* loads = loads_.get() + loadOffset_[index];
+    if ((keptNewton_[index] != 0) != last_.newton) {
+        SwapLinearisation(entry, loads, n, heatRows);
+        keptNewton_[index] = last_.newton ? 1 : 0;
+    }
+    return {entry, loads, n, heatRows};
+}
+
+const unsigned char* CElementReuse::Offsets(long e, const CSparseSystem& system, const int* list, int rows,
+                                            int cols) {
+    const std::size_t index = static_cast<std::size_t>(e);
+    if (index >= offsetsFound_.size()) return nullptr;
+    if (offsetsStamp_ != system.StructureStamp()) {
+        std::fill(offsetsFound_.begin(), offsetsFound_.end(), 0);
+        offsetsStamp_ = system.StructureStamp();
+    }
+    unsigned char* offsets = offsets_.get() + offsetsStart_[index];
+    if (offsetsFound_[index] == 0) {
+        const bool fits = offsetsStart_[index + 1] - offsetsStart_[index] ==
+                          static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+        offsetsFound_[index] = fits && system.FindBlockOffsets(list, rows, cols, offsets) ? 1 : 2;
+    }
+    return offsetsFound_[index] == 1 ? offsets : nullptr;
 }
 
 void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution& in, bool heatRows,
@@ -354,6 +358,7 @@ void CElementReuse::Keep(long e, const int (&node)[8], const ElementContribution
     const int n = UsedRows(node, rows);
     kept_[index] = reusable && offset_[index + 1] - offset_[index] == EntrySize(n, heatRows) ? 1 : 0;
     if (!kept_[index]) return;
+    keptNewton_[index] = last_.newton ? 1 : 0;
     double* v = values_.get() + offset_[index];
     for (int a = 0; a < (heatRows ? 2 * n : n); ++a)
         for (int b = 0; b < 2 * n; ++b) *v++ = in.C[rows[a]][rows[b]];

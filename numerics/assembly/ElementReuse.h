@@ -7,7 +7,7 @@
 // to the next. Ahead of a wetting front, in soil the water has not reached and with its temperatures
 // held, many elements are so once the first steps are over. An element is kept with its terms under
 // both linearisations of K, since the iterations turn Newton's step off and on again while the changes
-// grow and shrink.
+// grow and shrink; it takes the other's in turn when it is next taken.
 //
 // Only an element whose terms follow from those inputs alone is kept: every point takes K from its nodes
 // (so no change limit holds it, no restart file gave it and it is not on an infiltrating surface) and
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "numerics/equations/EquationNumbering.h"
+#include "numerics/equations/SparseSystem.h"
 #include "numerics/properties/SoilModel.h"
 
 // What one iteration's element terms share besides their nodes: a change to the increment or the weighting
@@ -57,7 +58,8 @@ public:
     // columns (pressures, then temperatures), row by row, and apart from them, for each used slot its
     // water load, Newton's load and, with heat rows, its heat load. The rows left out are prescribed heat
     // rows, whose values take their place. After the rows the store keeps the pressure block and Newton's
-    // loads of the other linearisation, which Begin swaps in when the linearisation changes.
+    // loads of the other linearisation, which Take swaps in when the linearisation changed since the
+    // element was last kept or taken.
     struct Kept {
         const double* matrix;
         const double* loads;
@@ -65,6 +67,11 @@ public:
         bool heatRows;
     };
     Kept Take(long e, const int (&node)[8]);
+    // Where in A's rows element e's kept rows add (CSparseSystem::FindBlockOffsets for its `rows` x `cols`
+    // block over `list`), found at its first use under the system's pattern; null where they cannot be
+    // had. The element's equations are those of its nodes, which stay numbered alike while the pattern
+    // does.
+    const unsigned char* Offsets(long e, const CSparseSystem& system, const int* list, int rows, int cols);
     // Keeps element e's contribution when `reusable`, else forgets it; `heatRows`: one of its heat
     // equations is free. The assembly passes `reusable` only when every used slot's node has equations,
     // so that a kept entry's rows are those of the element's equation list.
@@ -105,8 +112,6 @@ private:
     void ForgetAll();
     // The elements of each node, from elementNodes_.
     void ListNodeElements(long elements, std::size_t nodes);
-    // Every kept element takes the terms of the other linearisation.
-    void SwitchLinearisation();
 
     std::vector<NodeInputs> nodes_;
     std::vector<char> nodeChanged_;
@@ -115,6 +120,11 @@ private:
     std::unique_ptr<double[]> values_;
     std::unique_ptr<double[]> loads_;
     std::vector<char> kept_;
+    std::vector<char> keptNewton_;           // the linearisation each kept element's rows hold
+    std::vector<std::size_t> offsetsStart_;  // of each element's offsets in A's rows
+    std::unique_ptr<unsigned char[]> offsets_;
+    std::vector<char> offsetsFound_;       // 0 not looked for, 1 found, 2 not to be had
+    unsigned long long offsetsStamp_ = 0;  // the pattern they were found under
     std::vector<int> elementNodes_;  // eight slots per active element, index from 0 or -1; read once
     std::vector<int> nodeElementStarts_;  // and the other way: node n's elements are
     std::vector<int> nodeElements_;       // nodeElements_[nodeElementStarts_[n] .. nodeElementStarts_[n + 1])
@@ -132,7 +142,7 @@ private:
     bool previousFinished_ = false;
     bool finished_ = false;
     bool usable_ = false;
-    bool switched_ = false;  // this assembly switched the linearisation
+    bool switched_ = false;  // the linearisation changed since the last assembly
     long taken_ = 0;
 };
 

@@ -381,8 +381,9 @@ void AddElementLoads(const Assembly& a, const ElementNodes& en, const ElementCon
 // kept), so its stored rows and columns are those of the carrier's list. With `renew`, only the rows of
 // the nodes it marks are added: A holds the rest already; with `sum`, likewise only the loads of the
 // nodes it marks. 1, or 0 after the system's message.
-int AddKeptElement(const Assembly& a, const ElementNodes& en, const CElementReuse::Kept& kept,
-                   const std::vector<char>* renew, const std::vector<char>* sum, CElementCarrier& carrier) {
+int AddKeptElement(const Assembly& a, long e, const ElementNodes& en, CElementReuse& reuse,
+                   const CElementReuse::Kept& kept, const std::vector<char>* renew,
+                   const std::vector<char>* sum, CElementCarrier& carrier) {
     const int stride = kept.heatRows ? 3 : 2;
     int slot[kSlots];
     bool water[kSlots], heat[kSlots];
@@ -410,8 +411,12 @@ int AddKeptElement(const Assembly& a, const ElementNodes& en, const CElementReus
     const int waterRows = ListCoupledEquations(a, en, carrier);
     PELLORA_ASSERT(waterRows == kept.slots, "a kept element's slots all have equations");
     const int columns = 2 * kept.slots;
-    return a.system->AddBlockRows(carrier.List().Data(), columns, kept.heatRows ? columns : waterRows, rows,
-                                  count, columns, kept.matrix);
+    const int keptRows = kept.heatRows ? columns : waterRows;
+    // The places in A's rows, found once: every renewal of A in whole adds every kept element again.
+    if (const unsigned char* offsets = reuse.Offsets(e, *a.system, carrier.List().Data(), keptRows, columns))
+        return a.system->AddBlockRowsAt(carrier.List().Data(), rows, count, columns, kept.matrix, offsets);
+    return a.system->AddBlockRows(carrier.List().Data(), columns, keptRows, rows, count, columns,
+                                  kept.matrix);
 }
 
 // The assembly of both forms; `transient` chooses the time-stepping one.
@@ -499,7 +504,7 @@ int Assemble(bool transient) {
         if (reuse != nullptr && reuse->Holds(e, en.node)) {
             const CElementReuse::Kept kept = reuse->Take(e, en.node);
             PELLORA_ASSERT(kept.heatRows == heatRows, "a kept element's statuses are as they were");
-            if (!AddKeptElement(a, en, kept, renew, sum, carrier)) return 0;
+            if (!AddKeptElement(a, e, en, *reuse, kept, renew, sum, carrier)) return 0;
             continue;
         }
         ElementContribution contribution;

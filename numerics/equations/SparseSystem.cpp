@@ -1,6 +1,7 @@
 #include "numerics/equations/SparseSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -10,10 +11,18 @@
 #include "numerics/equations/SameBits.h"
 #include "platform/core/Assert.h"
 
+namespace {
+
+// Shared by every system, so that no two patterns, of one system or of two, have the same stamp.
+std::atomic<unsigned long long> g_structureStamps{0};
+
+}  // namespace
+
 CSparseSystem::CSparseSystem() = default;
 CSparseSystem::~CSparseSystem() = default;
 
 void CSparseSystem::ResetEmpty() {
+    structureStamp_ = ++g_structureStamps;
     a_.Release();
     for (auto* v : {&x_, &b_, &profileValues_, &prescribedValues_}) std::vector<double>().swap(*v);
     std::vector<int>().swap(prescribedFlags_);
@@ -229,6 +238,53 @@ int CSparseSystem::AddBlockRows(const int* list, int listSize, int rows, const i
             const int j = order[c];
             while (k < end && a_.columnIndices[k] < list[j]) ++k;
             if (k < end && a_.columnIndices[k] == list[j]) a_.values[k] += block[i * cols + j];
+        }
+    }
+    return 1;
+}
+
+bool CSparseSystem::FindBlockOffsets(const int* list, int rows, int cols, unsigned char* offsets) const {
+    for (int j = 0; j < std::max(rows, cols); ++j)
+        if (list[j] < 0 || list[j] >= m_) return false;
+    constexpr int kLargestOffset = 255;
+    for (int i = 0; i < rows; ++i) {
+        const int begin = a_.rowStarts[list[i]];
+        const int end = a_.rowStarts[list[i] + 1];
+        for (int j = 0; j < cols; ++j) {
+            const int* at =
+                std::lower_bound(a_.columnIndices.data() + begin, a_.columnIndices.data() + end, list[j]);
+            const long offset = at - (a_.columnIndices.data() + begin);
+            if (at == a_.columnIndices.data() + end || *at != list[j] || offset > kLargestOffset)
+                return false;
+            offsets[i * cols + j] = static_cast<unsigned char>(offset);
+        }
+    }
+    return true;
+}
+
+int CSparseSystem::AddBlockRowsAt(const int* list, const int* which, int count, int cols, const double* block,
+                                  const unsigned char* offsets) {
+    int firstRow = m_;
+    for (int n = 0; n < count; ++n) {
+        const int row = list[which[n]];
+        if (row < 0 || row >= m_) {
+            ShowFormattedMessage(owner_, kMessageEquationOutOfRange, row);
+            return 0;
+        }
+        firstRow = std::min(firstRow, row);
+    }
+    MarkChanged(firstRow);
+    // Each row's entries in list order: two equal columns add to their entry in the order AddBlockRows
+    // takes them, and distinct entries do not meet.
+    for (int n = 0; n < count; ++n) {
+        const int i = which[n];
+        MarkRowChanged(list[i]);
+        const int begin = a_.rowStarts[list[i]];
+        const int length = a_.rowStarts[list[i] + 1] - begin;
+        double* row = a_.values.data() + begin;
+        for (int j = 0; j < cols; ++j) {
+            const int offset = offsets[i * cols + j];
+            if (offset < length) row[offset] += block[i * cols + j];
         }
     }
     return 1;

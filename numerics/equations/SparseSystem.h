@@ -78,6 +78,18 @@ public:
     // The same for the block's rows `which[0 .. count - 1]` only.
     int AddBlockRows(const int* list, int listSize, int rows, const int* which, int count, int cols,
                      const double* block);
+    // Differs from one pattern to the next, of this system or any other: offsets found under one stamp
+    // hold while it stays.
+    unsigned long long StructureStamp() const { return structureStamp_; }
+    // Where AddBlockRows would add each entry of a block of `rows` x `cols` over `list`: offsets[i * cols
+    // + j] is the place of A[list[i]][list[j]] counted from the first entry of its row. False when an
+    // equation is outside the system, or an entry outside the pattern or more than 255 places into its
+    // row.
+    bool FindBlockOffsets(const int* list, int rows, int cols, unsigned char* offsets) const;
+    // AddBlockRows at the offsets FindBlockOffsets gave for the same list and block shape under the
+    // current StructureStamp: the same sums to the last bit, without the walk along each row.
+    int AddBlockRowsAt(const int* list, const int* which, int count, int cols, const double* block,
+                       const unsigned char* offsets);
     // b[list[i]] += values[i].
     int AddToRightHandSide(const CDenseVector<int>& list, const CDenseVector<double>& values);
     // Imposes x[list[i]] = values[i]: row and column of each equation are eliminated (the column's effect
@@ -218,6 +230,7 @@ private:
     int unfactoredFrom_ = 0;  // the gathered matrix's leading rows unchanged since it was last factored
     bool checkedKeptEntries_ = false;  // prescribedEntriesKept_ at the iterative solve's last check
     bool analysisPending_ = true;
+    unsigned long long structureStamp_ = 0;
     int m_ = 0;
     OwnerId owner_ = 0;
 };

@@ -467,3 +467,117 @@ TEST_F(KeptMatrixTest, ANumberThatIsNotFiniteIsFoundAfterRowsAreRenewed) {
     EXPECT_EQ(system.SolveIterative(1e-10, 200), IterativeSolveOutcome::Failed);
     EXPECT_EQ(Texts().size(), 1u);
 }
+
+// A block added at the places FindBlockOffsets found gives every entry the bits the walk along each row
+// gives, for whole blocks, for rows renewed one by one (which must read as written: the iterative solve
+// of a kept matrix gathers only those) and for a list that names an equation twice. Places that cannot be
+// had are refused: an equation outside the system or an entry outside the pattern.
+TEST_F(KeptMatrixTest, BlocksAddedAtFoundPlacesSumAsTheRowWalkDoes) {
+    auto flat = [](const Block& block) {
+        std::vector<double> values;
+        for (const auto& row : block) values.insert(values.end(), row.begin(), row.end());
+        return values;
+    };
+    auto addAt = [&](CSparseSystem& system, const std::vector<int>& list, const std::vector<double>& block,
+                     const std::vector<int>& which) {
+        const int n = static_cast<int>(list.size());
+        std::vector<unsigned char> offsets(list.size() * list.size());
+        ASSERT_TRUE(system.FindBlockOffsets(list.data(), n, n, offsets.data()));
+        ASSERT_EQ(system.AddBlockRowsAt(list.data(), which.data(), static_cast<int>(which.size()), n,
+                                        block.data(), offsets.data()),
+                  1);
+    };
+    auto walk = [](CSparseSystem& system, const std::vector<int>& list, const std::vector<double>& block,
+                   const std::vector<int>& which) {
+        const int n = static_cast<int>(list.size());
+        ASSERT_EQ(system.AddBlockRows(list.data(), n, n, which.data(), static_cast<int>(which.size()), n,
+                                      block.data()),
+                  1);
+    };
+    const std::vector<Block> blocks = RandomBlocks(elements_, 11);
+    const std::vector<Block> renewed = RandomBlocks(elements_, 12);
+    const std::set<int> rows = {3, 8, 9, 17};
+    const std::vector<int> everyRow = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "cleared");
+        CSparseSystem walked, placed;
+        for (CSparseSystem* system : {&walked, &placed}) {
+            system->KeepAssembledMatrix(keep);
+            ASSERT_EQ(system->SetStructure(lists_.lists), 1);
+        }
+        for (std::size_t e = 0; e < elements_.size(); ++e) {
+            walk(walked, elements_[e], flat(blocks[e]), everyRow);
+            addAt(placed, elements_[e], flat(blocks[e]), everyRow);
+        }
+        // Equation 2 twice, as rows and as columns.
+        const std::vector<int> twice = {elements_[0][2], elements_[0][0], elements_[0][2], elements_[0][5]};
+        const std::vector<double> small = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8,
+                                           0.9, 1.1, 1.3, 1.7, 1.9, 2.3, 2.9, 3.1};
+        walk(walked, twice, small, {0, 1, 2, 3});
+        addAt(placed, twice, small, {0, 1, 2, 3});
+        EXPECT_EQ(BitsOf(placed.Matrix().values), BitsOf(walked.Matrix().values));
+        for (CSparseSystem* system : {&walked, &placed}) {
+            ASSERT_TRUE(AddLoads(*system, {0, 7, 12, 20}, {1.0, -0.5, 0.75, 2.0}));
+            ASSERT_TRUE(Prescribe(*system, {1, 5, 11}, {0.5, -1.0, 2.0}));
+            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+        }
+        EXPECT_EQ(SolutionOf(placed), SolutionOf(walked));
+        if (!keep) continue;
+
+        // The rows of `rows` renewed with other blocks, their rows taken in descending order, as an
+        // assembly renews them: the right-hand sides start again, A keeps its other rows.
+        walked.ZeroRightHandSide();
+        placed.ZeroRightHandSide();
+        Renew(walked, renewed, rows);
+        for (int row : rows) placed.ZeroRow(row);
+        for (std::size_t e = 0; e < elements_.size(); ++e) {
+            std::vector<int> which;
+            for (int i = 7; i >= 0; --i)
+                if (rows.count(elements_[e][i])) which.push_back(i);
+            if (!which.empty()) addAt(placed, elements_[e], flat(renewed[e]), which);
+        }
+        EXPECT_EQ(BitsOf(placed.Matrix().values), BitsOf(walked.Matrix().values));
+        for (CSparseSystem* system : {&walked, &placed}) {
+            ASSERT_TRUE(AddLoads(*system, {0, 7, 12, 20}, {1.0, -0.5, 0.75, 2.0}));
+            ASSERT_TRUE(Prescribe(*system, {1, 5, 11}, {0.5, -1.0, 2.0}));
+            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+        }
+        EXPECT_EQ(SolutionOf(placed), SolutionOf(walked));
+
+        // Added on top of rows not zeroed since the last solve: they too must read as written.
+        walked.ZeroRightHandSide();
+        placed.ZeroRightHandSide();
+        walk(walked, twice, small, {0, 1, 2, 3});
+        addAt(placed, twice, small, {0, 1, 2, 3});
+        EXPECT_EQ(BitsOf(placed.Matrix().values), BitsOf(walked.Matrix().values));
+        for (CSparseSystem* system : {&walked, &placed}) {
+            ASSERT_TRUE(AddLoads(*system, {0, 7, 12, 20}, {1.0, -0.5, 0.75, 2.0}));
+            ASSERT_TRUE(Prescribe(*system, {1, 5, 11}, {0.5, -1.0, 2.0}));
+            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+        }
+        EXPECT_EQ(SolutionOf(placed), SolutionOf(walked));
+    }
+
+    CSparseSystem system;
+    ASSERT_EQ(system.SetStructure(lists_.lists), 1);
+    unsigned char offsets[4];
+    const struct {
+        const char* name;
+        std::vector<int> list;
+    } refused[] = {
+        {"an entry outside the pattern", {0, 23}},  // nodes 1 and 12 share no element
+        {"an equation below the system", {-1, 0}},
+        {"an equation beyond it", {0, 24}},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(system.FindBlockOffsets(c.list.data(), 2, 2, offsets)) << c.name;
+    EXPECT_TRUE(Texts().empty());
+
+    // Places found under one pattern are not taken for another's, of this system or of another.
+    CSparseSystem other;
+    ASSERT_EQ(other.SetStructure(lists_.lists), 1);
+    const unsigned long long stamp = system.StructureStamp();
+    EXPECT_NE(other.StructureStamp(), stamp);
+    ASSERT_EQ(system.SetStructure(lists_.lists), 1);
+    EXPECT_NE(system.StructureStamp(), stamp);
+}

@@ -376,6 +376,55 @@ TEST_F(WaterHeatAssemblyTest, AnAssemblyThatPassesKeptElementsByGivesEveryLoadOf
         }
 }
 
+// Kept elements follow Newton's step for K as the iterations turn it off and on: each assembly, whether it
+// takes every kept element after a turn or renews only the rows of a node that moved, gives the loads and
+// matrix of an assembly that evaluates every element, to the bit. An element evaluated again under one
+// linearisation is taken under the other after the next turn.
+TEST_F(WaterHeatAssemblyTest, KeptElementsFollowNewtonsStepAsItIsTurnedOffAndOn) {
+    ColumnMesh mesh = Column(ColumnShape::Quad4, 4);
+    model.conductivity[1] = {{-3000.0, -9.0, 0.0}, {-500.0, -6.5, 0.002}, {0.0, -5.0, 0.0}};
+    model.settings.analysisType = AnalysisType::Transient;
+    model.PrescribeHead(mesh.bottomNodes[0], 2.0);
+    model.SetState(-5.0, 10.0);  // pressure heads of -5 m to -15 m, where K falls with the pressure
+    Start();
+    model.timeWeighting = 0.5;
+    model.timeIncrements = {10.0, 10.0};
+    model.run.currentStepNumber = 2;
+    model.run.iterationNumber = 2;
+    model.system.KeepAssembledMatrix(true);  // as the iterative solve has it
+    FixtureNode& top = model.Node(mesh.topNodes[0]);
+    const struct {
+        bool newton;
+        bool moved;  // the top node's head moves before the assembly
+    } iterations[] = {{true, false}, {false, false}, {false, true}, {true, false},
+                      {true, true},  {false, false}, {true, false}};
+    auto assembleEach = [&](bool reuse, long& taken) {
+        top.head = -5.0;
+        std::vector<std::vector<double>> results;
+        ReuseUnchangedElements scope(reuse);
+        for (const auto& iteration : iterations) {
+            if (iteration.moved) top.head -= 0.75;
+            model.run.conductivityNewton = iteration.newton;
+            EXPECT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
+            std::vector<double> result = model.system.Matrix().values;
+            result.insert(result.end(), model.waterFlux.begin(), model.waterFlux.end());
+            result.insert(result.end(), model.heatFlux.begin(), model.heatFlux.end());
+            results.push_back(result);
+        }
+        taken = scope.Taken();
+        return results;
+    };
+    long taken = 0;
+    const auto expected = assembleEach(false, taken);
+    EXPECT_NE(expected[0], expected[1]) << "Newton's step changes nothing here";
+    const auto actual = assembleEach(true, taken);
+    // After the first, every assembly takes all elements but those of the top node when it moved.
+    EXPECT_GE(taken, static_cast<long>((std::size(iterations) - 1) * (model.elements.size() - 1)));
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t n = 0; n < expected.size(); ++n)
+        EXPECT_TRUE(actual[n] == expected[n]) << "assembly " << n;
+}
+
 // A hydrostatic column without flow stays hydrostatic over steps of any weighting: gravity acts over the
 // whole step, not only over its implicit part.
 TEST_F(WaterHeatAssemblyTest, HydrostaticColumnStaysAtRestOverWeightedSteps) {
