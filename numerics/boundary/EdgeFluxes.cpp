@@ -1,6 +1,9 @@
 #include "numerics/boundary/EdgeFluxes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "numerics/assembly/AssemblyModel.h"
@@ -126,22 +129,48 @@ bool DistributeEdges(const CBoundaryModel& boundary, const SoilSettings& setting
     return true;
 }
 
+// The list of every node's boundary fields the distributions read, kept from one step to the next:
+// allocated afresh, a list this long is mapped and faulted in at every call.
+std::vector<BoundaryNode>& BoundaryNodeList() {
+    thread_local std::vector<BoundaryNode> nodes;
+    return nodes;
+}
+
 // One distribution: every boundary node read, `clear(node, plan)` resetting what it collects, the field's
 // unit fluxes collected (from the nodes' own in the plan view, else from the edges through `add`) and the
-// nodes written back. False after a message.
+// nodes written back where that changed them: most nodes collect nothing and hold nothing collected.
+// False after a message.
 template <class Clear, class Add>
 bool DistributeFieldFluxes(BoundaryViews& views, std::vector<BoundaryNode>& nodes, const EdgeField& field,
                            Clear clear, Add add) {
     if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return false;
     const SoilSettings& settings = views.soil->Settings();
     const bool plan = settings.analysisView == AnalysisView::Plan;
-    for (BoundaryNode& node : nodes) clear(node, plan);
-    if (plan) {
-        if (!PlanViewUnitFluxes(nodes, field)) return false;
-    } else if (!DistributeEdges(*views.boundary, settings, field, nodes.size(), add)) {
+    thread_local std::vector<char> changed;
+    try {
+        changed.assign(nodes.size(), 0);
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(SoilMessageOwner(), kBoundaryOutOfMemoryMessage);
         return false;
     }
-    return WriteAllBoundaryNodes(views, nodes);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const BoundaryNode read = nodes[i];
+        clear(nodes[i], plan);
+        changed[i] = std::memcmp(&read, &nodes[i], sizeof read) != 0 ? 1 : 0;
+    }
+    if (plan) {
+        if (!PlanViewUnitFluxes(nodes, field)) return false;
+        std::fill(changed.begin(), changed.end(), 1);
+    } else if (!DistributeEdges(*views.boundary, settings, field, nodes.size(),
+                                [&](int index, double weight, double flux) {
+                                    changed[static_cast<std::size_t>(index)] = 1;
+                                    add(index, weight, flux);
+                                })) {
+        return false;
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (changed[i] && !WriteBoundaryNodeAt(views, static_cast<int>(i), nodes[i])) return false;
+    return true;
 }
 
 }  // namespace
@@ -159,7 +188,7 @@ EdgeWeights ComputeEdgeWeights(AnalysisView view, double length, double thicknes
 
 int DistributeWaterEdgeFluxes() {
     BoundaryViews views;
-    std::vector<BoundaryNode> nodes;
+    std::vector<BoundaryNode>& nodes = BoundaryNodeList();
     auto clear = [](BoundaryNode& node, bool plan) {
         node.edgeFlux = 0.0;
         node.edgeShare = 0.0;
@@ -187,7 +216,7 @@ int DistributeWaterEdgeFluxes() {
 
 int DistributeThermalEdgeFluxes() {
     BoundaryViews views;
-    std::vector<BoundaryNode> nodes;
+    std::vector<BoundaryNode>& nodes = BoundaryNodeList();
     auto clear = [](BoundaryNode& node, bool) { node.thermalEdgeFlux = 0.0; };
     auto add = [&nodes](int index, double, double flux) {
         nodes[static_cast<std::size_t>(index)].thermalEdgeFlux += flux;

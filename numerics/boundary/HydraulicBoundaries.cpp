@@ -1,3 +1,4 @@
+#include <cstring>
 #include <vector>
 
 #include "numerics/boundary/BoundaryFunctions.h"
@@ -65,7 +66,8 @@ int SetUpSteady(const BoundaryViews& views) {
 // nodes that use it.
 bool AccumulateFunctionVolumes(const BoundaryViews& views) {
     const int functions = views.boundary->BoundaryFunctionCount();
-    std::vector<double> volumes(static_cast<std::size_t>(functions > 0 ? functions : 0) + 1, 0.0);
+    if (functions <= 0) return true;  // no node can take a volume
+    std::vector<double> volumes(static_cast<std::size_t>(functions) + 1, 0.0);
     const int nodes = views.NodeCount();
     for (int i = 0; i < nodes; ++i) {
         BoundaryNode node{};
@@ -103,6 +105,7 @@ int SetUpTransient(const BoundaryViews& views) {
         BoundaryNode node{};
         SoilNode state{};
         if (!ReadBoundaryNodeAt(views, i, node, state)) return 0;
+        const BoundaryNode read = node;
         double M = 1.0;
         if (node.hydraulicModifier > 0 && (Is(node.hydraulicType, Type::TotalFlux) || plan) &&
             !EvaluateHydraulicModifier(i + 1L, node.hydraulicModifier, M))
@@ -164,7 +167,8 @@ int SetUpTransient(const BoundaryViews& views) {
                 break;
         }
         if (node.reviewFlag && !WaterSetThermally(node)) node.reviewValue = node.hydraulicStepValue;
-        if (!WriteBoundaryNodeAt(views, i, node)) return 0;
+        // Most nodes keep their values from one step to the next.
+        if (std::memcmp(&read, &node, sizeof node) != 0 && !WriteBoundaryNodeAt(views, i, node)) return 0;
     }
     return 1;
 }

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "numerics/boundary/BoundaryFunctions.h"
 #include "numerics/boundary/BoundaryMessages.h"
 #include "numerics/boundary/BoundaryModel.h"
@@ -47,6 +49,7 @@ int SetUpTransient(const BoundaryViews& views) {
         BoundaryNode node{};
         SoilNode state{};
         if (!ReadBoundaryNodeAt(views, i, node, state)) return 0;
+        const BoundaryNode read = node;
         const Code code = static_cast<Code>(node.thermalType);
         double M = 1.0;
         if (node.thermalModifier > 0 && (code != Code::UnitFlux || plan) &&
@@ -98,7 +101,8 @@ int SetUpTransient(const BoundaryViews& views) {
             default:
                 continue;
         }
-        if (!WriteBoundaryNodeAt(views, i, node)) return 0;
+        // Most nodes keep their values from one step to the next.
+        if (std::memcmp(&read, &node, sizeof node) != 0 && !WriteBoundaryNodeAt(views, i, node)) return 0;
     }
     return 1;
 }

@@ -119,6 +119,10 @@ TEST_F(EdgeFluxesTest, AdjacentEdgesAddUpAndEachStepStartsAfresh) {
     model.AddEdge(EdgeList::Water, n1, n2, element, 0.5);    // top, length 6
     model.AddEdge(EdgeList::Water, n2, n3, element, -0.25);  // left, length 4
     model.Boundary(n3).contributingLength = 99.0;            // left over from an earlier step
+    // And on a node no edge reaches now.
+    model.Boundary(n4).edgeFlux = 3.0;
+    model.Boundary(n4).edgeShare = 2.0;
+    model.Boundary(n4).contributingLength = 7.0;
     ASSERT_EQ(MatchEdgeBoundaries(), 1);
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_EQ(DistributeWaterEdgeFluxes(), 1);
@@ -126,6 +130,9 @@ TEST_F(EdgeFluxesTest, AdjacentEdgesAddUpAndEachStepStartsAfresh) {
         EXPECT_DOUBLE_EQ(model.Boundary(n2).edgeShare, 1.0 + 4.0 / 6.0);
         EXPECT_DOUBLE_EQ(model.Boundary(n6).edgeFlux, -0.25 * 16.0 / 6.0);
         EXPECT_DOUBLE_EQ(model.Boundary(n3).contributingLength, 4.0 / 6.0);
+        EXPECT_EQ(model.Boundary(n4).edgeFlux, 0.0);
+        EXPECT_EQ(model.Boundary(n4).edgeShare, 0.0);
+        EXPECT_EQ(model.Boundary(n4).contributingLength, 0.0);
     }
 }
 
