@@ -5,6 +5,7 @@
 #include <new>
 
 #include "numerics/equations/SameBits.h"
+#include "numerics/equations/SparseSystem.h"
 
 namespace {
 

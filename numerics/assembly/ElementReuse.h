@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "numerics/equations/EquationNumbering.h"
-#include "numerics/equations/SparseSystem.h"
 #include "numerics/properties/SoilModel.h"
+
+class CSparseSystem;
 
 // What one iteration's element terms share besides their nodes: a change to the increment or the weighting
 // makes every element new; one to the linearisation switches every kept element to its other terms.
