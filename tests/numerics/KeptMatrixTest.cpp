@@ -494,6 +494,16 @@ TEST_F(KeptMatrixTest, BlocksAddedAtFoundPlacesSumAsTheRowWalkDoes) {
                                       block.data()),
                   1);
     };
+    // The same entries to the bit, then the same loads and held values and the same solution.
+    auto solveAlike = [](CSparseSystem& walked, CSparseSystem& placed) {
+        EXPECT_EQ(BitsOf(placed.Matrix().values), BitsOf(walked.Matrix().values));
+        for (CSparseSystem* system : {&walked, &placed}) {
+            ASSERT_TRUE(AddLoads(*system, {0, 7, 12, 20}, {1.0, -0.5, 0.75, 2.0}));
+            ASSERT_TRUE(Prescribe(*system, {1, 5, 11}, {0.5, -1.0, 2.0}));
+            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+        }
+        EXPECT_EQ(SolutionOf(placed), SolutionOf(walked));
+    };
     const std::vector<Block> blocks = RandomBlocks(elements_, 11);
     const std::vector<Block> renewed = RandomBlocks(elements_, 12);
     const std::set<int> rows = {3, 8, 9, 17};
@@ -515,13 +525,7 @@ TEST_F(KeptMatrixTest, BlocksAddedAtFoundPlacesSumAsTheRowWalkDoes) {
                                            0.9, 1.1, 1.3, 1.7, 1.9, 2.3, 2.9, 3.1};
         walk(walked, twice, small, {0, 1, 2, 3});
         addAt(placed, twice, small, {0, 1, 2, 3});
-        EXPECT_EQ(BitsOf(placed.Matrix().values), BitsOf(walked.Matrix().values));
-        for (CSparseSystem* system : {&walked, &placed}) {
-            ASSERT_TRUE(AddLoads(*system, {0, 7, 12, 20}, {1.0, -0.5, 0.75, 2.0}));
-            ASSERT_TRUE(Prescribe(*system, {1, 5, 11}, {0.5, -1.0, 2.0}));
-            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
-        }
-        EXPECT_EQ(SolutionOf(placed), SolutionOf(walked));
+        solveAlike(walked, placed);
         if (!keep) continue;
 
         // The rows of `rows` renewed with other blocks, their rows taken in descending order, as an
@@ -536,26 +540,14 @@ TEST_F(KeptMatrixTest, BlocksAddedAtFoundPlacesSumAsTheRowWalkDoes) {
                 if (rows.count(elements_[e][i])) which.push_back(i);
             if (!which.empty()) addAt(placed, elements_[e], flat(renewed[e]), which);
         }
-        EXPECT_EQ(BitsOf(placed.Matrix().values), BitsOf(walked.Matrix().values));
-        for (CSparseSystem* system : {&walked, &placed}) {
-            ASSERT_TRUE(AddLoads(*system, {0, 7, 12, 20}, {1.0, -0.5, 0.75, 2.0}));
-            ASSERT_TRUE(Prescribe(*system, {1, 5, 11}, {0.5, -1.0, 2.0}));
-            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
-        }
-        EXPECT_EQ(SolutionOf(placed), SolutionOf(walked));
+        solveAlike(walked, placed);
 
         // Added on top of rows not zeroed since the last solve: they too must read as written.
         walked.ZeroRightHandSide();
         placed.ZeroRightHandSide();
         walk(walked, twice, small, {0, 1, 2, 3});
         addAt(placed, twice, small, {0, 1, 2, 3});
-        EXPECT_EQ(BitsOf(placed.Matrix().values), BitsOf(walked.Matrix().values));
-        for (CSparseSystem* system : {&walked, &placed}) {
-            ASSERT_TRUE(AddLoads(*system, {0, 7, 12, 20}, {1.0, -0.5, 0.75, 2.0}));
-            ASSERT_TRUE(Prescribe(*system, {1, 5, 11}, {0.5, -1.0, 2.0}));
-            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
-        }
-        EXPECT_EQ(SolutionOf(placed), SolutionOf(walked));
+        solveAlike(walked, placed);
     }
 
     CSparseSystem system;

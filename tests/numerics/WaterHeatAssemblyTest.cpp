@@ -37,6 +37,20 @@ protected:
         return mesh;
     }
     void Start() { ASSERT_TRUE(model.Start()) << LastText(Texts()); }
+    // The column in the second iteration of a transient run's second step, its bottom held at
+    // `bottomHead` and every node at `head` now and at the step's start, and its matrix kept as
+    // assembled, as the iterative solve has it.
+    void StartSecondStep(const ColumnMesh& mesh, double bottomHead, double head) {
+        model.settings.analysisType = AnalysisType::Transient;
+        model.PrescribeHead(mesh.bottomNodes[0], bottomHead);
+        model.SetState(head, 10.0);
+        Start();
+        model.timeWeighting = 0.5;
+        model.timeIncrements = {10.0, 10.0};
+        model.run.currentStepNumber = 2;
+        model.run.iterationNumber = 2;
+        model.system.KeepAssembledMatrix(true);
+    }
     double Water(int node) const { return model.waterFlux[static_cast<std::size_t>(node - 1)]; }
     double Heat(int node) const { return model.heatFlux[static_cast<std::size_t>(node - 1)]; }
 
@@ -320,15 +334,7 @@ TEST_F(WaterHeatAssemblyTest, BoundaryFluxesAreWeightedOverTheStep) {
 // temperature.
 TEST_F(WaterHeatAssemblyTest, AnAssemblyThatPassesKeptElementsByGivesEveryLoadOfAWholeOne) {
     ColumnMesh mesh = Column(ColumnShape::Quad4, 4);
-    model.settings.analysisType = AnalysisType::Transient;
-    model.PrescribeHead(mesh.bottomNodes[0], 20.0);
-    model.SetState(12.0, 10.0);  // unsaturated: storage and Newton's loads are not zero
-    Start();
-    model.timeWeighting = 0.5;
-    model.timeIncrements = {10.0, 10.0};
-    model.run.currentStepNumber = 2;
-    model.run.iterationNumber = 2;
-    model.system.KeepAssembledMatrix(true);  // as the iterative solve has it
+    StartSecondStep(mesh, 20.0, 12.0);  // unsaturated: storage and Newton's loads are not zero
     const int top = mesh.topNodes[0];
     const struct {
         const char* name;
@@ -383,15 +389,7 @@ TEST_F(WaterHeatAssemblyTest, AnAssemblyThatPassesKeptElementsByGivesEveryLoadOf
 TEST_F(WaterHeatAssemblyTest, KeptElementsFollowNewtonsStepAsItIsTurnedOffAndOn) {
     ColumnMesh mesh = Column(ColumnShape::Quad4, 4);
     model.conductivity[1] = {{-3000.0, -9.0, 0.0}, {-500.0, -6.5, 0.002}, {0.0, -5.0, 0.0}};
-    model.settings.analysisType = AnalysisType::Transient;
-    model.PrescribeHead(mesh.bottomNodes[0], 2.0);
-    model.SetState(-5.0, 10.0);  // pressure heads of -5 m to -15 m, where K falls with the pressure
-    Start();
-    model.timeWeighting = 0.5;
-    model.timeIncrements = {10.0, 10.0};
-    model.run.currentStepNumber = 2;
-    model.run.iterationNumber = 2;
-    model.system.KeepAssembledMatrix(true);  // as the iterative solve has it
+    StartSecondStep(mesh, 2.0, -5.0);  // pressure heads of -5 m to -15 m, where K falls with the pressure
     FixtureNode& top = model.Node(mesh.topNodes[0]);
     const struct {
         bool newton;
