@@ -1,5 +1,6 @@
 #include "numerics/equations/EquationNumbering.h"
 
+#include <climits>
 #include <limits>
 
 #include "numerics/equations/EquationMessages.h"
@@ -124,19 +125,8 @@ int ApplyBoundaryConditions() {
         return table != nullptr ? table[node] : model->NodalFlux(node, field);
     };
 
-    int loads = 0;
-    int prescribed = 0;
-    for (int node = 0; node < nodes; ++node) {
-        if (status(node, kWater) == EquationStatus::NoEquation) continue;
-        for (EquationField field : {kWater, kHeat}) {
-            const EquationStatus s = status(node, field);
-            if (s == EquationStatus::Free && flux(node, field) != 0.0) ++loads;
-            if (s == EquationStatus::Prescribed) ++prescribed;
-        }
-    }
-
     // Kept from one iteration to the next: allocated afresh, lists this long are mapped and faulted in
-    // at every call.
+    // at every call. They grow by doubling as far as they must, rather than after a pass that counts.
     struct Lists {
         CDenseVector<int> loadEquations;
         CDenseVector<double> loadValues;
@@ -156,18 +146,20 @@ int ApplyBoundaryConditions() {
     CDenseVector<double>& prescribedValues = lists.prescribedValues;
     for (CDenseVector<int>* list : {&loadEquations, &prescribedEquations}) list->Resize(0);
     for (CDenseVector<double>* list : {&loadValues, &prescribedValues}) list->Resize(0);
-    if (loadEquations.Reserve(loads) < loads || loadValues.Reserve(loads) < loads ||
-        prescribedEquations.Reserve(prescribed) < prescribed ||
-        prescribedValues.Reserve(prescribed) < prescribed) {
-        ShowStringMessage(owner, kMessageInsufficientMemory);
-        return 0;
-    }
-    auto push = [](CDenseVector<int>& list, CDenseVector<double>& values, int equation, double value) {
-        int n = list.Size();
-        [[maybe_unused]] const int listCapacity = list.Resize(n + 1);
-        [[maybe_unused]] const int valueCapacity = values.Resize(n + 1);
-        PELLORA_ASSERT(listCapacity > n && valueCapacity > n,
-                       "the lists were reserved for every load and prescribed value counted");
+    bool room = true;
+    auto push = [&room](CDenseVector<int>& list, CDenseVector<double>& values, int equation, double value) {
+        const int n = list.Size();
+        if (!room) return;
+        if (n == list.Capacity() || n == values.Capacity()) {
+            constexpr int kFirstRoom = 64;
+            const int grown = n < kFirstRoom ? kFirstRoom : (n > INT_MAX / 2 ? INT_MAX : 2 * n);
+            if (n == INT_MAX || list.Reserve(grown) <= n || values.Reserve(grown) <= n) {
+                room = false;
+                return;
+            }
+        }
+        list.Resize(n + 1);
+        values.Resize(n + 1);
         list.At(n) = equation;
         values.At(n) = value;
     };
@@ -188,6 +180,10 @@ int ApplyBoundaryConditions() {
             push(prescribedEquations, prescribedValues, equations[node].Heat, heatEntry);
     }
 
+    if (!room) {
+        ShowStringMessage(owner, kMessageInsufficientMemory);
+        return 0;
+    }
     return system->AddToRightHandSide(loadEquations, loadValues) &&
            system->ApplyPrescribedValues(prescribedEquations, prescribedValues);
 }
