@@ -68,21 +68,22 @@ struct SolverNode {
     // The hydraulic value in force for the step: the file's value until the boundary set-up replaces
     // it; a pressure-head boundary is held as the total head it gives.
     double hydraulicValue;
+    double thermalValue;
+    // Beside the coordinates and the step's values, which the iterations read at every node.
+    std::int32_t thermalType;       // 4 climate node, 5 thermosyphon, 6 convective pipe
+    std::int32_t hydraulicType;     // HydraulicBoundaryType; a pressure head (8) is stored as a head (1)
     double hydraulicConcentration;  // density-dependent analyses
     double storedHydraulicValue;    // the file's value for a boundary without function, else 0
     double stressCouplingValue;
     double contributingArea;  // plan-view analyses
     double edgeFluxLoads[2];
     double reviewFlux;
-    double thermalValue;
     double storedThermalValue;  // the file's value for a boundary without function, else 0
     double thermalNodalFluxLoad;
-    std::int32_t hydraulicType;  // HydraulicBoundaryType; a pressure head (8) is stored as a head (1)
     std::int32_t hydraulicFunction;
     std::int32_t reviewFlag;
     std::int32_t hydraulicModifier;
     std::int32_t coverLayerCode;  // 0 none, 1-98 the base of that cover layer, 99 ground surface
-    std::int32_t thermalType;     // 4 climate node, 5 thermosyphon, 6 convective pipe
     std::int32_t thermalFunction;
     std::int32_t thermalModifier;
     std::int32_t climateDataSet;
