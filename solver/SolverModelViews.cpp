@@ -105,20 +105,28 @@ public:
         element.coverLayer = e->coverLayer;
         return true;
     }
-    bool ReadNode(long number, SoilNode& node) const override {
-        std::size_t i = 0;
-        if (!NodeIndex(number, i) || i >= S().waterStates.Count() || i >= S().heatStates.Count())
+    bool ReadNode(long number, SoilNode& node) const override { return ReadNodes(number, 1, &node); }
+    bool ReadNodes(long first, int count, SoilNode* nodes) const override {
+        const SolverModelStore& store = S();
+        if (first < 1 || count < 0) return false;
+        const std::size_t begin = static_cast<std::size_t>(first - 1);
+        const std::size_t end = begin + static_cast<std::size_t>(count);
+        if (end > store.nodes.Count() || end > store.waterStates.Count() || end > store.heatStates.Count())
             return false;
-        const SolverNode& n = S().nodes[i];
-        node.y = n.y;
-        node.z = n.z;
-        node.thermalType = n.thermalType;
-        node.hydraulicStepValue = n.hydraulicValue;
-        node.waterFree = i < S().waterStatus.Count() && S().waterStatus[i] == EquationStatus::Free;
-        node.head = S().waterStates[i].head;
-        node.previousHead = S().waterStates[i].previousStepHead;
-        node.temperature = S().heatStates[i].temperature;
-        node.previousTemperature = S().heatStates[i].previousStepTemperature;
+        const std::size_t statuses = store.waterStatus.Count();
+        for (std::size_t i = begin; i < end; ++i) {
+            const SolverNode& n = store.nodes[i];
+            SoilNode& node = nodes[i - begin];
+            node.y = n.y;
+            node.z = n.z;
+            node.thermalType = n.thermalType;
+            node.hydraulicStepValue = n.hydraulicValue;
+            node.waterFree = i < statuses && store.waterStatus[i] == EquationStatus::Free;
+            node.head = store.waterStates[i].head;
+            node.previousHead = store.waterStates[i].previousStepHead;
+            node.temperature = store.heatStates[i].temperature;
+            node.previousTemperature = store.heatStates[i].previousStepTemperature;
+        }
         return true;
     }
     int MaterialCount() const override { return static_cast<int>(S().materials.Count()); }
@@ -230,10 +238,17 @@ public:
 
     // --- CBoundaryModel -----------------------------------------------------------------------
     bool ReadBoundaryNode(long number, BoundaryNode& node) const override {
-        const SolverNode* n = RecordAt(S().nodes, number - 1);
-        if (!n) return false;
-        MirrorBoundaryFields(node, *n, [](auto& to, const auto& from) { to = from; });
-        return true;
+        return ReadBoundaryNodes(number, 1, &node) == 1;
+    }
+    long ReadBoundaryNodes(long first, long count, BoundaryNode* nodes) const override {
+        const RecordTable<SolverNode>& table = S().nodes;
+        const long stored = static_cast<long>(table.Count());
+        if (first < 1 || first > stored || count <= 0) return 0;
+        const long available = std::min(count, stored - (first - 1));
+        const SolverNode* n = &table[static_cast<std::size_t>(first - 1)];
+        for (long k = 0; k < available; ++k)
+            MirrorBoundaryFields(nodes[k], n[k], [](auto& to, const auto& from) { to = from; });
+        return available;
     }
     bool WriteBoundaryNode(long number, const BoundaryNode& node) override {
         SolverNode* n = RecordAt(S().nodes, number - 1);

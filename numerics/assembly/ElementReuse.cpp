@@ -168,9 +168,13 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
     switched_ = sameStep && !sameLinearisation;
     const EquationStatus* waterTable = equations.EquationStatusTable(EquationField::Water);
     const EquationStatus* heatTable = equations.EquationStatusTable(EquationField::Heat);
+    // A block of nodes at a time: a call per node costs a third of the pass.
+    constexpr int kBlock = 256;
+    SoilNode block[kBlock];
     for (int i = 0; i < count; ++i) {
+        if (i % kBlock == 0 && !soil.ReadNodes(i + 1L, std::min(kBlock, count - i), block)) return false;
         NodeInputs now{};
-        if (!soil.ReadNode(i + 1L, now.node)) return false;
+        now.node = block[i % kBlock];
         now.water = waterTable ? waterTable[i] : equations.GetEquationStatus(i, EquationField::Water);
         now.heat = heatTable ? heatTable[i] : equations.GetEquationStatus(i, EquationField::Heat);
         NodeInputs& before = nodes_[static_cast<std::size_t>(i)];

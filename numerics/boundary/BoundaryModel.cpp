@@ -67,11 +67,11 @@ bool ReadAllBoundaryNodes(const BoundaryViews& views, std::vector<BoundaryNode>&
         ShowStringMessage(SoilMessageOwner(), kBoundaryOutOfMemoryMessage);
         return false;
     }
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!views.boundary->ReadBoundaryNode(static_cast<long>(i) + 1, nodes[i])) {
-            ShowFormattedMessage(SoilMessageOwner(), kBoundaryMissingNodeMessage, static_cast<long>(i) + 1);
-            return false;
-        }
+    const long count = static_cast<long>(nodes.size());
+    const long read = count > 0 ? views.boundary->ReadBoundaryNodes(1, count, nodes.data()) : 0;
+    if (read < count) {
+        ShowFormattedMessage(SoilMessageOwner(), kBoundaryMissingNodeMessage, read + 1);
+        return false;
     }
     return true;
 }

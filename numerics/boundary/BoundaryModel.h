@@ -96,6 +96,13 @@ public:
     virtual ~CBoundaryModel() = default;
     // The boundary fields of the node with a 1-based number; false when there is no such node.
     virtual bool ReadBoundaryNode(long number, BoundaryNode& node) const = 0;
+    // Nodes first .. first + count - 1 into nodes[0 .. count), as ReadBoundaryNode reads each, up to the
+    // first one missing; gives how many were read.
+    virtual long ReadBoundaryNodes(long first, long count, BoundaryNode* nodes) const {
+        for (long k = 0; k < count; ++k)
+            if (!ReadBoundaryNode(first + k, nodes[k])) return k;
+        return count;
+    }
     virtual bool WriteBoundaryNode(long number, const BoundaryNode& node) = 0;
     // Switches a node (index from 0) between Free and Prescribed; the equation model reads the status.
     virtual void SetEquationStatus(int node, EquationField field, EquationStatus status) = 0;

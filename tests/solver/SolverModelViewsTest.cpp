@@ -1,0 +1,105 @@
+// The solver's views read a block of nodes as they read each node on its own, and stop where the node
+// table ends.
+
+#include <cstring>
+#include <vector>
+
+#include "numerics/boundary/BoundaryModel.h"
+#include "numerics/properties/SoilModel.h"
+#include "solver/AnalysisStart.h"
+#include "solver/DataFileText.h"
+#include "solver/InitialConditions.h"
+#include "solver/MaterialFunctions.h"
+#include "solver/RunTestSupport.h"
+
+using namespace pellora::test;
+
+class SolverModelViewsTest : public SolverRunTest {
+protected:
+    static constexpr long kNodes = 10;
+
+    // A column of five rows of two nodes. Every field the views read differs from node to node, so a
+    // block shifted by one node reads differently.
+    void SetUp() override {
+        SolverRunTest::SetUp();
+        DataFileModel m;
+        m.title = "Column";
+        m.materials.push_back({1, 1, 1, 1});
+        m.conductivity.push_back({"K", {{-100.0, 1e-7}, {0.0, 1e-5}}, 1e-5, 0.0});
+        m.waterContent.push_back({"WC", {{-100.0, 0.2}, {0.0, 0.4}}, 0.4, 1e-5});
+        m.thermalConductivity.push_back({"TK", {}, 2.0, 0.0});
+        m.heatCapacity.push_back({"TS", {}, 2.0e6, 0.0});
+        for (int j = 0; j < kNodes / 2; ++j) {
+            const int left = m.AddNode(0.0, j), right = m.AddNode(1.0, j);
+            for (int n : {left, right}) {
+                m.Node(n).hydraulicType = n % 3 == 0 ? 1 : 2;
+                m.Node(n).hydraulicValue = 0.25 * n;
+                m.Node(n).thermalType = 1;
+                m.Node(n).thermalValue = 3.0 + n;
+            }
+            if (j > 0) m.AddElement({left - 2, left - 1, right, left});
+        }
+        folder.Write("column.qnd", DataFileText(m));
+        ASSERT_EQ(Load(folder.File("column.qnd")), 1);
+        ASSERT_EQ(AllocateRunWorkTables(), 1);
+        ASSERT_EQ(PrepareMaterialFunctions(), 1);
+        ASSERT_EQ(ReadInitialConditions(InitialConditionFileSet::None), 1);
+        SolverModelStore& s = Store();
+        ASSERT_EQ(s.waterStatus.Count(), static_cast<std::size_t>(kNodes));
+        ASSERT_EQ(s.nodes.Count(), static_cast<std::size_t>(kNodes));
+        for (std::size_t i = 0; i < s.nodes.Count(); ++i) {
+            s.waterStates[i].head = 1.5 * i;
+            s.waterStates[i].previousStepHead = -2.0 * i;
+            s.heatStates[i].temperature = 7.0 + i;
+            s.heatStates[i].previousStepTemperature = 11.0 - i;
+            s.waterStatus[i] = i % 2 == 0 ? EquationStatus::Free : EquationStatus::Prescribed;
+        }
+    }
+};
+
+TEST_F(SolverModelViewsTest, BlockReadsGiveWhatSingleReadsGiveAndStopAtTheLastNode) {
+    const CSoilModel& soil = *CurrentSoilModel();
+    const CBoundaryModel& boundary = *CurrentBoundaryModel();
+    struct Case {
+        long first, count;
+        long readable;  // how many of them exist
+    };
+    for (const Case c : {Case{1, kNodes, kNodes}, Case{3, 4, 4}, Case{kNodes, 1, 1}, Case{kNodes - 1, 5, 2},
+                         Case{0, 2, 0}, Case{kNodes + 1, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "nodes " << c.first << " and " << c.count - 1 << " after");
+        std::vector<SoilNode> block(static_cast<std::size_t>(c.count));
+        const bool whole = soil.ReadNodes(c.first, static_cast<int>(c.count), block.data());
+        EXPECT_EQ(whole, c.readable == c.count);
+        std::vector<BoundaryNode> boundaryBlock(static_cast<std::size_t>(c.count));
+        EXPECT_EQ(boundary.ReadBoundaryNodes(c.first, c.count, boundaryBlock.data()), c.readable);
+        for (long k = 0; k < c.readable; ++k) {
+            SoilNode one{};
+            ASSERT_TRUE(soil.ReadNode(c.first + k, one));
+            const SoilNode& read = block[static_cast<std::size_t>(k)];
+            if (whole) {
+                EXPECT_EQ(read.y, one.y);
+                EXPECT_EQ(read.z, one.z);
+                EXPECT_EQ(read.thermalType, one.thermalType);
+                EXPECT_EQ(read.hydraulicStepValue, one.hydraulicStepValue);
+                EXPECT_EQ(read.waterFree, one.waterFree);
+                EXPECT_EQ(read.head, one.head);
+                EXPECT_EQ(read.previousHead, one.previousHead);
+                EXPECT_EQ(read.temperature, one.temperature);
+                EXPECT_EQ(read.previousTemperature, one.previousTemperature);
+            }
+            BoundaryNode single{};
+            ASSERT_TRUE(boundary.ReadBoundaryNode(c.first + k, single));
+            EXPECT_EQ(std::memcmp(&single, &boundaryBlock[static_cast<std::size_t>(k)], sizeof single), 0)
+                << "node " << c.first + k;
+        }
+    }
+    // The single reads themselves: node 4 (index 3) as the set-up left it.
+    SoilNode fourth{};
+    ASSERT_TRUE(soil.ReadNode(4, fourth));
+    EXPECT_EQ(fourth.head, 4.5);
+    EXPECT_EQ(fourth.previousTemperature, 8.0);
+    EXPECT_FALSE(fourth.waterFree);
+    BoundaryNode fourthBoundary{};
+    ASSERT_TRUE(boundary.ReadBoundaryNode(4, fourthBoundary));
+    EXPECT_EQ(fourthBoundary.thermalValue, 7.0);
+}
