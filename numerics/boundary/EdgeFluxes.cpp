@@ -136,16 +136,47 @@ std::vector<BoundaryNode>& BoundaryNodeList() {
     return nodes;
 }
 
+// Without edges outside the plan view a distribution has nothing to collect, only what the nodes
+// collected before to clear: a block of nodes at a time, each written back where that changed it, and
+// handed to `visit` as it then is. False after a message.
+template <class Clear, class Visit>
+bool ClearCollected(const BoundaryViews& views, Clear clear, Visit visit) {
+    constexpr long kBlock = 256;
+    BoundaryNode block[kBlock];
+    const long count = std::max(views.NodeCount(), 0);
+    for (long first = 0; first < count; first += kBlock) {
+        const long n = std::min(kBlock, count - first);
+        const long read = views.boundary->ReadBoundaryNodes(first + 1, n, block);
+        if (read < n) {
+            ShowFormattedMessage(SoilMessageOwner(), kBoundaryMissingNodeMessage, first + read + 1);
+            return false;
+        }
+        for (long k = 0; k < n; ++k) {
+            const BoundaryNode before = block[k];
+            clear(block[k], false);
+            if (std::memcmp(&before, &block[k], sizeof before) != 0 &&
+                !WriteBoundaryNodeAt(views, static_cast<int>(first + k), block[k]))
+                return false;
+            visit(block[k]);
+        }
+    }
+    return true;
+}
+
 // One distribution: every boundary node read, `clear(node, plan)` resetting what it collects, the field's
 // unit fluxes collected (from the nodes' own in the plan view, else from the edges through `add`) and the
-// nodes written back where that changed them: most nodes collect nothing and hold nothing collected.
-// False after a message.
-template <class Clear, class Add>
-bool DistributeFieldFluxes(BoundaryViews& views, std::vector<BoundaryNode>& nodes, const EdgeField& field,
-                           Clear clear, Add add) {
-    if (!ReadyBoundaryViews(views) || !ReadAllBoundaryNodes(views, nodes)) return false;
+// nodes written back where that changed them: most nodes collect nothing and hold nothing collected. Each
+// node then goes to `visit`, in order, as it was written. False after a message, with nothing written
+// where an edge could not be distributed.
+template <class Clear, class Add, class Visit>
+bool DistributeFieldFluxes(const EdgeField& field, Clear clear, Add add, Visit visit) {
+    BoundaryViews views;
+    if (!ReadyBoundaryViews(views)) return false;
     const SoilSettings& settings = views.soil->Settings();
     const bool plan = settings.analysisView == AnalysisView::Plan;
+    if (!plan && views.boundary->EdgeCount(field.list) == 0) return ClearCollected(views, clear, visit);
+    std::vector<BoundaryNode>& nodes = BoundaryNodeList();
+    if (!ReadAllBoundaryNodes(views, nodes)) return false;
     thread_local std::vector<char> changed;
     try {
         changed.assign(nodes.size(), 0);
@@ -164,12 +195,13 @@ bool DistributeFieldFluxes(BoundaryViews& views, std::vector<BoundaryNode>& node
     } else if (!DistributeEdges(*views.boundary, settings, field, nodes.size(),
                                 [&](int index, double weight, double flux) {
                                     changed[static_cast<std::size_t>(index)] = 1;
-                                    add(index, weight, flux);
+                                    add(nodes[static_cast<std::size_t>(index)], weight, flux);
                                 })) {
         return false;
     }
     for (std::size_t i = 0; i < nodes.size(); ++i)
         if (changed[i] && !WriteBoundaryNodeAt(views, static_cast<int>(i), nodes[i])) return false;
+    for (const BoundaryNode& node : nodes) visit(node);
     return true;
 }
 
@@ -187,41 +219,31 @@ EdgeWeights ComputeEdgeWeights(AnalysisView view, double length, double thicknes
 }
 
 int DistributeWaterEdgeFluxes() {
-    BoundaryViews views;
-    std::vector<BoundaryNode>& nodes = BoundaryNodeList();
     auto clear = [](BoundaryNode& node, bool plan) {
         node.edgeFlux = 0.0;
         node.edgeShare = 0.0;
         if (!plan) node.contributingLength = 0.0;
     };
-    auto add = [&nodes](int index, double weight, double flux) {
-        BoundaryNode& node = nodes[static_cast<std::size_t>(index)];
+    auto add = [](BoundaryNode& node, double weight, double flux) {
         node.edgeFlux += flux;
         node.edgeShare += weight;
         node.contributingLength += weight;
     };
-    if (!DistributeFieldFluxes(views, nodes, kWaterField, clear, add)) return 0;
-
     // The climate table is in node order: its c-th record belongs to the c-th climate node.
-    CBoundaryModel* boundary = views.boundary;
-    const int climateCount = boundary->ClimateNodeCount();
+    CBoundaryModel* boundary = CurrentBoundaryModel();
+    const int climateCount = boundary != nullptr ? boundary->ClimateNodeCount() : 0;
     int c = 0;
-    for (const BoundaryNode& node : nodes) {
-        if (node.thermalType != static_cast<int>(ThermalBoundaryCode::Climate)) continue;
-        if (c >= climateCount) break;
-        boundary->SetClimateContributingLength(c++, node.contributingLength);
-    }
-    return 1;
+    auto visit = [&](const BoundaryNode& node) {
+        if (node.thermalType == static_cast<int>(ThermalBoundaryCode::Climate) && c < climateCount)
+            boundary->SetClimateContributingLength(c++, node.contributingLength);
+    };
+    return DistributeFieldFluxes(kWaterField, clear, add, visit) ? 1 : 0;
 }
 
 int DistributeThermalEdgeFluxes() {
-    BoundaryViews views;
-    std::vector<BoundaryNode>& nodes = BoundaryNodeList();
     auto clear = [](BoundaryNode& node, bool) { node.thermalEdgeFlux = 0.0; };
-    auto add = [&nodes](int index, double, double flux) {
-        nodes[static_cast<std::size_t>(index)].thermalEdgeFlux += flux;
-    };
-    return DistributeFieldFluxes(views, nodes, kThermalField, clear, add) ? 1 : 0;
+    auto add = [](BoundaryNode& node, double, double flux) { node.thermalEdgeFlux += flux; };
+    return DistributeFieldFluxes(kThermalField, clear, add, [](const BoundaryNode&) {}) ? 1 : 0;
 }
 
 int MatchEdgeList(EdgeList list) {

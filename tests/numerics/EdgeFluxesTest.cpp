@@ -136,6 +136,44 @@ TEST_F(EdgeFluxesTest, AdjacentEdgesAddUpAndEachStepStartsAfresh) {
     }
 }
 
+// Without edges the nodes are gone through a block at a time: nodes far past the first block are cleared
+// as the first ones are, and the climate nodes, in node order, get no length.
+TEST_F(EdgeFluxesTest, WithoutEdgesEveryStepClearsWhatWasCollectedBefore) {
+    int far = 0, farther = 0, climate = 0;
+    for (int k = 0; k < 600; ++k) {
+        const int n = model.AddNode(20.0 + k, 0.0);
+        if (k == 300) far = n;
+        if (k == 520) climate = n;
+        if (k == 590) farther = n;
+    }
+    for (int n : {n4, far, farther}) {
+        model.Boundary(n).edgeFlux = 3.0;
+        model.Boundary(n).edgeShare = 2.0;
+        model.Boundary(n).contributingLength = 7.0;
+        model.Boundary(n).thermalEdgeFlux = -4.0;
+    }
+    model.Boundary(far).hydraulicValue = 2.5;  // not collected: it stays
+    for (int n : {n2, climate})
+        model.Boundary(n).thermalType = static_cast<int>(ThermalBoundaryCode::Climate);
+    model.Boundary(climate).contributingLength = 5.0;
+    model.climateLengths = {-1.0, -1.0};
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(DistributeWaterEdgeFluxes(), 1);
+        for (int n : {n4, far, farther}) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(model.Boundary(n).edgeFlux, 0.0);
+            EXPECT_EQ(model.Boundary(n).edgeShare, 0.0);
+            EXPECT_EQ(model.Boundary(n).contributingLength, 0.0);
+            EXPECT_EQ(model.Boundary(n).thermalEdgeFlux, pass == 0 ? -4.0 : 0.0);
+        }
+        EXPECT_EQ(model.Boundary(far).hydraulicValue, 2.5);
+        EXPECT_EQ(model.climateLengths, (std::vector<double>{0.0, 0.0}));
+        ASSERT_EQ(DistributeThermalEdgeFluxes(), 1);
+        for (int n : {n4, far, farther}) EXPECT_EQ(model.Boundary(n).thermalEdgeFlux, 0.0);
+    }
+    EXPECT_EQ(sink->Count(), 0u);
+}
+
 TEST_F(EdgeFluxesTest, AxisymmetricEdgeIntegratesTheRadius) {
     model.settings.analysisView = AnalysisView::Axisymmetric;
     model.AddEdge(EdgeList::Water, n1, n2, element, 2.0);  // from r = 7 to r = 1
