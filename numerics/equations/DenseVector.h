@@ -39,7 +39,10 @@ public:
         void* grown = std::realloc(static_cast<void*>(data_), static_cast<std::size_t>(n) * sizeof(T));
         if (grown == nullptr) return capacity_;
         data_ = static_cast<T*>(grown);
-        for (int i = capacity_; i < n; ++i) data_[i] = T();
+        // From an unsigned start: GCC cannot tell that the capacity is never negative, and warns of a fill
+        // before the storage otherwise.
+        for (std::size_t i = static_cast<std::size_t>(capacity_); i < static_cast<std::size_t>(n); ++i)
+            data_[i] = T();
         capacity_ = n;
         return capacity_;
     }
