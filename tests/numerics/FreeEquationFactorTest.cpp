@@ -84,7 +84,9 @@ TEST(FreeEquationFactorTest, TheLuStorageFollowsTheFill) {
             EXPECT_FALSE(factor.LastFactorWasSymmetric());
             EXPECT_LT(RelativeResidual(a, x, b), 1e-13);
             EXPECT_GE(factor.LuStorageEntries(), factor.LuFactorEntries());
-            if (solve > 0) EXPECT_LT(factor.LuStorageEntries(), 2 * factor.LuFactorEntries());
+            if (solve > 0) {
+                EXPECT_LT(factor.LuStorageEntries(), 2 * factor.LuFactorEntries());
+            }
         }
     }
 }

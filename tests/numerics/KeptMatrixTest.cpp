@@ -65,10 +65,11 @@ protected:
                 if (rows.count(elements_[e][i])) which.push_back(i);
                 flat.insert(flat.end(), blocks[e][i].begin(), blocks[e][i].end());
             }
-            if (!which.empty())
+            if (!which.empty()) {
                 ASSERT_EQ(system.AddBlockRows(elements_[e].data(), 8, 8, which.data(),
                                               static_cast<int>(which.size()), 8, flat.data()),
                           1);
+            }
         }
     }
 
@@ -355,8 +356,9 @@ TEST_F(KeptMatrixTest, AnIterationAgainGivesTheLoadsAndSolutionOfAFreshSystem) {
         Assemble(fresh, blocks, true);
         fresh.ZeroRightHandSide();
         for (CSparseSystem* system : {&reused, &fresh}) {
-            if (c.addedAgain >= 0)
+            if (c.addedAgain >= 0) {
                 ASSERT_TRUE(AddBlock(*system, elements_[c.addedAgain], blocks[c.addedAgain]));
+            }
             if (c.zeroedRow >= 0) system->ZeroRow(c.zeroedRow);
         }
         for (CSparseSystem* system : {&reused, &fresh}) {

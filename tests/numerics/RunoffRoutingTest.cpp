@@ -21,7 +21,7 @@ std::vector<RunoffNode> Surface(std::initializer_list<std::tuple<double, double,
     std::vector<RunoffNode> surface;
     int number = 1;
     for (const auto& [x, y, runoff, length] : nodes)
-        surface.push_back(RunoffNode{number++, x, y, runoff, length, 0.0, -1.0, -99.0});
+        surface.push_back(RunoffNode{number++, x, y, runoff, length, 0.0, -1.0, -99.0, false});
     return surface;
 }
 

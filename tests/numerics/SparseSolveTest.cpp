@@ -443,7 +443,7 @@ TEST_F(SparseSolveTest, PrescribedSetsMayChangeBetweenSolvesOfOnePattern) {
     // The same pattern, unsymmetric and made symmetric, solved directly and iteratively with changing
     // prescribed equations: each set of free equations is analysed (or gathered) afresh and kept while it
     // lasts.
-    for (const auto [symmetric, iterative] :
+    for (const auto& [symmetric, iterative] :
          {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
         SCOPED_TRACE(std::string(symmetric ? "symmetric" : "unsymmetric") +
                      (iterative ? ", iterative" : ", direct"));

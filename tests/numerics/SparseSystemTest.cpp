@@ -382,11 +382,16 @@ TEST_F(SparseSystemTest, TheSweepAndTheOneByOneEliminationAgreeToTheBit) {
         for (std::size_t i = 0; i < rightHandSides[0].size(); ++i) {
             const double a = rightHandSides[0][i], b = rightHandSides[1][i];
             EXPECT_EQ(std::isnan(a), std::isnan(b)) << i;
-            if (!std::isnan(a))
+            if (!std::isnan(a)) {
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << i;
+            }
         }
-        if (std::isnan(c.last)) EXPECT_TRUE(std::isnan(rightHandSides[0][38]));
-        if (c.beforeLast == 0.0) EXPECT_FALSE(std::signbit(rightHandSides[1][38]));
+        if (std::isnan(c.last)) {
+            EXPECT_TRUE(std::isnan(rightHandSides[0][38]));
+        }
+        if (c.beforeLast == 0.0) {
+            EXPECT_FALSE(std::signbit(rightHandSides[1][38]));
+        }
     }
     EXPECT_TRUE(Texts().empty());
 }

@@ -246,8 +246,11 @@ TEST(LumpStorageMatrix, ByRowsKeepsEachPointsHeatWithItsOwnTemperatureChange) {
         EXPECT_GT(std::fabs(diagonal - atPoints), 0.05 * std::fabs(atPoints));
     }
     for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            if (r != c) EXPECT_EQ(byRows[r][c], 0.0);
+        for (int c = 0; c < 8; ++c) {
+            if (r != c) {
+                EXPECT_EQ(byRows[r][c], 0.0);
+            }
+        }
 }
 
 // With a vanishing step the transient matrix is the storage matrix: its water block is diagonal on every
@@ -358,7 +361,9 @@ TEST_F(WaterHeatAssemblyTest, AnAssemblyThatPassesKeptElementsByGivesEveryLoadOf
             {
                 ReuseUnchangedElements reuse(true);
                 ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
-                if (between == Between::AnAssembly) ASSERT_EQ(AssembleTransientEquations(), 1);
+                if (between == Between::AnAssembly) {
+                    ASSERT_EQ(AssembleTransientEquations(), 1);
+                }
                 if (change.value != nullptr) *change.value += 2.5e-6;
                 if (between == Between::AStoppedAssembly) {
                     model.computing = false;
@@ -373,8 +378,9 @@ TEST_F(WaterHeatAssemblyTest, AnAssemblyThatPassesKeptElementsByGivesEveryLoadOf
                 taken = reuse.Taken() - before;
             }
             // All but the elements of the changed node are taken, unless the last assembly was stopped.
-            if (between != Between::AStoppedAssembly)
+            if (between != Between::AStoppedAssembly) {
                 EXPECT_GE(taken, static_cast<long>(model.elements.size()) - 1);
+            }
             ASSERT_EQ(AssembleTransientEquations(), 1) << LastText(Texts());
             EXPECT_EQ(water, model.waterFlux);
             EXPECT_EQ(heat, model.heatFlux);
