@@ -62,11 +62,7 @@ protected:
             if (j > 0) m.AddElement({left - 2, left - 1, right, left});
         }
         folder.Write("column.qnd", DataFileText(m));
-        ASSERT_EQ(Load(folder.File("column.qnd")), 1);
-        ASSERT_EQ(AllocateRunWorkTables(), 1);
-        ASSERT_EQ(PrepareMaterialFunctions(), 1);
-        ASSERT_EQ(ReadInitialConditions(InitialConditionFileSet::None), 1);
-        CurrentSoilModel()->RunState() = SoilRunState{};
+        ASSERT_NO_FATAL_FAILURE(PrepareRun(folder.File("column.qnd")));
         ASSERT_EQ(SetUpHydraulicBoundaries(), 1);
         ASSERT_EQ(SetUpThermalBoundaries(), 1);
         previous = InstallRunDialogBridge(BorrowedBridge(bridge));

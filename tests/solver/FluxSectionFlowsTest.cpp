@@ -42,11 +42,7 @@ TEST_F(FluxSectionFlowsTest, SectionAlongElementCornersCarriesTheFlowOfOneThroug
             m.AddElement({bl + 4, bl + 3, bl, bl + 1});
         }
     folder.Write("sections.qnd", DataFileText(m));
-    ASSERT_EQ(Load(folder.File("sections.qnd")), 1);
-    ASSERT_EQ(AllocateRunWorkTables(), 1);
-    ASSERT_EQ(PrepareMaterialFunctions(), 1);
-    ASSERT_EQ(ReadInitialConditions(InitialConditionFileSet::None), 1);
-    CurrentSoilModel()->RunState() = SoilRunState{};
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(folder.File("sections.qnd")));
     SolverModelStore& s = Store();
     s.currentStep = 1;
     for (std::size_t i = 0; i < s.nodes.Count(); ++i)

@@ -16,17 +16,7 @@
 
 using namespace pellora::test;
 
-class NodalFluxesTest : public SolverRunTest {
-protected:
-    // Reads the data file into the store and prepares it as a run's start does, without the thread.
-    void Prepare(const std::string& path) {
-        ASSERT_EQ(Load(path), 1);
-        ASSERT_EQ(AllocateRunWorkTables(), 1);
-        ASSERT_EQ(PrepareMaterialFunctions(), 1);
-        ASSERT_EQ(ReadInitialConditions(InitialConditionFileSet::None), 1);
-        CurrentSoilModel()->RunState() = SoilRunState{};
-    }
-};
+class NodalFluxesTest : public SolverRunTest {};
 
 // A saturated column of 1 x 4 m between a head of 6 m at its base and a flux q into its top: the base
 // gives the same flux out, the top reports the applied flux, the nodes between report nothing, and the
@@ -56,7 +46,7 @@ TEST_F(NodalFluxesTest, SteadyColumnBalancesItsAppliedFlux) {
         if (j > 0) m.AddElement({left - 2, left - 1, right, left});
     }
     folder.Write("column.qnd", DataFileText(m));
-    Prepare(folder.File("column.qnd"));
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(folder.File("column.qnd")));
     SolverModelStore& s = Store();
     // The exact solution: H = 6 + q y / K (saturated everywhere, pressure head above 2 m).
     for (std::size_t i = 0; i < s.nodes.Count(); ++i) {
@@ -91,7 +81,7 @@ TEST_F(NodalFluxesTest, SteadyColumnBalancesItsAppliedFlux) {
 }
 
 TEST_F(NodalFluxesTest, StorageChangeOfASaturatedStepIsCompressibilityTimesPressureChange) {
-    Prepare(SolverFixture("steady_two_quads.qnd"));
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(SolverFixture("steady_two_quads.qnd")));
     SolverModelStore& s = Store();
     // Both elements active, each 1 x 10 m; the pressure of every node rises by one metre of water.
     for (std::size_t i = 0; i < s.nodes.Count(); ++i) {
@@ -112,7 +102,7 @@ TEST_F(NodalFluxesTest, StorageChangeOfASaturatedStepIsCompressibilityTimesPress
 }
 
 TEST_F(NodalFluxesTest, IntegrationPointValuesAveragedToTheNodes) {
-    Prepare(SolverFixture("steady_two_quads.qnd"));
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(SolverFixture("steady_two_quads.qnd")));
     SolverModelStore& s = Store();
     // Element 1 (4 points) holds 1 at every point, element 2 (9 points) 3.
     std::vector<double> points(13, 1.0);

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "numerics/properties/SoilModel.h"
+#include "solver/AnalysisStart.h"
 #include "solver/HeadlessRun.h"
+#include "solver/InitialConditions.h"
+#include "solver/MaterialFunctions.h"
 #include "solver/StoreTestSupport.h"
 
 namespace pellora::test {
@@ -30,6 +34,15 @@ protected:
         return result == 1;
     }
     std::string log;
+
+    // Reads the data file into the store and prepares it as a run's start does, without the thread.
+    void PrepareRun(const std::string& path) {
+        ASSERT_EQ(Load(path), 1);
+        ASSERT_EQ(AllocateRunWorkTables(), 1);
+        ASSERT_EQ(PrepareMaterialFunctions(), 1);
+        ASSERT_EQ(ReadInitialConditions(InitialConditionFileSet::None), 1);
+        CurrentSoilModel()->RunState() = SoilRunState{};
+    }
 
     // Loads the fixture data file as a copy in the test's folder, so that the run's files land there.
     int LoadCopy(const std::string& fixture, const std::string& name = "model.qnd") {

@@ -40,10 +40,7 @@ protected:
             if (j > 0) m.AddElement({left - 2, left - 1, right, left});
         }
         folder.Write("column.qnd", DataFileText(m));
-        ASSERT_EQ(Load(folder.File("column.qnd")), 1);
-        ASSERT_EQ(AllocateRunWorkTables(), 1);
-        ASSERT_EQ(PrepareMaterialFunctions(), 1);
-        ASSERT_EQ(ReadInitialConditions(InitialConditionFileSet::None), 1);
+        ASSERT_NO_FATAL_FAILURE(PrepareRun(folder.File("column.qnd")));
         SolverModelStore& s = Store();
         ASSERT_EQ(s.waterStatus.Count(), static_cast<std::size_t>(kNodes));
         ASSERT_EQ(s.nodes.Count(), static_cast<std::size_t>(kNodes));
