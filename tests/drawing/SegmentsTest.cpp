@@ -265,7 +265,9 @@ TEST_F(Segments, TheResultsProgramsAxesShowOnlyUnderTheirOptionAndGreyWhilePicki
         RecordingDeviceContext dc;
         DrawSegments(dc, kPageAxesOwnerKey, everywhere, 5, 2, 1);
         ASSERT_EQ(LinesDrawn(dc).size(), c.lines);
-        if (c.lines) EXPECT_EQ(LinesDrawn(dc)[0].pen.colour, c.colour);
+        if (c.lines) {
+            EXPECT_EQ(LinesDrawn(dc)[0].pen.colour, c.colour);
+        }
     }
 }
 

@@ -237,7 +237,9 @@ TEST_F(SketchDrawing, TheOtherProgramsObjectsShowUnderTheirOptionAndGreyWhileObj
         DrawSketchObjects(dc, Everywhere(), 1, 7);
         const std::vector<DrawCall> circles = CallsOf(dc, DrawCallKind::Ellipse);
         ASSERT_EQ(static_cast<int>(circles.size()), c.ellipses);
-        if (c.ellipses) EXPECT_EQ(circles[0].pen.colour, c.colour);
+        if (c.ellipses) {
+            EXPECT_EQ(circles[0].pen.colour, c.colour);
+        }
     }
 }
 

@@ -192,8 +192,9 @@ TEST_F(ProgramTemplatesTest, EveryDialogAsTheHostBuildsIt) {
                 const std::string overflow = Overflow(c, w);
                 EXPECT_TRUE(overflow.empty()) << "\"" << c.text << "\" at " << c.x << "," << c.y << ": " << overflow;
                 if (auto* list = qobject_cast<ListBoxWidget*>(w)) {
-                    if (!c.Has("vscroll"))
+                    if (!c.Has("vscroll")) {
                         EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "list " << c.id;
+                    }
                     if (!c.Has("nointegral")) {
                         const int lines = list->viewport()->height() / list->itemHeight();
                         EXPECT_GE(lines, 1) << "list " << c.id;
@@ -495,8 +496,12 @@ TEST_F(ProgramTemplatesTest, EveryDialogDeclaresItsHelpAndPlacementAndNamesOkAnd
             for (const QJsonValue& control : dialog.value("controls").toArray()) {
                 const int id = control.toObject().value("id").toInt(-1);
                 const QString name = control.toObject().value("name").toString();
-                if (id == IDOK) EXPECT_EQ(name, QStringLiteral("IDOK"));
-                if (id == IDCANCEL) EXPECT_EQ(name, QStringLiteral("IDCANCEL"));
+                if (id == IDOK) {
+                    EXPECT_EQ(name, QStringLiteral("IDOK"));
+                }
+                if (id == IDCANCEL) {
+                    EXPECT_EQ(name, QStringLiteral("IDCANCEL"));
+                }
             }
         }
     }

@@ -83,7 +83,7 @@ protected:
         m.contour.endColour = PaletteRgb(200, 100, 50);
         m.contour.coloursPerInterval = 3;
         m.contour.colourRampMethod = 1;
-        m.vectorScale = VectorScale{5, 0.5f, 2.5e-6f};
+        m.vectorScale = VectorScale{5, 0.5f, 2.5e-6f, 0.0f, 0.0f, 0.0f};
         m.contourLabelSize = 11.0f;
         m.fluxLabelSize = 9.0f;
         page.font.nodeNumberSize = 7.0f;

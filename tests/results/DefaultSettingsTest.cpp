@@ -66,9 +66,11 @@ TEST_F(DefaultSettingsTest, SavedSettingsComeBackWithTheNextReset) {
     EXPECT_EQ(profile_->GetString("MVXSettings", "Custom Colors", "").size(), 111u);
 
     ASSERT_NE(ResetResultsModel(1, 1), 0);
-    for (int k = 0; k < kContourViewFlagCount; ++k)
-        if (k != kShowMaterialBoundaries && k != kShowDefineSketchObjects)
+    for (int k = 0; k < kContourViewFlagCount; ++k) {
+        if (k != kShowMaterialBoundaries && k != kShowDefineSketchObjects) {
             EXPECT_EQ(m.view[k], saved.view[k]) << k;
+        }
+    }
     EXPECT_EQ(page.customColours, savedPage.customColours);
     EXPECT_EQ(page.grid.display, 1);
     EXPECT_EQ(page.grid.spacingX, 2.5f);

@@ -88,7 +88,9 @@ protected:
         EXPECT_EQ(ContourToolMode(), ContourTool::ModifyPictures);
         Dialog* d = ActiveToolDialog();
         EXPECT_NE(d, nullptr);
-        if (d) EXPECT_EQ(d->templateId(), kModifyPicturesDialog);
+        if (d) {
+            EXPECT_EQ(d->templateId(), kModifyPicturesDialog);
+        }
         return d;
     }
     static std::vector<std::string> Names(Dialog& d) {

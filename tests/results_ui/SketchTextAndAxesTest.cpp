@@ -333,6 +333,8 @@ protected:
         ContourWindowTest::SetUp();
         ASSERT_TRUE(Open());
         ThePageSettings().axes = AxesDisplay{};
+        // No snapping to a grid an earlier test of the program left on.
+        ThePageSettings().grid = GridSettings{};
         TheResultsModel().contourModified = false;
     }
     std::unique_ptr<Dialog> Make(int templateId, DialogProc proc, long long command = 0) {

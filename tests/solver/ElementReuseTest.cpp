@@ -152,7 +152,9 @@ TEST_F(ElementReuseTest, RunsWriteTheSameFilesAsRunsThatEvaluateEveryElement) {
         const TempFolder reusing, evaluating;
         const long reused = Run(reusing, c, true);
         EXPECT_EQ(Run(evaluating, c, false), 0);
-        if (c.reuses) EXPECT_GT(reused, 0);
+        if (c.reuses) {
+            EXPECT_GT(reused, 0);
+        }
         const auto expected = RunFiles(evaluating, std::string(c.name) + ".qnd");
         const auto actual = RunFiles(reusing, std::string(c.name) + ".qnd");
         ASSERT_GE(expected.size(), 3u);

@@ -407,7 +407,9 @@ TEST_F(InitialConditionDialogsTest, ChosenFileIsCheckedAgainstTheStartStepAndIts
         sink->Clear();
         EXPECT_EQ(CheckChosenInitialConditionFile(0, c.path, c.letter), c.accepted);
         ASSERT_EQ(sink->Count(), c.accepted ? 0u : 1u);
-        if (!c.accepted) EXPECT_EQ(sink->Texts()[0].rfind(c.message, 0), 0u) << sink->Texts()[0];
+        if (!c.accepted) {
+            EXPECT_EQ(sink->Texts()[0].rfind(c.message, 0), 0u) << sink->Texts()[0];
+        }
     }
 
     // A head file of the right step whose elapsed time is not that of the step.
