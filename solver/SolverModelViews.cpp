@@ -88,10 +88,10 @@ const SolverFunction* FunctionOf(const RecordTable<SolverFunction>& table, int n
     return RecordAt(table, number - 1L);
 }
 
-class CSolverModelViews : public CSoilModel,
-                          public CEquationModel,
-                          public CAssemblyModel,
-                          public CBoundaryModel {
+class CSolverModelViews final : public CSoilModel,
+                                public CEquationModel,
+                                public CAssemblyModel,
+                                public CBoundaryModel {
 public:
     // --- CSoilModel ---------------------------------------------------------------------------
     OwnerId MessageOwner() const override { return SolverMessageOwner(); }
@@ -105,14 +105,14 @@ public:
         element.coverLayer = e->coverLayer;
         return true;
     }
-    bool ReadNode(long number, SoilNode& node) const override { return ReadNodes(number, 1, &node); }
-    bool ReadNodes(long first, int count, SoilNode* nodes) const override {
+    bool ReadNode(long number, SoilNode& node) const override { return ReadNodes(number, 1, &node) == 1; }
+    long ReadNodes(long first, long count, SoilNode* nodes) const override {
         const SolverModelStore& store = S();
-        if (first < 1 || count < 0) return false;
+        const long stored = static_cast<long>(
+            std::min({store.nodes.Count(), store.waterStates.Count(), store.heatStates.Count()}));
+        if (first < 1 || first > stored || count <= 0) return 0;
         const std::size_t begin = static_cast<std::size_t>(first - 1);
-        const std::size_t end = begin + static_cast<std::size_t>(count);
-        if (end > store.nodes.Count() || end > store.waterStates.Count() || end > store.heatStates.Count())
-            return false;
+        const std::size_t end = begin + static_cast<std::size_t>(std::min(count, stored - (first - 1)));
         const std::size_t statuses = store.waterStatus.Count();
         for (std::size_t i = begin; i < end; ++i) {
             const SolverNode& n = store.nodes[i];
@@ -127,7 +127,7 @@ public:
             node.temperature = store.heatStates[i].temperature;
             node.previousTemperature = store.heatStates[i].previousStepTemperature;
         }
-        return true;
+        return static_cast<long>(end - begin);
     }
     int MaterialCount() const override { return static_cast<int>(S().materials.Count()); }
     bool ReadMaterial(int number, SoilMaterial& material) const override {

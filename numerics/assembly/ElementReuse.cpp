@@ -170,9 +170,12 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
     const EquationStatus* heatTable = equations.EquationStatusTable(EquationField::Heat);
     // A block of nodes at a time: a call per node costs a third of the pass.
     constexpr int kBlock = 256;
-    SoilNode block[kBlock];
+    SoilNode block[kBlock]{};
     for (int i = 0; i < count; ++i) {
-        if (i % kBlock == 0 && !soil.ReadNodes(i + 1L, std::min(kBlock, count - i), block)) return false;
+        if (i % kBlock == 0) {
+            const long n = std::min(kBlock, count - i);
+            if (soil.ReadNodes(i + 1L, n, block) != n) return false;
+        }
         NodeInputs now{};
         now.node = block[i % kBlock];
         now.water = waterTable ? waterTable[i] : equations.GetEquationStatus(i, EquationField::Water);

@@ -101,7 +101,7 @@ public:
     virtual long ReadBoundaryNodes(long first, long count, BoundaryNode* nodes) const {
         for (long k = 0; k < count; ++k)
             if (!ReadBoundaryNode(first + k, nodes[k])) return k;
-        return count;
+        return count > 0 ? count : 0;
     }
     virtual bool WriteBoundaryNode(long number, const BoundaryNode& node) = 0;
     // Switches a node (index from 0) between Free and Prescribed; the equation model reads the status.

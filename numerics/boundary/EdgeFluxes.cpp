@@ -138,11 +138,12 @@ std::vector<BoundaryNode>& BoundaryNodeList() {
 
 // Without edges outside the plan view a distribution has nothing to collect, only what the nodes
 // collected before to clear: a block of nodes at a time, each written back where that changed it, and
-// handed to `visit` as it then is. False after a message.
+// handed to `visit` as it then is. False after a message; a node missing part way leaves the blocks before
+// it written, as the run ends there.
 template <class Clear, class Visit>
 bool ClearCollected(const BoundaryViews& views, Clear clear, Visit visit) {
     constexpr long kBlock = 256;
-    BoundaryNode block[kBlock];
+    BoundaryNode block[kBlock]{};
     const long count = std::max(views.NodeCount(), 0);
     for (long first = 0; first < count; first += kBlock) {
         const long n = std::min(kBlock, count - first);
@@ -229,15 +230,28 @@ int DistributeWaterEdgeFluxes() {
         node.edgeShare += weight;
         node.contributingLength += weight;
     };
-    // The climate table is in node order: its c-th record belongs to the c-th climate node.
+    // The climate table is in node order: its c-th record belongs to the c-th climate node. It takes the
+    // lengths once the distribution has succeeded.
     CBoundaryModel* boundary = CurrentBoundaryModel();
-    const int climateCount = boundary != nullptr ? boundary->ClimateNodeCount() : 0;
-    int c = 0;
-    auto visit = [&](const BoundaryNode& node) {
-        if (node.thermalType == static_cast<int>(ThermalBoundaryCode::Climate) && c < climateCount)
-            boundary->SetClimateContributingLength(c++, node.contributingLength);
+    const std::size_t climateCount =
+        boundary != nullptr ? static_cast<std::size_t>(std::max(boundary->ClimateNodeCount(), 0)) : 0;
+    thread_local std::vector<double> lengths;
+    try {
+        lengths.clear();
+        lengths.reserve(climateCount);
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(SoilMessageOwner(), kBoundaryOutOfMemoryMessage);
+        return 0;
+    }
+    auto visit = [climateCount](const BoundaryNode& node) {
+        if (node.thermalType == static_cast<int>(ThermalBoundaryCode::Climate) &&
+            lengths.size() < climateCount)
+            lengths.push_back(node.contributingLength);
     };
-    return DistributeFieldFluxes(kWaterField, clear, add, visit) ? 1 : 0;
+    if (!DistributeFieldFluxes(kWaterField, clear, add, visit)) return 0;
+    for (std::size_t c = 0; c < lengths.size(); ++c)
+        boundary->SetClimateContributingLength(static_cast<int>(c), lengths[c]);
+    return 1;
 }
 
 int DistributeThermalEdgeFluxes() {

@@ -101,12 +101,12 @@ public:
     virtual long ElementCount() const = 0;
     virtual bool ReadElement(long index, SoilElement& element) const = 0;
     virtual bool ReadNode(long number, SoilNode& node) const = 0;
-    // Nodes first .. first + count - 1 into nodes[0 .. count), as ReadNode reads each: a pass over every
-    // node reads them a block at a time. False when one of them is missing.
-    virtual bool ReadNodes(long first, int count, SoilNode* nodes) const {
-        for (int k = 0; k < count; ++k)
-            if (!ReadNode(first + k, nodes[k])) return false;
-        return true;
+    // Nodes first .. first + count - 1 into nodes[0 .. count), as ReadNode reads each, up to the first one
+    // missing; gives how many were read. A pass over every node reads them a block at a time.
+    virtual long ReadNodes(long first, long count, SoilNode* nodes) const {
+        for (long k = 0; k < count; ++k)
+            if (!ReadNode(first + k, nodes[k])) return k;
+        return count > 0 ? count : 0;
     }
     virtual int MaterialCount() const = 0;
     virtual bool ReadMaterial(int number, SoilMaterial& material) const = 0;

@@ -216,6 +216,26 @@ TEST_F(EdgeFluxesTest, ClimateNodesReceiveTheirContributingLength) {
     EXPECT_EQ(model.climateLengths, (std::vector<double>{1.0, 1.0}));  // nodes n1 and n2 in node order
 }
 
+// A node the boundary view lacks stops a distribution with its message, with or without edges, and the
+// climate nodes keep the lengths they had.
+TEST_F(EdgeFluxesTest, AMissingNodeLeavesTheClimateLengthsAsTheyWere) {
+    model.Boundary(n2).thermalType = static_cast<int>(ThermalBoundaryCode::Climate);
+    model.climateLengths = {-1.0};
+    for (int k = 0; k < 300; ++k) model.AddNode(20.0 + k, 0.0);
+    model.boundaryNodes.pop_back();  // node 308, in a later block than the climate node
+    for (const bool edges : {false, true}) {
+        SCOPED_TRACE(edges ? "with an edge" : "without edges");
+        if (edges) {
+            model.AddEdge(EdgeList::Water, n1, n2, element, 1.0);
+            ASSERT_EQ(MatchEdgeBoundaries(), 1);
+        }
+        sink->Clear();
+        EXPECT_EQ(DistributeWaterEdgeFluxes(), 0);
+        EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Node 308 is not in the model."});
+        EXPECT_EQ(model.climateLengths, std::vector<double>{-1.0});
+    }
+}
+
 TEST_F(EdgeFluxesTest, ThermalEdgesLoadOnlyTheThermalFlux) {
     model.AddEdge(EdgeList::Thermal, n1, n2, element, 3.0);
     ASSERT_EQ(MatchEdgeList(EdgeList::Thermal), 1);

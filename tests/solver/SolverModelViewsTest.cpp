@@ -54,49 +54,50 @@ protected:
     }
 };
 
-TEST_F(SolverModelViewsTest, BlockReadsGiveWhatSingleReadsGiveAndStopAtTheLastNode) {
+TEST_F(SolverModelViewsTest, BlockReadsGiveEachNodesRecordsAndStopAtTheLastNode) {
     const CSoilModel& soil = *CurrentSoilModel();
     const CBoundaryModel& boundary = *CurrentBoundaryModel();
+    const SolverModelStore& s = Store();
     struct Case {
         long first, count;
         long readable;  // how many of them exist
     };
     for (const Case c : {Case{1, kNodes, kNodes}, Case{3, 4, 4}, Case{kNodes, 1, 1}, Case{kNodes - 1, 5, 2},
-                         Case{0, 2, 0}, Case{kNodes + 1, 1, 0}}) {
+                         Case{0, 2, 0}, Case{kNodes + 1, 1, 0}, Case{2, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << "nodes " << c.first << " and " << c.count - 1 << " after");
-        std::vector<SoilNode> block(static_cast<std::size_t>(c.count));
-        const bool whole = soil.ReadNodes(c.first, static_cast<int>(c.count), block.data());
-        EXPECT_EQ(whole, c.readable == c.count);
-        std::vector<BoundaryNode> boundaryBlock(static_cast<std::size_t>(c.count));
+        std::vector<SoilNode> soilBlock(static_cast<std::size_t>(c.count) + 1);
+        std::vector<BoundaryNode> boundaryBlock(static_cast<std::size_t>(c.count) + 1);
+        EXPECT_EQ(soil.ReadNodes(c.first, c.count, soilBlock.data()), c.readable);
         EXPECT_EQ(boundary.ReadBoundaryNodes(c.first, c.count, boundaryBlock.data()), c.readable);
         for (long k = 0; k < c.readable; ++k) {
+            const std::size_t i = static_cast<std::size_t>(c.first - 1 + k);
+            SCOPED_TRACE(testing::Message() << "node " << i + 1);
+            const SoilNode& node = soilBlock[static_cast<std::size_t>(k)];
+            EXPECT_EQ(node.y, s.nodes[i].y);
+            EXPECT_EQ(node.hydraulicStepValue, s.nodes[i].hydraulicValue);
+            EXPECT_EQ(node.waterFree, s.waterStatus[i] == EquationStatus::Free);
+            EXPECT_EQ(node.head, s.waterStates[i].head);
+            EXPECT_EQ(node.previousHead, s.waterStates[i].previousStepHead);
+            EXPECT_EQ(node.temperature, s.heatStates[i].temperature);
+            EXPECT_EQ(node.previousTemperature, s.heatStates[i].previousStepTemperature);
+            const BoundaryNode& fields = boundaryBlock[static_cast<std::size_t>(k)];
+            EXPECT_EQ(fields.hydraulicType, s.nodes[i].hydraulicType);
+            EXPECT_EQ(fields.hydraulicStepValue, s.nodes[i].hydraulicValue);
+            EXPECT_EQ(fields.thermalStepValue, s.nodes[i].thermalValue);
+            EXPECT_EQ(fields.thermalValue, s.nodes[i].storedThermalValue);
+            // And as the single reads give them.
             SoilNode one{};
             ASSERT_TRUE(soil.ReadNode(c.first + k, one));
-            const SoilNode& read = block[static_cast<std::size_t>(k)];
-            if (whole) {
-                EXPECT_EQ(read.y, one.y);
-                EXPECT_EQ(read.z, one.z);
-                EXPECT_EQ(read.thermalType, one.thermalType);
-                EXPECT_EQ(read.hydraulicStepValue, one.hydraulicStepValue);
-                EXPECT_EQ(read.waterFree, one.waterFree);
-                EXPECT_EQ(read.head, one.head);
-                EXPECT_EQ(read.previousHead, one.previousHead);
-                EXPECT_EQ(read.temperature, one.temperature);
-                EXPECT_EQ(read.previousTemperature, one.previousTemperature);
-            }
+            EXPECT_EQ(one.head, node.head);
             BoundaryNode single{};
             ASSERT_TRUE(boundary.ReadBoundaryNode(c.first + k, single));
-            EXPECT_EQ(std::memcmp(&single, &boundaryBlock[static_cast<std::size_t>(k)], sizeof single), 0)
-                << "node " << c.first + k;
+            EXPECT_EQ(std::memcmp(&single, &fields, sizeof single), 0);
         }
     }
-    // The single reads themselves: node 4 (index 3) as the set-up left it.
+    // The set-up's values came through: node 4 (index 3).
     SoilNode fourth{};
     ASSERT_TRUE(soil.ReadNode(4, fourth));
     EXPECT_EQ(fourth.head, 4.5);
     EXPECT_EQ(fourth.previousTemperature, 8.0);
     EXPECT_FALSE(fourth.waterFree);
-    BoundaryNode fourthBoundary{};
-    ASSERT_TRUE(boundary.ReadBoundaryNode(4, fourthBoundary));
-    EXPECT_EQ(fourthBoundary.thermalValue, 7.0);
 }
