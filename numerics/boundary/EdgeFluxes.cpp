@@ -235,15 +235,14 @@ int DistributeWaterEdgeFluxes() {
     CBoundaryModel* boundary = CurrentBoundaryModel();
     const std::size_t climateCount =
         boundary != nullptr ? static_cast<std::size_t>(std::max(boundary->ClimateNodeCount(), 0)) : 0;
-    thread_local std::vector<double> lengths;
+    std::vector<double> lengths;
     try {
-        lengths.clear();
         lengths.reserve(climateCount);
     } catch (const std::bad_alloc&) {
         ShowStringMessage(SoilMessageOwner(), kBoundaryOutOfMemoryMessage);
         return 0;
     }
-    auto visit = [climateCount](const BoundaryNode& node) {
+    auto visit = [&lengths, climateCount](const BoundaryNode& node) {
         if (node.thermalType == static_cast<int>(ThermalBoundaryCode::Climate) &&
             lengths.size() < climateCount)
             lengths.push_back(node.contributingLength);
