@@ -26,6 +26,7 @@
 #include "platform/core/ProfileStore.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/Menus.h"
+#include "platform/qt/SavedPlacement.h"
 
 namespace {
 
@@ -48,6 +49,21 @@ QString ZoomText(double factor) {
     char text[32];
     std::snprintf(text, sizeof text, "%3.0f%%", factor * 100.0);
     return QString::fromLatin1(text);
+}
+
+// The size a window opens at on a screen of `available` extent: `wanted` where the screen holds it,
+// else, in the direction it does not, nine tenths of the screen, room left for the window's frame.
+QSize SizeOnScreen(const QSize& wanted, const QRect& available) {
+    if (available.isEmpty()) return wanted;
+    auto fit = [](int length, int room) { return length <= room ? length : room * 9 / 10; };
+    return {fit(wanted.width(), available.width()), fit(wanted.height(), available.height())};
+}
+
+// The available area of the screen at `point`, or of the primary screen; empty without screens.
+QRect AvailableAround(const QPoint& point) {
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
 bool OnAScreen(const QRect& r) {
@@ -374,11 +390,17 @@ void CMVXFrame::ShowInitialWindow() {
     std::shared_ptr<pellora::ProfileStore> profile = Profile();
     SavedWindowPos pos;
     const bool saved = profile && ParseWindowPos(profile->GetString(kFrameSection, kWindowPosValue, ""), pos);
+    // The window opens whole on its screen: a scale larger than the one it was left at, or a smaller
+    // screen, would otherwise push its bottom and its status bar out of sight.
     if (saved) {
         const QRect normal(pos.left, pos.top, pos.right - pos.left, pos.bottom - pos.top);
-        if (OnAScreen(normal)) setGeometry(normal);
+        if (OnAScreen(normal)) {
+            const QRect available = AvailableAround(normal.center());
+            setGeometry(pellora::FitInside(QRect(normal.topLeft(), SizeOnScreen(normal.size(), available)),
+                                           available));
+        }
     } else {
-        resize(1000, 720);
+        resize(SizeOnScreen(QSize(1000, 720), AvailableAround(QPoint())));
     }
     std::vector<unsigned char> state;
     if (profile && profile->GetBinary(kFrameSection, kBarStateValue, state))

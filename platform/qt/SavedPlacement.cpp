@@ -60,4 +60,14 @@ void SaveWindowPlacement(const QWidget* window, const std::string& key) {
     SavePlacement(key, QRect(window->pos(), window->size()));
 }
 
+QRect FitInside(const QRect& r, const QRect& available) {
+    if (available.isEmpty()) return r;
+    QRect fitted(r.topLeft(), r.size().boundedTo(available.size()));
+    if (fitted.right() > available.right()) fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom()) fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left()) fitted.moveLeft(available.left());
+    if (fitted.top() < available.top()) fitted.moveTop(available.top());
+    return fitted;
+}
+
 }  // namespace pellora

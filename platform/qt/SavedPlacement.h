@@ -18,4 +18,8 @@ void SavePlacement(const std::string& key, const QRect& geometry);
 bool RestoreWindowPlacement(QWidget* window, const std::string& key);
 void SaveWindowPlacement(const QWidget* window, const std::string& key);
 
+// `r` cut down to the size of `available` and moved inside it where it sticks out: a window left on a
+// larger screen, or at a smaller scale, opens whole. `r` itself when `available` is empty.
+QRect FitInside(const QRect& r, const QRect& available);
+
 }  // namespace pellora

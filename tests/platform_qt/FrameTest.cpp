@@ -209,6 +209,23 @@ TEST_F(FrameTest, TheWindowOpensWhereItWasLeftWhenAScreenStillShowsThatPlace) {
     EXPECT_FALSE(none.RestorePlacement());
 }
 
+TEST(FitInside, AWindowIsCutToTheScreenAndMovedOntoIt) {
+    const QRect screen(0, 20, 800, 580);
+    struct Case {
+        QRect window, fitted;
+    } cases[] = {
+        {{10, 30, 300, 200}, {10, 30, 300, 200}},      // inside: as it was
+        {{0, 20, 800, 580}, {0, 20, 800, 580}},        // exactly the screen
+        {{700, 500, 300, 200}, {500, 400, 300, 200}},  // off the bottom right: moved back
+        {{-50, 0, 300, 200}, {0, 20, 300, 200}},       // off the top left
+        {{100, 50, 1600, 1160}, {0, 20, 800, 580}},    // larger: cut and moved
+        {{100, 50, 300, 900}, {100, 20, 300, 580}},    // taller only
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitInside(c.window, screen), c.fitted) << c.window.x();
+    const QRect window(5, 5, 3000, 3000);
+    EXPECT_EQ(FitInside(window, QRect()), window);  // no screen to fit
+}
+
 TEST_F(FrameTest, ClosingIsRefusedWhileTheProgramSaysItIsBusy) {
     Frame frame("Busy frame");
     bool busy = true;

@@ -3,6 +3,7 @@
 
 #include "results_ui/ContourWindowTestSupport.h"
 
+#include <QScreen>
 #include <QStatusBar>
 
 #include <atomic>
@@ -142,6 +143,24 @@ TEST_F(ContourWindowTest, TheWindowSizeAndTheToolbarsAreKeptBetweenRuns) {
     EXPECT_TRUE(Frame().Bar(kViewBarId)->isVisible());
     EXPECT_FALSE(Checked(kModeBarCommand));
     EXPECT_FALSE(Frame().ToolTips());
+}
+
+TEST_F(ContourWindowTest, TheFirstWindowAndOneLeftLargerThanTheScreenOpenWhole) {
+    ASSERT_TRUE(Open());
+    ProcessEvents();
+    const QRect available = Frame().screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(Frame().geometry())) << "first window";
+    // Left at a smaller scale: larger than the screen now, and partly off it.
+    SavedWindowPos pos;
+    pos.left = available.left() + 100;
+    pos.top = available.top() + 50;
+    pos.right = pos.left + 2 * available.width();
+    pos.bottom = pos.top + 2 * available.height();
+    ASSERT_TRUE(Frame().close());
+    Profile()->WriteString(kFrameSection, kWindowPosValue, FormatWindowPos(pos));
+    ASSERT_TRUE(Reopen());
+    ProcessEvents();
+    EXPECT_TRUE(available.contains(Frame().geometry())) << "saved window";
 }
 
 TEST_F(ContourWindowTest, TheSavedPlacementIsReadOnlyWhenItIsWhole) {
