@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <new>
 #include <vector>
 
@@ -65,6 +66,85 @@ bool ReadDensitySection(CSolverDataInput& in) {
     return true;
 }
 
+namespace {
+
+// Puts the points of a water table in ascending x. Points that share an x (a vertical step) keep the
+// order that exchanging every pair of neighbours not in ascending x, equal ones too, pass after pass,
+// leaves them in; doing those exchanges takes hours on a long table. A pass carries the leftmost
+// largest point met so far over every point that is not larger, so each point has one larger point
+// fewer before it per pass until none is left; from then on it is in the run of its x in front of all
+// larger points, whose first point each pass moves to the run's end. When the larger points have all
+// gone, the run goes to the end one point a pass, first point first: it ends reversed.
+void OrderWaterTable(WaterTablePoint* points, std::size_t count) {
+    std::vector<double> xs(count);
+    for (std::size_t i = 0; i < count; ++i) xs[i] = points[i].x;
+    std::vector<double> distinct = xs;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+
+    // Rank of each point's x, and the points of larger x before it (a Fenwick tree of the ranks seen).
+    std::vector<std::size_t> rank(count), largerBefore(count), seen(distinct.size() + 1, 0);
+    std::vector<std::size_t> atOrBelow(distinct.size(), 0);  // points of rank <= r
+    for (std::size_t i = 0; i < count; ++i) {
+        rank[i] = static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), xs[i]) -
+                                           distinct.begin());
+        std::size_t notLarger = 0;
+        for (std::size_t r = rank[i] + 1; r > 0; r -= r & (~r + 1)) notLarger += seen[r];
+        largerBefore[i] = i - notLarger;
+        for (std::size_t r = rank[i] + 1; r <= distinct.size(); r += r & (~r + 1)) ++seen[r];
+        ++atOrBelow[rank[i]];
+    }
+    for (std::size_t r = 1; r < distinct.size(); ++r) atOrBelow[r] += atOrBelow[r - 1];
+
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (rank[a] != rank[b]) return rank[a] < rank[b];
+        if (largerBefore[a] != largerBefore[b]) return largerBefore[a] < largerBefore[b];
+        return a < b;
+    });
+
+    std::vector<WaterTablePoint> sorted;
+    sorted.reserve(count);
+    std::deque<std::size_t> run;
+    // Moves the run's first point to its end `passes` times, or the last to the front when fewer moves.
+    auto pass = [&run](std::size_t passes) {
+        if (run.size() < 2) return;
+        const std::size_t forward = passes % run.size();
+        if (forward <= run.size() - forward) {
+            for (std::size_t k = 0; k < forward; ++k) {
+                run.push_back(run.front());
+                run.pop_front();
+            }
+        } else {
+            for (std::size_t k = forward; k < run.size(); ++k) {
+                run.push_front(run.back());
+                run.pop_back();
+            }
+        }
+    };
+    // Each x in turn: a point joins the run after as many passes as it has larger points before it, and
+    // the run goes to the end after as many passes as there are larger points.
+    for (std::size_t first = 0; first < count;) {
+        const std::size_t r = rank[order[first]];
+        const std::size_t larger = count - atOrBelow[r];
+        std::size_t last = first, passes = 0;
+        run.clear();
+        for (; last < count && rank[order[last]] == r; ++last) {
+            const std::size_t joins = largerBefore[order[last]];
+            pass(joins - passes);
+            passes = joins;
+            run.push_back(order[last]);
+        }
+        pass(larger - passes);
+        for (auto k = run.rbegin(); k != run.rend(); ++k) sorted.push_back(points[*k]);
+        first = last;
+    }
+    std::copy(sorted.begin(), sorted.end(), points);
+}
+
+}  // namespace
+
 bool ReadWaterTableSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     int count = 0;
@@ -95,31 +175,12 @@ bool ReadWaterTableSection(CSolverDataInput& in) {
         store.waterTable[static_cast<std::size_t>(i)] = {x1, y1};
         if (i == segments - 1) store.waterTable[static_cast<std::size_t>(segments)] = {x2, y2};
     }
-    // Ascending x for the interpolation. Points of distinct x have one such order, found in n log n (a
-    // long table in falling x would take hours pair by pair); points that share an x keep the order the
-    // exchanges of neighbours give them.
-    const int points = segments + 1;
-    std::vector<double> xs;
+    // Ascending x for the interpolation.
     try {
-        xs.resize(static_cast<std::size_t>(points));
+        OrderWaterTable(&store.waterTable[0], static_cast<std::size_t>(segments) + 1);
     } catch (const std::bad_alloc&) {
         return ShowSolverMemoryMessage();
     }
-    for (int i = 0; i < points; ++i)
-        xs[static_cast<std::size_t>(i)] = store.waterTable[static_cast<std::size_t>(i)].x;
-    std::sort(xs.begin(), xs.end());
-    if (std::adjacent_find(xs.begin(), xs.end()) == xs.end()) {
-        WaterTablePoint* first = &store.waterTable[0];
-        std::sort(first, first + points,
-                  [](const WaterTablePoint& a, const WaterTablePoint& b) { return a.x < b.x; });
-        return true;
-    }
-    for (int pass = points - 1; pass > 0; --pass)
-        for (int i = 0; i < pass; ++i)
-            if (!(store.waterTable[static_cast<std::size_t>(i + 1)].x >
-                  store.waterTable[static_cast<std::size_t>(i)].x))
-                std::swap(store.waterTable[static_cast<std::size_t>(i)],
-                          store.waterTable[static_cast<std::size_t>(i + 1)]);
     return true;
 }
 

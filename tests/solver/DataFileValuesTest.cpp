@@ -2,6 +2,12 @@
 // beyond the range of a double), an integer beyond 32 bits, and finite values whose conversion
 // overflows. Each refuses the file with its line, and the store is left empty.
 
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "solver/StoreTestSupport.h"
 
 using namespace pellora::test;
@@ -21,7 +27,17 @@ std::string LineHolding(const std::string& text, const std::string& fragment) {
 
 }  // namespace
 
-class DataFileValuesTest : public SolverStoreTest {};
+class DataFileValuesTest : public SolverStoreTest {
+protected:
+    // A copy of the climate fixture with its water table replaced by `segments` rows.
+    std::string WithWaterTable(int segments, const std::string& rows) {
+        const std::string table =
+            "     1     2  +3.0000e+00\r\n     1  +2.0000e+01  +4.0000e+00  +1.0000e+01  +6.0000e+00\r\n"
+            "     1  +1.0000e+01  +6.0000e+00  +0.0000e+00  +5.0000e+00\r\n";
+        return Variant("transient_climate.qnd",
+                       {{table, "     1 " + std::to_string(segments) + "  +3.0000e+00\r\n" + rows}});
+    }
+};
 
 TEST_F(DataFileValuesTest, ValuesThatAreNoNumbersRefuseTheirLine) {
     const struct {
@@ -94,14 +110,6 @@ TEST_F(DataFileValuesTest, LargeFiniteValuesAreRead) {
 // without waiting for every pair of neighbours, and points that share an x as neighbour exchanges
 // leave them.
 TEST_F(DataFileValuesTest, WaterTablesAreReadInAscendingX) {
-    const std::string table =
-        "     1     2  +3.0000e+00\r\n     1  +2.0000e+01  +4.0000e+00  +1.0000e+01  +6.0000e+00\r\n"
-        "     1  +1.0000e+01  +6.0000e+00  +0.0000e+00  +5.0000e+00\r\n";
-    const auto withTable = [&](int segments, const std::string& rows) {
-        return Variant("transient_climate.qnd",
-                       {{table, "     1 " + std::to_string(segments) + "  +3.0000e+00\r\n" + rows}});
-    };
-
     constexpr int kSegments = 20000;
     std::string rows;
     char row[100];
@@ -110,7 +118,7 @@ TEST_F(DataFileValuesTest, WaterTablesAreReadInAscendingX) {
         std::snprintf(row, sizeof row, "     1  %d  %d  %d  %d\r\n", x, 2 * x, x - 1, 2 * (x - 1));
         rows += row;
     }
-    ASSERT_EQ(Load(withTable(kSegments, rows)), 1);
+    ASSERT_EQ(Load(WithWaterTable(kSegments, rows)), 1);
     const SolverModelStore& s = Store();
     ASSERT_EQ(s.waterTablePointCount, kSegments + 1);
     for (int i = 0; i <= kSegments; ++i) {
@@ -119,10 +127,70 @@ TEST_F(DataFileValuesTest, WaterTablesAreReadInAscendingX) {
     }
 
     // A vertical step at x = 5.
-    ASSERT_EQ(Load(withTable(3, "     1  10  4  5  3\r\n     1  5  3  5  1\r\n     1  5  1  0  0\r\n")), 1);
+    ASSERT_EQ(Load(WithWaterTable(3, "     1  10  4  5  3\r\n     1  5  3  5  1\r\n     1  5  1  0  0\r\n")),
+              1);
     const double expected[4][2] = {{0.0, 0.0}, {5.0, 1.0}, {5.0, 3.0}, {10.0, 4.0}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(s.waterTable[static_cast<std::size_t>(i)].x, expected[i][0]);
         EXPECT_EQ(s.waterTable[static_cast<std::size_t>(i)].y, expected[i][1]);
+    }
+}
+
+// Points that share an x keep the order the neighbour exchanges give them, also in a table too long for
+// the exchanges to be made one by one: random tables of few distinct x against the exchanges themselves,
+// then a long table in falling x with a vertical step in its middle.
+TEST_F(DataFileValuesTest, WaterTablePointsOfOneXKeepTheOrderOfNeighbourExchanges) {
+    const auto rowsOf = [](const std::vector<WaterTablePoint>& points) {
+        std::string rows;
+        char row[100];
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            std::snprintf(row, sizeof row, "     1  %g  %g  %g  %g\r\n", points[i].x, points[i].y,
+                          points[i + 1].x, points[i + 1].y);
+            rows += row;
+        }
+        return rows;
+    };
+    const auto exchanged = [](std::vector<WaterTablePoint> p) {
+        for (std::size_t pass = p.size() - 1; pass > 0; --pass)
+            for (std::size_t i = 0; i < pass; ++i)
+                if (!(p[i + 1].x > p[i].x)) std::swap(p[i], p[i + 1]);
+        return p;
+    };
+    const SolverModelStore& s = Store();
+
+    std::mt19937 random(20261214);
+    for (int table = 0; table < 200; ++table) {
+        const int distinctX = 1 + static_cast<int>(random() % 4);
+        std::vector<WaterTablePoint> points(2 + random() % 11);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i] = {static_cast<double>(random() % distinctX), static_cast<double>(i)};
+        const std::vector<WaterTablePoint> expected = exchanged(points);
+        std::string given = "x of the points:";
+        for (const WaterTablePoint& p : points) given += " " + std::to_string(static_cast<int>(p.x));
+        SCOPED_TRACE(given);
+        ASSERT_EQ(Load(WithWaterTable(static_cast<int>(points.size()) - 1, rowsOf(points))), 1);
+        ASSERT_EQ(s.waterTablePointCount, static_cast<int>(points.size()));
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(s.waterTable[i].x, expected[i].x) << "point " << i;
+            EXPECT_EQ(s.waterTable[i].y, expected[i].y) << "point " << i;
+        }
+    }
+
+    // The exchanges reverse this table, the points of the step too; made one by one they take 50 s in
+    // the test build, the read half a second.
+    constexpr std::size_t kPoints = 50001;
+    std::vector<WaterTablePoint> points(kPoints);
+    for (std::size_t i = 0; i < kPoints; ++i)
+        points[i] = {static_cast<double>(kPoints - i), static_cast<double>(i)};
+    points[kPoints / 2 + 1].x = points[kPoints / 2].x;
+    const std::string path = WithWaterTable(static_cast<int>(kPoints) - 1, rowsOf(points));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Load(path), 1);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 10.0);
+    ASSERT_EQ(s.waterTablePointCount, static_cast<int>(kPoints));
+    for (std::size_t i = 0; i < kPoints; ++i) {
+        ASSERT_EQ(s.waterTable[i].x, points[kPoints - 1 - i].x) << "point " << i;
+        ASSERT_EQ(s.waterTable[i].y, points[kPoints - 1 - i].y) << "point " << i;
     }
 }
