@@ -1,6 +1,7 @@
 #include "framework/TextScan.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,7 @@
 
 namespace {
 
-enum class Target { Direct, Float, Real };
+enum class Target { Direct, Float, Real, Int };
 
 // One conversion of the format as the standard scan sees it.
 struct Conversion {
@@ -60,6 +61,10 @@ Conversion ReadConversion(const char* format, std::size_t start) {
     if (letter == 'r') {
         c.target = length == "l" ? Target::Real : Target::Float;
         c.rewritten = std::string("%") + (suppressed ? "*" : "") + width + (length == "l" ? "lf" : "f");
+    } else if (letter == 'd' && length.empty() && !suppressed) {
+        // Read wide: the standard scan would wrap a number beyond 32 bits into some other int.
+        c.target = Target::Int;
+        c.rewritten = "%" + width + "lld";
     } else {
         c.rewritten.assign(format + start, end - start);
     }
@@ -97,6 +102,7 @@ int ScanText(const char* text, const char* format, ...) {
     int countedBefore[kScanTextMaxConversions] = {};
     float floats[kScanTextMaxConversions] = {};
     double doubles[kScanTextMaxConversions] = {};
+    long long wides[kScanTextMaxConversions] = {};
     va_list args;
     va_start(args, format);
     int counted = 0;
@@ -108,6 +114,7 @@ int ScanText(const char* text, const char* format, ...) {
         finalTargets[k] = destination;
         arguments[k] = c.target == Target::Float  ? static_cast<void*>(&floats[k])
                        : c.target == Target::Real ? static_cast<void*>(&doubles[k])
+                       : c.target == Target::Int  ? static_cast<void*>(&wides[k])
                                                   : destination;
     }
     va_end(args);
@@ -120,14 +127,22 @@ int ScanText(const char* text, const char* format, ...) {
                                arguments[8], arguments[9], arguments[10], arguments[11], arguments[12]);
     }
 
-    // Conversions are assigned in order, so the first `assigned` counted ones took a value.
+    // Conversions are assigned in order, so the first `assigned` counted ones took a value. An int out
+    // of range counts as not read, and so does everything after it.
     for (int k = 0; k < destinations; ++k) {
         const Conversion& c = conversions[k];
         if (c.target == Target::Direct || !finalTargets[k] || countedBefore[k] >= assigned) continue;
-        if (c.target == Target::Float)
+        if (c.target == Target::Int) {
+            if (wides[k] < INT_MIN || wides[k] > INT_MAX) {
+                assigned = countedBefore[k];
+                break;
+            }
+            *static_cast<int*>(finalTargets[k]) = static_cast<int>(wides[k]);
+        } else if (c.target == Target::Float) {
             *static_cast<float*>(finalTargets[k]) = floats[k];
-        else
+        } else {
             static_cast<RealValue*>(finalTargets[k])->value = doubles[k];
+        }
     }
     return assigned;
 }

@@ -93,3 +93,33 @@ TEST(ScanText, AtMostThirteenDestinations) {
               0);
     EXPECT_EQ(w[0], 0);  // nothing was scanned
 }
+
+// A number beyond 32 bits is not wrapped into another int: the count stops before it, as it does at a
+// word, and it and the numbers after it are not assigned.
+TEST(ScanText, AnIntThatDoesNotFitEndsTheCount) {
+    const struct {
+        const char* text;
+        int count;
+        int first, second;
+    } cases[] = {
+        {"2147483647 -2147483648", 2, 2147483647, -2147483648},
+        {"4294967299 5", 0, -1, -1},  // would wrap to 3
+        {"7 -2147483649", 1, 7, -1},  // would wrap to 2147483647
+        {"7 99999999999999999999999", 1, 7, -1},
+    };
+    for (const auto& c : cases) {
+        int first = -1, second = -1;
+        EXPECT_EQ(ScanText(c.text, "%d %d", &first, &second), c.count) << c.text;
+        EXPECT_EQ(first, c.first) << c.text;
+        EXPECT_EQ(second, c.second) << c.text;
+    }
+    // A field width still cuts the number where it says.
+    int first = 0, second = 0;
+    EXPECT_EQ(ScanText("12345678901", "%5d%d", &first, &second), 2);
+    EXPECT_EQ(first, 12345);
+    EXPECT_EQ(second, 678901);
+    // A real after the int that does not fit keeps its value too.
+    RealValue r = Marked(-7.0);
+    EXPECT_EQ(ScanText("4294967296 2.5", "%d %lr", &first, &r), 0);
+    EXPECT_EQ(r.value, -7.0);
+}

@@ -72,6 +72,9 @@ TEST_F(DataFileValuesTest, ValuesThatAreNoNumbersRefuseTheirLine) {
         {"node count", " NODE           6", " NODE  4294967302", nullptr},
         {"material count", " MATERIAL       1", " MATERIAL 4294967297", nullptr},
         {"time step count", " TIME           3", " TIME  4294967299", nullptr},
+        // Numbers beyond 32 bits that a scan would wrap to a node of the model (4294967300 to node 4).
+        {"edge node", "     4     5     1     0  +1.0000e-08", "4294967300     5     1     0  +1.0000e-08",
+         nullptr},
         // Finite values whose conversion overflows: the day's energy scaled by 200 %, the points a
         // water-content function gets beyond saturation with slope mv, and a pressure head held as the
         // total head above a node at y = 1e308.
