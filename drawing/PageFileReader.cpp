@@ -230,8 +230,15 @@ private:
         SetFontStyle(font, weight, italic, charSet, pitch);
         if (VersionAbove(version, kFontSizesVersion)) {
             if (!lines_.Require(line)) return false;
-            ScanFields(line, "%f %f %f", &s_.font.nodeNumberSize, &s_.font.elementNumberSize,
-                       &s_.font.axesSize);
+            float sizes[3] = {s_.font.nodeNumberSize, s_.font.elementNumberSize, s_.font.axesSize};
+            ScanFields(line, "%f %f %f", &sizes[0], &sizes[1], &sizes[2]);
+            // A size that is no number would be saved in the results program's settings file, which
+            // then could not be read again.
+            for (float size : sizes)
+                if (!std::isfinite(size)) return lines_.Fail(DataFileFault::OutOfRange);
+            s_.font.nodeNumberSize = sizes[0];
+            s_.font.elementNumberSize = sizes[1];
+            s_.font.axesSize = sizes[2];
         }
         s_.sketchTextFont = font;
         return true;
@@ -253,6 +260,8 @@ private:
         GridSettings grid;
         if (ScanFields(line, "%d %d %f %f", &grid.display, &grid.snap, &grid.spacingX, &grid.spacingY) != 4)
             return lines_.Fail(DataFileFault::BadValue);
+        if (!std::isfinite(grid.spacingX) || !std::isfinite(grid.spacingY))
+            return lines_.Fail(DataFileFault::OutOfRange);
         // A spacing of 0 would leave nothing to snap to.
         if (grid.spacingX == 0.0f || grid.spacingY == 0.0f) grid.spacingX = grid.spacingY = 1.0f;
         s_.grid = grid;

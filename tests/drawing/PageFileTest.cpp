@@ -273,9 +273,12 @@ TEST_F(PageFile, AGarbledLineIsNamedAndChangesNothing) {
         {9, "+1.0000e+02", "A value is missing"},
         {9, "+0.0000e+00 +5.0000e+01 0", "out of range"},
         {12, "   12", "A value is missing"},
+        {18, "+8.0000e+00 nan +1.2000e+01", "out of range"},
+        {18, "+8.0000e+00 +9.0000e+00 1e39", "out of range"},  // beyond a float
         {20, "fast", "A value is missing"},
         {20, "-1", "out of range"},
         {22, "  1   1 +5.0000e-01", "A value is missing"},
+        {22, "  1   1 inf +2.5000e-01", "out of range"},
         {27, "    5     4 +0.0000e+00 \x01", "not a text file"},
         {29, "TEXT", "A value is missing"},
         {53, "   255     0", "A value is missing"},
