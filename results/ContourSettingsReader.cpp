@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -35,6 +36,10 @@ constexpr std::int32_t kPressureIsoline = 7;
 constexpr std::int32_t kTemperatureIsoline = 22;
 // The longest list a settings file may give; more labels or paths than any picture can show.
 constexpr int kMaxListEntries = 1000000;
+
+bool FitsFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
+}
 
 bool StartsWith(const std::string& line, const char* keyword) {
     return StartsWithKeyword(line, keyword, std::strlen(keyword));
@@ -334,7 +339,8 @@ private:
         int unit = 0;
         double length = 0.0, velocity = 0.0;
         if (ScanFields(line, "%d %lf %lf", &unit, &length, &velocity) != 3) return Bad();
-        if (!std::isfinite(length) || !std::isfinite(velocity)) return OutOfRange();
+        // The scale is kept in floats: a value beyond them would be saved as one that cannot be read.
+        if (!FitsFloat(length) || !FitsFloat(velocity)) return OutOfRange();
         s_.vectorScale.unit = unit;
         s_.vectorScale.maximumArrowLength = static_cast<float>(length);
         s_.vectorScale.maximumVelocity = static_cast<float>(velocity);

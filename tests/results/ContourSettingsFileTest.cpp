@@ -313,6 +313,32 @@ TEST_F(ContourSettingsFileTest, ADamagedFileIsReportedWithItsLineAndChangesNothi
     }
 }
 
+// A value the settings are kept in floats for must fit a float, whether the own file or the page file
+// gives it: held, it would be saved as a value that the next read refuses.
+TEST_F(ContourSettingsFileTest, ValuesBeyondAFloatAreRefusedSoThatWhatIsSavedReadsBack) {
+    struct Case {
+        const char* text;
+        PageFileReadMode mode;
+        const char* line;  // the line the message names
+    };
+    const Case cases[] = {
+        {"FILEINFO\nVORN 5.20\nVECTOR\n 3 1e39 1.0\n", PageFileReadMode::ContourView, " 3 1e39 1.0"},
+        {"FILEINFO\nVORN 5.20\nVECTOR\n 3 10.0 -1e300\n", PageFileReadMode::ContourView, " 3 10.0 -1e300"},
+        {"FILEINFO\nPELLORA 5.20\nFONTVIEW\nArial\n 400 0 0 0\n 8 9 1e39\n", PageFileReadMode::Full,
+         " 8 9 1e39"},
+        {"FILEINFO\nPELLORA 5.20\nGRID\n 1 1 nan 0.5\n", PageFileReadMode::Full, " 1 1 nan 0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Sink().Clear();
+        EXPECT_EQ(ReadText(c.text, c.mode), 0);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_NE(Shown()[0].find(c.line), std::string::npos) << Shown()[0];
+        Sink().Clear();
+        EXPECT_EQ(Read(Write("saved.qn3")), 1) << ::testing::PrintToString(Shown());
+    }
+}
+
 TEST_F(ContourSettingsFileTest, ThePageFileAfterTheOwnFileGivesThePageAndItsObjectsOnly) {
     const std::string own = "FILEINFO\nVORN 5.20\nZOOM\n2.0\nGRID\n1 1 0.5 0.5\nLINE 1\n1 0 0 1 1 0 0 1 1\n";
     const std::string page =
