@@ -11,7 +11,7 @@
 namespace {
 
 bool Put(int file, const std::string& line) {
-    return WriteLine(file, line) == 1;
+    return WriteTextLine(file, line) == 1;
 }
 
 bool PutKeyword(int file, const char* keyword, int count) {

@@ -46,6 +46,9 @@ int WriteLine(int file, std::string_view line);
 // Writes `lines`, whole lines each already ended by CR LF, after what is buffered for the file: for a
 // writer that collects many lines itself. Never a control text. Returns as WriteLine.
 int WriteLines(int file, std::string_view lines);
+// Writes `line` as a line even when it begins with "clearbuf": for lines that hold what a user typed
+// (titles, texts, file names), which must not be taken for the control text. Returns as WriteLine.
+int WriteTextLine(int file, std::string_view line);
 
 // Block sizes: lines are written in blocks of fewer than kLineWriteBlock characters and read in
 // chunks of kLineReadChunk bytes, so a file of tens of thousands of lines costs few system calls.

@@ -179,3 +179,8 @@ int WriteLines(int file, std::string_view lines) {
     if (lines.empty()) return 1;
     return Write(file, lines, true);
 }
+
+int WriteTextLine(int file, std::string_view line) {
+    if (!IsClearBuf(line)) return WriteLine(file, line);
+    return WriteLines(file, std::string(line) + "\r\n");
+}

@@ -170,7 +170,7 @@ public:
     }
 
 private:
-    bool Put(const std::string& line) { return WriteLine(file_, line) == 1; }
+    bool Put(const std::string& line) { return WriteTextLine(file_, line) == 1; }
 
     int file_;
     ResultsModel& m_;

@@ -339,6 +339,26 @@ TEST_F(ContourSettingsFileTest, ValuesBeyondAFloatAreRefusedSoThatWhatIsSavedRea
     }
 }
 
+// A text the user typed is saved as it is, also one that begins like the line writer's flush command:
+// left out, it would shift every later line of the file.
+TEST_F(ContourSettingsFileTest, TextsThatBeginLikeTheFlushCommandAreSavedAndReadBack) {
+    PageSettings& page = ThePageSettings();
+    page.axes.titleX = "clearbuf";
+    page.axes.titleY = "clearbuffer rate (m/s)";
+    SketchText text;
+    text.number = 1;
+    text.text = "clearbuf\r\nsecond line";
+    TheSketchObjects().texts = {text};
+    const std::string saved = Write("saved.qn3");
+    page.axes.titleX = page.axes.titleY = "";
+    TheSketchObjects().texts.clear();
+    ASSERT_EQ(Read(saved), 1) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(page.axes.titleX, "clearbuf");
+    EXPECT_EQ(page.axes.titleY, "clearbuffer rate (m/s)");
+    ASSERT_EQ(TheSketchObjects().texts.size(), 1u);
+    EXPECT_EQ(TheSketchObjects().texts[0].text, "clearbuf\r\nsecond line");
+}
+
 TEST_F(ContourSettingsFileTest, ThePageFileAfterTheOwnFileGivesThePageAndItsObjectsOnly) {
     const std::string own = "FILEINFO\nVORN 5.20\nZOOM\n2.0\nGRID\n1 1 0.5 0.5\nLINE 1\n1 0 0 1 1 0 0 1 1\n";
     const std::string page =
