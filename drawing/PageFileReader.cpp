@@ -9,6 +9,7 @@
 #include "drawing/DrawingStrings.h"
 #include "drawing/PageDefaults.h"
 #include "drawing/PageHooks.h"
+#include "drawing/PageMapping.h"
 #include "drawing/SettingsFields.h"
 #include "framework/DataFileLines.h"
 #include "framework/LineFile.h"
@@ -99,10 +100,13 @@ bool ReadPaperUnit(DataFileLineSource& lines, PageSetup& page) {
     return true;
 }
 
-// The three lines of PAGE: the unit, the size and the origin.
+// The three lines of PAGE: the unit, the size and the origin. A page that no zoom can draw (beyond the
+// coordinate range) is out of range: the programs could not map it.
 bool ReadPageLines(DataFileLineSource& lines, PageSetup& page) {
-    return ReadPaperUnit(lines, page) && ReadPair(lines, page.width, page.height, true) &&
-           ReadPair(lines, page.originX, page.originY, false);
+    if (!ReadPaperUnit(lines, page) || !ReadPair(lines, page.width, page.height, true)) return false;
+    if (!(LargestZoom(page.unit, page.width, page.height, CoordinateRange::Wide) > 0.0f))
+        return lines.Fail(DataFileFault::OutOfRange);
+    return ReadPair(lines, page.originX, page.originY, false);
 }
 
 // A sibling product's ENGINEERING unit line, which may name any of the five units.

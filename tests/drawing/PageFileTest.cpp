@@ -270,6 +270,7 @@ TEST_F(PageFile, AGarbledLineIsNamedAndChangesNothing) {
         {4, "FT", "The unit keyword"},
         {5, "+2.9700e+02 wide", "A value is missing"},
         {5, "-2.9700e+02 +2.1000e+02", "out of range"},
+        {5, "+2.9700e+02 +1.0000e+13", "out of range"},  // no zoom can draw it
         {9, "+1.0000e+02", "A value is missing"},
         {9, "+0.0000e+00 +5.0000e+01 0", "out of range"},
         {12, "   12", "A value is missing"},

@@ -69,6 +69,18 @@ TEST_F(OpenResultsTest, FluxLabelsOfTheSettingsFileArePlacedForOneStepOnly) {
     }
 }
 
+// A page file whose page no zoom can draw is reported like one that cannot be read, and the page is
+// laid out from the mesh: the problem opens.
+TEST_F(OpenResultsTest, APageTooLargeToDrawIsReportedAndThePageLaidOutFromTheMesh) {
+    folder.Write("linear-transient.qn2", "FILEINFO\nPELLORA 5.20\nPAGE\nIN\n 5 8e10\n 0 0\n");
+    ASSERT_EQ(OpenProblem(path_, {StepEntry(3, 10800.0f)}), 1) << ::testing::PrintToString(Shown());
+    // The line of the page, then the note that the page is laid out anew.
+    ASSERT_EQ(Shown().size(), 2u) << ::testing::PrintToString(Shown());
+    EXPECT_NE(Shown()[0].find(" 5 8e10"), std::string::npos) << Shown()[0];
+    EXPECT_EQ(Shown()[1].rfind("Cannot read DEFINE QN2 file.", 0), 0u) << Shown()[1];
+    EXPECT_LT(ThePageSettings().page.height, 100.0);
+}
+
 TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndSteps) {
     const std::string garbledHead = "t\r\nc\r\nd\r\nt\r\n1   +3.600000E+03\r\n=====\r\n    1  +1.0E+01\r\n";
     struct Case {
