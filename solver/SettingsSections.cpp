@@ -163,8 +163,7 @@ bool ReadTimeSection(CSolverDataInput& in) {
     if (ScanFinite(in.Line(), "%*s %d %*lf %*lf %*lf %*lf %*d %*d %*d %d %lf %d %lf", &count, &adaptive,
                    &maximumChange, &method, &minimumIncrement) != 5)
         return in.Refuse();
-    // The count once more as section counts are read: the scan wraps one beyond 32 bits.
-    if (!ScanSectionCount(in.Line(), count) || !in.CountFits(count, 6)) return in.Refuse();
+    if (!in.CountFits(count, 6)) return in.Refuse();
     SolverTimeSettings& time = store.time;
     time.stepCount = count;
     time.stepCountCopy = count;
