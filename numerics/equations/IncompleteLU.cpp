@@ -1,6 +1,7 @@
 #include "numerics/equations/IncompleteLU.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "numerics/equations/CsrMatrix.h"
@@ -20,6 +21,7 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
     if (!refactor) {
         // Sized only: each row is copied from A when its turn comes, while the elimination needs it.
         values_.resize(a.values.size());
+        ratios_.resize(a.values.size());
         factoredFrom_.resize(a.values.size());
         factoredColumns_.resize(a.values.size());
         factoredStarts_.resize(static_cast<std::size_t>(n) + 1);
@@ -81,6 +83,7 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
         if (!std::isfinite(pivot) || std::fabs(pivot) <= negligiblePivot * scale) return false;
         diagonal_[i] = diagonal;
         inverse_[i] = 1.0 / pivot;
+        if (!StoreRatios(i, begin, diagonal, end)) return false;
         bool changed = !sameShape;
         for (int p = begin; p < end && !changed; ++p) changed = !SameBits(values_[p], before_[p - begin]);
         newFactors_[i] = changed ? 1 : 0;
@@ -90,21 +93,33 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
     return true;
 }
 
+bool CIncompleteLU::StoreRatios(int row, int begin, int diagonal, int end) {
+    const double inverse = inverse_[row];
+    for (int p = begin; p < end; ++p) {
+        const double ratio = p < diagonal ? values_[p] : p > diagonal ? values_[p] * inverse : 1.0;
+        const double magnitude = std::fabs(ratio);
+        if (!(magnitude <= FLT_MAX)) return false;
+        // A term this small against its row's own is nothing to a preconditioner; kept, it would be
+        // subnormal.
+        ratios_[p] = magnitude < FLT_MIN ? 0.0f : static_cast<float>(ratio);
+    }
+    return true;
+}
+
 namespace {
 
-// z = (L U)^-1 r and zt = (L U)^-T rt, either left out by a null output. Together they share one pass
-// over the factors each way, whose two chains of dependent rows then overlap. Each row waits on its
-// neighbour's result: that term comes last in the row's sum, and the pivot is applied by its reciprocal,
-// so that a division and the other terms' additions stay off the chain.
+// z = (L U)^-1 r and zt = (L U)^-T rt, either left out by a null output, from L and U's rows divided by
+// their pivots (U = D V, V of unit diagonal). Together they share one pass over the factors each way,
+// whose two chains of dependent rows then overlap. Each row waits on its neighbour's result: that term
+// comes last in the row's sum, and the pivot is applied by its reciprocal, off the chain.
 template <bool kPlain, bool kTransposed>
-void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
-                      const std::vector<int>& diagonal, const std::vector<double>& inverse,
-                      const std::vector<double>* r, std::vector<double>* z, const std::vector<double>* rt,
-                      std::vector<double>* zt) {
+void SolveWithFactors(const CCsrMatrix& a, const std::vector<float>& ratios, const std::vector<int>& diagonal,
+                      const std::vector<double>& inverse, const std::vector<double>* r,
+                      std::vector<double>* z, const std::vector<double>* rt, std::vector<double>* zt) {
     const int n = a.rows;
     const int* starts = a.rowStarts.data();
     const int* columns = a.columnIndices.data();
-    const double* v = values.data();
+    const float* v = ratios.data();
     const double* pivotInverse = inverse.data();
     double* y = nullptr;
     double* w = nullptr;
@@ -120,8 +135,8 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
         if (zt != rt) zt->assign(rt->begin(), rt->end());
         w = zt->data();
     }
-    // L y = r and U' w = rt (by the columns of U', the rows of U), ascending. The columns of L ascend to
-    // the row's neighbour; the first update of U' goes to the next row.
+    // L y = r and V' u = rt (by the columns of V', the rows of V), ascending, then w = D^-1 u. The columns
+    // of L ascend to the row's neighbour; the first update of V' goes to the next row.
     for (int i = 0; i < n; ++i) {
         const int d = diagonal[i];
         if constexpr (kPlain) {
@@ -130,18 +145,19 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
             y[i] = sum;
         }
         if constexpr (kTransposed) {
-            const double wi = w[i] * pivotInverse[i];
-            w[i] = wi;
-            for (int p = d + 1; p < starts[i + 1]; ++p) w[columns[p]] -= v[p] * wi;
+            const double ui = w[i];
+            for (int p = d + 1; p < starts[i + 1]; ++p) w[columns[p]] -= v[p] * ui;
+            w[i] = ui * pivotInverse[i];
         }
     }
-    // U z = y and L' zt = w likewise, descending; U's terms from the farthest column to the neighbour's.
+    // V z = D^-1 y and L' zt = w likewise, descending; V's terms from the farthest column to the
+    // neighbour's.
     for (int i = n - 1; i >= 0; --i) {
         const int d = diagonal[i];
         if constexpr (kPlain) {
             double others = 0.0;
             for (int p = starts[i + 1] - 1; p > d; --p) others += v[p] * y[columns[p]];
-            y[i] = (y[i] - others) * pivotInverse[i];
+            y[i] = y[i] * pivotInverse[i] - others;
         }
         if constexpr (kTransposed) {
             const double wi = w[i];
@@ -153,14 +169,14 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<double>& values,
 }  // namespace
 
 void CIncompleteLU::Solve(const std::vector<double>& r, std::vector<double>& z) const {
-    SolveWithFactors<true, false>(*pattern_, values_, diagonal_, inverse_, &r, &z, nullptr, nullptr);
+    SolveWithFactors<true, false>(*pattern_, ratios_, diagonal_, inverse_, &r, &z, nullptr, nullptr);
 }
 
 void CIncompleteLU::SolveTransposed(const std::vector<double>& r, std::vector<double>& z) const {
-    SolveWithFactors<false, true>(*pattern_, values_, diagonal_, inverse_, nullptr, nullptr, &r, &z);
+    SolveWithFactors<false, true>(*pattern_, ratios_, diagonal_, inverse_, nullptr, nullptr, &r, &z);
 }
 
 void CIncompleteLU::SolveBoth(const std::vector<double>& r, std::vector<double>& z,
                               const std::vector<double>& rt, std::vector<double>& zt) const {
-    SolveWithFactors<true, true>(*pattern_, values_, diagonal_, inverse_, &r, &z, &rt, &zt);
+    SolveWithFactors<true, true>(*pattern_, ratios_, diagonal_, inverse_, &r, &z, &rt, &zt);
 }

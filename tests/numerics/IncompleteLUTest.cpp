@@ -86,7 +86,8 @@ Eigen::MatrixXd Inverse(const CIncompleteLU& f, int n, bool transposed) {
 }  // namespace
 
 // M = L U reproduces A on every stored entry; the solve inverts M and the transposed solve M', both
-// also in place; without fill (the chain) M is A itself.
+// also in place; without fill (the chain) M is A itself. The solves read the factors in single
+// precision, so M and A agree to its rounding.
 TEST(IncompleteLUTest, FactorsMatchTheMatrixOnItsPatternAndTheSolvesInvertThem) {
     for (const Case& c : {Chain(12), Grid(5)}) {
         SCOPED_TRACE(c.name);
@@ -103,9 +104,9 @@ TEST(IncompleteLUTest, FactorsMatchTheMatrixOnItsPatternAndTheSolvesInvertThem) 
                 double& worst = c.pattern[i][j] ? worstOnPattern : worstOff;
                 worst = std::max(worst, std::fabs(m(i, j) - c.a(i, j)));
             }
-        EXPECT_LT(worstOnPattern, 1e-12);
+        EXPECT_LT(worstOnPattern, 1e-5);
         if (c.name == "chain") {
-            EXPECT_LT(worstOff, 1e-12);
+            EXPECT_LT(worstOff, 1e-5);
         } else {
             EXPECT_GT(worstOff, 1e-3);  // the discarded fill
         }
@@ -170,7 +171,8 @@ TEST(IncompleteLUTest, PairedSolvesAndProductsMatchTheSingleOnesToTheBit) {
 }
 
 // A pivot that is zero from the start, one that elimination cancels, one below the negligible fraction
-// of its row and one that is not a number leave no factors.
+// of its row and one that is not a number leave no factors; so do factors whose ratios the solves could
+// not read in single precision.
 TEST(IncompleteLUTest, UnusablePivotsAreRefused) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<std::vector<bool>> full(2, std::vector<bool>(2, true));
@@ -178,11 +180,13 @@ TEST(IncompleteLUTest, UnusablePivotsAreRefused) {
         const char* name;
         Eigen::Matrix2d a;
     };
-    std::vector<Refused> cases(4);
+    std::vector<Refused> cases(5);
     cases[0] = {"zero diagonal", (Eigen::Matrix2d() << 0.0, 2.0, 2.0, 1.0).finished()};
     cases[1] = {"cancelled", (Eigen::Matrix2d() << 1.0, 1.0, 1.0, 1.0).finished()};
     cases[2] = {"negligible", (Eigen::Matrix2d() << 1.0, 1.0, 1.0, 1.0 + 1e-13).finished()};
     cases[3] = {"not a number", (Eigen::Matrix2d() << 1.0, nan, 0.5, 1.0).finished()};
+    // Sound pivots, but the multiplier 1e39 is beyond single precision.
+    cases[4] = {"a ratio beyond single precision", (Eigen::Matrix2d() << 1e-9, 1e-19, 1e30, 1.0).finished()};
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
         CIncompleteLU f;
