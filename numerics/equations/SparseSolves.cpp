@@ -95,7 +95,14 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         const bool sameReading =
             prescribedEntriesKept_ == checkedKeptEntries_ && freeMatrix_.GatheredWith(prescribedFlags_);
         rowsChanged_.resize(static_cast<std::size_t>(m_));
-        for (int i = 0; i < m_; ++i) rowsChanged_[i] = RowChangedSince(i, gatherStamp_) ? 1 : 0;
+        // As RowChangedSince row by row, its test for every row taken once.
+        if (everyRowStamp_ > gatherStamp_ || rowStamps_.empty()) {
+            std::fill(rowsChanged_.begin(), rowsChanged_.end(), 1);
+        } else {
+            const unsigned long long* stamps = rowStamps_.data();
+            char* changed = rowsChanged_.data();
+            for (int i = 0; i < m_; ++i) changed[i] = stamps[i] > gatherStamp_ ? 1 : 0;
+        }
         // No scales: they only judge the direct solve's pivots.
         if (!CheckFinite(nullptr, sameReading ? &rowsChanged_ : nullptr))
             return finish(Outcome::Failed, 0, 0.0);
