@@ -60,7 +60,9 @@ bool CheckMaterial(const SolverModelStore& store, int number, const SolverMateri
 }
 
 // A transient run's steps: each increment above 0, and with adaptive stepping a minimum above 0, without
-// which the elapsed time never moves.
+// which the elapsed time never moves. Adaptive sub-steps run from the end of the step before to the
+// step's own end, so there each step must end later than the one before (the first after 0): the
+// sub-step of one that does not would go back in time.
 bool CheckTimeSteps(const SolverModelStore& store) {
     if (store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState)) return true;
     const pellora::OwnerId owner = SolverMessageOwner();
@@ -69,12 +71,19 @@ bool CheckTimeSteps(const SolverModelStore& store) {
         ShowFormattedMessage(owner, kMinimumIncrementMessage, store.time.minimumIncrement);
         return false;
     }
+    double start = 0.0;
     for (std::size_t i = 0; i < store.timeSteps.Count(); ++i) {
-        if (!(store.timeSteps[i].increment > 0.0)) {
-            ShowFormattedMessage(owner, kTimeIncrementMessage, static_cast<int>(i + 1),
-                                 store.timeSteps[i].increment);
+        const SolverTimeStep& row = store.timeSteps[i];
+        if (!(row.increment > 0.0)) {
+            ShowFormattedMessage(owner, kTimeIncrementMessage, static_cast<int>(i + 1), row.increment);
             return false;
         }
+        if (adaptive && !(row.elapsedTime > start)) {
+            ShowFormattedMessage(owner, kStepOutOfTimeOrderMessage, static_cast<int>(i + 1), row.elapsedTime,
+                                 start);
+            return false;
+        }
+        start = row.elapsedTime;
     }
     return true;
 }

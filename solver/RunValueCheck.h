@@ -11,4 +11,6 @@
 //   9644  a maximum number of iterations below 1
 //   9645  a minimum increment of 0 or less with adaptive time stepping (a transient run)
 //   9646  a time step increment of 0 or less (a transient run)
+//   9647  with adaptive time stepping, a step that does not end after the step before it (the first
+//         after 0)
 int CheckRunValues();

@@ -144,6 +144,18 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
          kTimeIncrementMessage, "Time step 2 has an increment of 0;"},
         {"a step back in time", Replaced(fixedSteps, "     1  +1.0000e+02", "     1  -1.0000e+02"),
          kTimeIncrementMessage, "Time step 1 has an increment of -100;"},
+        {"adaptive step ending before the step before it",
+         Replaced(transient, "     2  +1.0000e+02  +2.0000e+02", "     2  +1.0000e+02  +5.0000e+01"),
+         kStepOutOfTimeOrderMessage,
+         "Time step 2 ends at an elapsed time of 50; with adaptive time stepping it must end after 100,"},
+        {"adaptive step ending with the step before it",
+         Replaced(transient, "     2  +1.0000e+02  +2.0000e+02", "     2  +1.0000e+02  +1.0000e+02"),
+         kStepOutOfTimeOrderMessage,
+         "Time step 2 ends at an elapsed time of 100; with adaptive time stepping it must end after 100,"},
+        {"adaptive first step ending at the start",
+         Replaced(transient, "     1  +1.0000e+02  +1.0000e+02", "     1  +1.0000e+02  +0.0000e+00"),
+         kStepOutOfTimeOrderMessage,
+         "Time step 1 ends at an elapsed time of 0; with adaptive time stepping it must end after 0,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
