@@ -127,9 +127,7 @@ int ComputeNodalFluxes(bool asComputed) {
                 const std::int32_t n = element.nodes[j];
                 const SolverNode* node = NodeOf(store, n);
                 if (node == nullptr) continue;
-                const double s = timeStepping && dt != 0.0
-                                     ? storage.volume[j] * (storage.theta[j] - storage.previousTheta[j]) / dt
-                                     : 0.0;
+                const double s = timeStepping && dt != 0.0 ? StoredOverStep(storage, j) / dt : 0.0;
                 double g = 0.0, kvp = 0.0, dvp = 0.0, dtT = 0.0;
                 for (int k = 0; k < kSlots; ++k) {
                     g += Kg[j][k] * y[k];
@@ -203,8 +201,7 @@ int AccumulateStorageChange() {
         NodalWaterStorage storage;
         if (!ComputeNodalWaterStorage(static_cast<long>(e), storage)) return 0;
         for (int k = 0; k < kSlots; ++k)
-            if (NodeOf(store, element.nodes[k]) != nullptr)
-                sum += storage.volume[k] * (storage.theta[k] - storage.previousTheta[k]);
+            if (NodeOf(store, element.nodes[k]) != nullptr) sum += StoredOverStep(storage, k);
     }
     store.waterBalance.values[kStorageTerm] += sum;
     return 1;

@@ -287,9 +287,10 @@ int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNo
         BuildCoupledMatrix(out.C, Kw, Vh, Vw, Kh);
         return 1;
     }
-    // Water storage, lumped by nodes in the mass-conservative form of Celia et al. (1990): with theta and
-    // its slope C at the last iteration's pressure p*, V (theta(p) - theta(pn)) is taken as
-    // V (theta(p*) - theta(pn) + C (p - p*)), which is exact once the iterations agree.
+    // Water storage in the mass-conservative form of Celia et al. (1990), lumped by nodes where the element
+    // has no mid-side node, consistent otherwise (NodalWaterStorage.h): with theta and its slope C at the
+    // last iteration's pressure p*, V (theta(p) - theta(pn)) is taken as V (theta(p*) - theta(pn) +
+    // C (p - p*)), which is exact once the iterations agree.
     const double dt = step.dt;
     const double explicitPart = dt * (1.0 - step.theta);
     const double implicitPart = dt * step.theta;
@@ -298,8 +299,7 @@ int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNo
     //   V (C p* - theta(p*) + theta(pn)) - dt (1 - theta) (Kw pn + Vh Tn) - dt Gw y.
     for (int r = 0; r < kSlots; ++r) {
         if (!en.waterFree[r]) continue;
-        double rw = storage.volume[r] *
-                    (storage.slope[r] * storage.pressure[r] - storage.theta[r] + storage.previousTheta[r]);
+        double rw = StorageLoad(storage, r);
         for (int c = 0; c < kSlots; ++c) {
             if (en.node[c] < 0) continue;
             // Gravity acts over the whole step whatever the weighting.
@@ -352,7 +352,7 @@ int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNo
     for (int r = 0; r < kSlots; ++r)
         for (int c = 0; c < kSlots; ++c) {
             const double conduction = implicitPart * Kw[r][c];
-            const double capacity = r == c ? storage.volume[r] * storage.slope[r] : 0.0;
+            const double capacity = StorageCapacity(storage, r, c);
             Kw[r][c] = conduction + D[r][c] + capacity;
             out.otherPressureBlock[r][c] = conduction + otherD[r][c] + capacity;
             Kh[r][c] = implicitPart * Kh[r][c] + Sh[r][c];

@@ -526,7 +526,7 @@ TEST_F(ElementMatricesTest, OnePassGivesWhatSeparatePassesGive) {
                 NodalWaterStorage storageApart{}, storageTogether{};
                 if (type == AnalysisType::Transient) {
                     ASSERT_EQ(ComputeNodalWaterStorage(e, storageApart), 1);
-                    EXPECT_GT(storageApart.volume[0] * storageApart.slope[0], 0.0);
+                    EXPECT_GT(StorageCapacity(storageApart, 0, 0), 0.0);
                 }
                 ASSERT_EQ(ComputeWaterHeatElementMatrices(
                               e, together.Kw, together.Sw, together.Vw, together.Gw, &dTogether, together.Kh,
@@ -539,7 +539,12 @@ TEST_F(ElementMatricesTest, OnePassGivesWhatSeparatePassesGive) {
                     EXPECT_EQ(storageTogether.previousTheta[k], storageApart.previousTheta[k]) << e << k;
                     EXPECT_EQ(storageTogether.slope[k], storageApart.slope[k]) << e << " slot " << k;
                     EXPECT_EQ(storageTogether.pressure[k], storageApart.pressure[k]) << e << " slot " << k;
+                    EXPECT_EQ(storageTogether.water[k], storageApart.water[k]) << e << " slot " << k;
+                    EXPECT_EQ(storageTogether.previousWater[k], storageApart.previousWater[k]) << e << k;
+                    for (int c = 0; c < 8; ++c)
+                        EXPECT_EQ(storageTogether.capacity[k][c], storageApart.capacity[k][c]) << e << k << c;
                 }
+                EXPECT_EQ(storageTogether.consistent, storageApart.consistent) << e;
                 EXPECT_EQ(snapshot(), recordedApart) << e << heatRows;
                 EXPECT_GT(MaxAbs(apart.Vw), 0.0);
                 EXPECT_GT(MaxAbs(apart.Vh), 0.0);

@@ -253,15 +253,18 @@ TEST(LumpStorageMatrix, ByRowsKeepsEachPointsHeatWithItsOwnTemperatureChange) {
         }
 }
 
-// With a vanishing step the transient matrix is the storage matrix: its water block is diagonal on every
-// element (the water is stored at the nodes), and so is its heat block.
-TEST_F(WaterHeatAssemblyTest, WaterAndHeatStorageAreLumpedOnEveryShape) {
+// With a vanishing step the transient matrix is the storage matrix: its water block is diagonal where the
+// elements have no mid-side node (the water is stored at the nodes) and consistent where they have one;
+// its heat block is diagonal on every element.
+TEST_F(WaterHeatAssemblyTest, WaterStorageIsLumpedWithoutMidSideNodesAndHeatStorageOnEveryShape) {
     struct Case {
         ColumnShape shape;
         int pointCount;
+        bool lumpedWater;
     };
-    for (Case c : {Case{ColumnShape::Quad4, 4}, Case{ColumnShape::Tri3, 3}, Case{ColumnShape::Quad8, 9},
-                   Case{ColumnShape::Tri6, 3}, Case{ColumnShape::Quad5, 9}}) {
+    for (Case c : {Case{ColumnShape::Quad4, 4, true}, Case{ColumnShape::Tri3, 3, true},
+                   Case{ColumnShape::Quad8, 9, false}, Case{ColumnShape::Tri6, 3, false},
+                   Case{ColumnShape::Quad5, 9, false}}) {
         CFixtureModel column;
         ScopedFixtureModel use(column);
         column.settings.analysisType = AnalysisType::Transient;
@@ -292,7 +295,10 @@ TEST_F(WaterHeatAssemblyTest, WaterAndHeatStorageAreLumpedOnEveryShape) {
             }
         ASSERT_GT(waterDiagonal, 0.0);
         ASSERT_GT(heatDiagonal, 0.0);
-        EXPECT_LT(waterOff, 1e-6 * waterDiagonal) << ShapeName(c.shape);
+        if (c.lumpedWater)
+            EXPECT_LT(waterOff, 1e-6 * waterDiagonal) << ShapeName(c.shape);
+        else
+            EXPECT_GT(waterOff, 0.1 * waterDiagonal) << ShapeName(c.shape);
         EXPECT_LT(heatOff, 1e-6 * heatDiagonal) << ShapeName(c.shape);
     }
     EXPECT_TRUE(Texts().empty()) << LastText(Texts());
@@ -457,9 +463,9 @@ TEST_F(WaterHeatAssemblyTest, LongStepReachesTheSteadySolution) {
 }
 
 // One implicit step over every element shape: the water stored (the nodal volumes times the change of
-// their water contents) and the heat stored (the heat storage matrix as the step lumps it, times the change
-// of temperature) equal dt times what entered through the boundary, the held temperature's reaction
-// included.
+// their water contents, or its consistent form on elements with mid-side nodes) and the heat stored (the heat
+// storage matrix as the step lumps it, times the change of temperature) equal dt times what entered through
+// the boundary, the held temperature's reaction included.
 class StepBalanceOfShape : public WaterHeatAssemblyTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(StepBalanceOfShape, StepConservesWaterAndHeat) {
@@ -489,7 +495,7 @@ TEST_P(StepBalanceOfShape, StepConservesWaterAndHeat) {
             LumpStorageMatrixByRows(Sh);
         for (int r = 0; r < 8; ++r) {
             if (slots[r] == 0) continue;
-            storedWater += storage.volume[r] * (storage.theta[r] - storage.previousTheta[r]);
+            storedWater += StoredOverStep(storage, r);
             for (int c = 0; c < 8; ++c) {
                 if (slots[c] == 0) continue;
                 const FixtureNode& now = model.Node(slots[c]);
@@ -509,6 +515,42 @@ TEST_P(StepBalanceOfShape, StepConservesWaterAndHeat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryElementShape, StepBalanceOfShape, ::testing::ValuesIn(kEveryElementShape),
+                         ShapeCaseName);
+
+// A head step at the base of a saturated, compressible column diffuses up it as a function of height
+// alone, so every node of a level keeps the same head. Elements with mid-side nodes store water
+// consistently: lumped, their mid-side nodes would part from the corners of their level by 0.01 m here.
+class HeadStepOfShape : public WaterHeatAssemblyTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(HeadStepOfShape, EveryNodeOfALevelKeepsTheSameHead) {
+    MaterialProperties props;
+    props.compressibility = 1e-4;  // c_v = K / (gamma_w m_v) = 0.0102 m2/s
+    std::vector<double> levels;
+    for (int j = 0; j <= 20; ++j) levels.push_back(0.1 * j);
+    const int material = model.AddMaterial(props);
+    const ColumnMesh mesh =
+        BuildColumn(model, GetParam().shape, material, 0.2, levels, levels, GetParam().pointCount);
+    model.settings.analysisType = AnalysisType::Transient;
+    model.SetState(20.0, 10.0);
+    model.PrescribeTemperature(1, 10.0);
+    for (int n : mesh.bottomNodes) model.PrescribeHead(n, 25.0);
+    Start();
+    for (int step = 0; step < 20; ++step) ASSERT_TRUE(model.Step(1.0)) << LastText(Texts());
+
+    double largestSpread = 0.0, lowestHead = 25.0;
+    for (const FixtureNode& a : model.nodes)
+        for (const FixtureNode& b : model.nodes)
+            if (a.y == b.y) largestSpread = std::max(largestSpread, std::fabs(a.head - b.head));
+    for (const FixtureNode& n : model.nodes)
+        if (n.y <= 0.3) lowestHead = std::min(lowestHead, n.head);
+    EXPECT_LT(largestSpread, 1e-6);
+    EXPECT_GT(lowestHead, 22.0);  // the step has climbed the column's foot
+    EXPECT_TRUE(Texts().empty()) << LastText(Texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(StraightColumns, HeadStepOfShape,
+                         ::testing::Values(ShapeCase{ColumnShape::Quad8, 4},
+                                           ShapeCase{ColumnShape::Quad8, 9}),
                          ShapeCaseName);
 
 }  // namespace
