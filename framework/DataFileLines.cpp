@@ -89,6 +89,10 @@ int DataFileLineSource::Next(std::string& line) {
         Fail(DataFileFault::NotText);
         return -1;
     }
+    if (requireLineEnds_ && !state_.lastLineEnded) {
+        Fail(DataFileFault::Truncated);
+        return -1;
+    }
     return 1;
 }
 

@@ -34,6 +34,9 @@ public:
 
     int File() const { return file_; }
     LineReaderState& State() const { return state_; }
+    // For a file whose program ends every line it writes (the result files): a line without a line end
+    // was cut short, and Next refuses it as Truncated rather than hand on a number cut part-way.
+    void RequireLineEnds() { requireLineEnds_ = true; }
 
     // The next line, without its line end: 1; 0 at the end of the file; -1 when it cannot be read (the
     // line reader has shown its message) or is not text (the fault is recorded).
@@ -68,6 +71,7 @@ private:
     LineReaderState& state_;
     long linesRead_ = 0;
     bool atEnd_ = false;
+    bool requireLineEnds_ = false;
     std::string lastLine_;
     DataFileFault fault_ = DataFileFault::None;
     long faultLine_ = 0;

@@ -22,6 +22,7 @@ struct LineReaderState {
     long long chunkFilePos = -1;  // file position at which the chunk was read (-1 when unknown)
     long long lastLinePos = -1;   // file position of the first byte of the line returned last
     std::string lastLine;         // the line returned last, for a repeat request
+    bool lastLineEnded = true;    // it ended with a line end (the file's last line may not)
 };
 
 // The reader state a program uses for its model and settings files (one file read at a time).
@@ -31,7 +32,8 @@ void ResetLineReader();
 
 // Reads the next line, without its line end, into `line`. Lines come back whole whatever their
 // length; a CR anywhere in a line is dropped, and NUL bytes are data. Returns 1 for a line (also a last
-// line without a line end), 0 at the end of the file with nothing read, -1 on failure after a message.
+// line without a line end, which the state notes), 0 at the end of the file with nothing read, -1 on
+// failure after a message.
 // With `repeat` set the line returned last is returned again and nothing is read.
 int ReadLine(int file, std::string& line, int repeat = 0, LineReaderState& state = GlobalLineReaderState());
 // "clearbuf": releases the state's chunk and last line; returns 1. Any other text returns -1.

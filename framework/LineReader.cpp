@@ -53,6 +53,7 @@ int ReadLine(int file, std::string& line, int repeat, LineReaderState& state) {
         line.clear();
         std::string raw;  // the line's bytes as on disk, CRs left out
         long long start = -1;
+        bool ended = false;
         for (;;) {
             if (!state.chunkLoaded) {
                 state.chunk.resize(kLineReadChunk);
@@ -89,6 +90,7 @@ int ReadLine(int file, std::string& line, int repeat, LineReaderState& state) {
             }
             if (found) {
                 state.next += take + 1;
+                ended = true;
                 break;
             }
             state.chunkLoaded = false;  // the line goes on in the next chunk
@@ -96,6 +98,7 @@ int ReadLine(int file, std::string& line, int repeat, LineReaderState& state) {
         line = pellora::Cp437ToUtf8(raw);
         state.lastLine = line;
         state.lastLinePos = start;
+        state.lastLineEnded = ended;
         return 1;
     } catch (const std::bad_alloc&) {
         ShowStringMessage(MainWindowOwner(), LineFileNoMemoryId());

@@ -353,6 +353,7 @@ int ReadResultFile(const std::string& path, int openMessage, int readMessage,
     }
     LineReaderState state;
     DataFileLineSource lines(file, state);
+    lines.RequireLineEnds();
     const int result = read(lines);
     ReadLine(file, "clearbuf", 0, state);
     ::close(file);

@@ -38,6 +38,8 @@ int CResultFileReader::Next(std::string& line) {
     if (file_ < 0) return 0;
     const int result = ReadLine(file_, line, 0, state_);
     if (result == 1) last_ = line;
+    // The solver ends every line it writes: one without a line end is a row the file cut short.
+    if (result == 1 && !state_.lastLineEnded) return -1;
     return result;
 }
 

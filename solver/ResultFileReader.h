@@ -16,7 +16,8 @@ public:
     // Opens an existing file for reading. False after "File does not exist." when it is missing, or
     // after `openMessage` when it cannot be opened.
     bool Open(const std::string& path, int openMessage);
-    // The next line: 1, 0 at the end of the file, -1 after the line reader's message.
+    // The next line: 1, 0 at the end of the file, -1 after the line reader's message or, with no message,
+    // for a last line without a line end (the file was cut short), which LastLine holds.
     int Next(std::string& line);
     // Reads past the next rule (a line beginning with 14 '='; with `trimmed` its leading blanks and tabs
     // are passed over first). False at the end of the file or on a read failure.

@@ -88,6 +88,7 @@ TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndS
         const char* file;  // replaced by `text`, or removed when the text is empty
         std::string text;
         std::string message;
+        std::size_t cut = 0;  // instead of the text: the solver's file less its last `cut` bytes
     };
     const Case cases[] = {
         {"the data file is gone", "linear-transient.qnd", "", "Cannot open file."},
@@ -98,6 +99,9 @@ TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndS
          "Cannot read flux file.  Line:\n"},
         {"the material file is garbled", "linear-transient.qm03", "====\r\n 1 1 x\r\n",
          "Cannot read file.  Line:\n"},
+        // Cut inside the last row's last number: what is left of it still reads as a number.
+        {"a head file is cut short", "linear-transient.qh01", "", "Cannot read head file.  Line:\n", 9},
+        {"a material file is cut short", "linear-transient.qm03", "", "Cannot read file.  Line:\n", 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,10 +112,15 @@ TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndS
         m.dataFilePath = path;
         ASSERT_TRUE(ReadTimeStepList());
         ASSERT_TRUE(BuildResultSteps({StepEntry(1, 3600.0f), StepEntry(3, 10800.0f)}));
-        if (c.text.empty())
+        if (c.cut > 0) {
+            const std::string solved = copy.Read(c.file);
+            ASSERT_GT(solved.size(), c.cut);
+            copy.Write(c.file, solved.substr(0, solved.size() - c.cut));
+        } else if (c.text.empty()) {
             std::filesystem::remove(copy.File(c.file));
-        else
+        } else {
             copy.Write(c.file, c.text);
+        }
         if (std::string(c.file) == "linear-transient.qf03") {  // read with one step only
             ASSERT_TRUE(BuildResultSteps({StepEntry(3, 10800.0f)}));
         }

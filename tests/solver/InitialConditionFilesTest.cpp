@@ -283,6 +283,17 @@ TEST_F(InitialConditionFilesTest, HeadFileOfALargerMeshIsRefused) {
 
 TEST_F(InitialConditionFilesTest, UnreadableFilesNameTheirLine) {
     SolverModelStore& s = Store();
+    WriteEarlierHeadFile(1);
+    const std::string headText = folder.Read(ResultName(1, "qh"));
+    const std::string material = MaterialFile();
+    // A file cut short in its last row (a run stopped while it wrote it, a disk that filled) ends without
+    // a line end, maybe part-way through a number that would still read: its last line is refused.
+    const std::size_t lastRow = headText.rfind('\n', headText.size() - 3) + 1;
+    const std::size_t lastHead = headText.find_first_of("+-", lastRow);
+    const std::string headCut = headText.substr(0, lastHead + 4);
+    const std::string headUnended = headText.substr(0, headText.size() - 2);
+    const std::string materialCut = material.substr(0, material.size() - 6);
+    auto lastLine = [](const std::string& text) { return text.substr(text.rfind('\n') + 1); };
     const struct {
         const char* name;
         std::string text;
@@ -290,16 +301,25 @@ TEST_F(InitialConditionFilesTest, UnreadableFilesNameTheirLine) {
         int message;
         std::string line;  // appended to the message; empty for messages without a line
     } cases[] = {
-        {"h.qh01", std::string(kHeader) + Rule(89) + "    1\r\n", InitialConditionFileSet::Head, 1152, "    1"},
+        {"h.qh01", std::string(kHeader) + Rule(89) + "    1\r\n", InitialConditionFileSet::Head, 1152,
+         "    1"},
         {"h.qh01", std::string(kHeader) + "no rule\r\n", InitialConditionFileSet::Head, 1152, "no rule"},
-        {"m.qm01", MaterialFile().substr(0, MaterialFile().rfind("     2     4")) + "     2     4 -1.0 +1.0\r\n",
+        {"m.qm01",
+         MaterialFile().substr(0, MaterialFile().rfind("     2     4")) + "     2     4 -1.0 +1.0\r\n",
          InitialConditionFileSet::HeadAndK, 1151, "     2     4 -1.0 +1.0"},
-        {"m.qm01", MaterialFile() + "     3     1 -1 +1 +1 +1 +1 1 1\r\n", InitialConditionFileSet::HeadAndK, 1137, ""},
-        {"p.u01", PorePressureFile(1.0, 1.0) + "    3     1 +1.0\r\n", InitialConditionFileSet::PwpOnly, 1137, ""},
-        // A point number beyond the element's rule would land on the next element's point.
-        {"p.u01", Replaced(PorePressureFile(1.0, 1.0), "    1     4 ", "    1     5 "), InitialConditionFileSet::PwpOnly,
+        {"m.qm01", MaterialFile() + "     3     1 -1 +1 +1 +1 +1 1 1\r\n", InitialConditionFileSet::HeadAndK,
          1137, ""},
-        {"p.u01", std::string(kHeader) + Rule(40) + "    1     1\r\n", InitialConditionFileSet::PwpOnly, 1152, "    1     1"},
+        {"p.u01", PorePressureFile(1.0, 1.0) + "    3     1 +1.0\r\n", InitialConditionFileSet::PwpOnly, 1137,
+         ""},
+        // A point number beyond the element's rule would land on the next element's point.
+        {"p.u01", Replaced(PorePressureFile(1.0, 1.0), "    1     4 ", "    1     5 "),
+         InitialConditionFileSet::PwpOnly, 1137, ""},
+        {"p.u01", std::string(kHeader) + Rule(40) + "    1     1\r\n", InitialConditionFileSet::PwpOnly, 1152,
+         "    1     1"},
+        {"h.qh01", headCut, InitialConditionFileSet::Head, 1152, lastLine(headCut)},
+        // Only the line end gone: the row may be whole, but nothing tells it from a cut one.
+        {"h.qh01", headUnended, InitialConditionFileSet::Head, 1152, lastLine(headUnended)},
+        {"m.qm01", materialCut, InitialConditionFileSet::HeadAndK, 1151, lastLine(materialCut)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + std::string(": ") + c.text.substr(c.text.size() - 30));
