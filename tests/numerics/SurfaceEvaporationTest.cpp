@@ -71,6 +71,15 @@ TEST(SurfaceEvaporation, ActualEvaporationFollowsTheDrynessOfTheSurface) {
         EXPECT_LE(AE / potential, c.high + 1e-12);
         EXPECT_LE(AE, 0.0);
     }
+    // A surface much colder than the air: the air's vapour, as a humidity at the surface's temperature,
+    // passes 100 % (60 % at 20 degrees is about 150 % at 6), where the given potential's share would divide
+    // by zero and then turn back towards the potential. Such air gives the surface water rather than take
+    // it, so nothing evaporates.
+    const PenmanTerms humid = Day(60.0, 4.0 * 28.694404591104735 / kPerDay);
+    for (double Ts : {6.0, 0.0, -10.0}) {
+        SCOPED_TRACE(Ts);
+        EXPECT_EQ(ActualEvaporation(humid, PotentialEvaporation(humid, kGiven), 99.99, Ts, kGiven), 0.0);
+    }
     // At night, with no radiation, air wetter than the surface takes nothing from it.
     EXPECT_EQ(
         ActualEvaporation(Day(60.0, 0.0), PotentialEvaporation(Day(60.0, 0.0), kPenman), 55.0, 20.0, kPenman),
