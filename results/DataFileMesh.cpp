@@ -391,6 +391,16 @@ private:
     long long fileSize_ = 0;
 };
 
+// A file cut short before its mesh reads without a fault, but no run can have made results for it: the
+// result files would otherwise take the blame for not matching it.
+bool CheckMeshPresent(const MeshRead& r, const std::string& path) {
+    if (r.nodes.Count() > 0 && r.elements.Count() > 0) return true;
+    ShowFormattedMessage(MainWindowOwner(),
+                         r.nodes.Count() > 0 ? kNoElementsInDataFileMessage : kNoNodesInDataFileMessage,
+                         path.c_str());
+    return false;
+}
+
 // An element that names a node the NODE section does not hold would be drawn and averaged from a
 // node that is not there.
 bool CheckElementNodes(const MeshRead& r, const std::string& path) {
@@ -438,7 +448,7 @@ int ReadDataFileMesh(DataFileLineSource& lines, const std::string& path) {
     }
     MeshReader reader(lines, read);
     if (!reader.ReadAll()) return 0;
-    if (!CheckElementNodes(read, path)) {
+    if (!CheckMeshPresent(read, path) || !CheckElementNodes(read, path)) {
         lines.FailReported();
         return 0;
     }

@@ -24,8 +24,11 @@ enum ResultsStringId : int {
     kCoverFluxExtensionText = 4002,     // ".qcf"
     kWaterBalanceExtensionText = 4003,  // ".qef"
     kElementNodeMissingMessage = 9512,  // "%s\nElement %d refers to node %d, which the NODE section ..."
+    kNoNodesInDataFileMessage = 9513,   // "%s\nThe data file holds no nodes: it may have been cut short."
+    kNoElementsInDataFileMessage =
+        9514,  // "%s\nThe data file holds no elements: it may have been cut short."
     kPageFileUnreadableMessage = 11008,
     kContourFileUnreadableMessage = 11009,  // "Cannot read QN3 file containing CONTOUR information."
-    kStepTimeChangedMessage = 61220,  // "Warning:  The results for Time Step "
+    kStepTimeChangedMessage = 61220,        // "Warning:  The results for Time Step "
     kStepTimeChangedMessageEnd = 61221,
 };

@@ -89,6 +89,7 @@ TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndS
         std::string text;
         std::string message;
         std::size_t cut = 0;  // instead of the text: the solver's file less its last `cut` bytes
+        const char* cutBefore = nullptr;  // or the solver's file up to the line opening this section
     };
     const Case cases[] = {
         {"the data file is gone", "linear-transient.qnd", "", "Cannot open file."},
@@ -102,6 +103,10 @@ TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndS
         // Cut inside the last row's last number: what is left of it still reads as a number.
         {"a head file is cut short", "linear-transient.qh01", "", "Cannot read head file.  Line:\n", 9},
         {"a material file is cut short", "linear-transient.qm03", "", "Cannot read file.  Line:\n", 9},
+        // Cut at a line end before the mesh: what is left reads without a fault, and is refused for
+        // holding no mesh rather than the result files for not matching it.
+        {"the data file is cut before its elements", "linear-transient.qnd", "", "", 0, "ELEMENT"},
+        {"the data file is cut before its nodes", "linear-transient.qnd", "", "", 0, "NODE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +121,11 @@ TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndS
             const std::string solved = copy.Read(c.file);
             ASSERT_GT(solved.size(), c.cut);
             copy.Write(c.file, solved.substr(0, solved.size() - c.cut));
+        } else if (c.cutBefore != nullptr) {
+            const std::string solved = copy.Read(c.file);
+            const std::size_t section = solved.find(std::string("\n ") + c.cutBefore + " ");
+            ASSERT_NE(section, std::string::npos) << c.cutBefore;
+            copy.Write(c.file, solved.substr(0, section + 1));
         } else if (c.text.empty()) {
             std::filesystem::remove(copy.File(c.file));
         } else {
@@ -128,7 +138,13 @@ TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndS
         EXPECT_EQ(OpenResults(), 0);
         const std::vector<std::string> complaints = Complaints();
         ASSERT_EQ(complaints.size(), 1u);
-        EXPECT_EQ(complaints[0].rfind(c.message, 0), 0u) << complaints[0];
+        if (c.cutBefore != nullptr) {
+            const std::string held = std::string("The data file holds no ") +
+                                     (std::string(c.cutBefore) == "ELEMENT" ? "elements" : "nodes");
+            EXPECT_EQ(complaints[0], path + "\n" + held + ": it may have been cut short.");
+        } else {
+            EXPECT_EQ(complaints[0].rfind(c.message, 0), 0u) << complaints[0];
+        }
         if (c.message.find("Line") != std::string::npos) {
             EXPECT_NE(complaints[0].find(copy.File(c.file)), std::string::npos) << complaints[0];
         }
