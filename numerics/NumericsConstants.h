@@ -46,9 +46,15 @@ inline constexpr double kSmallestVapourDiffusivity = 1e-30;
 
 inline constexpr double kKiloPascalsPerPsf = 0.047880259;
 inline constexpr double kPsfPerKiloPascal = 20.885;
-// Dv and Dt from the metric to the imperial system.
-inline constexpr double kImperialIsothermalVapour = 0.004449566389755318;
-inline constexpr double kImperialThermalVapour = 1343.9;
+inline constexpr double kFeetPerMetre = 1.0 / 0.3048;
+inline constexpr double kSecondsPerHour = 3600.0;
+inline constexpr double kFahrenheitPerCelsius = 1.8;
+// Dv and Dt from the metric to the imperial system: Dv from m2 / (s kPa) to ft2 / (h psf), Dt from
+// m2 / (s C) to ft2 / (h F), so that a model gives the same vapour flow in either system.
+inline constexpr double kImperialIsothermalVapour =
+    kFeetPerMetre * kFeetPerMetre * kSecondsPerHour * kKiloPascalsPerPsf;
+inline constexpr double kImperialThermalVapour =
+    kFeetPerMetre * kFeetPerMetre * kSecondsPerHour / kFahrenheitPerCelsius;
 // Model time units per day when the time unit is the day (Dv and Dt are evaluated per second).
 inline constexpr double kSecondsPerDay = 86400.0;
 
@@ -69,8 +75,10 @@ inline constexpr double kMetresPerInch = 0.0254;
 // Volume of ice formed by a unit volume of water.
 inline constexpr double kIceExpansion = 1.09;
 // The pore-water suction of frozen soil per degree below the phase-change temperature.
-inline constexpr double kFreezingSuctionRateMetric = 1110.0;     // kPa per C
-inline constexpr double kFreezingSuctionRateImperial = 13998.0;  // psf per F
+inline constexpr double kFreezingSuctionRateMetric = 1110.0;  // kPa per C
+// The same rate in psf per F, so that a frozen soil holds the same suction in either system.
+inline constexpr double kFreezingSuctionRateImperial =
+    kFreezingSuctionRateMetric * kPsfPerKiloPascal / kFahrenheitPerCelsius;
 // Constants of the ice terms of the thermal conductivity and heat capacity, by unit system.
 struct ThermalIceConstants {
     double waterConductivity;  // lambda_w

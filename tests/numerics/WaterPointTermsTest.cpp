@@ -126,7 +126,8 @@ TEST_F(WaterPointTermsTest, FrozenPointTakesKAtTheFreezingSuction) {
     const Case cases[] = {
         {AnalysisUnitSystem::JoulesSecondMetre, 0.0, -2.0, 1110.0},
         {AnalysisUnitSystem::KilojoulesDayMetre, 0.0, -2.0, 1110.0},
-        {AnalysisUnitSystem::BtuHrftF, 32.0, 28.0, 13998.0},
+        // 1110 kPa per C in psf per F: the same frozen soil in either system.
+        {AnalysisUnitSystem::BtuHrftF, 32.0, 28.0, 1110.0 * 20.885 / 1.8},
         {AnalysisUnitSystem::JoulesSecondMetre, -0.5, -0.75, 1110.0},
     };
     model.settings.analysisType = AnalysisType::Transient;
@@ -323,6 +324,50 @@ TEST_F(WaterPointTermsTest, VapourTermsFollowKelvinsLawAndVanishAtSaturation) {
     model.settings.timeUnitCode = 1;
     ASSERT_EQ(EvaluateWaterGaussTerms(Dv, N, element, 0), 1);
     EXPECT_NEAR(Dv[0][0], perSecond * 86400.0, perSecond * 1e-12);
+}
+
+// One soil state given in metric and in imperial units moves the same vapour: Dv takes a gradient of
+// pressure and Dt one of temperature to a water flux, so each converts with the units of its gradient.
+TEST_F(WaterPointTermsTest, VapourTermsMoveTheSameWaterInEitherUnitSystem) {
+    constexpr double kFoot = 0.3048;           // m
+    constexpr double kPsf = 0.047880259;       // kPa
+    constexpr double kHour = 3600.0;           // s
+    constexpr double kFahrenheit = 1.0 / 1.8;  // C
+    struct State {
+        const char* name;
+        AnalysisType type;
+        double pressure;     // kPa
+        double temperature;  // C
+    };
+    const State states[] = {{"dry, steady", AnalysisType::SteadyState, -1500.0, 15.0},
+                            {"moist, transient", AnalysisType::Transient, -40.0, 4.0},
+                            {"saturated, steady", AnalysisType::SteadyState, 5.0, 25.0}};
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        model.settings.analysisType = state.type;
+        double N[8];
+        PointN(N);
+        double Dv[2][2][2], Dt[2][2][2];
+        for (int imperial = 0; imperial < 2; ++imperial) {
+            model.settings.unitSystem =
+                imperial ? AnalysisUnitSystem::BtuHrftF : AnalysisUnitSystem::JoulesSecondMetre;
+            model.settings.unitWeightOfWater = imperial ? 62.4 : 9.807;
+            model.waterContent[1] =
+                LinearWaterContent(0.4, imperial ? 2000.0 / kPsf : 2000.0);  // dry at 2000 kPa
+            const double p = imperial ? state.pressure / kPsf : state.pressure;
+            const double T = imperial ? 32.0 + state.temperature / kFahrenheit : state.temperature;
+            model.SetPressureHeads(p / model.settings.unitWeightOfWater,
+                                   p / model.settings.unitWeightOfWater);
+            model.SetTemperatures(T, T);
+            ASSERT_EQ(EvaluateWaterGaussTerms(Dv[imperial], N, element, 0), 1);
+            ASSERT_EQ(EvaluateHeatGaussTerms(Dt[imperial], N, element, 0), 1);
+        }
+        // ft2 / (h psf) and ft2 / (h F) back to m2 / (s kPa) and m2 / (s C).
+        const double isothermal = Dv[1][0][0] * kFoot * kFoot / kHour / kPsf;
+        const double thermal = Dt[1][0][0] * kFoot * kFoot / kHour / kFahrenheit;
+        EXPECT_NEAR(isothermal / Dv[0][0][0], 1.0, 1e-5);
+        EXPECT_NEAR(thermal / Dt[0][0][0], 1.0, 1e-5);
+    }
 }
 
 TEST_F(WaterPointTermsTest, TemperatureOfTheVapourTermsByAnalysisType) {
