@@ -1,11 +1,31 @@
 #include "solver/BoundaryReview.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "numerics/climate/ClimateModel.h"
 #include "numerics/properties/SoilModel.h"
 #include "solver/NodalFluxes.h"
 #include "solver/RunBridge.h"
 #include "solver/SolverModelStore.h"
+
+namespace {
+
+// The climate record of each node (-1 for none), in a run that can pond: a climate node that comes
+// under pressure is held at its pond's level, as the surface boundary holds it.
+std::vector<int> PondingClimateNodes(const SolverModelStore& store, const CClimateModel* climate) {
+    std::vector<int> index;
+    if (climate == nullptr || store.analysis.analysisType == 1) return index;
+    index.assign(store.nodes.Count(), -1);
+    ClimateSurfaceNode record{};
+    for (int k = 0; k < climate->ClimateNodeCount(); ++k)
+        if (climate->ReadClimateNode(k, record) && record.nodeNumber >= 1 &&
+            static_cast<std::size_t>(record.nodeNumber) <= index.size())
+            index[static_cast<std::size_t>(record.nodeNumber - 1)] = k;
+    return index;
+}
+
+}  // namespace
 
 ReviewResult ReviewBoundaryConditions() {
     SolverModelStore& store = SolverStore();
@@ -19,6 +39,8 @@ ReviewResult ReviewBoundaryConditions() {
 
     const bool plan = store.analysis.analysisView == kPlanAnalysisView;
     const double gammaW = store.analysis.unitWeightOfWater;
+    const CClimateModel* climate = CurrentClimateModel();
+    const std::vector<int> climateIndex = PondingClimateNodes(store, climate);
     bool switched = false;
     for (std::size_t i = 0; i < nodes && i < store.waterStatus.Count(); ++i) {
         SolverNode& node = store.nodes[i];
@@ -30,6 +52,11 @@ ReviewResult ReviewBoundaryConditions() {
             const double pressure = (store.waterStates[i].head - elevation) * gammaW;
             if (pressure > 0.0 && node.reviewFlux >= 0.0) {
                 node.hydraulicValue = elevation;
+                ClimateSurfaceNode record{};
+                if (i < climateIndex.size() && climateIndex[i] >= 0 &&
+                    node.thermalType == kClimateThermalType &&
+                    climate->ReadClimateNode(climateIndex[i], record))
+                    node.hydraulicValue = PondedSurfaceHead(record, elevation);
                 store.waterStatus[i] = EquationStatus::Prescribed;
                 std::snprintf(line, sizeof line, " Node  %d  adjusted to H = %12.4E ", number,
                               node.hydraulicValue);

@@ -38,6 +38,12 @@ struct ClimateSurfaceNode {
     double intervalSnowOutflow;  // m
 };
 
+// The head a climate node under water is held at: the level of the pond over its catchment, never below
+// the ground; the ground itself while the runoff routing has given it no pond.
+inline double PondedSurfaceHead(const ClimateSurfaceNode& node, double elevation) {
+    return node.pondLevelSet && node.pondingHead > elevation ? node.pondingHead : elevation;
+}
+
 // A thermosyphon, as its record of the THERMOSYPHON section gives it.
 struct ThermosyphonDevice {
     int nodeNumber;

@@ -1,7 +1,5 @@
 #include "numerics/climate/SurfaceBoundaryRun.h"
 
-#include <algorithm>
-
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/boundary/HeatExchangeBoundaries.h"
 #include "numerics/climate/ClimateMessages.h"
@@ -41,9 +39,7 @@ int CSurfaceBoundaryRun::SetUpClimateNode(int node) {
     const double elevation = NodeElevation(state, settings);
     if ((state.head - elevation) * settings.unitWeightOfWater >= 0.0 &&
         views.boundary->Options().runoff != 0) {
-        // Without a pond the water stands at the surface itself, not at a level of 0.
-        boundary.hydraulicStepValue =
-            climate.pondLevelSet ? std::max(climate.pondingHead, elevation) : elevation;
+        boundary.hydraulicStepValue = PondedSurfaceHead(climate, elevation);
         views.boundary->SetEquationStatus(node, EquationField::Water, EquationStatus::Prescribed);
     }
     if (!WriteBoundaryNodeAt(views, node, boundary)) return 0;

@@ -6,6 +6,7 @@
 #include "numerics/properties/SoilModel.h"
 #include "solver/AnalysisStart.h"
 #include "solver/BoundaryReview.h"
+#include "solver/ClimateNodeFields.h"
 #include "solver/DataFileText.h"
 #include "solver/InitialConditions.h"
 #include "solver/MaterialFunctions.h"
@@ -129,4 +130,45 @@ TEST_F(BoundaryReviewTest, WithoutReviewedNodesNothingIsComputed) {
     for (std::size_t i = 0; i < Store().nodalFlux.Count(); ++i) Store().nodalFlux[i] = 123.0;
     EXPECT_EQ(ReviewBoundaryConditions(), ReviewResult::NoneSwitched);
     EXPECT_EQ(Store().nodalFlux[0], 123.0);
+}
+
+// A climate node of a time-stepping run that comes under pressure is held at the level of the pond over
+// it, as the surface boundary holds a ponded node; a steady run, a node without a pond or a pond below
+// the ground leave it at the ground.
+TEST_F(BoundaryReviewTest, PondedClimateNodeIsHeldAtItsPondLevel) {
+    struct Case {
+        const char* name;
+        int analysisType;
+        int thermalType;
+        bool pondLevelSet;
+        double expected9;  // node 9 under a pond at 4.3 m; node 10's pond is at 3.5 m, below its ground
+    };
+    const Case cases[] = {
+        {"time steps, ponded", 2, kClimateThermalType, true, 4.3},
+        {"time steps, no pond level yet", 2, kClimateThermalType, false, 4.0},
+        {"steady state", 1, kClimateThermalType, true, 4.0},
+        {"not a climate node", 2, 0, true, 4.0},
+    };
+    SolverModelStore& s = Store();
+    ASSERT_TRUE(AllocateSolverTable(s.climateNodes, 2));
+    s.climateNodeCount = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.analysis.analysisType = c.analysisType;
+        const double ponds[] = {4.3, 3.5};
+        for (int k = 0; k < 2; ++k) {
+            ClimateNode& record = s.climateNodes[static_cast<std::size_t>(k)];
+            record = ClimateNode{};
+            record.node = 9 + k;
+            record.surface[kPondingHead] = ponds[k];
+            record.surface[kPondLevelSet] = c.pondLevelSet ? 1.0 : 0.0;
+            s.nodes[static_cast<std::size_t>(8 + k)].thermalType = c.thermalType;
+            s.waterStatus[static_cast<std::size_t>(8 + k)] = EquationStatus::Free;
+        }
+        Heads(2e-6);  // 6.8 m at the top: both top nodes under pressure
+        EXPECT_EQ(ReviewBoundaryConditions(), ReviewResult::Switched);
+        EXPECT_EQ(Value(9), c.expected9);
+        EXPECT_EQ(Value(10), 4.0);
+        EXPECT_EQ(Status(9), EquationStatus::Prescribed);
+    }
 }
