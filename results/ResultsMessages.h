@@ -20,13 +20,12 @@ enum ResultsStringId : int {
     kInitialStepEntryText = 1281,  // "    (init)"
     kSteadyStateEntryText = 1300,  // "Steady-State"
     kSteadyHeadFileMissingMessage = 1522,
-    kInitialStepSuffixText = 1523,      // "in"
-    kCoverFluxExtensionText = 4002,     // ".qcf"
-    kWaterBalanceExtensionText = 4003,  // ".qef"
-    kElementNodeMissingMessage = 9512,  // "%s\nElement %d refers to node %d, which the NODE section ..."
-    kNoNodesInDataFileMessage = 9513,   // "%s\nThe data file holds no nodes: it may have been cut short."
-    kNoElementsInDataFileMessage =
-        9514,  // "%s\nThe data file holds no elements: it may have been cut short."
+    kInitialStepSuffixText = 1523,        // "in"
+    kCoverFluxExtensionText = 4002,       // ".qcf"
+    kWaterBalanceExtensionText = 4003,    // ".qef"
+    kElementNodeMissingMessage = 9512,    // "%s\nElement %d refers to node %d, which the NODE section ..."
+    kNoNodesInDataFileMessage = 9513,     // "%s\nThe data file holds no nodes: it may have been ..."
+    kNoElementsInDataFileMessage = 9514,  // "%s\nThe data file holds no elements: it may have been ..."
     kPageFileUnreadableMessage = 11008,
     kContourFileUnreadableMessage = 11009,  // "Cannot read QN3 file containing CONTOUR information."
     kStepTimeChangedMessage = 61220,        // "Warning:  The results for Time Step "
