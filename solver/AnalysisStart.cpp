@@ -140,6 +140,9 @@ int StartAnalysis(int command) {
     run.lastPassRanOut = false;
     run.stepsNotConverged = 0;
     run.firstStepNotConverged = 0;
+    run.lastReviewsRanOut = false;
+    run.stepsUnsettled = 0;
+    run.firstStepUnsettled = 0;
     ResetConvergenceTest();
     SetComputing(true);
     if (window) window->UpdateRunControls();

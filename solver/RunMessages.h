@@ -52,3 +52,6 @@ inline constexpr int kArchiveNameTooLongMessage = 9818;     // archive, longest 
 // A batch run that wrote its results without converging: the first step that ran out of iterations and
 // their number.
 inline constexpr int kRunNotConvergedMessage = 9819;
+// A batch run that wrote its results with a seepage face not settled: the first step whose last review
+// still switched nodes, and their number.
+inline constexpr int kReviewsNotSettledMessage = 9820;

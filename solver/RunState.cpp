@@ -69,6 +69,6 @@ void PublishRunCounters() {
 
 void NoteStepConvergence(int step) {
     SolverRunState& run = SolverRun();
-    if (!run.lastPassRanOut) return;
-    if (run.stepsNotConverged++ == 0) run.firstStepNotConverged = step;
+    if (run.lastPassRanOut && run.stepsNotConverged++ == 0) run.firstStepNotConverged = step;
+    if (run.lastReviewsRanOut && run.stepsUnsettled++ == 0) run.firstStepUnsettled = step;
 }

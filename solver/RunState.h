@@ -68,6 +68,11 @@ struct SolverRunState {
     bool lastPassRanOut = false;
     std::atomic<int> stepsNotConverged{0};
     std::atomic<int> firstStepNotConverged{0};
+    // The last boundary review still switched nodes when no review was left, so the step's seepage faces
+    // had not settled; such steps are counted by NoteStepConvergence too, with the same outcome.
+    bool lastReviewsRanOut = false;
+    std::atomic<int> stepsUnsettled{0};
+    std::atomic<int> firstStepUnsettled{0};
     // Whether a transient run takes the elements whose nodes did not move since its last iteration as
     // they were (numerics/assembly/ElementReuse.h); off only to compare with evaluating every element.
     // The elements the last transient run so took.
@@ -79,10 +84,11 @@ struct SolverRunState {
 inline constexpr int kBatchResultsWritten = 0;  // the run ended, converged, and its results are in place
 inline constexpr int kBatchFailed = 1;          // it could not start, failed, was stopped, or its results
                                                 // could not be put back into the project archive
-inline constexpr int kBatchNotConverged = 2;    // it wrote its results, but a step did not converge
+inline constexpr int kBatchNotConverged = 2;    // it wrote its results, but a step did not converge or
+                                                // its reviews ran out before its seepage faces settled
 
 // Called by the drivers when a step (or sub-step) is done: counts it when its final pass ran out of
-// iterations.
+// iterations, and when its last review still switched nodes.
 void NoteStepConvergence(int step);
 
 SolverRunState& SolverRun();

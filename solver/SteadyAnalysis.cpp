@@ -91,6 +91,7 @@ int RunSteadyAnalysis() {
         if (previousReview == ReviewResult::Failed) return 0;
         if (previousReview != ReviewResult::Switched || run.review >= store.convergence.maximumReviews) break;
     }
+    run.lastReviewsRanOut = previousReview == ReviewResult::Switched;
     NoteStepConvergence(0);
 
     if (GasTransferIsOn() && !RunGasTransfer()) return 0;

@@ -318,8 +318,10 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
         ++run.review;
         previousReview = ReviewBoundaryConditions();
         if (previousReview == ReviewResult::Failed) return SubStepEnd::Failed;
-        if (previousReview != ReviewResult::Switched || run.review > t.store.convergence.maximumReviews)
+        if (previousReview != ReviewResult::Switched || run.review > t.store.convergence.maximumReviews) {
+            run.lastReviewsRanOut = previousReview == ReviewResult::Switched;
             return SubStepEnd::Solved;
+        }
     }
 }
 

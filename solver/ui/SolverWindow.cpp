@@ -277,9 +277,13 @@ long long SendSolverCommand(int command, long long lParam) {
 int BatchExitCode(int result) {
     const SolverRunState& run = SolverRun();
     if (result != 1 || run.archiveUpdateFailed) return kBatchFailed;
-    if (run.stepsNotConverged == 0) return kBatchResultsWritten;
-    ShowFormattedMessage(SolverMessageOwner(), kRunNotConvergedMessage, run.firstStepNotConverged.load(),
-                         run.stepsNotConverged.load());
+    if (run.stepsNotConverged == 0 && run.stepsUnsettled == 0) return kBatchResultsWritten;
+    if (run.stepsNotConverged > 0)
+        ShowFormattedMessage(SolverMessageOwner(), kRunNotConvergedMessage, run.firstStepNotConverged.load(),
+                             run.stepsNotConverged.load());
+    if (run.stepsUnsettled > 0)
+        ShowFormattedMessage(SolverMessageOwner(), kReviewsNotSettledMessage, run.firstStepUnsettled.load(),
+                             run.stepsUnsettled.load());
     return kBatchNotConverged;
 }
 

@@ -194,6 +194,28 @@ TEST_F(Pellora2Test, BatchRunThatDoesNotConvergeEndsWithItsOwnCodeAfterWritingIt
     EXPECT_EQ(Stderr().find("did not converge"), std::string::npos) << Stderr();
 }
 
+// An embankment allowed too few boundary reviews ends while its seepage face still moves: its results
+// are written, and the run ends as one that did not converge, naming the step. With its reviews it
+// settles and ends as a success.
+TEST_F(Pellora2Test, BatchRunWhoseReviewsRunOutEndsLikeOneThatDidNotConverge) {
+    const std::string whole = FileText(std::string(PELLORA_EXAMPLES) + "/embankment.qnd");
+    const std::string reviews = "+1.0000e-12    10     0";
+    ASSERT_NE(whole.find(reviews), std::string::npos);
+    std::string few = whole;
+    few.replace(few.find(reviews), reviews.size(), "+1.0000e-12     2     0");
+    folder.Write("few.qnd", few);
+    EXPECT_EQ(RunSolver(folder.Path(), "few.qnd 0 0 /s /x"), 2) << Stderr();
+    EXPECT_TRUE(Exists(folder.File("few.qh00")));
+    EXPECT_NE(Stderr().find("The boundary review did not settle: the last review of time step 0"),
+              std::string::npos)
+        << Stderr();
+    EXPECT_EQ(Stderr().find("did not converge"), std::string::npos) << Stderr();
+
+    folder.Write("settled.qnd", whole);
+    EXPECT_EQ(RunSolver(folder.Path(), "settled.qnd 0 0 /s /x"), 0) << Stderr();
+    EXPECT_EQ(Stderr().find("did not settle"), std::string::npos) << Stderr();
+}
+
 // A data file cut short reads without a fault up to where it ends; without its mesh it is refused, and
 // the results of the complete model are left as they were.
 TEST_F(Pellora2Test, DataFileCutShortIsRefusedBeforeAnyResultIsDeleted) {
