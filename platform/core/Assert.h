@@ -15,6 +15,13 @@ namespace pellora {
     std::abort();
 }
 
+// Whether this build stops at a failed check: tests of the checks themselves run only where it does.
+#ifdef NDEBUG
+inline constexpr bool kAssertionsActive = false;
+#else
+inline constexpr bool kAssertionsActive = true;
+#endif
+
 }  // namespace pellora
 
 #ifdef NDEBUG

@@ -226,19 +226,26 @@ TEST(LinkTransport, SendsToOwnEndpointsAndNestedSendsDoNotDeadlock) {
 // While a thread waits for its answer it handles what is sent to it; the time its own handler takes
 // (a box waiting for the user) does not count as the receiver's silence.
 TEST(LinkTransport, TimeSpentInOwnHandlersIsNotTheReceiversSilence) {
-    ScopedLinkFolder folder(200ms);
+    // The own handler outlasts the silence allowed, so a send that counted it would surely time out;
+    // the silence is long, so that a loaded machine that leaves a thread unscheduled for a while
+    // does not make the send give up either.
+    constexpr auto kSilence = 2000ms;
+    ScopedLinkFolder folder(kSilence);
     unsigned ask = RegisterLinkMessage("ask");
     LinkEndpoint* self = nullptr;
     auto own = LinkEndpoint::Open([&](const LinkMessage& m) -> long long {
-        auto end = Clock::now() + 600ms;
+        auto end = Clock::now() + kSilence + 100ms;
         while (Clock::now() < end) self->Pump(5ms);
         return 20;
     });
     ASSERT_TRUE(own);
     self = own.get();
     LinkEndpointId ownId = own->Id();
-    ServedEndpoint peer(
-        [&](const LinkMessage&) -> long long { return SendLinkMessage(ownId, ask, 0, 0).reply + 1; });
+    ServedEndpoint peer([&](const LinkMessage&) -> long long {
+        // The peer's own wait for the answer is not under test: it may take as long as it needs.
+        SetLinkSendTimeout(60s);
+        return SendLinkMessage(ownId, ask, 0, 0).reply + 1;
+    });
     LinkSendResult result = SendLinkMessage(peer.Id(), ask, 0, 0);
     EXPECT_EQ(result.status, LinkStatus::Delivered);
     EXPECT_EQ(result.reply, 21);

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "support/QtTestApplication.h"
 
 using namespace pellora;
@@ -322,6 +323,7 @@ TEST_F(DialogHostTest, ACustomControlIsMadeByItsFactoryAndTellsTheProcedure) {
     EXPECT_EQ(commands.seen[0], std::make_pair(75, Notify::Clicked));
 
     // A template naming a class without a factory is a fault of the program, stopped in the test build.
+    if (!pellora::kAssertionsActive) GTEST_SKIP() << "this build has no stop for a control without a factory";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     DialogTemplate unknown = *FindDialogTemplate(962);
     unknown.controls[1].className = "NoSuchControl";

@@ -14,6 +14,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/core/Assert.h"
 #include "platform/qt/ImageResources.h"
 #include "platform_qt/DialogFixtures.h"
 #include "support/QtTestApplication.h"
@@ -194,6 +195,7 @@ TEST_F(DialogTest, HandlesOnMissingControlsOrOtherKindsStopTheTestBuild) {
         {[](Dialog& d) { d.check(1).isChecked(); }, "dialog 300: a check handle on control 1, which is a button"},
     };
     for (const auto& c : cases) {
+        if (!pellora::kAssertionsActive) break;
         EXPECT_DEATH(
             {
                 Dialog* d = Dialog::Create(300, nullptr, nullptr, DialogMode::Modal);
@@ -208,6 +210,7 @@ TEST_F(DialogTest, HandlesOnMissingControlsOrOtherKindsStopTheTestBuild) {
     EXPECT_FALSE(d->list(600).remove(0));
     EXPECT_EQ(d->combo(202).itemText(-1), "");
     delete d;
+    if (!pellora::kAssertionsActive) GTEST_SKIP() << "this build has no stops for handles that do not fit";
 }
 
 TEST_F(DialogTest, ListOperations) {
