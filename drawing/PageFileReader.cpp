@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "drawing/DrawingStrings.h"
+#include "drawing/GridLine.h"
 #include "drawing/PageDefaults.h"
 #include "drawing/PageHooks.h"
 #include "drawing/PageMapping.h"
@@ -261,15 +262,8 @@ private:
     bool ReadGrid() {
         std::string line;
         if (!lines_.Require(line)) return false;
-        GridSettings grid;
-        if (ScanFields(line, "%d %d %f %f", &grid.display, &grid.snap, &grid.spacingX, &grid.spacingY) != 4)
-            return lines_.Fail(DataFileFault::BadValue);
-        if (!std::isfinite(grid.spacingX) || !std::isfinite(grid.spacingY))
-            return lines_.Fail(DataFileFault::OutOfRange);
-        // A spacing of 0 would leave nothing to snap to.
-        if (grid.spacingX == 0.0f || grid.spacingY == 0.0f) grid.spacingX = grid.spacingY = 1.0f;
-        s_.grid = grid;
-        return true;
+        const DataFileFault fault = ScanGridLine(line, s_.grid);
+        return fault == DataFileFault::None || lines_.Fail(fault);
     }
 
     bool ReadCustomColours() {

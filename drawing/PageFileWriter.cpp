@@ -4,6 +4,7 @@
 
 #include "drawing/DrawingStrings.h"
 #include "drawing/EngineeringUnitTable.h"
+#include "drawing/GridLine.h"
 #include "framework/FormatLine.h"
 #include "framework/LineFile.h"
 #include "framework/StringTable.h"
@@ -37,9 +38,7 @@ public:
                               static_cast<double>(s_.font.elementNumberSize),
                               static_cast<double>(s_.font.axesSize))) &&
                Put("ZOOM") && Put(FormatLine("%+12.4e", static_cast<double>(s_.mapping.zoom))) &&
-               Put("GRID") &&
-               Put(FormatLine("%3d %3d %+12.4e %+12.4e", s_.grid.display, s_.grid.snap,
-                              static_cast<double>(s_.grid.spacingX), static_cast<double>(s_.grid.spacingY)));
+               Put("GRID") && Put(GridLineText(s_.grid));
     }
 
     bool WriteCustomColours() {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "drawing/GridLine.h"
 #include "drawing/PageDefaults.h"
 #include "drawing/PageFileObjects.h"
 #include "drawing/PageFileReader.h"
@@ -375,14 +376,8 @@ private:
     bool ReadGrid() {
         std::string line;
         if (!lines_.Require(line)) return false;
-        GridSettings grid;
-        if (ScanFields(line, "%d %d %f %f", &grid.display, &grid.snap, &grid.spacingX, &grid.spacingY) != 4)
-            return Bad();
-        if (!std::isfinite(grid.spacingX) || !std::isfinite(grid.spacingY)) return OutOfRange();
-        // A spacing of 0 would leave nothing to snap to.
-        if (grid.spacingX == 0.0f || grid.spacingY == 0.0f) grid.spacingX = grid.spacingY = 1.0f;
-        s_.page.grid = grid;
-        return true;
+        const DataFileFault fault = ScanGridLine(line, s_.page.grid);
+        return fault == DataFileFault::None || lines_.Fail(fault);
     }
 
     bool ReadCustomColours() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drawing/CustomStrings.h"
+#include "drawing/GridLine.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/SketchSections.h"
@@ -141,9 +142,7 @@ public:
         for (const ContourMaterial& material : m_.materials)
             if (material.number != 0 && !Put(FormatLine(" %5d %5d", material.number, material.hidden)))
                 return false;
-        const GridSettings& g = p_.grid;
-        return Put("GRID") && Put(FormatLine("%3d %3d %+12.4e %+12.4e", g.display, g.snap, double{g.spacingX},
-                                             double{g.spacingY}));
+        return Put("GRID") && Put(GridLineText(p_.grid));
     }
 
     bool WriteObjectsAndColours() {
