@@ -1,5 +1,6 @@
 #include "model/DataFileImports.h"
 
+#include "framework/DataFileMeshRows.h"
 #include "framework/MessageBox.h"
 #include "model/DataFileReader.h"
 #include "model/DataFileSectionReader.h"
@@ -236,9 +237,13 @@ private:
     }
 
     bool ReadNodes(const std::string& keywordLine) {
+        // The number and the coordinates are all that is taken of a row.
         const auto node = [&](const std::string& line, int count, DefineNode& n) {
-            if (ScanFields(line, "%d %f %f", &n.number, &n.x, &n.y) != 3)
-                return Fail(DataFileFault::BadValue);
+            NodeRow<float> row;
+            if (ScanNodeRow(line, row).columns < 3) return Fail(DataFileFault::BadValue);
+            n.number = row.number;
+            n.x = row.x;
+            n.y = row.y;
             if (!CheckNumber(n.number, count)) return false;
             n.laiScale = 100.0f;  // as every other node: the full leaf area index
             return true;
@@ -258,12 +263,14 @@ private:
 
     bool ReadElements(const std::string& keywordLine) {
         const auto element = [&](const std::string& line, int count, DefineElement& e) {
-            int material = 0;
-            int order = 0;
-            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d", &e.number, &e.nodes[0], &e.nodes[1],
-                           &e.nodes[2], &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7],
-                           &material, &order, &e.thickness, &e.reserved) < 12)
-                return Fail(DataFileFault::BadValue);
+            // The word after the thickness, where our rows have the infinity directions, is carried on.
+            ElementRow<float> row;
+            if (ScanElementRow(line, row).columns < kElementRowColumns) return Fail(DataFileFault::BadValue);
+            e.number = row.number;
+            for (int k = 0; k < kElementNodeSlots; ++k) e.nodes[k] = row.nodes[k];
+            e.thickness = row.thickness;
+            e.reserved = row.xInfinity;
+            const int material = row.material, order = row.integrationPoints;
             if (!CheckNumber(e.number, count)) return false;
             for (std::int32_t node : e.nodes)
                 if (node < 0) return Fail(DataFileFault::OutOfRange);

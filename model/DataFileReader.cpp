@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/DataFileMeshRows.h"
 #include "framework/MessageBox.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
@@ -244,52 +245,44 @@ private:
     }
 
     bool ParseNode(const std::string& line, DefineNode& n) {
-        n = DefineNode{};
-        n.laiScale = 100.0f;
-        int hydraulicType = 0, hydraulicFunction = 0, review = 0, hydraulicModifier = 0;
-        int got = 0;
-        if (VersionAtLeast(version_, 4.0f)) {
-            // Function numbers are read whole: a number from 100 up fills its column and more.
-            int thermalType = 0, thermalFunction = 0, thermalModifier = 0, climate = 0, lai = 0, rd = 0,
-                pml = 0;
-            int initialType = 0, gasType = 0, gasFunction = 0, gasModifier = 0, gasInitialType = 0;
-            got = ScanFields(
-                line, "%d %f %f %f %f %d %d %d %d %i %f %f %d %d %d %d %d %d %d %d %f %f %d %d %d %f %d %f",
-                &n.number, &n.x, &n.y, &n.z, &n.hydraulicValue, &hydraulicType, &hydraulicFunction, &review,
-                &hydraulicModifier, &n.coverLayer, &n.concentration, &n.thermalValue, &thermalType,
-                &thermalFunction, &thermalModifier, &climate, &lai, &rd, &pml, &initialType, &n.initialValue,
-                &n.laiScale, &gasType, &gasFunction, &gasModifier, &n.gasValue, &gasInitialType,
-                &n.gasInitialValue);
-            if (got < 3) return Fail(DataFileFault::BadValue);
-            for (int value : {thermalType, thermalFunction, thermalModifier, climate, lai, rd, pml,
-                              initialType, gasType, gasFunction, gasModifier, gasInitialType})
-                if (!FitsByte(value)) return Fail(DataFileFault::OutOfRange);
-            n.thermalType = static_cast<ThermalBoundaryType>(thermalType);
-            n.thermalFunction = static_cast<std::uint8_t>(thermalFunction);
-            n.thermalModifier = static_cast<std::uint8_t>(thermalModifier);
-            n.climateDataSet = static_cast<std::uint8_t>(climate);
-            n.laiFunction = static_cast<std::uint8_t>(lai);
-            n.rdFunction = static_cast<std::uint8_t>(rd);
-            n.pmlFunction = static_cast<std::uint8_t>(pml);
-            n.initialType = static_cast<InitialConditionType>(initialType);
-            n.gasType = static_cast<GasBoundaryType>(gasType);
-            n.gasFunction = static_cast<std::uint8_t>(gasFunction);
-            n.gasModifier = static_cast<std::uint8_t>(gasModifier);
-            n.gasInitialType = static_cast<std::uint8_t>(gasInitialType);
-        } else {
-            // Older files pack the type, function, review and modifier into six digits.
-            float unused = 0.0f;
-            got = ScanFields(line, "%d %f %f %f %f %f %1d%2d%1d%2d", &n.number, &n.x, &n.y, &n.z,
-                             &n.hydraulicValue, &unused, &hydraulicType, &hydraulicFunction, &review,
-                             &hydraulicModifier);
-            if (got < 3) return Fail(DataFileFault::BadValue);
-        }
-        for (int value : {hydraulicType, hydraulicFunction, review, hydraulicModifier})
+        NodeRow<float> row;
+        const bool columns = VersionAtLeast(version_, kNodeColumnsVersion);
+        if (!(columns ? ScanNodeRow(line, row) : ScanPackedNodeRow(line, row)).Gives(3))
+            return Fail(DataFileFault::BadValue);
+        for (int value : {row.thermalType, row.thermalFunction, row.thermalModifier, row.climateDataSet,
+                          row.laiFunction, row.rootDepthFunction, row.pmlFunction, row.initialType, row.gasType,
+                          row.gasFunction, row.gasModifier, row.gasInitialType, row.hydraulicType,
+                          row.hydraulicFunction, row.review, row.hydraulicModifier})
             if (!FitsByte(value)) return Fail(DataFileFault::OutOfRange);
-        n.hydraulicType = static_cast<HydraulicBoundaryType>(hydraulicType);
-        n.hydraulicFunction = static_cast<std::uint8_t>(hydraulicFunction);
-        n.review = static_cast<std::uint8_t>(review);
-        n.hydraulicModifier = static_cast<std::uint8_t>(hydraulicModifier);
+        n = DefineNode{};
+        n.number = row.number;
+        n.x = row.x;
+        n.y = row.y;
+        n.z = row.z;
+        n.hydraulicValue = row.hydraulicValue;
+        n.hydraulicType = static_cast<HydraulicBoundaryType>(row.hydraulicType);
+        n.hydraulicFunction = static_cast<std::uint8_t>(row.hydraulicFunction);
+        n.review = static_cast<std::uint8_t>(row.review);
+        n.hydraulicModifier = static_cast<std::uint8_t>(row.hydraulicModifier);
+        n.coverLayer = row.coverCode;
+        n.concentration = row.concentration;
+        n.thermalValue = row.thermalValue;
+        n.thermalType = static_cast<ThermalBoundaryType>(row.thermalType);
+        n.thermalFunction = static_cast<std::uint8_t>(row.thermalFunction);
+        n.thermalModifier = static_cast<std::uint8_t>(row.thermalModifier);
+        n.climateDataSet = static_cast<std::uint8_t>(row.climateDataSet);
+        n.laiFunction = static_cast<std::uint8_t>(row.laiFunction);
+        n.rdFunction = static_cast<std::uint8_t>(row.rootDepthFunction);
+        n.pmlFunction = static_cast<std::uint8_t>(row.pmlFunction);
+        n.initialType = static_cast<InitialConditionType>(row.initialType);
+        n.initialValue = row.initialValue;
+        n.laiScale = row.laiScale;
+        n.gasType = static_cast<GasBoundaryType>(row.gasType);
+        n.gasFunction = static_cast<std::uint8_t>(row.gasFunction);
+        n.gasModifier = static_cast<std::uint8_t>(row.gasModifier);
+        n.gasValue = row.gasValue;
+        n.gasInitialType = static_cast<std::uint8_t>(row.gasInitialType);
+        n.gasInitialValue = row.gasInitialValue;
         return true;
     }
 
@@ -303,11 +296,14 @@ private:
     bool ReadElements(const std::string& keywordLine) {
         m_.pole.poleCount = 0;
         const auto element = [&](const std::string& line, int count, DefineElement& e) {
-            int material = 0, order = 0, xInfinity = 0, yInfinity = 0;
-            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%i", &e.number, &e.nodes[0], &e.nodes[1],
-                           &e.nodes[2], &e.nodes[3], &e.nodes[4], &e.nodes[5], &e.nodes[6], &e.nodes[7],
-                           &material, &order, &e.thickness, &xInfinity, &yInfinity, &e.reserved) < 12)
-                return Fail(DataFileFault::BadValue);
+            ElementRow<float> row;
+            if (!ScanElementRow(line, row).Gives(kElementRowColumns)) return Fail(DataFileFault::BadValue);
+            const int material = row.material, order = row.integrationPoints, xInfinity = row.xInfinity,
+                      yInfinity = row.yInfinity;
+            e.number = row.number;
+            for (int k = 0; k < kElementNodeSlots; ++k) e.nodes[k] = row.nodes[k];
+            e.thickness = row.thickness;
+            e.reserved = row.coverLayer;
             if (e.number == 0) return true;
             if (!CheckNumber(e.number, count)) return false;
             for (std::int32_t node : e.nodes)

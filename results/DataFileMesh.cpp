@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/DrawingPalette.h"
+#include "framework/DataFileMeshRows.h"
 #include "framework/FiniteScan.h"
 #include "framework/MessageBox.h"
 #include "framework/RunningProgram.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr float kNoFileInfoVersion = 2.0f;
 constexpr float kLowestVersion = 5.1f;       // an older FILEINFO version is read as this
 constexpr float kStampVersion = 5.0f;        // from this version on the stamps follow "STAMP"
-constexpr float kNodeColumnsVersion = 4.0f;  // from this version on nodes have the 28-column row
 constexpr float kGasEdgeVersion = 5.13f;     // from this version on qBOUNDARY rows carry the gas columns
 constexpr std::size_t kTitleCharacters = 79;
 constexpr std::size_t kStampCharacters = 23;
@@ -185,48 +185,31 @@ private:
         return true;
     }
 
-    // One node row of a file of version 4 and later: the 28 columns, of which the results program
-    // keeps 1 to 11, 13, 16 and 23; those after column 8 may be missing.
-    bool ScanNodeRow(const std::string& line, ContourNode& node, int& number) {
-        int type = 0, function = 0, review = 0, modifier = 0, cover = 0, thermal = 0, climate = 0, gas = 0;
-        float concentration = 0.0f;
-        const int read =
-            ScanFields(line,
-                       "%d %f %f %f %f %d %d %d %d %d %f %*f %d %*d %*d %d %*d %*d %*d %*d %*f "
-                       "%*f %d",
-                       &number, &node.x, &node.y, &node.z, &node.hydraulicValue, &type, &function, &review,
-                       &modifier, &cover, &concentration, &thermal, &climate, &gas);
-        if (read < 8) return Fail(DataFileFault::BadValue);
-        node.coverCode = cover;
-        node.concentration = concentration;
-        return StoreNodeBytes(node, type, function, review, modifier, thermal, climate, gas);
-    }
-
-    // The row of older files: number, x, y, z, the hydraulic value, a value not kept, then the type,
-    // function, review code and modifier written as digits without separators.
-    bool ScanOldNodeRow(const std::string& line, ContourNode& node, int& number) {
-        int type = 0, function = 0, review = 0, modifier = 0;
-        float unused = 0.0f;
-        if (ScanFields(line, "%d %f %f %f %f %f %1d%2d%1d%2d", &number, &node.x, &node.y, &node.z,
-                       &node.hydraulicValue, &unused, &type, &function, &review, &modifier) < 10)
-            return Fail(DataFileFault::BadValue);
-        return StoreNodeBytes(node, type, function, review, modifier, 0, 0, 0);
-    }
-
-    bool StoreNodeBytes(ContourNode& node, int type, int function, int review, int modifier, int thermal,
-                        int climate, int gas) {
-        if (!std::isfinite(node.x) || !std::isfinite(node.y) || !std::isfinite(node.z) ||
-            !std::isfinite(node.hydraulicValue) || !std::isfinite(node.concentration))
-            return Fail(DataFileFault::BadValue);
-        for (int value : {type, function, review, modifier, thermal, climate, gas})
+    // A node row: of a file of version 4 and later, the 28 columns, of which the results program keeps
+    // 1 to 11, 13, 16 and 23 and those after column 8 may be missing; of an older file, the whole
+    // packed row.
+    bool ScanNode(const std::string& line, bool columns, ContourNode& node, int& number) {
+        NodeRow<float> row;
+        const RowScan scan = columns ? ScanNodeRow(line, row) : ScanPackedNodeRow(line, row);
+        if (!scan.Gives(columns ? 8 : kPackedNodeRowColumns)) return Fail(DataFileFault::BadValue);
+        for (int value : {row.hydraulicType, row.hydraulicFunction, row.review, row.hydraulicModifier,
+                          row.thermalType, row.climateDataSet, row.gasType})
             if (!FitsByte(value)) return Fail(DataFileFault::OutOfRange);
-        node.hydraulicType = static_cast<std::uint8_t>(type == kPressureHeadType ? 1 : type);
-        node.hydraulicFunction = static_cast<std::uint8_t>(function);
-        node.reviewCode = static_cast<std::uint8_t>(review);
-        node.hydraulicModifier = static_cast<std::uint8_t>(modifier);
-        node.thermalType = static_cast<std::uint8_t>(thermal);
-        node.climateDataSet = static_cast<std::uint8_t>(climate);
-        node.gasType = static_cast<std::uint8_t>(gas);
+        number = row.number;
+        node.x = row.x;
+        node.y = row.y;
+        node.z = row.z;
+        node.hydraulicValue = row.hydraulicValue;
+        node.coverCode = row.coverCode;
+        node.concentration = row.concentration;
+        node.hydraulicType =
+            static_cast<std::uint8_t>(row.hydraulicType == kPressureHeadType ? 1 : row.hydraulicType);
+        node.hydraulicFunction = static_cast<std::uint8_t>(row.hydraulicFunction);
+        node.reviewCode = static_cast<std::uint8_t>(row.review);
+        node.hydraulicModifier = static_cast<std::uint8_t>(row.hydraulicModifier);
+        node.thermalType = static_cast<std::uint8_t>(row.thermalType);
+        node.climateDataSet = static_cast<std::uint8_t>(row.climateDataSet);
+        node.gasType = static_cast<std::uint8_t>(row.gasType);
         return true;
     }
 
@@ -239,8 +222,7 @@ private:
         for (int number = 0; number < count;) {
             if (!lines_.Require(line)) return false;
             ContourNode node{};
-            if (!(columns ? ScanNodeRow(line, node, number) : ScanOldNodeRow(line, node, number)))
-                return false;
+            if (!ScanNode(line, columns, node, number)) return false;
             bool skip = false;
             if (!Number(number, count, skip)) return false;
             if (skip) continue;
@@ -260,12 +242,13 @@ private:
         std::string line;
         for (int number = 0; number < count;) {
             if (!lines_.Require(line)) return false;
-            int n[8] = {}, material = 0, points = 0, xInfinity = 0, yInfinity = 0, last = 0;
-            float thickness = 0.0f;
-            if (ScanFields(line, "%d%d%d%d%d%d%d%d%d%d%d%f%d%d%d", &number, &n[0], &n[1], &n[2], &n[3], &n[4],
-                           &n[5], &n[6], &n[7], &material, &points, &thickness, &xInfinity, &yInfinity,
-                           &last) < 11)
-                return Fail(DataFileFault::BadValue);
+            // The thickness may be missing.
+            ElementRow<float> row;
+            if (!ScanElementRow(line, row).Gives(kElementRowColumns - 1)) return Fail(DataFileFault::BadValue);
+            number = row.number;
+            const std::int32_t* n = row.nodes;
+            const int material = row.material, points = row.integrationPoints, xInfinity = row.xInfinity,
+                      yInfinity = row.yInfinity;
             bool skip = false;
             if (!Number(number, count, skip)) return false;
             if (skip) continue;
@@ -283,7 +266,7 @@ private:
             e.pointCount = static_cast<std::uint8_t>(points);
             e.xInfinity = static_cast<std::int8_t>(xInfinity);
             e.yInfinity = static_cast<std::int8_t>(yInfinity);
-            e.lastWord = last;
+            e.lastWord = row.coverLayer;
             if (xInfinity != 0 || yInfinity != 0) ++r_.infiniteElements;
         }
         return true;

@@ -2,14 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
-#include "framework/CLocaleScope.h"
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
 #include "framework/TextBuffers.h"
@@ -53,41 +47,6 @@ bool CSolverDataInput::CountFits(long long count, long long bytesPerRecord) cons
     if (count < 0) return false;
     if (bytesPerRecord < 1) bytesPerRecord = 1;
     return count <= fileSize_ / bytesPerRecord;
-}
-
-bool CFieldScanner::Int(std::int32_t& value) {
-    if (stopped_) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text_, &end, 10);
-    if (end == text_ || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
-        stopped_ = true;
-        refused_ = end != text_;
-        return false;
-    }
-    text_ = end;
-    value = static_cast<std::int32_t>(v);
-    ++count_;
-    return true;
-}
-
-bool CFieldScanner::Real(double& value) {
-    if (stopped_) return false;
-    char* end = nullptr;
-    double v;
-    {
-        CLocaleScope cLocale;  // '.' is the decimal point whatever the user's locale
-        v = std::strtod(text_, &end);
-    }
-    if (end == text_ || !std::isfinite(v)) {
-        stopped_ = true;
-        refused_ = end != text_;
-        return false;
-    }
-    text_ = end;
-    value = v;
-    ++count_;
-    return true;
 }
 
 bool StartsWithKeyword(const std::string& line, const char* keyword) {

@@ -1,9 +1,8 @@
 #pragma once
 // Reading the data file line by line for the solver's section readers: the line read last (shown when a
-// line is refused), required lines, section counts checked against what the file can hold, and a field
-// scanner for the long node and element lines.
+// line is refused), required lines, and section counts checked against what the file can hold. Rows are
+// read with the field scanner of framework/RowFieldScanner.h.
 
-#include <cstdint>
 #include <string>
 
 // The data file being read through the program's line reader.
@@ -34,26 +33,6 @@ private:
     int file_;
     long long fileSize_;
     std::string line_;
-};
-
-// Reads "%d" and "%lf" fields one after another from a line, as a scan with those conversions would,
-// and counts the values read. After the first field that cannot be read nothing more is read. An
-// integer beyond the 32-bit range, or a real that is not finite, is not read and refuses the line.
-class CFieldScanner {
-public:
-    explicit CFieldScanner(const std::string& line) : text_(line.c_str()) {}
-
-    bool Int(std::int32_t& value);
-    bool Real(double& value);
-    int Count() const { return count_; }
-    // Whether a field held a number that cannot be used (out of range, or not finite).
-    bool Refused() const { return refused_; }
-
-private:
-    const char* text_;
-    int count_ = 0;
-    bool stopped_ = false;
-    bool refused_ = false;
 };
 
 // Whether a trimmed line begins with a keyword.

@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "framework/DataFileMeshRows.h"
 #include "framework/DataFileVersion.h"
 #include "framework/FileExists.h"
 #include "framework/LineFile.h"
@@ -81,20 +82,22 @@ bool ReadMeshColumns(const std::string& path, MeshColumns& mesh) {
             mesh.nodeCount = count;
             mesh.x.assign(std::min(static_cast<std::size_t>(count), maxRows), 0.0);
             mesh.y.assign(mesh.x.size(), 0.0);
-            int number = 0;
             std::size_t& i = mesh.nodeRows;
-            while (i < mesh.x.size() && ReadLine(file, line, 0, state) == 1 &&
-                   ScanText(line.c_str(), "%d %lf %lf", &number, &mesh.x[i], &mesh.y[i]) == 3)
+            NodeRow<double> node;
+            while (i < mesh.x.size() && ReadLine(file, line, 0, state) == 1 && ScanNodeRow(line, node).columns >= 3) {
+                mesh.x[i] = node.x;
+                mesh.y[i] = node.y;
                 ++i;
+            }
             if (i == static_cast<std::size_t>(mesh.nodeCount) && FindSection(file, state, "ELEMENT", count) &&
                 count >= 0) {
                 mesh.elementCount = count;
                 const std::size_t rows = std::min(static_cast<std::size_t>(count), maxRows);
                 mesh.corners.assign(4 * rows, 0);
                 std::size_t& k = mesh.elementRows;
-                while (k < rows && ReadLine(file, line, 0, state) == 1) {
-                    int* c = &mesh.corners[4 * k];
-                    if (ScanText(line.c_str(), "%d %d %d %d %d", &number, &c[0], &c[1], &c[2], &c[3]) != 5) break;
+                ElementRow<double> element;
+                while (k < rows && ReadLine(file, line, 0, state) == 1 && ScanElementRow(line, element).columns >= 5) {
+                    std::copy(element.nodes, element.nodes + 4, &mesh.corners[4 * k]);
                     ++k;
                 }
             }

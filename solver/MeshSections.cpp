@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/DataFileMeshRows.h"
 #include "framework/FiniteScan.h"
 #include "framework/MessageBox.h"
 #include "solver/DataFileSections.h"
@@ -10,62 +11,6 @@
 #include "solver/SolverModelStore.h"
 
 namespace {
-
-// The 28 fields of a node line, in file order.
-struct NodeLine {
-    std::int32_t number;
-    double x, y, z;
-    double hydraulicValue;
-    std::int32_t hydraulicType, hydraulicFunction, review, hydraulicModifier, coverCode;
-    double concentration;
-    double thermalValue;
-    std::int32_t thermalType, thermalFunction, thermalModifier, climateDataSet, laiFunction,
-        rootDepthFunction, pmlFunction, thermalInitial;
-    double initialTemperature;
-    double laiScale;
-    std::int32_t gasType, gasFunction, gasModifier;
-    double gasValue;
-    std::int32_t gasInitial;
-    double initialConcentration;
-};
-
-// Values a node line must give: up to the leaf-area-index scale (older files end there).
-constexpr int kNodeLineMinimumValues = 22;
-
-int ScanNodeLine(const std::string& text, NodeLine& n) {
-    n = NodeLine{};
-    CFieldScanner f(text);
-    // The scanner stops at the first field it cannot read, as a scan would.
-    f.Int(n.number);
-    f.Real(n.x);
-    f.Real(n.y);
-    f.Real(n.z);
-    f.Real(n.hydraulicValue);
-    f.Int(n.hydraulicType);
-    f.Int(n.hydraulicFunction);
-    f.Int(n.review);
-    f.Int(n.hydraulicModifier);
-    f.Int(n.coverCode);
-    f.Real(n.concentration);
-    f.Real(n.thermalValue);
-    f.Int(n.thermalType);
-    f.Int(n.thermalFunction);
-    f.Int(n.thermalModifier);
-    f.Int(n.climateDataSet);
-    f.Int(n.laiFunction);
-    f.Int(n.rootDepthFunction);
-    f.Int(n.pmlFunction);
-    f.Int(n.thermalInitial);
-    f.Real(n.initialTemperature);
-    f.Real(n.laiScale);
-    f.Int(n.gasType);
-    f.Int(n.gasFunction);
-    f.Int(n.gasModifier);
-    f.Real(n.gasValue);
-    f.Int(n.gasInitial);
-    f.Real(n.initialConcentration);
-    return f.Refused() ? -1 : f.Count();
-}
 
 // Whether a function number is 0 (none) or one of the `count` functions of its table.
 bool FunctionInTable(std::int32_t number, const RecordTable<SolverFunction>& table) {
@@ -93,7 +38,7 @@ bool NodeFunctionsExist(const SolverNode& node, const SolverModelStore& store) {
 bool ReadNodeSection(CSolverDataInput& in) {
     SolverModelStore& store = SolverStore();
     int count = 0;
-    if (!ReadSectionCount(in, count, 2 * kNodeLineMinimumValues)) return false;
+    if (!ReadSectionCount(in, count, 2 * kNodeRowSolvedColumns)) return false;
     store.coverLayerCount = 0;
     const std::size_t size = static_cast<std::size_t>(count);
     if (!AllocateSolverTable(store.nodes, size) || !AllocateSolverTable(store.heatStates, size) ||
@@ -103,8 +48,8 @@ bool ReadNodeSection(CSolverDataInput& in) {
     const bool plan = store.analysis.analysisView == kPlanAnalysisView;
     for (int r = 1; r <= count; ++r) {
         if (!in.Require()) return false;
-        NodeLine n;
-        if (ScanNodeLine(in.Line(), n) < kNodeLineMinimumValues) return in.Refuse();
+        NodeRow<double> n;
+        if (!ScanNodeRow(in.Line(), n).Gives(kNodeRowSolvedColumns)) return in.Refuse();
         if (n.number != r) {
             ShowStringMessage(SolverMessageOwner(), kNodesOutOfSequenceMessage);
             return false;
@@ -161,7 +106,7 @@ bool ReadNodeSection(CSolverDataInput& in) {
 
         HeatNodeState& heat = store.heatStates[static_cast<std::size_t>(r - 1)];
         heat.temperature =
-            n.thermalInitial == 1 ? n.initialTemperature : store.analysis.phaseChangeTemperature;
+            n.initialType == 1 ? n.initialValue : store.analysis.phaseChangeTemperature;
         heat.previousStepTemperature = heat.temperature;
 
         node.gasValue = n.gasValue;
@@ -178,7 +123,7 @@ bool ReadNodeSection(CSolverDataInput& in) {
             if (n.gasFunction == 0) node.storedGasValue = n.gasValue;
         }
         GasNodeState& gas = store.gasStates[static_cast<std::size_t>(r - 1)];
-        gas.concentration = n.gasInitial == 1 ? n.initialConcentration : 0.0;
+        gas.concentration = n.gasInitialType == 1 ? n.gasInitialValue : 0.0;
         gas.previousStepConcentration = gas.concentration;
 
         if (node.thermalType == kClimateNodeThermalType) {
@@ -221,36 +166,25 @@ bool ReadElementSection(CSolverDataInput& in) {
 
     for (int r = 1; r <= count; ++r) {
         if (!in.Require()) return false;
-        std::int32_t number = 0, material = 0, pointCount = 0, xInfinity = 0, yInfinity = 0, coverLayer = 0;
-        std::int32_t nodes[8] = {};
-        double thickness = 0.0;
-        CFieldScanner f(in.Line());
-        f.Int(number);
-        for (std::int32_t& node : nodes) f.Int(node);
-        f.Int(material);
-        f.Int(pointCount);
-        f.Real(thickness);
-        f.Int(xInfinity);
-        f.Int(yInfinity);
-        f.Int(coverLayer);
-        if (f.Refused() || f.Count() < 12 || material <= 0) return in.Refuse();
-        if (number != r) {
+        ElementRow<double> row;
+        if (!ScanElementRow(in.Line(), row).Gives(kElementRowColumns) || row.material <= 0) return in.Refuse();
+        if (row.number != r) {
             ShowStringMessage(SolverMessageOwner(), kElementsOutOfSequenceMessage);
             return false;
         }
         SolverElement& e = store.elements[static_cast<std::size_t>(r - 1)];
-        e.thickness = thickness;
-        for (int k = 0; k < 8; ++k) e.nodes[k] = nodes[k];
-        e.material = material;
-        e.pointCount = pointCount;
-        e.xInfinity = xInfinity;
-        e.yInfinity = yInfinity;
+        e.thickness = row.thickness;
+        for (int k = 0; k < 8; ++k) e.nodes[k] = row.nodes[k];
+        e.material = row.material;
+        e.pointCount = row.integrationPoints;
+        e.xInfinity = row.xInfinity;
+        e.yInfinity = row.yInfinity;
         e.planValue = 2;
-        e.coverLayer = coverLayer;
+        e.coverLayer = row.coverLayer;
 
         // Every number an element gives is one the model has.
-        if (material > materialCount) return in.Refuse();
-        for (std::int32_t node : nodes)
+        if (row.material > materialCount) return in.Refuse();
+        for (std::int32_t node : row.nodes)
             if (node < 0 || node > nodeCount) return in.Refuse();
         if (!RuleFitsShape(e)) return in.Refuse();
     }

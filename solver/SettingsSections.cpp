@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/FiniteScan.h"
+#include "framework/RowFieldScanner.h"
 #include "numerics/properties/SoilModel.h"
 #include "solver/DataFileSections.h"
 #include "solver/SolverConstants.h"
@@ -20,7 +21,7 @@ bool ScanSectionCount(const std::string& line, int& count) {
     while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
     while (at < line.size() && !std::isspace(static_cast<unsigned char>(line[at]))) ++at;
     const std::string rest = line.substr(at);
-    CFieldScanner field(rest);
+    RowFieldScanner field(rest);
     std::int32_t value = 0;
     if (!field.Int(value)) return false;
     count = value;
