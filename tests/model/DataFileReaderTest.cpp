@@ -618,6 +618,11 @@ TEST_F(DataFileReaderTest, BadInputFailsWithTheLineAndLeavesTheModelAsItWas) {
          "Line 4: A number is out of range."},
         {"text where a number belongs", head + Lines({" NODE 1", "  1 abc 0"}), "  1 abc 0",
          "Line 4: A value is missing, or text stands where a number belongs."},
+        // A scan would wrap the one to node 1 and carry the other into the drawing and the solver.
+        {"node number beyond 32 bits", head + Lines({" NODE 1", "  4294967297 0 0"}), "  4294967297 0 0",
+         "Line 4: A value is missing, or text stands where a number belongs."},
+        {"coordinate that is no number", head + Lines({" NODE 1", "  1 nan 0"}), "  1 nan 0",
+         "Line 4: A value is missing, or text stands where a number belongs."},
         {"version without a number", Lines({" FILEINFO", " PELLORA new"}), " PELLORA new",
          "Line 2: A value is missing, or text stands where a number belongs."},
         {"points beyond the file", head + Lines({" MFUNCTION 1", "  1 900 0 1.5 0", " M", "  0 1"}), "  0 1",
