@@ -86,30 +86,8 @@
 //                   capillary part of the pair flux, k_ij S_ij (p_j - p_i), is S_ij (Phi(p_j) - Phi(p_i)):
 //                   the element's Galerkin matrix S applied to the nodal Phi, the Kirchhoff transform of
 //                   the capillary term, on every shape.
-//                   Chosen on a column 0.5 m deep infiltrated into dry loam (pressure head -10 m, steps
-//                   of 15 s) against a fully implicit reference converged in space and time:
-//                     element height         10 mm    5 mm   2.5 mm  1.25 mm  0.625 mm
-//                     Kirchhoff pair mean    -0.4 %  -0.1 %   0.0 %   +0.1 %   +0.1 %
-//                     arithmetic pair mean  +15.0 %  +6.5 %  +2.6 %   +1.0 %   +0.4 %
-//                   (the arithmetic mean (K_i + K_j) / 2 of finite-volume practice, Forsyth, Wu and Pruess
-//                   1995, gives the column what K interpolated from the nodal K to the points gave, which
-//                   converged from above; K at the points' pressures gave -70 % at 10 mm, -1.3 % at
-//                   2.5 mm; K at the step's mean pressure at the points -86 % to -48 %, not converging).
-//                   The Kirchhoff mean also brings the column after Srivastava and Yeh (1991) slightly
-//                   closer to its analytical heads. A 2 m section ponded over 0.5 m of its top takes in
-//                   -1.7 %, +0.7 %, +1.7 %, +2.1 % and +2.3 % of its finite-difference reference on 49,
-//                   73, 101, 201 and 301 nodes a side (+2.3 % on 401 and 601), where K interpolated
-//                   from the nodal K to the points gave +79 %, +53 %, +38 %, +19 % and +12 % (+9.3 % and
-//                   +6.4 %), falling at an order of about 1.15 towards a limit near 8.17e-3, within 1 % of
-//                   the pair mean's (bench/InfiltrationBenchmark.cpp).
-//                   What the pair mean moved, against K interpolated from the nodal K to the points:
-//                   steady runs not at all; the draining column of examples/ by up to 0.19 mm of head
-//                   (its outflow by 2e-7 of itself), the year of the soil-cover example by up to 2.8 mm;
-//                   the column after Srivastava and Yeh (1991): its head errors 0.5 % to 3 % smaller
-//                   (finest run 3.92e-3 to 3.89e-3 m at the first time), its storage errors 1 % to 27 %
-//                   smaller; its adaptive runs 1 % to 2 % closer, but for the third method's step choice
-//                   at 2 and 4 hours (3.0e-3 and 2.8e-3 m to 4.4e-3 and 3.8e-3 m, against a bound of
-//                   1e-2 m; 6 % closer at 8 hours); confined diffusion and the freezing front not at all.
+//                   How the pair mean and the means it replaced compare with a converged reference is in
+//                   bench/README.md.
 //                   An element with a point whose K does not follow the nodes freely keeps K at its
 //                   points: a point holding ice takes K at the freezing suction, K read from an initial
 //                   property file stays for the first iteration, and the surface elements of an
@@ -144,12 +122,6 @@
 // iteration). There the change of log10 K between iterations is not limited: a K held at a limit while
 // its pressure moved on is not the K the derivatives belong to, and the iterations stall. A steady
 // analysis iterates Picard's way with the change of log10 K between iterations limited.
-// What it moved, against K at the step's mean pressure at the points, storage at the points and Picard's
-// iterations: steady runs not at all; the draining column of examples/ by up to 0.09 m of head while it
-// drains (0.0007 m at its end), its outflow by 0.07 %; the column after Srivastava and Yeh (1991) in the
-// solver tests: its largest head errors by 3.6e-3 m at most (coarsest run, first time), on the finest run
-// from 3.0e-3 to 3.9e-3 m at the first time and within 4e-4 m later (steps of 300 s: K of the step's end
-// is first order in time where the mean was not quite).
 //
 // Units by unit system (the first letter of the ANALYSIS line's unit text)
 //
