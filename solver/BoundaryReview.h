@@ -3,9 +3,7 @@
 // a flux node that fills with water becomes a head node at zero pressure, and a head node through
 // which water would enter becomes a flux node again.
 
-// What a review did; the values are the codes the drivers compare. A driver's first pass counts as
-// following a review that switched nothing.
-enum class ReviewResult : int { Failed = -1, NoneSwitched = 0, Switched = 1 };
+#include "solver/ReviewResult.h"
 
 // Reviews every node with the review flag. Switched when a node was switched, NoneSwitched when none was
 // (or no node is reviewed), Failed when the nodal fluxes could not be computed (after their message).

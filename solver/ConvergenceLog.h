@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "solver/BoundaryReview.h"
+#include "solver/ReviewResult.h"
 
 // The convergence log of the run: result base + ".qncnv". A steady-state run, or a run from step 1,
 // starts a new log (the heading follows at the first iteration). A transient run from a later step

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "solver/ResultFiles.h"
+#include "platform/core/Assert.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ CResultFileQueue::~CResultFileQueue() {
 }
 
 void CResultFileQueue::Hand(FinishedResultFile file) {
+    PELLORA_ASSERT(file.write != nullptr, "a result file handed over without its writer");
     std::unique_lock<std::mutex> lock(mutex_);
     if (failed_) return;
     if (!thread_.joinable()) {
@@ -30,7 +31,7 @@ void CResultFileQueue::Hand(FinishedResultFile file) {
         } catch (const std::system_error&) {
             // No thread to be had: the file is written here and now, as without a queue.
             lock.unlock();
-            const bool written = CResultFile::WriteFinished(file) == 1;
+            const bool written = file.write(file) == 1;
             lock.lock();
             if (!written) failed_ = true;
             return;
@@ -61,7 +62,7 @@ void CResultFileQueue::Work() {
         files_.pop_front();
         writing_ = true;
         lock.unlock();
-        const bool written = CResultFile::WriteFinished(file) == 1;
+        const bool written = file.write(file) == 1;
         file = FinishedResultFile{};  // its text freed before the next is taken
         lock.lock();
         writing_ = false;

@@ -25,6 +25,9 @@ struct FinishedResultFile {
     int openMessage = 0;
     int closeMessage = 0;
     bool lineFailed = false;  // a line could not be formatted (its message shown): the file fails
+    // Creates and writes the file as the solver's thread would have (CResultFile::WriteFinished): 1, or
+    // 0 after the file's messages. The result files hand it over, so that the queue needs none of them.
+    int (*write)(FinishedResultFile&) = nullptr;
 };
 
 class CResultFileQueue {

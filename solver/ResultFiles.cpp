@@ -136,7 +136,7 @@ int CResultFile::Close(int closeMessage) {
         if (!pending_.empty()) held_.push_back(std::move(pending_));
         pending_.clear();
         const bool failed = failed_;
-        queue->Hand({std::move(path_), std::move(held_), openMessage_, closeMessage, failed});
+        queue->Hand({std::move(path_), std::move(held_), openMessage_, closeMessage, failed, &WriteFinished});
         held_.clear();
         return failed ? 0 : 1;
     }
