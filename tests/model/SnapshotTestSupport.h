@@ -26,7 +26,6 @@ protected:
         FillModel();
     }
     void TearDown() override {
-        FreeModel();
         ResetSketchObjects(TheSketchObjects());
         TheSegmentStore().segments.clear();
         TheSegmentStore().count = 0;

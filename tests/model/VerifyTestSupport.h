@@ -37,6 +37,10 @@ protected:
         VerifyStopRequested() = 0;
         VerifyErrorCount() = 0;
     }
+    void TearDown() override {
+        FreeModel();  // the blocks the tests gave the records
+        ModelFixture::TearDown();
+    }
     // Rebuilds the edge table from the elements.
     static void BuildEdges() { ASSERT_GE(ModelHooks().addElementEdges(1, 0), 0); }
 };
