@@ -255,15 +255,15 @@ int MergeCoincidentNodes(VerifyListener*) {
 
 namespace {
 
-// Moves the used records of `table` together, renumbered; `newNumbers` receives, by old number, the
-// new one (0 for an empty slot). The table is replaced only once the copy is complete.
+// The used records of `table` moved together and renumbered, in `compact`; `newNumbers` receives, by
+// old number, the new one (0 for an empty slot). The table itself is left alone.
 template <class Record>
-bool CompactTable(pellora::RecordTable<Record>& table, std::vector<std::int32_t>& newNumbers) {
+bool CompactCopy(const pellora::RecordTable<Record>& table, pellora::RecordTable<Record>& compact,
+                 std::vector<std::int32_t>& newNumbers) {
     const std::size_t count = table.Count();
     std::size_t used = 0;
     for (std::size_t i = 0; i < count; ++i)
         if (table[i].number != 0) ++used;
-    pellora::RecordTable<Record> compact;
     if (!MakeWork(newNumbers, count + 1) || !AllocateTable(compact, used)) return false;
     std::size_t next = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -274,31 +274,35 @@ bool CompactTable(pellora::RecordTable<Record>& table, std::vector<std::int32_t>
         ++next;
     }
     compact.SetCount(used);
-    table = std::move(compact);
     return true;
 }
 
 }  // namespace
 
+// Every reference is renumbered before the compact table takes the place of the old one.
 int CompactNodeTable(VerifyListener*) {
     DefineModelStore& m = Model();
     const std::size_t count = m.nodes.Count();
+    NodeTable compact;
     std::vector<std::int32_t> newNumbers;
-    if (!CompactTable(m.nodes, newNumbers)) return NotEnoughMemory();
+    if (!CompactCopy(m.nodes, compact, newNumbers)) return NotEnoughMemory();
     MapNodeReferences(m, [&newNumbers, count](std::int32_t reference) {
         return reference > 0 && static_cast<std::size_t>(reference) <= count ? newNumbers[reference] : 0;
     });
+    m.nodes = std::move(compact);
     return 1;
 }
 
 int CompactElementTable(VerifyListener*) {
     DefineModelStore& m = Model();
     const std::size_t count = m.elements.Count();
+    ElementTable compact;
     std::vector<std::int32_t> newNumbers;
-    if (!CompactTable(m.elements, newNumbers)) return NotEnoughMemory();
+    if (!CompactCopy(m.elements, compact, newNumbers)) return NotEnoughMemory();
     MapElementReferences(m, [&newNumbers, count](std::int32_t reference) {
         return static_cast<std::size_t>(reference) <= count ? newNumbers[reference] : 0;
     });
+    m.elements = std::move(compact);
     return 1;
 }
 

@@ -285,6 +285,25 @@ TEST_F(ModelVerifyTest, TimeStepsEndingInANewDayMustEndOnItsBoundary) {
     }
 }
 
+TEST_F(ModelVerifyTest, InfiniteElementsAreTrianglesNeverAndCarryNoEdgeConditions) {
+    UnitSquare();
+    AddNode(5, 0);
+    AddNode(6, 0);
+    AddNode(5, 1);
+    AddElement({5, 6, 7});
+    BuildEdges();
+    for (DefineEdge& row : Model().edges) row.hasWaterFlux = 1;
+    ElementNo(1).xInfinity = InfinityDirection::Positive;
+    ElementNo(2).yInfinity = InfinityDirection::Negative;
+    std::vector<std::string> lines = Run(VerifyInfiniteElements);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "   ERROR:  Element 1 cannot have any edge boundary conditions, since it is infinite.",
+                         "   Element 2 cannot be infinite, since it is triangular -- changing..."}));
+    EXPECT_EQ(ElementNo(2).yInfinity, InfinityDirection::None);
+    EXPECT_EQ(VerifyErrorCount(), 1);
+    EXPECT_GT(Model().pole.poleCount, 0) << "the infinite quadrilateral has its pole";
+}
+
 TEST_F(ModelVerifyTest, AStopEndsTheRunAfterTheCurrentLine) {
     UnitSquare();
     dialog_.stopAfter = "Verifying infinite elements...";
