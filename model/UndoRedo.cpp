@@ -23,40 +23,30 @@ int CUndoRedo::Commit(int discardCurrent) {
 }
 
 int CUndoRedo::Undo() {
-    if (GetUndoCount() < 1) return 0;
-    try {
-        redo_.push_front(nullptr);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    if (!undo_.front()->Restore()) {
-        redo_.pop_front();
-        return 0;
-    }
-    redo_.front() = std::move(current_);
-    current_ = std::move(undo_.front());
-    undo_.pop_front();
-    if (notifyToolDialog) notifyToolDialog(kUndoCommand);
-    UpdateMemoryUsage();
-    return 1;
+    return Step(undo_, redo_, kUndoCommand);
 }
 
 int CUndoRedo::Redo() {
-    if (GetRedoCount() < 1) return 0;
+    return Step(redo_, undo_, kRedoCommand);
+}
+
+int CUndoRedo::Step(SnapshotStack& from, SnapshotStack& to, int command) {
+    if (from.empty()) return 0;
     try {
-        undo_.push_front(nullptr);
+        to.push_front(nullptr);
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (!redo_.front()->Restore()) {
-        undo_.pop_front();
+    if (!from.front()->Restore()) {
+        to.pop_front();
         return 0;
     }
-    undo_.front() = std::move(current_);
-    current_ = std::move(redo_.front());
-    redo_.pop_front();
-    TrimUndo();
-    if (notifyToolDialog) notifyToolDialog(kRedoCommand);
+    to.front() = std::move(current_);
+    current_ = std::move(from.front());
+    from.pop_front();
+    // Only an entry pushed onto the Undo stack applies a lowered level.
+    if (&to == &undo_) TrimUndo();
+    if (notifyToolDialog) notifyToolDialog(command);
     UpdateMemoryUsage();
     return 1;
 }

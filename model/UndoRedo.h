@@ -50,11 +50,14 @@ protected:
     virtual std::unique_ptr<CMemorySnapshot> CreateSnapshot() = 0;
 
 private:
+    using SnapshotStack = std::deque<std::unique_ptr<CMemorySnapshot>>;
+    // Restores the front entry of `from`, which becomes current; the current one goes onto `to`.
+    int Step(SnapshotStack& from, SnapshotStack& to, int command);
     void TrimUndo();
 
     int level_ = 10;
-    std::deque<std::unique_ptr<CMemorySnapshot>> undo_;  // most recent at the front
-    std::deque<std::unique_ptr<CMemorySnapshot>> redo_;  // most recently undone at the front
+    SnapshotStack undo_;  // most recent at the front
+    SnapshotStack redo_;  // most recently undone at the front
     std::unique_ptr<CMemorySnapshot> current_;
 };
 
