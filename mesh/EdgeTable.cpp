@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "mesh/ElementSides.h"
+#include "model/ElementSides.h"
 #include "model/ModelStore.h"
 #include "model/ModelStrings.h"
 #include "model/TableMemory.h"

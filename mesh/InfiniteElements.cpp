@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "mesh/ElementSides.h"
+#include "model/ElementSides.h"
 #include "model/ModelStore.h"
 #include "model/NodeSearch.h"
 

@@ -6,6 +6,7 @@
 #include "framework/TextBuffers.h"
 #include "model/ModelStrings.h"
 #include "model/TableMemory.h"
+#include "model/UndoRedo.h"
 #include "platform/core/ProfileStore.h"
 
 DefineModelStore& Model() {
@@ -202,7 +203,10 @@ int NewModel(int freeFirst, int useSavedDefaults) {
 
     m.analysis.startStep = 0;
     if (hooks.resetProjectFileReferences) hooks.resetProjectFileReferences();
-    if (hooks.resetUndoHistory) hooks.resetUndoHistory();
+    if (hooks.resetUndoHistory)
+        hooks.resetUndoHistory();
+    else
+        ResetUndoHistory();  // a baseline that cannot get its memory only leaves nothing to undo
     return result;
 }
 

@@ -61,7 +61,8 @@ struct ModelLifecycleHooks {
     // The six project-file references of a transient run, and the open project archives.
     std::function<void()> resetProjectFileReferences;
     std::function<void()> releaseProjectArchives;
-    // Empties the undo history and records the new model as its first state.
+    // Empties the undo history and records the new model as its first state; when not installed, the
+    // program's undo manager does (model/UndoRedo.h).
     std::function<void()> resetUndoHistory;
     // Units of the page settings (metres and "J/s/m/C" when not installed).
     std::function<EngineeringUnit()> engineeringUnit;
@@ -88,6 +89,15 @@ struct ModelLifecycleHooks {
     // see mesh/EdgeTable.h; ConnectEdgeTableToModel installs them).
     std::function<int(int reset, int fromNodes)> addElementEdges;
     std::function<int(long nodeA, long nodeB, std::size_t* index)> findEdge;
+    // The rest of the mesh layer that sorting and verification use (mesh/EdgeTable.h and
+    // mesh/InfiniteElements.h; ConnectEdgeTableToModel installs them). A step whose hook is missing is
+    // skipped.
+    std::function<int()> sortEdgeTable;
+    std::function<int()> syncEdgeBoundariesToNodes;
+    std::function<int(const std::size_t* elementIndexes, std::size_t count)> detachElementsFromEdges;
+    std::function<void()> updateInfiniteElementPole;
+    std::function<int(std::size_t element)> orientInfiniteElement;
+    std::function<int(std::size_t element)> addInfiniteElementSecondaryNodes;
 };
 ModelLifecycleHooks& ModelHooks();
 

@@ -1,0 +1,64 @@
+#pragma once
+// String-table ids of the lines that sorting and verification report.
+
+enum VerifyStringId : int {
+    kStringVerifyingData = 1300,
+    kStringDeletingMissingNodeElements = 1301,
+    kStringCompactingNodes = 1302,
+    kStringCompactingElements = 1303,
+    kStringDeletingDuplicateNodes = 1304,
+    kStringVerifyingSecondaryNodes = 1305,
+    kStringVerifyingNodesAttached = 1306,
+    kStringVerifyingElementAreas = 1307,
+    kStringVerifyingBoundaryNodes = 1308,
+    kStringVerifyingFluxSections = 1309,
+    kStringVerifyingWaterTable = 1310,
+    kStringVerifyingInfiniteElements = 1311,
+    kStringVerifyingNullElements = 1312,
+    kStringVerifyingWaterContent = 1313,
+    kStringMergingDuplicateEdges = 1315,
+    kStringVerifyingProblemRange = 1316,
+    kStringVerifyingClimate = 1317,
+    kStringErrorPrefix = 1318,  // "   ERROR:  "
+    kStringNodePrefix = 1319,   // "Node "
+    kStringNotEnoughClimateDays = 1321,
+    kStringNodeRepeated = 1329,  // " is defined more than once in Element "
+    kStringNodeNotAttached = 1330,
+    kStringElementLinePrefix = 1331,  // "   Element "
+    kStringTriangleNotInfinite = 1332,
+    kStringElementPrefix = 1333,  // "Element "
+    kStringSharesInfiniteEdge = 1334,
+    kStringInfiniteEdgeCondition = 1335,
+    kStringSecondaryNodePrefix = 1336,  // "   Secondary Node "
+    kStringNotFoundInElement = 1337,
+    kStringAdding = 1338,          // " -- adding..."
+    kStringElementsPrefix = 1339,  // "Elements "
+    kStringAnd = 1340,
+    kStringVerificationCompleted = 1341,
+    kStringErrorsFound = 1342,
+    kStringStopped = 1343,
+    kStringIncompatibleNode = 1380,
+    kStringSecondaryAndCorner = 1381,
+    kStringInvalidIntegrationOrder = 1382,
+    kStringZeroArea = 1383,
+    kStringAllPrefix = 1384,  // "All "
+    kStringAllNullElements = 1385,
+    kStringNoWaterContentFunction = 1386,
+    kStringFluxSectionWarning = 1387,  // "   WARNING:  Flux Section "
+    kStringIntersectsNode = 1388,
+    kStringWaterTableSection = 1389,
+    kStringInvalidXCoordinate = 1390,
+    kStringClimateDataMissing = 1391,
+    kStringPrecisionWarning = 1393,
+    kStringClimateAlignment = 1394,
+    kStringSteppedAverageTooLong = 1397,
+    kStringSlopedAverageTooLong = 1398,
+    kStringNoVegetationConditions = 1399,
+    kStringSinusoidTooLong = 1401,
+    kStringOffMidpoint = 1402,  // " is off the middle of its side in Element "
+    kStringRemoving = 1403,     // " -- removing..."
+    kStringSortingVertically = 1411,
+    kStringSortingNodes = 1412,
+    kStringSortingElements = 1413,
+    kStringSortingCompleted = 1414,
+};
