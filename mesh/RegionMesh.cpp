@@ -75,17 +75,32 @@ void SideElementCounts(const RegionMeshSettings& s, int counts[4]) {
         counts[2] = s.e1;
 }
 
+// The size ratio of each of the region's sides (last element over first, either way round): the
+// opening patterns space their sides evenly.
+void SideRatios(const RegionMeshSettings& s, float ratios[4]) {
+    const bool even = IsOpening(s.pattern);
+    ratios[0] = even ? 1.0f : s.r1;
+    ratios[1] = even ? 1.0f : s.r2;
+    ratios[2] = even ? 1.0f : s.cornerCount == 3 && s.e1 > s.e2 ? s.r2 : s.r1;
+    ratios[3] = even ? 1.0f : s.r2;
+}
+
 // Refuses a region whose sides would be split into steps two nodes cannot be told apart by: below the
 // coincidence tolerances in both x and y, or within 2^-16 of the corner's own coordinates. Every side is
-// checked with its own element count, so the fine far side of a Transition counts too.
+// checked with its own element count, so the fine far side of a Transition counts too, and with its
+// smallest element, which a size ratio makes shorter than the mean by 2 min(1, r) / (1 + r).
 bool CheckRegionMeshSpacing(const RegionMeshSettings& s, const LayoutPoint* c) {
     const CoincidenceTolerances& t = PageCoincidenceTolerances();
     int counts[4];
+    float ratios[4];
     SideElementCounts(s, counts);
+    SideRatios(s, ratios);
     for (int i = 0; i < s.cornerCount; ++i) {
         const LayoutPoint a = c[i], b = c[(i + 1) % s.cornerCount];
-        const float stepX = (a.x - b.x) / static_cast<float>(counts[i]);
-        const float stepY = (a.y - b.y) / static_cast<float>(counts[i]);
+        const float r = counts[i] > 1 ? ratios[i] : 1.0f;
+        const float shortest = 2.0f * std::min(1.0f, r) / (1.0f + r) / static_cast<float>(counts[i]);
+        const float stepX = (a.x - b.x) * shortest;
+        const float stepY = (a.y - b.y) * shortest;
         const bool belowTolerance = std::fabs(stepX) < t.x && std::fabs(stepY) < t.y;
         const bool belowRelative =
             CompareWithTolerance(static_cast<double>(a.x) + stepX, a.x, kRealTolerance) == 0 &&

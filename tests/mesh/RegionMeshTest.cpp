@@ -504,6 +504,14 @@ TEST_F(RegionMeshTest, RegionsThatCannotBeMeshedAreRefusedBeforeAnythingIsAdded)
          Structured(MeshPattern::Transition, 2, 6),
          {{0, 0}, {0.1f, 0}, {0.1f, 1}, {0, 1}},
          small("0.001000")},
+        {"the first element of a graded side",
+         [] {
+             RegionMeshSettings s = Structured(MeshPattern::Quadrilateral, 10, 2);
+             s.r1 = 3;  // the mean step 0.0011, the first 0.00055
+             return s;
+         }(),
+         {{0, 0}, {0.011f, 0}, {0.011f, 0.011f}, {0, 0.011f}},
+         small("0.001000")},
         {"the long third side of three corners",
          Structured(MeshPattern::MixedQuadTri, 1, 200),
          {{0, 0}, {0.01f, 0}, {0, 0.1f}},
@@ -541,8 +549,8 @@ TEST_F(RegionMeshTest, RegionsThatCannotBeMeshedAreRefusedBeforeAnythingIsAdded)
          {{2, 2}, {8, 2}, {8, 8}, {2, 8}},
          outside},
     };
-    cases[7].settings.radius = 0;
-    cases[8].settings.radius = -1;
+    cases[8].settings.radius = 0;
+    cases[9].settings.radius = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshModel();
