@@ -156,6 +156,22 @@ void MakeCounterClockwise(RegionLayout& layout) {
         }
 }
 
+// An element with two corners within the coincidence tolerances of each other (they would become one
+// node when the mesh joins the model), or with no area.
+bool HasFlatElement(const RegionLayout& layout) {
+    const CoincidenceTolerances& t = PageCoincidenceTolerances();
+    for (const LayoutElement& e : layout.elements) {
+        const int n = e.corners[3] != 0 ? 4 : 3;
+        for (int i = 0; i < n; ++i) {
+            const LayoutPoint a = layout.nodes[e.corners[i] - 1],
+                              b = layout.nodes[e.corners[(i + 1) % n] - 1];
+            if (std::fabs(a.x - b.x) <= t.x && std::fabs(a.y - b.y) <= t.y) return true;
+        }
+        if (!(SignedArea(layout, e) > 0)) return true;
+    }
+    return false;
+}
+
 // One record per distinct side of the layout's elements, with the one or two elements on it. False
 // when a side has more than two elements (the layout does not hold together).
 bool BuildEdgeRecords(const RegionLayout& layout, std::vector<RegionEdgeRecord>& records) {
@@ -424,19 +440,19 @@ int GenerateRegionMesh(const RegionMeshSettings& s) {
 
     RegionLayout layout;
     std::vector<RegionEdgeRecord> records;
-    bool built = false, joined = false;
+    bool built = false, sound = false;
     const bool enoughMemory = pellora::GrowsWithinMemory([&] {
         built = BuildLayout(s, corners, layout);
         if (!built) return;
         MakeCounterClockwise(layout);
-        joined = BuildEdgeRecords(layout, records);
+        sound = !HasFlatElement(layout) && BuildEdgeRecords(layout, records);
     });
     if (!enoughMemory) {
         ShowStringMessage(0, kStringNotEnoughMemory);
         return 0;
     }
     if (!built) return 0;
-    if (!joined || static_cast<std::int64_t>(layout.nodes.size() + records.size()) > kLargestTable) {
+    if (!sound || static_cast<std::int64_t>(layout.nodes.size() + records.size()) > kLargestTable) {
         ShowStringMessage(0, kStringRegionTooDistorted);
         return 0;
     }

@@ -14,9 +14,10 @@
 // Appends the mesh of `settings`. Returns 1 when it was appended; 0 when nothing was added, after a
 // message: "...elements in the generated mesh would be too small..." (a side's step below the
 // coincidence tolerances or the relative tolerance 2^-16), a region that is not convex, an opening
-// with a radius of 0 or less or that does not lie inside the region with its liner, a region too
-// distorted for the opening pattern, parallel interior lines, or "Not enough memory available.". The
-// tables are then back at their counts from before the call.
+// with a radius of 0 or less or that does not lie inside the region with its liner, a region so
+// distorted that an element would have two corners within the coincidence tolerances or no area (or an
+// opening pattern's corners would not join into its nodes), parallel interior lines, or "Not enough
+// memory available.". The tables are then back at their counts from before the call.
 [[nodiscard]] int GenerateRegionMesh(const RegionMeshSettings& settings);
 
 // Takes the last generation back: the three tables return to the counts (and records) they had when

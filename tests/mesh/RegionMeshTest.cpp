@@ -486,6 +486,10 @@ TEST_F(RegionMeshTest, RegionsThatCannotBeMeshedAreRefusedBeforeAnythingIsAdded)
         "below 180 degrees.";
     const std::string outside = "The opening, with its liner, must lie inside the region.";
     const std::string radius = "The radius of the opening must be greater than 0.";
+    const std::string distorted =
+        "The region is too distorted for this pattern: some of its elements would be flat or would not join "
+        "into one "
+        "mesh.";
     struct Case {
         const char* name;
         RegionMeshSettings settings;
@@ -544,6 +548,16 @@ TEST_F(RegionMeshTest, RegionsThatCannotBeMeshedAreRefusedBeforeAnythingIsAdded)
          OpeningSettings(MeshPattern::Opening, 2, 2, 2, 3.5f, 0),
          {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}},
          outside},
+        {"a filled opening whose first side it sees under a tiny angle: its segment's elements would be flat",
+         [] {
+             RegionMeshSettings s = OpeningSettings(MeshPattern::Opening, 2, 3, 2, 0, 1);
+             s.centreX = -200;
+             s.centreY = 100;
+             s.radius = 50;
+             return s;
+         }(),
+         {{-400, -400}, {-399.9f, -400}, {400, 400}, {-400, 400}},
+         distorted},
         {"a centre outside the region",
          OpeningSettings(MeshPattern::Opening, 2, 2, 2, 0, 0),
          {{2, 2}, {8, 2}, {8, 8}, {2, 8}},
