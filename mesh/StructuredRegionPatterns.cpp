@@ -37,11 +37,13 @@ LayoutPoint& NodeAt(RegionLayout& layout, std::int32_t local) {
     return layout.nodes[local - 1];
 }
 
-bool BuildQuadrilateral(const StructuredRegion& region, RegionLayout& layout) {
-    const int e1 = region.e1, e2 = region.e2, n0 = e1 + 1;
+// Places the nodes of a grid of E1 columns by E2 rows over four corners, `local(r, c)` numbering them:
+// row 0 on side 1, row E2 on side 3, column 0 on side 4 and column E1 on side 2, each side graded, and
+// every interior node where the line of its row meets the line of its column.
+template <class Local>
+bool PlaceGridNodes(const StructuredRegion& region, RegionLayout& layout, Local&& local) {
+    const int e1 = region.e1, e2 = region.e2;
     const LayoutPoint* c = region.corners;
-    auto local = [n0](int r, int col) { return static_cast<std::int32_t>(r * n0 + col + 1); };
-    layout.nodes.assign(static_cast<std::size_t>(n0) * (e2 + 1), LayoutPoint{});
     for (int col = 0; col <= e1; ++col) {
         NodeAt(layout, local(0, col)) = GradedSidePoint(c[0], c[1], col, e1, region.r1);
         NodeAt(layout, local(e2, col)) = GradedSidePoint(c[3], c[2], col, e1, region.r1);
@@ -56,6 +58,14 @@ bool BuildQuadrilateral(const StructuredRegion& region, RegionLayout& layout) {
                                 NodeAt(layout, local(0, col)), NodeAt(layout, local(e2, col)),
                                 NodeAt(layout, local(r, col))))
                 return false;
+    return true;
+}
+
+bool BuildQuadrilateral(const StructuredRegion& region, RegionLayout& layout) {
+    const int e1 = region.e1, e2 = region.e2, n0 = e1 + 1;
+    auto local = [n0](int r, int col) { return static_cast<std::int32_t>(r * n0 + col + 1); };
+    layout.nodes.assign(static_cast<std::size_t>(n0) * (e2 + 1), LayoutPoint{});
+    if (!PlaceGridNodes(region, layout, local)) return false;
     layout.elements.reserve(static_cast<std::size_t>(e1) * e2);
     for (int r = 0; r < e2; ++r)
         for (int col = 0; col < e1; ++col)
@@ -67,26 +77,12 @@ bool BuildQuadrilateral(const StructuredRegion& region, RegionLayout& layout) {
 // cells are numbered between the two rows of grid nodes.
 bool BuildTriangularFourCorners(const StructuredRegion& region, RegionLayout& layout) {
     const int e1 = region.e1, e2 = region.e2, n0 = e1 + 1, stride = 2 * e1 + 1;
-    const LayoutPoint* c = region.corners;
     auto grid = [stride](int r, int col) { return static_cast<std::int32_t>(r * stride + col + 1); };
     auto centre = [stride, n0](int r, int col) {
         return static_cast<std::int32_t>(r * stride + n0 + col + 1);
     };
     layout.nodes.assign(static_cast<std::size_t>(grid(e2, e1)), LayoutPoint{});
-    for (int col = 0; col <= e1; ++col) {
-        NodeAt(layout, grid(0, col)) = GradedSidePoint(c[0], c[1], col, e1, region.r1);
-        NodeAt(layout, grid(e2, col)) = GradedSidePoint(c[3], c[2], col, e1, region.r1);
-    }
-    for (int r = 0; r <= e2; ++r) {
-        NodeAt(layout, grid(r, e1)) = GradedSidePoint(c[1], c[2], r, e2, region.r2);
-        NodeAt(layout, grid(r, 0)) = GradedSidePoint(c[0], c[3], r, e2, region.r2);
-    }
-    for (int r = 1; r < e2; ++r)
-        for (int col = 1; col < e1; ++col)
-            if (!IntersectLines(NodeAt(layout, grid(r, 0)), NodeAt(layout, grid(r, e1)),
-                                NodeAt(layout, grid(0, col)), NodeAt(layout, grid(e2, col)),
-                                NodeAt(layout, grid(r, col))))
-                return false;
+    if (!PlaceGridNodes(region, layout, grid)) return false;
     for (int r = 0; r < e2; ++r)
         for (int col = 0; col < e1; ++col)
             if (!IntersectLines(NodeAt(layout, grid(r, col)), NodeAt(layout, grid(r + 1, col + 1)),
