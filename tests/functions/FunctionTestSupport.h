@@ -35,6 +35,7 @@ protected:
     }
     void TearDown() override {
         ResetEditorState();
+        ReleaseModelTables(Model());
         ModelFixture::TearDown();
     }
 
