@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/WaterContentPoints.h"
 #include "framework/FiniteScan.h"
 #include "framework/MessageBox.h"
 #include "solver/DataFileSections.h"
@@ -126,7 +127,7 @@ bool CheckFunctionRule(CSolverDataInput& in, FunctionSection section, const Func
 }
 
 // The points a function keeps: as read, or built by its section's rule.
-void ApplyFunctionRule(FunctionSection section, const FunctionHeader& h,
+void ApplyFunctionRule(FunctionSection section, const FunctionHeader& h, bool imperial,
                        std::vector<SolverCurvePoint>& points) {
     const double value = h.saturatedValue;
     const double mv = h.compressibility;
@@ -143,14 +144,8 @@ void ApplyFunctionRule(FunctionSection section, const FunctionHeader& h,
             } else if (points.size() == 1) {
                 SolverCurvePoint p = points[0];
                 points.push_back({p.x + 10.0, p.y + 10.0 * mv, 0.0});
-            } else if (points[0].x > points[1].x) {
-                // Descending x: the water content rises with slope mv beyond the first point.
-                SolverCurvePoint p = points[0];
-                points.insert(points.begin(), {{p.x + 2.0, p.y + 2.0 * mv, 0.0}, {p.x + 1.0, p.y + mv, 0.0}});
             } else {
-                SolverCurvePoint p = points.back();
-                points.push_back({p.x + 1.0, p.y + mv, 0.0});
-                points.push_back({p.x + 2.0, p.y + 2.0 * mv, 0.0});
+                ExtendBeyondSaturation(points, mv, KilopascalInModelUnits(imperial));
             }
             return;
         default:
@@ -208,7 +203,7 @@ bool ReadFunctionSection(CSolverDataInput& in, FunctionSection section) {
         number = h.number;
         if (!in.Require()) return false;  // the description
         if (!ReadPointLines(in, h.pointCount, points)) return false;
-        ApplyFunctionRule(section, h, points);
+        ApplyFunctionRule(section, h, SolverStore().units.lengthUnit == kFeetLengthUnit, points);
         // The points built beyond saturation may overflow.
         for (const SolverCurvePoint& p : points)
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) return in.Refuse();
