@@ -200,6 +200,47 @@ TEST_F(ArchiveDirectoryTest, RenamingNeverOverwritesAMember) {
     EXPECT_EQ(Member(dir, "a.qnd"), "stale");
 }
 
+// Member names are bytes, as the names of loose files are: names in Latin-1 (no UTF-8) and in UTF-8 come
+// out, are renamed after the archive and go back unchanged, whichever way the archive is written back.
+TEST_F(ArchiveDirectoryTest, MemberNamesAreKeptAsTheirBytes) {
+    struct Case {
+        const char* name;
+        std::string title;  // of the archive
+        Members members;    // as written
+        Members extracted;  // the directory after opening, and the archive after its rebuild
+    };
+    const Case cases[] = {
+        {"Latin-1 names",
+         "caf\xe9",
+         {{"caf\xe9.qnd", "data"}, {"caf\xe9.qn2", "page"}},
+         {{"caf\xe9.qnd", "data"}, {"caf\xe9.qn2", "page"}}},
+        {"Latin-1 archive renamed", "d\xe9j\xe0", {{"old.qnd", "data"}}, {{"d\xe9j\xe0.qnd", "data"}}},
+        {"UTF-8 names", "caf\xc3\xa9", {{"caf\xc3\xa9.qnd", "data"}}, {{"caf\xc3\xa9.qnd", "data"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratch / (c.title + ".qnz");
+        WriteZip(path, c.members);
+        CArchiveDirectory dir;
+        ASSERT_TRUE(dir.Open(path)) << dir.GetErrorText();
+        std::set<std::string> names;
+        for (const auto& [name, content] : c.extracted) {
+            names.insert(name);
+            EXPECT_EQ(Member(dir, name), content) << name;
+        }
+        EXPECT_EQ(ListTree(dir.GetTempDirectory()), names);
+        const std::string heads = c.title + ".qh01";
+        WriteFileText(dir.GetTempDirectory() + "/" + heads, "heads");
+        ASSERT_TRUE(dir.UpdateArchive(heads)) << dir.GetErrorText();
+        Members withHeads = c.extracted;
+        withHeads[heads] = "heads";
+        EXPECT_EQ(ReadZip(path), withHeads);
+        ASSERT_TRUE(dir.UpdateArchive("*.*")) << dir.GetErrorText();
+        EXPECT_EQ(ReadZip(path), withHeads);
+    }
+    EXPECT_EQ(sink->Count(), 0u);
+}
+
 TEST_F(ArchiveDirectoryTest, UpdatesReplaceMembersIgnoringCase) {
     WriteZip(archive, {{"DAM.QND", "old"}, {"dam.qn2", "page"}});
     CArchiveDirectory dir;
