@@ -30,7 +30,9 @@ protected:
         InstallStringTable(
             ParseStringTable("9311\tThe project archive %s could not be brought up to date.\\nIts latest "
                              "files are kept in the "
-                             "folder %s.\n"));
+                             "folder %s.\n"
+                             "9313\tThe project archive %s was replaced by another program.\\nIts files are "
+                             "kept in the folder %s.\n"));
         archive = scratch / "dam.qnz";
         WriteZip(archive, {{"dam.qnd", "data v1"}, {"dam.qn2", "page v1"}});
     }
@@ -515,7 +517,8 @@ TEST_F(ArchiveDirectoryTest, ArchiveReplacedByAnotherProgramIsNeverWrittenOver) 
                     code = 4;
             }
             // The last holder kept the directory and said where.
-            if (code == 0 && (sink->Count() != 1 || sink->Texts()[0].find(".unsaved-") == std::string::npos))
+            if (code == 0 && (sink->Count() != 1 || sink->Texts()[0].find(".unsaved-") == std::string::npos ||
+                              sink->Texts()[0].find("replaced by another program") == std::string::npos))
                 code = 5;
             _exit(code);
         }
@@ -528,7 +531,7 @@ TEST_F(ArchiveDirectoryTest, ArchiveReplacedByAnotherProgramIsNeverWrittenOver) 
             ASSERT_EQ(::rename(replacement.c_str(), archive.c_str()), 0);
         const std::string bytes = ReadFileText(archive);
         replaced.Send();
-        EXPECT_EQ(ExitStatus(child), 0) << "3: written back; 4: no reason given; 5: not kept or not said";
+        EXPECT_EQ(ExitStatus(child), 0) << "3: written back; 4: no reason given; 5: not kept or not said why";
         EXPECT_EQ(ReadFileText(archive), bytes);
         std::string kept;
         for (const std::string& name : ListTree(scratch.TempRoot()))

@@ -220,8 +220,8 @@ TEST_F(RunStartTest, RunWhoseSubStepsNoLongerMoveItsTimeEndsWithAMessage) {
 }
 
 // The run's files are written back at its end; when another program has replaced the archive meanwhile,
-// they are kept aside in the temporary folder instead, the user is told where, and the run is not a
-// success for a batch run.
+// they are kept aside in the temporary folder instead, the user is told that another program replaced it
+// and where the run's files are, and the run is not a success for a batch run.
 TEST_F(RunStartTest, ArchiveReplacedDuringARunKeepsTheRunsFilesAside) {
     const std::string tmp = folder.File("tmp");
     ScopedTmpdir scopedTmpdir(tmp);
@@ -248,7 +248,7 @@ TEST_F(RunStartTest, ArchiveReplacedDuringARunKeepsTheRunsFilesAside) {
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_TRUE(IsMessage(shown[0], kArchiveAccessMessage)) << shown[0];
-    EXPECT_NE(shown[1].find("could not be brought up to date"), std::string::npos) << shown[1];
+    EXPECT_NE(shown[1].find("was replaced by another program"), std::string::npos) << shown[1];
     sink->Clear();
 
     std::string kept;
