@@ -13,11 +13,32 @@ pellora::PageRect Normalised(const pellora::PageRect& r) {
                              std::min(r.top, r.bottom)};
 }
 
+// A picture whose file could not be loaded keeps its place: a crossed grey frame shows where it goes.
+void DrawMissingPicture(pellora::DeviceContext& dc, const pellora::PageRect& box,
+                        const pellora::PageRect& clip) {
+    constexpr pellora::ColourRef kMissingPictureColour = pellora::PaletteRgb(128, 128, 128);
+    const pellora::Pen before =
+        dc.SelectPen(pellora::Pen{pellora::PenStyle::Solid, 1, kMissingPictureColour});
+    const bool clipped = dc.HasClipBox();
+    const pellora::PageRect clipBefore = dc.ClipBox();
+    dc.SetClipBox(clip);
+    const PagePoint topLeft{box.left, box.top}, topRight{box.right, box.top},
+        bottomRight{box.right, box.bottom}, bottomLeft{box.left, box.bottom};
+    dc.Polyline({topLeft, topRight, bottomRight, bottomLeft, topLeft});
+    dc.Polyline({topLeft, bottomRight});
+    dc.Polyline({bottomLeft, topRight});
+    if (clipped)
+        dc.SetClipBox(clipBefore);
+    else
+        dc.ClearClipBox();
+    dc.SelectPen(before);
+}
+
 }  // namespace
 
 void DrawPicture(pellora::DeviceContext& dc, const PictureNode& node, const PictureDrawPass& pass) {
     const PictureImage* image = ImageOf(node);
-    if (!node.placed || !image || !pass.mapping) return;
+    if (!node.placed || !pass.mapping || node.kind == PictureKind::ObjectsLayer) return;
     if (node.owner != ObjectOwner::Define && !pass.contourPictures) return;
     const PagePoint p1 = WorldToPage(*pass.mapping, node.x1, node.y1, pass.scroll);
     const PagePoint p2 = WorldToPage(*pass.mapping, node.x2, node.y2, pass.scroll);
@@ -29,6 +50,10 @@ void DrawPicture(pellora::DeviceContext& dc, const PictureNode& node, const Pict
     // Left P1.x, top P2.y, right P2.x, bottom P1.y: a picture whose corners were given the other way
     // round is drawn turned over, as it was placed.
     const pellora::PageRect dest{p1.x, p2.y, p2.x, p1.y};
+    if (!image) {
+        DrawMissingPicture(dc, box, clip);
+        return;
+    }
     switch (image->kind) {
         case PictureKind::PlaceableMetafile:
             PlayWindowsMetafile(dc, ByteView(image->bytes), dest, &clip);

@@ -20,8 +20,9 @@ struct PictureDrawPass {
     bool contourPictures = true;
 };
 
-// One picture; nothing for an entry that is not placed, has no image, lies outside the update
-// rectangle, or is a results-program picture while those are hidden.
+// One picture; nothing for an entry that is not placed, lies outside the update rectangle, or is a
+// results-program picture while those are hidden. An entry without an image (its file missing or
+// damaged) shows its place as a crossed grey frame.
 void DrawPicture(pellora::DeviceContext& dc, const PictureNode& node, const PictureDrawPass& pass);
 // The pictures from the back of the list up to the objects layer, and those in front of it.
 void DrawPicturesBehind(pellora::DeviceContext& dc, const SketchObjects& objects,

@@ -407,6 +407,7 @@ private:
     bool ok_ = true;
     bool createdDirectory_ = false;  // by this holder's extraction
     std::string keptDirectory_;      // a directory kept with unsaved members, to tell the user about
+    bool replacedByOther_ = false;   // the last write-back found the archive replaced by another program
 
 public:
     // Tells the user where unsaved members were kept; called once the archive mutex is released, so
@@ -414,7 +415,8 @@ public:
     void ReportKeptDirectory() {
         if (keptDirectory_.empty()) return;
         int saved = errno;
-        ShowFormattedMessage(0, IDS_ARCHIVE_FILES_KEPT, archiveFile_.c_str(), keptDirectory_.c_str());
+        ShowFormattedMessage(0, replacedByOther_ ? IDS_ARCHIVE_REPLACED_FILES_KEPT : IDS_ARCHIVE_FILES_KEPT,
+                             archiveFile_.c_str(), keptDirectory_.c_str());
         keptDirectory_.clear();
         errno = saved;
     }
@@ -559,7 +561,8 @@ bool CArchiveDirectory::CResource::EmptyTempDirectory() {
 bool CArchiveDirectory::CResource::WriteBack(const std::string& pattern) {
     SettleRebuildBackup(archiveFile_);  // a peer's rebuild may have been killed since we opened
     // An archive that another program replaced meanwhile is not ours to overwrite.
-    if (!ArchiveUnchanged()) {
+    replacedByOther_ = !ArchiveUnchanged();
+    if (replacedByOther_) {
         errorText_ = "Error updating archive file: it was replaced by another program since it was opened";
         return false;
     }

@@ -43,12 +43,17 @@ struct ZipFileCloser {
     }
 };
 
-// A member is written only under a plain name, inside the extraction folder.
-bool IsPlainName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0') return false;
-    return true;
+// Why a member's name cannot be written inside the extraction folder, or "" for a plain name. A '\\' is
+// a folder separator to the programs that make archives elsewhere.
+std::string NameFault(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return "Member name is not a plain file name: " + name;
+    for (char c : name) {
+        if (c == '\\')
+            return "Member name is not a plain file name: " + name +
+                   " (a backslash marks a folder in archives made on other systems)";
+        if (c == '/' || c == '\0') return "Member name is not a plain file name: " + name;
+    }
+    return {};
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -134,7 +139,9 @@ bool AddFiles(zip_t* archive, const std::string& folder, const std::vector<std::
             error = name + ": " + zip_strerror(archive);
             return false;
         }
-        zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        // The name goes in as its bytes, as the folder holds it; the zip library marks one in UTF-8 as such.
+        zip_int64_t index =
+            zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_GUESS | ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(data);
             error = name + ": " + zip_strerror(archive);
@@ -206,17 +213,16 @@ bool ExtractAll(const std::string& path, const std::string& folder, std::string&
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        // Names as their bytes: the zip library would turn one that is not UTF-8 into other bytes.
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 ||
             !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
             error = zip_strerror(archive.get());
             return false;
         }
         std::string name = st.name;
         if (!name.empty() && name.back() == '/') continue;  // a folder entry: nothing to write
-        if (!IsPlainName(name)) {
-            error = "Member name is not a plain file name: " + name;
-            return false;
-        }
+        error = NameFault(name);
+        if (!error.empty()) return false;
         if (st.size > limit) {
             error = "Member " + name + " is too large (" + std::to_string(st.size) + " bytes)";
             return false;
@@ -260,7 +266,7 @@ bool ReplaceMembers(const std::string& path, const std::string& folder, const st
     }
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* entry = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        const char* entry = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         if (!entry) continue;
         for (const std::string& name : names) {
             if (!pellora::EqualsIgnoringCase(entry, name)) continue;

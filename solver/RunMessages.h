@@ -55,3 +55,6 @@ inline constexpr int kRunNotConvergedMessage = 9819;
 // A batch run that wrote its results with a seepage face not settled: the first step whose last review
 // still switched nodes, and their number.
 inline constexpr int kReviewsNotSettledMessage = 9820;
+// A run ended because the sub-steps of a step no longer moved its elapsed time: the step, the sub-steps,
+// and the elapsed time they started from and reached.
+inline constexpr int kNoProgressMessage = 9821;

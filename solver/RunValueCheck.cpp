@@ -6,6 +6,7 @@
 #include "numerics/properties/SoilModel.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
+#include "solver/SubStepProgress.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ bool CheckMaterial(const SolverModelStore& store, int number, const SolverMateri
 }
 
 // A transient run's steps: each increment above 0, and with adaptive stepping a minimum above 0, without
-// which the elapsed time never moves. Adaptive sub-steps run from the end of the step before to the
+// which the elapsed time never moves, and large enough to reach the run's end in a bounded number of
+// sub-steps. Adaptive sub-steps run from the end of the step before to the
 // step's own end, so there each step must end later than the one before (the first after 0): the
 // sub-step of one that does not would go back in time.
 bool CheckTimeSteps(const SolverModelStore& store) {
@@ -84,6 +86,13 @@ bool CheckTimeSteps(const SolverModelStore& store) {
             return false;
         }
         start = row.elapsedTime;
+    }
+    // A minimum too small to reach the run's end: sub-steps at it would hardly move the elapsed time.
+    const double least = LeastIncrement(start);
+    if (adaptive && store.time.minimumIncrement < least) {
+        ShowFormattedMessage(owner, kMinimumIncrementTooSmallMessage, store.time.minimumIncrement, start,
+                             kMostSubSteps, least);
+        return false;
     }
     return true;
 }

@@ -13,4 +13,6 @@
 //   9646  a time step increment of 0 or less (a transient run)
 //   9647  with adaptive time stepping, a step that does not end after the step before it (the first
 //         after 0)
+//   9648  with adaptive time stepping, a minimum increment that would take more than kMostSubSteps
+//         sub-steps to reach the run's end
 int CheckRunValues();

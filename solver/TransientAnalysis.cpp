@@ -23,10 +23,12 @@
 #include "solver/HeadFile.h"
 #include "solver/NodalFluxes.h"
 #include "solver/ResultFileQueue.h"
+#include "solver/RunMessages.h"
 #include "solver/RunState.h"
 #include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
 #include "solver/SubStepClock.h"
+#include "solver/SubStepProgress.h"
 #include "solver/SystemSolve.h"
 #include "solver/VelocityFile.h"
 #include "solver/WaterBalance.h"
@@ -337,6 +339,8 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
     values.averageIterations = 0;
     int iterationSum = 0;
     CSubStepClock clock(Row(n), values);
+    CSubStepProgress progress(Row(static_cast<int>(store.timeSteps.Count())).elapsedTime);
+    double subStepStart = n == 1 ? 0.0 : Row(n - 1).elapsedTime;
     if (t.adaptive) {
         if (n == 1)
             clock.Begin(0.0, t.minimum);
@@ -379,6 +383,12 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
         ++values.subStepsDone;
         values.averageIterations = (values.lastIterationCount + iterationSum) / values.subStepsDone;
         if (!t.adaptive || clock.AtStepEnd()) return 1;
+        if (!progress.Advanced(subStepStart, clock.Row().elapsedTime)) {
+            ShowFormattedMessage(SolverMessageOwner(), kNoProgressMessage, n, kMostStalledSubSteps,
+                                 progress.FirstStall(), clock.Row().elapsedTime);
+            return 0;
+        }
+        subStepStart = clock.Row().elapsedTime;
         clock.Advance(t.lastUsed);
     }
 }

@@ -9,8 +9,8 @@
 namespace pellora {
 
 // Finds `name` in `folder` ignoring ASCII case. An exact match wins; otherwise the first match in
-// name order. Returns the full path of the file found. Folders are listed through FolderListings, so
-// a folder that stays unchanged is not read again.
+// name order that is not a file of a case twin of its title (see CaseTwins.h). Returns the full path of the
+// file found. Folders are listed through FolderListings, so a folder that stays unchanged is not read again.
 std::optional<std::string> FindFileIgnoringCase(const std::string& folder, std::string_view name);
 
 // Resolves a path whose components may differ in case from those on disk (each component looked up in

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/core/CaseTwins.h"
 #include "platform/core/FileLookup.h"
 
 namespace fs = std::filesystem;
@@ -68,13 +70,23 @@ FindHandle FindFirstFile(const std::string& pathPattern, FindData& data) {
         return kInvalidFindHandle;
     }
     Search search;
+    // Every name of the folder counts for its case twins, matched or not.
+    std::unordered_map<std::string, std::vector<std::string>> namesByLowered;
+    CaseTwins twins;
     std::error_code ec;
     for (fs::directory_iterator it(*resolved, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
+        std::string lowered = name;
+        for (char& c : lowered) c = Lower(c);
+        std::vector<std::string>& same = namesByLowered[lowered];
+        twins.Note(name, same);
+        same.push_back(name);
         if (!MatchesWildcard(pattern, name)) continue;
         std::error_code typeError;
         search.entries.push_back({name, it->is_directory(typeError)});
     }
+    std::erase_if(search.entries,
+                  [&](const FindData& entry) { return twins.Separates(pattern, entry.fileName); });
     if (search.entries.empty()) {
         errno = ENOENT;
         return kInvalidFindHandle;

@@ -1,6 +1,7 @@
 #pragma once
 // Searching a folder with a wildcard pattern ('*' and '?', case ignored), the way the programs list
-// project files. "*.*" matches every name, with or without a dot.
+// project files. "*.*" matches every name, with or without a dot. A search whose title has no wildcard
+// ("dam.qh*") passes over the files of a case twin of that title (see CaseTwins.h).
 
 #include <string>
 #include <string_view>

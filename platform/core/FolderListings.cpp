@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/CaseTwins.h"
+
 namespace pellora {
 
 namespace {
@@ -40,11 +42,14 @@ struct Listing {
     Clock::time_point checkedAt;  // when the folder was last seen unchanged
     bool settled = false;  // the folder's last change lies well before the listing
     std::unordered_map<std::string, std::vector<std::string>> namesByLowered;  // each sorted
+    CaseTwins twins;
 
     void Add(const std::string& name) {
         std::vector<std::string>& names = namesByLowered[Lowered(name)];
         auto at = std::lower_bound(names.begin(), names.end(), name);
-        if (at == names.end() || *at != name) names.insert(at, name);
+        if (at != names.end() && *at == name) return;
+        twins.Note(name, names);
+        names.insert(at, name);
     }
     bool Usable(const struct stat& now, Clock::time_point time) const {
         return now.st_mtim.tv_sec == modified.tv_sec && now.st_mtim.tv_nsec == modified.tv_nsec &&
@@ -82,10 +87,20 @@ bool ReadFolder(const std::string& folder, const struct stat& before, Listing& l
            after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
 
-std::optional<std::string> FirstMatch(const Listing& listing, std::string_view name) {
+// The first name in name order that equals `name` ignoring case, passing over those of its case twins.
+// `exactMissing`: the disk has no file of the name as asked. A listed one is then no file (a dangling
+// link): it is passed over, and makes no twin of the name.
+std::optional<std::string> FirstMatch(const Listing& listing, std::string_view name,
+                                      bool exactMissing = false) {
     auto it = listing.namesByLowered.find(Lowered(name));
-    if (it == listing.namesByLowered.end() || it->second.empty()) return std::nullopt;
-    return it->second.front();
+    if (it == listing.namesByLowered.end()) return std::nullopt;
+    const bool listedAsAsked = std::binary_search(it->second.begin(), it->second.end(), name);
+    const bool twinsCount = !(exactMissing && listedAsAsked);
+    for (const std::string& candidate : it->second) {
+        if (exactMissing && candidate == name) continue;
+        if (!twinsCount || !listing.twins.Separates(name, candidate)) return candidate;
+    }
+    return std::nullopt;
 }
 
 enum class Wanted {
@@ -101,7 +116,7 @@ std::optional<std::string> LookUp(const std::string& given, std::string_view nam
     folderThere = ::stat(folder.c_str(), &status) == 0;
     if (!folderThere || !S_ISDIR(status.st_mode)) return std::nullopt;
     const FolderKey key{status.st_dev, status.st_ino};
-    std::optional<std::string> listed;
+    std::optional<std::string> listed, listedBesidesAsked;
     bool inUse = false;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
@@ -113,6 +128,7 @@ std::optional<std::string> LookUp(const std::string& given, std::string_view nam
             // A name to create that the listing holds in no case is taken as missing: the exclusive
             // creation that follows finds a file of that name made since.
             if (wanted == Wanted::AnyCase || (wanted == Wanted::ToCreate && !listed)) return listed;
+            listedBesidesAsked = FirstMatch(it->second, name, true);
             inUse = true;
         }
     }
@@ -121,12 +137,12 @@ std::optional<std::string> LookUp(const std::string& given, std::string_view nam
     struct stat file {};
     if (wanted != Wanted::AnyCase && ::stat((folder + "/" + std::string(name)).c_str(), &file) == 0)
         return std::string(name);
-    if (inUse) return listed;
+    if (inUse) return listedBesidesAsked;
     std::lock_guard<std::mutex> lock(g_mutex);
     g_listings.erase(key);
     Listing listing;
     const bool keep = ReadFolder(folder, status, listing);
-    std::optional<std::string> found = FirstMatch(listing, name);
+    std::optional<std::string> found = FirstMatch(listing, name, wanted != Wanted::AnyCase);
     if (keep) {
         if (g_listings.size() >= kMostFolders) g_listings.clear();
         g_listings.emplace(key, std::move(listing));

@@ -16,7 +16,8 @@
 namespace pellora {
 
 // The name in `folder` ("" for the current one) that equals `name` ignoring ASCII case, the first in
-// name order; nothing when there is none or the folder cannot be read.
+// name order that is no file of a case twin of its title (CaseTwins.h); nothing when there is none or the
+// folder cannot be read.
 std::optional<std::string> FindNameInFolder(const std::string& folder, std::string_view name);
 // The same, telling in `folderThere` whether anything (a folder or not) is at `folder`.
 std::optional<std::string> FindNameInFolder(const std::string& folder, std::string_view name,

@@ -63,11 +63,13 @@ PictureLoadResult AskForMovedPicture(PictureNode& node) {
         ShowCaptionedMessage(pellora::WindowId(TheContourView()),
                              pellora::MB_YESNO | pellora::MB_ICONQUESTION | pellora::MB_DEFBUTTON2,
                              LoadProgramString(kContourCaptionText).c_str(), question.c_str());
-    if (answer != pellora::IDYES) return PictureLoadResult::Drop;
+    // Left unfound, the entry stays as the file gave it, to be written back: the picture shows again
+    // where it was placed once its file is back.
+    if (answer != pellora::IDYES) return PictureLoadResult::Keep;
     const int entry = PictureFilterEntryFor(PictureKindFromExtension(node.path));
     PictureNode chosen = node;
     const bool picked = Chooser() ? Chooser()(chosen, entry) : ChooseWithDialog(chosen, entry);
-    if (!picked) return PictureLoadResult::Drop;
+    if (!picked) return PictureLoadResult::Keep;
     node = std::move(chosen);
     node.found = true;
     TheResultsModel().contourModified = true;

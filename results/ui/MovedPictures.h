@@ -17,8 +17,9 @@ void InstallPictureFileChooser(PictureFileChooser chooser);
 int PictureFilterEntryFor(PictureKind kind);
 
 // For a node the reader did not find: "Cannot find a previously imported picture file named <name>.
-// Do you wish to find this file now?" (Yes, No; No by default). No, or a cancelled chooser, drops the
-// entry; a chosen file keeps it and marks the settings changed. A found node is kept as it is.
+// Do you wish to find this file now?" (Yes, No; No by default). No, or a cancelled chooser, keeps the
+// entry unloaded as the file gave it (it is written back, and shown as missing); a chosen file takes
+// its place and marks the settings changed. A found node is kept as it is.
 PictureLoadResult AskForMovedPicture(PictureNode& node);
 
 // Puts the question in front of the picture loader the pictures code installed (or of keeping the

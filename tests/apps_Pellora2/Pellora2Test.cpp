@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -320,6 +321,30 @@ TEST_F(Pellora2Test, NamesAreTakenAsTheFileSystemGivesThem) {
     EXPECT_NE(ZipMember(folder.File("real/column.qnz"), "column.qh00"), "")
         << "the results are in the archive";
     EXPECT_EQ(ZipMember(folder.File("real/column.qnz"), "dam.qnd"), "");
+}
+
+// Two loose models whose names differ only in case are two models: solving one leaves every file of the
+// other as it was, and writes its own log and initial heads under its own name.
+TEST_F(Pellora2Test, SolvingOneOfTwoModelsThatDifferOnlyInCaseLeavesTheOthersFilesAlone) {
+    const std::string model = FileText(std::string(PELLORA_EXAMPLES) + "/draining-column.qnd");
+    ASSERT_FALSE(model.empty());
+    folder.Write("Model.qnd", model);
+    ASSERT_EQ(RunSolver(folder.Path(), "Model.qnd 0 0 /s /x"), 0) << Stderr();
+    std::map<std::string, std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().rfind("Model.", 0) == 0)
+            before[entry.path().filename().string()] = FileText(entry.path());
+    ASSERT_TRUE(before.count("Model.qncnv") && before.count("Model.qhin") && before.count("Model.qh15"));
+
+    folder.Write("model.qnd", model);
+    EXPECT_EQ(RunSolver(folder.Path(), "model.qnd 0 0 /s /x"), 0) << Stderr();
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().rfind("Model.", 0) == 0)
+            after[entry.path().filename().string()] = FileText(entry.path());
+    EXPECT_TRUE(after == before) << "the files of Model.qnd changed";
+    for (const char* own : {"model.qncnv", "model.qhin", "model.qh01", "model.qh15"})
+        EXPECT_FALSE(FileText(folder.File(own)).empty()) << own;
 }
 
 // An archive whose name leaves no room for the zip library's temporary name beside it could never take

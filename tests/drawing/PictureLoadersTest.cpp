@@ -344,6 +344,43 @@ TEST_F(PictureFiles, APicturePathWithBackslashesIsFoundAndWrittenInItsOwnCase) {
     InstallCurrentDataFilePath(previous);
 }
 
+// A picture whose file could not be loaded still shows where it was placed: a crossed grey frame over
+// its box, clipped to the update rectangle.
+TEST_F(PictureFiles, APlacedPictureWithoutItsFileShowsACrossedFrame) {
+    PageSettings& s = ThePageSettings();
+    ASSERT_EQ(UpdatePageMapping(s), 1);
+    SketchObjects o;
+    PictureNode missing;
+    missing.path = folder_.File("gone.bmp");
+    missing.kind = PictureKind::Bitmap;
+    missing.placed = 1;
+    missing.x1 = missing.y1 = 1;
+    missing.x2 = missing.y2 = 2;
+    o.pictures.insert(o.pictures.begin(), missing);
+    PictureDrawPass pass;
+    pass.mapping = &s.mapping;
+    pass.update = PageRect{-100000, 100000, 100000, -100000};
+    pellora::RecordingDeviceContext dc;
+    DrawPicturesBehind(dc, o, pass);
+    ASSERT_EQ(dc.Calls().size(), 3u);
+    const PagePoint a = WorldToPage(s.mapping, 1, 1, 0), b = WorldToPage(s.mapping, 2, 2, 0);
+    const PagePoint topLeft{a.x, b.y}, topRight{b.x, b.y}, bottomRight{b.x, a.y}, bottomLeft{a.x, a.y};
+    const std::vector<PagePoint> expected[] = {{topLeft, topRight, bottomRight, bottomLeft, topLeft},
+                                               {topLeft, bottomRight},
+                                               {bottomLeft, topRight}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(dc.Calls()[i].kind, pellora::DrawCallKind::Polyline);
+        EXPECT_EQ(dc.Calls()[i].points, expected[i]) << i;
+        EXPECT_TRUE(pellora::SameRgb(dc.Calls()[i].pen.colour, pellora::PaletteRgb(128, 128, 128)));
+        EXPECT_TRUE(dc.Calls()[i].clipped);
+    }
+    EXPECT_FALSE(dc.HasClipBox());
+    o.pictures[0].placed = 0;
+    dc.ClearCalls();
+    DrawPicturesBehind(dc, o, pass);
+    EXPECT_TRUE(dc.Calls().empty()) << "not placed yet";
+}
+
 TEST_F(PictureFiles, OnlyPlacedPicturesAreDrawnAndSelectedOnesFramed) {
     PageSettings& s = ThePageSettings();
     ASSERT_EQ(UpdatePageMapping(s), 1);

@@ -30,7 +30,9 @@ protected:
         InstallStringTable(
             ParseStringTable("9311\tThe project archive %s could not be brought up to date.\\nIts latest "
                              "files are kept in the "
-                             "folder %s.\n"));
+                             "folder %s.\n"
+                             "9313\tThe project archive %s was replaced by another program.\\nIts files are "
+                             "kept in the folder %s.\n"));
         archive = scratch / "dam.qnz";
         WriteZip(archive, {{"dam.qnd", "data v1"}, {"dam.qn2", "page v1"}});
     }
@@ -198,6 +200,47 @@ TEST_F(ArchiveDirectoryTest, RenamingNeverOverwritesAMember) {
     ASSERT_TRUE(dir.Open(renamed));
     EXPECT_EQ(Member(dir, "b.qnd"), "current");
     EXPECT_EQ(Member(dir, "a.qnd"), "stale");
+}
+
+// Member names are bytes, as the names of loose files are: names in Latin-1 (no UTF-8) and in UTF-8 come
+// out, are renamed after the archive and go back unchanged, whichever way the archive is written back.
+TEST_F(ArchiveDirectoryTest, MemberNamesAreKeptAsTheirBytes) {
+    struct Case {
+        const char* name;
+        std::string title;  // of the archive
+        Members members;    // as written
+        Members extracted;  // the directory after opening, and the archive after its rebuild
+    };
+    const Case cases[] = {
+        {"Latin-1 names",
+         "caf\xe9",
+         {{"caf\xe9.qnd", "data"}, {"caf\xe9.qn2", "page"}},
+         {{"caf\xe9.qnd", "data"}, {"caf\xe9.qn2", "page"}}},
+        {"Latin-1 archive renamed", "d\xe9j\xe0", {{"old.qnd", "data"}}, {{"d\xe9j\xe0.qnd", "data"}}},
+        {"UTF-8 names", "caf\xc3\xa9", {{"caf\xc3\xa9.qnd", "data"}}, {{"caf\xc3\xa9.qnd", "data"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratch / (c.title + ".qnz");
+        WriteZip(path, c.members);
+        CArchiveDirectory dir;
+        ASSERT_TRUE(dir.Open(path)) << dir.GetErrorText();
+        std::set<std::string> names;
+        for (const auto& [name, content] : c.extracted) {
+            names.insert(name);
+            EXPECT_EQ(Member(dir, name), content) << name;
+        }
+        EXPECT_EQ(ListTree(dir.GetTempDirectory()), names);
+        const std::string heads = c.title + ".qh01";
+        WriteFileText(dir.GetTempDirectory() + "/" + heads, "heads");
+        ASSERT_TRUE(dir.UpdateArchive(heads)) << dir.GetErrorText();
+        Members withHeads = c.extracted;
+        withHeads[heads] = "heads";
+        EXPECT_EQ(ReadZip(path), withHeads);
+        ASSERT_TRUE(dir.UpdateArchive("*.*")) << dir.GetErrorText();
+        EXPECT_EQ(ReadZip(path), withHeads);
+    }
+    EXPECT_EQ(sink->Count(), 0u);
 }
 
 TEST_F(ArchiveDirectoryTest, UpdatesReplaceMembersIgnoringCase) {
@@ -474,7 +517,8 @@ TEST_F(ArchiveDirectoryTest, ArchiveReplacedByAnotherProgramIsNeverWrittenOver) 
                     code = 4;
             }
             // The last holder kept the directory and said where.
-            if (code == 0 && (sink->Count() != 1 || sink->Texts()[0].find(".unsaved-") == std::string::npos))
+            if (code == 0 && (sink->Count() != 1 || sink->Texts()[0].find(".unsaved-") == std::string::npos ||
+                              sink->Texts()[0].find("replaced by another program") == std::string::npos))
                 code = 5;
             _exit(code);
         }
@@ -487,7 +531,7 @@ TEST_F(ArchiveDirectoryTest, ArchiveReplacedByAnotherProgramIsNeverWrittenOver) 
             ASSERT_EQ(::rename(replacement.c_str(), archive.c_str()), 0);
         const std::string bytes = ReadFileText(archive);
         replaced.Send();
-        EXPECT_EQ(ExitStatus(child), 0) << "3: written back; 4: no reason given; 5: not kept or not said";
+        EXPECT_EQ(ExitStatus(child), 0) << "3: written back; 4: no reason given; 5: not kept or not said why";
         EXPECT_EQ(ReadFileText(archive), bytes);
         std::string kept;
         for (const std::string& name : ListTree(scratch.TempRoot()))

@@ -44,7 +44,10 @@ void WriteZip(const std::string& path, const Members& members) {
         void* copy = std::malloc(content.size() + 1);
         std::copy(content.begin(), content.end(), static_cast<char*>(copy));
         zip_source_t* source = zip_source_buffer(archive, copy, content.size(), 1);
-        zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        // A name that is not UTF-8 goes in as its bytes.
+        if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0 &&
+            zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS) < 0)
+            zip_source_free(source);
     }
     if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
 }
@@ -56,7 +59,7 @@ Members ReadZip(const std::string& path) {
     if (!archive) return members;
     for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
         zip_stat_t st;
-        zip_stat_index(archive, i, 0, &st);
+        zip_stat_index(archive, i, ZIP_FL_ENC_RAW, &st);
         std::string content(st.size, '\0');
         zip_file_t* file = zip_fopen_index(archive, i, 0);
         if (file) {

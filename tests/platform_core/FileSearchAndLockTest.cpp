@@ -72,6 +72,35 @@ TEST(FileSearchTest, FindsFilesAndFoldersIgnoringCase) {
     EXPECT_EQ(FindFirstFile(scratch.path + "/Missing/*.*", data), kInvalidFindHandle);
 }
 
+// Beside a model whose name differs only in case, a search of one model's files finds only its own.
+TEST(FileSearchTest, SearchesOfACaseTwinFindOnlyItsOwnFiles) {
+    Scratch scratch;
+    for (const char* name :
+         {"Model.qnd", "model.qnd", "Model.qh01", "model.qh02", "MODEL.qh03", "Dam.qnd", "DAM.qh01"})
+        Touch(scratch.path + "/" + name);
+    const struct {
+        const char* pattern;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"model.qh*", {"model.qh02"}},
+        {"Model.qh*", {"Model.qh01"}},
+        {"MODEL.QH*", {"MODEL.qh03", "Model.qh01", "model.qh02"}},
+        {"dam.qh*", {"DAM.qh01"}},
+        {"*.qh01", {"DAM.qh01", "Model.qh01"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> names;
+        FindData data;
+        const FindHandle handle = FindFirstFile(scratch.path + "/" + c.pattern, data);
+        if (handle != kInvalidFindHandle) {
+            names.push_back(data.fileName);
+            while (FindNextFile(handle, data)) names.push_back(data.fileName);
+            FindClose(handle);
+        }
+        EXPECT_EQ(names, c.names) << c.pattern;
+    }
+}
+
 TEST(NamedLockTest, MutexExcludesOtherHoldersAndSurvivesRemoval) {
     Scratch scratch;
     std::string lockPath = scratch.path + "/archive.lock";

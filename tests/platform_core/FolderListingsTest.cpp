@@ -49,7 +49,7 @@ TEST_F(FolderListingsTest, NamesAreFoundIgnoringCaseTheExactOneFirstThenInNameOr
         const char* found;
     } cases[] = {
         {"DAM.qh01", "Dam.QH01"}, {"dam.QH02", "dam.qh02"},   {"dam.qh03", "(none)"},
-        {"x.qh01", "x.qh01"},     {"x.QH01", "X.QH01"},       {"X.Qh01", "X.QH01"},
+        {"x.qh01", "x.qh01"},     {"x.QH01", "x.qh01"},       {"X.Qh01", "X.QH01"},
         {"dam.qh0", "(none)"},    {"link.qh01", "LINK.QH01"},
     };
     // Asked again once the folder has settled, when the listing taken in the first round is kept.
@@ -59,6 +59,34 @@ TEST_F(FolderListingsTest, NamesAreFoundIgnoringCaseTheExactOneFirstThenInNameOr
     }
     EXPECT_FALSE(FindNameInFolder((dir / "missing").string(), "x"));
     EXPECT_FALSE(FindNameInFolder((dir / "Dam.QH01").string(), "x"));  // a file, no folder
+}
+
+// Two models whose names differ only in case are two models: neither is given the other's files, in a
+// listing read from the folder or one that took in a file this program made. A title without a twin is
+// still found in any case.
+TEST_F(FolderListingsTest, CaseTwinsKeepToTheirOwnFiles) {
+    for (const char* name : {"Model.qnd", "Model.qncnv", "Model.qh01", "MODEL.qh03", "Dam.QND", "dam.qh01"})
+        Make(name);
+    EXPECT_EQ(Found("model.qncnv"), "Model.qncnv") << "no twin yet";
+    Make("model.qnd");
+    NoteFileCreated((dir / "model.qnd").string());
+    const struct {
+        const char* asked;
+        const char* found;
+    } cases[] = {
+        {"model.qncnv", "(none)"},    {"model.qh01", "(none)"},     {"Model.qncnv", "Model.qncnv"},
+        {"Model.QH01", "Model.qh01"}, {"model.QND", "model.qnd"},   {"MODEL.QND", "Model.qnd"},
+        {"Model.qh03", "(none)"},     {"mODEL.qh01", "Model.qh01"}, {"DAM.qh01", "dam.qh01"},
+        {"dam.qnd", "Dam.QND"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) EXPECT_EQ(Found(c.asked), c.found) << c.asked << " round " << round;
+        Settle();
+        ForgetFolderListings();
+    }
+    bool exists = true;
+    EXPECT_EQ(ResolvePathForCreation((dir / "model.qh01").string(), exists), (dir / "model.qh01").string());
+    EXPECT_FALSE(exists);
 }
 
 TEST_F(FolderListingsTest, ChangesMadeByOthersAreSeen) {

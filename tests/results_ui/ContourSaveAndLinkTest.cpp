@@ -3,6 +3,7 @@
 
 #include "results_ui/ContourWindowTestSupport.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -243,7 +244,8 @@ TEST_F(ContourSaveAndLinkTest, NewResultsAreOfferedOnceWhenARunHasEnded) {
 }
 
 // A picture of the settings file whose file moved: found by its name beside the data file without a
-// question; otherwise the user is asked, and may find it or leave it out.
+// question; otherwise the user is asked, and may find it now or later: an entry left unfound is saved
+// as it was, so that the picture shows where it was placed once its file is back.
 TEST_F(ContourSaveAndLinkTest, APictureWhoseFileMovedIsLookedForAndThenAskedFor) {
     const std::string data = OpenSolvedProblem(false);
     const std::string settings = data.substr(0, data.size() - 4) + ".qn3";
@@ -280,7 +282,32 @@ TEST_F(ContourSaveAndLinkTest, APictureWhoseFileMovedIsLookedForAndThenAskedFor)
         Shown()[0],
         "Cannot find a previously imported picture file named gone.bmp.\nDo you wish to find this file now?");
     EXPECT_EQ(Sink().Shown()[0].style & MB_DEFBUTTON2, static_cast<unsigned>(MB_DEFBUTTON2));
-    EXPECT_EQ(pictures(), 0);
+    EXPECT_EQ(pictures(), 1);
+    TheResultsModel().contourModified = true;
+    ASSERT_TRUE(Run(kSaveCommand));
+    const std::vector<std::string> saved = FileLines(settings);
+    const auto savedEntry = std::find(saved.begin(), saved.end(), "/nowhere/gone.bmp");
+    ASSERT_NE(savedEntry, saved.end()) << "the entry of the missing picture is saved";
+    ASSERT_LT(savedEntry + 2, saved.end());
+    EXPECT_EQ(*(savedEntry + 1), "gone.bmp");
+    float corners[4] = {-1, -1, -1, -1};
+    ASSERT_EQ(std::sscanf((savedEntry + 2)->c_str(), "%f %f %f %f", &corners[0], &corners[1], &corners[2],
+                          &corners[3]),
+              4);
+    EXPECT_EQ(std::vector<float>(corners, corners + 4), (std::vector<float>{0, 0, 1, 1})) << "its place";
+    fs::copy_file(folder_.File("beside.bmp"), folder_.File("gone.bmp"));
+    Sink().Clear();
+    ASSERT_EQ(read(), 1);
+    EXPECT_TRUE(Shown().empty());
+    ASSERT_EQ(pictures(), 1);
+    for (const PictureNode& node : TheSketchObjects().pictures) {
+        if (node.kind == PictureKind::ObjectsLayer) continue;
+        EXPECT_TRUE(node.image) << "the picture is back";
+        EXPECT_EQ(node.x2, 1.0f);
+    }
+    fs::remove(folder_.File("gone.bmp"));
+    Sink().Clear();
+    write("gone.bmp");
 
     int entry = -1;
     InstallPictureFileChooser([&](PictureNode& node, int filterEntry) {

@@ -99,6 +99,10 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
     adaptive.adaptiveMethod = 1;
     const std::string transient = DataFileText(adaptive);
     const std::string fixedSteps = DataFileText(Strip(2));
+    // Steps that could only ever be reached in sub-steps lost to rounding.
+    DataFileModel absurd = adaptive;
+    absurd.minimumIncrement = 1e-300;
+    absurd.maxChangePercent = 1e-10;
     struct Case {
         const char* name;
         std::string text;
@@ -139,6 +143,11 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
          kMinimumIncrementMessage, "stepping is 0;"},
         {"adaptive steps down to less than 0", Replaced(transient, "+1.0000e-02\r\n", "-1.0000e+00\r\n"),
          kMinimumIncrementMessage, "stepping is -1;"},
+        {"adaptive steps too small to reach the end", DataFileText(absurd), kMinimumIncrementTooSmallMessage,
+         "stepping is 1e-300; the run's end at an elapsed time of 200 lies"},
+        {"adaptive steps just too small to reach the end",
+         Replaced(transient, "+1.0000e-02\r\n", "+1.9000e-10\r\n"), kMinimumIncrementTooSmallMessage,
+         "It must be at least 2e-10."},
         {"a step of no time",
          Replaced(fixedSteps, "     2  +1.0000e+02  +2.0000e+02", "     2  +0.0000e+00  +2.0000e+02"),
          kTimeIncrementMessage, "Time step 2 has an increment of 0;"},
@@ -179,9 +188,40 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
     EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
+// A step whose sub-steps no longer bring its end nearer (here its end was moved to an elapsed time of
+// 1e30 s after the run's start had checked it: sub-steps of at most 100 s never get there) ends the run
+// with a message after a bounded number of sub-steps, instead of logging sub-steps for ever.
+TEST_F(RunStartTest, RunWhoseSubStepsNoLongerMoveItsTimeEndsWithAMessage) {
+    DataFileModel adaptive = Strip(2);
+    adaptive.adaptive = 1;
+    adaptive.maxChangePercent = 10.0;
+    adaptive.adaptiveMethod = 1;
+    folder.Write("model.qnd", DataFileText(adaptive));
+    std::ostringstream lines;
+    CHeadlessRunBridge bridge(lines);
+    int count = 0;
+    bool moved = false;
+    bridge.onLine = [&](int command, const std::string&) {
+        if (command == kAppendStepLineCommand && !moved) SolverStore().timeSteps[1].elapsedTime = 1e30;
+        moved = moved || command == kAppendStepLineCommand;
+        if (++count == 200000) SetComputing(false);
+    };
+    EXPECT_EQ(RunDataFileHeadless(folder.File("model.qnd"), bridge), 0);
+    EXPECT_LT(count, 200000) << "stopped by the test";
+    const std::vector<std::string> shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(IsMessage(shown[0], kNoProgressMessage)) << shown[0];
+    EXPECT_NE(shown[0].find("Time step 2 made no progress: its last 1000 sub-steps moved the elapsed time "
+                            "only from 100 to "),
+              std::string::npos)
+        << shown[0];
+    EXPECT_TRUE(std::filesystem::exists(folder.File("model.qh01"))) << "the steps before are kept";
+    EXPECT_FALSE(std::filesystem::exists(folder.File("model.lkv")));
+}
+
 // The run's files are written back at its end; when another program has replaced the archive meanwhile,
-// they are kept aside in the temporary folder instead, the user is told where, and the run is not a
-// success for a batch run.
+// they are kept aside in the temporary folder instead, the user is told that another program replaced it
+// and where the run's files are, and the run is not a success for a batch run.
 TEST_F(RunStartTest, ArchiveReplacedDuringARunKeepsTheRunsFilesAside) {
     const std::string tmp = folder.File("tmp");
     ScopedTmpdir scopedTmpdir(tmp);
@@ -208,7 +248,7 @@ TEST_F(RunStartTest, ArchiveReplacedDuringARunKeepsTheRunsFilesAside) {
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_TRUE(IsMessage(shown[0], kArchiveAccessMessage)) << shown[0];
-    EXPECT_NE(shown[1].find("could not be brought up to date"), std::string::npos) << shown[1];
+    EXPECT_NE(shown[1].find("was replaced by another program"), std::string::npos) << shown[1];
     sink->Clear();
 
     std::string kept;
