@@ -105,6 +105,9 @@ struct ResultsModel {
     std::string title1, title2, dateStamp, timeStamp;
     std::int32_t analysisKind = kSteadyStateKind;
     std::int32_t analysisType = 1;  // the ANALYSIS line's own number (kDensityDependentAnalysisType ...)
+    // The notice that a data file has no page of its own is given once for that file: choosing other
+    // steps of it or reloading it opens it again without repeating the notice. No reset forgets it.
+    std::string pageNoticeGivenFor;
     std::int32_t geometry = kTwoDimensionalGeometry;
     float unitWeight = 0.0f;
 
