@@ -6,6 +6,7 @@
 #include "drawing/DrawingPalette.h"
 #include "drawing/SketchDrawing.h"
 #include "presentation/ContourDrawing.h"
+#include "results/ResultsModel.h"
 
 namespace {
 
@@ -78,7 +79,11 @@ bool NodeHasBoundaryCondition(const ContourNode& node) {
     return node.hydraulicType != 0 || node.thermalType != 0 || node.gasType != 0 || node.climateDataSet != 0;
 }
 
-NodeSymbols ChooseNodeSymbols(const ContourNode& node, bool monochrome) {
+bool DensityDependentRun() {
+    return TheResultsModel().analysisType == kDensityDependentAnalysisType;
+}
+
+NodeSymbols ChooseNodeSymbols(const ContourNode& node, bool monochrome, bool densityDependent) {
     using pellora::ColourRef;
     const ColourRef black = DrawingColourTable[kColourBlack], white = DrawingColourTable[kColourWhite];
     NodeSymbols symbols;
@@ -102,6 +107,10 @@ NodeSymbols ChooseNodeSymbols(const ContourNode& node, bool monochrome) {
         }
         if (monochrome) add(shape, black, review ? white : black);
         else add(shape, colour, review ? white : colour);
+        if (densityDependent && IsHeadType(node.hydraulicType) && node.concentration != 0.0f) {
+            symbols.layers[symbols.count - 1].pen = black;
+            symbols.layers[symbols.count - 1].enlarged = true;
+        }
     }
     if (node.thermalType != 0)
         add(NodeSymbolShape::DownTriangle, monochrome ? black : DrawingColourTable[kColourMagenta], white);

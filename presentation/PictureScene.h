@@ -38,6 +38,7 @@ struct NodeSymbol {
     NodeSymbolShape shape = NodeSymbolShape::None;
     pellora::ColourRef pen = 0;
     pellora::ColourRef fill = 0;
+    bool enlarged = false;  // a quarter of its size larger each way
 };
 struct NodeSymbols {
     NodeSymbol layers[3];  // hydraulic or climate, thermal, gas
@@ -45,7 +46,10 @@ struct NodeSymbols {
 };
 // Whether the node carries any boundary condition (a hydraulic, thermal or gas type, or climate).
 bool NodeHasBoundaryCondition(const ContourNode& node);
-NodeSymbols ChooseNodeSymbols(const ContourNode& node, bool monochrome);
+// In a density-dependent run a head node that holds a concentration has a black outline and is enlarged.
+NodeSymbols ChooseNodeSymbols(const ContourNode& node, bool monochrome, bool densityDependent = false);
+// Whether the model's run couples flow with the transport partner (its heads carry concentrations).
+bool DensityDependentRun();
 // The corners of a symbol of size S centred on p (triangles) or its box (circles).
 void SymbolTriangle(NodeSymbolShape shape, PagePoint p, int s, PagePoint corners[3]);
 

@@ -141,9 +141,12 @@ void WriteNodeSymbols(Writer& w, const ContourNode& node) {
     const int white = Dxf(kColourWhite);
     const bool review = node.reviewCode != 0;
     switch (node.hydraulicType) {
-    case 1: case 4: case 6: case 7: case 8:
-        WriteDxfOctagon(w.out, Dxf(kColourRed), review ? white : Dxf(kColourRed), x, y, s);
+    case 1: case 4: case 6: case 7: case 8: {
+        const bool marked = DensityDependentRun() && node.concentration != 0.0f;
+        const int outline = Dxf(marked ? kColourBlack : kColourRed);
+        WriteDxfOctagon(w.out, outline, review ? white : Dxf(kColourRed), x, y, s);
         break;
+    }
     case 2: UpTriangle(w, x, y, Dxf(kColourBlue), review ? white : Dxf(kColourBlue)); break;
     case 3: case 5: UpTriangle(w, x, y, Dxf(kColourDarkGreen), review ? white : Dxf(kColourDarkGreen)); break;
     default: break;

@@ -260,7 +260,7 @@ void DrawEdges(Drawing& d) {
 }
 
 void DrawNodeSymbol(Drawing& d, const NodeSymbol& symbol, PagePoint p) {
-    const int s = d.sizes.symbol;
+    const int s = symbol.enlarged ? d.sizes.symbol + DivideRounded(d.sizes.symbol, 4) : d.sizes.symbol;
     d.dc.SelectPen(Pen{PenStyle::Solid, 1, symbol.pen});
     d.dc.SelectBrush(SolidBrush(symbol.fill));
     if (symbol.shape == NodeSymbolShape::Circle) {
@@ -282,7 +282,7 @@ void DrawNodes(Drawing& d) {
         const bool passes =
             NodePassesFilter(node.coverCode, ThePictureTools().graphNodeFilter, d.On(kShowNodes), d.On(kShowCoverDetail));
         if (passes && d.On(kShowBoundaryConditions) && NodeHasBoundaryCondition(node)) {
-            const NodeSymbols symbols = ChooseNodeSymbols(node, d.monochrome);
+            const NodeSymbols symbols = ChooseNodeSymbols(node, d.monochrome, DensityDependentRun());
             for (int k = 0; k < symbols.count; ++k) DrawNodeSymbol(d, symbols.layers[k], p);
         } else if (passes) {
             d.dc.SelectPen(DrawingPens[kPenBlack]);

@@ -133,7 +133,10 @@ int OpenResults() {
         return ResetAfterFailure();
     // After the mesh, so that a settings file made for another mesh is known by its materials.
     const bool pageRead = ReadSettingsFiles(m.dataFilePath);
-    if (!pageRead) ShowPageFileUnreadable();
+    if (!pageRead && m.pageNoticeGivenFor != m.dataFilePath) {
+        ShowPageFileUnreadable();
+        m.pageNoticeGivenFor = m.dataFilePath;
+    }
 
     PageSettings& page = ThePageSettings();
     if (!pageRead) {

@@ -24,6 +24,10 @@ enum AnalysisKindCode : std::int32_t {
     kOtherAnalysisKind = 718,
 };
 
+// The analysis type as the ANALYSIS line numbers it, where the kind above does not tell it apart: a
+// density-dependent run, coupled with the transport partner, is type 4.
+constexpr std::int32_t kDensityDependentAnalysisType = 4;
+
 // The geometry of the ANALYSIS line.
 enum GeometryCode : std::int32_t {
     kTwoDimensionalGeometry = 713,
@@ -100,6 +104,10 @@ struct ResultsModel {
     float version = 2.0f;
     std::string title1, title2, dateStamp, timeStamp;
     std::int32_t analysisKind = kSteadyStateKind;
+    std::int32_t analysisType = 1;  // the ANALYSIS line's own number (kDensityDependentAnalysisType ...)
+    // The notice that a data file has no page of its own is given once for that file: choosing other
+    // steps of it or reloading it opens it again without repeating the notice. No reset forgets it.
+    std::string pageNoticeGivenFor;
     std::int32_t geometry = kTwoDimensionalGeometry;
     float unitWeight = 0.0f;
 

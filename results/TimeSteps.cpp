@@ -28,6 +28,7 @@ namespace {
 // What ReadTimeStepList takes from the file, held apart until the file has been read.
 struct TimeStepRead {
     std::int32_t analysisKind = kOtherAnalysisKind;
+    std::int32_t analysisType = 0;
     std::int32_t geometry = kPlanGeometry;
     float unitWeight = 0.0f;
     bool analysisRead = false;
@@ -65,6 +66,7 @@ bool ReadSteps(DataFileLineSource& lines, TimeStepRead& read, long long fileSize
             if (ScanFinite(line, "%d %d %f", &type, &view, &read.unitWeight) != 3)
                 return lines.Fail(DataFileFault::BadValue);
             read.analysisKind = AnalysisKindOfType(type);
+            read.analysisType = type;
             read.geometry = GeometryOfView(view);
             read.analysisRead = true;
         } else if (StartsWithKeyword(line, "TIME ", 5)) {
@@ -122,6 +124,7 @@ int ReadTimeStepList() {
     }
     if (read.analysisRead) {
         m.analysisKind = read.analysisKind;
+        m.analysisType = read.analysisType;
         m.geometry = read.geometry;
         m.unitWeight = read.unitWeight;
     }

@@ -116,6 +116,8 @@ std::shared_ptr<const DialogTemplate> FindDialogTemplateOrSay(int templateId, QW
 
 // The templates were drawn for a desktop whose dialog font had this many points.
 constexpr double kTemplateDesktopPoints = 8.0;
+// A dialog larger than its screen is drawn with a smaller font, down to this.
+constexpr double kSmallestFittedPoints = 5.0;
 
 std::mutex g_registryMutex;
 std::map<std::string, CustomControlFactory>& CustomFactories() {
@@ -279,11 +281,40 @@ Dialog::~Dialog() {
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
-void Dialog::build() {
+void Dialog::measureBaseUnits() {
     QFontMetrics fm(font());
     int letters =
         fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     baseUnits_ = QSize((letters / 26 + 1) / 2, fm.height());
+}
+
+void Dialog::fitFontToScreen() {
+    if (template_.Has("child") || font().pointSizeF() <= 0) return;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // Room for the window's frame and caption besides the client area.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 4;
+    const int caption = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + frame;
+    const QSize room = screen->availableGeometry().size() - QSize(2 * frame, caption + frame);
+    for (int tries = 0; tries < 12; ++tries) {
+        const QSize client = mapDialogRect(0, 0, template_.cx, template_.cy).size();
+        if (client.width() <= room.width() && client.height() <= room.height()) return;
+        const double ratio = std::min(static_cast<double>(room.width()) / std::max(1, client.width()),
+                                      static_cast<double>(room.height()) / std::max(1, client.height()));
+        const double points =
+            std::max(kSmallestFittedPoints, font().pointSizeF() * std::min(std::max(ratio, 0.5), 0.97));
+        if (points >= font().pointSizeF()) return;
+        QFont smaller = font();
+        smaller.setPointSizeF(points);
+        setFont(smaller);
+        measureBaseUnits();
+    }
+}
+
+void Dialog::build() {
+    measureBaseUnits();
+    fitFontToScreen();
     QSize client = mapDialogRect(0, 0, template_.cx, template_.cy).size();
     if (template_.Has("resizable")) {
         resize(client);
@@ -545,13 +576,18 @@ QWidget* Dialog::buildControl(const ControlTemplate& c, QWidget* parent) {
             view->setColumnCount(static_cast<int>(columns.size()));
             view->setHeaderLabels(columns);
             view->setHeaderHidden(c.Has("noheader"));
+            if (!c.Has("noheader"))  // each title whole
+                for (int k = 0; k < view->columnCount(); ++k)
+                    view->setColumnWidth(k,
+                                         std::max(view->columnWidth(k), view->header()->sectionSizeHint(k)));
             if (c.Has("sort")) {
                 view->setSortingEnabled(true);
                 view->sortByColumn(0, Qt::AscendingOrder);  // a header starts out descending
             }
             connect(view, &QTreeWidget::itemSelectionChanged, this,
                     [this, id] { notify(id, Notify::SelectionChange); });
-            connect(view, &QTreeWidget::itemDoubleClicked, this, [this, id] { notify(id, Notify::DoubleClicked); });
+            connect(view, &QTreeWidget::itemDoubleClicked, this,
+                    [this, id] { notify(id, Notify::DoubleClicked); });
             view->installEventFilter(this);
             widget = view;
             break;
@@ -653,8 +689,9 @@ void Dialog::require(int id, std::initializer_list<ControlKind> kinds, const cha
     bool found = itemKind(id, kind);
     bool fits = found && (kinds.size() == 0 || std::find(kinds.begin(), kinds.end(), kind) != kinds.end());
     if (!fits) {
-        std::fprintf(stderr, "dialog %d: a %s handle on control %d, which %s\n", template_.id, handle, id,
-                     found ? (std::string("is a ") + ControlKindName(kind)).c_str() : "the dialog does not have");
+        std::fprintf(
+            stderr, "dialog %d: a %s handle on control %d, which %s\n", template_.id, handle, id,
+            found ? (std::string("is a ") + ControlKindName(kind)).c_str() : "the dialog does not have");
         AssertionFailed("handle fits its control", __FILE__, __LINE__,
                         "a dialog's code asks for a control its template does not give it");
     }

@@ -17,7 +17,9 @@
 // run of the program; a dialog opens where its placement says. A "group" control starts a group, within
 // which the arrow keys move the focus from a button or check box. A drop-down list is as long as its
 // template allows and at most half the screen; a static text one line high stays on its line; a
-// one-line edit without "autohscroll" takes no more typed text than it can show.
+// one-line edit without "autohscroll" takes no more typed text than it can show. A dialog larger than
+// its screen's free area is drawn with a smaller font, so that all of it, buttons included, is on the
+// screen. A list view's columns are as wide as their titles and grow to show each cell's text whole.
 //
 // A dialog's code keeps its state in a struct the procedure owns (see StatefulDialogProc below), never
 // in file-scope variables, and names its controls by the constants of the program's generated id header.
@@ -71,8 +73,8 @@ DialogProc StatefulDialogProc(State initial,
 
 // Custom controls: a template control of kind "custom" is made by the factory registered for its
 // "class". `notify` tells the dialog procedure of the user's actions on it.
-using CustomControlFactory =
-    std::function<QWidget*(QWidget* parent, const ControlTemplate& control, std::function<void(Notify)> notify)>;
+using CustomControlFactory = std::function<QWidget*(QWidget* parent, const ControlTemplate& control,
+                                                    std::function<void(Notify)> notify)>;
 void RegisterCustomControl(const std::string& className, CustomControlFactory factory);
 bool IsCustomControlRegistered(const std::string& className);
 
@@ -219,6 +221,8 @@ protected:
 private:
     Dialog(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc proc, DialogMode mode);
     void require(int id, std::initializer_list<ControlKind> kinds, const char* handle) const;
+    void measureBaseUnits();
+    void fitFontToScreen();
     void build();
     void buildControls(const std::vector<ControlTemplate>& controls, QWidget* parent);
     QWidget* buildControl(const ControlTemplate& control, QWidget* parent);

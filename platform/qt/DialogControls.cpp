@@ -5,13 +5,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -38,6 +39,13 @@ int SortedPosition(int count, Text textAt, const QString& text) {
     int i = 0;
     while (i < count && QString::compare(textAt(i), text, Qt::CaseInsensitive) <= 0) ++i;
     return i;
+}
+
+// A list view's column grows to show `text` whole; it is never narrowed (the user may have widened it).
+void WidenColumnToText(QTreeWidget* view, int column, const QString& text) {
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
+    const int wanted = view->fontMetrics().horizontalAdvance(text) + margins;
+    if (view->columnWidth(column) < wanted) view->setColumnWidth(column, wanted);
 }
 }  // namespace
 
@@ -568,8 +576,10 @@ int ListViewHandle::append(const std::vector<std::string>& cells) {
     if (!view) return -1;
     Dialog::Quiet quiet(dialog_);
     auto* row = new QTreeWidgetItem;
-    for (std::size_t c = 0; c < cells.size() && static_cast<int>(c) < view->columnCount(); ++c)
+    for (std::size_t c = 0; c < cells.size() && static_cast<int>(c) < view->columnCount(); ++c) {
         row->setText(static_cast<int>(c), Q(cells[c]));
+        WidenColumnToText(view, static_cast<int>(c), Q(cells[c]));
+    }
     view->addTopLevelItem(row);
     return view->indexOfTopLevelItem(row);
 }
@@ -597,6 +607,7 @@ void ListViewHandle::setCellText(int row, int column, const std::string& text) {
     if (!view || row < 0 || row >= view->topLevelItemCount() || column < 0 || column >= view->columnCount())
         return;
     view->topLevelItem(row)->setText(column, Q(text));
+    WidenColumnToText(view, column, Q(text));
 }
 
 int ListViewHandle::currentIndex() const {

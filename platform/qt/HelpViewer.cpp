@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -9,12 +10,25 @@
 namespace pellora {
 
 namespace {
+
+// Escape closes the help window, as it closes a dialog.
+class HelpBrowser : public QTextBrowser {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
+    }
+};
+
 QPointer<QTextBrowser> g_window;
 
 bool ShowFile(const QString& folder, const QString& path) {
     if (!QFileInfo(path).isFile()) return false;
     if (!g_window) {
-        g_window = new QTextBrowser;  // top-level, owned by no window
+        g_window = new HelpBrowser;  // top-level, owned by no window
         g_window->setAttribute(Qt::WA_DeleteOnClose);
         g_window->setOpenExternalLinks(true);
         g_window->resize(640, 520);

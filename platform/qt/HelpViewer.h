@@ -1,7 +1,7 @@
 #pragma once
 // The help window: one per program, a text browser showing HTML pages from a help folder, one page per
 // topic id (<topic>.html) and a contents page (index.html). It belongs to no dialog, so it stays open
-// when the dialog that asked for it closes.
+// when the dialog that asked for it closes. Escape closes it.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pellora {
@@ -39,16 +40,31 @@ public:
         painter->setFont(opt.font);
         painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                              : QPalette::Text));
-        painter->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, textOption);
+        painter->drawText(QRectF(TextRect(opt, style)), text, textOption);
         painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
         QFontMetrics fm(option.font);
-        return QSize(fm.horizontalAdvance(index.data().toString()) + 4, list_->itemHeight());
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const int before = TextRect(opt, style).left() - opt.rect.left();
+        return QSize(before + fm.horizontalAdvance(index.data().toString()) + 2, list_->itemHeight());
     }
 
 private:
+    // The text starts after the item's check box or icon, where the style draws them.
+    static QRect TextRect(const QStyleOptionViewItem& opt, QStyle* style) {
+        QRect text = opt.rect.adjusted(2, 0, -2, 0);
+        if (opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) {
+            const QRect besides = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+            text.setLeft(std::max(text.left(), besides.left() + 2));
+        }
+        return text;
+    }
+
     ListBoxWidget* list_;
 };
 

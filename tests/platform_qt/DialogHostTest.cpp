@@ -11,13 +11,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QWhatsThis>
 
 #include <functional>
@@ -70,6 +75,17 @@ constexpr const char* kHostDialogs = R"JSON({
       ] },
     { "id": 963, "caption": "Other", "size": [100, 40], "style": ["caption", "contexthelp"],
       "controls": [ { "kind": "button", "id": 2, "text": "Cancel", "rect": [45, 20, 50, 14] } ] },
+    { "id": 964, "caption": "Tall", "size": [200, 500], "style": ["caption", "sysmenu"],
+      "controls": [
+        { "kind": "listbox", "id": 10, "rect": [5, 5, 190, 470], "style": ["border"] },
+        { "kind": "button", "id": 1, "text": "Done", "rect": [145, 480, 50, 14], "style": ["default"] }
+      ] },
+    { "id": 965, "caption": "Wide", "size": [600, 60], "style": ["caption", "sysmenu", "resizable"],
+      "controls": [ { "kind": "button", "id": 1, "text": "Done", "rect": [545, 40, 50, 14] } ] },
+    { "id": 966, "caption": "Files", "size": [200, 100], "style": ["caption"],
+      "controls": [
+        { "kind": "listview", "id": 90, "text": "Elapsed Time Since The Start|Name|Size", "rect": [5, 5, 190, 90] }
+      ] },
     { "id": 971, "caption": "First page", "size": [180, 40], "style": ["child"],
       "controls": [ { "kind": "edit", "id": 710, "rect": [5, 5, 80, 12], "style": ["autohscroll"] } ] },
     { "id": 972, "caption": "Second page", "size": [180, 40], "style": ["child"],
@@ -423,4 +439,79 @@ TEST_F(DialogHostTest, TheDialogFontFollowsTheDesktopsFontSize) {
     EXPECT_GT(at16->baseUnits().height(), at8->baseUnits().height() * 3 / 2);
     EXPECT_GT(at16->width(), at8->width() * 3 / 2);
     EXPECT_EQ(at16->item(30)->geometry(), at16->mapDialogRect(70, 25, 60, 12));
+}
+
+// A dialog drawn larger than the screen's free area shrinks its font until all of it fits, its last
+// button included; one that fits keeps the desktop's font.
+TEST_F(DialogHostTest, ADialogLargerThanTheScreenIsDrawnSmallEnoughToFitIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        int templateId;
+        bool shrinks;
+        int buttonX, buttonY;  // the template's place of its button 1
+    } cases[] = {{964, true, 145, 480}, {965, true, 545, 40}, {962, false, 90, 122}};
+    for (const auto& c : cases) {
+        std::unique_ptr<Dialog> d(Dialog::Create(c.templateId, nullptr, nullptr, DialogMode::Modeless));
+        d->show();
+        ProcessEvents();
+        EXPECT_LE(d->frameGeometry().width(), screen.width()) << c.templateId;
+        EXPECT_LE(d->frameGeometry().height(), screen.height()) << c.templateId;
+        EXPECT_TRUE(d->rect().contains(d->item(1)->geometry())) << c.templateId;
+        EXPECT_TRUE(screen.contains(QRect(d->mapToGlobal(d->item(1)->pos()), d->item(1)->size())))
+            << c.templateId;
+        if (c.shrinks)
+            EXPECT_LT(d->font().pointSizeF(), QApplication::font().pointSizeF()) << c.templateId;
+        else
+            EXPECT_DOUBLE_EQ(d->font().pointSizeF(), QApplication::font().pointSizeF()) << c.templateId;
+        EXPECT_EQ(d->item(1)->geometry(), d->mapDialogRect(c.buttonX, c.buttonY, 50, 14)) << c.templateId;
+    }
+}
+
+// Each column of a list view shows its title whole and grows to the widest text put in it.
+TEST_F(DialogHostTest, ListViewColumnsAreAsWideAsTheirTexts) {
+    std::unique_ptr<Dialog> d(Dialog::Create(966, nullptr, nullptr, DialogMode::Modeless));
+    auto* view = qobject_cast<QTreeWidget*>(d->item(90));
+    ASSERT_NE(view, nullptr);
+    const QFontMetrics header(view->header()->font());
+    EXPECT_GE(view->columnWidth(0), header.horizontalAdvance(QStringLiteral("Elapsed Time Since The Start")));
+    const std::string name = "embankment-pressure-head-at-step-120-of-the-steady-run.png";
+    ListViewHandle files = d->listView(90);
+    files.append({"1.2345e+005", name, "12"});
+    files.setCellText(0, 2, "1234567890123 bytes");
+    const QFontMetrics cells(view->font());
+    EXPECT_GE(view->columnWidth(1), cells.horizontalAdvance(QString::fromStdString(name)));
+    EXPECT_GE(view->columnWidth(2), cells.horizontalAdvance(QStringLiteral("1234567890123 bytes")));
+}
+
+// An item with a check box, as the Toolbars dialog lists its bars, draws its name beside the box,
+// never under it.
+TEST_F(DialogHostTest, ACheckableListItemDrawsItsNameBesideItsCheckBox) {
+    std::unique_ptr<Dialog> d(Dialog::Create(960, nullptr, nullptr, DialogMode::Modeless));
+    auto* list = qobject_cast<QListWidget*>(d->item(10));
+    ASSERT_NE(list, nullptr);
+    auto* item = new QListWidgetItem(QString(), list);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    d->show();
+    ProcessEvents();
+    const QImage empty = list->viewport()->grab().toImage();
+    item->setText(QStringLiteral("WWWW Standard"));
+    ProcessEvents();
+    const QImage named = list->viewport()->grab().toImage();
+    ASSERT_EQ(empty.size(), named.size());
+
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    int changed = 0, overTheBox = 0;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            if (empty.pixel(x, y) != named.pixel(x, y)) {
+                ++changed;
+                if (x <= box.right()) ++overTheBox;
+            }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(overTheBox, 0) << "the check box ends at x " << box.right();
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QThread>
@@ -88,6 +90,25 @@ TEST(HelpViewer, ShowsTheTopicPageAndTheContentsForAnUnknownTopic) {
     pellora::test::ProcessEvents();
     EXPECT_EQ(HelpWindow(), nullptr);
     EXPECT_EQ(HelpWindowPage(), "");
+}
+
+// Escape closes the help window; other keys leave it open.
+TEST(HelpViewer, EscapeClosesTheHelpWindow) {
+    QTemporaryDir folder;
+    WritePage(folder.filePath(QStringLiteral("index.html")), "Contents");
+    ASSERT_TRUE(ShowHelpContentsPage(folder.path().toStdString()));
+    QTextBrowser* window = HelpWindow();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        Qt::Key key;
+        bool closes;
+    } keys[] = {{Qt::Key_Down, false}, {Qt::Key_A, false}, {Qt::Key_Escape, true}};
+    for (const auto& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        pellora::test::ProcessEvents();
+        EXPECT_EQ(HelpWindow() == nullptr, k.closes) << k.key;
+    }
 }
 
 TEST(HelpViewer, AFolderWithoutPagesOpensNothing) {

@@ -9,10 +9,14 @@
 #include <QImage>
 
 #include <cmath>
+#include <map>
+#include <utility>
 
+#include "drawing/DrawingPalette.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SketchDrawing.h"
+#include "framework/Rounding.h"
 #include "platform/core/RecordingDeviceContext.h"
 #include "platform/qt/DrawingTargets.h"
 #include "presentation/ColourRamps.h"
@@ -191,6 +195,71 @@ TEST_F(ResultsPicture, AMonochromeDeviceDrawsInBlackAndWhite) {
         ++checked;
     }
     EXPECT_GT(checked, 20);
+}
+
+// In a run coupled with the transport partner a head node that holds a concentration is drawn with a
+// black outline and a quarter larger; in any other run, or without a concentration, it stays as it is.
+TEST_F(ResultsPicture, HeadNodesWithAConcentrationAreMarkedInADensityDependentRun) {
+    ResultsModel& m = TheResultsModel();
+    m.view[kShowBoundaryConditions] = 1;
+    m.view[kShowNodes] = 1;
+    ContourNode& holding = m.nodes[0];  // x 0: heads held
+    ASSERT_EQ(holding.hydraulicType, 1);
+    holding.concentration = 0.035f;
+    const PagePoint at = WorldToPage(holding.x, holding.y, 0);
+    const pellora::ColourRef red = DrawingColourTable[kColourRed], black = DrawingColourTable[kColourBlack];
+    struct Case {
+        std::int32_t analysisType;
+        bool marked;
+    } cases[] = {{kDensityDependentAnalysisType, true}, {1, false}, {2, false}};
+    for (const Case& c : cases) {
+        m.analysisType = c.analysisType;
+        // Each node's circle, by its centre (the fill and the outline may come as separate calls).
+        std::map<std::pair<int, int>, DrawCall> circles;
+        for (const DrawCall& call : Record())
+            if (call.kind == DrawCallKind::Ellipse)
+                circles[{(call.points[0].x + call.points[1].x) / 2,
+                         (call.points[0].y + call.points[1].y) / 2}] = call;
+        SCOPED_TRACE(c.analysisType);
+        ASSERT_EQ(circles.size(), 6u);  // the six nodes of the two held sides
+        int marked = 0, radius = 0, markedRadius = 0;
+        for (const auto& [centre, call] : circles) {
+            const int r = (call.points[1].x - call.points[0].x) / 2;
+            EXPECT_EQ(call.points[0].y - call.points[1].y, 2 * r) << "round";
+            EXPECT_TRUE(pellora::SameRgb(call.brush.colour, red));
+            const bool here = std::abs(centre.first - at.x) <= 2 && std::abs(centre.second - at.y) <= 2;
+            if (pellora::SameRgb(call.pen.colour, black)) {
+                ++marked;
+                markedRadius = r;
+                EXPECT_TRUE(here);
+            } else {
+                EXPECT_TRUE(pellora::SameRgb(call.pen.colour, red));
+                radius = r;
+            }
+        }
+        EXPECT_EQ(marked, c.marked ? 1 : 0);
+        if (c.marked) EXPECT_EQ(markedRadius, radius + DivideRounded(radius, 4));
+    }
+}
+
+TEST(NodeSymbols, OnlyHeadNodesWithAConcentrationOfADensityDependentRunAreMarked) {
+    const struct {
+        int hydraulicType;
+        float concentration;
+        bool densityDependent, marked;
+    } cases[] = {
+        {1, 0.5f, true, true},  {8, 0.5f, true, true},   {1, 0.0f, true, false},
+        {2, 0.5f, true, false}, {1, 0.5f, false, false},
+    };
+    for (const auto& c : cases) {
+        ContourNode node{};
+        node.hydraulicType = c.hydraulicType;
+        node.concentration = c.concentration;
+        const NodeSymbols s = ChooseNodeSymbols(node, false, c.densityDependent);
+        ASSERT_EQ(s.count, 1);
+        EXPECT_EQ(s.layers[0].enlarged, c.marked) << c.hydraulicType << " " << c.concentration;
+        EXPECT_EQ(s.layers[0].pen == DrawingColourTable[kColourBlack], c.marked) << c.hydraulicType;
+    }
 }
 
 // The image pixel of a model point.

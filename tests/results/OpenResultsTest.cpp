@@ -156,3 +156,28 @@ TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndS
         for (const ResultStep& step : m.steps) EXPECT_EQ(step.elapsedTime, 0.0f);
     }
 }
+
+// The note that a data file has no page of its own comes when the file is opened, not again when other
+// steps of it are chosen; another file without a page gets it again.
+TEST_F(OpenResultsTest, TheMissingPageIsToldOnceForEachDataFile) {
+    const std::string notice = "Cannot read DEFINE QN2 file.  Page and\nscale information will be generated.";
+    TempFolder other;
+    SolvedFixtures::Instance().CopyProblem("linear-transient.qnd", other);
+    const struct {
+        std::string path;
+        std::vector<std::string> steps;
+        std::size_t notices;
+    } opens[] = {
+        {path_, {StepEntry(3, 10800.0f)}, 1},
+        {path_, {StepEntry(1, 3600.0f), StepEntry(3, 10800.0f)}, 0},
+        {path_, {StepEntry(1, 3600.0f)}, 0},
+        {other.File("linear-transient.qnd"), {StepEntry(3, 10800.0f)}, 1},
+    };
+    for (const auto& open : opens) {
+        Sink().Clear();
+        ASSERT_EQ(OpenProblem(open.path, open.steps), 1) << ::testing::PrintToString(Shown());
+        EXPECT_EQ(Shown(), std::vector<std::string>(open.notices, notice))
+            << open.path << " " << open.steps.size();
+        EXPECT_TRUE(Complaints().empty());
+    }
+}

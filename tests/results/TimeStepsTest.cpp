@@ -138,6 +138,7 @@ TEST_F(TimeStepsTest, OtherAnalysisTypesHaveOnlyTheirInitialConditions) {
         folder.Write("model.qh01", HeadFileText(1, 3600.0));
         ASSERT_EQ(ReadTimeStepList(), 1);
         EXPECT_EQ(TheResultsModel().analysisKind, type == 3 ? kAnalysisTypeThreeKind : kOtherAnalysisKind);
+        EXPECT_EQ(TheResultsModel().analysisType, type);  // a density-dependent run (4) stays known
         EXPECT_EQ(TheResultsModel().timeSteps.Count(), 0u);
         std::vector<std::string> available;
         EXPECT_EQ(ListAvailableSteps(available), 0);

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "framework/StringTable.h"
 #include "resources/StringResources.h"
 #include "results/ContourToolMode.h"
@@ -109,6 +115,27 @@ TEST(ContourHelpTopics, MenuItemsControlsAndDialogsHaveTheirTopics) {
         {DialogHelpTopic, 9999, 40000},
     };
     for (const Case& c : cases) EXPECT_EQ(c.table(c.id), c.topic) << "id " << c.id;
+    const std::vector<int> all = AllHelpTopics();
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::binary_search(all.begin(), all.end(), c.topic)) << "topic " << c.topic;
+}
+
+// Every topic the program can ask for has its own page, with a title and a paragraph that says what the
+// window or command does; none falls back to the contents page.
+TEST(ContourHelpTopics, EveryTopicHasAPageOfItsOwn) {
+    const std::string folder = std::string(PELLORA_FIXTURES) + "/../../resources/contour/help/";
+    for (int topic : AllHelpTopics()) {
+        std::ifstream in(folder + std::to_string(topic) + ".html");
+        ASSERT_TRUE(in.good()) << "no page for topic " << topic;
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string page = text.str();
+        const std::size_t title = page.find("<title>"), paragraph = page.find("<p>");
+        EXPECT_NE(title, std::string::npos) << topic;
+        EXPECT_NE(page.find("<h1>"), std::string::npos) << topic;
+        ASSERT_NE(paragraph, std::string::npos) << topic;
+        EXPECT_GT(page.find("</p>", paragraph) - paragraph, 80u) << "topic " << topic << " says too little";
+    }
 }
 
 }  // namespace

@@ -127,8 +127,7 @@ TEST_F(ContourCommandsTest, F1OnAHighlightedMenuItemOpensItsTopic) {
         if (MenuItemCommand(action) == kOpenCommand) file->setActiveAction(action);
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(file, &f1);
-    // Topic 31102 has no page of its own: the contents show.
-    EXPECT_NE(HelpWindowPage().find("index.html"), std::string::npos) << HelpWindowPage();
+    EXPECT_NE(HelpWindowPage().find("31102.html"), std::string::npos) << HelpWindowPage();
     for (QAction* action : file->actions())
         if (MenuItemCommand(action) == kNewCommand) file->setActiveAction(action);
     QApplication::sendEvent(file, &f1);
