@@ -6,9 +6,6 @@
 
 #include "platform/qt/Dialog.h"
 
-constexpr int kAxesDialogTemplate = 2030;
-constexpr int kAxisSizeDialogTemplate = 2039;
-
 // Modal; the creation parameter is the command that opened it (120 Set Axes, 175 Sketch Axes).
 // OK (1) stores the sides, the numbers flag and the titles; Cancel (0) changes nothing.
 long long ContourAxesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);

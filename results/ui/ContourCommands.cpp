@@ -47,20 +47,24 @@ struct ToolCommand {
 };
 
 constexpr ToolCommand kToolCommands[] = {
-    {kNodeInformationCommand, ContourTool::NodeInfo, ContourCursor::Cross, kShowNodes, 2042, true},
-    {kElementInformationCommand, ContourTool::ElementInfo, ContourCursor::Cross, -1, 2042, false},
+    {kNodeInformationCommand, ContourTool::NodeInfo, ContourCursor::Cross, kShowNodes, IDD_VIEW_INFORMATION,
+     true},
+    {kElementInformationCommand, ContourTool::ElementInfo, ContourCursor::Cross, -1, IDD_VIEW_INFORMATION,
+     false},
     {kContourLabelsCommand, ContourTool::ContourLabels, ContourCursor::Cross, kShowContourLines, 0, false},
     {kFluxLabelsCommand, ContourTool::FluxLabels, ContourCursor::Cross, kShowFluxSections, 0, false},
-    {kGraphCommand, ContourTool::GraphNodes, ContourCursor::SelectObject, kShowNodes, 31413, true},
+    {kGraphCommand, ContourTool::GraphNodes, ContourCursor::SelectObject, kShowNodes, IDD_DRAW_GRAPH, true},
     {kFlowPathsCommand, ContourTool::FlowPaths, ContourCursor::Cross, kShowFlowPaths, 0, false},
-    {kSketchLinesCommand, ContourTool::SketchLines, ContourCursor::Cross, kShowSketchObjects, 3138, false},
+    {kSketchLinesCommand, ContourTool::SketchLines, ContourCursor::Cross, kShowSketchObjects, 0, false},
     {kSketchCirclesCommand, ContourTool::SketchCircles, ContourCursor::Cross, kShowSketchObjects, 0, false},
     {kSketchArcsCommand, ContourTool::SketchArcs, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kSketchTextCommand, ContourTool::SketchText, ContourCursor::Cross, kShowSketchObjects, 2040, true},
-    {kModifyObjectsCommand, ContourTool::ModifyObjects, ContourCursor::SelectObject, -1, 1039, false},
-    {kModifyTextCommand, ContourTool::ModifyText, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kModifyPicturesCommand, ContourTool::ModifyPictures, ContourCursor::SelectObject, kShowPictures, 4503,
+    {kSketchTextCommand, ContourTool::SketchText, ContourCursor::Cross, kShowSketchObjects, IDD_SKETCH_TEXT,
+     true},
+    {kModifyObjectsCommand, ContourTool::ModifyObjects, ContourCursor::SelectObject, -1, IDD_MODIFY_OBJECTS,
      false},
+    {kModifyTextCommand, ContourTool::ModifyText, ContourCursor::Cross, kShowSketchObjects, 0, false},
+    {kModifyPicturesCommand, ContourTool::ModifyPictures, ContourCursor::SelectObject, kShowPictures,
+     IDD_MODIFY_PICTURES, false},
 };
 
 QWidget* ViewWidget() {
@@ -156,14 +160,14 @@ void DrawContours() {
         v[kShowContourLines] = 1;
         Invalidate();
     }
-    OpenToolDialog(2031);
+    OpenToolDialog(IDD_DRAW_CONTOURS);
 }
 
 void SketchAxes() {
     if (EndToolSwitchingOff(ContourTool::SketchAxes, false)) return;
     ContourTools().mode = ContourTool::SketchAxes;
     RunIdleProcessing();
-    if (!RunModalDialog(2030, kSketchAxesCommand, "Sketch Axes")) {
+    if (!RunModalDialog(IDD_AXES, kSketchAxesCommand, "Sketch Axes")) {
         ContourTools().mode = ContourTool::None;
         return;
     }
@@ -429,15 +433,16 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kGridDialogCommand:
             EndTool(true);
-            RunModalDialog(2036, 0, "Grid");
+            RunModalDialog(IDD_GRID, 0, "Grid");
             return true;
         case kZoomDialogCommand:
             EndTool(true);
-            RunModalDialog(2044, 0, "Zoom");
+            RunModalDialog(IDD_ZOOM, 0, "Zoom");
             return true;
         case kSetAxesCommand:
             EndTool(true);
-            if (RunModalDialog(2030, kSetAxesCommand, "Axes") && RunModalDialog(2039, 0, "Axis Size"))
+            if (RunModalDialog(IDD_AXES, kSetAxesCommand, "Axes") &&
+                RunModalDialog(IDD_AXIS_SIZE, 0, "Axis Size"))
                 SwitchOn(kShowAxes);
             return true;
         case kTimeIncrementsCommand:
@@ -445,11 +450,11 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kElementRegionsCommand:
             EndTool(true);
-            RunModalDialog(2037, 0, "Element Regions");
+            RunModalDialog(IDD_ELEMENT_REGIONS, 0, "Element Regions");
             return true;
         case kPreferencesCommand:
             EndTool(true);
-            RunModalDialog(31412, 0, "Preferences");
+            RunModalDialog(IDD_PREFERENCES, 0, "Preferences");
             return true;
         case kRedrawCommand:
             Invalidate();
@@ -459,7 +464,7 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kDrawVectorsCommand:
             EndTool(true);
-            if (RunModalDialog(2041, 0, "Draw Vectors")) SwitchOn(kShowVectors);
+            if (RunModalDialog(IDD_DRAW_VECTORS, 0, "Draw Vectors")) SwitchOn(kShowVectors);
             return true;
         case kSketchAxesCommand:
             SketchAxes();

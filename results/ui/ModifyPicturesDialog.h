@@ -17,20 +17,6 @@ namespace pellora {
 class Dialog;
 }
 
-enum ModifyPicturesControl : int {
-    kModifyPicturesDialog = 4503,
-    kPictureFileList = 691,
-    kPictureMoveGroup = 5580,
-    kPictureUpButton = 5565,
-    kPictureDownButton = 5566,
-    kPictureLinkButton = 5569,
-    kPictureImportButton = 421,
-    kPictureDeleteButton = 844,
-    kPictureScaleButton = 5579,
-    // Selects exactly the row given as the number argument.
-    kSelectPictureRowCommand = 2020,
-};
-
 // The file chooser of Import and Link: the picture of the chosen file, loaded and not yet placed, or
 // none when the user cancelled or the file was refused (after its message). `startPath` and `filter`
 // (1 bitmaps, 2 placeable metafiles, 3 enhanced metafiles, 0 the last used) are where the dialog

@@ -5,7 +5,5 @@
 
 #include "platform/qt/Dialog.h"
 
-constexpr int kPreferencesDialogTemplate = 31412;
-
 long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 void InstallPreferencesDialog();

@@ -5,9 +5,6 @@
 
 #include "platform/qt/Dialog.h"
 
-constexpr int kZoomDialogTemplate = 2044;
-constexpr int kGridDialogTemplate = 2036;
-
 long long ContourZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long ContourGridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
