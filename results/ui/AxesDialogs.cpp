@@ -245,8 +245,6 @@ long long ContourAxisSizeDialogProc(Dialog& dialog, const DialogEvent& event) {
 }
 
 void InstallAxesDialogs() {
-    DialogProcTable()[IDD_AXES] = ContourAxesDialogProc;
-    DialogProcTable()[IDD_AXIS_SIZE] = ContourAxisSizeDialogProc;
     TheContourToolHooks().sketchAxesClick = [](double x, double y) {
         const AxesSketchResult result = SketchAxesClick(ThePageSettings().axes, x, y);
         if (result == kAxesBoxSet) MarkModified();

@@ -14,6 +14,7 @@
 #include "framework/PathServices.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
+#include "platform/core/Assert.h"
 #include "platform/qt/RecentFiles.h"
 #include "platform/qt/WindowIds.h"
 #include "results/ContourAppState.h"
@@ -83,10 +84,6 @@ void SetCursor(ContourCursor cursor) {
     if (CVorn3View* view = TheContourView()) view->SetCurrentCursor(cursor);
 }
 
-void NotAvailable(const char* what) {
-    ShowFormattedMessage(ViewOwner(), kNotAvailableMessage, what);
-}
-
 // Prelude E (and I when asked): the tool in use ends, and menus and bars show it at once.
 void EndTool(bool idle) {
     EndToolAndRelease();
@@ -114,22 +111,27 @@ void SwitchOn(int flag) {
     Invalidate();
 }
 
-void OpenToolDialog(int templateId) {
-    if (!templateId) return;
+// The procedure of a dialog the program lists; a dialog missing from the list or from the resources is
+// a wiring fault.
+const pellora::DialogProc* ListedProcedure(int templateId) {
     auto found = DialogProcTable().find(templateId);
-    if (found == DialogProcTable().end() || !pellora::FindDialogTemplate(templateId)) return;
-    SetActiveToolDialog(pellora::Dialog::CreateModeless(templateId, ViewWidget(), found->second, 0));
+    const bool listed = found != DialogProcTable().end() && pellora::FindDialogTemplate(templateId);
+    PELLORA_ASSERT(listed, "a dialog that the dispatcher opens is missing from the list of dialogs");
+    return listed ? &found->second : nullptr;
 }
 
-// A modal dialog of the table; 0 when it is missing (after saying so) or cancelled.
-int RunModalDialog(int templateId, long long lParam, const char* what) {
-    auto found = DialogProcTable().find(templateId);
-    if (found == DialogProcTable().end() || !pellora::FindDialogTemplate(templateId)) {
-        NotAvailable(what);
-        return 0;
-    }
-    return pellora::Dialog::RunModal(templateId, ViewWidget(), found->second, lParam) == pellora::IDOK ? 1
-                                                                                                       : 0;
+void OpenToolDialog(int templateId) {
+    if (!templateId) return;
+    const pellora::DialogProc* procedure = ListedProcedure(templateId);
+    if (!procedure) return;
+    SetActiveToolDialog(pellora::Dialog::CreateModeless(templateId, ViewWidget(), *procedure, 0));
+}
+
+// A modal dialog of the list; 1 when it ended with OK.
+int RunModalDialog(int templateId, long long lParam = 0) {
+    const pellora::DialogProc* procedure = ListedProcedure(templateId);
+    if (!procedure) return 0;
+    return pellora::Dialog::RunModal(templateId, ViewWidget(), *procedure, lParam) == pellora::IDOK ? 1 : 0;
 }
 
 bool IsPictureTool(ContourTool mode) {
@@ -167,7 +169,7 @@ void SketchAxes() {
     if (EndToolSwitchingOff(ContourTool::SketchAxes, false)) return;
     ContourTools().mode = ContourTool::SketchAxes;
     RunIdleProcessing();
-    if (!RunModalDialog(IDD_AXES, kSketchAxesCommand, "Sketch Axes")) {
+    if (!RunModalDialog(IDD_AXES, kSketchAxesCommand)) {
         ContourTools().mode = ContourTool::None;
         return;
     }
@@ -336,8 +338,8 @@ void Reopen() {
 
 void ImportPicture() {
     const ContourCommandHooks& hooks = TheContourCommandHooks();
-    if (!hooks.importPicture) return NotAvailable("Import Picture");
-    if (!hooks.importPicture()) return;
+    PELLORA_ASSERT(hooks.importPicture, "Import Picture is not wired");
+    if (!hooks.importPicture || !hooks.importPicture()) return;
     ContourToolState& tools = ContourTools();
     if (tools.mode != ContourTool::ImportPicture) {
         tools.previousMode = tools.mode;
@@ -348,11 +350,10 @@ void ImportPicture() {
     TheResultsModel().contourModified = true;
 }
 
-void RunHook(const std::function<void()>& hook, const char* what) {
-    if (hook)
-        hook();
-    else
-        NotAvailable(what);
+// A command that another part of the window code carries out; an unwired one is a wiring fault.
+void RunHook(const std::function<void()>& hook) {
+    PELLORA_ASSERT(hook, "a command of the dispatcher is not wired to the part that carries it out");
+    if (hook) hook();
 }
 
 }  // namespace
@@ -409,7 +410,7 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kExportCommand:
             EndTool(true);
-            RunHook(hooks.exportDrawing, "Export");
+            RunHook(hooks.exportDrawing);
             return true;
         case kSaveCommand:
             if (ContourApp().currentFileName.empty()) return true;
@@ -422,27 +423,26 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kSaveDefaultSettingsCommand:
             EndTool(true);
-            RunHook(hooks.saveDefaultSettings, "Save Default Settings");
+            RunHook(hooks.saveDefaultSettings);
             return true;
         case kPrintCommand:
             EndTool(false);
-            RunHook(hooks.print, "Print");
+            RunHook(hooks.print);
             return true;
         case kCopyAllCommand:
-            RunHook(hooks.copyAll, "Copy All");
+            RunHook(hooks.copyAll);
             return true;
         case kGridDialogCommand:
             EndTool(true);
-            RunModalDialog(IDD_GRID, 0, "Grid");
+            RunModalDialog(IDD_GRID);
             return true;
         case kZoomDialogCommand:
             EndTool(true);
-            RunModalDialog(IDD_ZOOM, 0, "Zoom");
+            RunModalDialog(IDD_ZOOM);
             return true;
         case kSetAxesCommand:
             EndTool(true);
-            if (RunModalDialog(IDD_AXES, kSetAxesCommand, "Axes") &&
-                RunModalDialog(IDD_AXIS_SIZE, 0, "Axis Size"))
+            if (RunModalDialog(IDD_AXES, kSetAxesCommand) && RunModalDialog(IDD_AXIS_SIZE))
                 SwitchOn(kShowAxes);
             return true;
         case kTimeIncrementsCommand:
@@ -450,11 +450,11 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kElementRegionsCommand:
             EndTool(true);
-            RunModalDialog(IDD_ELEMENT_REGIONS, 0, "Element Regions");
+            RunModalDialog(IDD_ELEMENT_REGIONS);
             return true;
         case kPreferencesCommand:
             EndTool(true);
-            RunModalDialog(IDD_PREFERENCES, 0, "Preferences");
+            RunModalDialog(IDD_PREFERENCES);
             return true;
         case kRedrawCommand:
             Invalidate();
@@ -464,7 +464,7 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kDrawVectorsCommand:
             EndTool(true);
-            if (RunModalDialog(IDD_DRAW_VECTORS, 0, "Draw Vectors")) SwitchOn(kShowVectors);
+            if (RunModalDialog(IDD_DRAW_VECTORS)) SwitchOn(kShowVectors);
             return true;
         case kSketchAxesCommand:
             SketchAxes();
@@ -501,11 +501,8 @@ bool ContourOnCmdMsg(int id) {
         case kZoomPercentCommand:
         case kGridDisplayCommand:
         case kZoomPreviousCommand:
-            if (!hooks.viewCommand) {
-                NotAvailable("View");
-                return true;
-            }
-            return hooks.viewCommand(id);
+            PELLORA_ASSERT(hooks.viewCommand, "the view commands are not wired");
+            return hooks.viewCommand && hooks.viewCommand(id);
         default:
             if (id >= kFirstRecentFileCommand && id <= kLastRecentFileCommand) {
                 Open(id - kFirstRecentFileCommand);

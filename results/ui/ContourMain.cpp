@@ -23,7 +23,9 @@
 #include "results/ContourToolMode.h"
 #include "results/ResultsHelpTopics.h"
 #include "results/ResultsModel.h"
+#include "results/ui/AxesDialogs.h"
 #include "results/ui/ContourCommands.h"
+#include "results/ui/ContourDialogs.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourMessages.h"
 #include "results/ui/ContourSaveFile.h"
@@ -33,7 +35,6 @@
 #include "results/ui/PictureTools.h"
 #include "results/ui/PresentationLinks.h"
 #include "results/ui/ResultsPageCommands.h"
-#include "results/ui/AxesDialogs.h"
 #include "results/ui/SketchTextDialog.h"
 
 namespace {
@@ -115,7 +116,9 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallPresentationLinks();
     InstallResultsPageCommands();
     InstallContourSaving();
-    InstallGraphTools();
+    InstallContourDialogProcedures();
+    InstallDrawGraphTool();
+    InstallInformationTools();
     InstallSketchTextTool();
     InstallAxesDialogs();
     InstallModifyObjectsTool();

@@ -375,7 +375,6 @@ long long DrawContoursProc(pellora::Dialog& dialog, const pellora::DialogEvent& 
 
 }  // namespace
 
-void RegisterDrawContoursDialog() {
-    DialogProcTable()[IDD_DRAW_CONTOURS] =
-        pellora::StatefulDialogProc<DrawContoursState>(DrawContoursState{}, DrawContoursProc);
+pellora::DialogProc ContourDrawContoursDialogProc() {
+    return pellora::StatefulDialogProc<DrawContoursState>(DrawContoursState{}, DrawContoursProc);
 }

@@ -324,7 +324,9 @@ void Closing() {
     CloseGraphWindow();
 }
 
-long long DrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+}  // namespace
+
+long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     using pellora::DialogMessage;
     using pellora::Notify;
     switch (event.message) {
@@ -400,6 +402,8 @@ long long DrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEven
             return 0;
     }
 }
+
+namespace {
 
 // Node picking on the view.
 
@@ -511,7 +515,6 @@ void EndGraphNodePick() {
 }  // namespace
 
 void InstallDrawGraphTool() {
-    DialogProcTable()[IDD_DRAW_GRAPH] = DrawGraphDialogProc;
     ContourToolHooks& hooks = TheContourToolHooks();
     hooks.graphPickDown = GraphPickButtonDown;
     hooks.graphPickMove = GraphPickMouseMove;

@@ -93,7 +93,9 @@ void PrintInformationList(pellora::Dialog& dialog) {
     painter.end();
 }
 
-long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+}  // namespace
+
+long long ContourInformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     using pellora::DialogMessage;
     switch (event.message) {
         case DialogMessage::Init: {
@@ -155,6 +157,8 @@ long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEv
     }
 }
 
+namespace {
+
 int NodeInfoClick(double x, double y) {
     const int node = SelectInfoNode(1, FindNearestContourNode(ThePageSettings().mapping, x, y));
     if (node >= 0)
@@ -177,7 +181,6 @@ int ElementInfoClick(double x, double y) {
 }  // namespace
 
 void InstallInformationTools() {
-    DialogProcTable()[IDD_VIEW_INFORMATION] = InformationDialogProc;
     ContourToolHooks& hooks = TheContourToolHooks();
     hooks.selectNodeInfo = NodeInfoClick;
     hooks.selectElementInfo = ElementInfoClick;

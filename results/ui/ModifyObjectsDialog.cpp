@@ -80,6 +80,8 @@ void CloseModifyObjects(pellora::Dialog& dialog) {
     RedrawView();
 }
 
+}  // namespace
+
 long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     using pellora::DialogMessage;
     switch (event.message) {
@@ -131,6 +133,8 @@ long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora:
     }
 }
 
+namespace {
+
 Qt::CursorShape ShapeOf(HandleCursor cursor) {
     switch (cursor) {
         case HandleCursor::SizeNeSw:
@@ -181,7 +185,6 @@ void InstallViewHooks() {
 }  // namespace
 
 void InstallModifyObjectsTool() {
-    DialogProcTable()[IDD_MODIFY_OBJECTS] = ContourModifyObjectsDialogProc;
     ContourToolHooks& tools = TheContourToolHooks();
     tools.modifyObjectsDown = [](double x, double y, Qt::KeyboardModifiers keys) {
         return ContourModifyObjectsButtonDown(x, y, (keys & Qt::ControlModifier) != 0);

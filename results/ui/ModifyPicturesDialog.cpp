@@ -331,10 +331,11 @@ int ContourSelectPictureInList(double x, double y) {
     return 1;
 }
 
-void RegisterModifyPicturesDialog() {
-    DialogProcTable()[IDD_MODIFY_PICTURES] =
-        pellora::StatefulDialogProc<ModifyPicturesState>(ModifyPicturesState{}, ModifyPicturesProc);
-    RegisterScalePictureDialog();
+pellora::DialogProc ContourModifyPicturesDialogProc() {
+    return pellora::StatefulDialogProc<ModifyPicturesState>(ModifyPicturesState{}, ModifyPicturesProc);
+}
+
+void InstallModifyPicturesTool() {
     ContourToolHooks& hooks = TheContourToolHooks();
     hooks.selectPictureInList = ContourSelectPictureInList;
     hooks.placePictureClick = PlaceWaitingPicture;

@@ -25,9 +25,8 @@ using PictureChooser =
     std::function<std::optional<PictureNode>(const std::string& startPath, int filter, bool link)>;
 void InstallPictureChooser(PictureChooser chooser);
 
-// Puts the dialog (and the Scale Picture dialog it opens) into DialogProcTable and the picture
-// placement, scaling clicks and page clicks of the tool into the view's hooks.
-void RegisterModifyPicturesDialog();
+// Puts the picture placement, scaling clicks and page clicks of the tool into the view's hooks.
+void InstallModifyPicturesTool();
 
 // The dialog while it is open, shown or hidden by a picture tool it started; nullptr otherwise.
 pellora::Dialog* ModifyPicturesWindow();

@@ -214,7 +214,3 @@ long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::D
             return 0;
     }
 }
-
-void InstallPreferencesDialog() {
-    DialogProcTable()[IDD_PREFERENCES] = ContourPreferencesDialogProc;
-}

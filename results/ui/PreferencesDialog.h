@@ -6,4 +6,3 @@
 #include "platform/qt/Dialog.h"
 
 long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
-void InstallPreferencesDialog();

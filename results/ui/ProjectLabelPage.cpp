@@ -155,7 +155,3 @@ long long PageProc(Dialog& dialog, const DialogEvent& event, ProjectLabelPageSta
 pellora::DialogProc ContourProjectLabelDialogProc() {
     return pellora::StatefulDialogProc<ProjectLabelPageState>(ProjectLabelPageState{}, PageProc);
 }
-
-void RegisterProjectLabelPage() {
-    DialogProcTable()[IDD_PROJECT_LABEL_PAGE] = ContourProjectLabelDialogProc();
-}

@@ -11,6 +11,3 @@
 
 // A procedure for one page, with its own working titles.
 pellora::DialogProc ContourProjectLabelDialogProc();
-
-// Puts a page procedure into DialogProcTable.
-void RegisterProjectLabelPage();

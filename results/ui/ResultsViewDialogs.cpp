@@ -36,7 +36,9 @@ void Repaint() {
 
 // Element Regions.
 
-long long ElementRegionsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+}  // namespace
+
+long long ContourElementRegionsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     using pellora::DialogMessage;
     if (event.message == DialogMessage::Init) {
         pellora::ListHandle list = dialog.list(IDC_MATERIALS);
@@ -70,6 +72,8 @@ long long ElementRegionsProc(pellora::Dialog& dialog, const pellora::DialogEvent
     dialog.end(done);
     return 1;
 }
+
+namespace {
 
 // Draw Vectors.
 
@@ -180,8 +184,6 @@ long long DrawVectorsProc(pellora::Dialog& dialog, const pellora::DialogEvent& e
 
 }  // namespace
 
-void RegisterResultsViewDialogs() {
-    DialogProcTable()[IDD_ELEMENT_REGIONS] = ElementRegionsProc;
-    DialogProcTable()[IDD_DRAW_VECTORS] =
-        pellora::StatefulDialogProc<DrawVectorsState>(DrawVectorsState{}, DrawVectorsProc);
+pellora::DialogProc ContourDrawVectorsDialogProc() {
+    return pellora::StatefulDialogProc<DrawVectorsState>(DrawVectorsState{}, DrawVectorsProc);
 }

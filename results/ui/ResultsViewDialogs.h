@@ -1,6 +1,8 @@
 #pragma once
 // The two modal view dialogs of the results presentation: Element Regions (which materials' elements
 // take part in the picture, and infinite elements) and Draw Vectors (the scale of the velocity arrows).
-// Registered in DialogProcTable.
 
-void RegisterResultsViewDialogs();
+#include "platform/qt/Dialog.h"
+
+long long ContourElementRegionsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourDrawVectorsDialogProc();

@@ -125,7 +125,9 @@ void Leave(Dialog& dialog, bool backToPictures) {
     pictures->show();
 }
 
-long long ScalePictureProc(Dialog& dialog, const DialogEvent& event) {
+}  // namespace
+
+long long ContourScalePictureDialogProc(Dialog& dialog, const DialogEvent& event) {
     switch (event.message) {
         case DialogMessage::Init:
             Define(dialog);
@@ -157,12 +159,7 @@ long long ScalePictureProc(Dialog& dialog, const DialogEvent& event) {
     }
 }
 
-}  // namespace
-
-void RegisterScalePictureDialog() {
-    DialogProcTable()[IDD_SCALE_PICTURE] = ScalePictureProc;
-}
-
 void OpenScalePictureDialog() {
-    SetActiveToolDialog(Dialog::CreateModeless(IDD_SCALE_PICTURE, TheContourView(), ScalePictureProc, 0));
+    SetActiveToolDialog(
+        Dialog::CreateModeless(IDD_SCALE_PICTURE, TheContourView(), ContourScalePictureDialogProc, 0));
 }

@@ -5,7 +5,5 @@
 // Pictures so that they do, growing the page when the picture leaves it. Close returns to Modify
 // Pictures; ending the tool in another way leaves Modify Pictures as its Cancel does.
 
-// Puts the procedure into DialogProcTable.
-void RegisterScalePictureDialog();
 // Creates the dialog as the tool dialog; the picking of A and B starts.
 void OpenScalePictureDialog();

@@ -379,7 +379,6 @@ int ContourPickSketchText(double x, double y) {
 }
 
 void InstallSketchTextTool() {
-    DialogProcTable()[IDD_SKETCH_TEXT] = ContourTextDialogProc;
     ContourToolHooks& tools = TheContourToolHooks();
     tools.placeSketchText = [](double x, double y) {
         const CurrentTextSettings& current = TheCurrentTextSettings();

@@ -191,8 +191,3 @@ long long ContourGridDialogProc(pellora::Dialog& dialog, const pellora::DialogEv
             return 0;
     }
 }
-
-void InstallZoomGridDialogs() {
-    DialogProcTable()[IDD_ZOOM] = ContourZoomDialogProc;
-    DialogProcTable()[IDD_GRID] = ContourGridDialogProc;
-}

@@ -10,6 +10,3 @@ long long ContourGridDialogProc(pellora::Dialog& dialog, const pellora::DialogEv
 
 // The spacing on paper, in the page's paper unit, written into the dialog's two statics.
 void ShowActualGridSpacing(pellora::Dialog& dialog, double x, double y);
-
-// Puts both procedures into the dispatcher's table.
-void InstallZoomGridDialogs();

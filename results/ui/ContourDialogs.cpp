@@ -1,0 +1,58 @@
+#include "results/ui/ContourDialogs.h"
+
+#include "resources/contour/ContourIds.h"
+#include "results/ui/ContourCommands.h"
+
+// The procedures of the list, each defined in its dialog's own file and declared only here. A procedure
+// whose dialog keeps state while it is open is made by its function (pellora::StatefulDialogProc).
+long long ContourAxesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long ContourAxisSizeDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourDrawContoursDialogProc();
+long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourDrawVectorsDialogProc();
+long long ContourElementRegionsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long ContourGridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long ContourInformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourModifyPicturesDialogProc();
+long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourProjectLabelDialogProc();
+long long ContourScalePictureDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long ContourTextDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long ContourZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+
+namespace {
+
+struct ContourDialog {
+    int templateId;
+    pellora::DialogProc (*procedure)();  // makes the procedure, once at start-up
+};
+
+template <long long (*Proc)(pellora::Dialog&, const pellora::DialogEvent&)>
+pellora::DialogProc Plain() {
+    return Proc;
+}
+
+const ContourDialog kDialogs[] = {
+    {IDD_AXES, Plain<ContourAxesDialogProc>},
+    {IDD_AXIS_SIZE, Plain<ContourAxisSizeDialogProc>},
+    {IDD_DRAW_CONTOURS, ContourDrawContoursDialogProc},
+    {IDD_DRAW_GRAPH, Plain<ContourDrawGraphDialogProc>},
+    {IDD_DRAW_VECTORS, ContourDrawVectorsDialogProc},
+    {IDD_ELEMENT_REGIONS, Plain<ContourElementRegionsDialogProc>},
+    {IDD_GRID, Plain<ContourGridDialogProc>},
+    {IDD_MODIFY_OBJECTS, Plain<ContourModifyObjectsDialogProc>},
+    {IDD_MODIFY_PICTURES, ContourModifyPicturesDialogProc},
+    {IDD_PREFERENCES, Plain<ContourPreferencesDialogProc>},
+    {IDD_PROJECT_LABEL_PAGE, ContourProjectLabelDialogProc},
+    {IDD_SCALE_PICTURE, Plain<ContourScalePictureDialogProc>},
+    {IDD_SKETCH_TEXT, Plain<ContourTextDialogProc>},
+    {IDD_VIEW_INFORMATION, Plain<ContourInformationDialogProc>},
+    {IDD_ZOOM, Plain<ContourZoomDialogProc>},
+};
+
+}  // namespace
+
+void InstallContourDialogProcedures() {
+    for (const ContourDialog& row : kDialogs) DialogProcTable()[row.templateId] = row.procedure();
+}
