@@ -25,6 +25,7 @@
 #include "results/TimeSteps.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourSave.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/TimeIncrementsDialog.h"
 
@@ -35,38 +36,6 @@ constexpr int kOpenFilterText = 11006;
 constexpr int kOpenTitleText = 1124;
 
 OpenFileChooser g_chooser;
-
-// The tool commands: the tool, its cursor, the view item it needs, its modeless dialog and whether
-// idle processing runs after the tool has ended.
-struct ToolCommand {
-    int id;
-    ContourTool mode;
-    ContourCursor cursor;
-    int viewFlag;  // -1: none
-    int dialog;    // 0: none
-    bool idle;
-};
-
-constexpr ToolCommand kToolCommands[] = {
-    {kNodeInformationCommand, ContourTool::NodeInfo, ContourCursor::Cross, kShowNodes, IDD_VIEW_INFORMATION,
-     true},
-    {kElementInformationCommand, ContourTool::ElementInfo, ContourCursor::Cross, -1, IDD_VIEW_INFORMATION,
-     false},
-    {kContourLabelsCommand, ContourTool::ContourLabels, ContourCursor::Cross, kShowContourLines, 0, false},
-    {kFluxLabelsCommand, ContourTool::FluxLabels, ContourCursor::Cross, kShowFluxSections, 0, false},
-    {kGraphCommand, ContourTool::GraphNodes, ContourCursor::SelectObject, kShowNodes, IDD_DRAW_GRAPH, true},
-    {kFlowPathsCommand, ContourTool::FlowPaths, ContourCursor::Cross, kShowFlowPaths, 0, false},
-    {kSketchLinesCommand, ContourTool::SketchLines, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kSketchCirclesCommand, ContourTool::SketchCircles, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kSketchArcsCommand, ContourTool::SketchArcs, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kSketchTextCommand, ContourTool::SketchText, ContourCursor::Cross, kShowSketchObjects, IDD_SKETCH_TEXT,
-     true},
-    {kModifyObjectsCommand, ContourTool::ModifyObjects, ContourCursor::SelectObject, -1, IDD_MODIFY_OBJECTS,
-     false},
-    {kModifyTextCommand, ContourTool::ModifyText, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kModifyPicturesCommand, ContourTool::ModifyPictures, ContourCursor::SelectObject, kShowPictures,
-     IDD_MODIFY_PICTURES, false},
-};
 
 QWidget* ViewWidget() {
     return TheContourView();
@@ -139,7 +108,7 @@ bool IsPictureTool(ContourTool mode) {
            mode == ContourTool::PictureReferencePoints || mode == ContourTool::PictureScale;
 }
 
-void RunToolCommand(const ToolCommand& command) {
+void RunToolCommand(const ContourToolCommand& command) {
     // Modify Pictures also switches off the picture placement and scaling it started.
     const ContourTool current = ContourToolMode();
     const ContourTool own =
@@ -393,11 +362,10 @@ void OpenContourFile(const std::string& path, bool recent) {
 }
 
 bool ContourOnCmdMsg(int id) {
-    for (const ToolCommand& command : kToolCommands)
-        if (command.id == id) {
-            RunToolCommand(command);
-            return true;
-        }
+    if (const ContourToolCommand* command = FindContourToolCommand(id)) {
+        RunToolCommand(*command);
+        return true;
+    }
     const ContourCommandHooks& hooks = TheContourCommandHooks();
     switch (id) {
         case kNewCommand:

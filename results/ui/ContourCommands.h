@@ -14,7 +14,7 @@
 bool ContourOnCmdMsg(int id);
 
 // The procedures of the dialogs the program opens, by template id, filled from the list of dialogs
-// (ContourDialogs.h). A dialog missing from it is a wiring fault.
+// (ContourTables.h). A dialog missing from it is a wiring fault.
 std::map<int, pellora::DialogProc>& DialogProcTable();
 
 // Seams to the parts that print, copy, export, import pictures, keep defaults and watch for results.

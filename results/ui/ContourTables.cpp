@@ -1,6 +1,8 @@
-#include "results/ui/ContourDialogs.h"
+#include "results/ui/ContourTables.h"
 
 #include "resources/contour/ContourIds.h"
+#include "results/ContourCommandIds.h"
+#include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
 
 // The procedures of the list, each defined in its dialog's own file and declared only here. A procedure
@@ -51,8 +53,35 @@ const ContourDialog kDialogs[] = {
     {IDD_ZOOM, Plain<ContourZoomDialogProc>},
 };
 
+constexpr ContourToolCommand kToolCommands[] = {
+    {kNodeInformationCommand, ContourTool::NodeInfo, ContourCursor::Cross, kShowNodes, IDD_VIEW_INFORMATION,
+     true},
+    {kElementInformationCommand, ContourTool::ElementInfo, ContourCursor::Cross, -1, IDD_VIEW_INFORMATION,
+     false},
+    {kContourLabelsCommand, ContourTool::ContourLabels, ContourCursor::Cross, kShowContourLines, 0, false},
+    {kFluxLabelsCommand, ContourTool::FluxLabels, ContourCursor::Cross, kShowFluxSections, 0, false},
+    {kGraphCommand, ContourTool::GraphNodes, ContourCursor::SelectObject, kShowNodes, IDD_DRAW_GRAPH, true},
+    {kFlowPathsCommand, ContourTool::FlowPaths, ContourCursor::Cross, kShowFlowPaths, 0, false},
+    {kSketchLinesCommand, ContourTool::SketchLines, ContourCursor::Cross, kShowSketchObjects, 0, false},
+    {kSketchCirclesCommand, ContourTool::SketchCircles, ContourCursor::Cross, kShowSketchObjects, 0, false},
+    {kSketchArcsCommand, ContourTool::SketchArcs, ContourCursor::Cross, kShowSketchObjects, 0, false},
+    {kSketchTextCommand, ContourTool::SketchText, ContourCursor::Cross, kShowSketchObjects, IDD_SKETCH_TEXT,
+     true},
+    {kModifyObjectsCommand, ContourTool::ModifyObjects, ContourCursor::SelectObject, -1, IDD_MODIFY_OBJECTS,
+     false},
+    {kModifyTextCommand, ContourTool::ModifyText, ContourCursor::Cross, kShowSketchObjects, 0, false},
+    {kModifyPicturesCommand, ContourTool::ModifyPictures, ContourCursor::SelectObject, kShowPictures,
+     IDD_MODIFY_PICTURES, false},
+};
+
 }  // namespace
 
 void InstallContourDialogProcedures() {
     for (const ContourDialog& row : kDialogs) DialogProcTable()[row.templateId] = row.procedure();
+}
+
+const ContourToolCommand* FindContourToolCommand(int id) {
+    for (const ContourToolCommand& command : kToolCommands)
+        if (command.id == id) return &command;
+    return nullptr;
 }
