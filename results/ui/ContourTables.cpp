@@ -20,6 +20,7 @@ pellora::DialogProc ContourModifyPicturesDialogProc();
 long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 pellora::DialogProc ContourProjectLabelDialogProc();
 long long ContourScalePictureDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long ContourSketchLinePropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long ContourTextDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long ContourZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
@@ -48,6 +49,7 @@ const ContourDialog kDialogs[] = {
     {IDD_PREFERENCES, Plain<ContourPreferencesDialogProc>},
     {IDD_PROJECT_LABEL_PAGE, ContourProjectLabelDialogProc},
     {IDD_SCALE_PICTURE, Plain<ContourScalePictureDialogProc>},
+    {IDD_SKETCH_LINE_PROPERTIES, Plain<ContourSketchLinePropertiesDialogProc>},
     {IDD_SKETCH_TEXT, Plain<ContourTextDialogProc>},
     {IDD_VIEW_INFORMATION, Plain<ContourInformationDialogProc>},
     {IDD_ZOOM, Plain<ContourZoomDialogProc>},
@@ -62,7 +64,8 @@ constexpr ContourToolCommand kToolCommands[] = {
     {kFluxLabelsCommand, ContourTool::FluxLabels, ContourCursor::Cross, kShowFluxSections, 0, false},
     {kGraphCommand, ContourTool::GraphNodes, ContourCursor::SelectObject, kShowNodes, IDD_DRAW_GRAPH, true},
     {kFlowPathsCommand, ContourTool::FlowPaths, ContourCursor::Cross, kShowFlowPaths, 0, false},
-    {kSketchLinesCommand, ContourTool::SketchLines, ContourCursor::Cross, kShowSketchObjects, 0, false},
+    {kSketchLinesCommand, ContourTool::SketchLines, ContourCursor::Cross, kShowSketchObjects,
+     IDD_SKETCH_LINE_PROPERTIES, false},
     {kSketchCirclesCommand, ContourTool::SketchCircles, ContourCursor::Cross, kShowSketchObjects, 0, false},
     {kSketchArcsCommand, ContourTool::SketchArcs, ContourCursor::Cross, kShowSketchObjects, 0, false},
     {kSketchTextCommand, ContourTool::SketchText, ContourCursor::Cross, kShowSketchObjects, IDD_SKETCH_TEXT,
