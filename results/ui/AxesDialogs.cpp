@@ -188,10 +188,7 @@ bool IsAxisEdit(int id) {
     return false;
 }
 
-}  // namespace
-
-long long ContourAxesDialogProc(Dialog& dialog, const DialogEvent& event) {
-    static AxesState state;
+long long AxesDialog(Dialog& dialog, const DialogEvent& event, AxesState& state) {
     switch (event.message) {
         case DialogMessage::Init:
             InitAxes(dialog, state, event.wParam);
@@ -210,8 +207,15 @@ long long ContourAxesDialogProc(Dialog& dialog, const DialogEvent& event) {
     }
 }
 
-long long ContourAxisSizeDialogProc(Dialog& dialog, const DialogEvent& event) {
-    static AxisSizeState state;
+}  // namespace
+
+pellora::DialogProc ContourAxesDialogProc() {
+    return pellora::StatefulDialogProc<AxesState>(AxesState{}, AxesDialog);
+}
+
+namespace {
+
+long long AxisSizeDialog(Dialog& dialog, const DialogEvent& event, AxisSizeState& state) {
     switch (event.message) {
         case DialogMessage::Init: {
             CenterWindowOnView(&dialog, TheContourView());
@@ -242,6 +246,12 @@ long long ContourAxisSizeDialogProc(Dialog& dialog, const DialogEvent& event) {
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+pellora::DialogProc ContourAxisSizeDialogProc() {
+    return pellora::StatefulDialogProc<AxisSizeState>(AxisSizeState{}, AxisSizeDialog);
 }
 
 void InstallAxesDialogs() {

@@ -7,8 +7,8 @@
 
 // The procedures of the list, each defined in its dialog's own file and declared only here. A procedure
 // whose dialog keeps state while it is open is made by its function (pellora::StatefulDialogProc).
-long long ContourAxesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
-long long ContourAxisSizeDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourAxesDialogProc();
+pellora::DialogProc ContourAxisSizeDialogProc();
 pellora::DialogProc ContourDrawContoursDialogProc();
 long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 pellora::DialogProc ContourDrawVectorsDialogProc();
@@ -17,7 +17,7 @@ long long ContourGridDialogProc(pellora::Dialog& dialog, const pellora::DialogEv
 long long ContourInformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 pellora::DialogProc ContourModifyPicturesDialogProc();
-long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourPreferencesDialogProc();
 pellora::DialogProc ContourProjectLabelDialogProc();
 long long ContourScalePictureDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long ContourSketchLinePropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
@@ -37,8 +37,8 @@ pellora::DialogProc Plain() {
 }
 
 const ContourDialog kDialogs[] = {
-    {IDD_AXES, Plain<ContourAxesDialogProc>},
-    {IDD_AXIS_SIZE, Plain<ContourAxisSizeDialogProc>},
+    {IDD_AXES, ContourAxesDialogProc},
+    {IDD_AXIS_SIZE, ContourAxisSizeDialogProc},
     {IDD_DRAW_CONTOURS, ContourDrawContoursDialogProc},
     {IDD_DRAW_GRAPH, Plain<ContourDrawGraphDialogProc>},
     {IDD_DRAW_VECTORS, ContourDrawVectorsDialogProc},
@@ -46,7 +46,7 @@ const ContourDialog kDialogs[] = {
     {IDD_GRID, Plain<ContourGridDialogProc>},
     {IDD_MODIFY_OBJECTS, Plain<ContourModifyObjectsDialogProc>},
     {IDD_MODIFY_PICTURES, ContourModifyPicturesDialogProc},
-    {IDD_PREFERENCES, Plain<ContourPreferencesDialogProc>},
+    {IDD_PREFERENCES, ContourPreferencesDialogProc},
     {IDD_PROJECT_LABEL_PAGE, ContourProjectLabelDialogProc},
     {IDD_SCALE_PICTURE, Plain<ContourScalePictureDialogProc>},
     {IDD_SKETCH_LINE_PROPERTIES, Plain<ContourSketchLinePropertiesDialogProc>},

@@ -188,10 +188,8 @@ bool Accept(pellora::Dialog& dialog, PreferencesState& state) {
     return true;
 }
 
-}  // namespace
-
-long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
-    static PreferencesState state;
+long long PreferencesDialog(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                            PreferencesState& state) {
     switch (event.message) {
         case pellora::DialogMessage::Init:
             Init(dialog, state);
@@ -213,4 +211,10 @@ long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::D
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+pellora::DialogProc ContourPreferencesDialogProc() {
+    return pellora::StatefulDialogProc<PreferencesState>(PreferencesState{}, PreferencesDialog);
 }

@@ -5,4 +5,4 @@
 
 #include "platform/qt/Dialog.h"
 
-long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourPreferencesDialogProc();

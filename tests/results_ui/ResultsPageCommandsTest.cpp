@@ -217,7 +217,7 @@ TEST_F(ZoomGridDialogs, PreferencesRoundTheSizesKeepFlowPathsAndRefuseBadSizes) 
     m.view[kShowIsoline] = 0;
     m.view[kIsolineParameter] = 7;
     const float nodeBefore = ThePageSettings().font.nodeNumberSize;
-    std::unique_ptr<Dialog> d = Make(IDD_PREFERENCES, ContourPreferencesDialogProc);
+    std::unique_ptr<Dialog> d = Make(IDD_PREFERENCES, ContourPreferencesDialogProc());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->combo(646).count(), 23);
     d->savePng(std::string(PELLORA_TEST_OUTPUT) + "/preferences-dialog.png");  // for people to look at

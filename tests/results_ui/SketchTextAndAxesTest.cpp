@@ -350,7 +350,7 @@ TEST_F(AxesDialogs, AxesOkStoresSidesAndTrimmedTitlesAndMakesTheAxesOwn) {
     Axes().owner = ObjectOwner::Contour;  // read from the definition program's page file
     Axes().left = 1;
     Axes().titleX = "Old";
-    std::unique_ptr<Dialog> d = Make(IDD_AXES, ContourAxesDialogProc, kSetAxesCommand);
+    std::unique_ptr<Dialog> d = Make(IDD_AXES, ContourAxesDialogProc(), kSetAxesCommand);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->check(730).isChecked());
     EXPECT_EQ(d->control(735).text(), "Old");
@@ -374,7 +374,7 @@ TEST_F(AxesDialogs, AxesOkStoresSidesAndTrimmedTitlesAndMakesTheAxesOwn) {
 
     // Cancel changes nothing.
     TheResultsModel().contourModified = false;
-    std::unique_ptr<Dialog> again = Make(IDD_AXES, ContourAxesDialogProc, kSetAxesCommand);
+    std::unique_ptr<Dialog> again = Make(IDD_AXES, ContourAxesDialogProc(), kSetAxesCommand);
     again->check(733).setChecked(false);
     again->control(736).setText("Other");
     again->button(IDCANCEL).click();
@@ -385,7 +385,7 @@ TEST_F(AxesDialogs, AxesOkStoresSidesAndTrimmedTitlesAndMakesTheAxesOwn) {
 }
 
 TEST_F(AxesDialogs, AxisSizeRefusesBadFieldsOneAtATimeAndTheMaximumFollows) {
-    std::unique_ptr<Dialog> d = Make(IDD_AXIS_SIZE, ContourAxisSizeDialogProc);
+    std::unique_ptr<Dialog> d = Make(IDD_AXIS_SIZE, ContourAxisSizeDialogProc());
     ASSERT_TRUE(d);
     // Axes without increments open with increment sizes 0; OK refuses them.
     EXPECT_EQ(d->control(722).text(), "0");
@@ -450,7 +450,7 @@ TEST_F(AxesDialogs, AxisSizeRefusesBadFieldsOneAtATimeAndTheMaximumFollows) {
 
 TEST_F(AxesDialogs, AHugeCountIsStoredWithoutHangingTheRebuild) {
     ThePageSettings().axes.bottom = ThePageSettings().axes.left = 1;
-    std::unique_ptr<Dialog> d = Make(IDD_AXIS_SIZE, ContourAxisSizeDialogProc);
+    std::unique_ptr<Dialog> d = Make(IDD_AXIS_SIZE, ContourAxisSizeDialogProc());
     ASSERT_TRUE(d);
     for (auto [id, text] :
          {std::pair{720, "0"}, {722, "1e-30"}, {723, "2000000000"}, {724, "0"}, {726, "1"}, {727, "2"}})
@@ -552,11 +552,11 @@ TEST_F(AxesDialogs, EachDialogOpensTheHelpOfHowItWasOpened) {
     const Case cases[] = {
         {"Sketch Text", IDD_SKETCH_TEXT, ContourTextDialogProc, 0, ContourTool::SketchText, "11704.html"},
         {"Modify Text", IDD_SKETCH_TEXT, ContourTextDialogProc, 0, ContourTool::ModifyText, "11802.html"},
-        {"Axes by Set Axes", IDD_AXES, ContourAxesDialogProc, kSetAxesCommand, ContourTool::None,
+        {"Axes by Set Axes", IDD_AXES, ContourAxesDialogProc(), kSetAxesCommand, ContourTool::None,
          "11305.html"},
-        {"Axes by Sketch Axes", IDD_AXES, ContourAxesDialogProc, kSketchAxesCommand, ContourTool::None,
+        {"Axes by Sketch Axes", IDD_AXES, ContourAxesDialogProc(), kSketchAxesCommand, ContourTool::None,
          "11705.html"},
-        {"Axis Size", IDD_AXIS_SIZE, ContourAxisSizeDialogProc, 0, ContourTool::None, "11305.html"},
+        {"Axis Size", IDD_AXIS_SIZE, ContourAxisSizeDialogProc(), 0, ContourTool::None, "11305.html"},
     };
     for (const Case& c : cases) {
         ContourTools().mode = c.tool;
