@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/FieldValidation.h"
 #include "framework/MessageBox.h"
 #include "framework/Rounding.h"
 #include "framework/StringTable.h"

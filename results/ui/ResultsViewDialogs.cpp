@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "drawing/PageSettings.h"
+#include "framework/FieldValidation.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "platform/qt/Dialog.h"
-#include "presentation/ContourDialogRules.h"
 #include "presentation/ElementRegions.h"
 #include "presentation/PresentationMessages.h"
 #include "presentation/VelocityVectors.h"
