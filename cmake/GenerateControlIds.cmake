@@ -1,6 +1,8 @@
-# Writes one program's id header from its resource documents: every dialog, control and menu command
-# that carries a "name" becomes `inline constexpr int NAME = id;`, so code names its controls instead
-# of typing their numbers. A name given two different ids, a name that is no C++ identifier, or a
+# Writes one program's id header from its resource documents: every dialog, control, menu command and
+# tool bar button that carries a "name", and every entry of the document's "commands" list (the commands
+# that no menu or bar shows: accelerators and commands posted by code), becomes
+# `inline constexpr int NAME = id;`, so code names its dialogs, controls and commands instead of typing
+# their numbers. A name given two different ids, a name that is no C++ identifier, or a
 # named control without an id stops the build. IDOK and IDCANCEL are the host's own names: they are
 # checked against their values and not written again.
 #
@@ -88,6 +90,26 @@ foreach(input IN LISTS INPUTS)
       endforeach()
     endforeach()
   endif()
+  foreach(list_name toolbars commands)
+    string(JSON lists ERROR_VARIABLE none LENGTH "${doc}" ${list_name})
+    if(none OR lists EQUAL 0)
+      continue()
+    endif()
+    math(EXPR last "${lists} - 1")
+    foreach(t RANGE ${last})
+      if(list_name STREQUAL "commands")
+        string(JSON name GET "${doc}" commands ${t} name)
+        string(JSON id ERROR_VARIABLE no_id GET "${doc}" commands ${t} id)
+        if(no_id)
+          set(id -1)
+        endif()
+        pellora_add_name(${name} ${id} "${file}, commands")
+        continue()
+      endif()
+      string(JSON bar_name GET "${doc}" toolbars ${t} name)
+      pellora_menu_items("${doc}" "${file}, tool bar ${bar_name}" toolbars ${t} items)
+    endforeach()
+  endforeach()
   string(JSON menus ERROR_VARIABLE none LENGTH "${doc}" menus)
   if(NOT none AND menus GREATER 0)
     math(EXPR last "${menus} - 1")

@@ -131,6 +131,30 @@ int IsRealText(const char* text, ValueCheck check) {
     return Check(value, check);
 }
 
+bool ParseRealField(const char* text, double& value) {
+    if (!text || BlankText(text) || !IsRealText(text, ValueCheck::AnyValue)) return false;
+    value = ConvertFieldReal(text);
+    return true;
+}
+
+bool ParsePositiveRealField(const char* text, double& value) {
+    if (!text || BlankText(text) || !IsRealText(text, ValueCheck::Positive)) return false;
+    value = ConvertFieldReal(text);
+    return true;
+}
+
+bool ParseCountField(const char* text, std::int32_t& value) {
+    if (!text || BlankText(text) || !IsIntegerText(text, ValueCheck::NonNegative)) return false;
+    value = static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
+    return true;
+}
+
+bool ParsePositiveCountField(const char* text, std::int32_t& value) {
+    if (!text || BlankText(text) || !IsIntegerText(text, ValueCheck::Positive)) return false;
+    value = static_cast<std::int32_t>(std::strtol(text, nullptr, 10));
+    return true;
+}
+
 double ConvertFieldReal(const char* text) {
     if (!text) return 0.0;
     const char* p = SkipBlanks(text);

@@ -2,6 +2,7 @@
 // Checking a dialog's numeric fields when the dialog is accepted. Dialogs validate their fields one by
 // one in field order and stop at the first failure, leaving the dialog open with that field selected.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,14 @@ int IsIntegerText(const char* text, ValueCheck check);
 // Reals may use 'E', 'e', 'D' or 'd' before the exponent; a non-zero magnitude below 1e-37 or above
 // 1e37 is refused.
 int IsRealText(const char* text, ValueCheck check);
+
+// The checks of dialogs that take a field's number as they check it: a real number, a real number > 0,
+// a whole number >= 0, a whole number > 0, each by the rules of IsRealText and IsIntegerText except
+// that a blank field is no number. True with the number in `value`; false leaves `value` alone.
+bool ParseRealField(const char* text, double& value);
+bool ParsePositiveRealField(const char* text, double& value);
+bool ParseCountField(const char* text, std::int32_t& value);
+bool ParsePositiveCountField(const char* text, std::int32_t& value);
 
 // The real conversion of dialog fields: leading blanks and tabs skipped, one optional sign, digits
 // with an optional point and fraction, an optional exponent after E, e, D or d; it stops at the first

@@ -1,20 +1,15 @@
 #include "presentation/ContourDialogRules.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-
 #include "presentation/ColourRamps.h"
 #include "presentation/ContourRange.h"
 
-ContourControlStates ContourControlsFor(float minimum, float maximum, std::int32_t contours, std::int32_t method,
-                                        bool shadingShown) {
+ContourControlStates ContourControlsFor(float minimum, float maximum, std::int32_t contours,
+                                        std::int32_t method, bool shadingShown) {
     ContourControlStates s;
     float start = 0.0f, increment = 0.0f;
     std::int32_t intervals = 0;
-    s.rangeOk = NiceContourInterval(minimum, maximum, kMostContourIntervals, kSmallestRelativeIncrement, start,
-                                    increment, intervals) != 0;
+    s.rangeOk = NiceContourInterval(minimum, maximum, kMostContourIntervals, kSmallestRelativeIncrement,
+                                    start, increment, intervals) != 0;
     s.count = s.rangeOk;
     s.startValue = s.rangeOk && contours > 0;
     s.increment = s.rangeOk && contours > 1;
@@ -37,51 +32,4 @@ bool ContourWorkIsSmall(std::int32_t contours, std::int32_t colours, long long e
     if (shades >= kMostContourShades) return false;
     // Shades are below 2000, so the product cannot overflow for any element count that fits memory.
     return shades * elements <= kMostContourWork;
-}
-
-namespace {
-
-bool OnlyBlanksFrom(const char* end) {
-    while (*end == ' ' || *end == '\t') ++end;
-    return *end == '\0';
-}
-
-bool ParseWhole(const char* text, long long lowest, std::int32_t& value) {
-    if (text == nullptr) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text, &end, 10);
-    if (end == text || errno != 0 || !OnlyBlanksFrom(end)) return false;
-    if (v < lowest || v > std::numeric_limits<std::int32_t>::max()) return false;
-    value = static_cast<std::int32_t>(v);
-    return true;
-}
-
-}  // namespace
-
-bool ParseRealField(const char* text, double& value) {
-    if (text == nullptr) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    // Single precision keeps the values: a number beyond its range is no number here.
-    if (end == text || !OnlyBlanksFrom(end) || !std::isfinite(v) ||
-        std::fabs(v) > std::numeric_limits<float>::max())
-        return false;
-    value = v;
-    return true;
-}
-
-bool ParsePositiveRealField(const char* text, double& value) {
-    double v = 0.0;
-    if (!ParseRealField(text, v) || !(v > 0.0)) return false;
-    value = v;
-    return true;
-}
-
-bool ParseCountField(const char* text, std::int32_t& value) {
-    return ParseWhole(text, 0, value);
-}
-
-bool ParsePositiveCountField(const char* text, std::int32_t& value) {
-    return ParseWhole(text, 1, value);
 }

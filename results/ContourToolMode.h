@@ -4,6 +4,8 @@
 // clicks and what the status bar prompts. The box tools (zoom, copy, print and export areas) run over
 // the tool in use, which comes back when their box is done.
 
+#include <cstdint>
+
 enum class ContourTool : int {
     None = 0,
     DrawVectors = 1,
@@ -32,6 +34,13 @@ enum class ContourTool : int {
 };
 
 // The tool state of the view.
+// The thickness and arrowheads that the Sketch Lines tool gives new lines.
+struct SketchLineStyle {
+    int thickness = 1;  // 1 thin, 2 thick
+    std::uint8_t arrowEnd2 = 0;
+    std::uint8_t arrowEnd1 = 0;
+};
+
 struct ContourToolState {
     ContourTool mode = ContourTool::None;          // ContourToolMode
     ContourTool previousMode = ContourTool::None;  // in force when Import Picture started
@@ -42,6 +51,7 @@ struct ContourToolState {
     bool dragActive = false;
     bool selectionBoxShown = false;
     bool selectionBoxOpen = false;  // a tool keeps a selection box between presses
+    SketchLineStyle lineStyle;
 };
 
 // The view's one tool state.

@@ -29,9 +29,6 @@ using pellora::DialogEvent;
 using pellora::DialogMessage;
 using pellora::Notify;
 
-constexpr int kOk = 1, kCancel = 2;
-constexpr int kLeft = 730, kRight = 731, kTop = 732, kBottom = 733, kNumbers = 734;
-constexpr int kTitleX = 735, kTitleY = 736;
 constexpr std::size_t kTitleLength = 79;
 constexpr int kSketchAxesHelpTopic = 2015, kSetAxesHelpTopic = 2016;
 
@@ -41,8 +38,8 @@ constexpr int kRealMessage = 1066, kPositiveRealMessage = 1067, kPositiveInteger
 struct AxisFields {
     int minimum, maximum, increment, count;
 };
-constexpr AxisFields kAxisX{720, 721, 722, 723};
-constexpr AxisFields kAxisY{724, 725, 726, 727};
+constexpr AxisFields kAxisX{IDC_AXIS_X_MINIMUM, IDC_AXIS_X_MAXIMUM, IDC_AXIS_X_INCREMENT, IDC_AXIS_X_COUNT};
+constexpr AxisFields kAxisY{IDC_AXIS_Y_MINIMUM, IDC_AXIS_Y_MAXIMUM, IDC_AXIS_Y_INCREMENT, IDC_AXIS_Y_COUNT};
 
 struct AxisCopy {
     double minimum = 0.0, maximum = 0.0, increment = 0.0;
@@ -82,26 +79,26 @@ void InitAxes(Dialog& dialog, AxesState& s, long long command) {
     s.command = command;
     s.helpTopic = command == kSketchAxesCommand ? kSketchAxesHelpTopic : kSetAxesHelpTopic;
     const AxesDisplay& axes = ThePageSettings().axes;
-    dialog.check(kLeft).setChecked(axes.left != 0);
-    dialog.check(kRight).setChecked(axes.right != 0);
-    dialog.check(kTop).setChecked(axes.top != 0);
-    dialog.check(kBottom).setChecked(axes.bottom != 0);
-    dialog.check(kNumbers).setChecked(axes.numbers != 0);
-    dialog.control(kTitleX).setText(axes.titleX);
-    dialog.control(kTitleY).setText(axes.titleY);
+    dialog.check(IDC_AXIS_LEFT).setChecked(axes.left != 0);
+    dialog.check(IDC_AXIS_RIGHT).setChecked(axes.right != 0);
+    dialog.check(IDC_AXIS_TOP).setChecked(axes.top != 0);
+    dialog.check(IDC_AXIS_BOTTOM).setChecked(axes.bottom != 0);
+    dialog.check(IDC_AXIS_NUMBERS).setChecked(axes.numbers != 0);
+    dialog.control(IDC_AXIS_TITLE_X).setText(axes.titleX);
+    dialog.control(IDC_AXIS_TITLE_Y).setText(axes.titleY);
 }
 
 void AcceptAxes(Dialog& dialog, const AxesState& s) {
     AxesDisplay& axes = ThePageSettings().axes;
     axes.owner = ObjectOwner::Define;
     axes.defined = 1;
-    axes.left = dialog.check(kLeft).isChecked() ? 1 : 0;
-    axes.right = dialog.check(kRight).isChecked() ? 1 : 0;
-    axes.top = dialog.check(kTop).isChecked() ? 1 : 0;
-    axes.bottom = dialog.check(kBottom).isChecked() ? 1 : 0;
-    axes.numbers = dialog.check(kNumbers).isChecked() ? 1 : 0;
-    axes.titleX = Title(dialog, kTitleX);
-    axes.titleY = Title(dialog, kTitleY);
+    axes.left = dialog.check(IDC_AXIS_LEFT).isChecked() ? 1 : 0;
+    axes.right = dialog.check(IDC_AXIS_RIGHT).isChecked() ? 1 : 0;
+    axes.top = dialog.check(IDC_AXIS_TOP).isChecked() ? 1 : 0;
+    axes.bottom = dialog.check(IDC_AXIS_BOTTOM).isChecked() ? 1 : 0;
+    axes.numbers = dialog.check(IDC_AXIS_NUMBERS).isChecked() ? 1 : 0;
+    axes.titleX = Title(dialog, IDC_AXIS_TITLE_X);
+    axes.titleY = Title(dialog, IDC_AXIS_TITLE_Y);
     // The settings file must keep the change even when the range or the box is not given next.
     MarkModified();
     if (s.command == kSketchAxesCommand) TheAxesSketch() = AxesSketchState{};
@@ -191,18 +188,15 @@ bool IsAxisEdit(int id) {
     return false;
 }
 
-}  // namespace
-
-long long ContourAxesDialogProc(Dialog& dialog, const DialogEvent& event) {
-    static AxesState state;
+long long AxesDialog(Dialog& dialog, const DialogEvent& event, AxesState& state) {
     switch (event.message) {
         case DialogMessage::Init:
             InitAxes(dialog, state, event.wParam);
             return 1;
         case DialogMessage::Command:
-            if (event.id == kOk)
+            if (event.id == pellora::IDOK)
                 AcceptAxes(dialog, state);
-            else if (event.id == kCancel)
+            else if (event.id == pellora::IDCANCEL)
                 dialog.end(0);
             return 1;
         case DialogMessage::Help:
@@ -213,8 +207,15 @@ long long ContourAxesDialogProc(Dialog& dialog, const DialogEvent& event) {
     }
 }
 
-long long ContourAxisSizeDialogProc(Dialog& dialog, const DialogEvent& event) {
-    static AxisSizeState state;
+}  // namespace
+
+pellora::DialogProc ContourAxesDialogProc() {
+    return pellora::StatefulDialogProc<AxesState>(AxesState{}, AxesDialog);
+}
+
+namespace {
+
+long long AxisSizeDialog(Dialog& dialog, const DialogEvent& event, AxisSizeState& state) {
     switch (event.message) {
         case DialogMessage::Init: {
             CenterWindowOnView(&dialog, TheContourView());
@@ -228,9 +229,9 @@ long long ContourAxisSizeDialogProc(Dialog& dialog, const DialogEvent& event) {
             return 1;
         }
         case DialogMessage::Command:
-            if (event.id == kOk) {
+            if (event.id == pellora::IDOK) {
                 AcceptAxisSize(dialog, state);
-            } else if (event.id == kCancel) {
+            } else if (event.id == pellora::IDCANCEL) {
                 dialog.end(0);
             } else if (IsAxisEdit(event.id) && event.notify == Notify::SetFocus) {
                 dialog.edit(event.id).selectAll();
@@ -240,16 +241,20 @@ long long ContourAxisSizeDialogProc(Dialog& dialog, const DialogEvent& event) {
             }
             return 1;
         case DialogMessage::Help:
-            ShowHelpForId(kAxisSizeDialogTemplate);
+            ShowHelpForId(IDD_AXIS_SIZE);
             return 1;
         default:
             return 0;
     }
 }
 
+}  // namespace
+
+pellora::DialogProc ContourAxisSizeDialogProc() {
+    return pellora::StatefulDialogProc<AxisSizeState>(AxisSizeState{}, AxisSizeDialog);
+}
+
 void InstallAxesDialogs() {
-    DialogProcTable()[kAxesDialogTemplate] = ContourAxesDialogProc;
-    DialogProcTable()[kAxisSizeDialogTemplate] = ContourAxisSizeDialogProc;
     TheContourToolHooks().sketchAxesClick = [](double x, double y) {
         const AxesSketchResult result = SketchAxesClick(ThePageSettings().axes, x, y);
         if (result == kAxesBoxSet) MarkModified();

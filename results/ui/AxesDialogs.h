@@ -6,17 +6,14 @@
 
 #include "platform/qt/Dialog.h"
 
-constexpr int kAxesDialogTemplate = 2030;
-constexpr int kAxisSizeDialogTemplate = 2039;
-
 // Modal; the creation parameter is the command that opened it (120 Set Axes, 175 Sketch Axes).
 // OK (1) stores the sides, the numbers flag and the titles; Cancel (0) changes nothing.
-long long ContourAxesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourAxesDialogProc();
 
 // Modal. OK checks the six fields in order, stopping at the first bad one with its message ("Data
 // value must be a valid floating point number.", "... > 0.", "Data value must be an integer > 0."),
 // then stores the ranges and rebuilds the axes (1); Cancel (0) changes nothing.
-long long ContourAxisSizeDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourAxisSizeDialogProc();
 
-// Puts both dialogs into the dispatcher's table and the Sketch Axes click into the view's tool hooks.
+// Puts the Sketch Axes click into the view's tool hooks.
 void InstallAxesDialogs();

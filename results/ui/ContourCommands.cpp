@@ -14,6 +14,7 @@
 #include "framework/PathServices.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
+#include "platform/core/Assert.h"
 #include "platform/qt/RecentFiles.h"
 #include "platform/qt/WindowIds.h"
 #include "results/ContourAppState.h"
@@ -24,6 +25,7 @@
 #include "results/TimeSteps.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourSave.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/TimeIncrementsDialog.h"
 
@@ -34,34 +36,6 @@ constexpr int kOpenFilterText = 11006;
 constexpr int kOpenTitleText = 1124;
 
 OpenFileChooser g_chooser;
-
-// The tool commands: the tool, its cursor, the view item it needs, its modeless dialog and whether
-// idle processing runs after the tool has ended.
-struct ToolCommand {
-    int id;
-    ContourTool mode;
-    ContourCursor cursor;
-    int viewFlag;  // -1: none
-    int dialog;    // 0: none
-    bool idle;
-};
-
-constexpr ToolCommand kToolCommands[] = {
-    {kNodeInformationCommand, ContourTool::NodeInfo, ContourCursor::Cross, kShowNodes, 2042, true},
-    {kElementInformationCommand, ContourTool::ElementInfo, ContourCursor::Cross, -1, 2042, false},
-    {kContourLabelsCommand, ContourTool::ContourLabels, ContourCursor::Cross, kShowContourLines, 0, false},
-    {kFluxLabelsCommand, ContourTool::FluxLabels, ContourCursor::Cross, kShowFluxSections, 0, false},
-    {kGraphCommand, ContourTool::GraphNodes, ContourCursor::SelectObject, kShowNodes, 31413, true},
-    {kFlowPathsCommand, ContourTool::FlowPaths, ContourCursor::Cross, kShowFlowPaths, 0, false},
-    {kSketchLinesCommand, ContourTool::SketchLines, ContourCursor::Cross, kShowSketchObjects, 3138, false},
-    {kSketchCirclesCommand, ContourTool::SketchCircles, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kSketchArcsCommand, ContourTool::SketchArcs, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kSketchTextCommand, ContourTool::SketchText, ContourCursor::Cross, kShowSketchObjects, 2040, true},
-    {kModifyObjectsCommand, ContourTool::ModifyObjects, ContourCursor::SelectObject, -1, 1039, false},
-    {kModifyTextCommand, ContourTool::ModifyText, ContourCursor::Cross, kShowSketchObjects, 0, false},
-    {kModifyPicturesCommand, ContourTool::ModifyPictures, ContourCursor::SelectObject, kShowPictures, 4503,
-     false},
-};
 
 QWidget* ViewWidget() {
     return TheContourView();
@@ -77,10 +51,6 @@ void Invalidate() {
 
 void SetCursor(ContourCursor cursor) {
     if (CVorn3View* view = TheContourView()) view->SetCurrentCursor(cursor);
-}
-
-void NotAvailable(const char* what) {
-    ShowFormattedMessage(ViewOwner(), kNotAvailableMessage, what);
 }
 
 // Prelude E (and I when asked): the tool in use ends, and menus and bars show it at once.
@@ -110,22 +80,27 @@ void SwitchOn(int flag) {
     Invalidate();
 }
 
-void OpenToolDialog(int templateId) {
-    if (!templateId) return;
+// The procedure of a dialog the program lists; a dialog missing from the list or from the resources is
+// a wiring fault.
+const pellora::DialogProc* ListedProcedure(int templateId) {
     auto found = DialogProcTable().find(templateId);
-    if (found == DialogProcTable().end() || !pellora::FindDialogTemplate(templateId)) return;
-    SetActiveToolDialog(pellora::Dialog::CreateModeless(templateId, ViewWidget(), found->second, 0));
+    const bool listed = found != DialogProcTable().end() && pellora::FindDialogTemplate(templateId);
+    PELLORA_ASSERT(listed, "a dialog that the dispatcher opens is missing from the list of dialogs");
+    return listed ? &found->second : nullptr;
 }
 
-// A modal dialog of the table; 0 when it is missing (after saying so) or cancelled.
-int RunModalDialog(int templateId, long long lParam, const char* what) {
-    auto found = DialogProcTable().find(templateId);
-    if (found == DialogProcTable().end() || !pellora::FindDialogTemplate(templateId)) {
-        NotAvailable(what);
-        return 0;
-    }
-    return pellora::Dialog::RunModal(templateId, ViewWidget(), found->second, lParam) == pellora::IDOK ? 1
-                                                                                                       : 0;
+void OpenToolDialog(int templateId) {
+    if (!templateId) return;
+    const pellora::DialogProc* procedure = ListedProcedure(templateId);
+    if (!procedure) return;
+    SetActiveToolDialog(pellora::Dialog::CreateModeless(templateId, ViewWidget(), *procedure, 0));
+}
+
+// A modal dialog of the list; 1 when it ended with OK.
+int RunModalDialog(int templateId, long long lParam = 0) {
+    const pellora::DialogProc* procedure = ListedProcedure(templateId);
+    if (!procedure) return 0;
+    return pellora::Dialog::RunModal(templateId, ViewWidget(), *procedure, lParam) == pellora::IDOK ? 1 : 0;
 }
 
 bool IsPictureTool(ContourTool mode) {
@@ -133,7 +108,7 @@ bool IsPictureTool(ContourTool mode) {
            mode == ContourTool::PictureReferencePoints || mode == ContourTool::PictureScale;
 }
 
-void RunToolCommand(const ToolCommand& command) {
+void RunToolCommand(const ContourToolCommand& command) {
     // Modify Pictures also switches off the picture placement and scaling it started.
     const ContourTool current = ContourToolMode();
     const ContourTool own =
@@ -156,14 +131,14 @@ void DrawContours() {
         v[kShowContourLines] = 1;
         Invalidate();
     }
-    OpenToolDialog(2031);
+    OpenToolDialog(IDD_DRAW_CONTOURS);
 }
 
 void SketchAxes() {
     if (EndToolSwitchingOff(ContourTool::SketchAxes, false)) return;
     ContourTools().mode = ContourTool::SketchAxes;
     RunIdleProcessing();
-    if (!RunModalDialog(2030, kSketchAxesCommand, "Sketch Axes")) {
+    if (!RunModalDialog(IDD_AXES, kSketchAxesCommand)) {
         ContourTools().mode = ContourTool::None;
         return;
     }
@@ -332,8 +307,8 @@ void Reopen() {
 
 void ImportPicture() {
     const ContourCommandHooks& hooks = TheContourCommandHooks();
-    if (!hooks.importPicture) return NotAvailable("Import Picture");
-    if (!hooks.importPicture()) return;
+    PELLORA_ASSERT(hooks.importPicture, "Import Picture is not wired");
+    if (!hooks.importPicture || !hooks.importPicture()) return;
     ContourToolState& tools = ContourTools();
     if (tools.mode != ContourTool::ImportPicture) {
         tools.previousMode = tools.mode;
@@ -344,11 +319,10 @@ void ImportPicture() {
     TheResultsModel().contourModified = true;
 }
 
-void RunHook(const std::function<void()>& hook, const char* what) {
-    if (hook)
-        hook();
-    else
-        NotAvailable(what);
+// A command that another part of the window code carries out; an unwired one is a wiring fault.
+void RunHook(const std::function<void()>& hook) {
+    PELLORA_ASSERT(hook, "a command of the dispatcher is not wired to the part that carries it out");
+    if (hook) hook();
 }
 
 }  // namespace
@@ -388,11 +362,10 @@ void OpenContourFile(const std::string& path, bool recent) {
 }
 
 bool ContourOnCmdMsg(int id) {
-    for (const ToolCommand& command : kToolCommands)
-        if (command.id == id) {
-            RunToolCommand(command);
-            return true;
-        }
+    if (const ContourToolCommand* command = FindContourToolCommand(id)) {
+        RunToolCommand(*command);
+        return true;
+    }
     const ContourCommandHooks& hooks = TheContourCommandHooks();
     switch (id) {
         case kNewCommand:
@@ -405,7 +378,7 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kExportCommand:
             EndTool(true);
-            RunHook(hooks.exportDrawing, "Export");
+            RunHook(hooks.exportDrawing);
             return true;
         case kSaveCommand:
             if (ContourApp().currentFileName.empty()) return true;
@@ -418,26 +391,26 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kSaveDefaultSettingsCommand:
             EndTool(true);
-            RunHook(hooks.saveDefaultSettings, "Save Default Settings");
+            RunHook(hooks.saveDefaultSettings);
             return true;
         case kPrintCommand:
             EndTool(false);
-            RunHook(hooks.print, "Print");
+            RunHook(hooks.print);
             return true;
         case kCopyAllCommand:
-            RunHook(hooks.copyAll, "Copy All");
+            RunHook(hooks.copyAll);
             return true;
         case kGridDialogCommand:
             EndTool(true);
-            RunModalDialog(2036, 0, "Grid");
+            RunModalDialog(IDD_GRID);
             return true;
         case kZoomDialogCommand:
             EndTool(true);
-            RunModalDialog(2044, 0, "Zoom");
+            RunModalDialog(IDD_ZOOM);
             return true;
         case kSetAxesCommand:
             EndTool(true);
-            if (RunModalDialog(2030, kSetAxesCommand, "Axes") && RunModalDialog(2039, 0, "Axis Size"))
+            if (RunModalDialog(IDD_AXES, kSetAxesCommand) && RunModalDialog(IDD_AXIS_SIZE))
                 SwitchOn(kShowAxes);
             return true;
         case kTimeIncrementsCommand:
@@ -445,11 +418,11 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kElementRegionsCommand:
             EndTool(true);
-            RunModalDialog(2037, 0, "Element Regions");
+            RunModalDialog(IDD_ELEMENT_REGIONS);
             return true;
         case kPreferencesCommand:
             EndTool(true);
-            RunModalDialog(31412, 0, "Preferences");
+            RunModalDialog(IDD_PREFERENCES);
             return true;
         case kRedrawCommand:
             Invalidate();
@@ -459,7 +432,7 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kDrawVectorsCommand:
             EndTool(true);
-            if (RunModalDialog(2041, 0, "Draw Vectors")) SwitchOn(kShowVectors);
+            if (RunModalDialog(IDD_DRAW_VECTORS)) SwitchOn(kShowVectors);
             return true;
         case kSketchAxesCommand:
             SketchAxes();
@@ -496,11 +469,8 @@ bool ContourOnCmdMsg(int id) {
         case kZoomPercentCommand:
         case kGridDisplayCommand:
         case kZoomPreviousCommand:
-            if (!hooks.viewCommand) {
-                NotAvailable("View");
-                return true;
-            }
-            return hooks.viewCommand(id);
+            PELLORA_ASSERT(hooks.viewCommand, "the view commands are not wired");
+            return hooks.viewCommand && hooks.viewCommand(id);
         default:
             if (id >= kFirstRecentFileCommand && id <= kLastRecentFileCommand) {
                 Open(id - kFirstRecentFileCommand);

@@ -13,12 +13,12 @@
 // Runs command `id`. False when the dispatcher does not take it (the frame's own commands).
 bool ContourOnCmdMsg(int id);
 
-// The procedures of the dialogs the dispatcher opens, by template id, filled by the parts that own
-// them (DialogProcTable). A command whose dialog is missing says it is not available.
+// The procedures of the dialogs the program opens, by template id, filled from the list of dialogs
+// (ContourTables.h). A dialog missing from it is a wiring fault.
 std::map<int, pellora::DialogProc>& DialogProcTable();
 
 // Seams to the parts that print, copy, export, import pictures, keep defaults and watch for results.
-// An empty one makes its command say that it is not available.
+// One left empty is a wiring fault.
 struct ContourCommandHooks {
     std::function<bool(int id)> viewCommand;  // zoom, snap grid, copy and print a selected area
     std::function<void()> exportDrawing;

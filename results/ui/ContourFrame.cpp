@@ -28,7 +28,7 @@ QPointer<CMainFrame> g_frame;
 MvxFrameIds ContourFrameIds() {
     MvxFrameIds ids;
     ids.toolbarsCommand = kToolbarsCommand;
-    ids.toolbarsDialog = 11406;
+    ids.toolbarsDialog = IDD_TOOLBARS;
     ids.analysisPane = 1487;
     ids.xPane = 1485;
     ids.yPane = 1486;
@@ -105,9 +105,9 @@ CMainFrame::CMainFrame() : CMVXFrame(ContourFrameIds()) {
     setObjectName(QStringLiteral("ContourFrame"));
     view_ = new CVorn3View(this);
     setCentralWidget(view_);
-    SetBaseBars({{kStandardBarId, "Standard", Qt::TopToolBarArea, MvxBarKind::Plain},
-                 {kGridBarId, "Grid", Qt::TopToolBarArea, MvxBarKind::Grid},
-                 {kZoomBarId, "Zoom", Qt::TopToolBarArea, MvxBarKind::Zoom}});
+    SetBaseBars({{ID_STANDARD_BAR, "Standard", Qt::TopToolBarArea, MvxBarKind::Plain},
+                 {ID_GRID_BAR, "Grid", Qt::TopToolBarArea, MvxBarKind::Grid},
+                 {ID_ZOOM_BAR, "Zoom", Qt::TopToolBarArea, MvxBarKind::Zoom}});
     SetCloseGuard([this] { return QueryClose(); });
     SetMenuHelp(
         [](int command) { ShowHelpContext(command ? MenuItemHelpTopic(command) : kFallbackHelpTopic); });
@@ -118,9 +118,9 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::CreateControlBars() {
     if (!CMVXFrame::CreateControlBars()) return false;
-    if (!AddBar({kViewBarId, "View Preferences", Qt::RightToolBarArea})) return false;
-    if (!AddBar({kModeBarId, "Mode", Qt::TopToolBarArea})) return false;
-    insertToolBarBreak(Bar(kModeBarId));  // the Mode toolbar has a row of its own
+    if (!AddBar({ID_VIEW_BAR, "View Preferences", Qt::RightToolBarArea})) return false;
+    if (!AddBar({ID_MODE_BAR, "Mode", Qt::TopToolBarArea})) return false;
+    insertToolBarBreak(Bar(ID_MODE_BAR));  // the Mode toolbar has a row of its own
     AddCommands();
     AddBarHooks();
     return true;
@@ -132,16 +132,16 @@ void CMainFrame::AddCommands() {
         return [this, id] {
             return IsContourCommandEnabled(
                 id, GatherCommandFacts(ContourApp().launcherWindow != 0,
-                                       Bar(kViewBarId) && Bar(kViewBarId)->isVisible(),
-                                       Bar(kModeBarId) && Bar(kModeBarId)->isVisible()));
+                                       Bar(ID_VIEW_BAR) && Bar(ID_VIEW_BAR)->isVisible(),
+                                       Bar(ID_MODE_BAR) && Bar(ID_MODE_BAR)->isVisible()));
         };
     };
     auto checked = [this](int id) {
         return [this, id] {
             return IsContourCommandChecked(
                 id, GatherCommandFacts(ContourApp().launcherWindow != 0,
-                                       Bar(kViewBarId) && Bar(kViewBarId)->isVisible(),
-                                       Bar(kModeBarId) && Bar(kModeBarId)->isVisible()));
+                                       Bar(ID_VIEW_BAR) && Bar(ID_VIEW_BAR)->isVisible(),
+                                       Bar(ID_MODE_BAR) && Bar(ID_MODE_BAR)->isVisible()));
         };
     };
     for (int id : ContourCommands()) {
@@ -160,8 +160,9 @@ void CMainFrame::AddCommands() {
             [this, id] {
                 const ViewToggleOutcome outcome = ToggleViewItem(id, ContourToolMode());
                 if (pellora::Dialog* dialog = ActiveToolDialog()) {
-                    if (outcome.notifyToolDialog) dialog->postCommand(199, id);
-                    if (outcome.alsoNotifyShading) dialog->postCommand(199, kViewContourShadingCommand);
+                    if (outcome.notifyToolDialog) dialog->postCommand(ID_VIEW_ITEM_SWITCHED, id);
+                    if (outcome.alsoNotifyShading)
+                        dialog->postCommand(ID_VIEW_ITEM_SWITCHED, kViewContourShadingCommand);
                 }
                 if (view_) view_->InvalidatePage();
                 RefreshCommands();

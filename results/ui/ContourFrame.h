@@ -43,10 +43,3 @@ private:
 
 // The frame, or nullptr before it is made and after it is gone.
 CMainFrame* TheContourFrame();
-
-// The toolbars of the frame, by bar id.
-constexpr int kStandardBarId = 2012;
-constexpr int kZoomBarId = 2014;
-constexpr int kGridBarId = 2015;
-constexpr int kViewBarId = 2048;
-constexpr int kModeBarId = 2049;

@@ -23,17 +23,18 @@
 #include "results/ContourToolMode.h"
 #include "results/ResultsHelpTopics.h"
 #include "results/ResultsModel.h"
+#include "results/ui/AxesDialogs.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourMessages.h"
 #include "results/ui/ContourSaveFile.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/GraphTools.h"
 #include "results/ui/ModifyObjectsDialog.h"
 #include "results/ui/PictureTools.h"
 #include "results/ui/PresentationLinks.h"
 #include "results/ui/ResultsPageCommands.h"
-#include "results/ui/AxesDialogs.h"
 #include "results/ui/SketchTextDialog.h"
 
 namespace {
@@ -115,7 +116,9 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallPresentationLinks();
     InstallResultsPageCommands();
     InstallContourSaving();
-    InstallGraphTools();
+    InstallContourDialogProcedures();
+    InstallDrawGraphTool();
+    InstallInformationTools();
     InstallSketchTextTool();
     InstallAxesDialogs();
     InstallModifyObjectsTool();

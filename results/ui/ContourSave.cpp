@@ -2,6 +2,7 @@
 
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
+#include "platform/core/Assert.h"
 #include "platform/qt/WindowIds.h"
 #include "results/ContourAppState.h"
 #include "results/ContourTitle.h"
@@ -35,7 +36,6 @@ void InstallContourFileSaver(ContourFileSaver saver) {
 }
 
 int SaveContourFile() {
-    if (g_saver) return g_saver();
-    ShowFormattedMessage(pellora::WindowId(TheContourView()), kNotAvailableMessage, "Save");
-    return 0;
+    PELLORA_ASSERT(g_saver, "the file saver is not installed");
+    return g_saver ? g_saver() : 0;
 }

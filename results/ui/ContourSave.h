@@ -21,4 +21,3 @@ int SaveContourFile();
 // The string ids of the question.
 constexpr int kSaveChangesQuestion = 1065;
 constexpr int kContourCaptionText = 1033;
-constexpr int kNotAvailableMessage = 9990;  // "This command is not available in this build ...:  %s"

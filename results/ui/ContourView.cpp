@@ -14,6 +14,7 @@
 #include "framework/NumberDisplay.h"
 #include "platform/qt/Dialog.h"
 #include "presentation/ResultsPicture.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ContourAppState.h"
 #include "results/ContourTitle.h"
 #include "results/ResultsModel.h"
@@ -146,8 +147,8 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
             return;
         }
         if (ContourToolMode() == ContourTool::ModifyObjects && g_toolDialog) {
-            if (key == Qt::Key_Delete) g_toolDialog->postCommand(844);
-            if (key == Qt::Key_Z && (keys & Qt::ControlModifier)) g_toolDialog->postCommand(845);
+            if (key == Qt::Key_Delete) g_toolDialog->postCommand(IDC_DELETE);
+            if (key == Qt::Key_Z && (keys & Qt::ControlModifier)) g_toolDialog->postCommand(IDC_UNDO);
         }
         const bool horizontal = (keys & Qt::ControlModifier) != 0;
         auto scroll = [this, horizontal](ScrollRequest request) {

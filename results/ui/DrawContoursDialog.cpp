@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/FieldValidation.h"
 #include "framework/MessageBox.h"
 #include "framework/Rounding.h"
 #include "framework/StringTable.h"
@@ -15,6 +16,7 @@
 #include "presentation/ContourDialogRules.h"
 #include "presentation/ContourRange.h"
 #include "presentation/PresentationMessages.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ResultParameterLists.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
@@ -62,40 +64,42 @@ void PaintSample(pellora::Dialog& dialog, int id, pellora::ColourRef colour) {
 
 void UpdateContourControls(pellora::Dialog& dialog, DrawContoursState& state) {
     std::int32_t n = 0;
-    ParseCountField(dialog.edit(kContourCountEdit).text().c_str(), n);
-    const int method = dialog.combo(kMethodCombo).currentIndex();
+    ParseCountField(dialog.edit(IDC_CONTOUR_COUNT).text().c_str(), n);
+    const int method = dialog.combo(IDC_METHOD).currentIndex();
     const ContourControlStates s =
         ContourControlsFor(state.working.dataMinimum, state.working.dataMaximum, n, method, ShadingShown());
-    for (int id : {kContourCountEdit, kContourCountLabel}) dialog.control(id).setEnabled(s.count);
-    for (int id : {kContourRangeGroup, kStartValueEdit, kStartValueLabel, kEndingValueText, kEndingValueLabel})
+    for (int id : {IDC_CONTOUR_COUNT, IDC_COUNT_LABEL}) dialog.control(id).setEnabled(s.count);
+    for (int id : {IDC_CONTOUR_RANGE_GROUP, IDC_START_VALUE, IDC_START_LABEL, IDC_END_VALUE, IDC_END_LABEL})
         dialog.control(id).setEnabled(s.startValue);
-    for (int id : {kIncrementEdit, kIncrementLabel}) dialog.control(id).setEnabled(s.increment);
-    for (int id : {kStartColourButton, kStartColourLabel}) dialog.control(id).setEnabled(s.startColour);
-    for (int id : {kEndColourButton, kEndColourLabel}) dialog.control(id).setEnabled(s.endColour);
-    for (int id : {kColoursPerIntervalEdit, kColoursPerIntervalLabel, kMethodCombo, kMethodLabel, kShadingGroup})
+    for (int id : {IDC_INCREMENT, IDC_INCREMENT_LABEL}) dialog.control(id).setEnabled(s.increment);
+    for (int id : {IDC_START_SET, IDC_START_COLOUR_LABEL}) dialog.control(id).setEnabled(s.startColour);
+    for (int id : {IDC_END_SET, IDC_END_COLOUR_LABEL}) dialog.control(id).setEnabled(s.endColour);
+    for (int id :
+         {IDC_COLOURS_PER_INTERVAL, IDC_COLOURS_LABEL, IDC_METHOD, IDC_METHOD_LABEL, IDC_SHADING_GROUP})
         dialog.control(id).setEnabled(s.shading);
-    dialog.label(kDataRangeGroup).setText(LoadProgramString(s.rangeOk ? kDataRangeText : kDataRangeNoneText));
-    PaintSample(dialog, kStartColourSample, s.startColour ? state.working.startColour : kGreySample);
-    PaintSample(dialog, kEndColourSample, s.endColour ? state.working.endColour : kGreySample);
+    dialog.label(IDC_DATA_RANGE_GROUP)
+        .setText(LoadProgramString(s.rangeOk ? kDataRangeText : kDataRangeNoneText));
+    PaintSample(dialog, IDC_START_SAMPLE, s.startColour ? state.working.startColour : kGreySample);
+    PaintSample(dialog, IDC_END_SAMPLE, s.endColour ? state.working.endColour : kGreySample);
 }
 
 void ShowContourRange(pellora::Dialog& dialog, const DrawContoursState& state) {
-    dialog.label(kDataMinimumText).setText(G6(state.working.dataMinimum));
-    dialog.label(kDataMaximumText).setText(G6(state.working.dataMaximum));
+    dialog.label(IDC_DATA_MINIMUM).setText(G6(state.working.dataMinimum));
+    dialog.label(IDC_DATA_MAXIMUM).setText(G6(state.working.dataMaximum));
     double start = 0.0, increment = 0.0;
     std::int32_t n = 0;
-    ParseRealField(dialog.edit(kStartValueEdit).text().c_str(), start);
-    ParseRealField(dialog.edit(kIncrementEdit).text().c_str(), increment);
-    ParseCountField(dialog.edit(kContourCountEdit).text().c_str(), n);
-    dialog.label(kEndingValueText)
+    ParseRealField(dialog.edit(IDC_START_VALUE).text().c_str(), start);
+    ParseRealField(dialog.edit(IDC_INCREMENT).text().c_str(), increment);
+    ParseCountField(dialog.edit(IDC_CONTOUR_COUNT).text().c_str(), n);
+    dialog.label(IDC_END_VALUE)
         .setText(G6(EndingContourValue(static_cast<float>(start), static_cast<float>(increment), n)));
 }
 
 void ShowValues(pellora::Dialog& dialog, const ContourSettings& c) {
-    dialog.edit(kContourCountEdit).setText(std::to_string(c.contourCount));
-    dialog.edit(kStartValueEdit).setText(G6(c.startValue));
-    dialog.edit(kIncrementEdit).setText(G6(c.increment));
-    dialog.edit(kColoursPerIntervalEdit).setText(std::to_string(c.coloursPerInterval));
+    dialog.edit(IDC_CONTOUR_COUNT).setText(std::to_string(c.contourCount));
+    dialog.edit(IDC_START_VALUE).setText(G6(c.startValue));
+    dialog.edit(IDC_INCREMENT).setText(G6(c.increment));
+    dialog.edit(IDC_COLOURS_PER_INTERVAL).setText(std::to_string(c.coloursPerInterval));
 }
 
 // The fields as numbers; false when one is not a number of its kind.
@@ -104,21 +108,22 @@ struct Fields {
     std::int32_t count = 0, colours = 1;
 };
 bool ReadFields(pellora::Dialog& dialog, Fields& f) {
-    return ParseRealField(dialog.edit(kStartValueEdit).text().c_str(), f.start) &&
-           ParseRealField(dialog.edit(kIncrementEdit).text().c_str(), f.increment) &&
-           ParseCountField(dialog.edit(kContourCountEdit).text().c_str(), f.count) &&
-           ParsePositiveCountField(dialog.edit(kColoursPerIntervalEdit).text().c_str(), f.colours);
+    return ParseRealField(dialog.edit(IDC_START_VALUE).text().c_str(), f.start) &&
+           ParseRealField(dialog.edit(IDC_INCREMENT).text().c_str(), f.increment) &&
+           ParseCountField(dialog.edit(IDC_CONTOUR_COUNT).text().c_str(), f.count) &&
+           ParsePositiveCountField(dialog.edit(IDC_COLOURS_PER_INTERVAL).text().c_str(), f.colours);
 }
 
 // The precision rule with the fields as they stand; the message names the field.
 bool ContourValuesPrecise(pellora::Dialog& dialog, int field) {
     Fields f;
     if (!ReadFields(dialog, f)) return true;  // the field checks report those
-    if (ContourValuesArePrecise(static_cast<float>(f.start), static_cast<float>(f.increment), f.count, f.colours))
+    if (ContourValuesArePrecise(static_cast<float>(f.start), static_cast<float>(f.increment), f.count,
+                                f.colours))
         return true;
-    const int message = field == kStartValueEdit  ? 61212
-                        : field == kIncrementEdit ? 61213
-                        : field == kContourCountEdit ? 61214
+    const int message = field == IDC_START_VALUE     ? 61212
+                        : field == IDC_INCREMENT     ? 61213
+                        : field == IDC_CONTOUR_COUNT ? 61214
                                                      : 61215;
     ShowStringMessage(Owner(dialog), message);
     dialog.edit(field).setFocus();
@@ -143,19 +148,19 @@ void CheckField(pellora::Dialog& dialog, DrawContoursState& state, int field) {
     const ContourSettings& w = state.working;
     bool ok = true;
     switch (field) {
-        case kStartValueEdit:
+        case IDC_START_VALUE:
             ok = ParseRealField(text.c_str(), real);
             if (!ok) Reject(dialog, field, kRealResetMessage, G6(w.startValue));
             break;
-        case kIncrementEdit:
+        case IDC_INCREMENT:
             ok = ParsePositiveRealField(text.c_str(), real);
             if (!ok) Reject(dialog, field, kPositiveRealResetMessage, G6(w.increment));
             break;
-        case kContourCountEdit:
+        case IDC_CONTOUR_COUNT:
             ok = ParseCountField(text.c_str(), whole);
             if (!ok) Reject(dialog, field, kCountResetMessage, std::to_string(w.contourCount));
             break;
-        case kColoursPerIntervalEdit:
+        case IDC_COLOURS_PER_INTERVAL:
             ok = ParsePositiveCountField(text.c_str(), whole);
             if (!ok) Reject(dialog, field, kPositiveCountResetMessage, std::to_string(w.coloursPerInterval));
             break;
@@ -163,7 +168,7 @@ void CheckField(pellora::Dialog& dialog, DrawContoursState& state, int field) {
             break;
     }
     if (ok) ContourValuesPrecise(dialog, field);
-    if (field != kColoursPerIntervalEdit) {
+    if (field != IDC_COLOURS_PER_INTERVAL) {
         UpdateContourControls(dialog, state);
         ShowContourRange(dialog, state);
     }
@@ -173,7 +178,8 @@ void CheckField(pellora::Dialog& dialog, DrawContoursState& state, int field) {
 bool ContourComputationAcceptable(pellora::Dialog& dialog, DrawContoursState& state, const Fields& f) {
     if (state.warningAccepted) return true;
     const std::int32_t colours = ShadingShown() ? f.colours : 1;
-    if (ContourWorkIsSmall(f.count, colours, static_cast<long long>(TheResultsModel().elements.Count()))) return true;
+    if (ContourWorkIsSmall(f.count, colours, static_cast<long long>(TheResultsModel().elements.Count())))
+        return true;
     const std::string caption = LoadProgramString(kWarningCaption);
     const std::string text = LoadProgramString(kLongComputationMessage);
     if (ShowCaptionedMessage(Owner(dialog), pellora::MB_YESNO | pellora::MB_ICONEXCLAMATION, caption.c_str(),
@@ -191,13 +197,14 @@ bool OkChecks(pellora::Dialog& dialog, DrawContoursState& state, Fields& f) {
         dialog.edit(field).selectAll();
         return false;
     };
-    if (!ParseRealField(dialog.edit(kStartValueEdit).text().c_str(), f.start)) return fail(kStartValueEdit, kRealMessage);
-    if (!ParseRealField(dialog.edit(kIncrementEdit).text().c_str(), f.increment))
-        return fail(kIncrementEdit, kRealMessage);
-    if (!ParseCountField(dialog.edit(kContourCountEdit).text().c_str(), f.count))
-        return fail(kContourCountEdit, kCountMessage);
-    if (!ParsePositiveCountField(dialog.edit(kColoursPerIntervalEdit).text().c_str(), f.colours))
-        return fail(kColoursPerIntervalEdit, kPositiveCountMessage);
+    if (!ParseRealField(dialog.edit(IDC_START_VALUE).text().c_str(), f.start))
+        return fail(IDC_START_VALUE, kRealMessage);
+    if (!ParseRealField(dialog.edit(IDC_INCREMENT).text().c_str(), f.increment))
+        return fail(IDC_INCREMENT, kRealMessage);
+    if (!ParseCountField(dialog.edit(IDC_CONTOUR_COUNT).text().c_str(), f.count))
+        return fail(IDC_CONTOUR_COUNT, kCountMessage);
+    if (!ParsePositiveCountField(dialog.edit(IDC_COLOURS_PER_INTERVAL).text().c_str(), f.colours))
+        return fail(IDC_COLOURS_PER_INTERVAL, kPositiveCountMessage);
     return ContourComputationAcceptable(dialog, state, f);
 }
 
@@ -207,7 +214,7 @@ void Apply(pellora::Dialog& dialog, DrawContoursState& state, const Fields& f) {
     w.increment = static_cast<float>(f.increment);
     w.contourCount = f.count;
     w.coloursPerInterval = f.colours;
-    w.colourRampMethod = dialog.combo(kMethodCombo).currentIndex();
+    w.colourRampMethod = dialog.combo(IDC_METHOD).currentIndex();
     ResultsModel& m = TheResultsModel();
     m.contour = w;
     ComputeContours();
@@ -232,7 +239,7 @@ void NothingToContour(pellora::Dialog& dialog) {
 
 long long Init(pellora::Dialog& dialog, DrawContoursState& state) {
     ResultsModel& m = TheResultsModel();
-    pellora::ComboHandle parameters = dialog.combo(kParameterCombo);
+    pellora::ComboHandle parameters = dialog.combo(IDC_CONTOUR_PARAMETER);
     int selected = -1;
     for (const ResultParameter& p : ContourParameters()) {
         const int index = parameters.append(LoadProgramString(p.labelId));
@@ -244,9 +251,10 @@ long long Init(pellora::Dialog& dialog, DrawContoursState& state) {
         m.contour.parameter = static_cast<std::int32_t>(parameters.itemData(0));
     }
     parameters.setCurrentIndex(selected);
-    pellora::ComboHandle methods = dialog.combo(kMethodCombo);
+    pellora::ComboHandle methods = dialog.combo(IDC_METHOD);
     for (int id : kMethodNames) methods.append(LoadProgramString(id));
-    methods.setCurrentIndex(m.contour.colourRampMethod >= 0 && m.contour.colourRampMethod < 5 ? m.contour.colourRampMethod : 0);
+    methods.setCurrentIndex(
+        m.contour.colourRampMethod >= 0 && m.contour.colourRampMethod < 5 ? m.contour.colourRampMethod : 0);
     state.snapshot = state.working = m.contour;
     state.lastParameter = m.contour.parameter;
     if (!ComputeContourRange(state.working.parameter, state.working.dataMinimum, state.working.dataMaximum)) {
@@ -266,7 +274,7 @@ long long Init(pellora::Dialog& dialog, DrawContoursState& state) {
 }
 
 void ParameterChanged(pellora::Dialog& dialog, DrawContoursState& state) {
-    pellora::ComboHandle parameters = dialog.combo(kParameterCombo);
+    pellora::ComboHandle parameters = dialog.combo(IDC_CONTOUR_PARAMETER);
     const int index = parameters.currentIndex();
     if (index < 0) return;
     const auto code = static_cast<std::int32_t>(parameters.itemData(index));
@@ -294,7 +302,8 @@ void PickColour(pellora::Dialog& dialog, DrawContoursState& state, bool start) {
     UpdateContourControls(dialog, state);
 }
 
-long long DrawContoursProc(pellora::Dialog& dialog, const pellora::DialogEvent& event, DrawContoursState& state) {
+long long DrawContoursProc(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                           DrawContoursState& state) {
     using pellora::DialogMessage;
     using pellora::Notify;
     switch (event.message) {
@@ -305,26 +314,26 @@ long long DrawContoursProc(pellora::Dialog& dialog, const pellora::DialogEvent& 
             return 1;
         case DialogMessage::Command:
             switch (event.id) {
-                case kContourViewChangedCommand:
+                case ID_VIEW_ITEM_SWITCHED:
                     UpdateContourControls(dialog, state);
                     return 1;
-                case kParameterCombo:
+                case IDC_CONTOUR_PARAMETER:
                     if (event.notify == Notify::SelectionChange) ParameterChanged(dialog, state);
                     return 1;
-                case kMethodCombo:
+                case IDC_METHOD:
                     if (event.notify == Notify::SelectionChange) UpdateContourControls(dialog, state);
                     return 1;
-                case kStartValueEdit:
-                case kIncrementEdit:
-                case kContourCountEdit:
-                case kColoursPerIntervalEdit:
+                case IDC_START_VALUE:
+                case IDC_INCREMENT:
+                case IDC_CONTOUR_COUNT:
+                case IDC_COLOURS_PER_INTERVAL:
                     if (event.notify == Notify::KillFocus) CheckField(dialog, state, event.id);
                     return 1;
-                case kStartColourButton:
-                case kEndColourButton:
-                    PickColour(dialog, state, event.id == kStartColourButton);
+                case IDC_START_SET:
+                case IDC_END_SET:
+                    PickColour(dialog, state, event.id == IDC_START_SET);
                     return 1;
-                case kApplyButton: {
+                case IDC_APPLY: {
                     Fields f;
                     if (OkChecks(dialog, state, f)) Apply(dialog, state, f);
                     return 1;
@@ -345,7 +354,8 @@ long long DrawContoursProc(pellora::Dialog& dialog, const pellora::DialogEvent& 
                     ResultsModel& m = TheResultsModel();
                     m.contour = state.snapshot;
                     if (state.applied) {
-                        ComputeContourRange(m.contour.parameter, m.contour.dataMinimum, m.contour.dataMaximum);
+                        ComputeContourRange(m.contour.parameter, m.contour.dataMinimum,
+                                            m.contour.dataMaximum);
                         ComputeContours();
                         if (CVorn3View* view = TheContourView()) view->InvalidatePage();
                     } else if (state.lastParameter != state.snapshot.parameter) {
@@ -366,7 +376,6 @@ long long DrawContoursProc(pellora::Dialog& dialog, const pellora::DialogEvent& 
 
 }  // namespace
 
-void RegisterDrawContoursDialog() {
-    DialogProcTable()[kDrawContoursDialog] =
-        pellora::StatefulDialogProc<DrawContoursState>(DrawContoursState{}, DrawContoursProc);
+pellora::DialogProc ContourDrawContoursDialogProc() {
+    return pellora::StatefulDialogProc<DrawContoursState>(DrawContoursState{}, DrawContoursProc);
 }

@@ -13,6 +13,8 @@
 #include "presentation/GraphNodeMarks.h"
 #include "presentation/GraphSeries.h"
 #include "presentation/PresentationMessages.h"
+#include "resources/contour/ContourIds.h"
+#include "results/ContourCommandIds.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultParameterLists.h"
 #include "results/ResultsMessages.h"
@@ -24,25 +26,6 @@
 
 namespace {
 
-enum DrawGraphControl : int {
-    kCategoryCombo = 2063,
-    kQuantityList = 2085,
-    kPromptText = 2066,
-    kLayerList = 2064,
-    kLayersAll = 789,
-    kLayersNone = 790,
-    kAxisCombo = 2086,
-    kAllDataCheck = 821,
-    kStepList = 607,
-    kStepsAll = 2087,
-    kStepsNone = 2088,
-    kStepCountText = 605,
-    kGraphButton = 2089,
-    kDataButton = 2090,
-};
-constexpr int kDrawGraphTemplate = 31413;
-constexpr int kViewToggledCommand = 199;  // from the view bar, with the toggled command
-constexpr int kViewCoverDetailsCommand = 298;
 constexpr int kStepTabStop = 28;
 constexpr int kCategoryTexts[] = {40013, 40008, 40009, 40010, 40011, 40012};  // All, then sources 1 to 5
 constexpr int kOfText = 1301, kSelectedText = 1302;
@@ -67,7 +50,7 @@ GraphPick g_pick;
 
 pellora::Dialog* DrawGraphDialog() {
     pellora::Dialog* dialog = ActiveToolDialog();
-    return dialog && dialog->templateId() == kDrawGraphTemplate ? dialog : nullptr;
+    return dialog && dialog->templateId() == IDD_DRAW_GRAPH ? dialog : nullptr;
 }
 
 const ResultParameter* YEntry(std::int32_t code) {
@@ -77,13 +60,13 @@ const ResultParameter* YEntry(std::int32_t code) {
 }
 
 std::int32_t SelectedQuantity(pellora::Dialog& dialog) {
-    const int row = dialog.list(kQuantityList).currentIndex();
-    return row < 0 ? 0 : static_cast<std::int32_t>(dialog.list(kQuantityList).itemData(row));
+    const int row = dialog.list(IDC_GRAPH_QUANTITY).currentIndex();
+    return row < 0 ? 0 : static_cast<std::int32_t>(dialog.list(IDC_GRAPH_QUANTITY).itemData(row));
 }
 
 std::int32_t SelectedAxis(pellora::Dialog& dialog) {
-    const int row = dialog.combo(kAxisCombo).currentIndex();
-    return row < 0 ? 0 : static_cast<std::int32_t>(dialog.combo(kAxisCombo).itemData(row));
+    const int row = dialog.combo(IDC_GRAPH_AXIS).currentIndex();
+    return row < 0 ? 0 : static_cast<std::int32_t>(dialog.combo(IDC_GRAPH_AXIS).itemData(row));
 }
 
 void RedrawView() {
@@ -97,8 +80,8 @@ void SetNodeFilter(int filter) {
 }
 
 void UpdateStepCount(pellora::Dialog& dialog) {
-    pellora::ListHandle steps = dialog.list(kStepList);
-    dialog.label(kStepCountText)
+    pellora::ListHandle steps = dialog.list(IDC_GRAPH_STEPS);
+    dialog.label(IDC_GRAPH_STEP_COUNT)
         .setText(std::to_string(steps.selectedIndices().size()) + LoadProgramString(kOfText) +
                  std::to_string(steps.count()) + LoadProgramString(kSelectedText));
 }
@@ -115,31 +98,34 @@ int SelectComboItemByCode(pellora::ComboHandle combo, std::int32_t code) {
 void UpdateGraphSourceControls(pellora::Dialog& dialog) {
     const ResultParameter* entry = YEntry(SelectedQuantity(dialog));
     if (entry == nullptr) {
-        dialog.control(kGraphButton).setEnabled(false);
-        dialog.control(kDataButton).setEnabled(false);
+        dialog.control(IDC_GRAPH_DRAW).setEnabled(false);
+        dialog.control(IDC_GRAPH_DATA).setEnabled(false);
         return;
     }
-    const bool allData = dialog.check(kAllDataCheck).isChecked();
-    dialog.control(kGraphButton).setEnabled(!allData);
-    dialog.control(kDataButton).setEnabled(true);
+    const bool allData = dialog.check(IDC_GRAPH_ALL_DATA).isChecked();
+    dialog.control(IDC_GRAPH_DRAW).setEnabled(!allData);
+    dialog.control(IDC_GRAPH_DATA).setEnabled(true);
     const int category = entry->graphKind;
     if (category == kGraphLayerFluxes || category == kGraphMeshTotals) {
-        SelectComboItemByCode(dialog.combo(kAxisCombo), kGraphTimeCode);
-        dialog.control(kAxisCombo).setEnabled(false);
+        SelectComboItemByCode(dialog.combo(IDC_GRAPH_AXIS), kGraphTimeCode);
+        dialog.control(IDC_GRAPH_AXIS).setEnabled(false);
     } else {
-        dialog.control(kAxisCombo).setEnabled(!allData);
-        if (!allData && g_state.xIndex < dialog.combo(kAxisCombo).count())
-            dialog.combo(kAxisCombo).setCurrentIndex(g_state.xIndex);
+        dialog.control(IDC_GRAPH_AXIS).setEnabled(!allData);
+        if (!allData && g_state.xIndex < dialog.combo(IDC_GRAPH_AXIS).count())
+            dialog.combo(IDC_GRAPH_AXIS).setCurrentIndex(g_state.xIndex);
     }
-    static const int kPrompts[][2] = {{40014, kClickNodesPrompt}, {40015, kClickNodesPrompt}, {40016, kClickNodesPrompt},
-                                      {40017, kChooseLayerPrompt}, {40018, kGraphOptionsPrompt}};
+    static const int kPrompts[][2] = {{40014, kClickNodesPrompt},
+                                      {40015, kClickNodesPrompt},
+                                      {40016, kClickNodesPrompt},
+                                      {40017, kChooseLayerPrompt},
+                                      {40018, kGraphOptionsPrompt}};
     if (category >= 1 && category <= 5) {
-        dialog.label(kPromptText).setText(LoadProgramString(kPrompts[category - 1][0]));
+        dialog.label(IDC_GRAPH_PROMPT).setText(LoadProgramString(kPrompts[category - 1][0]));
         TheResultsModel().graph.promptId = kPrompts[category - 1][1];
     }
     const bool layers = category == kGraphLayerFluxes;
     if (layers && !g_state.layersFilled) {
-        pellora::ListHandle list = dialog.list(kLayerList);
+        pellora::ListHandle list = dialog.list(IDC_GRAPH_LAYERS);
         list.clear();
         list.append(LoadProgramString(kGroundSurfaceText));
         const int records = static_cast<int>(TheResultsModel().coverNodes.Count());
@@ -150,7 +136,8 @@ void UpdateGraphSourceControls(pellora::Dialog& dialog) {
         }
         g_state.layersFilled = true;
     }
-    for (int id : {static_cast<int>(kLayerList), static_cast<int>(kLayersAll), static_cast<int>(kLayersNone)})
+    for (int id : {static_cast<int>(IDC_GRAPH_LAYERS), static_cast<int>(IDC_GRAPH_LAYERS_ALL),
+                   static_cast<int>(IDC_GRAPH_LAYERS_NONE)})
         dialog.control(id).setVisible(layers);
     static const int kFilters[] = {0, 15, 14, 8, 256, 256};
     int filter = kFilters[std::clamp(category, 0, 5)];
@@ -159,10 +146,12 @@ void UpdateGraphSourceControls(pellora::Dialog& dialog) {
 }
 
 void FillGraphParameterList(pellora::Dialog& dialog) {
-    const int source = static_cast<int>(dialog.combo(kCategoryCombo).itemData(dialog.combo(kCategoryCombo).currentIndex()));
-    pellora::ListHandle list = dialog.list(kQuantityList);
+    const int source = static_cast<int>(
+        dialog.combo(IDC_GRAPH_CATEGORY).itemData(dialog.combo(IDC_GRAPH_CATEGORY).currentIndex()));
+    pellora::ListHandle list = dialog.list(IDC_GRAPH_QUANTITY);
     list.clear();
-    const std::int32_t current = TheGraphData().yCode != 0 ? TheGraphData().yCode : TheResultsModel().graph.yParameter;
+    const std::int32_t current =
+        TheGraphData().yCode != 0 ? TheGraphData().yCode : TheResultsModel().graph.yParameter;
     int selected = -1;
     for (const ResultParameter& entry : GraphYParameters()) {
         if ((source != 0 && source != entry.graphKind) || !IsParameterOffered(entry.code)) continue;
@@ -199,24 +188,26 @@ std::string SteadyStateRow() {
 
 void FillStepRows(pellora::Dialog& dialog) {
     const ResultsModel& m = TheResultsModel();
-    pellora::ListHandle list = dialog.list(kStepList);
+    pellora::ListHandle list = dialog.list(IDC_GRAPH_STEPS);
     list.clear();
     g_state.steadyRow = false;
     if (SteadyWithOneStep()) {
         list.append(SteadyStateRow());
         g_state.steadyRow = true;
         list.setSelected(0, true);
-        for (int id : {static_cast<int>(kStepList), static_cast<int>(kStepsAll), static_cast<int>(kStepsNone)})
+        for (int id : {static_cast<int>(IDC_GRAPH_STEPS), static_cast<int>(IDC_GRAPH_STEPS_ALL),
+                       static_cast<int>(IDC_GRAPH_STEPS_NONE)})
             dialog.control(id).setEnabled(false);
         return;
     }
     for (const ResultStep& step : m.steps) {
         char row[96];
         if (step.stepNumber == -1) {
-            std::snprintf(row, sizeof row, "%s%c%11.4e", LoadProgramString(kInitialStepEntryText).c_str(), '\t',
-                          static_cast<double>(step.elapsedTime));
+            std::snprintf(row, sizeof row, "%s%c%11.4e", LoadProgramString(kInitialStepEntryText).c_str(),
+                          '\t', static_cast<double>(step.elapsedTime));
         } else if (step.stepNumber > 0) {
-            std::snprintf(row, sizeof row, "%5d%c%11.5e", step.stepNumber, '\t', static_cast<double>(step.elapsedTime));
+            std::snprintf(row, sizeof row, "%5d%c%11.5e", step.stepNumber, '\t',
+                          static_cast<double>(step.elapsedTime));
         } else {
             g_state.steadyRow = true;
             if (g_state.xCodeActed == kGraphTimeCode) continue;
@@ -229,9 +220,9 @@ void FillStepRows(pellora::Dialog& dialog) {
 GraphSelection ReadDialog(pellora::Dialog& dialog) {
     GraphSelection selection;
     selection.yCode = SelectedQuantity(dialog);
-    selection.allData = dialog.check(kAllDataCheck).isChecked();
+    selection.allData = dialog.check(IDC_GRAPH_ALL_DATA).isChecked();
     selection.xCode = SelectedAxis(dialog);
-    pellora::ListHandle steps = dialog.list(kStepList);
+    pellora::ListHandle steps = dialog.list(IDC_GRAPH_STEPS);
     for (int row : steps.selectedIndices()) {
         selection.stepRows.push_back(steps.itemText(row));
         selection.stepRowIndices.push_back(row);
@@ -245,7 +236,7 @@ bool Collect(pellora::Dialog& dialog) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int ok = CollectGraphData(dialog.windowId(), ReadDialog(dialog), &dropped);
     QApplication::restoreOverrideCursor();
-    for (int row : dropped) dialog.list(kStepList).setSelected(row, false);
+    for (int row : dropped) dialog.list(IDC_GRAPH_STEPS).setSelected(row, false);
     if (!dropped.empty()) UpdateStepCount(dialog);
     return ok != 0;
 }
@@ -261,17 +252,18 @@ void DrawGraph(pellora::Dialog& dialog) {
 
 void StoreCoverLayerSelection(pellora::Dialog& dialog) {
     ResultsModel& m = TheResultsModel();
-    pellora::ListHandle list = dialog.list(kLayerList);
+    pellora::ListHandle list = dialog.list(IDC_GRAPH_LAYERS);
     const int count = static_cast<int>(m.coverNodes.Count());
     for (int row = 0; row < list.count() && row < count; ++row)
         m.coverNodes[static_cast<std::size_t>(count - 1 - row)].graphSelected = list.isSelected(row) ? 1 : 0;
 }
 
 void AxisChanged(pellora::Dialog& dialog) {
-    g_state.xIndex = dialog.combo(kAxisCombo).currentIndex();
+    g_state.xIndex = dialog.combo(IDC_GRAPH_AXIS).currentIndex();
     const std::int32_t code = SelectedAxis(dialog);
-    if (code == g_state.xCodeActed || (code != kGraphTimeCode && g_state.xCodeActed != kGraphTimeCode)) return;
-    pellora::ListHandle steps = dialog.list(kStepList);
+    if (code == g_state.xCodeActed || (code != kGraphTimeCode && g_state.xCodeActed != kGraphTimeCode))
+        return;
+    pellora::ListHandle steps = dialog.list(IDC_GRAPH_STEPS);
     const std::string steady = SteadyStateRow();
     if (code == kGraphTimeCode) {
         const int row = steps.findExact(steady);
@@ -287,17 +279,18 @@ void Init(pellora::Dialog& dialog) {
     EnsureNodeMarksOnView();
     g_state = DrawGraphState{};
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    dialog.list(kStepList).setTabStops({kStepTabStop});
-    pellora::ComboHandle categories = dialog.combo(kCategoryCombo);
-    for (int k = 0; k < 6; ++k) categories.setItemData(categories.append(LoadProgramString(kCategoryTexts[k])), k);
+    dialog.list(IDC_GRAPH_STEPS).setTabStops({kStepTabStop});
+    pellora::ComboHandle categories = dialog.combo(IDC_GRAPH_CATEGORY);
+    for (int k = 0; k < 6; ++k)
+        categories.setItemData(categories.append(LoadProgramString(kCategoryTexts[k])), k);
     categories.setCurrentIndex(0);
     const bool steady = TheResultsModel().analysisKind == kSteadyStateKind;
-    dialog.control(kCategoryCombo).setEnabled(!steady);
+    dialog.control(IDC_GRAPH_CATEGORY).setEnabled(!steady);
     FillGraphParameterList(dialog);
 
     GraphData& g = TheGraphData();
     if (g.xCode == 0) g.xCode = TheResultsModel().graph.xParameter;
-    pellora::ComboHandle axis = dialog.combo(kAxisCombo);
+    pellora::ComboHandle axis = dialog.combo(IDC_GRAPH_AXIS);
     for (const ResultParameter& entry : GraphXParameters()) {
         if (entry.code == kGraphTimeCode && SteadyWithOneStep()) continue;
         axis.setItemData(axis.append(LoadProgramString(entry.labelId)), entry.code);
@@ -312,17 +305,17 @@ void Init(pellora::Dialog& dialog) {
     FillStepRows(dialog);
     AxisChanged(dialog);
     RedrawGraphNodeMarks();
-    dialog.check(kAllDataCheck).setChecked(g.allData);
+    dialog.check(IDC_GRAPH_ALL_DATA).setChecked(g.allData);
     if (g.allData) {
-        dialog.control(kGraphButton).setEnabled(false);
-        dialog.control(kAxisCombo).setEnabled(false);
+        dialog.control(IDC_GRAPH_DRAW).setEnabled(false);
+        dialog.control(IDC_GRAPH_AXIS).setEnabled(false);
         axis.setCurrentIndex(-1);
     }
-    if (!SteadyWithOneStep()) dialog.list(kStepList).setSelected(-1, true);
+    if (!SteadyWithOneStep()) dialog.list(IDC_GRAPH_STEPS).setSelected(-1, true);
     UpdateStepCount(dialog);
     UpdateGraphSourceControls(dialog);
     QApplication::restoreOverrideCursor();
-    dialog.list(kQuantityList).setFocus();
+    dialog.list(IDC_GRAPH_QUANTITY).setFocus();
 }
 
 // The selection was taken when the tool ended (EndGraphNodePick), before the marks went.
@@ -331,7 +324,9 @@ void Closing() {
     CloseGraphWindow();
 }
 
-long long DrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+}  // namespace
+
+long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     using pellora::DialogMessage;
     using pellora::Notify;
     switch (event.message) {
@@ -346,56 +341,56 @@ long long DrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEven
             return 0;
         case DialogMessage::Command:
             switch (event.id) {
-                case kCategoryCombo:
+                case IDC_GRAPH_CATEGORY:
                     if (event.notify == Notify::SelectionChange) FillGraphParameterList(dialog);
                     return 1;
-                case kQuantityList:
+                case IDC_GRAPH_QUANTITY:
                     if (event.notify == Notify::SelectionChange) UpdateGraphSourceControls(dialog);
                     return 1;
-                case kLayerList:
+                case IDC_GRAPH_LAYERS:
                     if (event.notify == Notify::SelectionChange) StoreCoverLayerSelection(dialog);
                     return 1;
-                case kLayersAll:
-                case kLayersNone:
-                    dialog.list(kLayerList).setSelected(-1, event.id == kLayersAll);
+                case IDC_GRAPH_LAYERS_ALL:
+                case IDC_GRAPH_LAYERS_NONE:
+                    dialog.list(IDC_GRAPH_LAYERS).setSelected(-1, event.id == IDC_GRAPH_LAYERS_ALL);
                     StoreCoverLayerSelection(dialog);
                     return 1;
-                case kAxisCombo:
+                case IDC_GRAPH_AXIS:
                     if (event.notify == Notify::SelectionChange) AxisChanged(dialog);
                     return 1;
-                case kAllDataCheck:
-                    if (dialog.check(kAllDataCheck).isChecked()) {
-                        dialog.control(kGraphButton).setEnabled(false);
-                        dialog.control(kAxisCombo).setEnabled(false);
-                        dialog.combo(kAxisCombo).setCurrentIndex(-1);
+                case IDC_GRAPH_ALL_DATA:
+                    if (dialog.check(IDC_GRAPH_ALL_DATA).isChecked()) {
+                        dialog.control(IDC_GRAPH_DRAW).setEnabled(false);
+                        dialog.control(IDC_GRAPH_AXIS).setEnabled(false);
+                        dialog.combo(IDC_GRAPH_AXIS).setCurrentIndex(-1);
                         CloseGraphWindow();
                     } else {
-                        dialog.control(kGraphButton).setEnabled(true);
-                        dialog.control(kAxisCombo).setEnabled(true);
-                        SelectComboItemByCode(dialog.combo(kAxisCombo), TheGraphData().xCode);
+                        dialog.control(IDC_GRAPH_DRAW).setEnabled(true);
+                        dialog.control(IDC_GRAPH_AXIS).setEnabled(true);
+                        SelectComboItemByCode(dialog.combo(IDC_GRAPH_AXIS), TheGraphData().xCode);
                         UpdateGraphSourceControls(dialog);
                     }
                     return 1;
-                case kStepsAll:
-                case kStepsNone:
-                    dialog.list(kStepList).setSelected(-1, event.id == kStepsAll);
+                case IDC_GRAPH_STEPS_ALL:
+                case IDC_GRAPH_STEPS_NONE:
+                    dialog.list(IDC_GRAPH_STEPS).setSelected(-1, event.id == IDC_GRAPH_STEPS_ALL);
                     UpdateStepCount(dialog);
                     return 1;
-                case kStepList:
+                case IDC_GRAPH_STEPS:
                     if (event.notify == Notify::SelectionChange) UpdateStepCount(dialog);
                     return 1;
-                case kGraphButton:
+                case IDC_GRAPH_DRAW:
                     DrawGraph(dialog);
                     return 1;
-                case kDataButton:
+                case IDC_GRAPH_DATA:
                     if (!Collect(dialog)) return 1;
                     if (TheGraphWindow()) TheGraphWindow()->setEnabled(false);
                     RunGraphDataDialog(&dialog);
                     if (TheGraphWindow()) TheGraphWindow()->setEnabled(true);
                     return 1;
-                case kViewToggledCommand:
+                case ID_VIEW_ITEM_SWITCHED:
                     // View Cover Details changes which nodes can be picked.
-                    if (event.lParam == kViewCoverDetailsCommand) UpdateGraphSourceControls(dialog);
+                    if (event.lParam == kViewCoverDetailCommand) UpdateGraphSourceControls(dialog);
                     return 1;
                 case pellora::IDCANCEL:
                     EndToolAndRelease();
@@ -408,6 +403,8 @@ long long DrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEven
     }
 }
 
+namespace {
+
 // Node picking on the view.
 
 void DrawPickBand(PagePoint a, PagePoint b, bool line) {
@@ -419,7 +416,8 @@ void DrawPickBand(PagePoint a, PagePoint b, bool line) {
         dc.LineTo(b.x, b.y);
     } else {
         const pellora::Brush brush = dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
-        dc.Rectangle(pellora::PageRect{std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y)});
+        dc.Rectangle(pellora::PageRect{std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x),
+                                       std::min(a.y, b.y)});
         dc.SelectBrush(brush);
     }
     dc.SetRasterOp(op);
@@ -517,7 +515,6 @@ void EndGraphNodePick() {
 }  // namespace
 
 void InstallDrawGraphTool() {
-    DialogProcTable()[kDrawGraphTemplate] = DrawGraphDialogProc;
     ContourToolHooks& hooks = TheContourToolHooks();
     hooks.graphPickDown = GraphPickButtonDown;
     hooks.graphPickMove = GraphPickMouseMove;

@@ -19,25 +19,13 @@
 #include "presentation/GraphDataTable.h"
 #include "presentation/GraphSeries.h"
 #include "presentation/PresentationMessages.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ResultsMessages.h"
 #include "results/ResultsModel.h"
 #include "results/ui/GraphTools.h"
 
 namespace {
 
-constexpr int kGraphDataTemplate = 2033;
-enum GraphDataControl : int {
-    kHeadingsText = 604,
-    kRowList = 606,
-    kTabRadio = 800,
-    kCommaRadio = 801,
-    kSpaceRadio = 802,
-    kCustomRadio = 803,
-    kCustomEdit = 804,
-    kCopyButton = 805,
-    kSaveButton = 806,
-    kSelectedOnlyCheck = 807,
-};
 constexpr int kTextFilesFilter = 1351, kSaveAsCaption = 1126;
 constexpr int kFirstColumnChars = 6, kValueColumnChars = 13;
 // The most rows the list takes.
@@ -60,10 +48,10 @@ std::string Padded(const std::vector<std::string>& cells) {
 }
 
 char DelimiterFromButtons(pellora::Dialog& dialog) {
-    if (dialog.check(kTabRadio).isChecked()) return '\t';
-    if (dialog.check(kCommaRadio).isChecked()) return ',';
-    if (dialog.check(kSpaceRadio).isChecked()) return ' ';
-    const std::string custom = dialog.edit(kCustomEdit).text();
+    if (dialog.check(IDC_DELIMIT_TAB).isChecked()) return '\t';
+    if (dialog.check(IDC_DELIMIT_COMMA).isChecked()) return ',';
+    if (dialog.check(IDC_DELIMIT_SPACE).isChecked()) return ' ';
+    const std::string custom = dialog.edit(IDC_DELIMIT_CHARACTER).text();
     return custom.empty() ? 0 : custom[0];
 }
 
@@ -79,8 +67,8 @@ std::string ChooseSaveFile(QWidget* owner) {
 
 int ExportGraphData(pellora::Dialog& dialog, int mode) {
     const char delimiter = DelimiterFromButtons(dialog);
-    const bool selectedOnly = dialog.check(kSelectedOnlyCheck).isChecked();
-    pellora::ListHandle list = dialog.list(kRowList);
+    const bool selectedOnly = dialog.check(IDC_GRAPH_DATA_SELECTED).isChecked();
+    pellora::ListHandle list = dialog.list(IDC_GRAPH_DATA_ROWS);
     const int first = GraphDataFirstRow();
     const auto selected = [&](int row) { return !selectedOnly || list.isSelected(row - first); };
     const std::vector<std::string> lines = GraphDataLines(delimiter, selected);
@@ -111,41 +99,50 @@ int ExportGraphData(pellora::Dialog& dialog, int mode) {
 
 void Init(pellora::Dialog& dialog) {
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    dialog.item(kHeadingsText)->setFont(fixed);
-    dialog.item(kRowList)->setFont(fixed);
-    pellora::ListHandle list = dialog.list(kRowList);
+    dialog.item(IDC_GRAPH_DATA_HEADINGS)->setFont(fixed);
+    dialog.item(IDC_GRAPH_DATA_ROWS)->setFont(fixed);
+    pellora::ListHandle list = dialog.list(IDC_GRAPH_DATA_ROWS);
     if (GraphDataLastRow() - GraphDataFirstRow() + 1 > kMostRows) {
         ShowStringMessage(dialog.windowId(), kTooManyRowsMessage);
         dialog.end(pellora::IDCANCEL);
         return;
     }
     list.setRedraw(false);
-    for (int row = GraphDataFirstRow(); row <= GraphDataLastRow(); ++row) list.append(Padded(GraphDataCells(row)));
+    for (int row = GraphDataFirstRow(); row <= GraphDataLastRow(); ++row)
+        list.append(Padded(GraphDataCells(row)));
     list.setRedraw(true);
-    dialog.label(kHeadingsText).setText(Padded(GraphDataHeadings()));
+    dialog.label(IDC_GRAPH_DATA_HEADINGS).setText(Padded(GraphDataHeadings()));
     // Wide enough for the first columns; the rest scroll.
     const int columns = 2 + (TheGraphData().allData ? 1 : 0) + std::min(TheGraphData().series, 3);
-    const int wanted = QFontMetrics(fixed).horizontalAdvance(QString(kFirstColumnChars + 1 + (columns - 1) * (kValueColumnChars + 1), 'x')) + 30;
-    if (dialog.item(kRowList)->width() < wanted) {
-        const int grow = wanted - dialog.item(kRowList)->width();
-        dialog.item(kRowList)->resize(wanted, dialog.item(kRowList)->height());
-        dialog.item(kHeadingsText)->resize(wanted, dialog.item(kHeadingsText)->height());
+    const int wanted = QFontMetrics(fixed).horizontalAdvance(
+                           QString(kFirstColumnChars + 1 + (columns - 1) * (kValueColumnChars + 1), 'x')) +
+                       30;
+    if (dialog.item(IDC_GRAPH_DATA_ROWS)->width() < wanted) {
+        const int grow = wanted - dialog.item(IDC_GRAPH_DATA_ROWS)->width();
+        dialog.item(IDC_GRAPH_DATA_ROWS)->resize(wanted, dialog.item(IDC_GRAPH_DATA_ROWS)->height());
+        dialog.item(IDC_GRAPH_DATA_HEADINGS)->resize(wanted, dialog.item(IDC_GRAPH_DATA_HEADINGS)->height());
         dialog.resize(dialog.width() + grow, dialog.height());
     }
     // The headings scroll sideways with the rows (both in the fixed font, so whole characters).
-    if (auto* rows = qobject_cast<QListWidget*>(dialog.item(kRowList))) {
-        auto* headings = dialog.item(kHeadingsText);
+    if (auto* rows = qobject_cast<QListWidget*>(dialog.item(IDC_GRAPH_DATA_ROWS))) {
+        auto* headings = dialog.item(IDC_GRAPH_DATA_HEADINGS);
         const std::string text = Padded(GraphDataHeadings());
         const int charWidth = std::max(QFontMetrics(fixed).horizontalAdvance(QLatin1Char('x')), 1);
-        QObject::connect(rows->horizontalScrollBar(), &QScrollBar::valueChanged, headings, [&dialog, text, charWidth](int value) {
-            const std::size_t skip = std::min(text.size(), static_cast<std::size_t>(value / charWidth));
-            dialog.label(kHeadingsText).setText(text.substr(skip));
-        });
+        QObject::connect(rows->horizontalScrollBar(), &QScrollBar::valueChanged, headings,
+                         [&dialog, text, charWidth](int value) {
+                             const std::size_t skip =
+                                 std::min(text.size(), static_cast<std::size_t>(value / charWidth));
+                             dialog.label(IDC_GRAPH_DATA_HEADINGS).setText(text.substr(skip));
+                         });
     }
     const char delimiter = TheResultsModel().graph.delimiter;
-    const int radio = delimiter == '\t' ? kTabRadio : delimiter == ',' ? kCommaRadio : delimiter == ' ' ? kSpaceRadio : kCustomRadio;
+    const int radio = delimiter == '\t'  ? IDC_DELIMIT_TAB
+                      : delimiter == ',' ? IDC_DELIMIT_COMMA
+                      : delimiter == ' ' ? IDC_DELIMIT_SPACE
+                                         : IDC_DELIMIT_CUSTOM;
     dialog.check(radio).setChecked(true);
-    if (radio == kCustomRadio && delimiter != 0) dialog.edit(kCustomEdit).setText(std::string(1, delimiter));
+    if (radio == IDC_DELIMIT_CUSTOM && delimiter != 0)
+        dialog.edit(IDC_DELIMIT_CHARACTER).setText(std::string(1, delimiter));
     list.setFocus();
 }
 
@@ -158,19 +155,20 @@ long long GraphDataDialogProc(pellora::Dialog& dialog, const pellora::DialogEven
             return 1;
         case DialogMessage::Command:
             switch (event.id) {
-                case kCustomRadio:
-                    dialog.edit(kCustomEdit).setFocus();
+                case IDC_DELIMIT_CUSTOM:
+                    dialog.edit(IDC_DELIMIT_CHARACTER).setFocus();
                     return 1;
-                case kCustomEdit:
+                case IDC_DELIMIT_CHARACTER:
                     if (event.notify == Notify::EditChange) {
-                        for (int id : {kTabRadio, kCommaRadio, kSpaceRadio}) dialog.check(id).setChecked(false);
-                        dialog.check(kCustomRadio).setChecked(true);
+                        for (int id : {IDC_DELIMIT_TAB, IDC_DELIMIT_COMMA, IDC_DELIMIT_SPACE})
+                            dialog.check(id).setChecked(false);
+                        dialog.check(IDC_DELIMIT_CUSTOM).setChecked(true);
                     }
                     return 1;
-                case kCopyButton:
-                case kSaveButton:
+                case IDC_GRAPH_DATA_COPY:
+                case IDC_GRAPH_DATA_SAVE:
                     QApplication::setOverrideCursor(Qt::WaitCursor);
-                    ExportGraphData(dialog, event.id == kCopyButton ? 1 : 2);
+                    ExportGraphData(dialog, event.id == IDC_GRAPH_DATA_COPY ? 1 : 2);
                     QApplication::restoreOverrideCursor();
                     return 1;
                 case pellora::IDCANCEL:
@@ -192,5 +190,5 @@ void InstallGraphDataSaveChooser(std::function<std::string()> chooser) {
 }
 
 void RunGraphDataDialog(QWidget* owner) {
-    pellora::Dialog::RunModal(kGraphDataTemplate, owner, GraphDataDialogProc);
+    pellora::Dialog::RunModal(IDD_GRAPH_DATA, owner, GraphDataDialogProc);
 }

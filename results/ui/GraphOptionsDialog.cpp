@@ -10,35 +10,14 @@
 #include "platform/qt/chart/ChartWidget.h"
 #include "presentation/GraphChart.h"
 #include "presentation/GraphSeries.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ResultsModel.h"
 #include "results/ui/GraphWindow.h"
 
 namespace {
 
-constexpr int kGraphOptionsTemplate = 2034;
-enum OptionsControl : int {
-    kMainTitleEdit = 810,
-    kXTitleEdit = 811,
-    kYTitleEdit = 812,
-    kAutoScaleCheck = 2059,
-    kXMinimumEdit = 2053,
-    kXMaximumEdit = 2055,
-    kXIncrementEdit = 2054,
-    kYMinimumEdit = 2056,
-    kYMaximumEdit = 2058,
-    kYIncrementEdit = 2057,
-    kSemiLogCheck = 813,
-    kGridCheck = 814,
-    kSymbolsCheck = 815,
-    kColourCheck = 816,
-    kStyledCheck = 817,
-    kThickCheck = 818,
-    kRotateCheck = 819,
-    kLegendCheck = 820,
-    kFontButton = 642,
-    kFontText = 640,
-};
-constexpr int kScaleEdits[] = {kXMinimumEdit, kXMaximumEdit, kXIncrementEdit, kYMinimumEdit, kYMaximumEdit, kYIncrementEdit};
+constexpr int kScaleEdits[] = {IDC_OPTIONS_X_MINIMUM, IDC_OPTIONS_X_MAXIMUM, IDC_OPTIONS_X_INCREMENT,
+                               IDC_OPTIONS_Y_MINIMUM, IDC_OPTIONS_Y_MAXIMUM, IDC_OPTIONS_Y_INCREMENT};
 constexpr std::size_t kTitleLength = 80;
 
 struct OptionsState {
@@ -56,17 +35,17 @@ std::string Format(const char* format, double value) {
 void ShowFont(pellora::Dialog& dialog, const OptionsState& state) {
     std::string style = (state.fontStyle & 1) ? "Bold" : "";
     if (state.fontStyle & 2) style += style.empty() ? "Italic" : " Italic";
-    dialog.label(kFontText).setText(state.fontFace + " " + (style.empty() ? "Regular" : style));
+    dialog.label(IDC_OPTIONS_FONT_TEXT).setText(state.fontFace + " " + (style.empty() ? "Regular" : style));
 }
 
 void DecideSemiLog(pellora::Dialog& dialog) {
-    const bool possible = AllGraphValuesPositive(dialog.check(kRotateCheck).isChecked());
-    if (!possible) dialog.check(kSemiLogCheck).setChecked(false);
-    dialog.control(kSemiLogCheck).setEnabled(possible);
+    const bool possible = AllGraphValuesPositive(dialog.check(IDC_OPTIONS_ROTATE).isChecked());
+    if (!possible) dialog.check(IDC_OPTIONS_SEMI_LOG).setChecked(false);
+    dialog.control(IDC_OPTIONS_SEMI_LOG).setEnabled(possible);
 }
 
 void EnableScaleEdits(pellora::Dialog& dialog) {
-    const bool automatic = dialog.check(kAutoScaleCheck).isChecked();
+    const bool automatic = dialog.check(IDC_OPTIONS_AUTO_SCALE).isChecked();
     for (int id : kScaleEdits) dialog.control(id).setEnabled(!automatic);
 }
 
@@ -75,27 +54,27 @@ void Init(pellora::Dialog& dialog, OptionsState& state) {
     const GraphChartState& chart = TheGraphChartState();
     state = {options.fontStyle, static_cast<float>(options.fontSize), options.fontFace};
     ShowFont(dialog, state);
-    dialog.edit(kMainTitleEdit).setText(chart.mainTitle);
-    dialog.edit(kXTitleEdit).setText(chart.horizontalTitle);
-    dialog.edit(kYTitleEdit).setText(chart.verticalTitle);
-    dialog.edit(kXMinimumEdit).setText(Format("%1.5g", chart.horizontalMinimum));
-    dialog.edit(kXMaximumEdit).setText(Format("%1.5g", chart.horizontalMaximum));
-    dialog.edit(kXIncrementEdit).setText(Format("%.5g", chart.horizontalIncrement));
-    dialog.edit(kYMinimumEdit).setText(Format("%1.5g", chart.verticalMinimum));
-    dialog.edit(kYMaximumEdit).setText(Format("%1.5g", chart.verticalMaximum));
-    dialog.edit(kYIncrementEdit).setText(Format("%.5g", chart.verticalIncrement));
-    dialog.check(kAutoScaleCheck).setChecked(options.automaticScaling != 0);
-    dialog.check(kSemiLogCheck).setChecked(options.axisFlags & kGraphSemiLog);
-    dialog.check(kGridCheck).setChecked(options.axisFlags & kGraphGridLines);
-    dialog.check(kSymbolsCheck).setChecked(options.lineFlags & kGraphSymbols);
-    dialog.check(kColourCheck).setChecked(options.lineFlags & kGraphColour);
-    dialog.check(kStyledCheck).setChecked(options.lineFlags & kGraphStyledLines);
-    dialog.check(kThickCheck).setChecked(options.lineFlags & kGraphThickLines);
-    dialog.check(kLegendCheck).setChecked(options.lineFlags & kGraphLegend);
-    dialog.check(kRotateCheck).setChecked(options.lineFlags & kGraphRotate);
+    dialog.edit(IDC_OPTIONS_MAIN_TITLE).setText(chart.mainTitle);
+    dialog.edit(IDC_OPTIONS_X_TITLE).setText(chart.horizontalTitle);
+    dialog.edit(IDC_OPTIONS_Y_TITLE).setText(chart.verticalTitle);
+    dialog.edit(IDC_OPTIONS_X_MINIMUM).setText(Format("%1.5g", chart.horizontalMinimum));
+    dialog.edit(IDC_OPTIONS_X_MAXIMUM).setText(Format("%1.5g", chart.horizontalMaximum));
+    dialog.edit(IDC_OPTIONS_X_INCREMENT).setText(Format("%.5g", chart.horizontalIncrement));
+    dialog.edit(IDC_OPTIONS_Y_MINIMUM).setText(Format("%1.5g", chart.verticalMinimum));
+    dialog.edit(IDC_OPTIONS_Y_MAXIMUM).setText(Format("%1.5g", chart.verticalMaximum));
+    dialog.edit(IDC_OPTIONS_Y_INCREMENT).setText(Format("%.5g", chart.verticalIncrement));
+    dialog.check(IDC_OPTIONS_AUTO_SCALE).setChecked(options.automaticScaling != 0);
+    dialog.check(IDC_OPTIONS_SEMI_LOG).setChecked(options.axisFlags & kGraphSemiLog);
+    dialog.check(IDC_OPTIONS_GRID).setChecked(options.axisFlags & kGraphGridLines);
+    dialog.check(IDC_OPTIONS_SYMBOLS).setChecked(options.lineFlags & kGraphSymbols);
+    dialog.check(IDC_OPTIONS_COLOUR).setChecked(options.lineFlags & kGraphColour);
+    dialog.check(IDC_OPTIONS_STYLED).setChecked(options.lineFlags & kGraphStyledLines);
+    dialog.check(IDC_OPTIONS_THICK).setChecked(options.lineFlags & kGraphThickLines);
+    dialog.check(IDC_OPTIONS_LEGEND).setChecked(options.lineFlags & kGraphLegend);
+    dialog.check(IDC_OPTIONS_ROTATE).setChecked(options.lineFlags & kGraphRotate);
     EnableScaleEdits(dialog);
     DecideSemiLog(dialog);
-    dialog.edit(kMainTitleEdit).setFocus();
+    dialog.edit(IDC_OPTIONS_MAIN_TITLE).setFocus();
 }
 
 std::string Title(pellora::Dialog& dialog, int id) {
@@ -110,25 +89,25 @@ void Accept(pellora::Dialog& dialog, const OptionsState& state) {
     options.fontStyle = state.fontStyle;
     options.fontSize = static_cast<std::int32_t>(state.fontSize);
     options.fontFace = state.fontFace;
-    chart.mainTitle = Title(dialog, kMainTitleEdit);
-    chart.horizontalTitle = Title(dialog, kXTitleEdit);
-    chart.verticalTitle = Title(dialog, kYTitleEdit);
+    chart.mainTitle = Title(dialog, IDC_OPTIONS_MAIN_TITLE);
+    chart.horizontalTitle = Title(dialog, IDC_OPTIONS_X_TITLE);
+    chart.verticalTitle = Title(dialog, IDC_OPTIONS_Y_TITLE);
     auto number = [&dialog](int id) { return std::atof(dialog.edit(id).text().c_str()); };
-    chart.horizontalMinimum = number(kXMinimumEdit);
-    chart.horizontalMaximum = number(kXMaximumEdit);
-    chart.horizontalIncrement = number(kXIncrementEdit);
-    chart.verticalMinimum = number(kYMinimumEdit);
-    chart.verticalMaximum = number(kYMaximumEdit);
-    chart.verticalIncrement = number(kYIncrementEdit);
-    options.automaticScaling = dialog.check(kAutoScaleCheck).isChecked() ? 1 : 0;
-    options.axisFlags = (dialog.check(kSemiLogCheck).isChecked() ? kGraphSemiLog : 0) |
-                        (dialog.check(kGridCheck).isChecked() ? kGraphGridLines : 0);
-    options.lineFlags = (dialog.check(kSymbolsCheck).isChecked() ? kGraphSymbols : 0) |
-                        (dialog.check(kColourCheck).isChecked() ? kGraphColour : 0) |
-                        (dialog.check(kStyledCheck).isChecked() ? kGraphStyledLines : 0) |
-                        (dialog.check(kThickCheck).isChecked() ? kGraphThickLines : 0) |
-                        (dialog.check(kLegendCheck).isChecked() ? kGraphLegend : 0) |
-                        (dialog.check(kRotateCheck).isChecked() ? kGraphRotate : 0);
+    chart.horizontalMinimum = number(IDC_OPTIONS_X_MINIMUM);
+    chart.horizontalMaximum = number(IDC_OPTIONS_X_MAXIMUM);
+    chart.horizontalIncrement = number(IDC_OPTIONS_X_INCREMENT);
+    chart.verticalMinimum = number(IDC_OPTIONS_Y_MINIMUM);
+    chart.verticalMaximum = number(IDC_OPTIONS_Y_MAXIMUM);
+    chart.verticalIncrement = number(IDC_OPTIONS_Y_INCREMENT);
+    options.automaticScaling = dialog.check(IDC_OPTIONS_AUTO_SCALE).isChecked() ? 1 : 0;
+    options.axisFlags = (dialog.check(IDC_OPTIONS_SEMI_LOG).isChecked() ? kGraphSemiLog : 0) |
+                        (dialog.check(IDC_OPTIONS_GRID).isChecked() ? kGraphGridLines : 0);
+    options.lineFlags = (dialog.check(IDC_OPTIONS_SYMBOLS).isChecked() ? kGraphSymbols : 0) |
+                        (dialog.check(IDC_OPTIONS_COLOUR).isChecked() ? kGraphColour : 0) |
+                        (dialog.check(IDC_OPTIONS_STYLED).isChecked() ? kGraphStyledLines : 0) |
+                        (dialog.check(IDC_OPTIONS_THICK).isChecked() ? kGraphThickLines : 0) |
+                        (dialog.check(IDC_OPTIONS_LEGEND).isChecked() ? kGraphLegend : 0) |
+                        (dialog.check(IDC_OPTIONS_ROTATE).isChecked() ? kGraphRotate : 0);
     TheResultsModel().contourModified = true;
     dialog.end(pellora::IDOK);
     if (CGraphPlotWindow* window = TheGraphWindow())
@@ -157,23 +136,24 @@ long long GraphOptionsProc(pellora::Dialog& dialog, const pellora::DialogEvent& 
     }
     if (event.message != DialogMessage::Command) return 0;
     switch (event.id) {
-        case kStyledCheck:
-        case kThickCheck:
+        case IDC_OPTIONS_STYLED:
+        case IDC_OPTIONS_THICK:
             // Styled and thick lines exclude each other.
             if (dialog.check(event.id).isChecked())
-                dialog.check(event.id == kStyledCheck ? kThickCheck : kStyledCheck).setChecked(false);
+                dialog.check(event.id == IDC_OPTIONS_STYLED ? IDC_OPTIONS_THICK : IDC_OPTIONS_STYLED)
+                    .setChecked(false);
             return 1;
-        case kRotateCheck: {
-            const std::string x = dialog.edit(kXTitleEdit).text();
-            dialog.edit(kXTitleEdit).setText(dialog.edit(kYTitleEdit).text());
-            dialog.edit(kYTitleEdit).setText(x);
+        case IDC_OPTIONS_ROTATE: {
+            const std::string x = dialog.edit(IDC_OPTIONS_X_TITLE).text();
+            dialog.edit(IDC_OPTIONS_X_TITLE).setText(dialog.edit(IDC_OPTIONS_Y_TITLE).text());
+            dialog.edit(IDC_OPTIONS_Y_TITLE).setText(x);
             DecideSemiLog(dialog);
             return 1;
         }
-        case kAutoScaleCheck:
+        case IDC_OPTIONS_AUTO_SCALE:
             EnableScaleEdits(dialog);
             return 1;
-        case kFontButton:
+        case IDC_OPTIONS_FONT:
             ChooseFont(dialog, state);
             return 1;
         case pellora::IDOK:
@@ -189,7 +169,7 @@ long long GraphOptionsProc(pellora::Dialog& dialog, const pellora::DialogEvent& 
 void RunGraphOptionsDialog(QWidget* owner) {
     QWidget* chartOwner = owner ? owner->parentWidget() : nullptr;  // the Draw Graph dialog
     if (chartOwner) chartOwner->setEnabled(false);
-    pellora::Dialog::RunModal(kGraphOptionsTemplate, owner,
+    pellora::Dialog::RunModal(IDD_GRAPH_OPTIONS, owner,
                               pellora::StatefulDialogProc<OptionsState>(OptionsState{}, GraphOptionsProc));
     if (chartOwner) chartOwner->setEnabled(true);
 }

@@ -9,9 +9,6 @@
 #include "results/ResultsModel.h"
 #include "results/ui/ContourView.h"
 
-void InstallDrawGraphTool();
-void InstallInformationTools();
-
 namespace {
 
 // The half side of a node mark at the view's zoom, page units.
@@ -55,9 +52,4 @@ void EnsureNodeMarksOnView() {
         r.bottom -= 2;
         current->InvalidateArea(r);
     });
-}
-
-void InstallGraphTools() {
-    InstallDrawGraphTool();
-    InstallInformationTools();
 }

@@ -3,7 +3,9 @@
 // and the node and element information tools (their View Information dialog) joined to the results
 // window: their dialog procedures, the view's mouse hooks and the node marks on the view.
 
-void InstallGraphTools();
+// Put the tools' clicks and drags into the view's hooks (DrawGraphDialog.cpp, InformationDialog.cpp).
+void InstallDrawGraphTool();
+void InstallInformationTools();
 
 // The Graph Data dialog over the tables of the last collection, owned by `owner`.
 class QWidget;

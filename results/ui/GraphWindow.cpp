@@ -15,14 +15,11 @@
 #include "platform/qt/chart/ChartWidget.h"
 #include "presentation/GraphChart.h"
 #include "presentation/GraphSeries.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ResultsMessages.h"
 
 namespace {
 
-constexpr int kGraphPrintCommand = 200;
-constexpr int kGraphCloseCommand = 108;
-constexpr int kGraphCopyCommand = 210;
-constexpr int kGraphOptionsCommand = 120;
 constexpr int kCannotWriteToPrinterMessage = 1102;
 constexpr int kGraphWindowSize = 350;
 
@@ -53,19 +50,19 @@ CGraphPlotWindow::~CGraphPlotWindow() = default;
 
 void CGraphPlotWindow::Command(int id) {
     switch (id) {
-        case kGraphCloseCommand:
+        case ID_GRAPH_CLOSE:
             close();
             break;
-        case kGraphPrintCommand:
+        case ID_GRAPH_PRINT:
             PrintGraph(*this);
             break;
-        case kGraphCopyCommand:
+        case ID_GRAPH_COPY:
             QApplication::setOverrideCursor(Qt::WaitCursor);
             chart_->CopyToClipboard();
             QApplication::restoreOverrideCursor();
             QApplication::beep();
             break;
-        case kGraphOptionsCommand:
+        case ID_GRAPH_OPTIONS:
             RunGraphOptionsDialog(this);
             break;
         default:

@@ -8,31 +8,23 @@
 
 #include <algorithm>
 
+#include "drawing/PageSettings.h"
+#include "framework/MessageBox.h"
+#include "framework/StringTable.h"
+#include "framework/ui/Help.h"
 #include "platform/qt/Dialog.h"
+#include "presentation/GraphNodeMarks.h"
 #include "presentation/NodeElementInfo.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultParameterLists.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/GraphTools.h"
-#include "framework/MessageBox.h"
-#include "framework/StringTable.h"
-#include "framework/ui/Help.h"
-#include "drawing/PageSettings.h"
-#include "presentation/GraphNodeMarks.h"
 
 namespace {
 
-constexpr int kInformationTemplate = 2042;
-enum InformationControl : int {
-    kHeadingText = 640,
-    kValueList = 691,
-    kCopyButton = 805,
-    kPrintButton = 830,
-    kShowNodeCommand = 831,
-    kShowPointCommand = 832,
-};
 constexpr int kValueTabStop = 95;
 constexpr int kNodeHelpTopic = 31403, kElementHelpTopic = 31404;
 constexpr int kCannotWriteToPrinterMessage = 1102;
@@ -44,23 +36,24 @@ InformationState g_info;
 
 pellora::Dialog* InformationDialog() {
     pellora::Dialog* dialog = ActiveToolDialog();
-    return dialog && dialog->templateId() == kInformationTemplate ? dialog : nullptr;
+    return dialog && dialog->templateId() == IDD_VIEW_INFORMATION ? dialog : nullptr;
 }
 
 void ShowRows(pellora::Dialog& dialog, const std::string& heading, const std::vector<std::string>& rows) {
-    pellora::ListHandle list = dialog.list(kValueList);
+    pellora::ListHandle list = dialog.list(IDC_INFO_LIST);
     const int top = list.topIndex();
     list.setRedraw(false);
     list.clear();
     for (const std::string& row : rows) list.append(row);
-    dialog.label(kHeadingText).setText(heading);
+    dialog.label(IDC_INFO_HEADING).setText(heading);
     list.setTopIndex(top);
     list.setRedraw(true);
 }
 
 void CopyInformationList(pellora::Dialog& dialog) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string text = InformationText(dialog.label(kHeadingText).text(), dialog.list(kValueList).items());
+    const std::string text =
+        InformationText(dialog.label(IDC_INFO_HEADING).text(), dialog.list(IDC_INFO_LIST).items());
     QApplication::clipboard()->setText(QString::fromStdString(text));
     QApplication::restoreOverrideCursor();
     QApplication::beep();
@@ -74,8 +67,8 @@ void PrintInformationList(pellora::Dialog& dialog) {
     choose.setOption(QAbstractPrintDialog::PrintSelection, false);
     choose.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (choose.exec() != QDialog::Accepted) return;
-    std::vector<std::string> lines{dialog.label(kHeadingText).text()};
-    for (const std::string& row : dialog.list(kValueList).items()) lines.push_back(row);
+    std::vector<std::string> lines{dialog.label(IDC_INFO_HEADING).text()};
+    for (const std::string& row : dialog.list(IDC_INFO_LIST).items()) lines.push_back(row);
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowStringMessage(dialog.windowId(), kCannotWriteToPrinterMessage);
@@ -100,7 +93,9 @@ void PrintInformationList(pellora::Dialog& dialog) {
     painter.end();
 }
 
-long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+}  // namespace
+
+long long ContourInformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     using pellora::DialogMessage;
     switch (event.message) {
         case DialogMessage::Init: {
@@ -108,32 +103,34 @@ long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEv
             g_info.mode = ContourToolMode();
             const bool node = g_info.mode == ContourTool::NodeInfo;
             dialog.setWindowTitle(node ? "Node Information" : "Element Information");
-            dialog.label(kHeadingText)
-                .setText(LoadProgramString(node ? NodeInfoParameters()[0].labelId : ElementInfoParameters()[0].labelId));
+            dialog.label(IDC_INFO_HEADING)
+                .setText(LoadProgramString(node ? NodeInfoParameters()[0].labelId
+                                                : ElementInfoParameters()[0].labelId));
             if (node) {
                 ClearGraphNodeMarks();
             } else {
                 for (GaussRegionMarks& marks : TheResultsModel().regionMarks) marks = GaussRegionMarks{};
             }
-            dialog.list(kValueList).setTabStops({kValueTabStop});
+            dialog.list(IDC_INFO_LIST).setTabStops({kValueTabStop});
             return 1;
         }
         case DialogMessage::Command:
             switch (event.id) {
-                case kShowNodeCommand: {
+                case ID_INFO_SHOW_NODE: {
                     const int node = static_cast<int>(event.lParam);
                     ShowRows(dialog, NodeInfoHeading(node), NodeInfoRows(node));
                     return 1;
                 }
-                case kShowPointCommand: {
-                    const int element = static_cast<int>(event.lParam & 0xFFFF), point = static_cast<int>(event.lParam >> 16);
+                case ID_INFO_SHOW_POINT: {
+                    const int element = static_cast<int>(event.lParam & 0xFFFF),
+                              point = static_cast<int>(event.lParam >> 16);
                     ShowRows(dialog, ElementInfoHeading(element, point), ElementInfoRows(element, point));
                     return 1;
                 }
-                case kCopyButton:
+                case IDC_INFO_COPY:
                     CopyInformationList(dialog);
                     return 1;
-                case kPrintButton:
+                case IDC_INFO_PRINT:
                     PrintInformationList(dialog);
                     return 1;
                 case pellora::IDCANCEL:
@@ -160,10 +157,12 @@ long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEv
     }
 }
 
+namespace {
+
 int NodeInfoClick(double x, double y) {
     const int node = SelectInfoNode(1, FindNearestContourNode(ThePageSettings().mapping, x, y));
     if (node >= 0)
-        if (pellora::Dialog* dialog = InformationDialog()) dialog->sendCommand(kShowNodeCommand, node);
+        if (pellora::Dialog* dialog = InformationDialog()) dialog->sendCommand(ID_INFO_SHOW_NODE, node);
     return 1;
 }
 
@@ -172,7 +171,8 @@ int ElementInfoClick(double x, double y) {
     const ElementInfoPick pick = SelectElementInfoAt(1, x, y, &failed);
     if (pick.element >= 0) {
         if (pellora::Dialog* dialog = InformationDialog())
-            dialog->sendCommand(kShowPointCommand, (static_cast<long long>(pick.point) << 16) | (pick.element & 0xFFFF));
+            dialog->sendCommand(ID_INFO_SHOW_POINT,
+                                (static_cast<long long>(pick.point) << 16) | (pick.element & 0xFFFF));
         if (TheContourView()) TheContourView()->InvalidatePage();
     }
     return 1;  // values that cannot be read leave the list as it was (the loader has said why)
@@ -181,7 +181,6 @@ int ElementInfoClick(double x, double y) {
 }  // namespace
 
 void InstallInformationTools() {
-    DialogProcTable()[kInformationTemplate] = InformationDialogProc;
     ContourToolHooks& hooks = TheContourToolHooks();
     hooks.selectNodeInfo = NodeInfoClick;
     hooks.selectElementInfo = ElementInfoClick;

@@ -25,8 +25,7 @@ constexpr const char* kOffsetFormat = "%1.5g";
 
 pellora::Dialog* ModifyObjectsDialog() {
     pellora::Dialog* dialog = ActiveToolDialog();
-    return dialog && dialog->templateId() == kModifyObjectsTemplate && !dialog->isDisposed() ? dialog
-                                                                                             : nullptr;
+    return dialog && dialog->templateId() == IDD_MODIFY_OBJECTS && !dialog->isDisposed() ? dialog : nullptr;
 }
 
 void RedrawView() {
@@ -34,7 +33,7 @@ void RedrawView() {
 }
 
 void UpdateSelectAll(pellora::Dialog& dialog) {
-    dialog.button(kSelectAllButton).setEnabled(HasDrawableContent() != 0);
+    dialog.button(IDC_SELECT_ALL).setEnabled(HasDrawableContent() != 0);
 }
 
 void AfterEdit() {
@@ -45,10 +44,10 @@ void AfterEdit() {
 
 void MoveByOffsets(pellora::Dialog& dialog) {
     if (!TheModifyObjects().box.hasSelection) return;
-    if (!ValidateDlgField(dialog, kMoveXEdit, IsRealText, ValueCheck::AnyValue, kNotARealMessage) ||
-        !ValidateDlgField(dialog, kMoveYEdit, IsRealText, ValueCheck::AnyValue, kNotARealMessage))
+    if (!ValidateDlgField(dialog, IDC_MOVE_X, IsRealText, ValueCheck::AnyValue, kNotARealMessage) ||
+        !ValidateDlgField(dialog, IDC_MOVE_Y, IsRealText, ValueCheck::AnyValue, kNotARealMessage))
         return;
-    MoveSelectedObjects(GetDlgItemFloat(dialog, kMoveXEdit), GetDlgItemFloat(dialog, kMoveYEdit));
+    MoveSelectedObjects(GetDlgItemFloat(dialog, IDC_MOVE_X), GetDlgItemFloat(dialog, IDC_MOVE_Y));
     AfterEdit();
 }
 
@@ -81,35 +80,37 @@ void CloseModifyObjects(pellora::Dialog& dialog) {
     RedrawView();
 }
 
+}  // namespace
+
 long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     using pellora::DialogMessage;
     switch (event.message) {
         case DialogMessage::Init:
-            SetDlgItemFloat(dialog, kMoveXEdit, kOffsetFormat, 0.0f);
-            SetDlgItemFloat(dialog, kMoveYEdit, kOffsetFormat, 0.0f);
+            SetDlgItemFloat(dialog, IDC_MOVE_X, kOffsetFormat, 0.0f);
+            SetDlgItemFloat(dialog, IDC_MOVE_Y, kOffsetFormat, 0.0f);
             TheModifyObjects().box.hasSelection = 0;
             AllocateObjectsUndo();
-            dialog.button(kUndoButton).setEnabled(false);
+            dialog.button(IDC_UNDO).setEnabled(false);
             UpdateSelectAll(dialog);
             return 1;
         case DialogMessage::Command:
             switch (event.id) {
-                case kMoveButton:
+                case IDC_MOVE:
                     MoveByOffsets(dialog);
                     return 1;
-                case kSelectAllButton:
+                case IDC_SELECT_ALL:
                     SelectAll(true);
                     return 1;
-                case kDeleteButton:
+                case IDC_DELETE:
                     DeleteSelection(dialog);
                     return 1;
-                case kUndoButton:
+                case IDC_UNDO:
                     UndoLastEdit(dialog);
                     return 1;
                 case pellora::IDCANCEL:
                     CloseModifyObjects(dialog);
                     return 1;
-                case kViewItemSwitched: {
+                case ID_VIEW_ITEM_SWITCHED: {
                     const ContourViewFlags& view = TheResultsModel().view;
                     if (event.lParam == kViewSketchObjectsCommand && !view[kShowSketchObjects])
                         SelectAllSketchObjects(kSketchObjectCategories, 0, true);
@@ -125,12 +126,14 @@ long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora:
             CloseModifyObjects(dialog);
             return 1;
         case DialogMessage::Help:
-            ShowHelpForId(kModifyObjectsTemplate);
+            ShowHelpForId(IDD_MODIFY_OBJECTS);
             return 1;
         default:
             return 0;
     }
 }
+
+namespace {
 
 Qt::CursorShape ShapeOf(HandleCursor cursor) {
     switch (cursor) {
@@ -175,15 +178,13 @@ void InstallViewHooks() {
         if (pellora::Dialog* dialog = ModifyObjectsDialog()) CloseModifyObjects(*dialog);
     };
     hooks.undoAvailable = [](bool available) {
-        if (pellora::Dialog* dialog = ModifyObjectsDialog())
-            dialog->button(kUndoButton).setEnabled(available);
+        if (pellora::Dialog* dialog = ModifyObjectsDialog()) dialog->button(IDC_UNDO).setEnabled(available);
     };
 }
 
 }  // namespace
 
 void InstallModifyObjectsTool() {
-    DialogProcTable()[kModifyObjectsTemplate] = ContourModifyObjectsDialogProc;
     ContourToolHooks& tools = TheContourToolHooks();
     tools.modifyObjectsDown = [](double x, double y, Qt::KeyboardModifiers keys) {
         return ContourModifyObjectsButtonDown(x, y, (keys & Qt::ControlModifier) != 0);

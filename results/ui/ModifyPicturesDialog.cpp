@@ -16,6 +16,7 @@
 #include "drawing/ui/PictureFileDialog.h"
 #include "platform/qt/Dialog.h"
 #include "presentation/DrawingExtents.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
@@ -65,12 +66,12 @@ void MarkModified() {
 }
 
 std::vector<int> SelectedRows(Dialog& dialog) {
-    return dialog.list(kPictureFileList).selectedIndices();
+    return dialog.list(IDC_PICTURE_FILE_LIST).selectedIndices();
 }
 
 void FillList(Dialog& dialog) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    pellora::ListHandle list = dialog.list(kPictureFileList);
+    pellora::ListHandle list = dialog.list(IDC_PICTURE_FILE_LIST);
     list.clear();
     for (const std::string& row : PictureListRows(TheSketchObjects())) list.append(row);
     QApplication::restoreOverrideCursor();
@@ -88,15 +89,15 @@ void RefreshButtons(Dialog& dialog) {
     const std::vector<int> rows = SelectedRows(dialog);
     const bool block = ListSelectionIsContiguous(rows);
     const bool own = ListSelectionIsOwnPictures(objects, rows);
-    dialog.button(kPictureUpButton).setEnabled(block);
-    dialog.button(kPictureDownButton).setEnabled(block);
-    dialog.button(kPictureDeleteButton).setEnabled(block && own);
-    dialog.button(kPictureLinkButton).setEnabled(rows.size() == 1 && own);
-    dialog.button(kPictureScaleButton).setEnabled(rows.size() == 1 && own);
+    dialog.button(IDC_PICTURE_UP).setEnabled(block);
+    dialog.button(IDC_PICTURE_DOWN).setEnabled(block);
+    dialog.button(IDC_PICTURE_DELETE).setEnabled(block && own);
+    dialog.button(IDC_PICTURE_LINK).setEnabled(rows.size() == 1 && own);
+    dialog.button(IDC_PICTURE_SCALE).setEnabled(rows.size() == 1 && own);
 }
 
 void SelectRows(Dialog& dialog, const std::vector<int>& rows) {
-    pellora::ListHandle list = dialog.list(kPictureFileList);
+    pellora::ListHandle list = dialog.list(IDC_PICTURE_FILE_LIST);
     list.setSelected(-1, false);
     for (int row : rows) list.setSelected(row, true);
     if (!rows.empty()) list.setCurrentIndex(rows.back());
@@ -105,7 +106,7 @@ void SelectRows(Dialog& dialog, const std::vector<int>& rows) {
 }
 
 void FocusList(Dialog& dialog) {
-    dialog.list(kPictureFileList).setFocus();
+    dialog.list(IDC_PICTURE_FILE_LIST).setFocus();
 }
 
 void Move(Dialog& dialog, bool up) {
@@ -212,8 +213,7 @@ void Cancel(Dialog& dialog, ModifyPicturesState& state) {
 long long Init(Dialog& dialog, ModifyPicturesState& state) {
     Window() = &dialog;
     FillList(dialog);
-    for (int id : {kPictureLinkButton, kPictureDeleteButton, kPictureUpButton, kPictureDownButton,
-                   kPictureScaleButton})
+    for (int id : {IDC_PICTURE_LINK, IDC_PICTURE_DELETE, IDC_PICTURE_UP, IDC_PICTURE_DOWN, IDC_PICTURE_SCALE})
         dialog.button(id).setEnabled(false);
     state.snapshot = TheSketchObjects().pictures;
     state.modified = TheResultsModel().contourModified;
@@ -241,29 +241,29 @@ long long ModifyPicturesProc(Dialog& dialog, const DialogEvent& event, ModifyPic
             return 0;
     }
     switch (event.id) {
-        case kSelectPictureRowCommand:
+        case ID_SELECT_PICTURE_ROW:
             SelectRows(dialog, {static_cast<int>(event.lParam)});
             return 1;
-        case kPictureFileList:
+        case IDC_PICTURE_FILE_LIST:
             if (event.notify == Notify::SelectionChange) {
                 RefreshButtons(dialog);
                 SyncSelection(dialog);
             }
             return 1;
-        case kPictureUpButton:
-        case kPictureDownButton:
-            Move(dialog, event.id == kPictureUpButton);
+        case IDC_PICTURE_UP:
+        case IDC_PICTURE_DOWN:
+            Move(dialog, event.id == IDC_PICTURE_UP);
             return 1;
-        case kPictureDeleteButton:
+        case IDC_PICTURE_DELETE:
             Delete(dialog);
             return 1;
-        case kPictureImportButton:
+        case IDC_PICTURE_IMPORT:
             Import(dialog);
             return 1;
-        case kPictureLinkButton:
+        case IDC_PICTURE_LINK:
             Link(dialog);
             return 1;
-        case kPictureScaleButton:
+        case IDC_PICTURE_SCALE:
             Scale(dialog);
             return 1;
         case pellora::IDOK:
@@ -319,22 +319,23 @@ void AutoFitPageForPicture(const PictureNode& picture) {
 }
 
 void SelectObjectsLayerRow(pellora::Dialog& dialog) {
-    dialog.sendCommand(kSelectPictureRowCommand, ObjectsLayerRow(TheSketchObjects()));
+    dialog.sendCommand(ID_SELECT_PICTURE_ROW, ObjectsLayerRow(TheSketchObjects()));
 }
 
 int ContourSelectPictureInList(double x, double y) {
     Dialog* dialog = ModifyPicturesWindow();
     if (!dialog) return 1;
-    dialog->sendCommand(kSelectPictureRowCommand, PictureRowAt(TheSketchObjects(), x, y));
+    dialog->sendCommand(ID_SELECT_PICTURE_ROW, PictureRowAt(TheSketchObjects(), x, y));
     dialog->activateWindow();
     FocusList(*dialog);
     return 1;
 }
 
-void RegisterModifyPicturesDialog() {
-    DialogProcTable()[kModifyPicturesDialog] =
-        pellora::StatefulDialogProc<ModifyPicturesState>(ModifyPicturesState{}, ModifyPicturesProc);
-    RegisterScalePictureDialog();
+pellora::DialogProc ContourModifyPicturesDialogProc() {
+    return pellora::StatefulDialogProc<ModifyPicturesState>(ModifyPicturesState{}, ModifyPicturesProc);
+}
+
+void InstallModifyPicturesTool() {
     ContourToolHooks& hooks = TheContourToolHooks();
     hooks.selectPictureInList = ContourSelectPictureInList;
     hooks.placePictureClick = PlaceWaitingPicture;
@@ -350,8 +351,8 @@ void RegisterModifyPicturesDialog() {
     hooks.pictureReferencePointClick = [](double x, double y) {
         const int result = PictureReferencePointClick(x, y, ThePageSettings().mapping);
         Repaint();
-        if (Dialog* scale = ActiveToolDialog(); scale && scale->templateId() == kScalePictureDialog)
-            scale->sendCommand(kReferencePointPickedCommand);
+        if (Dialog* scale = ActiveToolDialog(); scale && scale->templateId() == IDD_SCALE_PICTURE)
+            scale->sendCommand(ID_REFERENCE_POINT_PICKED);
         return result;
     };
     // Import Picture of the menu: the picture waits at the back for its placement click.

@@ -17,20 +17,6 @@ namespace pellora {
 class Dialog;
 }
 
-enum ModifyPicturesControl : int {
-    kModifyPicturesDialog = 4503,
-    kPictureFileList = 691,
-    kPictureMoveGroup = 5580,
-    kPictureUpButton = 5565,
-    kPictureDownButton = 5566,
-    kPictureLinkButton = 5569,
-    kPictureImportButton = 421,
-    kPictureDeleteButton = 844,
-    kPictureScaleButton = 5579,
-    // Selects exactly the row given as the number argument.
-    kSelectPictureRowCommand = 2020,
-};
-
 // The file chooser of Import and Link: the picture of the chosen file, loaded and not yet placed, or
 // none when the user cancelled or the file was refused (after its message). `startPath` and `filter`
 // (1 bitmaps, 2 placeable metafiles, 3 enhanced metafiles, 0 the last used) are where the dialog
@@ -39,9 +25,8 @@ using PictureChooser =
     std::function<std::optional<PictureNode>(const std::string& startPath, int filter, bool link)>;
 void InstallPictureChooser(PictureChooser chooser);
 
-// Puts the dialog (and the Scale Picture dialog it opens) into DialogProcTable and the picture
-// placement, scaling clicks and page clicks of the tool into the view's hooks.
-void RegisterModifyPicturesDialog();
+// Puts the picture placement, scaling clicks and page clicks of the tool into the view's hooks.
+void InstallModifyPicturesTool();
 
 // The dialog while it is open, shown or hidden by a picture tool it started; nullptr otherwise.
 pellora::Dialog* ModifyPicturesWindow();

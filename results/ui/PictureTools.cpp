@@ -49,7 +49,6 @@ ProjectIdentification OpenProblemIdentification() {
 }  // namespace
 
 void InstallPictureTools() {
-    RegisterModifyPicturesDialog();
-    RegisterProjectLabelPage();
+    InstallModifyPicturesTool();
     InstallProjectIdentificationSource(OpenProblemIdentification);
 }

@@ -17,6 +17,7 @@
 #include "framework/ui/DialogFields.h"
 #include "framework/ui/Help.h"
 #include "framework/ui/WindowPlacement.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ContourCommandStates.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
@@ -24,11 +25,8 @@
 
 namespace {
 
-constexpr int kOk = 1, kCancel = 2;
-constexpr int kNodes = 630, kNodeNumbers = 632, kElements = 631, kElementNumbers = 633;
-constexpr int kMaterialColours = 635, kShading = 636, kWaterTable = 638, kFreezeThaw = 654;
-constexpr int kFontButton = 642, kFontText = 643, kConvertFonts = 651;
-constexpr int kSizeBoxes[5] = {646, 647, 648, 649, 650};
+constexpr int kSizeBoxes[5] = {IDC_NODE_NUMBER_SIZE, IDC_ELEMENT_NUMBER_SIZE, IDC_CONTOUR_LABEL_SIZE,
+                               IDC_FLUX_LABEL_SIZE, IDC_AXES_SIZE};
 constexpr int kDataValueMessage = 1066;
 constexpr int kCaptionString = 1033, kConvertQuestion = 1470;
 constexpr std::int32_t kPressureParameter = 7, kTemperatureParameter = 22;
@@ -39,14 +37,26 @@ struct ViewBox {
     ContourViewFlag flag;
 };
 constexpr ViewBox kViewBoxes[] = {
-    {630, kShowNodes},           {632, kShowNodeNumbers},    {631, kShowElements},
-    {633, kShowElementNumbers},  {276, kShowCoverDetail},     {645, kShowBoundaryConditions},
-    {644, kShowInfiniteSymbols}, {635, kShowMaterialColours}, {2052, kShowMaterialBoundaries},
-    {636, kShowContourShading},  {637, kShowContourLines},    {639, kShowVectors},
-    {634, kShowFluxSections},    {640, kShowSketchObjects},   {641, kShowAxes},
-    {653, kShowPictures},        {275, kShowDefineSketchObjects},
+    {IDC_VIEW_NODES, kShowNodes},
+    {IDC_VIEW_NODE_NUMBERS, kShowNodeNumbers},
+    {IDC_VIEW_ELEMENTS, kShowElements},
+    {IDC_VIEW_ELEMENT_NUMBERS, kShowElementNumbers},
+    {IDC_VIEW_COVER_DETAIL, kShowCoverDetail},
+    {IDC_VIEW_BOUNDARY_CONDITIONS, kShowBoundaryConditions},
+    {IDC_VIEW_INFINITE_SYMBOLS, kShowInfiniteSymbols},
+    {IDC_VIEW_MATERIAL_COLOURS, kShowMaterialColours},
+    {IDC_VIEW_MATERIAL_BOUNDARIES, kShowMaterialBoundaries},
+    {IDC_VIEW_CONTOUR_SHADING, kShowContourShading},
+    {IDC_VIEW_CONTOUR_LINES, kShowContourLines},
+    {IDC_VIEW_VECTORS, kShowVectors},
+    {IDC_VIEW_FLUX_SECTIONS, kShowFluxSections},
+    {IDC_VIEW_SKETCH_OBJECTS, kShowSketchObjects},
+    {IDC_VIEW_AXES, kShowAxes},
+    {IDC_VIEW_PICTURES, kShowPictures},
+    {IDC_VIEW_DEFINE_SKETCH_OBJECTS, kShowDefineSketchObjects},
 };
-constexpr int kSizeList[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+constexpr int kSizeList[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                             14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 // The dialog's working copy of the page font.
 struct PreferencesState {
@@ -57,28 +67,33 @@ float* SizeOf(int box) {
     PageFont& font = ThePageSettings().font;
     ResultsModel& m = TheResultsModel();
     switch (box) {
-    case 646: return &font.nodeNumberSize;
-    case 647: return &font.elementNumberSize;
-    case 648: return &m.contourLabelSize;
-    case 649: return &m.fluxLabelSize;
-    default: return &font.axesSize;
+        case IDC_NODE_NUMBER_SIZE:
+            return &font.nodeNumberSize;
+        case IDC_ELEMENT_NUMBER_SIZE:
+            return &font.elementNumberSize;
+        case IDC_CONTOUR_LABEL_SIZE:
+            return &m.contourLabelSize;
+        case IDC_FLUX_LABEL_SIZE:
+            return &m.fluxLabelSize;
+        default:
+            return &font.axesSize;
     }
 }
 
 void ShowFont(pellora::Dialog& dialog, const LogFont& font) {
-    dialog.control(kFontText).setText(FontDisplayName(font));
+    dialog.control(IDC_PAGE_FONT_NAME).setText(FontDisplayName(font));
 }
 
 void Init(pellora::Dialog& dialog, PreferencesState& state) {
     CenterWindowOnView(&dialog, TheContourView());
     const ResultsModel& m = TheResultsModel();
-    dialog.control(kConvertFonts).setEnabled(!TheSketchObjects().texts.empty());
+    dialog.control(IDC_CONVERT_SKETCH_FONTS).setEnabled(!TheSketchObjects().texts.empty());
     state.font = ThePageSettings().font.font;
     ShowFont(dialog, state.font);
     for (const ViewBox& b : kViewBoxes) dialog.check(b.id).setChecked(m.view[b.flag] != 0);
     const bool iso = m.view[kShowIsoline] != 0;
-    dialog.check(kWaterTable).setChecked(iso && m.view[kIsolineParameter] == kPressureParameter);
-    dialog.check(kFreezeThaw).setChecked(iso && m.view[kIsolineParameter] == kTemperatureParameter);
+    dialog.check(IDC_VIEW_WATER_TABLE).setChecked(iso && m.view[kIsolineParameter] == kPressureParameter);
+    dialog.check(IDC_VIEW_FREEZE_THAW).setChecked(iso && m.view[kIsolineParameter] == kTemperatureParameter);
     for (int box : kSizeBoxes) {
         pellora::ComboHandle combo = dialog.combo(box);
         for (int size : kSizeList) combo.append(std::to_string(size));
@@ -97,14 +112,14 @@ void Init(pellora::Dialog& dialog, PreferencesState& state) {
 void Partners(pellora::Dialog& dialog, int id) {
     const bool on = dialog.check(id).isChecked();
     auto set = [&](int other, bool value) { dialog.check(other).setChecked(value); };
-    if (id == kNodes && !on) set(kNodeNumbers, false);
-    if (id == kNodeNumbers && on) set(kNodes, true);
-    if (id == kElements && !on) set(kElementNumbers, false);
-    if (id == kElementNumbers && on) set(kElements, true);
-    if (id == kMaterialColours && on) set(kShading, false);
-    if (id == kShading && on) set(kMaterialColours, false);
-    if (id == kWaterTable && on) set(kFreezeThaw, false);
-    if (id == kFreezeThaw && on) set(kWaterTable, false);
+    if (id == IDC_VIEW_NODES && !on) set(IDC_VIEW_NODE_NUMBERS, false);
+    if (id == IDC_VIEW_NODE_NUMBERS && on) set(IDC_VIEW_NODES, true);
+    if (id == IDC_VIEW_ELEMENTS && !on) set(IDC_VIEW_ELEMENT_NUMBERS, false);
+    if (id == IDC_VIEW_ELEMENT_NUMBERS && on) set(IDC_VIEW_ELEMENTS, true);
+    if (id == IDC_VIEW_MATERIAL_COLOURS && on) set(IDC_VIEW_CONTOUR_SHADING, false);
+    if (id == IDC_VIEW_CONTOUR_SHADING && on) set(IDC_VIEW_MATERIAL_COLOURS, false);
+    if (id == IDC_VIEW_WATER_TABLE && on) set(IDC_VIEW_FREEZE_THAW, false);
+    if (id == IDC_VIEW_FREEZE_THAW && on) set(IDC_VIEW_WATER_TABLE, false);
 }
 
 void ChooseFont(pellora::Dialog& dialog, PreferencesState& state) {
@@ -124,8 +139,9 @@ bool Accept(pellora::Dialog& dialog, PreferencesState& state) {
     for (int box : kSizeBoxes)
         if (!ValidateDlgField(dialog, box, IsRealText, ValueCheck::Positive, kDataValueMessage)) return false;
     int answer = pellora::IDNO;
-    if (dialog.check(kConvertFonts).isChecked()) {
-        const std::string question = LoadProgramString(kConvertQuestion) + dialog.control(kFontText).text() + "?";
+    if (dialog.check(IDC_CONVERT_SKETCH_FONTS).isChecked()) {
+        const std::string question =
+            LoadProgramString(kConvertQuestion) + dialog.control(IDC_PAGE_FONT_NAME).text() + "?";
         answer = ShowCaptionedMessage(dialog.windowId(), pellora::MB_YESNOCANCEL | pellora::MB_ICONQUESTION,
                                       LoadProgramString(kCaptionString).c_str(), question.c_str());
         if (answer == pellora::IDCANCEL) return false;
@@ -144,7 +160,8 @@ bool Accept(pellora::Dialog& dialog, PreferencesState& state) {
         }
     ResultsModel& m = TheResultsModel();
     for (const ViewBox& b : kViewBoxes) m.view[b.flag] = dialog.check(b.id).isChecked() ? 1 : 0;
-    const bool water = dialog.check(kWaterTable).isChecked(), freeze = dialog.check(kFreezeThaw).isChecked();
+    const bool water = dialog.check(IDC_VIEW_WATER_TABLE).isChecked(),
+               freeze = dialog.check(IDC_VIEW_FREEZE_THAW).isChecked();
     m.view[kShowIsoline] = water || freeze ? 1 : 0;
     for (int box : kSizeBoxes) {
         // To the nearest tenth as typed: 9.95 is a half, although its binary value lies just below.
@@ -153,8 +170,10 @@ bool Accept(pellora::Dialog& dialog, PreferencesState& state) {
     }
     std::int32_t& parameter = m.view[kIsolineParameter];
     const std::int32_t before = parameter;
-    if (parameter == kPressureParameter && freeze) parameter = kTemperatureParameter;
-    else if (parameter == kTemperatureParameter && water) parameter = kPressureParameter;
+    if (parameter == kPressureParameter && freeze)
+        parameter = kTemperatureParameter;
+    else if (parameter == kTemperatureParameter && water)
+        parameter = kPressureParameter;
     const PresentationHooks& hooks = ThePresentationHooks();
     if (parameter != before) {
         m.stepIsolines.clear();
@@ -169,33 +188,33 @@ bool Accept(pellora::Dialog& dialog, PreferencesState& state) {
     return true;
 }
 
-}  // namespace
-
-long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
-    static PreferencesState state;
+long long PreferencesDialog(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                            PreferencesState& state) {
     switch (event.message) {
-    case pellora::DialogMessage::Init:
-        Init(dialog, state);
-        return 1;
-    case pellora::DialogMessage::Command:
-        if (event.id == kOk) {
-            if (Accept(dialog, state)) dialog.end(1);
-        } else if (event.id == kCancel) {
-            dialog.end(0);
-        } else if (event.id == kFontButton && event.notify == pellora::Notify::Clicked) {
-            ChooseFont(dialog, state);
-        } else if (event.notify == pellora::Notify::Clicked) {
-            Partners(dialog, event.id);
-        }
-        return 1;
-    case pellora::DialogMessage::Help:
-        ShowHelpForId(kPreferencesDialogTemplate);
-        return 1;
-    default:
-        return 0;
+        case pellora::DialogMessage::Init:
+            Init(dialog, state);
+            return 1;
+        case pellora::DialogMessage::Command:
+            if (event.id == pellora::IDOK) {
+                if (Accept(dialog, state)) dialog.end(1);
+            } else if (event.id == pellora::IDCANCEL) {
+                dialog.end(0);
+            } else if (event.id == IDC_PAGE_FONT && event.notify == pellora::Notify::Clicked) {
+                ChooseFont(dialog, state);
+            } else if (event.notify == pellora::Notify::Clicked) {
+                Partners(dialog, event.id);
+            }
+            return 1;
+        case pellora::DialogMessage::Help:
+            ShowHelpForId(IDD_PREFERENCES);
+            return 1;
+        default:
+            return 0;
     }
 }
 
-void InstallPreferencesDialog() {
-    DialogProcTable()[kPreferencesDialogTemplate] = ContourPreferencesDialogProc;
+}  // namespace
+
+pellora::DialogProc ContourPreferencesDialogProc() {
+    return pellora::StatefulDialogProc<PreferencesState>(PreferencesState{}, PreferencesDialog);
 }

@@ -5,7 +5,4 @@
 
 #include "platform/qt/Dialog.h"
 
-constexpr int kPreferencesDialogTemplate = 31412;
-
-long long ContourPreferencesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
-void InstallPreferencesDialog();
+pellora::DialogProc ContourPreferencesDialogProc();

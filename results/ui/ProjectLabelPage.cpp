@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "drawing/ProjectLabelSettings.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
 
@@ -21,7 +22,7 @@ struct ProjectLabelPageState {
 };
 
 QTreeWidget* Items(Dialog& dialog) {
-    return qobject_cast<QTreeWidget*>(dialog.item(kProjectLabelItemList));
+    return qobject_cast<QTreeWidget*>(dialog.item(IDC_PROJECT_LABEL_ITEMS));
 }
 
 int CurrentRow(Dialog& dialog) {
@@ -50,20 +51,20 @@ void ShowSelectedRow(Dialog& dialog, ProjectLabelPageState& state) {
     const bool chosen = row >= 0 && row < static_cast<int>(state.settings.rows.size());
     {
         Dialog::Quiet quiet(&dialog);
-        dialog.edit(kProjectLabelTitleEdit)
+        dialog.edit(IDC_PROJECT_LABEL_TITLE)
             .setText(chosen ? state.settings.rows[static_cast<std::size_t>(row)].title : "");
     }
-    dialog.edit(kProjectLabelTitleEdit).setEnabled(chosen);
-    dialog.edit(kProjectLabelSeparatorEdit).setEnabled(chosen);
+    dialog.edit(IDC_PROJECT_LABEL_TITLE).setEnabled(chosen);
+    dialog.edit(IDC_PROJECT_LABEL_SEPARATOR).setEnabled(chosen);
     std::string title, value;
     if (chosen && state.label) state.label->GetItem(row + 1, title, value);
-    dialog.label(kProjectLabelValueText).setText(chosen ? value : "");
+    dialog.label(IDC_PROJECT_LABEL_VALUE).setText(chosen ? value : "");
     if (items) items->setEnabled(items->topLevelItemCount() > 0);
 }
 
 void ShowSeparator(Dialog& dialog, const ProjectLabelPageState& state) {
     Dialog::Quiet quiet(&dialog);
-    dialog.edit(kProjectLabelSeparatorEdit).setText(state.settings.separator);
+    dialog.edit(IDC_PROJECT_LABEL_SEPARATOR).setText(state.settings.separator);
 }
 
 void Rebuild(Dialog& dialog, ProjectLabelPageState& state) {
@@ -93,7 +94,7 @@ long long PageProc(Dialog& dialog, const DialogEvent& event, ProjectLabelPageSta
             // The text dialog passes the label as its generated-text object.
             state.label = dynamic_cast<CDynTextProjID*>(reinterpret_cast<CDynText*>(event.wParam));
             state.settings = state.label ? ReadProjectLabelSettings(*state.label) : ProjectLabelSettings{};
-            dialog.edit(kProjectLabelTitleEdit).setLimit(static_cast<int>(kProjectLabelTitleLength));
+            dialog.edit(IDC_PROJECT_LABEL_TITLE).setLimit(static_cast<int>(kProjectLabelTitleLength));
             Rebuild(dialog, state);
             ShowSeparator(dialog, state);
             return 1;
@@ -106,10 +107,10 @@ long long PageProc(Dialog& dialog, const DialogEvent& event, ProjectLabelPageSta
             return 0;
     }
     switch (event.id) {
-        case kProjectLabelRebuildCommand:
+        case ID_PROJECT_LABEL_REBUILD:
             Rebuild(dialog, state);
             return 1;
-        case kProjectLabelItemList:
+        case IDC_PROJECT_LABEL_ITEMS:
             if (event.notify == Notify::SelectionChange) {
                 ShowSelectedRow(dialog, state);
             } else if (event.notify == Notify::DoubleClicked) {
@@ -119,24 +120,24 @@ long long PageProc(Dialog& dialog, const DialogEvent& event, ProjectLabelPageSta
                 }
             }
             return 1;
-        case kProjectLabelTitleEdit:
+        case IDC_PROJECT_LABEL_TITLE:
             if (event.notify == Notify::EditChange) {
                 const int row = CurrentRow(dialog);
                 if (row >= 0 && row < static_cast<int>(state.settings.rows.size()))
                     state.settings.rows[static_cast<std::size_t>(row)].title =
-                        dialog.edit(kProjectLabelTitleEdit).text().substr(0, kProjectLabelTitleLength);
+                        dialog.edit(IDC_PROJECT_LABEL_TITLE).text().substr(0, kProjectLabelTitleLength);
             }
             return 1;
-        case kProjectLabelSeparatorEdit:
+        case IDC_PROJECT_LABEL_SEPARATOR:
             if (event.notify == Notify::EditChange)
-                state.settings.separator = dialog.edit(kProjectLabelSeparatorEdit).text();
+                state.settings.separator = dialog.edit(IDC_PROJECT_LABEL_SEPARATOR).text();
             return 1;
-        case kProjectLabelResetButton:
+        case IDC_PROJECT_LABEL_RESET:
             ResetProjectLabelTitles(state.settings);
             ShowSeparator(dialog, state);
             ShowSelectedRow(dialog, state);
             return 1;
-        case kProjectLabelCopyButton:
+        case IDC_PROJECT_LABEL_COPY:
             Apply(dialog, state);
             if (state.label)
                 QGuiApplication::clipboard()->setText(QString::fromStdString(state.label->GetText()));
@@ -153,8 +154,4 @@ long long PageProc(Dialog& dialog, const DialogEvent& event, ProjectLabelPageSta
 
 pellora::DialogProc ContourProjectLabelDialogProc() {
     return pellora::StatefulDialogProc<ProjectLabelPageState>(ProjectLabelPageState{}, PageProc);
-}
-
-void RegisterProjectLabelPage() {
-    DialogProcTable()[kProjectLabelPage] = ContourProjectLabelDialogProc();
 }

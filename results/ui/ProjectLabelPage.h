@@ -9,20 +9,5 @@
 
 #include "platform/qt/Dialog.h"
 
-enum ProjectLabelPageControl : int {
-    kProjectLabelPage = 31410,
-    kProjectLabelItemList = 3100,
-    kProjectLabelTitleEdit = 2074,
-    kProjectLabelValueText = 2075,
-    kProjectLabelSeparatorEdit = 2084,
-    kProjectLabelResetButton = 2079,
-    kProjectLabelCopyButton = 805,
-    // Builds the rows again.
-    kProjectLabelRebuildCommand = 2019,
-};
-
 // A procedure for one page, with its own working titles.
 pellora::DialogProc ContourProjectLabelDialogProc();
-
-// Puts a page procedure into DialogProcTable.
-void RegisterProjectLabelPage();

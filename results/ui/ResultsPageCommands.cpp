@@ -84,7 +84,8 @@ void Print() {
     }
     ThePrintOptions().areaKind = PrintAreaKind::All;
     ThePrintOptions().wholePercent = true;
-    PrintDrawingCommand(TheContourFrame(), Printer(), ThePageSettings(), AreaSources(), DrawPage, DocumentName());
+    PrintDrawingCommand(TheContourFrame(), Printer(), ThePageSettings(), AreaSources(), DrawPage,
+                        DocumentName());
 }
 
 void PrintBox(double x1, double y1, double x2, double y2) {
@@ -97,7 +98,8 @@ void PrintBox(double x1, double y1, double x2, double y2) {
     options.y1 = static_cast<float>(std::min(y1, y2));
     options.x2 = static_cast<float>(std::max(x1, x2));
     options.y2 = static_cast<float>(std::max(y1, y2));
-    PrintDrawingCommand(TheContourFrame(), Printer(), ThePageSettings(), AreaSources(), DrawPage, DocumentName());
+    PrintDrawingCommand(TheContourFrame(), Printer(), ThePageSettings(), AreaSources(), DrawPage,
+                        DocumentName());
 }
 
 ExportArea ExtentsArea() {
@@ -130,14 +132,14 @@ void StartBoxTool(ContourTool mode) {
 
 void Export() {
     switch (ChooseExportFile(TheContourFrame(), DocumentName())) {
-    case ExportStep::ExportNow:
-        ExportArea(ExtentsArea());
-        break;
-    case ExportStep::SelectArea:
-        StartBoxTool(ContourTool::ExportArea);
-        break;
-    case ExportStep::Cancelled:
-        break;
+        case ExportStep::ExportNow:
+            ExportArea(ExtentsArea());
+            break;
+        case ExportStep::SelectArea:
+            StartBoxTool(ContourTool::ExportArea);
+            break;
+        case ExportStep::Cancelled:
+            break;
     }
 }
 
@@ -168,46 +170,44 @@ int ExportResultsDxf(const std::string& path) {
 bool ContourViewCommand(int id) {
     CVorn3View* view = TheContourView();
     switch (id) {
-    case kCopySelectionCommand:
-        ToggleBoxTool(ContourTool::CopySelection);
-        return true;
-    case kPrintSelectionCommand:
-        if (ContourToolMode() != ContourTool::PrintSelection && ActiveToolDialog()) {
-            EndToolMode();
-            ReleaseToolCapture();
+        case kCopySelectionCommand:
+            ToggleBoxTool(ContourTool::CopySelection);
+            return true;
+        case kPrintSelectionCommand:
+            if (ContourToolMode() != ContourTool::PrintSelection && ActiveToolDialog()) {
+                EndToolMode();
+                ReleaseToolCapture();
+            }
+            ToggleBoxTool(ContourTool::PrintSelection);
+            return true;
+        case kSnapGridCommand: {
+            GridSettings& grid = ThePageSettings().grid;
+            grid.snap = grid.snap ? 0 : 1;
+            grid.display = grid.snap;
+            if (view) view->InvalidatePage();
+            return true;
         }
-        ToggleBoxTool(ContourTool::PrintSelection);
-        return true;
-    case kSnapGridCommand: {
-        GridSettings& grid = ThePageSettings().grid;
-        grid.snap = grid.snap ? 0 : 1;
-        grid.display = grid.snap;
-        if (view) view->InvalidatePage();
-        return true;
-    }
-    case kZoomInCommand:
-        ToggleBoxTool(ContourTool::ZoomIn);
-        return true;
-    case kZoomObjectsCommand:
-        if (view) ZoomView(*view, ZoomKind::Objects, Extents);
-        return true;
-    case kZoomOutCommand:
-        if (view) ZoomOut(*view, Extents);
-        return true;
-    case kZoomPageCommand:
-        if (view) ZoomView(*view, ZoomKind::Page, Extents);
-        return true;
-    case kZoomPercentCommand:
-        if (view) ZoomView(*view, ZoomKind::Actual, Extents);
-        return true;
-    default:
-        return false;
+        case kZoomInCommand:
+            ToggleBoxTool(ContourTool::ZoomIn);
+            return true;
+        case kZoomObjectsCommand:
+            if (view) ZoomView(*view, ZoomKind::Objects, Extents);
+            return true;
+        case kZoomOutCommand:
+            if (view) ZoomOut(*view, Extents);
+            return true;
+        case kZoomPageCommand:
+            if (view) ZoomView(*view, ZoomKind::Page, Extents);
+            return true;
+        case kZoomPercentCommand:
+            if (view) ZoomView(*view, ZoomKind::Actual, Extents);
+            return true;
+        default:
+            return false;
     }
 }
 
 void InstallResultsPageCommands() {
-    InstallPreferencesDialog();
-    InstallZoomGridDialogs();
     InstallPictureLoading();
     ThePresentationHooks().hasDrawableContent = [] { return HasDrawableContent() != 0; };
     ContourCommandHooks& commands = TheContourCommandHooks();

@@ -47,8 +47,6 @@ void InstallResultsToolLinks() {
         LoadFlowPathStarts();
         TraceAllFlowPaths();
     };
-    RegisterDrawContoursDialog();
-    RegisterResultsViewDialogs();
     ContourToolHooks& hooks = TheContourToolHooks();
     hooks.toggleContourLabel = Repainting([](double x, double y) {
         const std::unique_ptr<pellora::DeviceContext> measuring = ViewMeasuringContext();
@@ -71,6 +69,7 @@ void InstallResultsToolLinks() {
     };
     hooks.deleteFlowPath = Repainting([](int path) { return DeleteFlowPath(path); });
     hooks.traceFlowPath = Repainting([](double x, double y) { return TraceFlowPath(x, y); });
-    hooks.removeFlowPathsInRectangle =
-        Repainting([](double x1, double y1, double x2, double y2) { return RemoveFlowPathsInRectangle(x1, y1, x2, y2); });
+    hooks.removeFlowPathsInRectangle = Repainting([](double x1, double y1, double x2, double y2) {
+        return RemoveFlowPathsInRectangle(x1, y1, x2, y2);
+    });
 }

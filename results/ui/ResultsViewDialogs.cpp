@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "drawing/PageSettings.h"
+#include "framework/FieldValidation.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "platform/qt/Dialog.h"
-#include "presentation/ContourDialogRules.h"
 #include "presentation/ElementRegions.h"
 #include "presentation/PresentationMessages.h"
 #include "presentation/VelocityVectors.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
@@ -35,10 +36,12 @@ void Repaint() {
 
 // Element Regions.
 
-long long ElementRegionsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+}  // namespace
+
+long long ContourElementRegionsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     using pellora::DialogMessage;
     if (event.message == DialogMessage::Init) {
-        pellora::ListHandle list = dialog.list(kMaterialList);
+        pellora::ListHandle list = dialog.list(IDC_MATERIALS);
         for (const MaterialChoice& material : ListedMaterials()) {
             char text[16];
             std::snprintf(text, sizeof text, "%5d", material.number);
@@ -46,7 +49,7 @@ long long ElementRegionsProc(pellora::Dialog& dialog, const pellora::DialogEvent
             list.setSelected(index, material.shown);
         }
         list.setFocus();
-        dialog.check(kInfiniteElementsCheck).setChecked(TheResultsModel().view[kShowInfiniteElements] != 0);
+        dialog.check(IDC_VIEW_INFINITE).setChecked(TheResultsModel().view[kShowInfiniteElements] != 0);
         return 1;
     }
     if (event.message != DialogMessage::Command) return 0;
@@ -55,19 +58,22 @@ long long ElementRegionsProc(pellora::Dialog& dialog, const pellora::DialogEvent
         return 1;
     }
     if (event.id != pellora::IDOK) return 0;
-    pellora::ListHandle list = dialog.list(kMaterialList);
+    pellora::ListHandle list = dialog.list(IDC_MATERIALS);
     std::vector<int> shown;
     for (int k = 0; k < list.count(); ++k) {
         int number = 0;
-        if (list.isSelected(k) && std::sscanf(list.itemText(k).c_str(), "%d", &number) == 1) shown.push_back(number);
+        if (list.isSelected(k) && std::sscanf(list.itemText(k).c_str(), "%d", &number) == 1)
+            shown.push_back(number);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int done = ApplyElementRegions(shown, dialog.check(kInfiniteElementsCheck).isChecked());
+    const int done = ApplyElementRegions(shown, dialog.check(IDC_VIEW_INFINITE).isChecked());
     QApplication::restoreOverrideCursor();
     Repaint();
     dialog.end(done);
     return 1;
 }
+
+namespace {
 
 // Draw Vectors.
 
@@ -76,7 +82,7 @@ struct DrawVectorsState {
 };
 
 bool InInches(pellora::Dialog& dialog) {
-    return dialog.check(kInchesRadio).isChecked();
+    return dialog.check(IDC_INCHES).isChecked();
 }
 
 std::string UnitName() {
@@ -87,63 +93,69 @@ std::string UnitName() {
 }
 
 void ShowMagnification(pellora::Dialog& dialog, DrawVectorsState& state) {
-    dialog.edit(kMagnificationEdit).setText(Format("%1.5g", state.scale.magnification));
+    dialog.edit(IDC_MAGNIFICATION).setText(Format("%1.5g", state.scale.magnification));
     double shown = 0.0;
-    if (ParseRealField(dialog.edit(kMagnificationEdit).text().c_str(), shown)) state.scale.magnification = shown;
+    if (ParseRealField(dialog.edit(IDC_MAGNIFICATION).text().c_str(), shown))
+        state.scale.magnification = shown;
 }
 
-long long DrawVectorsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event, DrawVectorsState& state) {
+long long DrawVectorsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                          DrawVectorsState& state) {
     using pellora::DialogMessage;
     using pellora::Notify;
     if (event.message == DialogMessage::Init) {
         bool any = false;
-        for (std::size_t i = 0; i < TheResultsModel().elements.Count(); ++i) any = any || ElementGetsArrow(long(i));
+        for (std::size_t i = 0; i < TheResultsModel().elements.Count(); ++i)
+            any = any || ElementGetsArrow(long(i));
         if (!any) {
             ShowStringMessage(dialog.windowId(), kNoMaterialsToContourMessage);
             dialog.end(0);
             return 1;
         }
         const VectorScale& stored = TheResultsModel().vectorScale;
-        dialog.label(kMaximumVelocityText)
-            .setText(Format("%1.5g", stored.maximumVelocity) + " " + UnitName() + LoadProgramString(kPerTimeText));
+        dialog.label(IDC_MAX_VELOCITY)
+            .setText(Format("%1.5g", stored.maximumVelocity) + " " + UnitName() +
+                     LoadProgramString(kPerTimeText));
         state.scale = VectorDialogScale::FromModel();
         const bool inches = stored.unit == kVectorUnitInches;
-        dialog.checkRadioButton(kInchesRadio, kMillimetresRadio, inches ? kInchesRadio : kMillimetresRadio);
-        dialog.edit(kMaximumLengthEdit).setText(Format("%1.5g", state.scale.Length(inches)));
+        dialog.checkRadioButton(IDC_INCHES, IDC_MILLIMETRES, inches ? IDC_INCHES : IDC_MILLIMETRES);
+        dialog.edit(IDC_MAX_LENGTH).setText(Format("%1.5g", state.scale.Length(inches)));
         ShowMagnification(dialog, state);
-        dialog.edit(kMaximumLengthEdit).setFocus();
-        dialog.edit(kMaximumLengthEdit).selectAll();
+        dialog.edit(IDC_MAX_LENGTH).setFocus();
+        dialog.edit(IDC_MAX_LENGTH).selectAll();
         return 1;
     }
     if (event.message != DialogMessage::Command) return 0;
     switch (event.id) {
-        case kInchesRadio:
-        case kMillimetresRadio:
+        case IDC_INCHES:
+        case IDC_MILLIMETRES:
             if (event.notify == Notify::Clicked)
-                dialog.edit(kMaximumLengthEdit).setText(Format("%1.9g", state.scale.Length(InInches(dialog))));
+                dialog.edit(IDC_MAX_LENGTH).setText(Format("%1.9g", state.scale.Length(InInches(dialog))));
             return 1;
-        case kMaximumLengthEdit:
+        case IDC_MAX_LENGTH:
             if (event.notify == Notify::KillFocus) {
                 double value = 0.0;
-                const std::string text = dialog.edit(kMaximumLengthEdit).text().substr(0, 23);
-                if (ParsePositiveRealField(text.c_str(), value) && state.scale.SetLength(value, InInches(dialog)))
+                const std::string text = dialog.edit(IDC_MAX_LENGTH).text().substr(0, 23);
+                if (ParsePositiveRealField(text.c_str(), value) &&
+                    state.scale.SetLength(value, InInches(dialog)))
                     ShowMagnification(dialog, state);
             }
             return 1;
-        case kMagnificationEdit:
+        case IDC_MAGNIFICATION:
             if (event.notify == Notify::KillFocus) {
                 double value = 0.0;
-                if (ParsePositiveRealField(dialog.edit(kMagnificationEdit).text().c_str(), value) &&
+                if (ParsePositiveRealField(dialog.edit(IDC_MAGNIFICATION).text().c_str(), value) &&
                     state.scale.SetMagnification(value))
-                    dialog.edit(kMaximumLengthEdit).setText(Format("%1.5g", state.scale.Length(InInches(dialog))));
+                    dialog.edit(IDC_MAX_LENGTH)
+                        .setText(Format("%1.5g", state.scale.Length(InInches(dialog))));
             }
             return 1;
         case pellora::IDOK: {
             // An edit left by Enter has not had its leave handling yet.
-            for (int id : {kMaximumLengthEdit, kMagnificationEdit})
+            for (int id : {IDC_MAX_LENGTH, IDC_MAGNIFICATION})
                 if (dialog.edit(id).hasFocus()) dialog.sendCommand(id, 0, {}, Notify::KillFocus);
             double length = 0.0, magnification = 0.0;
-            for (int id : {kMaximumLengthEdit, kMagnificationEdit}) {
+            for (int id : {IDC_MAX_LENGTH, IDC_MAGNIFICATION}) {
                 double value = 0.0;
                 if (!ParsePositiveRealField(dialog.edit(id).text().c_str(), value)) {
                     ShowStringMessage(dialog.windowId(), kPositiveRealMessage);
@@ -151,7 +163,7 @@ long long DrawVectorsProc(pellora::Dialog& dialog, const pellora::DialogEvent& e
                     dialog.edit(id).selectAll();
                     return 1;
                 }
-                (id == kMaximumLengthEdit ? length : magnification) = value;
+                (id == IDC_MAX_LENGTH ? length : magnification) = value;
             }
             VectorScale& stored = TheResultsModel().vectorScale;
             stored.maximumArrowLength = static_cast<float>(length);
@@ -172,8 +184,6 @@ long long DrawVectorsProc(pellora::Dialog& dialog, const pellora::DialogEvent& e
 
 }  // namespace
 
-void RegisterResultsViewDialogs() {
-    DialogProcTable()[kElementRegionsDialog] = ElementRegionsProc;
-    DialogProcTable()[kDrawVectorsDialog] =
-        pellora::StatefulDialogProc<DrawVectorsState>(DrawVectorsState{}, DrawVectorsProc);
+pellora::DialogProc ContourDrawVectorsDialogProc() {
+    return pellora::StatefulDialogProc<DrawVectorsState>(DrawVectorsState{}, DrawVectorsProc);
 }

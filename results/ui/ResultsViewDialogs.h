@@ -1,21 +1,8 @@
 #pragma once
 // The two modal view dialogs of the results presentation: Element Regions (which materials' elements
 // take part in the picture, and infinite elements) and Draw Vectors (the scale of the velocity arrows).
-// Registered in DialogProcTable.
 
-enum ElementRegionsControl : int {
-    kElementRegionsDialog = 2037,
-    kMaterialList = 691,
-    kInfiniteElementsCheck = 645,
-};
+#include "platform/qt/Dialog.h"
 
-enum DrawVectorsControl : int {
-    kDrawVectorsDialog = 2041,
-    kMaximumVelocityText = 640,
-    kMaximumLengthEdit = 740,
-    kInchesRadio = 676,
-    kMillimetresRadio = 677,
-    kMagnificationEdit = 741,
-};
-
-void RegisterResultsViewDialogs();
+long long ContourElementRegionsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourDrawVectorsDialogProc();

@@ -4,6 +4,7 @@
 #include "framework/MessageBox.h"
 #include "framework/ui/DialogFields.h"
 #include "platform/qt/Dialog.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
@@ -19,9 +20,9 @@ using pellora::Notify;
 
 constexpr int kEnterCoordinatesMessage = 2777;  // a field empty, or no number
 constexpr int kNoSizeMessage = 2778;            // A and B typed on one row or column
-constexpr int kCoordinateFields[4] = {kPointAxEdit, kPointAyEdit, kPointBxEdit, kPointByEdit};
-constexpr int kPointBLabels[3] = {kPointBGroup, kPointBxLabel, kPointByLabel};
-constexpr int kPointALabels[3] = {kPointAGroup, kPointAxLabel, kPointAyLabel};
+constexpr int kCoordinateFields[4] = {IDC_POINT_A_X, IDC_POINT_A_Y, IDC_POINT_B_X, IDC_POINT_B_Y};
+constexpr int kPointBLabels[3] = {IDC_POINT_B_GROUP, IDC_POINT_B_X_LABEL, IDC_POINT_B_Y_LABEL};
+constexpr int kPointALabels[3] = {IDC_POINT_A_GROUP, IDC_POINT_A_X_LABEL, IDC_POINT_A_Y_LABEL};
 
 void Repaint() {
     if (CVorn3View* view = TheContourView()) view->InvalidatePage();
@@ -33,8 +34,8 @@ void SetCursor(ContourCursor cursor) {
 
 void EnableFields(Dialog& dialog, bool on) {
     for (int id : kCoordinateFields) dialog.edit(id).setEnabled(on);
-    dialog.button(kApplyScaleButton).setEnabled(on);
-    dialog.button(kDefinePointsButton).setEnabled(on);
+    dialog.button(IDC_SCALE_APPLY).setEnabled(on);
+    dialog.button(IDC_DEFINE_POINTS).setEnabled(on);
 }
 
 void ShowPoint(Dialog& dialog, int xField, int yField, double x, double y) {
@@ -46,15 +47,15 @@ void ShowPoint(Dialog& dialog, int xField, int yField, double x, double y) {
 void PointPicked(Dialog& dialog) {
     const PictureReferencePoints& p = ThePictureReferencePoints();
     if (p.count >= 1) {
-        ShowPoint(dialog, kPointAxEdit, kPointAyEdit, p.ax, p.ay);
+        ShowPoint(dialog, IDC_POINT_A_X, IDC_POINT_A_Y, p.ax, p.ay);
         for (int id : kPointBLabels) dialog.control(id).setEnabled(true);
     }
     if (p.count >= 2) {
-        ShowPoint(dialog, kPointBxEdit, kPointByEdit, p.bx, p.by);
+        ShowPoint(dialog, IDC_POINT_B_X, IDC_POINT_B_Y, p.bx, p.by);
         EnableFields(dialog, true);
         dialog.activateWindow();
-        dialog.edit(kPointAxEdit).selectAll();
-        dialog.edit(kPointAxEdit).setFocus();
+        dialog.edit(IDC_POINT_A_X).selectAll();
+        dialog.edit(IDC_POINT_A_X).setFocus();
     }
 }
 
@@ -89,8 +90,8 @@ void Apply(Dialog& dialog) {
             return;
         }
     }
-    const double ax = GetDlgItemFloat(dialog, kPointAxEdit), ay = GetDlgItemFloat(dialog, kPointAyEdit);
-    const double bx = GetDlgItemFloat(dialog, kPointBxEdit), by = GetDlgItemFloat(dialog, kPointByEdit);
+    const double ax = GetDlgItemFloat(dialog, IDC_POINT_A_X), ay = GetDlgItemFloat(dialog, IDC_POINT_A_Y);
+    const double bx = GetDlgItemFloat(dialog, IDC_POINT_B_X), by = GetDlgItemFloat(dialog, IDC_POINT_B_Y);
     PictureNode* picture = SelectedPicture();
     PictureReferencePoints& points = ThePictureReferencePoints();
     if (!picture || points.count < 2) return;
@@ -124,7 +125,9 @@ void Leave(Dialog& dialog, bool backToPictures) {
     pictures->show();
 }
 
-long long ScalePictureProc(Dialog& dialog, const DialogEvent& event) {
+}  // namespace
+
+long long ContourScalePictureDialogProc(Dialog& dialog, const DialogEvent& event) {
     switch (event.message) {
         case DialogMessage::Init:
             Define(dialog);
@@ -138,13 +141,13 @@ long long ScalePictureProc(Dialog& dialog, const DialogEvent& event) {
             return 0;
     }
     switch (event.id) {
-        case kReferencePointPickedCommand:
+        case ID_REFERENCE_POINT_PICKED:
             PointPicked(dialog);
             return 1;
-        case kDefinePointsButton:
+        case IDC_DEFINE_POINTS:
             Define(dialog);
             return 1;
-        case kApplyScaleButton:
+        case IDC_SCALE_APPLY:
             Apply(dialog);
             return 1;
         case pellora::IDCANCEL:
@@ -156,12 +159,7 @@ long long ScalePictureProc(Dialog& dialog, const DialogEvent& event) {
     }
 }
 
-}  // namespace
-
-void RegisterScalePictureDialog() {
-    DialogProcTable()[kScalePictureDialog] = ScalePictureProc;
-}
-
 void OpenScalePictureDialog() {
-    SetActiveToolDialog(Dialog::CreateModeless(kScalePictureDialog, TheContourView(), ScalePictureProc, 0));
+    SetActiveToolDialog(
+        Dialog::CreateModeless(IDD_SCALE_PICTURE, TheContourView(), ContourScalePictureDialogProc, 0));
 }

@@ -5,25 +5,5 @@
 // Pictures so that they do, growing the page when the picture leaves it. Close returns to Modify
 // Pictures; ending the tool in another way leaves Modify Pictures as its Cancel does.
 
-enum ScalePictureControl : int {
-    kScalePictureDialog = 4502,
-    kPointAGroup = 5573,
-    kPointBGroup = 5574,
-    kPointAxLabel = 5575,
-    kPointAyLabel = 5576,
-    kPointBxLabel = 5577,
-    kPointByLabel = 5578,
-    kPointAxEdit = 1078,
-    kPointAyEdit = 1080,
-    kPointBxEdit = 1079,
-    kPointByEdit = 1081,
-    kApplyScaleButton = 3136,
-    kDefinePointsButton = 5579,
-    // Sent after each picked reference point: its coordinates go into the fields.
-    kReferencePointPickedCommand = 1084,
-};
-
-// Puts the procedure into DialogProcTable.
-void RegisterScalePictureDialog();
 // Creates the dialog as the tool dialog; the picking of A and B starts.
 void OpenScalePictureDialog();

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "drawing/DrawingState.h"
 #include "drawing/DynText.h"
 #include "drawing/PageSettings.h"
-#include "drawing/DrawingState.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/SketchPicking.h"
 #include "drawing/SketchTextEditing.h"
@@ -23,6 +23,7 @@
 #include "framework/ui/WindowPlacement.h"
 #include "platform/qt/WindowIds.h"
 #include "presentation/SketchTextPlacement.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ContourToolMode.h"
 #include "results/CurrentTextSettings.h"
 #include "results/ResultsModel.h"
@@ -37,9 +38,6 @@ using pellora::DialogMessage;
 using pellora::LogFont;
 using pellora::Notify;
 
-constexpr int kOk = 1, kCancel = 2;
-constexpr int kTextEdit = 640, kFontButton = 642, kFontName = 643, kFontSize = 678;
-constexpr int kHorizontal = 670, kVertical = 671, kTabs = 2078;
 constexpr int kDoneText = 1481, kPointsText = 1482, kSketchTextTitle = 1483;
 constexpr int kTextTabTitle = 2100, kProjectIdTabTitle = 2102;
 constexpr int kModifyTextHelpTopic = 11802;
@@ -67,7 +65,7 @@ CDynTextProjID& DialogProjectLabel() {
 }
 
 QTabWidget* Tabs(Dialog& dialog) {
-    return qobject_cast<QTabWidget*>(dialog.item(kTabs));
+    return qobject_cast<QTabWidget*>(dialog.item(IDC_TEXT_TABS));
 }
 
 // Texts keep their lines joined by CR LF; the edit by LF.
@@ -99,7 +97,7 @@ int MulDiv(int a, int b, int c) {
 void ShowSize(Dialog& dialog, int tenths) {
     char text[32];
     std::snprintf(text, sizeof text, "%1.5g", std::abs(tenths) * 0.1);
-    dialog.control(kFontSize).setText(text + LoadProgramString(kPointsText));
+    dialog.control(IDC_TEXT_FONT_SIZE).setText(text + LoadProgramString(kPointsText));
 }
 
 // The settings page of a generated text, over the area of the text edit and hidden; none when the
@@ -111,7 +109,7 @@ Dialog* CreateSettingsPage(Dialog& dialog, CDynText& object) {
     Dialog* page = Dialog::Create(templateId, &dialog, found->second, pellora::DialogMode::Modeless,
                                   reinterpret_cast<long long>(&object));
     if (!page) return nullptr;
-    if (QWidget* edit = dialog.item(kTextEdit)) page->move(edit->pos());
+    if (QWidget* edit = dialog.item(IDC_TEXT_EDIT)) page->move(edit->pos());
     page->hide();
     return page;
 }
@@ -131,17 +129,17 @@ void ShowTab(Dialog& dialog, TextDialogState& s, int index) {
     if (s.shownPage) s.shownPage->hide();
     s.shownPage = nullptr;
     if (object) {
-        dialog.control(kTextEdit).setVisible(false);
+        dialog.control(IDC_TEXT_EDIT).setVisible(false);
         s.shownPage = s.pages[static_cast<std::size_t>(index)];
         if (s.shownPage) s.shownPage->show();
         current.kind = static_cast<DynTextKind>(object->GetKind());
         current.object = object;
     } else {
-        dialog.control(kTextEdit).setVisible(true);
+        dialog.control(IDC_TEXT_EDIT).setVisible(true);
         current.kind = DynTextKind::Plain;
         current.object = nullptr;
     }
-    dialog.control(kTabs).setFocus();
+    dialog.control(IDC_TEXT_TABS).setFocus();
 }
 
 void Init(Dialog& dialog, TextDialogState& s) {
@@ -173,41 +171,42 @@ void Init(Dialog& dialog, TextDialogState& s) {
         tabs->setCurrentIndex(selected);
     }
     ShowTab(dialog, s, selected);
-    dialog.edit(kTextEdit).setText(ToEditText(current.text));
+    dialog.edit(IDC_TEXT_EDIT).setText(ToEditText(current.text));
     if (s.modify) {
-        dialog.control(kTabs).setEnabled(false);
+        dialog.control(IDC_TEXT_TABS).setEnabled(false);
     } else {
-        dialog.control(kOk).setVisible(false);
-        dialog.control(kCancel).setText(LoadProgramString(kDoneText));
+        dialog.control(pellora::IDOK).setVisible(false);
+        dialog.control(pellora::IDCANCEL).setText(LoadProgramString(kDoneText));
         dialog.setWindowTitle(QString::fromStdString(LoadProgramString(kSketchTextTitle)));
     }
     s.font = ThePageSettings().sketchTextFont;
     s.font.height = MulDiv(-static_cast<int>(std::fabs(current.size)), ViewDpiY(), kPointsPerInch);
-    dialog.control(kFontName).setText(FontDisplayName(s.font));
+    dialog.control(IDC_TEXT_FONT_NAME).setText(FontDisplayName(s.font));
     s.tenths = static_cast<int>(current.size * 10.0f);
     ShowSize(dialog, s.tenths);
-    dialog.checkRadioButton(kHorizontal, kVertical,
-                            s.font.orientation == kVerticalTextAngle ? kVertical : kHorizontal);
-    SetEditDisplayFont(dialog, kTextEdit, s.font);
-    ReplaceTabsWithBlanks(dialog, kTextEdit);
-    dialog.control(kTextEdit).setFocus();
-    dialog.edit(kTextEdit).selectAll();
+    dialog.checkRadioButton(
+        IDC_TEXT_HORIZONTAL, IDC_TEXT_VERTICAL,
+        s.font.orientation == kVerticalTextAngle ? IDC_TEXT_VERTICAL : IDC_TEXT_HORIZONTAL);
+    SetEditDisplayFont(dialog, IDC_TEXT_EDIT, s.font);
+    ReplaceTabsWithBlanks(dialog, IDC_TEXT_EDIT);
+    dialog.control(IDC_TEXT_EDIT).setFocus();
+    dialog.edit(IDC_TEXT_EDIT).selectAll();
 }
 
 // The dialog's text, font, angle and size become the current settings; false after the memory
 // message, with the settings as they were.
 bool Apply(Dialog& dialog, TextDialogState& s) {
-    if (s.shownPage) s.shownPage->sendCommand(kOk);
+    if (s.shownPage) s.shownPage->sendCommand(pellora::IDOK);
     CurrentTextSettings& current = TheCurrentTextSettings();
     try {
-        current.text = FromEditText(dialog.edit(kTextEdit).text());
+        current.text = FromEditText(dialog.edit(IDC_TEXT_EDIT).text());
     } catch (const std::bad_alloc&) {
         ShowStringMessage(dialog.windowId(), kNotEnoughMemoryMessage);
         return false;
     }
     LogFont& font = ThePageSettings().sketchTextFont;
     font = s.font;
-    font.escapement = font.orientation = dialog.check(kVertical).isChecked() ? kVerticalTextAngle : 0;
+    font.escapement = font.orientation = dialog.check(IDC_TEXT_VERTICAL).isChecked() ? kVerticalTextAngle : 0;
     current.size = static_cast<float>(s.tenths) / 10.0f;
     TheResultsModel().contourModified = true;
     return true;
@@ -219,9 +218,9 @@ void ChooseFont(Dialog& dialog, TextDialogState& s) {
     if (!ChooseTextFont(&dialog, chosen, tenths)) return;
     s.font = chosen;
     s.tenths = -tenths;
-    dialog.control(kFontName).setText(FontDisplayName(s.font));
+    dialog.control(IDC_TEXT_FONT_NAME).setText(FontDisplayName(s.font));
     ShowSize(dialog, s.tenths);
-    SetEditDisplayFont(dialog, kTextEdit, s.font);
+    SetEditDisplayFont(dialog, IDC_TEXT_EDIT, s.font);
 }
 
 void Cancel(Dialog& dialog, const TextDialogState& s) {
@@ -248,22 +247,23 @@ void Destroy(Dialog& dialog, TextDialogState& s) {
 
 long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) {
     switch (event.id) {
-        case kOk:
+        case pellora::IDOK:
             if (Apply(dialog, s) && s.modify) dialog.end(1);
             return 1;
-        case kCancel:
+        case pellora::IDCANCEL:
             Cancel(dialog, s);
             return 1;
-        case kFontButton:
+        case IDC_TEXT_FONT:
             if (event.notify == Notify::Clicked) ChooseFont(dialog, s);
             return 1;
-        case kHorizontal:
-        case kVertical:
-            if (event.notify == Notify::Clicked) dialog.checkRadioButton(kHorizontal, kVertical, event.id);
+        case IDC_TEXT_HORIZONTAL:
+        case IDC_TEXT_VERTICAL:
+            if (event.notify == Notify::Clicked)
+                dialog.checkRadioButton(IDC_TEXT_HORIZONTAL, IDC_TEXT_VERTICAL, event.id);
             return 1;
-        case kTextEdit:
+        case IDC_TEXT_EDIT:
             return 1;
-        case kTabs:
+        case IDC_TEXT_TABS:
             if (event.notify == Notify::SelectionChange)
                 if (QTabWidget* tabs = Tabs(dialog)) ShowTab(dialog, s, tabs->currentIndex());
             return 1;
@@ -301,7 +301,7 @@ long long ContourTextDialogProc(Dialog& dialog, const DialogEvent& event) {
         case DialogMessage::Command:
             return Command(dialog, event, s);
         case DialogMessage::Help:
-            ShowHelpForId(s.modify ? kModifyTextHelpTopic : kSketchTextDialogTemplate);
+            ShowHelpForId(s.modify ? kModifyTextHelpTopic : IDD_SKETCH_TEXT);
             return 1;
         case DialogMessage::Destroy:
             Destroy(dialog, s);
@@ -313,8 +313,8 @@ long long ContourTextDialogProc(Dialog& dialog, const DialogEvent& event) {
 }
 
 int ContourPlaceSketchText(double x, double y, CDynText* object) {
-    if (Dialog* tool = ActiveToolDialog(); tool && tool->templateId() == kSketchTextDialogTemplate)
-        tool->sendCommand(kOk);
+    if (Dialog* tool = ActiveToolDialog(); tool && tool->templateId() == IDD_SKETCH_TEXT)
+        tool->sendCommand(pellora::IDOK);
     const int placed = PlaceSketchText(x, y, object);
     CVorn3View* view = TheContourView();
     if (placed == kNoRoomForText) {
@@ -348,9 +348,9 @@ int ContourPickSketchText(double x, double y) {
     current.size = picked.size;
     current.kind = picked.kind;
     current.object = picked.dynText.get();
-    auto found = DialogProcTable().find(kSketchTextDialogTemplate);
+    auto found = DialogProcTable().find(IDD_SKETCH_TEXT);
     bool ok = found != DialogProcTable().end() &&
-              Dialog::RunModal(kSketchTextDialogTemplate, TheContourView(), found->second) == 1;
+              Dialog::RunModal(IDD_SKETCH_TEXT, TheContourView(), found->second) == 1;
     // The objects may have been read again while the dialog was open (the other program saved): the
     // change goes only into the text that was picked.
     std::vector<SketchText>& texts = TheSketchObjects().texts;
@@ -379,7 +379,6 @@ int ContourPickSketchText(double x, double y) {
 }
 
 void InstallSketchTextTool() {
-    DialogProcTable()[kSketchTextDialogTemplate] = ContourTextDialogProc;
     ContourToolHooks& tools = TheContourToolHooks();
     tools.placeSketchText = [](double x, double y) {
         const CurrentTextSettings& current = TheCurrentTextSettings();

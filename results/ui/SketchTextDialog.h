@@ -13,8 +13,6 @@
 
 class CDynText;
 
-constexpr int kSketchTextDialogTemplate = 2040;
-
 // The procedure of dialog 2040: modeless as the Sketch Text tool's dialog, modal for Modify Text (the
 // tool in use decides).
 long long ContourTextDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);

@@ -7,6 +7,7 @@
 
 #include "framework/StringTable.h"
 #include "platform/qt/Dialog.h"
+#include "resources/contour/ContourIds.h"
 #include "results/ContourAppState.h"
 #include "results/ResultsModel.h"
 #include "results/TimeSteps.h"
@@ -39,10 +40,10 @@ void MoveEntries(pellora::Dialog& dialog, int from, int to, bool all) {
 }
 
 void MoveEntryStarting(pellora::Dialog& dialog, const std::string& prefix) {
-    pellora::ListHandle available = dialog.list(kAvailableList);
+    pellora::ListHandle available = dialog.list(IDC_AVAILABLE_LIST);
     const int found = available.find(prefix);
     if (found < 0) return;
-    dialog.list(kChosenList).append(available.itemText(found));
+    dialog.list(IDC_CHOSEN_LIST).append(available.itemText(found));
     available.remove(found);
 }
 
@@ -58,17 +59,17 @@ long long Init(pellora::Dialog& dialog, TimeIncrementsState& state) {
         dialog.end(0);
         return 1;
     }
-    dialog.list(kAvailableList).setTabStops({kTimeIncrementsTabStop});
-    dialog.list(kChosenList).setTabStops({kTimeIncrementsTabStop});
-    dialog.label(kAvailableGroup).setText(LoadProgramString(kIncrementsAvailableText));
-    dialog.label(kChosenGroup).setText(LoadProgramString(kIncrementsToViewText));
+    dialog.list(IDC_AVAILABLE_LIST).setTabStops({kTimeIncrementsTabStop});
+    dialog.list(IDC_CHOSEN_LIST).setTabStops({kTimeIncrementsTabStop});
+    dialog.label(IDC_AVAILABLE_GROUP).setText(LoadProgramString(kIncrementsAvailableText));
+    dialog.label(IDC_CHOSEN_GROUP).setText(LoadProgramString(kIncrementsToViewText));
     std::vector<std::string> available;
     if (!ListAvailableSteps(available)) {
         dialog.end(0);
         return 1;
     }
-    for (const std::string& entry : available) dialog.list(kAvailableList).append(entry);
-    dialog.list(kChosenList).clear();
+    for (const std::string& entry : available) dialog.list(IDC_AVAILABLE_LIST).append(entry);
+    dialog.list(IDC_CHOSEN_LIST).clear();
     bool closedByItself = false;
     const int chosen = ChooseStepsWithoutDialog(available, ContourApp().reloadInProgress, closedByItself);
     if (chosen != 0) {
@@ -77,8 +78,8 @@ long long Init(pellora::Dialog& dialog, TimeIncrementsState& state) {
         return 1;
     }
     for (const std::string& prefix : loaded) MoveEntryStarting(dialog, prefix);
-    dialog.list(kAvailableList).setFocus();
-    if (dialog.list(kAvailableList).count() > 0) dialog.list(kAvailableList).setSelected(0, true);
+    dialog.list(IDC_AVAILABLE_LIST).setFocus();
+    if (dialog.list(IDC_AVAILABLE_LIST).count() > 0) dialog.list(IDC_AVAILABLE_LIST).setSelected(0, true);
     return 1;
 }
 
@@ -94,28 +95,29 @@ long long TimeIncrementsProc(pellora::Dialog& dialog, const pellora::DialogEvent
             return 0;
         case DialogMessage::Command:
             switch (event.id) {
-                case kAddButton:
-                    MoveEntries(dialog, kAvailableList, kChosenList, false);
+                case IDC_ADD:
+                    MoveEntries(dialog, IDC_AVAILABLE_LIST, IDC_CHOSEN_LIST, false);
                     return 1;
-                case kRemoveButton:
-                    MoveEntries(dialog, kChosenList, kAvailableList, false);
+                case IDC_REMOVE:
+                    MoveEntries(dialog, IDC_CHOSEN_LIST, IDC_AVAILABLE_LIST, false);
                     return 1;
-                case kAddAllButton:
-                    MoveEntries(dialog, kAvailableList, kChosenList, true);
+                case IDC_ADD_ALL:
+                    MoveEntries(dialog, IDC_AVAILABLE_LIST, IDC_CHOSEN_LIST, true);
                     return 1;
-                case kRemoveAllButton:
-                    MoveEntries(dialog, kChosenList, kAvailableList, true);
+                case IDC_REMOVE_ALL:
+                    MoveEntries(dialog, IDC_CHOSEN_LIST, IDC_AVAILABLE_LIST, true);
                     return 1;
-                case kAvailableList:
-                case kChosenList:
+                case IDC_AVAILABLE_LIST:
+                case IDC_CHOSEN_LIST:
                     if (event.notify == Notify::DoubleClicked) {
-                        const bool fromAvailable = event.id == kAvailableList;
-                        MoveEntries(dialog, event.id, fromAvailable ? kChosenList : kAvailableList, false);
+                        const bool fromAvailable = event.id == IDC_AVAILABLE_LIST;
+                        MoveEntries(dialog, event.id, fromAvailable ? IDC_CHOSEN_LIST : IDC_AVAILABLE_LIST,
+                                    false);
                         return 1;
                     }
                     return 0;
                 case pellora::IDOK:
-                    if (BuildResultSteps(dialog.list(kChosenList).items())) {
+                    if (BuildResultSteps(dialog.list(IDC_CHOSEN_LIST).items())) {
                         ContourApp().stepsClosedByItself = false;
                         dialog.end(1);
                     }
@@ -137,7 +139,7 @@ int RunTimeIncrementsDialog(bool preselectLoadedSteps) {
     TimeIncrementsState initial;
     initial.preselect = preselectLoadedSteps;
     const int result = pellora::Dialog::RunModal(
-        kTimeIncrementsDialog, TheContourView(),
+        IDD_TIME_INCREMENTS, TheContourView(),
         pellora::StatefulDialogProc<TimeIncrementsState>(initial, TimeIncrementsProc));
     return result == 1 ? 1 : 0;
 }

@@ -9,18 +9,6 @@
 // has no step to show (after its message).
 int RunTimeIncrementsDialog(bool preselectLoadedSteps);
 
-// The dialog's template and controls.
-enum TimeIncrementsControl : int {
-    kTimeIncrementsDialog = 2038,
-    kAvailableGroup = 604,
-    kChosenGroup = 605,
-    kAvailableList = 606,
-    kChosenList = 607,
-    kAddButton = 608,
-    kRemoveButton = 609,
-    kAddAllButton = 610,
-    kRemoveAllButton = 611,
-};
 // The captions of the two lists.
 constexpr int kIncrementsAvailableText = 1140;
 constexpr int kIncrementsToViewText = 1141;

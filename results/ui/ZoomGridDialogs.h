@@ -5,14 +5,8 @@
 
 #include "platform/qt/Dialog.h"
 
-constexpr int kZoomDialogTemplate = 2044;
-constexpr int kGridDialogTemplate = 2036;
-
 long long ContourZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long ContourGridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 // The spacing on paper, in the page's paper unit, written into the dialog's two statics.
 void ShowActualGridSpacing(pellora::Dialog& dialog, double x, double y);
-
-// Puts both procedures into the dispatcher's table.
-void InstallZoomGridDialogs();

@@ -65,6 +65,21 @@ if(NOT count EQUAL 1 OR NOT idok EQUAL -1)
   message(FATAL_ERROR "IDC_START written ${count} times, IDOK at ${idok}:\n${header}")
 endif()
 
+# Named tool bar buttons and the commands no menu or bar shows are written beside the menu commands.
+set(bars [=[{"toolbars": [{"name": "B", "items": [{"id": 270, "name": "ID_NEW_PROBLEM", "image": "TB"},
+  {"separator": true}, {"id": 102, "image": "TB"}]}],
+  "commands": [{"name": "ID_CLOSE_FRAME", "id": 100}, {"name": "IDM_NEW", "id": 102}]}]=])
+generate(a_dialogs.json "${dialogs}" b_dialogs.json "${menus}" g_dialogs.json "${bars}")
+foreach(line "inline constexpr int ID_NEW_PROBLEM = 270;" "inline constexpr int ID_CLOSE_FRAME = 100;")
+  string(FIND "${header}" "${line}" at)
+  if(NOT result EQUAL 0 OR at EQUAL -1)
+    message(FATAL_ERROR "the header lacks \"${line}\":\n${output}${header}")
+  endif()
+endforeach()
+set(no_command_id [=[{"commands": [{"name": "ID_LOST"}]}]=])
+generate(h_dialogs.json "${no_command_id}")
+expect_failure("a command without an id" "\"ID_LOST\" has no id")
+
 set(twice [=[{"menus": [{"name": "M", "items": [{"text": "&Go", "name": "IDC_START", "id": 190}]}]}]=])
 generate(a_dialogs.json "${dialogs}" c_dialogs.json "${twice}")
 expect_failure("a name with two ids" "IDC_START is 190 here and 189 in a_dialogs.json, dialog 110")

@@ -29,9 +29,10 @@ TEST(ContourDialogRules, ControlsFollowTheRangeTheCountTheMethodAndTheShading) {
         {0.0f, 10.0f, 11, 0, false, {true, true, true, true, false, false, false}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.minimum << ".." << c.maximum << " N " << c.contours << " method "
-                                          << c.method << " shading " << c.shading);
-        const ContourControlStates s = ContourControlsFor(c.minimum, c.maximum, c.contours, c.method, c.shading);
+        SCOPED_TRACE(::testing::Message() << c.minimum << ".." << c.maximum << " N " << c.contours
+                                          << " method " << c.method << " shading " << c.shading);
+        const ContourControlStates s =
+            ContourControlsFor(c.minimum, c.maximum, c.contours, c.method, c.shading);
         EXPECT_EQ(s.rangeOk, c.expected.rangeOk);
         EXPECT_EQ(s.count, c.expected.count);
         EXPECT_EQ(s.startValue, c.expected.startValue);
@@ -48,27 +49,6 @@ TEST(ContourDialogRules, TheWarningComesAtTwoThousandShadesOrThirtyFiveMillionPi
     EXPECT_FALSE(ContourWorkIsSmall(20, 100, 10));
     EXPECT_TRUE(ContourWorkIsSmall(10, 1, 3499999));
     EXPECT_FALSE(ContourWorkIsSmall(10, 1, 3500000));
-}
-
-TEST(ContourDialogRules, FieldChecksTakeOnlyWholeNumbersOfTheirKind) {
-    const struct {
-        const char* text;
-        bool real, positiveReal, count, positiveCount;
-    } cases[] = {
-        {"12", true, true, true, true},     {" 0 ", true, false, true, false}, {"-3", true, false, false, false},
-        {"2.5", true, true, false, false},  {"1e3", true, true, false, false}, {"", false, false, false, false},
-        {"abc", false, false, false, false}, {"5x", false, false, false, false},
-        {"1e39", false, false, false, false}, {"99999999999", true, true, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        double r = 0.0;
-        std::int32_t n = 0;
-        EXPECT_EQ(ParseRealField(c.text, r), c.real);
-        EXPECT_EQ(ParsePositiveRealField(c.text, r), c.positiveReal);
-        EXPECT_EQ(ParseCountField(c.text, n), c.count);
-        EXPECT_EQ(ParsePositiveCountField(c.text, n), c.positiveCount);
-    }
 }
 
 }  // namespace

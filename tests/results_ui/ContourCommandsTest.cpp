@@ -39,25 +39,21 @@ protected:
     }
 };
 
-TEST_F(ContourCommandsTest, CommandsOfPartsNotInThisBuildSayTheyAreNotAvailable) {
+#ifndef NDEBUG
+// A command whose part is not wired is a fault of our own code: it stops the test build at once
+// instead of showing the user a message.
+TEST_F(ContourCommandsTest, ACommandWhosePartIsNotWiredIsAWiringFault) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_FALSE(OpenSolvedProblem(false).empty());
-    // A build without the picture tools leaves the import hook empty.
     TheContourCommandHooks().importPicture = nullptr;
-    struct Case {
-        int command;
-        const char* text;
-    } cases[] = {
-        {kImportPictureCommand, "Import Picture"},
-    };
-    for (const Case& c : cases) {
-        Sink().Clear();
-        ASSERT_TRUE(Run(c.command)) << c.command;
-        ASSERT_EQ(Shown().size(), 1u) << c.command;
-        EXPECT_EQ(Shown()[0],
-                  std::string("This command is not available in this build of PELLORA CONTOUR:  ") + c.text);
-        EXPECT_EQ(ContourToolMode(), ContourTool::None);
-        EXPECT_TRUE(ProblemOpen());
-    }
+    EXPECT_DEATH(Run(kImportPictureCommand), "Import Picture is not wired");
+    TheContourCommandHooks().print = nullptr;
+    EXPECT_DEATH(Run(kPrintCommand), "not wired to the part that carries it out");
+}
+#endif
+
+TEST_F(ContourCommandsTest, ImportPictureWaitsForThePlacementAndKeepsTheToolInUse) {
+    ASSERT_FALSE(OpenSolvedProblem(false).empty());
     // With the pictures part in place, Import Picture waits for the placement click and keeps the tool
     // in use to come back to.
     TheContourCommandHooks().importPicture = [] { return true; };

@@ -33,12 +33,12 @@ TEST_F(ContourWindowTest, StartedAloneItShowsNoProblemKeepsRecentFilesAndPrompts
     EXPECT_FALSE(Enabled(kSaveCommand));
     EXPECT_TRUE(Checked(kDefaultModeCommand));
     // The three toolbars of the program and the base frame's two, each with its title.
-    for (int bar : {kStandardBarId, kGridBarId, kZoomBarId, kViewBarId, kModeBarId})
+    for (int bar : {ID_STANDARD_BAR, ID_GRID_BAR, ID_ZOOM_BAR, ID_VIEW_BAR, ID_MODE_BAR})
         ASSERT_NE(Frame().Bar(bar), nullptr) << bar;
-    EXPECT_EQ(Frame().Bar(kViewBarId)->windowTitle().toStdString(), "View Preferences");
-    EXPECT_EQ(Frame().toolBarArea(Frame().Bar(kViewBarId)), Qt::RightToolBarArea);
-    EXPECT_EQ(Frame().Bar(kModeBarId)->windowTitle().toStdString(), "Mode");
-    EXPECT_EQ(Frame().Bar(kStandardBarId)->actions().size(), 11);
+    EXPECT_EQ(Frame().Bar(ID_VIEW_BAR)->windowTitle().toStdString(), "View Preferences");
+    EXPECT_EQ(Frame().toolBarArea(Frame().Bar(ID_VIEW_BAR)), Qt::RightToolBarArea);
+    EXPECT_EQ(Frame().Bar(ID_MODE_BAR)->windowTitle().toStdString(), "Mode");
+    EXPECT_EQ(Frame().Bar(ID_STANDARD_BAR)->actions().size(), 11);
     EXPECT_TRUE(Complaints().empty());
 }
 
@@ -127,7 +127,7 @@ TEST_F(ContourWindowTest, TheWindowSizeAndTheToolbarsAreKeptBetweenRuns) {
     ProcessEvents();
     const QSize size = Frame().size();
     ASSERT_TRUE(Run(kModeBarCommand));  // hides the Mode toolbar
-    EXPECT_FALSE(Frame().Bar(kModeBarId)->isVisible());
+    EXPECT_FALSE(Frame().Bar(ID_MODE_BAR)->isVisible());
     Frame().SetToolTips(false);
     ASSERT_TRUE(Frame().close());
     std::vector<unsigned char> state;
@@ -139,8 +139,8 @@ TEST_F(ContourWindowTest, TheWindowSizeAndTheToolbarsAreKeptBetweenRuns) {
 
     ASSERT_TRUE(Reopen());
     EXPECT_EQ(Frame().size(), size);
-    EXPECT_FALSE(Frame().Bar(kModeBarId)->isVisible());
-    EXPECT_TRUE(Frame().Bar(kViewBarId)->isVisible());
+    EXPECT_FALSE(Frame().Bar(ID_MODE_BAR)->isVisible());
+    EXPECT_TRUE(Frame().Bar(ID_VIEW_BAR)->isVisible());
     EXPECT_FALSE(Checked(kModeBarCommand));
     EXPECT_FALSE(Frame().ToolTips());
 }

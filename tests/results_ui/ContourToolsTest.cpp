@@ -118,6 +118,50 @@ TEST_F(ContourToolsTest, TheToolsOwnCommandSwitchesItOffAndEscAndDefaultModeEndI
     EXPECT_EQ(ContourToolMode(), ContourTool::SketchCircles);
 }
 
+// The Sketch Lines tool shows its line properties: the dialog starts from the stored style (a thickness
+// out of range comes back into it) and keeps each choice at once; Done closes it and the tool stays.
+TEST_F(ContourToolsTest, SketchLinePropertiesShowAndKeepTheStyleOfNewLines) {
+    OpenSolved();
+    struct Case {
+        int storedThickness;
+        int shownIndex;
+        int keptThickness;
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {2, 1, 2}, {5, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedThickness);
+        ContourTools().lineStyle = SketchLineStyle{c.storedThickness, 1, 0};
+        ASSERT_TRUE(Run(kSketchLinesCommand));
+        Dialog* dialog = ActiveToolDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->templateId(), IDD_SKETCH_LINE_PROPERTIES);
+        EXPECT_EQ(dialog->combo(IDC_LINE_THICKNESS).currentIndex(), c.shownIndex);
+        EXPECT_EQ(ContourTools().lineStyle.thickness, c.keptThickness);
+        EXPECT_TRUE(dialog->check(IDC_LINE_ARROW_END2).isChecked());
+        EXPECT_FALSE(dialog->check(IDC_LINE_ARROW_END1).isChecked());
+        ASSERT_TRUE(Run(kSketchLinesCommand));  // its own command switches the tool and the dialog off
+        EXPECT_EQ(ActiveToolDialog(), nullptr);
+    }
+
+    ContourTools().lineStyle = SketchLineStyle{};
+    ASSERT_TRUE(Run(kSketchLinesCommand));
+    Dialog* dialog = ActiveToolDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->button(IDC_LINE_ARROW_END1).click();
+    dialog->combo(IDC_LINE_THICKNESS).choose(1);
+    EXPECT_EQ(ContourTools().lineStyle.arrowEnd1, 1);
+    EXPECT_EQ(ContourTools().lineStyle.arrowEnd2, 0);
+    EXPECT_EQ(ContourTools().lineStyle.thickness, 2);
+    dialog->button(IDC_LINE_ARROW_END1).click();
+    dialog->button(IDC_LINE_ARROW_END2).click();
+    EXPECT_EQ(ContourTools().lineStyle.arrowEnd1, 0);
+    EXPECT_EQ(ContourTools().lineStyle.arrowEnd2, 1);
+    dialog->savePng(std::string(PELLORA_TEST_OUTPUT) + "/sketch-line-properties.png");
+    dialog->button(IDCANCEL).click();
+    EXPECT_EQ(ActiveToolDialog(), nullptr);
+    EXPECT_EQ(ContourToolMode(), ContourTool::SketchLines);
+    EXPECT_EQ(ContourTools().lineStyle.thickness, 2);
+}
+
 TEST_F(ContourToolsTest, DrawContoursShowsLinesAndShadingOnlyWhenBothAreHidden) {
     OpenSolved();
     ContourViewFlags& v = TheResultsModel().view;

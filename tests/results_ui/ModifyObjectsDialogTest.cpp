@@ -51,7 +51,7 @@ protected:
     }
     static Dialog* Tool() {
         Dialog* d = ActiveToolDialog();
-        return d && d->templateId() == kModifyObjectsTemplate && !d->isDisposed() ? d : nullptr;
+        return d && d->templateId() == IDD_MODIFY_OBJECTS && !d->isDisposed() ? d : nullptr;
     }
     void Mouse(QEvent::Type type, double x, double y, Qt::KeyboardModifiers keys = Qt::NoModifier) {
         QWidget* viewport = View().viewport();
@@ -71,17 +71,17 @@ protected:
         Mouse(QEvent::MouseButtonRelease, cx_, cy_);
     }
     static const SketchLine& Line() { return TheSketchObjects().lines.at(0); }
-    bool UndoEnabled() { return Tool()->button(kUndoButton).isEnabled(); }
+    bool UndoEnabled() { return Tool()->button(IDC_UNDO).isEnabled(); }
 
     double cx_ = 0.0, cy_ = 0.0;
 };
 
 TEST_F(ModifyObjectsDialogTest, OpensWithZeroOffsetsNoUndoAndTheViewsObjectsPickable) {
     Dialog& d = *Tool();
-    EXPECT_EQ(d.edit(kMoveXEdit).text(), "0");
-    EXPECT_EQ(d.edit(kMoveYEdit).text(), "0");
+    EXPECT_EQ(d.edit(IDC_MOVE_X).text(), "0");
+    EXPECT_EQ(d.edit(IDC_MOVE_Y).text(), "0");
     EXPECT_FALSE(UndoEnabled());
-    EXPECT_TRUE(d.button(kSelectAllButton).isEnabled());
+    EXPECT_TRUE(d.button(IDC_SELECT_ALL).isEnabled());
     EXPECT_EQ(Prompt(), "Modify Objects:  Select objects to move, scale, or delete");
     ClickLine();
     EXPECT_EQ(Line().selected, 1);
@@ -119,9 +119,9 @@ TEST_F(ModifyObjectsDialogTest, AMoveWithAnOffsetThatIsNoNumberSaysSoAndMovesNot
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + " " + c.y);
         Sink().Clear();
-        d.edit(kMoveXEdit).setText(c.x);
-        d.edit(kMoveYEdit).setText(c.y);
-        d.sendCommand(kMoveButton);
+        d.edit(IDC_MOVE_X).setText(c.x);
+        d.edit(IDC_MOVE_Y).setText(c.y);
+        d.sendCommand(IDC_MOVE);
         if (c.moves) {
             EXPECT_TRUE(Shown().empty());
         } else {
@@ -137,13 +137,13 @@ TEST_F(ModifyObjectsDialogTest, AMoveWithAnOffsetThatIsNoNumberSaysSoAndMovesNot
 TEST_F(ModifyObjectsDialogTest, DeleteAndUndoFromTheButtonsAndTheKeysUndoOnlyOnce) {
     ClickLine();
     Dialog& d = *Tool();
-    d.sendCommand(kDeleteButton);
+    d.sendCommand(IDC_DELETE);
     EXPECT_TRUE(TheSketchObjects().lines.empty());
     EXPECT_TRUE(UndoEnabled());
-    d.sendCommand(kUndoButton);
+    d.sendCommand(IDC_UNDO);
     ASSERT_EQ(TheSketchObjects().lines.size(), 1u);
     EXPECT_FALSE(UndoEnabled());
-    d.sendCommand(kUndoButton);
+    d.sendCommand(IDC_UNDO);
     EXPECT_EQ(TheSketchObjects().lines.size(), 1u);
 
     // Del and Ctrl+Z on the view reach the dialog.
@@ -154,7 +154,7 @@ TEST_F(ModifyObjectsDialogTest, DeleteAndUndoFromTheButtonsAndTheKeysUndoOnlyOnc
     EXPECT_EQ(TheSketchObjects().lines.size(), 1u);
     // Without a selection Delete does nothing and leaves Undo as it was.
     ClearSelection(true);
-    d.sendCommand(kDeleteButton);
+    d.sendCommand(IDC_DELETE);
     EXPECT_EQ(TheSketchObjects().lines.size(), 1u);
     EXPECT_FALSE(UndoEnabled());
 }

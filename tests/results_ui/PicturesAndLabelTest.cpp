@@ -89,29 +89,29 @@ protected:
         Dialog* d = ActiveToolDialog();
         EXPECT_NE(d, nullptr);
         if (d) {
-            EXPECT_EQ(d->templateId(), kModifyPicturesDialog);
+            EXPECT_EQ(d->templateId(), IDD_MODIFY_PICTURES);
         }
         return d;
     }
     static std::vector<std::string> Names(Dialog& d) {
         std::vector<std::string> names;
-        for (const std::string& row : d.list(kPictureFileList).items())
+        for (const std::string& row : d.list(IDC_PICTURE_FILE_LIST).items())
             names.push_back(row == "PELLORA Objects" ? "L" : row.substr(row.rfind('/') + 1));
         return names;
     }
     static void SelectOnly(Dialog& d, std::vector<int> rows) {
-        ListHandle list = d.list(kPictureFileList);
+        ListHandle list = d.list(IDC_PICTURE_FILE_LIST);
         list.setSelected(-1, false);
         for (int row : rows) list.setSelected(row, true);
-        d.sendCommand(kPictureFileList, 0, {}, Notify::SelectionChange);
+        d.sendCommand(IDC_PICTURE_FILE_LIST, 0, {}, Notify::SelectionChange);
     }
     static std::string Buttons(Dialog& d) {
         std::string on;
-        const std::pair<int, char> buttons[] = {{kPictureUpButton, 'U'},
-                                                {kPictureDownButton, 'W'},
-                                                {kPictureDeleteButton, 'D'},
-                                                {kPictureLinkButton, 'L'},
-                                                {kPictureScaleButton, 'S'}};
+        const std::pair<int, char> buttons[] = {{IDC_PICTURE_UP, 'U'},
+                                                {IDC_PICTURE_DOWN, 'W'},
+                                                {IDC_PICTURE_DELETE, 'D'},
+                                                {IDC_PICTURE_LINK, 'L'},
+                                                {IDC_PICTURE_SCALE, 'S'}};
         for (const auto& [id, letter] : buttons)
             if (d.button(id).isEnabled()) on += letter;
         return on;
@@ -174,13 +174,13 @@ TEST_F(PicturesPage, TheObjectsLayerRowMovesWithThePicturesButIsNeverDeleted) {
     d->savePng(SavePath("modify-pictures-dialog"));  // for people to look at
     EXPECT_EQ(Names(*d), (std::vector<std::string>{"a.bmp", "L", "b.bmp"}));
     // Opening selects the objects layer: it moves, nothing else.
-    EXPECT_EQ(d->list(kPictureFileList).selectedIndices(), std::vector<int>{1});
+    EXPECT_EQ(d->list(IDC_PICTURE_FILE_LIST).selectedIndices(), std::vector<int>{1});
     EXPECT_EQ(Buttons(*d), "UW");
-    d->button(kPictureUpButton).click();
+    d->button(IDC_PICTURE_UP).click();
     EXPECT_EQ(Names(*d), (std::vector<std::string>{"L", "a.bmp", "b.bmp"}));
-    EXPECT_EQ(d->list(kPictureFileList).selectedIndices(), std::vector<int>{0});
+    EXPECT_EQ(d->list(IDC_PICTURE_FILE_LIST).selectedIndices(), std::vector<int>{0});
     EXPECT_EQ(ObjectsLayerPosition(TheSketchObjects()), 2u);  // both pictures now lie behind the drawing
-    d->button(kPictureUpButton).click();                      // already at the top
+    d->button(IDC_PICTURE_UP).click();                        // already at the top
     EXPECT_EQ(Names(*d), (std::vector<std::string>{"L", "a.bmp", "b.bmp"}));
     EXPECT_TRUE(TheResultsModel().contourModified);
 
@@ -205,11 +205,11 @@ TEST_F(PicturesPage, TheObjectsLayerRowMovesWithThePicturesButIsNeverDeleted) {
     EXPECT_EQ(TheSketchObjects().pictures[0].selected, 0);
     // Two pictures down past the bottom: nothing moves.
     SelectOnly(*d, {1, 2});
-    d->button(kPictureDownButton).click();
+    d->button(IDC_PICTURE_DOWN).click();
     EXPECT_EQ(Names(*d), (std::vector<std::string>{"L", "a.bmp", "b.bmp"}));
-    d->button(kPictureDeleteButton).click();
+    d->button(IDC_PICTURE_DELETE).click();
     EXPECT_EQ(Names(*d), std::vector<std::string>{"L"});
-    EXPECT_EQ(d->list(kPictureFileList).selectedIndices(), std::vector<int>{0});
+    EXPECT_EQ(d->list(IDC_PICTURE_FILE_LIST).selectedIndices(), std::vector<int>{0});
     EXPECT_EQ(Buttons(*d), "UW");
     d->button(IDOK).click();
     ProcessEvents();
@@ -231,8 +231,8 @@ TEST_F(PicturesPage, CancelOrEndingTheToolPutsThePicturesAndTheModifiedFlagBack)
         Dialog* d = OpenModifyPictures();
         ASSERT_NE(d, nullptr);
         SelectOnly(*d, {0});
-        d->button(kPictureDeleteButton).click();
-        d->button(kPictureDownButton).click();
+        d->button(IDC_PICTURE_DELETE).click();
+        d->button(IDC_PICTURE_DOWN).click();
         EXPECT_EQ(Names(*d), (std::vector<std::string>{"b.bmp", "L"}));
         EXPECT_TRUE(TheResultsModel().contourModified);
         if (c.byEsc)
@@ -267,12 +267,12 @@ TEST_F(PicturesPage, AnImportedPictureWaitsAtTheBackForItsPlacementClick) {
     Dialog* d = OpenModifyPictures();
     ASSERT_NE(d, nullptr);
     // Nothing chosen: the dialog shows again, the list as it was.
-    d->button(kPictureImportButton).click();
+    d->button(IDC_PICTURE_IMPORT).click();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Names(*d).size(), 3u);
     cancel = false;
     TheResultsModel().view[kShowPictures] = 0;
-    d->button(kPictureImportButton).click();
+    d->button(IDC_PICTURE_IMPORT).click();
     EXPECT_EQ(links, (std::vector<bool>{false, false}));
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(ContourToolMode(), ContourTool::ImportPicture);
@@ -291,7 +291,7 @@ TEST_F(PicturesPage, AnImportedPictureWaitsAtTheBackForItsPlacementClick) {
     EXPECT_EQ(ContourToolMode(), ContourTool::ModifyPictures);
 
     // Another import ended before its click: the picture goes, Modify Pictures comes back.
-    d->button(kPictureImportButton).click();
+    d->button(IDC_PICTURE_IMPORT).click();
     ASSERT_EQ(TheSketchObjects().pictures.size(), 5u);
     EndToolMode();
     EXPECT_EQ(TheSketchObjects().pictures.size(), 4u);
@@ -336,7 +336,7 @@ TEST_F(PicturesPage, AReLinkedPictureKeepsItsLowerLeftCornerAndTakesTheNewSize) 
     Dialog* d = OpenModifyPictures();
     ASSERT_NE(d, nullptr);
     SelectOnly(*d, {2});  // b.bmp from (0.5, 0.5)
-    d->button(kPictureLinkButton).click();
+    d->button(IDC_PICTURE_LINK).click();
     EXPECT_EQ(start, folder_.File("b.bmp"));
     EXPECT_EQ(filter, 1);  // bitmaps
     const PictureNode& linked = TheSketchObjects().pictures.front();
@@ -348,7 +348,7 @@ TEST_F(PicturesPage, AReLinkedPictureKeepsItsLowerLeftCornerAndTakesTheNewSize) 
     EXPECT_FLOAT_EQ(linked.x2, static_cast<float>(0.5 + w));
     EXPECT_FLOAT_EQ(linked.y2, static_cast<float>(0.5 + h));
     EXPECT_EQ(linked.selected, 2);
-    EXPECT_EQ(d->list(kPictureFileList).selectedIndices(), std::vector<int>{2});
+    EXPECT_EQ(d->list(IDC_PICTURE_FILE_LIST).selectedIndices(), std::vector<int>{2});
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(TheResultsModel().contourModified);
 }
@@ -367,7 +367,7 @@ TEST_F(PicturesPage, AClickOnThePageSelectsTheRowOfTheOwnPictureUnderIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
         EXPECT_EQ(TheContourToolHooks().selectPictureInList(c.x, c.y), 1);
-        EXPECT_EQ(d->list(kPictureFileList).selectedIndices(), std::vector<int>{c.row});
+        EXPECT_EQ(d->list(IDC_PICTURE_FILE_LIST).selectedIndices(), std::vector<int>{c.row});
     }
     // The other program's picture is listed but never deleted, re-linked or scaled here.
     SelectOnly(*d, {0});
@@ -379,23 +379,23 @@ TEST_F(PicturesPage, ScalingBringsTheReferencePointsToTheTypedCoordinates) {
     Dialog* d = OpenModifyPictures();
     ASSERT_NE(d, nullptr);
     SelectOnly(*d, {0});  // a.bmp, (0, 0)-(1, 1)
-    d->button(kPictureScaleButton).click();
+    d->button(IDC_PICTURE_SCALE).click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(ContourToolMode(), ContourTool::PictureReferencePoints);
     Dialog* scale = ActiveToolDialog();
     ASSERT_NE(scale, nullptr);
-    ASSERT_EQ(scale->templateId(), kScalePictureDialog);
+    ASSERT_EQ(scale->templateId(), IDD_SCALE_PICTURE);
     // Until A and B are picked the fields and buttons wait; B's labels wait for A.
-    EXPECT_FALSE(scale->button(kApplyScaleButton).isEnabled());
-    EXPECT_FALSE(scale->edit(kPointAxEdit).isEnabled());
-    EXPECT_FALSE(scale->control(kPointBxLabel).isEnabled());
+    EXPECT_FALSE(scale->button(IDC_SCALE_APPLY).isEnabled());
+    EXPECT_FALSE(scale->edit(IDC_POINT_A_X).isEnabled());
+    EXPECT_FALSE(scale->control(IDC_POINT_B_X_LABEL).isEnabled());
     EXPECT_EQ(TheContourToolHooks().pictureReferencePointClick(0.0, 0.0), 1);
-    EXPECT_EQ(scale->edit(kPointAxEdit).text(), "0");
-    EXPECT_TRUE(scale->control(kPointBxLabel).isEnabled());
+    EXPECT_EQ(scale->edit(IDC_POINT_A_X).text(), "0");
+    EXPECT_TRUE(scale->control(IDC_POINT_B_X_LABEL).isEnabled());
     EXPECT_EQ(TheContourToolHooks().pictureReferencePointClick(1.0, 1.0), 0);
-    EXPECT_EQ(scale->edit(kPointBxEdit).text(), "1");
-    EXPECT_TRUE(scale->button(kApplyScaleButton).isEnabled());
-    EXPECT_TRUE(scale->edit(kPointAxEdit).isEnabled());
+    EXPECT_EQ(scale->edit(IDC_POINT_B_X).text(), "1");
+    EXPECT_TRUE(scale->button(IDC_SCALE_APPLY).isEnabled());
+    EXPECT_TRUE(scale->edit(IDC_POINT_A_X).isEnabled());
     scale->savePng(SavePath("scale-picture-dialog"));  // for people to look at
 
     // Bad input: a field empty or not a number, or A and B typed on one line, is refused with its
@@ -414,31 +414,31 @@ TEST_F(PicturesPage, ScalingBringsTheReferencePointsToTheTypedCoordinates) {
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.message);
         Sink().Clear();
-        scale->edit(kPointAxEdit).setText(b.ax);
-        scale->edit(kPointAyEdit).setText(b.ay);
-        scale->edit(kPointBxEdit).setText(b.bx);
-        scale->edit(kPointByEdit).setText(b.by);
-        scale->button(kApplyScaleButton).click();
+        scale->edit(IDC_POINT_A_X).setText(b.ax);
+        scale->edit(IDC_POINT_A_Y).setText(b.ay);
+        scale->edit(IDC_POINT_B_X).setText(b.bx);
+        scale->edit(IDC_POINT_B_Y).setText(b.by);
+        scale->button(IDC_SCALE_APPLY).click();
         EXPECT_EQ(Shown(), std::vector<std::string>{b.message});
         EXPECT_FLOAT_EQ(a.x2, 1.0f);
         EXPECT_FLOAT_EQ(a.y2, 1.0f);
     }
     // A and B given twice as far apart and shifted: the picture doubles about A.
-    scale->edit(kPointAxEdit).setText("1");
-    scale->edit(kPointAyEdit).setText("1");
-    scale->edit(kPointBxEdit).setText("3");
-    scale->edit(kPointByEdit).setText("3");
-    scale->button(kApplyScaleButton).click();
+    scale->edit(IDC_POINT_A_X).setText("1");
+    scale->edit(IDC_POINT_A_Y).setText("1");
+    scale->edit(IDC_POINT_B_X).setText("3");
+    scale->edit(IDC_POINT_B_Y).setText("3");
+    scale->button(IDC_SCALE_APPLY).click();
     EXPECT_FLOAT_EQ(a.x1, 1.0f);
     EXPECT_FLOAT_EQ(a.y1, 1.0f);
     EXPECT_FLOAT_EQ(a.x2, 3.0f);
     EXPECT_FLOAT_EQ(a.y2, 3.0f);
     EXPECT_TRUE(TheResultsModel().contourModified);
     // Define starts the picking again.
-    scale->button(kDefinePointsButton).click();
+    scale->button(IDC_DEFINE_POINTS).click();
     EXPECT_EQ(ContourToolMode(), ContourTool::PictureReferencePoints);
     EXPECT_EQ(ThePictureReferencePoints().count, 0);
-    EXPECT_EQ(scale->edit(kPointAxEdit).text(), "");
+    EXPECT_EQ(scale->edit(IDC_POINT_A_X).text(), "");
     // Close returns to Modify Pictures; its Cancel then undoes the scaling too.
     scale->button(IDCANCEL).click();
     ProcessEvents();
@@ -478,8 +478,8 @@ protected:
         TheCustomStrings().RemoveAll();
         TheCustomStrings().SetText(1799, "Notes");
         label_.SetMask((1 << 9) | 0b0000011);
-        page_.reset(Dialog::Create(kProjectLabelPage, &Frame(), DialogProcTable()[kProjectLabelPage],
-                                   DialogMode::Modeless,
+        page_.reset(Dialog::Create(IDD_PROJECT_LABEL_PAGE, &Frame(),
+                                   DialogProcTable()[IDD_PROJECT_LABEL_PAGE], DialogMode::Modeless,
                                    reinterpret_cast<long long>(static_cast<CDynText*>(&label_))));
         ASSERT_NE(page_, nullptr);
         page_->show();
@@ -489,7 +489,7 @@ protected:
         TheCustomStrings().RemoveAll();
         PicturesPage::TearDown();
     }
-    QTreeWidget& Items() { return *qobject_cast<QTreeWidget*>(page_->item(kProjectLabelItemList)); }
+    QTreeWidget& Items() { return *qobject_cast<QTreeWidget*>(page_->item(IDC_PROJECT_LABEL_ITEMS)); }
     QTreeWidgetItem& Row(int row) { return *Items().topLevelItem(row); }
     void Choose(int row) { Items().setCurrentItem(&Row(row)); }
 
@@ -503,16 +503,16 @@ TEST_F(ProjectLabelPageTest, RowsKeepTheirNamesWhileTheTitleEditShowsTheWorkingT
     EXPECT_EQ(Row(1).text(0).toStdString(), "Comments");
     EXPECT_EQ(Row(0).checkState(0), Qt::Checked);
     EXPECT_EQ(Row(2).checkState(0), Qt::Unchecked);
-    EXPECT_EQ(page_->edit(kProjectLabelTitleEdit).text(), "Description");
-    EXPECT_EQ(page_->edit(kProjectLabelSeparatorEdit).text(), ": ");
+    EXPECT_EQ(page_->edit(IDC_PROJECT_LABEL_TITLE).text(), "Description");
+    EXPECT_EQ(page_->edit(IDC_PROJECT_LABEL_SEPARATOR).text(), ": ");
     Choose(1);
-    EXPECT_EQ(page_->edit(kProjectLabelTitleEdit).text(), "Notes");
+    EXPECT_EQ(page_->edit(IDC_PROJECT_LABEL_TITLE).text(), "Notes");
     Choose(2);
-    EXPECT_EQ(page_->label(kProjectLabelValueText).text(), "linear-steady.qnd");
-    page_->edit(kProjectLabelTitleEdit).setText("Model file");
+    EXPECT_EQ(page_->label(IDC_PROJECT_LABEL_VALUE).text(), "linear-steady.qnd");
+    page_->edit(IDC_PROJECT_LABEL_TITLE).setText("Model file");
     EXPECT_EQ(Row(2).text(0).toStdString(), "File Name");
     // A double-click toggles the row's box.
-    page_->sendCommand(kProjectLabelItemList, 0, {}, Notify::DoubleClicked);
+    page_->sendCommand(IDC_PROJECT_LABEL_ITEMS, 0, {}, Notify::DoubleClicked);
     EXPECT_EQ(Row(2).checkState(0), Qt::Checked);
     // Nothing applies before OK.
     EXPECT_EQ(label_.Mask(), (1 << 9) | 0b0000011);
@@ -521,7 +521,7 @@ TEST_F(ProjectLabelPageTest, RowsKeepTheirNamesWhileTheTitleEditShowsTheWorkingT
     EXPECT_EQ(title, "File Name");
 
     Row(0).setCheckState(0, Qt::Unchecked);
-    page_->edit(kProjectLabelSeparatorEdit).setText(" = ");
+    page_->edit(IDC_PROJECT_LABEL_SEPARATOR).setText(" = ");
     page_->sendCommand(IDOK);
     EXPECT_EQ(label_.Mask(), (1 << 9) | 0b0000110);  // the bit beyond the rows stays
     TheCustomStrings().Lookup(1800, title);
@@ -530,15 +530,15 @@ TEST_F(ProjectLabelPageTest, RowsKeepTheirNamesWhileTheTitleEditShowsTheWorkingT
 }
 
 TEST_F(ProjectLabelPageTest, ResetTitlesAndOkRemoveTheOverridesAndCopyAppliesFirst) {
-    page_->sendCommand(kProjectLabelResetButton);
+    page_->sendCommand(IDC_PROJECT_LABEL_RESET);
     Choose(1);
-    EXPECT_EQ(page_->edit(kProjectLabelTitleEdit).text(), "Comments");
+    EXPECT_EQ(page_->edit(IDC_PROJECT_LABEL_TITLE).text(), "Comments");
     page_->sendCommand(IDOK);
     EXPECT_EQ(TheCustomStrings().Format(), "");
     // Copy: the settings apply, then the label's text goes to the clipboard.
     for (int r = 0; r < Items().topLevelItemCount(); ++r)
         Row(r).setCheckState(0, r == 2 ? Qt::Checked : Qt::Unchecked);
-    page_->sendCommand(kProjectLabelCopyButton);
+    page_->sendCommand(IDC_PROJECT_LABEL_COPY);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "File Name: linear-steady.qnd");
     EXPECT_EQ(label_.Mask(), (1 << 9) | 0b100);
     // Every box cleared: a label of no lines.
@@ -553,9 +553,9 @@ TEST_F(PicturesPage, TheProjectIdTabOfSketchTextHoldsThePageWithinItsTab) {
     ASSERT_NE(text, nullptr);
     Dialog* page = nullptr;
     for (Dialog* child : text->findChildren<Dialog*>())
-        if (child->templateId() == kProjectLabelPage) page = child;
+        if (child->templateId() == IDD_PROJECT_LABEL_PAGE) page = child;
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(qobject_cast<QTreeWidget*>(page->item(kProjectLabelItemList))->topLevelItemCount(), 7);
+    EXPECT_EQ(qobject_cast<QTreeWidget*>(page->item(IDC_PROJECT_LABEL_ITEMS))->topLevelItemCount(), 7);
     constexpr int kTextTabs = 2078;
     const QRect tabs = text->item(kTextTabs)->geometry();
     EXPECT_TRUE(tabs.contains(page->geometry())) << "the page lies within the tab";
@@ -576,7 +576,7 @@ TEST_F(PicturesPage, ThePictureDialogsOpenTheHelpOfModifyPictures) {
     EXPECT_NE(HelpWindowPage().find("11803.html"), std::string::npos) << HelpWindowPage();
     CloseAllHelp();
     SelectOnly(*d, {0});
-    d->button(kPictureScaleButton).click();
+    d->button(IDC_PICTURE_SCALE).click();
     ASSERT_NE(ActiveToolDialog(), nullptr);
     ActiveToolDialog()->requestHelp();
     EXPECT_NE(HelpWindowPage().find("11803.html"), std::string::npos) << HelpWindowPage();

@@ -24,11 +24,11 @@ protected:
         EXPECT_TRUE(Run(kDrawContoursCommand));
         pellora::Dialog* dialog = ActiveToolDialog();
         EXPECT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->templateId(), kDrawContoursDialog);
+        EXPECT_EQ(dialog->templateId(), IDD_DRAW_CONTOURS);
         return *dialog;
     }
     static void Choose(pellora::Dialog& dialog, std::int32_t code) {
-        pellora::ComboHandle combo = dialog.combo(kParameterCombo);
+        pellora::ComboHandle combo = dialog.combo(IDC_CONTOUR_PARAMETER);
         for (int k = 0; k < combo.count(); ++k)
             if (combo.itemData(k) == code) combo.choose(k);
     }
@@ -51,14 +51,14 @@ TEST_F(PresentationDialogsTest, ChoosingAQuantityProposesItsContourValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         Choose(dialog, c.code);
-        EXPECT_EQ(dialog.edit(kStartValueEdit).text(), c.start);
-        EXPECT_EQ(dialog.edit(kIncrementEdit).text(), c.increment);
-        EXPECT_EQ(dialog.edit(kContourCountEdit).text(), c.count);
-        EXPECT_EQ(dialog.label(kDataMinimumText).text(), c.minimum);
-        EXPECT_EQ(dialog.label(kDataMaximumText).text(), c.maximum);
+        EXPECT_EQ(dialog.edit(IDC_START_VALUE).text(), c.start);
+        EXPECT_EQ(dialog.edit(IDC_INCREMENT).text(), c.increment);
+        EXPECT_EQ(dialog.edit(IDC_CONTOUR_COUNT).text(), c.count);
+        EXPECT_EQ(dialog.label(IDC_DATA_MINIMUM).text(), c.minimum);
+        EXPECT_EQ(dialog.label(IDC_DATA_MAXIMUM).text(), c.maximum);
     }
-    EXPECT_EQ(dialog.label(kEndingValueText).text(), "10");
-    EXPECT_EQ(dialog.label(kDataRangeGroup).text(), "Data Range");
+    EXPECT_EQ(dialog.label(IDC_END_VALUE).text(), "10");
+    EXPECT_EQ(dialog.label(IDC_DATA_RANGE_GROUP).text(), "Data Range");
     dialog.savePng(std::string(PELLORA_TEST_OUTPUT) + "/draw-contours.png");
 }
 
@@ -71,9 +71,9 @@ TEST_F(PresentationDialogsTest, ApplyDrawsAndCancelAfterApplyRestoresAndRecomput
     // Choosing alone changes nothing drawn.
     EXPECT_EQ(m.contour.parameter, before.parameter);
     EXPECT_EQ(m.contourLines.size(), levelsBefore);
-    dialog.edit(kContourCountEdit).setText("6");
-    dialog.edit(kIncrementEdit).setText("2");
-    dialog.sendCommand(kApplyButton);
+    dialog.edit(IDC_CONTOUR_COUNT).setText("6");
+    dialog.edit(IDC_INCREMENT).setText("2");
+    dialog.sendCommand(IDC_APPLY);
     EXPECT_EQ(m.contour.parameter, kTemperature);
     EXPECT_EQ(m.contour.contourCount, 6);
     ASSERT_EQ(m.contourLines.size(), 6u);
@@ -99,14 +99,14 @@ TEST_F(PresentationDialogsTest, RejectedFieldsGetTheirMessageAndTheirValueBack) 
         const char* typed;
         const char* message;
     } cases[] = {
-        {kStartValueEdit, "abc", "Data value must be a valid floating point number.  Input will be reset"},
-        {kIncrementEdit, "0", "Data value must be a valid floating point number > 0.  Input will be reset"},
-        {kIncrementEdit, "-1", "Data value must be a valid floating point number > 0.  Input will be reset"},
-        {kContourCountEdit, "-1", "Data value must be an integer >= 0.  Input will be reset"},
-        {kContourCountEdit, "2.5", "Data value must be an integer >= 0.  Input will be reset"},
-        {kColoursPerIntervalEdit, "0", "Data value must be an integer > 0.  Input will be reset"},
+        {IDC_START_VALUE, "abc", "Data value must be a valid floating point number.  Input will be reset"},
+        {IDC_INCREMENT, "0", "Data value must be a valid floating point number > 0.  Input will be reset"},
+        {IDC_INCREMENT, "-1", "Data value must be a valid floating point number > 0.  Input will be reset"},
+        {IDC_CONTOUR_COUNT, "-1", "Data value must be an integer >= 0.  Input will be reset"},
+        {IDC_CONTOUR_COUNT, "2.5", "Data value must be an integer >= 0.  Input will be reset"},
+        {IDC_COLOURS_PER_INTERVAL, "0", "Data value must be an integer > 0.  Input will be reset"},
         // Values single precision cannot tell apart.
-        {kIncrementEdit, "1e-7", "The specified contour Increment value results in invalid contour settings"},
+        {IDC_INCREMENT, "1e-7", "The specified contour Increment value results in invalid contour settings"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -124,39 +124,39 @@ TEST_F(PresentationDialogsTest, RejectedFieldsGetTheirMessageAndTheirValueBack) 
     EXPECT_EQ(TheResultsModel().contour.increment, before.increment);
     EXPECT_EQ(TheResultsModel().contour.contourCount, before.contourCount);
     // One contour: no increment and no shading.
-    Type(dialog, kContourCountEdit, "1");
-    EXPECT_FALSE(dialog.control(kIncrementEdit).isEnabled());
-    EXPECT_FALSE(dialog.control(kMethodCombo).isEnabled());
-    EXPECT_TRUE(dialog.control(kStartValueEdit).isEnabled());
+    Type(dialog, IDC_CONTOUR_COUNT, "1");
+    EXPECT_FALSE(dialog.control(IDC_INCREMENT).isEnabled());
+    EXPECT_FALSE(dialog.control(IDC_METHOD).isEnabled());
+    EXPECT_TRUE(dialog.control(IDC_START_VALUE).isEnabled());
 }
 
 TEST_F(PresentationDialogsTest, TheLongComputationWarningIsAskedOnce) {
     pellora::Dialog& dialog = OpenDrawContours();
     ResultsModel& m = TheResultsModel();
     m.view[kShowContourShading] = 1;
-    dialog.edit(kContourCountEdit).setText("20");
-    dialog.edit(kIncrementEdit).setText("0.1");
-    dialog.edit(kColoursPerIntervalEdit).setText("100");
+    dialog.edit(IDC_CONTOUR_COUNT).setText("20");
+    dialog.edit(IDC_INCREMENT).setText("0.1");
+    dialog.edit(IDC_COLOURS_PER_INTERVAL).setText("100");
     // No leaves everything as it was.
     Sink().Answer(pellora::IDNO);
-    dialog.sendCommand(kApplyButton);
+    dialog.sendCommand(IDC_APPLY);
     ASSERT_EQ(ComplaintsAmong(Shown()).size(), 1u);
     EXPECT_NE(ComplaintsAmong(Shown())[0].find("excessive number of contour levels"), std::string::npos);
     EXPECT_NE(m.contour.coloursPerInterval, 100);
     // Yes goes on, and the next Apply does not ask again.
     Sink().Answer(pellora::IDYES);
-    dialog.sendCommand(kApplyButton);
+    dialog.sendCommand(IDC_APPLY);
     EXPECT_EQ(ComplaintsAmong(Shown()).size(), 2u);
     EXPECT_EQ(m.contour.coloursPerInterval, 100);
-    dialog.edit(kColoursPerIntervalEdit).setText("99");
-    dialog.sendCommand(kApplyButton);
+    dialog.edit(IDC_COLOURS_PER_INTERVAL).setText("99");
+    dialog.sendCommand(IDC_APPLY);
     EXPECT_EQ(ComplaintsAmong(Shown()).size(), 2u);
     // 99 x 20 = 1980 shades on 4 elements goes ahead in a fresh dialog too.
     dialog.sendCommand(pellora::IDOK);
     ProcessEvents();
     ASSERT_TRUE(Run(kDrawContoursCommand));
     ASSERT_NE(ActiveToolDialog(), nullptr);
-    ActiveToolDialog()->sendCommand(kApplyButton);
+    ActiveToolDialog()->sendCommand(IDC_APPLY);
     EXPECT_EQ(ComplaintsAmong(Shown()).size(), 2u) << ::testing::PrintToString(Shown());
     ActiveToolDialog()->sendCommand(pellora::IDCANCEL);
 }
@@ -167,8 +167,8 @@ TEST_F(PresentationDialogsTest, HidingEveryMaterialLeavesNoMaterialToContour) {
     QTimer::singleShot(50, [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<pellora::Dialog*>(widget);
-                dialog && dialog->isVisible() && dialog->templateId() == kElementRegionsDialog) {
-                pellora::ListHandle list = dialog->list(kMaterialList);
+                dialog && dialog->isVisible() && dialog->templateId() == IDD_ELEMENT_REGIONS) {
+                pellora::ListHandle list = dialog->list(IDC_MATERIALS);
                 EXPECT_EQ(list.count(), 1);
                 EXPECT_EQ(list.itemText(0), "    1");
                 EXPECT_TRUE(list.isSelected(0));
@@ -199,26 +199,27 @@ TEST_F(PresentationDialogsTest, DrawVectorsSwitchesUnitsAndStoresTheScale) {
     QTimer::singleShot(50, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<pellora::Dialog*>(widget);
-                dialog && dialog->isVisible() && dialog->templateId() == kDrawVectorsDialog) {
-                velocity = dialog->label(kMaximumVelocityText).text();
+                dialog && dialog->isVisible() && dialog->templateId() == IDD_DRAW_VECTORS) {
+                velocity = dialog->label(IDC_MAX_VELOCITY).text();
                 dialog->savePng(std::string(PELLORA_TEST_OUTPUT) + "/draw-vectors.png");
-                dialog->check(kMillimetresRadio).click();
-                millimetres = dialog->edit(kMaximumLengthEdit).text();
-                dialog->check(kInchesRadio).click();
-                inchesAgain = dialog->edit(kMaximumLengthEdit).text();
-                dialog->check(kMillimetresRadio).click();
+                dialog->check(IDC_MILLIMETRES).click();
+                millimetres = dialog->edit(IDC_MAX_LENGTH).text();
+                dialog->check(IDC_INCHES).click();
+                inchesAgain = dialog->edit(IDC_MAX_LENGTH).text();
+                dialog->check(IDC_MILLIMETRES).click();
                 // A length that is no positive number is refused and nothing is stored.
-                dialog->edit(kMaximumLengthEdit).setText("-3");
+                dialog->edit(IDC_MAX_LENGTH).setText("-3");
                 dialog->sendCommand(pellora::IDOK);
-                dialog->edit(kMaximumLengthEdit).setText("50");
-                dialog->sendCommand(kMaximumLengthEdit, 0, {}, pellora::Notify::KillFocus);
+                dialog->edit(IDC_MAX_LENGTH).setText("50");
+                dialog->sendCommand(IDC_MAX_LENGTH, 0, {}, pellora::Notify::KillFocus);
                 dialog->sendCommand(pellora::IDOK);
             }
     });
     Sink().Clear();
     // The command waits for the arrows of a single transient step; the dialog itself needs none.
-    EXPECT_EQ(pellora::Dialog::RunModal(kDrawVectorsDialog, TheContourView(), DialogProcTable().at(kDrawVectorsDialog)),
-              1);
+    EXPECT_EQ(
+        pellora::Dialog::RunModal(IDD_DRAW_VECTORS, TheContourView(), DialogProcTable().at(IDD_DRAW_VECTORS)),
+        1);
     EXPECT_EQ(velocity, "1e-05 meters/time");
     EXPECT_EQ(millimetres, "25.4");
     EXPECT_EQ(inchesAgain, "1");

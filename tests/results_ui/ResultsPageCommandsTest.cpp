@@ -21,8 +21,8 @@
 #include "presentation/ResultsPicture.h"
 #include "results/ContourCommandIds.h"
 #include "results/ui/ContourCommands.h"
-#include "results/ui/ResultsPageCommands.h"
 #include "results/ui/PreferencesDialog.h"
+#include "results/ui/ResultsPageCommands.h"
 #include "results/ui/ZoomGridDialogs.h"
 
 using namespace pellora;
@@ -138,7 +138,8 @@ namespace {
 class ZoomGridDialogs : public ResultsPageCommands {
 protected:
     std::unique_ptr<Dialog> Make(int templateId, DialogProc proc) {
-        std::unique_ptr<Dialog> d(Dialog::Create(templateId, &Frame(), std::move(proc), DialogMode::Modeless));
+        std::unique_ptr<Dialog> d(
+            Dialog::Create(templateId, &Frame(), std::move(proc), DialogMode::Modeless));
         if (d) d->show();
         return d;
     }
@@ -146,7 +147,7 @@ protected:
 
 TEST_F(ZoomGridDialogs, TheZoomDialogChecksTheButtonOfItsPercentageAndRefusesTooMuch) {
     ThePageSettings().mapping.zoom = 1.25f;
-    std::unique_ptr<Dialog> d = Make(kZoomDialogTemplate, ContourZoomDialogProc);
+    std::unique_ptr<Dialog> d = Make(IDD_ZOOM, ContourZoomDialogProc);
     ASSERT_TRUE(d);
     EXPECT_FLOAT_EQ(ThePageSettings().mapping.zoom, 1.25f);
     for (int id = 660; id <= 663; ++id) EXPECT_FALSE(d->check(id).isChecked()) << id;
@@ -160,7 +161,8 @@ TEST_F(ZoomGridDialogs, TheZoomDialogChecksTheButtonOfItsPercentageAndRefusesToo
     EXPECT_EQ(d->control(664).text(), " 50");
     // Bad and too large values keep the dialog open and the zoom as it was.
     const float largest = ThePageSettings().mapping.largestZoom;
-    for (const std::string& text : {std::string("0"), std::string("abc"), std::to_string(largest * 100.0f + 10.0f)}) {
+    for (const std::string& text :
+         {std::string("0"), std::string("abc"), std::to_string(largest * 100.0f + 10.0f)}) {
         Sink().Clear();
         d->control(664).setText(text);
         d->notify(1, Notify::Clicked);
@@ -180,7 +182,7 @@ TEST_F(ZoomGridDialogs, TheGridIsSquareOnPaperAndSnappingNeedsTheDisplay) {
     page.scale.verticalScale = 200.0f;  // r = 2
     page.grid = GridSettings{};
     UpdatePageMapping();
-    std::unique_ptr<Dialog> d = Make(kGridDialogTemplate, ContourGridDialogProc);
+    std::unique_ptr<Dialog> d = Make(IDD_GRID, ContourGridDialogProc);
     ASSERT_TRUE(d);
     EXPECT_FLOAT_EQ(page.scale.verticalScale, 200.0f);
     d->control(617).setText("20");
@@ -215,7 +217,7 @@ TEST_F(ZoomGridDialogs, PreferencesRoundTheSizesKeepFlowPathsAndRefuseBadSizes) 
     m.view[kShowIsoline] = 0;
     m.view[kIsolineParameter] = 7;
     const float nodeBefore = ThePageSettings().font.nodeNumberSize;
-    std::unique_ptr<Dialog> d = Make(kPreferencesDialogTemplate, ContourPreferencesDialogProc);
+    std::unique_ptr<Dialog> d = Make(IDD_PREFERENCES, ContourPreferencesDialogProc());
     ASSERT_TRUE(d);
     EXPECT_EQ(d->combo(646).count(), 23);
     d->savePng(std::string(PELLORA_TEST_OUTPUT) + "/preferences-dialog.png");  // for people to look at

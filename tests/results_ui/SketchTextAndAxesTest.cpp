@@ -76,7 +76,7 @@ TEST_F(SketchTextTool, ClicksPlaceTheDialogsTextIntoFreeSlotsAndDoneEndsTheTool)
     TheCurrentTextSettings().text = "Tab\there";
     Dialog& d = StartTool();
     EXPECT_EQ(ContourToolMode(), ContourTool::SketchText);
-    EXPECT_EQ(d.templateId(), kSketchTextDialogTemplate);
+    EXPECT_EQ(d.templateId(), IDD_SKETCH_TEXT);
     EXPECT_EQ(TheResultsModel().view[kShowSketchObjects], 1);
     EXPECT_EQ(d.windowTitle().toStdString(), "Sketch Text");
     EXPECT_FALSE(d.control(IDOK).isVisible());
@@ -252,7 +252,7 @@ TEST_F(SketchTextTool, ModifyTextOfALabelWorksOnItsOwnGeneratorAndGivesTheSettin
     ASSERT_TRUE(ContourOnCmdMsg(kModifyTextCommand));
     double x = 0, y = 0;
     Inside(1.0f, 2.0f, x, y);
-    WhenShown(kSketchTextDialogTemplate, [](Dialog& d) {
+    WhenShown(IDD_SKETCH_TEXT, [](Dialog& d) {
         auto* tabs = qobject_cast<QTabWidget*>(d.item(kTabs));
         ASSERT_EQ(tabs->count(), 1);
         EXPECT_EQ(tabs->tabText(0).toStdString(), "Project ID");
@@ -275,7 +275,7 @@ TEST_F(SketchTextTool, ModifyTextEditsOnlyOwnTextsAndCancelLeavesThemAsTheyWere)
     double x = 0, y = 0;
     Inside(1.0f, 2.0f, x, y);
 
-    WhenShown(kSketchTextDialogTemplate, [](Dialog& d) {
+    WhenShown(IDD_SKETCH_TEXT, [](Dialog& d) {
         EXPECT_FALSE(d.control(kTabs).isEnabled());
         EXPECT_TRUE(d.control(IDOK).isVisible());
         EXPECT_EQ(d.edit(kTextEdit).text(), "Old");
@@ -289,7 +289,7 @@ TEST_F(SketchTextTool, ModifyTextEditsOnlyOwnTextsAndCancelLeavesThemAsTheyWere)
     EXPECT_EQ(TheCurrentTextSettings().text, "New\r\ntext") << "the next placement writes it";
 
     TheResultsModel().contourModified = false;
-    WhenShown(kSketchTextDialogTemplate, [](Dialog& d) {
+    WhenShown(IDD_SKETCH_TEXT, [](Dialog& d) {
         d.edit(kTextEdit).setText("Dropped");
         d.button(IDCANCEL).click();
     });
@@ -298,7 +298,7 @@ TEST_F(SketchTextTool, ModifyTextEditsOnlyOwnTextsAndCancelLeavesThemAsTheyWere)
     EXPECT_FALSE(TheResultsModel().contourModified);
 
     // The objects read again while the dialog is open (the other program saved): OK changes nothing.
-    WhenShown(kSketchTextDialogTemplate, [](Dialog& d) {
+    WhenShown(IDD_SKETCH_TEXT, [](Dialog& d) {
         ResetSketchObjects(TheSketchObjects());
         Texts().push_back(OwnText(1.5f, 2.5f, "Read again"));
         d.edit(kTextEdit).setText("Lost");
@@ -350,7 +350,7 @@ TEST_F(AxesDialogs, AxesOkStoresSidesAndTrimmedTitlesAndMakesTheAxesOwn) {
     Axes().owner = ObjectOwner::Contour;  // read from the definition program's page file
     Axes().left = 1;
     Axes().titleX = "Old";
-    std::unique_ptr<Dialog> d = Make(kAxesDialogTemplate, ContourAxesDialogProc, kSetAxesCommand);
+    std::unique_ptr<Dialog> d = Make(IDD_AXES, ContourAxesDialogProc(), kSetAxesCommand);
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->check(730).isChecked());
     EXPECT_EQ(d->control(735).text(), "Old");
@@ -374,7 +374,7 @@ TEST_F(AxesDialogs, AxesOkStoresSidesAndTrimmedTitlesAndMakesTheAxesOwn) {
 
     // Cancel changes nothing.
     TheResultsModel().contourModified = false;
-    std::unique_ptr<Dialog> again = Make(kAxesDialogTemplate, ContourAxesDialogProc, kSetAxesCommand);
+    std::unique_ptr<Dialog> again = Make(IDD_AXES, ContourAxesDialogProc(), kSetAxesCommand);
     again->check(733).setChecked(false);
     again->control(736).setText("Other");
     again->button(IDCANCEL).click();
@@ -385,7 +385,7 @@ TEST_F(AxesDialogs, AxesOkStoresSidesAndTrimmedTitlesAndMakesTheAxesOwn) {
 }
 
 TEST_F(AxesDialogs, AxisSizeRefusesBadFieldsOneAtATimeAndTheMaximumFollows) {
-    std::unique_ptr<Dialog> d = Make(kAxisSizeDialogTemplate, ContourAxisSizeDialogProc);
+    std::unique_ptr<Dialog> d = Make(IDD_AXIS_SIZE, ContourAxisSizeDialogProc());
     ASSERT_TRUE(d);
     // Axes without increments open with increment sizes 0; OK refuses them.
     EXPECT_EQ(d->control(722).text(), "0");
@@ -450,7 +450,7 @@ TEST_F(AxesDialogs, AxisSizeRefusesBadFieldsOneAtATimeAndTheMaximumFollows) {
 
 TEST_F(AxesDialogs, AHugeCountIsStoredWithoutHangingTheRebuild) {
     ThePageSettings().axes.bottom = ThePageSettings().axes.left = 1;
-    std::unique_ptr<Dialog> d = Make(kAxisSizeDialogTemplate, ContourAxisSizeDialogProc);
+    std::unique_ptr<Dialog> d = Make(IDD_AXIS_SIZE, ContourAxisSizeDialogProc());
     ASSERT_TRUE(d);
     for (auto [id, text] :
          {std::pair{720, "0"}, {722, "1e-30"}, {723, "2000000000"}, {724, "0"}, {726, "1"}, {727, "2"}})
@@ -463,12 +463,12 @@ TEST_F(AxesDialogs, AHugeCountIsStoredWithoutHangingTheRebuild) {
 
 TEST_F(AxesDialogs, SketchAxesRunsAfterAxesOkAndTwoCornersSetTheBox) {
     // Cancelled, no tool is left.
-    WhenShown(kAxesDialogTemplate, [](Dialog& d) { d.button(IDCANCEL).click(); });
+    WhenShown(IDD_AXES, [](Dialog& d) { d.button(IDCANCEL).click(); });
     ASSERT_TRUE(ContourOnCmdMsg(kSketchAxesCommand));
     EXPECT_EQ(ContourToolMode(), ContourTool::None);
 
     TheResultsModel().view[kShowAxes] = 0;
-    WhenShown(kAxesDialogTemplate, [](Dialog& d) {
+    WhenShown(IDD_AXES, [](Dialog& d) {
         d.check(733).setChecked(true);
         d.button(IDOK).click();
     });
@@ -486,7 +486,7 @@ TEST_F(AxesDialogs, SketchAxesRunsAfterAxesOkAndTwoCornersSetTheBox) {
 }
 
 TEST_F(AxesDialogs, OnTheViewTheBoxIsDraggedAndAClickWithoutADragKeepsTheTool) {
-    WhenShown(kAxesDialogTemplate, [](Dialog& d) { d.button(IDOK).click(); });
+    WhenShown(IDD_AXES, [](Dialog& d) { d.button(IDOK).click(); });
     ASSERT_TRUE(ContourOnCmdMsg(kSketchAxesCommand));
     ASSERT_EQ(ContourToolMode(), ContourTool::SketchAxes);
     TheResultsModel().contourModified = false;
@@ -521,9 +521,9 @@ TEST_F(AxesDialogs, OnTheViewTheBoxIsDraggedAndAClickWithoutADragKeepsTheTool) {
 
 TEST_F(AxesDialogs, SetAxesRunsAxisSizeAfterAxesAndShowsTheAxes) {
     TheResultsModel().view[kShowAxes] = 0;
-    WhenShown(kAxesDialogTemplate, [](Dialog& d) {
+    WhenShown(IDD_AXES, [](Dialog& d) {
         d.check(730).setChecked(true);
-        WhenShown(kAxisSizeDialogTemplate, [](Dialog& size) {
+        WhenShown(IDD_AXIS_SIZE, [](Dialog& size) {
             for (auto [id, text] :
                  {std::pair{720, "0"}, {722, "1"}, {723, "5"}, {724, "0"}, {726, "2"}, {727, "2"}})
                 size.control(id).setText(text);
@@ -550,15 +550,13 @@ TEST_F(AxesDialogs, EachDialogOpensTheHelpOfHowItWasOpened) {
         const char* page;
     };
     const Case cases[] = {
-        {"Sketch Text", kSketchTextDialogTemplate, ContourTextDialogProc, 0, ContourTool::SketchText,
-         "11704.html"},
-        {"Modify Text", kSketchTextDialogTemplate, ContourTextDialogProc, 0, ContourTool::ModifyText,
-         "11802.html"},
-        {"Axes by Set Axes", kAxesDialogTemplate, ContourAxesDialogProc, kSetAxesCommand, ContourTool::None,
+        {"Sketch Text", IDD_SKETCH_TEXT, ContourTextDialogProc, 0, ContourTool::SketchText, "11704.html"},
+        {"Modify Text", IDD_SKETCH_TEXT, ContourTextDialogProc, 0, ContourTool::ModifyText, "11802.html"},
+        {"Axes by Set Axes", IDD_AXES, ContourAxesDialogProc(), kSetAxesCommand, ContourTool::None,
          "11305.html"},
-        {"Axes by Sketch Axes", kAxesDialogTemplate, ContourAxesDialogProc, kSketchAxesCommand,
-         ContourTool::None, "11705.html"},
-        {"Axis Size", kAxisSizeDialogTemplate, ContourAxisSizeDialogProc, 0, ContourTool::None, "11305.html"},
+        {"Axes by Sketch Axes", IDD_AXES, ContourAxesDialogProc(), kSketchAxesCommand, ContourTool::None,
+         "11705.html"},
+        {"Axis Size", IDD_AXIS_SIZE, ContourAxisSizeDialogProc(), 0, ContourTool::None, "11305.html"},
     };
     for (const Case& c : cases) {
         ContourTools().mode = c.tool;

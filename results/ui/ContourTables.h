@@ -1,0 +1,27 @@
+#pragma once
+// The results program's dialogs and tool commands in one place: each dialog the program opens by its
+// template id with the procedure that drives it, and each tool command with its tool, cursor, the view
+// item it needs and its modeless dialog. What a dialog's Help opens when its procedure leaves Help to
+// the host is the help id of its template; what state a command's menu item and button show is the
+// headless rule of results/ContourCommandStates.h. A new dialog is its template in
+// resources/contour/*dialogs.json, its procedure's file in this folder and its row in ContourTables.cpp.
+
+#include "results/ContourToolMode.h"
+#include "results/ui/ContourView.h"
+
+// Puts every dialog of the list into DialogProcTable. Called once at start-up.
+void InstallContourDialogProcedures();
+
+// A tool command: the tool, its cursor, the view item it needs, its modeless dialog and whether idle
+// processing runs after the tool has ended.
+struct ContourToolCommand {
+    int id;
+    ContourTool mode;
+    ContourCursor cursor;
+    int viewFlag;  // -1: none
+    int dialog;    // 0: none
+    bool idle;
+};
+
+// The row of tool command `id`; nullptr for a command that starts no tool.
+const ContourToolCommand* FindContourToolCommand(int id);
