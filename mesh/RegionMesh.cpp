@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <vector>
 
 #include "framework/MessageBox.h"
@@ -453,8 +452,12 @@ int GenerateRegionMesh(const RegionMeshSettings& s) {
         return 0;
     }
     if (!built) return 0;
-    if (!sound || static_cast<std::int64_t>(layout.nodes.size() + records.size()) > kLargestTable) {
+    if (!sound) {
         ShowStringMessage(0, kStringRegionTooDistorted);
+        return 0;
+    }
+    if (static_cast<std::int64_t>(layout.nodes.size() + records.size()) > kLargestTable) {
+        ShowStringMessage(0, kStringNotEnoughMemory);
         return 0;
     }
     if (!AppendLayout(s, layout, records)) {
