@@ -185,15 +185,6 @@ bool IsHydraulicCode(int code) {
            code <= static_cast<int>(BoundaryFunctionType::PressureHead);
 }
 
-void RemoveNodeHydraulicCondition(DefineNode& node) {
-    node.hydraulicType = HydraulicBoundaryType::None;
-    node.hydraulicFunction = 0;
-    node.hydraulicModifier = 0;
-    node.review = 0;
-    node.hydraulicValue = 0.0f;
-    node.concentration = 0.0f;
-}
-
 // The nodes and edges that use boundary function `number` follow its stored code. Returns whether an
 // edge condition was removed (the nodes then need reconciling with the edges).
 bool FollowBoundaryCode(int number, int positionAtLoad, int code, int qCodeAtLoad) {
@@ -239,7 +230,7 @@ bool FollowBoundaryCode(int number, int positionAtLoad, int code, int qCodeAtLoa
         // An edge code cannot act on a node outside plan view, and a thermal or gas code never drives a
         // hydraulic condition.
         if (!IsHydraulicCode(code) || (IsEdgeCode(code) && !model.IsPlanView())) {
-            RemoveNodeHydraulicCondition(node);
+            ClearHydraulicBoundary(node);
             continue;
         }
         node.hydraulicType = static_cast<HydraulicBoundaryType>(code);
