@@ -2,6 +2,7 @@
 // step with the curve.
 
 #include <cmath>
+#include <memory>
 
 #include "functions/FunctionTestSupport.h"
 #include "functions/FunctionWorkingCurve.h"
@@ -240,5 +241,43 @@ TEST_F(FunctionEditorTest, CurveContinuesBeyondItsPointsAsItsKindAsks) {
         Open(c.kind, 1);
         EXPECT_EQ(EditorState().leftMode, c.left);
         EXPECT_EQ(EditorState().rightMode, c.right);
+    }
+}
+
+TEST_F(FunctionEditorTest, ControlsFollowThePointsAndTheClosedFormCurve) {
+    struct Case {
+        const char* what;
+        std::initializer_list<XY> rows;
+        double a;  // of an attached Fredlund-Xing curve; negative: none attached
+        bool logSuctionEnabled;
+        bool graphOpen;
+    };
+    const Case cases[] = {
+        {"pressures below 0", {{-10.0, 0.3}, {0.0, 0.4}}, -1.0, true, true},
+        {"no pressure below 0", {{0.0, 0.4}, {5.0, 0.41}}, -1.0, false, true},
+        {"a valid closed form", {{0.0, 0.4}, {5.0, 0.41}}, 10.0, true, true},
+        {"a closed form without a", {{-10.0, 0.3}, {0.0, 0.4}}, 0.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(FunctionKind::WaterContent, 1);
+        EditorState().graphOpen = true;
+        Form().Control(kUseLogSuctionId).checked = true;
+        EditorState().logSuction = 1;
+        SetRows(c.rows);
+        EditorState().Saturated() = 0.4f;
+        EditorState().compressibility = 1e-4f;
+        if (c.a >= 0.0) EditorState().closedForm = std::make_unique<CFuncFredXing>(c.a, 1.5, 1.0);
+        UpdateEditorControls(Form());
+        const EditorControl& logSuction = Form().Control(kUseLogSuctionId);
+        EXPECT_EQ(logSuction.enabled, c.logSuctionEnabled);
+        EXPECT_EQ(logSuction.checked, c.logSuctionEnabled);
+        EXPECT_EQ(EditorState().logSuction, c.logSuctionEnabled ? 1 : 0);
+        EXPECT_EQ(EditorState().graphOpen, c.graphOpen);
+        const bool closedForm = c.a >= 0.0;
+        EXPECT_EQ(Form().Control(kParameterAId).visible, closedForm);
+        EXPECT_EQ(Form().Control(kGenerateId).enabled, closedForm);
+        EXPECT_EQ(Form().Control(kFitTrackbarId).visible, !closedForm);
+        EXPECT_EQ(Form().Control(kSaturatedValueId).text, " 4.0000e-01");
     }
 }
