@@ -130,16 +130,18 @@ void DeleteFunction(FunctionEditorForm& dialog, FunctionTable& table, int number
                 break;
             }
     }
+    // A shrinking table keeps at least one record and discards the rest, whose blocks go with them.
+    const bool shrinks = count != table.Count();
     std::vector<FunctionCurve> released;
     try {
         released.push_back(table[static_cast<std::size_t>(number) - 1]);
-        for (std::size_t i = count; i < table.Capacity(); ++i)
+        for (std::size_t i = std::max<std::size_t>(count, 1); shrinks && i < table.Capacity(); ++i)
             if (i != static_cast<std::size_t>(number) - 1) released.push_back(table[i]);
     } catch (const std::bad_alloc&) {
         ShowStringMessage(dialog.owner, kNotEnoughMemoryMessage);
         return;
     }
-    if (count != table.Count() && !ResizeTable(table, count)) {
+    if (shrinks && !ResizeTable(table, count)) {
         ShowStringMessage(dialog.owner, kNotEnoughMemoryMessage);
         return;
     }
