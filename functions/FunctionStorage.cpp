@@ -130,16 +130,18 @@ void DeleteFunction(FunctionEditorForm& dialog, FunctionTable& table, int number
                 break;
             }
     }
+    // A shrinking table keeps at least one record and discards the rest, whose blocks go with them.
+    const bool shrinks = count != table.Count();
     std::vector<FunctionCurve> released;
     try {
         released.push_back(table[static_cast<std::size_t>(number) - 1]);
-        for (std::size_t i = count; i < table.Capacity(); ++i)
+        for (std::size_t i = std::max<std::size_t>(count, 1); shrinks && i < table.Capacity(); ++i)
             if (i != static_cast<std::size_t>(number) - 1) released.push_back(table[i]);
     } catch (const std::bad_alloc&) {
         ShowStringMessage(dialog.owner, kNotEnoughMemoryMessage);
         return;
     }
-    if (count != table.Count() && !ResizeTable(table, count)) {
+    if (shrinks && !ResizeTable(table, count)) {
         ShowStringMessage(dialog.owner, kNotEnoughMemoryMessage);
         return;
     }
@@ -183,15 +185,6 @@ bool IsEdgeCode(int code) {
 bool IsHydraulicCode(int code) {
     return code >= static_cast<int>(BoundaryFunctionType::Head) &&
            code <= static_cast<int>(BoundaryFunctionType::PressureHead);
-}
-
-void RemoveNodeHydraulicCondition(DefineNode& node) {
-    node.hydraulicType = HydraulicBoundaryType::None;
-    node.hydraulicFunction = 0;
-    node.hydraulicModifier = 0;
-    node.review = 0;
-    node.hydraulicValue = 0.0f;
-    node.concentration = 0.0f;
 }
 
 // The nodes and edges that use boundary function `number` follow its stored code. Returns whether an
@@ -239,7 +232,7 @@ bool FollowBoundaryCode(int number, int positionAtLoad, int code, int qCodeAtLoa
         // An edge code cannot act on a node outside plan view, and a thermal or gas code never drives a
         // hydraulic condition.
         if (!IsHydraulicCode(code) || (IsEdgeCode(code) && !model.IsPlanView())) {
-            RemoveNodeHydraulicCondition(node);
+            ClearHydraulicBoundary(node);
             continue;
         }
         node.hydraulicType = static_cast<HydraulicBoundaryType>(code);

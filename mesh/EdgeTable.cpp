@@ -59,15 +59,6 @@ bool CheckElementNodes(OwnerId owner, const DefineElement& element, const NodeTa
     return true;
 }
 
-void ClearHydraulicBoundary(DefineNode& node) {
-    node.hydraulicType = HydraulicBoundaryType::None;
-    node.hydraulicFunction = 0;
-    node.hydraulicModifier = 0;
-    node.review = 0;
-    node.hydraulicValue = 0.0f;
-    node.concentration = 0.0f;
-}
-
 int AddElementEdgesFor(OwnerId owner, int reset, int fromNodes, const DefineElement* elements,
                        std::size_t count) {
     DefineModelStore& m = Model();
@@ -155,6 +146,15 @@ std::int32_t MidNodeOfSide(const ElementTable& elements, std::int32_t element, s
 }
 
 }  // namespace
+
+void ClearHydraulicBoundary(DefineNode& node) {
+    node.hydraulicType = HydraulicBoundaryType::None;
+    node.hydraulicFunction = 0;
+    node.hydraulicModifier = 0;
+    node.review = 0;
+    node.hydraulicValue = 0.0f;
+    node.concentration = 0.0f;
+}
 
 bool IsEdgeBoundaryNode(const DefineNode& node) {
     return node.hydraulicType == HydraulicBoundaryType::UnitFlux ||

@@ -72,6 +72,9 @@ int CompareInts(const void* a, const void* b);
 // type. Returns the result of AddElementEdges; on -1 the old table and every node are kept.
 int RebuildEdgeTable(OwnerId owner);
 
+// Removes a node's hydraulic boundary condition: its type, function, modifier, review flag and values.
+void ClearHydraulicBoundary(DefineNode& node);
+
 // Brings node marks and edge rows into step (nothing in plan view): a node whose mark no side confirms
 // flips between UnitFlux and UnitFluxHeadAtElevation, and loses its hydraulic condition when none of
 // its sides carries one; the end and mid-side nodes of every side with a hydraulic edge condition get

@@ -116,19 +116,36 @@ TEST_F(FunctionStorageTest, SingleWaterContentPointNeedsBothCompressibilityAndSa
 }
 
 TEST_F(FunctionStorageTest, DeletingTheHighestFunctionShrinksTheTableToTheHighestLeft) {
-    PutFunction(FunctionKind::Modifier, 1, {{0.0, 0.5}, {1.0, 0.6}});
-    PutFunction(FunctionKind::Modifier, 3, {{0.0, 0.1}, {1.0, 0.2}});
-    ASSERT_EQ(Model().Functions(FunctionKind::Modifier)[1].number, 0);
-    Open(FunctionKind::Modifier, 3);
-    Form().Rows().clear();
-    Save(FunctionKind::Modifier);
-    const FunctionTable& table = Model().Functions(FunctionKind::Modifier);
-    EXPECT_EQ(Form().endResult, 1);
-    EXPECT_EQ(table.Count(), 1u);
-    EXPECT_EQ(table.Capacity(), 1u);
-    EXPECT_EQ(table[0].number, 1);
-    EXPECT_EQ(table[0].pointCount, 2);
-    EXPECT_EQ(commits, 1);
+    struct Case {
+        int deleted;
+        std::size_t count;
+        std::size_t capacity;
+        int survivor;  // the function left with its points
+    };
+    // Functions 1 and 3 of a table of count 3 whose function 2 is empty.
+    const Case cases[] = {{3, 1, 1, 1}, {1, 3, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        PutFunction(FunctionKind::Modifier, 1, {{0.0, 0.5}, {1.0, 0.6}});
+        PutFunction(FunctionKind::Modifier, 3, {{0.0, 0.1}, {1.0, 0.2}});
+        ASSERT_EQ(Model().Functions(FunctionKind::Modifier)[1].number, 0);
+        Open(FunctionKind::Modifier, c.deleted);
+        Form().Rows().clear();
+        Save(FunctionKind::Modifier);
+        const FunctionTable& table = Model().Functions(FunctionKind::Modifier);
+        EXPECT_EQ(Form().endResult, 1);
+        EXPECT_EQ(table.Count(), c.count);
+        EXPECT_EQ(table.Capacity(), c.capacity);
+        if (table.InRange(static_cast<std::size_t>(c.deleted) - 1)) {
+            EXPECT_EQ(table[static_cast<std::size_t>(c.deleted) - 1].number, 0);
+            EXPECT_FALSE(table[static_cast<std::size_t>(c.deleted) - 1].points);
+        }
+        const FunctionCurve& survivor = table[static_cast<std::size_t>(c.survivor) - 1];
+        EXPECT_EQ(survivor.number, c.survivor);
+        ASSERT_EQ(survivor.pointCount, 2);
+        EXPECT_FLOAT_EQ(survivor.points[1].y, c.survivor == 1 ? 0.6f : 0.2f);
+    }
+    EXPECT_EQ(commits, 2);
 }
 
 TEST_F(FunctionStorageTest, FunctionStillNamedByTheModelIsNotDeleted) {

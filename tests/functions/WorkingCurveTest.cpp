@@ -2,6 +2,7 @@
 // step with the curve.
 
 #include <cmath>
+#include <memory>
 
 #include "functions/FunctionTestSupport.h"
 #include "functions/FunctionWorkingCurve.h"
@@ -161,4 +162,122 @@ TEST_F(FunctionEditorTest, ListIsSortedByPressureAndRenumbered) {
                                                "    2\t-1.0000e+01\t 3.0000e-01",
                                                "    3\t-1.0000e+00\t 3.5000e-01"};
     EXPECT_EQ(Form().Rows(), expected);
+}
+
+TEST_F(FunctionEditorTest, EstimationRangeStartsFromTheModelsUnitUnlessTheFunctionHasOne) {
+    struct Case {
+        const char* what;
+        FunctionKind kind;
+        EngineeringUnit unit;
+        bool stored;           // an existing function ...
+        int logSuction;        // ... with this log-suction flag
+        int estimationPoints;  // ... and its own estimation (minimum -50) when above 0
+        float minimum, maximum;
+    };
+    const Case cases[] = {
+        {"new in metres", FunctionKind::Conductivity, EngineeringUnit::Metres, false, 0, 0, -100.0f, 0.0f},
+        {"new in millimetres", FunctionKind::WaterContent, EngineeringUnit::Millimetres, false, 0, 0, -1.0f,
+         0.0f},
+        {"new in feet", FunctionKind::Conductivity, EngineeringUnit::Feet, false, 0, 0, -2000.0f, 0.0f},
+        {"new in inches", FunctionKind::Conductivity, EngineeringUnit::Inches, false, 0, 0, -20.0f, 0.0f},
+        {"log suction in metres", FunctionKind::Conductivity, EngineeringUnit::Metres, true, 1, 0, -100.0f,
+         -0.01f},
+        {"log suction in feet", FunctionKind::WaterContent, EngineeringUnit::Feet, true, 1, 0, -2000.0f,
+         -0.2f},
+        {"thermal", FunctionKind::ThermalConductivity, EngineeringUnit::Metres, false, 0, 0, 0.0f, 0.0f},
+        {"its own estimation", FunctionKind::Conductivity, EngineeringUnit::Feet, true, 0, 15, -50.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelHooks().engineeringUnit = [unit = c.unit] { return unit; };
+        if (c.stored) {
+            FunctionCurve& f = PutFunction(c.kind, 1, {{-100.0, 0.2}, {-1.0, 0.3}}, 0.4f);
+            f.kindIntF = c.logSuction;
+            f.estimation.kindIntA = c.estimationPoints;
+            f.estimation.kindRealA = -50.0f;
+            f.estimation.kindRealB = -1.0f;
+        } else {
+            Model().Functions(c.kind).SetCount(0);
+        }
+        Open(c.kind, 1);
+        const FunctionEstimation& e = EditorState().estimation;
+        EXPECT_EQ(e.kindIntA, c.estimationPoints ? c.estimationPoints : 20);
+        EXPECT_EQ(e.kindRealA, c.minimum);
+        EXPECT_EQ(e.kindRealB, c.maximum);
+    }
+}
+
+TEST_F(FunctionEditorTest, CurveContinuesBeyondItsPointsAsItsKindAsks) {
+    struct Case {
+        const char* what;
+        FunctionKind kind;
+        bool stored;
+        BoundaryFunctionType code;
+        int logSuction;
+        int left, right;
+    };
+    const Case cases[] = {
+        {"conductivity", FunctionKind::Conductivity, true, BoundaryFunctionType::None, 0, 1, 1},
+        {"conductivity under log suction", FunctionKind::Conductivity, true, BoundaryFunctionType::None, 1, 0,
+         0},
+        {"water content", FunctionKind::WaterContent, true, BoundaryFunctionType::None, 0, 2, 2},
+        {"new water content", FunctionKind::WaterContent, false, BoundaryFunctionType::None, 0, 2, 2},
+        {"grain size", FunctionKind::GrainSize, true, BoundaryFunctionType::None, 0, 0, 0},
+        {"head over time", FunctionKind::Boundary, true, BoundaryFunctionType::Head, 0, 0, 1},
+        {"head over volume", FunctionKind::Boundary, true, BoundaryFunctionType::HeadVolumeNoOutflow, 0, 1,
+         1},
+        {"new boundary function", FunctionKind::Boundary, false, BoundaryFunctionType::None, 0, 0, 1},
+        {"modifier", FunctionKind::Modifier, true, BoundaryFunctionType::None, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stored) {
+            FunctionCurve& f = PutFunction(c.kind, 1, {{-100.0, 0.2}, {-1.0, 0.3}});
+            f.boundaryType = c.code;
+            f.kindIntF = c.logSuction;
+        } else {
+            Model().Functions(c.kind).SetCount(0);
+        }
+        Open(c.kind, 1);
+        EXPECT_EQ(EditorState().leftMode, c.left);
+        EXPECT_EQ(EditorState().rightMode, c.right);
+    }
+}
+
+TEST_F(FunctionEditorTest, ControlsFollowThePointsAndTheClosedFormCurve) {
+    struct Case {
+        const char* what;
+        std::initializer_list<XY> rows;
+        double a;  // of an attached Fredlund-Xing curve; negative: none attached
+        bool logSuctionEnabled;
+        bool graphOpen;
+    };
+    const Case cases[] = {
+        {"pressures below 0", {{-10.0, 0.3}, {0.0, 0.4}}, -1.0, true, true},
+        {"no pressure below 0", {{0.0, 0.4}, {5.0, 0.41}}, -1.0, false, true},
+        {"a valid closed form", {{0.0, 0.4}, {5.0, 0.41}}, 10.0, true, true},
+        {"a closed form without a", {{-10.0, 0.3}, {0.0, 0.4}}, 0.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(FunctionKind::WaterContent, 1);
+        EditorState().graphOpen = true;
+        Form().Control(kUseLogSuctionId).checked = true;
+        EditorState().logSuction = 1;
+        SetRows(c.rows);
+        EditorState().Saturated() = 0.4f;
+        EditorState().compressibility = 1e-4f;
+        if (c.a >= 0.0) EditorState().closedForm = std::make_unique<CFuncFredXing>(c.a, 1.5, 1.0);
+        UpdateEditorControls(Form());
+        const EditorControl& logSuction = Form().Control(kUseLogSuctionId);
+        EXPECT_EQ(logSuction.enabled, c.logSuctionEnabled);
+        EXPECT_EQ(logSuction.checked, c.logSuctionEnabled);
+        EXPECT_EQ(EditorState().logSuction, c.logSuctionEnabled ? 1 : 0);
+        EXPECT_EQ(EditorState().graphOpen, c.graphOpen);
+        const bool closedForm = c.a >= 0.0;
+        EXPECT_EQ(Form().Control(kParameterAId).visible, closedForm);
+        EXPECT_EQ(Form().Control(kGenerateId).enabled, closedForm);
+        EXPECT_EQ(Form().Control(kFitTrackbarId).visible, !closedForm);
+        EXPECT_EQ(Form().Control(kSaturatedValueId).text, " 4.0000e-01");
+    }
 }
