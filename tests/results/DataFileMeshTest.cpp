@@ -292,6 +292,10 @@ TEST_F(DataFileMeshTest, AMalformedFileIsRefusedNamingItsLineAndTheModelStaysAsI
         {"a coordinate that is no number",
          replaced(NodeRow(4, 0, 1, 0, 0.0, 0), "     4 nan 1 0 0 0 00 0 00 0\r\n"), "text stands where",
          "    4 nan"},
+        // A scan would wrap it to node 4.
+        {"a node number beyond 32 bits",
+         replaced(NodeRow(4, 0, 1, 0, 0.0, 0), " 4294967300 0 1 0 0 0 00 0 00 0\r\n"), "text stands where",
+         " 4294967300"},
         {"an element of 7 integration points",
          replaced("     0     0     0     0     1     4  +1.0e+00",
                   "     0     0     0     0     1     7  +1.0e+00"),
