@@ -31,6 +31,18 @@ double GridPhase(double offset, double spacing) {
     return f < 0.0 ? f + spacing : f;
 }
 
+// Lowers the zoom, in whole hundredths, until the page and its shadow fit the client area.
+void ZoomPageIntoClient(PageSettings& settings) {
+    PageMapping& m = settings.mapping;
+    const int roomX = m.clientWidth - 2 * kPageShadow, roomY = m.clientHeight - 2 * kPageShadow;
+    if (m.pageWidth <= roomX && m.pageHeight <= roomY) return;
+    if (roomX <= 0 || roomY <= 0 || m.pageWidth <= 0 || m.pageHeight <= 0) return;
+    const double ratio =
+        std::min(static_cast<double>(roomX) / m.pageWidth, static_cast<double>(roomY) / m.pageHeight);
+    m.zoom = static_cast<float>(std::max(std::floor(m.zoom * ratio * 100.0) / 100.0, 0.01));
+    UpdatePageMapping(settings);
+}
+
 }  // namespace
 
 int DrawPageFrame(DeviceContext& dc, PageSettings& settings, int clientWidth, int clientHeight,
@@ -41,6 +53,10 @@ int DrawPageFrame(DeviceContext& dc, PageSettings& settings, int clientWidth, in
     const PagePoint corner = dc.DeviceToLogical(pellora::DevicePoint{clientWidth, clientHeight});
     m.clientWidth = corner.x;
     m.clientHeight = -corner.y;
+    if (m.fitToClient && m.clientWidth > 0 && m.clientHeight > 0) {
+        m.fitToClient = false;
+        ZoomPageIntoClient(settings);
+    }
     dc.SetWindowOrigin(PagePoint{0, m.clientHeight - m.pageHeight});
 
     const PagePoint a = dc.DeviceToLogical(pellora::DevicePoint{paint.left, paint.top});

@@ -36,6 +36,9 @@ struct PageMapping {
     float toleranceX = 0.0f;  // two nodes closer than these in both directions are one point
     float toleranceY = 0.0f;
     std::int32_t pickRadius = 0;  // page units; set by the view after each paint
+    // Set where a page was laid out for the model anew: the view's next frame lowers the zoom until the
+    // whole page shows in its client area.
+    bool fitToClient = false;
     std::int32_t digitsX = 5;     // significant digits of the coordinate readouts
     std::int32_t digitsY = 5;
     // What the conversions need of the settings, as of the last update.

@@ -149,6 +149,8 @@ int OpenResults() {
     if (UpdatePageMapping(page) == -1) return -1;
     page.mapping.scrollX = scrollX;
     page.mapping.scrollY = scrollY;
+    // A page laid out here is shown whole in the view at first, whatever the window's size.
+    if (!pageRead) page.mapping.fitToClient = true;
 
     if (!BuildGaussRegionOutlines()) return ResetAfterFailure();
     int result = LoadHeadFilesForSteps();

@@ -48,12 +48,20 @@ void GetViewCentre(const PageView&, double& x, double& y) {
 }
 
 void CentreViewOn(PageView& view, double x, double y) {
-    const PageMapping& m = ThePageSettings().mapping;
+    PageMapping& m = ThePageSettings().mapping;
+    // A page point lies at the view point moved by the scroll origin and, upwards, by the page's height.
     const PagePoint p = WorldToPage(m, static_cast<float>(x), static_cast<float>(y), 0);
     const int wantX = m.clientWidth / 2 - p.x;
-    const int wantY = m.clientHeight / 2 - m.pageHeight - p.y;
-    view.ScrollHorizontal(ScrollRequest::Move, 0, m.scrollX - wantX);
-    view.ScrollVertical(ScrollRequest::Move, 0, m.scrollY - wantY);
+    const int wantY = m.clientHeight / 2 - 2 * m.pageHeight - p.y;
+    // Where the page fits the client area it stays centred there, as the view's frame keeps it.
+    if (m.pageWidth <= m.clientWidth)
+        m.scrollX = m.clientWidth / 2 - m.pageWidth / 2;
+    else
+        view.ScrollHorizontal(ScrollRequest::Move, 0, m.scrollX - wantX);
+    if (m.pageHeight <= m.clientHeight)
+        m.scrollY = (m.clientHeight - m.pageHeight) / 2 - m.pageHeight;
+    else
+        view.ScrollVertical(ScrollRequest::Move, 0, m.scrollY - wantY);
     view.InvalidatePage();
 }
 
@@ -88,12 +96,25 @@ void ZoomView(PageView& view, ZoomKind kind, const DrawingExtentsFunction& exten
         m.zoom = before;
         UpdatePageMapping(settings);
         if (!found) return;
+        const float drawn[4] = {target[0], target[1], target[2], target[3]};
         const float dx = static_cast<float>((target[2] - target[0]) * kZoomMargin);
         const float dy = static_cast<float>((target[3] - target[1]) * kZoomMargin);
         target[0] -= dx;
         target[2] += dx;
         target[1] -= dy;
         target[3] += dy;
+        // The view cannot be scrolled past the page: a drawing reaching beyond it is shown with the page
+        // centred, widened on both sides by the larger overhang.
+        if (drawn[0] < m.xMinimum || drawn[2] > m.xMaximum) {
+            const float over = std::max(m.xMinimum - drawn[0], drawn[2] - m.xMaximum);
+            target[0] = m.xMinimum - over;
+            target[2] = m.xMaximum + over;
+        }
+        if (drawn[1] < m.yMinimum || drawn[3] > m.yMaximum) {
+            const float over = std::max(m.yMinimum - drawn[1], drawn[3] - m.yMaximum);
+            target[1] = m.yMinimum - over;
+            target[3] = m.yMaximum + over;
+        }
         h.count = 1;
     } else {
         const float dx = static_cast<float>((m.xMaximum - m.xMinimum) * kZoomMargin);

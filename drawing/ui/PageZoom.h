@@ -27,7 +27,8 @@ void CentreViewOn(PageView& view, double x, double y);
 
 enum class ZoomKind {
     Box,      // the history's zoom box
-    Objects,  // the drawing's extents (computed at zoom 1), widened by 4 %; empties the history
+    Objects,  // the drawing's extents (computed at zoom 1), widened by 4 %, or, where they reach
+              // beyond the page, the page widened by the larger overhang; empties the history
     Page,     // the whole page widened by 4 %; empties the history
     Actual,   // 100 %, the scroll position kept
 };

@@ -186,3 +186,41 @@ TEST_F(PageFrame, GridPointsOnlyWhereSparseEnoughAndNotOnThePageEdge) {
 }
 
 }  // namespace
+
+// A page laid out anew is shown whole at first: the next frame lowers the zoom, in whole hundredths,
+// until the page and its shadow fit the client area, and then leaves the zoom to the user.
+TEST_F(PageFrame, APageLaidOutAnewIsZoomedIntoTheClientArea) {
+    const struct {
+        int width, height;
+        bool fit;
+        float zoom;  // expected
+    } cases[] = {
+        {1500, 1000, true, 0.47f},  // (1000 - 40) / 2032 limits it
+        {2000, 3000, true, 0.73f},  // (2000 - 40) / 2667
+        {4000, 3000, true, 1.0f},   // the page fits already
+        {1500, 1000, false, 1.0f},  // a page read from its file keeps its zoom
+    };
+    for (const auto& c : cases) {
+        PageSettings& s = ThePageSettings();
+        s.mapping.zoom = 1.0f;
+        ASSERT_EQ(UpdatePageMapping(s), 1);
+        s.mapping.fitToClient = c.fit;
+        RecordingDeviceContext dc;
+        PageRect paint{0, 0, c.width, c.height};
+        ASSERT_EQ(DrawPageFrame(dc, s, c.width, c.height, paint, bars_), 1);
+        EXPECT_FLOAT_EQ(s.mapping.zoom, c.zoom) << c.width << " x " << c.height;
+        EXPECT_FALSE(s.mapping.fitToClient);
+        if (c.fit) {
+            EXPECT_LE(s.mapping.pageWidth + 2 * kPageShadow, c.width);
+            EXPECT_LE(s.mapping.pageHeight + 2 * kPageShadow, c.height);
+            EXPECT_FALSE(bars_.horizontalEnabled);
+            EXPECT_FALSE(bars_.verticalEnabled);
+        }
+        // The next frame does not zoom again.
+        s.mapping.zoom = 1.0f;
+        ASSERT_EQ(UpdatePageMapping(s), 1);
+        PageRect again{0, 0, c.width, c.height};
+        ASSERT_EQ(DrawPageFrame(dc, s, c.width, c.height, again, bars_), 1);
+        EXPECT_FLOAT_EQ(s.mapping.zoom, 1.0f);
+    }
+}

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "drawing/DrawingState.h"
 #include "drawing/ui/PageView.h"
+#include "drawing/ui/PageZoom.h"
 #include "platform_qt/ChartImageProbe.h"
 #include "support/PageTestSupport.h"
 
@@ -171,3 +175,36 @@ TEST_F(PageViewTest, APageLargerThanTheWindowScrollsByItsBars) {
 }
 
 }  // namespace
+
+// Zoom Objects shows the whole drawing in the window, also where the drawing reaches beyond the page
+// (the view cannot scroll past the page's edge: the page is centred, widened by the larger overhang).
+// The built-in page shows x -5 .. 48.34 and y -5 .. 35.64 metres.
+TEST_F(PageViewTest, ZoomObjectsShowsTheWholeDrawingEvenBeyondThePage) {
+    const struct {
+        const char* what;
+        float box[4];  // x minimum, y minimum, x maximum, y maximum
+    } cases[] = {
+        {"inside the page", {10.0f, 5.0f, 20.0f, 12.0f}},
+        {"beyond the left edge", {-20.0f, 0.0f, 40.0f, 30.0f}},
+        {"beyond the top and right edges", {0.0f, 0.0f, 60.0f, 50.0f}},
+        {"a small drawing near a corner", {-4.0f, -4.0f, -2.0f, -3.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_->SetZoom(1.0f);
+        ZoomView(*view_, ZoomKind::Objects, [&c](float box[4]) {
+            std::copy(c.box, c.box + 4, box);
+            return true;
+        });
+        Grab();
+        const QRect client = view_->viewport()->rect();
+        // Within a hundredth of a zoom step of the window's edge.
+        const QRect room = client.adjusted(-client.width() / 50, -client.height() / 50, client.width() / 50,
+                                           client.height() / 50);
+        for (const auto& [x, y] : {std::pair{c.box[0], c.box[1]}, std::pair{c.box[2], c.box[3]}}) {
+            const QPoint at = view_->ViewToClient(WorldToPage(x, y, 1));
+            EXPECT_TRUE(room.contains(at)) << x << ", " << y << " at " << at.x() << ", " << at.y() << " of "
+                                           << client.width() << " x " << client.height();
+        }
+    }
+}

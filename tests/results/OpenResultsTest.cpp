@@ -179,5 +179,7 @@ TEST_F(OpenResultsTest, TheMissingPageIsToldOnceForEachDataFile) {
         EXPECT_EQ(Shown(), std::vector<std::string>(open.notices, notice))
             << open.path << " " << open.steps.size();
         EXPECT_TRUE(Complaints().empty());
+        EXPECT_TRUE(ThePageSettings().mapping.fitToClient);  // the page laid out here shows whole
+        ThePageSettings().mapping.fitToClient = false;
     }
 }
