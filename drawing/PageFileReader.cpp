@@ -151,6 +151,12 @@ public:
             if (StartsWith(line, "GRID")) return ReadGrid();
             if (StartsWith(line, "CUSTCOLORS")) return ReadCustomColours();
         }
+        // A font section the mode passes over still takes its face name along: the only text among the
+        // view sections, it could read like a keyword ("LINE 1") and open a section of its own.
+        if (StartsWith(line, "FONTVIEW")) {
+            std::string face;
+            return lines_.Require(face);
+        }
         taken = false;
         return true;
     }

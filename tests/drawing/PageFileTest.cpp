@@ -136,6 +136,26 @@ TEST_F(PageFile, EachModeTakesItsSections) {
     }
 }
 
+// The face name of the font section is text, and may read like a keyword: a mode that passes the
+// section over passes the name over with it, and reads the same objects as a mode that takes it.
+TEST_F(PageFile, AFaceNameThatReadsLikeAKeywordOpensNoSectionInAnyMode) {
+    std::string every = Fixture("every-section.qn2");
+    const std::string face = "FONTVIEW\r\nCourier New\r\n";
+    ASSERT_NE(every.find(face), std::string::npos);
+    every.replace(every.find(face), face.size(), "FONTVIEW\r\nLINE          1\r\n");
+    using M = PageFileReadMode;
+    for (const M mode : {M::PageAndObjectsAppend, M::Full, M::ContourObjectsAppend, M::ContourView,
+                         M::SettingsWithoutView}) {
+        ResetPageState();
+        SCOPED_TRACE(static_cast<int>(mode));
+        PageSettings s = BuiltInPageSettings();
+        SketchObjects sketch;
+        SketchObjectSections objects(sketch, TheCustomStrings());
+        ASSERT_EQ(ReadPageFile(every, mode, s, objects), 1);
+        EXPECT_EQ(sketch.lines.size(), mode == M::SettingsWithoutView ? 0u : 1u);
+    }
+}
+
 // Records what the object sections are handed.
 class RecordingSections : public PageFileObjectSections {
 public:
