@@ -330,19 +330,20 @@ TEST_F(Pellora2Test, SolvingOneOfTwoModelsThatDifferOnlyInCaseLeavesTheOthersFil
     ASSERT_FALSE(model.empty());
     folder.Write("Model.qnd", model);
     ASSERT_EQ(RunSolver(folder.Path(), "Model.qnd 0 0 /s /x"), 0) << Stderr();
-    std::map<std::string, std::string> before;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        if (entry.path().filename().string().rfind("Model.", 0) == 0)
-            before[entry.path().filename().string()] = FileText(entry.path());
+    // The files of Model.qnd, by name.
+    const auto filesOfModel = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            if (entry.path().filename().string().rfind("Model.", 0) == 0)
+                files[entry.path().filename().string()] = FileText(entry.path());
+        return files;
+    };
+    const std::map<std::string, std::string> before = filesOfModel();
     ASSERT_TRUE(before.count("Model.qncnv") && before.count("Model.qhin") && before.count("Model.qh15"));
 
     folder.Write("model.qnd", model);
     EXPECT_EQ(RunSolver(folder.Path(), "model.qnd 0 0 /s /x"), 0) << Stderr();
-    std::map<std::string, std::string> after;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        if (entry.path().filename().string().rfind("Model.", 0) == 0)
-            after[entry.path().filename().string()] = FileText(entry.path());
-    EXPECT_TRUE(after == before) << "the files of Model.qnd changed";
+    EXPECT_TRUE(filesOfModel() == before) << "the files of Model.qnd changed";
     for (const char* own : {"model.qncnv", "model.qhin", "model.qh01", "model.qh15"})
         EXPECT_FALSE(FileText(folder.File(own)).empty()) << own;
 }
