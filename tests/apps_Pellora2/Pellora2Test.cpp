@@ -284,8 +284,8 @@ std::string ZipMember(const std::string& archive, const std::string& member) {
 }
 
 // Names as the file system gives them: bytes that are not UTF-8 and a backslash are parts of a name,
-// and a project archive reached through a symbolic link is solved where the link leads, under the name
-// of the archive there, the link left a link.
+// also of an archive's members, and a project archive reached through a symbolic link is solved where the
+// link leads, under the name of the archive there, the link left a link.
 TEST_F(Pellora2Test, NamesAreTakenAsTheFileSystemGivesThem) {
     const std::string model = Fixture("steady_two_quads.qnd");
     struct Case {
@@ -321,6 +321,17 @@ TEST_F(Pellora2Test, NamesAreTakenAsTheFileSystemGivesThem) {
     EXPECT_NE(ZipMember(folder.File("real/column.qnz"), "column.qh00"), "")
         << "the results are in the archive";
     EXPECT_EQ(ZipMember(folder.File("real/column.qnz"), "dam.qnd"), "");
+
+    // A project archive whose member names are Latin-1 bytes.
+    {
+        MVX::CArchiveDirectory archive;
+        ASSERT_TRUE(archive.Open(folder.File("caf\xe9.qnz"), true));
+        std::ofstream(archive.GetTempDirectory() + "/caf\xe9.qnd", std::ios::binary) << model;
+        ASSERT_TRUE(archive.UpdateArchive("*.*")) << archive.GetErrorText();
+    }
+    EXPECT_EQ(RunSolver(folder.Path(), "'caf\xe9.qnd' 0 0 /s /x"), 0) << Stderr();
+    EXPECT_EQ(ZipMember(folder.File("caf\xe9.qnz"), "caf\xe9.qnd"), model);
+    EXPECT_NE(ZipMember(folder.File("caf\xe9.qnz"), "caf\xe9.qh00"), "") << "the results are in the archive";
 }
 
 // Two loose models whose names differ only in case are two models: solving one leaves every file of the
