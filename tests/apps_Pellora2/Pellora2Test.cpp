@@ -102,6 +102,13 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
         std::string error;    // text that must be on stderr
     };
     const std::string base = folder.Path();
+    // Adaptive steps down to 1e-300 s, at a largest change of 1e-12: a run that could never end.
+    std::string stalled = FileText(std::string(PELLORA_EXAMPLES) + "/draining-column.qnd");
+    const std::string timeSettings = "     1     1     1 0  +2.5000e+00 2  +1.0000e-02";
+    ASSERT_NE(stalled.find(timeSettings), std::string::npos);
+    stalled.replace(stalled.find(timeSettings), timeSettings.size(),
+                    "     1     1     1 1  +1.0000e-10 2  +1.0000e-300");
+    folder.Write("stalled.qnd", stalled);
     const Case cases[] = {
         {"absolute path", "/", "'" + base + "/dam.qnd' 0 0 /s /x", 0, base + "/dam.qh00", ""},
         {"quoted path with a blank, switches first", "/", "-X -S '\"" + base + "/with space/dam.qnd\"' 0 0",
@@ -114,6 +121,8 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
         {"stress-coupled run started without its partner", base, "coupled.qnd 0 0 /s /x", 1, "",
          "Run this problem using ZELMAR SOLVE."},
         {"no file at all", base, "/s /x", 1, "", ""},
+        {"steps too small to reach the end", base, "stalled.qnd 0 0 /s /x", 1, "",
+         "The minimum time increment of the adaptive time stepping is 1e-300;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +137,8 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
     }
     EXPECT_FALSE(Exists(base + "/bad.qh00"));
     EXPECT_FALSE(Exists(base + "/dam.lkv"));
+    EXPECT_FALSE(Exists(base + "/stalled.lkv"));
+    EXPECT_FALSE(Exists(base + "/stalled.qncnv")) << "refused before the run";
 }
 
 // A model inside a compressed project: the results go back into the archive, and a batch run whose results
