@@ -151,17 +151,23 @@ public:
             if (StartsWith(line, "GRID")) return ReadGrid();
             if (StartsWith(line, "CUSTCOLORS")) return ReadCustomColours();
         }
-        // A font section the mode passes over still takes its face name along: the only text among the
-        // view sections, it could read like a keyword ("LINE 1") and open a section of its own.
-        if (StartsWith(line, "FONTVIEW")) {
-            std::string face;
-            return lines_.Require(face);
+        // A view section the mode passes over is still read, into settings nobody keeps, as objects are:
+        // no line of it (a face name such as "LINE 1") is then taken for a keyword.
+        if (mode_ != PageFileReadMode::Full && IsViewSection(line)) {
+            PageSettings unused = s_;
+            PageFileReader full(lines_, PageFileReadMode::Full, unused);
+            return full.ReadHeaderSection(line, version, taken);
         }
         taken = false;
         return true;
     }
 
 private:
+    static bool IsViewSection(const std::string& line) {
+        for (const char* keyword : {"WINDOW", "VIEW", "FONTVIEW", "ZOOM", "GRID", "CUSTCOLORS"})
+            if (StartsWith(line, keyword)) return true;
+        return false;
+    }
     bool TakesPageSections() const {
         return mode_ == PageFileReadMode::PageAndObjectsAppend || mode_ == PageFileReadMode::Full ||
                mode_ == PageFileReadMode::SettingsWithoutView;
