@@ -152,11 +152,23 @@ public:
             if (StartsWith(line, "GRID")) return ReadGrid();
             if (StartsWith(line, "CUSTCOLORS")) return ReadCustomColours();
         }
+        // A view section the mode passes over is still read, into settings nobody keeps, as objects are:
+        // no line of it (a face name such as "LINE 1") is then taken for a keyword.
+        if (mode_ != PageFileReadMode::Full && IsViewSection(line)) {
+            PageSettings unused = s_;
+            PageFileReader full(lines_, PageFileReadMode::Full, unused);
+            return full.ReadHeaderSection(line, version, taken);
+        }
         taken = false;
         return true;
     }
 
 private:
+    static bool IsViewSection(const std::string& line) {
+        for (const char* keyword : {"WINDOW", "VIEW", "FONTVIEW", "ZOOM", "GRID", "CUSTCOLORS"})
+            if (StartsWith(line, keyword)) return true;
+        return false;
+    }
     bool TakesPageSections() const {
         return mode_ == PageFileReadMode::PageAndObjectsAppend || mode_ == PageFileReadMode::Full ||
                mode_ == PageFileReadMode::SettingsWithoutView;

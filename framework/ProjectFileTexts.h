@@ -19,5 +19,5 @@ constexpr int IDS_WARNING_CAPTION = 10057;        // "Warning"
 constexpr int IDS_STEP_NOT_FOUND = 10068;         // "Time step %i in file %s is not found. ..."
 constexpr int IDS_ARCHIVE_OPEN_FAILED = 9310;     // "Cannot open the project archive %s.\n%s"
 constexpr int IDS_ARCHIVE_FILES_KEPT = 9311;      // archive not brought up to date, folder kept
-constexpr int IDS_ARCHIVE_REPLACED_FILES_KEPT = 9313;  // archive replaced by another program, folder kept
 constexpr int IDS_TEMP_FOLDER_UNUSABLE = 9312;    // "The temporary folder %s cannot take ...: %s. ..."
+constexpr int IDS_ARCHIVE_REPLACED_FILES_KEPT = 9313;  // archive replaced by another program, folder kept

@@ -62,9 +62,9 @@ bool CheckMaterial(const SolverModelStore& store, int number, const SolverMateri
 
 // A transient run's steps: each increment above 0, and with adaptive stepping a minimum above 0, without
 // which the elapsed time never moves, and large enough to reach the run's end in a bounded number of
-// sub-steps. Adaptive sub-steps run from the end of the step before to the
-// step's own end, so there each step must end later than the one before (the first after 0): the
-// sub-step of one that does not would go back in time.
+// sub-steps. Adaptive sub-steps run from the end of the step before to the step's own end, so there each
+// step must end later than the one before (the first after 0): the sub-step of one that does not would go
+// back in time.
 bool CheckTimeSteps(const SolverModelStore& store) {
     if (store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState)) return true;
     const pellora::OwnerId owner = SolverMessageOwner();

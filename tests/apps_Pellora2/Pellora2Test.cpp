@@ -102,6 +102,13 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
         std::string error;    // text that must be on stderr
     };
     const std::string base = folder.Path();
+    // Adaptive steps down to 1e-300 s, at a largest change of 1e-12: a run that could never end.
+    std::string stalled = FileText(std::string(PELLORA_EXAMPLES) + "/draining-column.qnd");
+    const std::string timeSettings = "     1     1     1 0  +2.5000e+00 2  +1.0000e-02";
+    ASSERT_NE(stalled.find(timeSettings), std::string::npos);
+    stalled.replace(stalled.find(timeSettings), timeSettings.size(),
+                    "     1     1     1 1  +1.0000e-10 2  +1.0000e-300");
+    folder.Write("stalled.qnd", stalled);
     const Case cases[] = {
         {"absolute path", "/", "'" + base + "/dam.qnd' 0 0 /s /x", 0, base + "/dam.qh00", ""},
         {"quoted path with a blank, switches first", "/", "-X -S '\"" + base + "/with space/dam.qnd\"' 0 0",
@@ -114,6 +121,8 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
         {"stress-coupled run started without its partner", base, "coupled.qnd 0 0 /s /x", 1, "",
          "Run this problem using ZELMAR SOLVE."},
         {"no file at all", base, "/s /x", 1, "", ""},
+        {"steps too small to reach the end", base, "stalled.qnd 0 0 /s /x", 1, "",
+         "The minimum time increment of the adaptive time stepping is 1e-300;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +137,8 @@ TEST_F(Pellora2Test, BatchRunEndsWithItsResultAsExitCode) {
     }
     EXPECT_FALSE(Exists(base + "/bad.qh00"));
     EXPECT_FALSE(Exists(base + "/dam.lkv"));
+    EXPECT_FALSE(Exists(base + "/stalled.lkv"));
+    EXPECT_FALSE(Exists(base + "/stalled.qncnv")) << "refused before the run";
 }
 
 // A model inside a compressed project: the results go back into the archive, and a batch run whose results
@@ -284,8 +295,8 @@ std::string ZipMember(const std::string& archive, const std::string& member) {
 }
 
 // Names as the file system gives them: bytes that are not UTF-8 and a backslash are parts of a name,
-// and a project archive reached through a symbolic link is solved where the link leads, under the name
-// of the archive there, the link left a link.
+// also of an archive's members, and a project archive reached through a symbolic link is solved where the
+// link leads, under the name of the archive there, the link left a link.
 TEST_F(Pellora2Test, NamesAreTakenAsTheFileSystemGivesThem) {
     const std::string model = Fixture("steady_two_quads.qnd");
     struct Case {
@@ -321,6 +332,17 @@ TEST_F(Pellora2Test, NamesAreTakenAsTheFileSystemGivesThem) {
     EXPECT_NE(ZipMember(folder.File("real/column.qnz"), "column.qh00"), "")
         << "the results are in the archive";
     EXPECT_EQ(ZipMember(folder.File("real/column.qnz"), "dam.qnd"), "");
+
+    // A project archive whose member names are Latin-1 bytes.
+    {
+        MVX::CArchiveDirectory archive;
+        ASSERT_TRUE(archive.Open(folder.File("caf\xe9.qnz"), true));
+        std::ofstream(archive.GetTempDirectory() + "/caf\xe9.qnd", std::ios::binary) << model;
+        ASSERT_TRUE(archive.UpdateArchive("*.*")) << archive.GetErrorText();
+    }
+    EXPECT_EQ(RunSolver(folder.Path(), "'caf\xe9.qnd' 0 0 /s /x"), 0) << Stderr();
+    EXPECT_EQ(ZipMember(folder.File("caf\xe9.qnz"), "caf\xe9.qnd"), model);
+    EXPECT_NE(ZipMember(folder.File("caf\xe9.qnz"), "caf\xe9.qh00"), "") << "the results are in the archive";
 }
 
 // Two loose models whose names differ only in case are two models: solving one leaves every file of the
@@ -330,19 +352,20 @@ TEST_F(Pellora2Test, SolvingOneOfTwoModelsThatDifferOnlyInCaseLeavesTheOthersFil
     ASSERT_FALSE(model.empty());
     folder.Write("Model.qnd", model);
     ASSERT_EQ(RunSolver(folder.Path(), "Model.qnd 0 0 /s /x"), 0) << Stderr();
-    std::map<std::string, std::string> before;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        if (entry.path().filename().string().rfind("Model.", 0) == 0)
-            before[entry.path().filename().string()] = FileText(entry.path());
+    // The files of Model.qnd, by name.
+    const auto filesOfModel = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            if (entry.path().filename().string().rfind("Model.", 0) == 0)
+                files[entry.path().filename().string()] = FileText(entry.path());
+        return files;
+    };
+    const std::map<std::string, std::string> before = filesOfModel();
     ASSERT_TRUE(before.count("Model.qncnv") && before.count("Model.qhin") && before.count("Model.qh15"));
 
     folder.Write("model.qnd", model);
     EXPECT_EQ(RunSolver(folder.Path(), "model.qnd 0 0 /s /x"), 0) << Stderr();
-    std::map<std::string, std::string> after;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        if (entry.path().filename().string().rfind("Model.", 0) == 0)
-            after[entry.path().filename().string()] = FileText(entry.path());
-    EXPECT_TRUE(after == before) << "the files of Model.qnd changed";
+    EXPECT_TRUE(filesOfModel() == before) << "the files of Model.qnd changed";
     for (const char* own : {"model.qncnv", "model.qhin", "model.qh01", "model.qh15"})
         EXPECT_FALSE(FileText(folder.File(own)).empty()) << own;
 }

@@ -136,6 +136,37 @@ TEST_F(PageFile, EachModeTakesItsSections) {
     }
 }
 
+// The lines of a view section may read like keywords (the face name is text; a line of numbers may be
+// garbled): a mode that passes the section over reads it all the same, into settings nobody keeps, and
+// reads the same objects as a mode that takes it.
+TEST_F(PageFile, LinesOfAViewSectionOpenNoSectionInAnyMode) {
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"a face name", "FONTVIEW\r\nCourier New\r\n", "FONTVIEW\r\nLINE          1\r\n"},
+        {"a keyword in place of the font sizes",
+         "  700   1   0  49\r\n +8.0000e+00  +9.0000e+00  +1.2000e+01", "  700   1   0  49\r\nPAGE"},
+    };
+    using M = PageFileReadMode;
+    for (const auto& c : cases) {
+        std::string every = Fixture("every-section.qn2");
+        ASSERT_NE(every.find(c.from), std::string::npos) << c.name;
+        every.replace(every.find(c.from), std::strlen(c.from), c.to);
+        for (const M mode : {M::PageAndObjectsAppend, M::Full, M::ContourObjectsAppend, M::ContourView,
+                             M::SettingsWithoutView}) {
+            ResetPageState();
+            SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(static_cast<int>(mode)));
+            PageSettings s = BuiltInPageSettings();
+            SketchObjects sketch;
+            SketchObjectSections objects(sketch, TheCustomStrings());
+            ASSERT_EQ(ReadPageFile(every, mode, s, objects), 1);
+            EXPECT_EQ(sketch.lines.size(), mode == M::SettingsWithoutView ? 0u : 1u);
+        }
+    }
+}
+
 // Records what the object sections are handed.
 class RecordingSections : public PageFileObjectSections {
 public:

@@ -31,8 +31,7 @@ int CasesPerFormat() {
 }
 
 std::uint32_t Seed() {
-    const char* text = std::getenv("PELLORA_FUZZ_SEED");
-    return text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 20261212u;
+    return FuzzSeed(20261212u);
 }
 
 // One to four mutations of binary bytes.

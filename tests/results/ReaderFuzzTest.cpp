@@ -1,17 +1,24 @@
 // Every reader of the results core against mutated copies of files the solver wrote: bytes flipped,
 // inserted and cut, lines dropped, doubled and swapped, numbers replaced by extreme ones, files cut
 // short. A reader never crashes (the test build runs under the sanitizers); a file it refuses gets one
-// message that names the file, and the model keeps what it held before the read. The number of cases
-// per reader is PELLORA_FUZZ_CASES (300 by default).
+// message that names the file, and the model keeps what it held before the read. The settings and page
+// files likewise: a refused one changes no setting, and what one that was read gives is saved and reads
+// back the same. The number of cases per reader is PELLORA_FUZZ_CASES (300 by default), their seed moved
+// on by PELLORA_FUZZ_SEED; scripts/fuzz-results runs many more.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <random>
 
+#include "drawing/PageFileObjects.h"
+#include "drawing/SketchObjects.h"
+#include "framework/LineFile.h"
 #include "framework/RunningProgram.h"
+#include "results/ContourSettingsFile.h"
 #include "results/DataFileMesh.h"
 #include "results/ElementGeometry.h"
 #include "results/ResultFiles.h"
@@ -26,6 +33,11 @@ namespace {
 
 int CasesPerReader() {
     return FuzzCaseCount();
+}
+
+// The seed of one reader's mutations: its own, moved on by PELLORA_FUZZ_SEED when that is set.
+unsigned RunSeed(unsigned own) {
+    return own + 1000003u * FuzzSeed(0u);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -179,7 +191,7 @@ protected:
     int Fuzz(const std::string& file, unsigned seed, Read read) {
         const std::string good = folder.Read(file);
         EXPECT_FALSE(good.empty()) << file;
-        std::mt19937 random(seed);
+        std::mt19937 random(RunSeed(seed));
         int refused = 0;
         const int cases = CasesPerReader();
         for (int k = 0; k < cases; ++k) {
@@ -208,6 +220,74 @@ protected:
         }
         folder.Write(file, good);
         std::printf("%s: %d cases, %d refused\n", file.c_str(), cases, refused);
+        return refused;
+    }
+
+    // What a save of the settings writes now.
+    std::string Saved() {
+        const std::string path = folder.File("saved.qn3");
+        const int file = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+        EXPECT_GE(file, 0);
+        EXPECT_EQ(WriteContourFile(file), 1);
+        EXPECT_EQ(WriteLine(file, "clearbuf"), 1);
+        ::close(file);
+        return folder.Read("saved.qn3");
+    }
+    int ReadSettings(const std::string& name, PageFileReadMode mode) {
+        bool opened = false;
+        return ReadContourFileAt(folder.File(name), mode, opened);
+    }
+
+    // Mutates the settings or page file `good` PELLORA_FUZZ_CASES times and reads each copy as `name` in
+    // `mode`, over the settings `base` gives. A refused file leaves what a save writes as it was, after a
+    // message. What a file that was read gives is saved, and opened again as the program opens a problem
+    // with its own file (that file, then a page file after it) it gives the same save. Returns the number
+    // of cases refused.
+    int FuzzSettings(const std::string& name, const std::string& good, PageFileReadMode mode,
+                     const std::string& base, unsigned seed) {
+        std::mt19937 random(RunSeed(seed));
+        int refused = 0;
+        const int cases = CasesPerReader();
+        folder.Write("base.qn3", base);
+        const PageSettings page = ThePageSettings();
+        const auto readFromBase = [&](const std::string& own) {
+            ThePageSettings() = page;
+            TheObjectSections().ResetObjects(ThePageSettings());
+            return ReadSettings(own, PageFileReadMode::ContourView);
+        };
+        for (int k = 0; k < cases; ++k) {
+            const std::string text = Mutate(good, random);
+            EXPECT_EQ(readFromBase("base.qn3"), 1);
+            const std::string before = Saved();
+            folder.Write(name, text);
+            Sink().Clear();
+            if (ReadSettings(name, mode) == 0) {
+                ++refused;
+                EXPECT_FALSE(Shown().empty()) << name << " case " << k;
+                EXPECT_EQ(Saved(), before)
+                    << name << " case " << k << ": a refused file changed the settings";
+            } else {
+                EXPECT_TRUE(Shown().empty()) << name << " case " << k << ": " << Shown().front();
+                const std::string read = Saved();
+                folder.Write("again.qn3", read);
+                Sink().Clear();
+                EXPECT_EQ(readFromBase("again.qn3"), 1)
+                    << name << " case " << k << ": what was saved does not "
+                    << "read back " << ::testing::PrintToString(Shown());
+                // A problem with its own file reads the page file after it.
+                if (mode != PageFileReadMode::ContourView) {
+                    EXPECT_EQ(ReadSettings(name, PageFileReadMode::PageAndObjectsAppend), 1)
+                        << name << " case " << k << ": " << ::testing::PrintToString(Shown());
+                }
+                EXPECT_EQ(Saved(), read) << name << " case " << k << ": opened again, the settings differ";
+            }
+            if (HasFailure()) {
+                folder.Write("failing-case", text);
+                ADD_FAILURE() << "the failing input: " << folder.File("failing-case");
+                break;
+            }
+        }
+        std::printf("%s: %d cases, %d refused\n", name.c_str(), cases, refused);
         return refused;
     }
 
@@ -330,4 +410,43 @@ TEST_F(ReaderFuzzTest, TheDataFileReadersRefuseGarbledFilesCleanly) {
         }
         return result;
     });
+}
+
+TEST_F(ReaderFuzzTest, TheSettingsAndPageFileReadersRefuseGarbledFilesCleanly) {
+    // Settings with every kind of section: the view, contours, labels, hidden materials, flow paths,
+    // this program's sketch objects and a picture whose file is missing.
+    ResultsModel& m = TheResultsModel();
+    m.contour.contourCount = 7;
+    m.contour.increment = 0.75f;
+    m.fluxLabels.SetCount(1);
+    m.fluxLabels[0] = {1, 1, 0.5f};
+    m.flowPaths.SetCount(2);
+    m.flowPaths[0] = {1.0f, 2.0f, 1};
+    m.flowPaths[1] = {3.0f, -1.5f, 1};
+    if (m.materials.Count() > 0) m.materials[0].hidden = 1;
+    SketchObjects& objects = TheSketchObjects();
+    SketchLine line;
+    line.number = 1;
+    line.x2 = line.y2 = 4.0f;
+    objects.lines = {line};
+    SketchText text;
+    text.number = 1;
+    text.text = "Remarks\r\nsecond line";
+    objects.texts = {text};
+    PictureNode picture;
+    picture.path = folder.File("gone.bmp");
+    picture.relativePath = "gone.bmp";
+    picture.kind = PictureKind::Bitmap;
+    picture.placed = 1;
+    picture.x2 = picture.y2 = 1.0f;
+    objects.pictures.insert(objects.pictures.begin(), picture);
+    const std::string settings = Saved();
+    ASSERT_NE(settings.find("gone.bmp"), std::string::npos);
+
+    std::ifstream in(std::string(PELLORA_FIXTURES) + "/page/every-section.qn2", std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(page.empty());
+    EXPECT_GT(FuzzSettings("fuzz.qn3", settings, PageFileReadMode::ContourView, settings, 31), 0);
+    EXPECT_GT(FuzzSettings("fuzz.qn2", page, PageFileReadMode::PageAndObjectsAppend, settings, 32), 0);
+    EXPECT_GT(FuzzSettings("fuzz.qn2", page, PageFileReadMode::Full, settings, 33), 0);
 }
