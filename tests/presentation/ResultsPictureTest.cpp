@@ -238,7 +238,9 @@ TEST_F(ResultsPicture, HeadNodesWithAConcentrationAreMarkedInADensityDependentRu
             }
         }
         EXPECT_EQ(marked, c.marked ? 1 : 0);
-        if (c.marked) EXPECT_EQ(markedRadius, radius + DivideRounded(radius, 4));
+        if (c.marked) {
+            EXPECT_EQ(markedRadius, radius + DivideRounded(radius, 4));
+        }
     }
 }
 
