@@ -23,10 +23,10 @@
 #include "results/OpenResults.h"
 #include "results/ResultsModel.h"
 #include "results/TimeSteps.h"
-#include "results/ui/ContourFrame.h"
 #include "results/ui/ContourSave.h"
 #include "results/ui/ContourTables.h"
 #include "results/ui/ContourView.h"
+#include "results/ui/ContourWindows.h"
 #include "results/ui/TimeIncrementsDialog.h"
 
 namespace {
@@ -156,7 +156,7 @@ void ShowOpenedProblem(bool remember, bool recent) {
     if (remember && !app.currentFileName.empty()) {
         if (TheContourCommandHooks().rememberSolutionTime) TheContourCommandHooks().rememberSolutionTime();
         app.watchSolution = true;
-        if (CMainFrame* frame = TheContourFrame())
+        if (CMVXFrame* frame = TheContourWindows().frame)
             if (pellora::RecentFiles* list = frame->Recent()) list->Add(app.currentFileName);
     }
     RefreshPointerReadouts(QPoint(0, 0));
@@ -242,7 +242,8 @@ void Open(int recentIndex) {
         return;
     }
     std::string path;
-    pellora::RecentFiles* recent = TheContourFrame() ? TheContourFrame()->Recent() : nullptr;
+    CMVXFrame* frame = TheContourWindows().frame;
+    pellora::RecentFiles* recent = frame ? frame->Recent() : nullptr;
     if (recentIndex >= 0) {
         if (!recent || recentIndex >= static_cast<int>(recent->Files().size())) return EndOpen();
         path = recent->Files()[recentIndex];
@@ -326,11 +327,6 @@ void RunHook(const std::function<void()>& hook) {
 }
 
 }  // namespace
-
-std::map<int, pellora::DialogProc>& DialogProcTable() {
-    static std::map<int, pellora::DialogProc> table;
-    return table;
-}
 
 ContourCommandHooks& TheContourCommandHooks() {
     static ContourCommandHooks hooks;
@@ -451,13 +447,13 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kCloseFrameCommand:
             // The definition program closes; so does this window, without its questions.
-            if (CMainFrame* frame = TheContourFrame()) {
+            if (CMVXFrame* frame = TheContourWindows().frame) {
                 frame->SetCloseGuard({});
                 frame->close();
             }
             return true;
         case kExitCommand:
-            if (CMainFrame* frame = TheContourFrame()) frame->close();
+            if (CMVXFrame* frame = TheContourWindows().frame) frame->close();
             return true;
         case kCopySelectionCommand:
         case kPrintSelectionCommand:

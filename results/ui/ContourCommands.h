@@ -13,10 +13,6 @@
 // Runs command `id`. False when the dispatcher does not take it (the frame's own commands).
 bool ContourOnCmdMsg(int id);
 
-// The procedures of the dialogs the program opens, by template id, filled from the list of dialogs
-// (ContourTables.h). A dialog missing from it is a wiring fault.
-std::map<int, pellora::DialogProc>& DialogProcTable();
-
 // Seams to the parts that print, copy, export, import pictures, keep defaults and watch for results.
 // One left empty is a wiring fault.
 struct ContourCommandHooks {

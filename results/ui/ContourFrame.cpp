@@ -20,10 +20,9 @@
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourSave.h"
 #include "results/ui/ContourView.h"
+#include "results/ui/ContourWindows.h"
 
 namespace {
-
-QPointer<CMainFrame> g_frame;
 
 MvxFrameIds ContourFrameIds() {
     MvxFrameIds ids;
@@ -97,11 +96,11 @@ const std::vector<int>& ContourCommands() {
 }  // namespace
 
 CMainFrame* TheContourFrame() {
-    return g_frame;
+    return static_cast<CMainFrame*>(TheContourWindows().frame.data());
 }
 
 CMainFrame::CMainFrame() : CMVXFrame(ContourFrameIds()) {
-    g_frame = this;
+    TheContourWindows().frame = this;
     setObjectName(QStringLiteral("ContourFrame"));
     view_ = new CVorn3View(this);
     setCentralWidget(view_);

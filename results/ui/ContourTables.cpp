@@ -3,9 +3,10 @@
 #include "resources/contour/ContourIds.h"
 #include "results/ContourCommandIds.h"
 #include "results/ResultsModel.h"
-#include "results/ui/ContourCommands.h"
+#include "results/ui/ContourWindows.h"
 
-// The procedures of the list, each defined in its dialog's own file and declared only here. A procedure
+// The procedures of the list, each defined in its dialog's own file and declared here, the one place
+// that lists them. A procedure
 // whose dialog keeps state while it is open is made by its function (pellora::StatefulDialogProc).
 pellora::DialogProc ContourAxesDialogProc();
 pellora::DialogProc ContourAxisSizeDialogProc();
@@ -78,6 +79,10 @@ constexpr ContourToolCommand kToolCommands[] = {
 };
 
 }  // namespace
+
+std::map<int, pellora::DialogProc>& DialogProcTable() {
+    return TheContourWindows().dialogProcs;
+}
 
 void InstallContourDialogProcedures() {
     for (const ContourDialog& row : kDialogs) DialogProcTable()[row.templateId] = row.procedure();

@@ -18,12 +18,9 @@
 #include "results/ContourAppState.h"
 #include "results/ContourTitle.h"
 #include "results/ResultsModel.h"
-#include "results/ui/ContourFrame.h"
+#include "results/ui/ContourWindows.h"
 
 namespace {
-
-CVorn3View* g_view = nullptr;
-QPointer<pellora::Dialog> g_toolDialog;
 
 // The rubber band of the box tools, in view coordinates, and the model corners of the box.
 struct BoxDrag {
@@ -37,8 +34,8 @@ BoxDrag g_box;
 constexpr int kClickTolerance = 10;  // page units: a release nearer than this to its press is a click
 
 void DrawBand(pellora::PagePoint from, pellora::PagePoint to) {
-    if (!g_view) return;
-    pellora::DeviceContext& dc = g_view->Overlay();
+    if (!TheContourWindows().view) return;
+    pellora::DeviceContext& dc = TheContourWindows().view->Overlay();
     const pellora::RasterOp op = dc.SetRasterOp(pellora::RasterOp::Invert);
     const pellora::Brush brush = dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
     dc.Rectangle(pellora::PageRect{std::min(from.x, to.x), std::max(from.y, to.y), std::max(from.x, to.x),
@@ -62,8 +59,8 @@ void MoveBand(pellora::PagePoint to) {
 void StartBox(const PageView::MouseInput& input) {
     g_box.anchor = g_box.end = input.view;
     g_box.drawn = false;
-    g_box.x1 = g_box.x2 = g_view->pointerX;
-    g_box.y1 = g_box.y2 = g_view->pointerY;
+    g_box.x1 = g_box.x2 = TheContourWindows().view->pointerX;
+    g_box.y1 = g_box.y2 = TheContourWindows().view->pointerY;
 }
 
 bool NearAnchor(pellora::PagePoint p) {
@@ -72,7 +69,7 @@ bool NearAnchor(pellora::PagePoint p) {
 }
 
 void InvalidateView() {
-    if (g_view) g_view->InvalidatePage();
+    if (TheContourWindows().view) TheContourWindows().view->InvalidatePage();
 }
 
 // Runs a tool's click; a result of 0 ends the tool.
@@ -81,22 +78,22 @@ void RunClick(const ContourToolHooks::Click& click, double x, double y) {
 }
 
 void CaptureMouse() {
-    if (g_view) g_view->CaptureMouse();
+    if (TheContourWindows().view) TheContourWindows().view->CaptureMouse();
     ContourTools().mouseCaptured = true;
 }
 
 void ReleaseMouse() {
-    if (g_view) g_view->ReleaseMouse();
+    if (TheContourWindows().view) TheContourWindows().view->ReleaseMouse();
     ContourTools().mouseCaptured = false;
 }
 
 void CloseToolDialog() {
-    if (g_toolDialog) g_toolDialog->dispose();
-    g_toolDialog = nullptr;
+    if (TheContourWindows().toolDialog) TheContourWindows().toolDialog->dispose();
+    TheContourWindows().toolDialog = nullptr;
 }
 
 void CancelToolDialog() {
-    if (g_toolDialog) g_toolDialog->sendCommand(pellora::IDCANCEL);
+    if (TheContourWindows().toolDialog) TheContourWindows().toolDialog->sendCommand(pellora::IDCANCEL);
 }
 
 const char* UnitSuffix(EngineeringUnit unit) {
@@ -122,7 +119,7 @@ void Snap(double x, double y, double& sx, double& sy) {
 }  // namespace
 
 CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
-    g_view = this;
+    TheContourWindows().view = this;
     setObjectName(QStringLiteral("ContourView"));
     setFocusPolicy(Qt::StrongFocus);
     SetPagePainter(
@@ -146,9 +143,10 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
             EndToolAndRelease();
             return;
         }
-        if (ContourToolMode() == ContourTool::ModifyObjects && g_toolDialog) {
-            if (key == Qt::Key_Delete) g_toolDialog->postCommand(IDC_DELETE);
-            if (key == Qt::Key_Z && (keys & Qt::ControlModifier)) g_toolDialog->postCommand(IDC_UNDO);
+        if (ContourToolMode() == ContourTool::ModifyObjects && TheContourWindows().toolDialog) {
+            if (key == Qt::Key_Delete) TheContourWindows().toolDialog->postCommand(IDC_DELETE);
+            if (key == Qt::Key_Z && (keys & Qt::ControlModifier))
+                TheContourWindows().toolDialog->postCommand(IDC_UNDO);
         }
         const bool horizontal = (keys & Qt::ControlModifier) != 0;
         auto scroll = [this, horizontal](ScrollRequest request) {
@@ -192,7 +190,7 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
 }
 
 CVorn3View::~CVorn3View() {
-    if (g_view == this) g_view = nullptr;
+    if (TheContourWindows().view == this) TheContourWindows().view = nullptr;
 }
 
 void CVorn3View::SetCurrentCursor(ContourCursor cursor) {
@@ -209,15 +207,15 @@ void CVorn3View::focusInEvent(QFocusEvent* event) {
 }
 
 CVorn3View* TheContourView() {
-    return g_view;
+    return TheContourWindows().view;
 }
 
 pellora::Dialog* ActiveToolDialog() {
-    return g_toolDialog;
+    return TheContourWindows().toolDialog;
 }
 
 void SetActiveToolDialog(pellora::Dialog* dialog) {
-    g_toolDialog = dialog;
+    TheContourWindows().toolDialog = dialog;
 }
 
 ContourToolHooks& TheContourToolHooks() {
@@ -236,23 +234,23 @@ void PointerReadoutTexts(double x, double y, std::string& xText, std::string& yT
 }
 
 void RefreshPointerReadouts(QPoint client) {
-    if (!g_view) return;
+    if (!TheContourWindows().view) return;
     double x = 0.0, y = 0.0;
-    g_view->ClientToModel(client, x, y);
-    g_view->pointerX = x;
-    g_view->pointerY = y;
-    Snap(x, y, g_view->snappedX, g_view->snappedY);
+    TheContourWindows().view->ClientToModel(client, x, y);
+    TheContourWindows().view->pointerX = x;
+    TheContourWindows().view->pointerY = y;
+    Snap(x, y, TheContourWindows().view->snappedX, TheContourWindows().view->snappedY);
     std::string xText, yText;
-    PointerReadoutTexts(g_view->snappedX, g_view->snappedY, xText, yText);
-    if (CMainFrame* frame = TheContourFrame()) frame->SetPointerReadouts(xText, yText);
+    PointerReadoutTexts(TheContourWindows().view->snappedX, TheContourWindows().view->snappedY, xText, yText);
+    if (CMVXFrame* frame = TheContourWindows().frame) frame->SetPointerReadouts(xText, yText);
 }
 
 void ContourMouseMove(const PageView::MouseInput& input) {
-    if (!g_view) return;
-    g_view->SetCurrentCursor(g_view->CurrentCursor());
-    g_view->pointerX = input.x;
-    g_view->pointerY = input.y;
-    Snap(input.x, input.y, g_view->snappedX, g_view->snappedY);
+    if (!TheContourWindows().view) return;
+    TheContourWindows().view->SetCurrentCursor(TheContourWindows().view->CurrentCursor());
+    TheContourWindows().view->pointerX = input.x;
+    TheContourWindows().view->pointerY = input.y;
+    Snap(input.x, input.y, TheContourWindows().view->snappedX, TheContourWindows().view->snappedY);
     const ContourToolState& tools = ContourTools();
     const ContourToolHooks& hooks = TheContourToolHooks();
     switch (tools.mode) {
@@ -261,7 +259,8 @@ void ContourMouseMove(const PageView::MouseInput& input) {
             break;
         case ContourTool::ModifyObjects:
             if (hooks.modifyObjectsMove)
-                hooks.modifyObjectsMove(input.x, input.y, g_view->snappedX, g_view->snappedY, input.keys);
+                hooks.modifyObjectsMove(input.x, input.y, TheContourWindows().view->snappedX,
+                                        TheContourWindows().view->snappedY, input.keys);
             break;
         case ContourTool::FlowPaths:
         case ContourTool::ZoomIn:
@@ -275,19 +274,19 @@ void ContourMouseMove(const PageView::MouseInput& input) {
             break;
     }
     std::string xText, yText;
-    PointerReadoutTexts(g_view->snappedX, g_view->snappedY, xText, yText);
-    if (CMainFrame* frame = TheContourFrame()) frame->SetPointerReadouts(xText, yText);
+    PointerReadoutTexts(TheContourWindows().view->snappedX, TheContourWindows().view->snappedY, xText, yText);
+    if (CMVXFrame* frame = TheContourWindows().frame) frame->SetPointerReadouts(xText, yText);
 }
 
 void ContourButtonDown(const PageView::MouseInput& input) {
-    if (!g_view) return;
+    if (!TheContourWindows().view) return;
     ContourMouseMove(input);  // the press acts on the pointer where it is now
     CaptureMouse();
     ContourToolState& tools = ContourTools();
     tools.dragActive = true;
     const ContourToolHooks& hooks = TheContourToolHooks();
-    const double x = g_view->pointerX, y = g_view->pointerY;
-    const double sx = g_view->snappedX, sy = g_view->snappedY;
+    const double x = TheContourWindows().view->pointerX, y = TheContourWindows().view->pointerY;
+    const double sx = TheContourWindows().view->snappedX, sy = TheContourWindows().view->snappedY;
     switch (tools.mode) {
         case ContourTool::NodeInfo:
             RunClick(hooks.selectNodeInfo, x, y);
@@ -341,13 +340,13 @@ void ContourButtonDown(const PageView::MouseInput& input) {
         case ContourTool::ImportPicture:
             if (hooks.placePictureClick && hooks.placePictureClick(sx, sy)) {
                 ReleaseMouse();
-                g_view->SetCurrentCursor(ContourCursor::Arrow);
+                TheContourWindows().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = tools.previousMode;
             }
             break;
         case ContourTool::PictureReferencePoints:
             if (hooks.pictureReferencePointClick && hooks.pictureReferencePointClick(x, y) == 0) {
-                g_view->SetCurrentCursor(ContourCursor::Arrow);
+                TheContourWindows().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = ContourTool::PictureScale;
             }
             break;
@@ -357,13 +356,13 @@ void ContourButtonDown(const PageView::MouseInput& input) {
 }
 
 void ContourButtonUp(const PageView::MouseInput& input) {
-    if (!g_view) return;
+    if (!TheContourWindows().view) return;
     ContourToolState& tools = ContourTools();
     if (!KeepsCaptureBetweenClicks(tools.mode) && !tools.selectionBoxOpen) ReleaseMouse();
     if (!tools.dragActive) return;
     tools.dragActive = false;
     const ContourToolHooks& hooks = TheContourToolHooks();
-    const double x = g_view->pointerX, y = g_view->pointerY;
+    const double x = TheContourWindows().view->pointerX, y = TheContourWindows().view->pointerY;
     const bool hasExtent = input.view.x != g_box.anchor.x && input.view.y != g_box.anchor.y;
     switch (tools.mode) {
         case ContourTool::GraphNodes:
@@ -391,7 +390,8 @@ void ContourButtonUp(const PageView::MouseInput& input) {
             // The release gives the second corner; a box set ends the tool.
             EraseBand();
             if (hooks.sketchAxesClick && TheAxesSketch().stage == 2 &&
-                hooks.sketchAxesClick(g_view->snappedX, g_view->snappedY) != 0)
+                hooks.sketchAxesClick(TheContourWindows().view->snappedX,
+                                      TheContourWindows().view->snappedY) != 0)
                 EndToolAndRelease();
             break;
         case ContourTool::ZoomIn:
@@ -470,8 +470,9 @@ void EndToolMode() {
             tools.mode = tools.previousMode;
             if (tools.mode == ContourTool::ModifyPictures) {
                 if (hooks.refillPictureList) hooks.refillPictureList();
-                if (g_view) g_view->SetCurrentCursor(ContourCursor::SelectObject);
-                if (g_toolDialog) g_toolDialog->show();
+                if (TheContourWindows().view)
+                    TheContourWindows().view->SetCurrentCursor(ContourCursor::SelectObject);
+                if (TheContourWindows().toolDialog) TheContourWindows().toolDialog->show();
                 keepCursor = true;
             }
             ReleaseMouse();
@@ -489,7 +490,8 @@ void EndToolMode() {
             CloseToolDialog();
             break;
     }
-    if (!keepCursor && g_view) g_view->SetCurrentCursor(ContourCursor::Arrow);
+    if (!keepCursor && TheContourWindows().view)
+        TheContourWindows().view->SetCurrentCursor(ContourCursor::Arrow);
     tools.selectionBoxOpen = false;
 }
 
@@ -498,9 +500,9 @@ void ReleaseToolCapture() {
     tools.dragActive = false;
     if (!KeepsCaptureBetweenClicks(tools.mode)) ReleaseMouse();
     const ContourTool before = tools.mode;
-    if (PopContourTool() && g_view && tools.mode != before)
-        g_view->SetCurrentCursor(tools.mode == ContourTool::None ? ContourCursor::Arrow
-                                                                 : ContourCursor::Cross);
+    if (PopContourTool() && TheContourWindows().view && tools.mode != before)
+        TheContourWindows().view->SetCurrentCursor(tools.mode == ContourTool::None ? ContourCursor::Arrow
+                                                                                   : ContourCursor::Cross);
 }
 
 void EndToolAndRelease() {
@@ -509,6 +511,6 @@ void EndToolAndRelease() {
 }
 
 void UpdateContourWindowTitle() {
-    if (CMainFrame* frame = TheContourFrame())
+    if (CMVXFrame* frame = TheContourWindows().frame)
         frame->SetFrameTitle(ContourWindowTitle(ContourApp().currentFileName));
 }

@@ -34,7 +34,5 @@ pellora::Dialog* ModifyPicturesWindow();
 // The page click of the tool: selects the row of the own picture at the model point, or the objects
 // layer's. Returns 1.
 int ContourSelectPictureInList(double x, double y);
-// Grows the page to hold a picture just placed or scaled (when it reaches past the page) and repaints.
-void AutoFitPageForPicture(const PictureNode& picture);
 // Selects the objects layer's row.
 void SelectObjectsLayerRow(pellora::Dialog& dialog);

@@ -28,6 +28,7 @@
 #include "results/CurrentTextSettings.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourCommands.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/ContourView.h"
 
 namespace {

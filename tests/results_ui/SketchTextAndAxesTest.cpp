@@ -20,6 +20,7 @@
 #include "results/ContourCommandIds.h"
 #include "results/CurrentTextSettings.h"
 #include "results/ui/AxesDialogs.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/SketchTextDialog.h"
 
 using namespace pellora;

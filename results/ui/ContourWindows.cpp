@@ -1,0 +1,6 @@
+#include "results/ui/ContourWindows.h"
+
+ContourWindows& TheContourWindows() {
+    static ContourWindows windows;
+    return windows;
+}
