@@ -17,10 +17,10 @@
 #include "results/ResultsHelpTopics.h"
 #include "results/ResultsModel.h"
 #include "results/ViewToggles.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourSave.h"
 #include "results/ui/ContourView.h"
-#include "results/ui/ContourWindows.h"
 
 namespace {
 
@@ -96,11 +96,11 @@ const std::vector<int>& ContourCommands() {
 }  // namespace
 
 CMainFrame* TheContourFrame() {
-    return static_cast<CMainFrame*>(TheContourWindows().frame.data());
+    return static_cast<CMainFrame*>(TheContourApplication().frame.data());
 }
 
 CMainFrame::CMainFrame() : CMVXFrame(ContourFrameIds()) {
-    TheContourWindows().frame = this;
+    TheContourApplication().frame = this;
     setObjectName(QStringLiteral("ContourFrame"));
     view_ = new CVorn3View(this);
     setCentralWidget(view_);

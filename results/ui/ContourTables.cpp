@@ -3,7 +3,7 @@
 #include "resources/contour/ContourIds.h"
 #include "results/ContourCommandIds.h"
 #include "results/ResultsModel.h"
-#include "results/ui/ContourWindows.h"
+#include "results/ui/ContourApplication.h"
 
 // The procedures of the list, each defined in its dialog's own file and declared here, the one place
 // that lists them. A procedure
@@ -81,7 +81,7 @@ constexpr ContourToolCommand kToolCommands[] = {
 }  // namespace
 
 std::map<int, pellora::DialogProc>& DialogProcTable() {
-    return TheContourWindows().dialogProcs;
+    return TheContourApplication().dialogProcs;
 }
 
 void InstallContourDialogProcedures() {

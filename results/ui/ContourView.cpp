@@ -18,24 +18,15 @@
 #include "results/ContourAppState.h"
 #include "results/ContourTitle.h"
 #include "results/ResultsModel.h"
-#include "results/ui/ContourWindows.h"
+#include "results/ui/ContourApplication.h"
 
 namespace {
-
-// The rubber band of the box tools, in view coordinates, and the model corners of the box.
-struct BoxDrag {
-    pellora::PagePoint anchor{};
-    pellora::PagePoint end{};
-    bool drawn = false;
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-};
-BoxDrag g_box;
 
 constexpr int kClickTolerance = 10;  // page units: a release nearer than this to its press is a click
 
 void DrawBand(pellora::PagePoint from, pellora::PagePoint to) {
-    if (!TheContourWindows().view) return;
-    pellora::DeviceContext& dc = TheContourWindows().view->Overlay();
+    if (!TheContourApplication().view) return;
+    pellora::DeviceContext& dc = TheContourApplication().view->Overlay();
     const pellora::RasterOp op = dc.SetRasterOp(pellora::RasterOp::Invert);
     const pellora::Brush brush = dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
     dc.Rectangle(pellora::PageRect{std::min(from.x, to.x), std::max(from.y, to.y), std::max(from.x, to.x),
@@ -45,31 +36,32 @@ void DrawBand(pellora::PagePoint from, pellora::PagePoint to) {
 }
 
 void EraseBand() {
-    if (g_box.drawn) DrawBand(g_box.anchor, g_box.end);
-    g_box.drawn = false;
+    if (TheContourApplication().box.drawn)
+        DrawBand(TheContourApplication().box.anchor, TheContourApplication().box.end);
+    TheContourApplication().box.drawn = false;
 }
 
 void MoveBand(pellora::PagePoint to) {
     EraseBand();
-    g_box.end = to;
-    DrawBand(g_box.anchor, g_box.end);
-    g_box.drawn = true;
+    TheContourApplication().box.end = to;
+    DrawBand(TheContourApplication().box.anchor, TheContourApplication().box.end);
+    TheContourApplication().box.drawn = true;
 }
 
 void StartBox(const PageView::MouseInput& input) {
-    g_box.anchor = g_box.end = input.view;
-    g_box.drawn = false;
-    g_box.x1 = g_box.x2 = TheContourWindows().view->pointerX;
-    g_box.y1 = g_box.y2 = TheContourWindows().view->pointerY;
+    TheContourApplication().box.anchor = TheContourApplication().box.end = input.view;
+    TheContourApplication().box.drawn = false;
+    TheContourApplication().box.x1 = TheContourApplication().box.x2 = TheContourApplication().view->pointerX;
+    TheContourApplication().box.y1 = TheContourApplication().box.y2 = TheContourApplication().view->pointerY;
 }
 
 bool NearAnchor(pellora::PagePoint p) {
-    return std::abs(p.x - g_box.anchor.x) < kClickTolerance &&
-           std::abs(p.y - g_box.anchor.y) < kClickTolerance;
+    return std::abs(p.x - TheContourApplication().box.anchor.x) < kClickTolerance &&
+           std::abs(p.y - TheContourApplication().box.anchor.y) < kClickTolerance;
 }
 
 void InvalidateView() {
-    if (TheContourWindows().view) TheContourWindows().view->InvalidatePage();
+    if (TheContourApplication().view) TheContourApplication().view->InvalidatePage();
 }
 
 // Runs a tool's click; a result of 0 ends the tool.
@@ -78,22 +70,23 @@ void RunClick(const ContourToolHooks::Click& click, double x, double y) {
 }
 
 void CaptureMouse() {
-    if (TheContourWindows().view) TheContourWindows().view->CaptureMouse();
+    if (TheContourApplication().view) TheContourApplication().view->CaptureMouse();
     ContourTools().mouseCaptured = true;
 }
 
 void ReleaseMouse() {
-    if (TheContourWindows().view) TheContourWindows().view->ReleaseMouse();
+    if (TheContourApplication().view) TheContourApplication().view->ReleaseMouse();
     ContourTools().mouseCaptured = false;
 }
 
 void CloseToolDialog() {
-    if (TheContourWindows().toolDialog) TheContourWindows().toolDialog->dispose();
-    TheContourWindows().toolDialog = nullptr;
+    if (TheContourApplication().toolDialog) TheContourApplication().toolDialog->dispose();
+    TheContourApplication().toolDialog = nullptr;
 }
 
 void CancelToolDialog() {
-    if (TheContourWindows().toolDialog) TheContourWindows().toolDialog->sendCommand(pellora::IDCANCEL);
+    if (TheContourApplication().toolDialog)
+        TheContourApplication().toolDialog->sendCommand(pellora::IDCANCEL);
 }
 
 const char* UnitSuffix(EngineeringUnit unit) {
@@ -119,7 +112,7 @@ void Snap(double x, double y, double& sx, double& sy) {
 }  // namespace
 
 CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
-    TheContourWindows().view = this;
+    TheContourApplication().view = this;
     setObjectName(QStringLiteral("ContourView"));
     setFocusPolicy(Qt::StrongFocus);
     SetPagePainter(
@@ -143,10 +136,10 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
             EndToolAndRelease();
             return;
         }
-        if (ContourToolMode() == ContourTool::ModifyObjects && TheContourWindows().toolDialog) {
-            if (key == Qt::Key_Delete) TheContourWindows().toolDialog->postCommand(IDC_DELETE);
+        if (ContourToolMode() == ContourTool::ModifyObjects && TheContourApplication().toolDialog) {
+            if (key == Qt::Key_Delete) TheContourApplication().toolDialog->postCommand(IDC_DELETE);
             if (key == Qt::Key_Z && (keys & Qt::ControlModifier))
-                TheContourWindows().toolDialog->postCommand(IDC_UNDO);
+                TheContourApplication().toolDialog->postCommand(IDC_UNDO);
         }
         const bool horizontal = (keys & Qt::ControlModifier) != 0;
         auto scroll = [this, horizontal](ScrollRequest request) {
@@ -190,7 +183,7 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
 }
 
 CVorn3View::~CVorn3View() {
-    if (TheContourWindows().view == this) TheContourWindows().view = nullptr;
+    if (TheContourApplication().view == this) TheContourApplication().view = nullptr;
 }
 
 void CVorn3View::SetCurrentCursor(ContourCursor cursor) {
@@ -207,20 +200,19 @@ void CVorn3View::focusInEvent(QFocusEvent* event) {
 }
 
 CVorn3View* TheContourView() {
-    return TheContourWindows().view;
+    return TheContourApplication().view;
 }
 
 pellora::Dialog* ActiveToolDialog() {
-    return TheContourWindows().toolDialog;
+    return TheContourApplication().toolDialog;
 }
 
 void SetActiveToolDialog(pellora::Dialog* dialog) {
-    TheContourWindows().toolDialog = dialog;
+    TheContourApplication().toolDialog = dialog;
 }
 
 ContourToolHooks& TheContourToolHooks() {
-    static ContourToolHooks hooks;
-    return hooks;
+    return TheContourApplication().toolHooks;
 }
 
 void PointerReadoutTexts(double x, double y, std::string& xText, std::string& yText) {
@@ -234,23 +226,24 @@ void PointerReadoutTexts(double x, double y, std::string& xText, std::string& yT
 }
 
 void RefreshPointerReadouts(QPoint client) {
-    if (!TheContourWindows().view) return;
+    if (!TheContourApplication().view) return;
     double x = 0.0, y = 0.0;
-    TheContourWindows().view->ClientToModel(client, x, y);
-    TheContourWindows().view->pointerX = x;
-    TheContourWindows().view->pointerY = y;
-    Snap(x, y, TheContourWindows().view->snappedX, TheContourWindows().view->snappedY);
+    TheContourApplication().view->ClientToModel(client, x, y);
+    TheContourApplication().view->pointerX = x;
+    TheContourApplication().view->pointerY = y;
+    Snap(x, y, TheContourApplication().view->snappedX, TheContourApplication().view->snappedY);
     std::string xText, yText;
-    PointerReadoutTexts(TheContourWindows().view->snappedX, TheContourWindows().view->snappedY, xText, yText);
-    if (CMVXFrame* frame = TheContourWindows().frame) frame->SetPointerReadouts(xText, yText);
+    PointerReadoutTexts(TheContourApplication().view->snappedX, TheContourApplication().view->snappedY, xText,
+                        yText);
+    if (CMVXFrame* frame = TheContourApplication().frame) frame->SetPointerReadouts(xText, yText);
 }
 
 void ContourMouseMove(const PageView::MouseInput& input) {
-    if (!TheContourWindows().view) return;
-    TheContourWindows().view->SetCurrentCursor(TheContourWindows().view->CurrentCursor());
-    TheContourWindows().view->pointerX = input.x;
-    TheContourWindows().view->pointerY = input.y;
-    Snap(input.x, input.y, TheContourWindows().view->snappedX, TheContourWindows().view->snappedY);
+    if (!TheContourApplication().view) return;
+    TheContourApplication().view->SetCurrentCursor(TheContourApplication().view->CurrentCursor());
+    TheContourApplication().view->pointerX = input.x;
+    TheContourApplication().view->pointerY = input.y;
+    Snap(input.x, input.y, TheContourApplication().view->snappedX, TheContourApplication().view->snappedY);
     const ContourToolState& tools = ContourTools();
     const ContourToolHooks& hooks = TheContourToolHooks();
     switch (tools.mode) {
@@ -259,8 +252,8 @@ void ContourMouseMove(const PageView::MouseInput& input) {
             break;
         case ContourTool::ModifyObjects:
             if (hooks.modifyObjectsMove)
-                hooks.modifyObjectsMove(input.x, input.y, TheContourWindows().view->snappedX,
-                                        TheContourWindows().view->snappedY, input.keys);
+                hooks.modifyObjectsMove(input.x, input.y, TheContourApplication().view->snappedX,
+                                        TheContourApplication().view->snappedY, input.keys);
             break;
         case ContourTool::FlowPaths:
         case ContourTool::ZoomIn:
@@ -274,19 +267,20 @@ void ContourMouseMove(const PageView::MouseInput& input) {
             break;
     }
     std::string xText, yText;
-    PointerReadoutTexts(TheContourWindows().view->snappedX, TheContourWindows().view->snappedY, xText, yText);
-    if (CMVXFrame* frame = TheContourWindows().frame) frame->SetPointerReadouts(xText, yText);
+    PointerReadoutTexts(TheContourApplication().view->snappedX, TheContourApplication().view->snappedY, xText,
+                        yText);
+    if (CMVXFrame* frame = TheContourApplication().frame) frame->SetPointerReadouts(xText, yText);
 }
 
 void ContourButtonDown(const PageView::MouseInput& input) {
-    if (!TheContourWindows().view) return;
+    if (!TheContourApplication().view) return;
     ContourMouseMove(input);  // the press acts on the pointer where it is now
     CaptureMouse();
     ContourToolState& tools = ContourTools();
     tools.dragActive = true;
     const ContourToolHooks& hooks = TheContourToolHooks();
-    const double x = TheContourWindows().view->pointerX, y = TheContourWindows().view->pointerY;
-    const double sx = TheContourWindows().view->snappedX, sy = TheContourWindows().view->snappedY;
+    const double x = TheContourApplication().view->pointerX, y = TheContourApplication().view->pointerY;
+    const double sx = TheContourApplication().view->snappedX, sy = TheContourApplication().view->snappedY;
     switch (tools.mode) {
         case ContourTool::NodeInfo:
             RunClick(hooks.selectNodeInfo, x, y);
@@ -340,13 +334,13 @@ void ContourButtonDown(const PageView::MouseInput& input) {
         case ContourTool::ImportPicture:
             if (hooks.placePictureClick && hooks.placePictureClick(sx, sy)) {
                 ReleaseMouse();
-                TheContourWindows().view->SetCurrentCursor(ContourCursor::Arrow);
+                TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = tools.previousMode;
             }
             break;
         case ContourTool::PictureReferencePoints:
             if (hooks.pictureReferencePointClick && hooks.pictureReferencePointClick(x, y) == 0) {
-                TheContourWindows().view->SetCurrentCursor(ContourCursor::Arrow);
+                TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = ContourTool::PictureScale;
             }
             break;
@@ -356,14 +350,15 @@ void ContourButtonDown(const PageView::MouseInput& input) {
 }
 
 void ContourButtonUp(const PageView::MouseInput& input) {
-    if (!TheContourWindows().view) return;
+    if (!TheContourApplication().view) return;
     ContourToolState& tools = ContourTools();
     if (!KeepsCaptureBetweenClicks(tools.mode) && !tools.selectionBoxOpen) ReleaseMouse();
     if (!tools.dragActive) return;
     tools.dragActive = false;
     const ContourToolHooks& hooks = TheContourToolHooks();
-    const double x = TheContourWindows().view->pointerX, y = TheContourWindows().view->pointerY;
-    const bool hasExtent = input.view.x != g_box.anchor.x && input.view.y != g_box.anchor.y;
+    const double x = TheContourApplication().view->pointerX, y = TheContourApplication().view->pointerY;
+    const bool hasExtent = input.view.x != TheContourApplication().box.anchor.x &&
+                           input.view.y != TheContourApplication().box.anchor.y;
     switch (tools.mode) {
         case ContourTool::GraphNodes:
             if (hooks.graphPickUp) hooks.graphPickUp(x, y);
@@ -380,7 +375,8 @@ void ContourButtonUp(const PageView::MouseInput& input) {
             } else {
                 EraseBand();
                 if (hooks.removeFlowPathsInRectangle)
-                    hooks.removeFlowPathsInRectangle(g_box.x1, g_box.y1, x, y);
+                    hooks.removeFlowPathsInRectangle(TheContourApplication().box.x1,
+                                                     TheContourApplication().box.y1, x, y);
             }
             break;
         case ContourTool::ModifyObjects:
@@ -390,14 +386,15 @@ void ContourButtonUp(const PageView::MouseInput& input) {
             // The release gives the second corner; a box set ends the tool.
             EraseBand();
             if (hooks.sketchAxesClick && TheAxesSketch().stage == 2 &&
-                hooks.sketchAxesClick(TheContourWindows().view->snappedX,
-                                      TheContourWindows().view->snappedY) != 0)
+                hooks.sketchAxesClick(TheContourApplication().view->snappedX,
+                                      TheContourApplication().view->snappedY) != 0)
                 EndToolAndRelease();
             break;
         case ContourTool::ZoomIn:
             EraseBand();
             if (hasExtent) {
-                if (hooks.zoomToBox) hooks.zoomToBox(g_box.x1, g_box.y1, x, y);
+                if (hooks.zoomToBox)
+                    hooks.zoomToBox(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
                 EndToolAndRelease();
             }
             break;
@@ -406,12 +403,12 @@ void ContourButtonUp(const PageView::MouseInput& input) {
         case ContourTool::ExportArea:
             if (hasExtent) {
                 tools.selectionBoxShown = true;
-                g_box.x2 = x;
-                g_box.y2 = y;
+                TheContourApplication().box.x2 = x;
+                TheContourApplication().box.y2 = y;
                 const auto& action = tools.mode == ContourTool::CopySelection    ? hooks.copyBox
                                      : tools.mode == ContourTool::PrintSelection ? hooks.printBox
                                                                                  : hooks.exportBox;
-                if (action) action(g_box.x1, g_box.y1, x, y);
+                if (action) action(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
                 EndToolAndRelease();
             } else {
                 EraseBand();
@@ -470,9 +467,9 @@ void EndToolMode() {
             tools.mode = tools.previousMode;
             if (tools.mode == ContourTool::ModifyPictures) {
                 if (hooks.refillPictureList) hooks.refillPictureList();
-                if (TheContourWindows().view)
-                    TheContourWindows().view->SetCurrentCursor(ContourCursor::SelectObject);
-                if (TheContourWindows().toolDialog) TheContourWindows().toolDialog->show();
+                if (TheContourApplication().view)
+                    TheContourApplication().view->SetCurrentCursor(ContourCursor::SelectObject);
+                if (TheContourApplication().toolDialog) TheContourApplication().toolDialog->show();
                 keepCursor = true;
             }
             ReleaseMouse();
@@ -490,8 +487,8 @@ void EndToolMode() {
             CloseToolDialog();
             break;
     }
-    if (!keepCursor && TheContourWindows().view)
-        TheContourWindows().view->SetCurrentCursor(ContourCursor::Arrow);
+    if (!keepCursor && TheContourApplication().view)
+        TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
     tools.selectionBoxOpen = false;
 }
 
@@ -500,9 +497,9 @@ void ReleaseToolCapture() {
     tools.dragActive = false;
     if (!KeepsCaptureBetweenClicks(tools.mode)) ReleaseMouse();
     const ContourTool before = tools.mode;
-    if (PopContourTool() && TheContourWindows().view && tools.mode != before)
-        TheContourWindows().view->SetCurrentCursor(tools.mode == ContourTool::None ? ContourCursor::Arrow
-                                                                                   : ContourCursor::Cross);
+    if (PopContourTool() && TheContourApplication().view && tools.mode != before)
+        TheContourApplication().view->SetCurrentCursor(
+            tools.mode == ContourTool::None ? ContourCursor::Arrow : ContourCursor::Cross);
 }
 
 void EndToolAndRelease() {
@@ -511,6 +508,6 @@ void EndToolAndRelease() {
 }
 
 void UpdateContourWindowTitle() {
-    if (CMVXFrame* frame = TheContourWindows().frame)
+    if (CMVXFrame* frame = TheContourApplication().frame)
         frame->SetFrameTitle(ContourWindowTitle(ContourApp().currentFileName));
 }

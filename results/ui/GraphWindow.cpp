@@ -17,7 +17,7 @@
 #include "presentation/GraphSeries.h"
 #include "resources/contour/ContourIds.h"
 #include "results/ResultsMessages.h"
-#include "results/ui/ContourWindows.h"
+#include "results/ui/ContourApplication.h"
 
 namespace {
 
@@ -70,13 +70,13 @@ void CGraphPlotWindow::Command(int id) {
 }
 
 CGraphPlotWindow* TheGraphWindow() {
-    return TheContourWindows().graphWindow.data();
+    return TheContourApplication().graphWindow.data();
 }
 
 bool ShowGraphWindow(QWidget* owner) {
-    if (TheContourWindows().graphWindow) {
-        if (BuildGraphChart(TheContourWindows().graphWindow->Chart().Chart(), true)) {
-            TheContourWindows().graphWindow->setWindowTitle(
+    if (TheContourApplication().graphWindow) {
+        if (BuildGraphChart(TheContourApplication().graphWindow->Chart().Chart(), true)) {
+            TheContourApplication().graphWindow->setWindowTitle(
                 QString::fromStdString(TheGraphChartState().mainTitle));
             return true;
         }
@@ -89,7 +89,7 @@ bool ShowGraphWindow(QWidget* owner) {
         delete window;
         return false;
     }
-    TheContourWindows().graphWindow = window;
+    TheContourApplication().graphWindow = window;
     window->setWindowTitle(QString::fromStdString(TheGraphChartState().mainTitle));
     window->resize(kGraphWindowSize, kGraphWindowSize);
     if (owner) {
@@ -103,5 +103,5 @@ bool ShowGraphWindow(QWidget* owner) {
 }
 
 void CloseGraphWindow() {
-    if (TheContourWindows().graphWindow) TheContourWindows().graphWindow->close();
+    if (TheContourApplication().graphWindow) TheContourApplication().graphWindow->close();
 }

@@ -19,9 +19,9 @@
 #include "resources/contour/ContourIds.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
-#include "results/ui/ContourWindows.h"
 #include "results/ui/MovedPictures.h"
 #include "results/ui/ScalePictureDialog.h"
 
@@ -39,8 +39,7 @@ struct ModifyPicturesState {
 };
 
 PictureChooser& Chooser() {
-    static PictureChooser chooser;
-    return chooser;
+    return TheContourApplication().pictureChooser;
 }
 
 std::optional<PictureNode> ChoosePicture(const std::string& startPath, int filter, bool link) {
@@ -183,7 +182,7 @@ void Scale(Dialog& dialog) {
 // Leaves the dialog: the tool dialog forgotten, the window gone.
 void Dispose(Dialog& dialog) {
     if (ActiveToolDialog() == &dialog) SetActiveToolDialog(nullptr);
-    TheContourWindows().picturesDialog = nullptr;
+    TheContourApplication().picturesDialog = nullptr;
     dialog.dispose();
 }
 
@@ -207,7 +206,7 @@ void Cancel(Dialog& dialog, ModifyPicturesState& state) {
 }
 
 long long Init(Dialog& dialog, ModifyPicturesState& state) {
-    TheContourWindows().picturesDialog = &dialog;
+    TheContourApplication().picturesDialog = &dialog;
     FillList(dialog);
     for (int id : {IDC_PICTURE_LINK, IDC_PICTURE_DELETE, IDC_PICTURE_UP, IDC_PICTURE_DOWN, IDC_PICTURE_SCALE})
         dialog.button(id).setEnabled(false);
@@ -304,7 +303,7 @@ void InstallPictureChooser(PictureChooser chooser) {
 }
 
 pellora::Dialog* ModifyPicturesWindow() {
-    return TheContourWindows().picturesDialog.data();
+    return TheContourApplication().picturesDialog.data();
 }
 
 void SelectObjectsLayerRow(pellora::Dialog& dialog) {

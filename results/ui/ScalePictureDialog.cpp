@@ -8,9 +8,9 @@
 #include "resources/contour/ContourIds.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
-#include "results/ui/ContourWindows.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void Leave(Dialog& dialog, bool backToPictures) {
     dialog.dispose();
     ClearReferencePoints();
     Repaint();
-    Dialog* pictures = TheContourWindows().picturesDialog;
+    Dialog* pictures = TheContourApplication().picturesDialog;
     if (!pictures) return;
     if (!backToPictures) {
         pictures->sendCommand(pellora::IDCANCEL);

@@ -1,0 +1,63 @@
+#pragma once
+// The results program's windows, owned in one place: the frame, its view, the modeless dialog of the
+// tool in use, the Modify Pictures dialog while its tool runs and the graph window. The code that makes
+// each one sets it here and clears it when the window goes, and start-up puts the procedures of the
+// program's dialogs here; the rest of the window code reaches them
+// here, and needs only the frame's shared interface, not the results frame itself.
+
+#include <QPointer>
+
+#include <map>
+
+#include <memory>
+
+#include "framework/ui/MvxFrame.h"
+#include "platform/core/DeviceContext.h"
+#include "platform/core/LinkEndpoint.h"
+#include "platform/qt/Dialog.h"
+#include "results/ui/ContourHooks.h"
+
+class CVorn3View;
+class CGraphPlotWindow;
+class QSocketNotifier;
+class QTimer;
+
+// The rubber band of the box tools, in view coordinates, and the model corners of the box.
+struct ContourBoxDrag {
+    pellora::PagePoint anchor{};
+    pellora::PagePoint end{};
+    bool drawn = false;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+// The link endpoint of the program and the messages it registered with the launching program.
+struct ContourLink {
+    std::unique_ptr<pellora::LinkEndpoint> endpoint;
+    QSocketNotifier* notifier = nullptr;
+    QTimer* idleTimer = nullptr;
+    unsigned closedMessage = 0;
+    unsigned newFileMessage = 0;
+    unsigned unsavedQuery = 0;
+};
+
+struct ContourApplication {
+    QPointer<CMVXFrame> frame;
+    CVorn3View* view = nullptr;
+    QPointer<pellora::Dialog> toolDialog;      // ActiveToolDialog
+    QPointer<pellora::Dialog> picturesDialog;  // ModifyPicturesWindow
+    QPointer<CGraphPlotWindow> graphWindow;
+    std::map<int, pellora::DialogProc> dialogProcs;  // DialogProcTable
+    ContourToolHooks toolHooks;                      // TheContourToolHooks
+    ContourCommandHooks commandHooks;                // TheContourCommandHooks
+    OpenFileChooser openChooser;                     // InstallOpenFileChooser
+    ContourFileSaver saver;                          // InstallContourFileSaver
+    SaveAsChooser saveAsChooser;                     // InstallSaveAsChooser
+    PictureChooser pictureChooser;                   // InstallPictureChooser
+    PictureFileChooser movedPictureChooser;          // InstallPictureFileChooser
+    bool (*isForeground)() = nullptr;                // InstallForegroundTest
+    ContourBoxDrag box;
+    ContourLink link;
+};
+
+// The program's one set of windows.
+ContourApplication& TheContourApplication();

@@ -1,6 +1,0 @@
-#include "results/ui/ContourWindows.h"
-
-ContourWindows& TheContourWindows() {
-    static ContourWindows windows;
-    return windows;
-}
