@@ -6,11 +6,14 @@
 // here, and needs only the frame's shared interface, not the results frame itself.
 
 #include <QPointer>
+#include <QPrinter>
 
+#include <functional>
 #include <map>
 
 #include <memory>
 
+#include "drawing/DynText.h"
 #include "framework/ui/MvxFrame.h"
 #include "platform/core/DeviceContext.h"
 #include "platform/core/LinkEndpoint.h"
@@ -28,6 +31,14 @@ struct ContourBoxDrag {
     pellora::PagePoint end{};
     bool drawn = false;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+// The line and rectangle picking of the graph tool between presses.
+struct ContourGraphPick {
+    bool anchorSet = false;
+    float anchorX = 0.0f, anchorY = 0.0f;
+    pellora::PagePoint anchor{}, start{}, end{};
+    bool dragging = false, bandShown = false, lineShown = false;
 };
 
 // The link endpoint of the program and the messages it registered with the launching program.
@@ -56,6 +67,11 @@ struct ContourApplication {
     PictureFileChooser movedPictureChooser;          // InstallPictureFileChooser
     bool (*isForeground)() = nullptr;                // InstallForegroundTest
     ContourBoxDrag box;
+    ContourGraphPick graphPick;
+    // The Sketch Text dialog\'s project label, made on first use with every item.
+    std::unique_ptr<CDynTextProjID> projectLabel;
+    std::unique_ptr<QPrinter> printer;                  // of Print and Print Selected, made on first use
+    std::function<std::string()> graphDataSaveChooser;  // InstallGraphDataSaveChooser
     ContourLink link;
 };
 
