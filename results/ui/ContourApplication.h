@@ -68,12 +68,12 @@ struct ContourApplication {
     bool (*isForeground)() = nullptr;                // InstallForegroundTest
     ContourBoxDrag box;
     ContourGraphPick graphPick;
-    // The Sketch Text dialog\'s project label, made on first use with every item.
+    // The Sketch Text dialog's project label, made on first use with every item.
     std::unique_ptr<CDynTextProjID> projectLabel;
     std::unique_ptr<QPrinter> printer;                  // of Print and Print Selected, made on first use
     std::function<std::string()> graphDataSaveChooser;  // InstallGraphDataSaveChooser
     ContourLink link;
 };
 
-// The program's one set of windows.
+// The program's one application object.
 ContourApplication& TheContourApplication();
