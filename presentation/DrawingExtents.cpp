@@ -6,8 +6,10 @@
 #include <string>
 
 #include "drawing/DrawingState.h"
+#include "drawing/PageGrowth.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
+#include "drawing/Pictures.h"
 #include "drawing/SegmentDrawing.h"
 #include "drawing/SketchDrawing.h"
 #include "drawing/SketchObjects.h"
@@ -64,8 +66,9 @@ struct Box {
 
 void AddMesh(const ResultsModel& m, Box& box) {
     const bool nodes = m.view[kShowNodes] != 0, cover = m.view[kShowCoverDetail] != 0;
-    const bool onlyBoundary = m.view[kShowBoundaryConditions] != 0 && !nodes && !cover && m.view[kShowElements] == 0 &&
-                              m.view[kShowMaterialColours] == 0 && m.view[kShowContourShading] == 0;
+    const bool onlyBoundary = m.view[kShowBoundaryConditions] != 0 && !nodes && !cover &&
+                              m.view[kShowElements] == 0 && m.view[kShowMaterialColours] == 0 &&
+                              m.view[kShowContourShading] == 0;
     const bool numbers = m.view[kShowNodeNumbers] != 0;
     int width = 0, height = 0, overhang = 0;
     std::unique_ptr<pellora::DeviceContext> dc = ViewMeasuringContext();
@@ -81,7 +84,8 @@ void AddMesh(const ResultsModel& m, Box& box) {
     for (const ContourNode& node : m.nodes) {
         if (node.number == 0) continue;
         if (onlyBoundary && node.hydraulicType == 0) continue;
-        const bool passes = filter == 0 ? node.coverCode >= 0 || cover : NodePassesFilter(node.coverCode, filter, true, cover);
+        const bool passes = filter == 0 ? node.coverCode >= 0 || cover
+                                        : NodePassesFilter(node.coverCode, filter, true, cover);
         if (!passes) continue;
         box.Take(node.x, node.y);
         if (numbers) {
@@ -128,7 +132,8 @@ void AddPole(const ResultsModel& m, Box& box) {
         if (element.number == 0 || (element.xInfinity == 0 && element.yInfinity == 0)) continue;
         for (int c = 0; c < 4; ++c) {
             const std::int32_t n = element.nodes[c];
-            if (n > 0 && static_cast<std::size_t>(n) <= m.nodes.Count()) box.Take(m.nodes[n - 1u].x, m.nodes[n - 1u].y);
+            if (n > 0 && static_cast<std::size_t>(n) <= m.nodes.Count())
+                box.Take(m.nodes[n - 1u].x, m.nodes[n - 1u].y);
         }
     }
 }
@@ -208,4 +213,11 @@ int ComputeDrawingExtents(float result[4]) {
     result[2] = std::max(box.v[2], inner.v[2] + mx);
     result[3] = std::max(box.v[3], inner.v[3] + my);
     return 1;
+}
+
+bool GrowPageForPicture(const PictureNode& picture) {
+    const float rect[4] = {std::min(picture.x1, picture.x2), std::min(picture.y1, picture.y2),
+                           std::max(picture.x1, picture.x2), std::max(picture.y1, picture.y2)};
+    float drawing[4];
+    return GrowPageToFit(ThePageSettings(), rect, ComputeDrawingExtents(drawing) ? drawing : nullptr);
 }

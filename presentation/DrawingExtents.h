@@ -10,3 +10,8 @@ int HasDrawableContent();
 // the axes and the pictures with a margin of 20 page units at the current zoom. 1 with the box filled;
 // 0 with the box untouched when nothing counted.
 int ComputeDrawingExtents(float box[4]);
+
+struct PictureNode;
+// Grows the page to hold a picture just placed or scaled when it reaches past the page, keeping the
+// drawing on it; true when the page grew (the caller repaints).
+bool GrowPageForPicture(const PictureNode& picture);

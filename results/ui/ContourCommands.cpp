@@ -23,7 +23,7 @@
 #include "results/OpenResults.h"
 #include "results/ResultsModel.h"
 #include "results/TimeSteps.h"
-#include "results/ui/ContourFrame.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourSave.h"
 #include "results/ui/ContourTables.h"
 #include "results/ui/ContourView.h"
@@ -34,8 +34,6 @@ namespace {
 constexpr int kFileDoesNotExistMessage = 1040;
 constexpr int kOpenFilterText = 11006;
 constexpr int kOpenTitleText = 1124;
-
-OpenFileChooser g_chooser;
 
 QWidget* ViewWidget() {
     return TheContourView();
@@ -156,7 +154,7 @@ void ShowOpenedProblem(bool remember, bool recent) {
     if (remember && !app.currentFileName.empty()) {
         if (TheContourCommandHooks().rememberSolutionTime) TheContourCommandHooks().rememberSolutionTime();
         app.watchSolution = true;
-        if (CMainFrame* frame = TheContourFrame())
+        if (CMVXFrame* frame = TheContourApplication().frame)
             if (pellora::RecentFiles* list = frame->Recent()) list->Add(app.currentFileName);
     }
     RefreshPointerReadouts(QPoint(0, 0));
@@ -219,7 +217,7 @@ void NewProblem() {
 }
 
 std::string ChooseFileToOpen() {
-    if (g_chooser) return g_chooser();
+    if (const OpenFileChooser& chooser = TheContourApplication().openChooser) return chooser();
     QFileDialog dialog(ViewWidget(), QString::fromStdString(LoadProgramString(kOpenTitleText)));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -242,7 +240,8 @@ void Open(int recentIndex) {
         return;
     }
     std::string path;
-    pellora::RecentFiles* recent = TheContourFrame() ? TheContourFrame()->Recent() : nullptr;
+    CMVXFrame* frame = TheContourApplication().frame;
+    pellora::RecentFiles* recent = frame ? frame->Recent() : nullptr;
     if (recentIndex >= 0) {
         if (!recent || recentIndex >= static_cast<int>(recent->Files().size())) return EndOpen();
         path = recent->Files()[recentIndex];
@@ -327,18 +326,12 @@ void RunHook(const std::function<void()>& hook) {
 
 }  // namespace
 
-std::map<int, pellora::DialogProc>& DialogProcTable() {
-    static std::map<int, pellora::DialogProc> table;
-    return table;
-}
-
 ContourCommandHooks& TheContourCommandHooks() {
-    static ContourCommandHooks hooks;
-    return hooks;
+    return TheContourApplication().commandHooks;
 }
 
 void InstallOpenFileChooser(OpenFileChooser chooser) {
-    g_chooser = std::move(chooser);
+    TheContourApplication().openChooser = std::move(chooser);
 }
 
 void OpenContourFile(const std::string& path, bool recent) {
@@ -451,13 +444,13 @@ bool ContourOnCmdMsg(int id) {
             return true;
         case kCloseFrameCommand:
             // The definition program closes; so does this window, without its questions.
-            if (CMainFrame* frame = TheContourFrame()) {
+            if (CMVXFrame* frame = TheContourApplication().frame) {
                 frame->SetCloseGuard({});
                 frame->close();
             }
             return true;
         case kExitCommand:
-            if (CMainFrame* frame = TheContourFrame()) frame->close();
+            if (CMVXFrame* frame = TheContourApplication().frame) frame->close();
             return true;
         case kCopySelectionCommand:
         case kPrintSelectionCommand:

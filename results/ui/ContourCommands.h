@@ -5,37 +5,16 @@
 // Every command first ends the tool in use; choosing the command of the tool in use switches it off.
 
 #include <functional>
-#include <map>
 #include <string>
 
-#include "platform/qt/Dialog.h"
+#include "results/ui/ContourHooks.h"
 
 // Runs command `id`. False when the dispatcher does not take it (the frame's own commands).
 bool ContourOnCmdMsg(int id);
 
-// The procedures of the dialogs the program opens, by template id, filled from the list of dialogs
-// (ContourTables.h). A dialog missing from it is a wiring fault.
-std::map<int, pellora::DialogProc>& DialogProcTable();
-
-// Seams to the parts that print, copy, export, import pictures, keep defaults and watch for results.
-// One left empty is a wiring fault.
-struct ContourCommandHooks {
-    std::function<bool(int id)> viewCommand;  // zoom, snap grid, copy and print a selected area
-    std::function<void()> exportDrawing;
-    std::function<void()> copyAll;
-    std::function<void()> print;
-    std::function<void()> saveDefaultSettings;
-    // Chooses and loads a picture as a new entry waiting for its placement; false when none was chosen.
-    std::function<bool()> importPicture;
-    // The solution's time as now, so that the program's own save is not taken for a new solution.
-    std::function<void()> rememberSolutionTime;
-    // After a problem was opened or re-opened.
-    std::function<void()> problemOpened;
-};
 ContourCommandHooks& TheContourCommandHooks();
 
 // Opens `path` as File Open does after its file dialog (the Time Increments dialog, then the problem).
 void OpenContourFile(const std::string& path, bool recent);
 // The file dialog of File Open; the chosen path, or "" when cancelled. Tests replace it.
-using OpenFileChooser = std::function<std::string()>;
 void InstallOpenFileChooser(OpenFileChooser chooser);

@@ -17,13 +17,12 @@
 #include "results/ResultsHelpTopics.h"
 #include "results/ResultsModel.h"
 #include "results/ViewToggles.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourSave.h"
 #include "results/ui/ContourView.h"
 
 namespace {
-
-QPointer<CMainFrame> g_frame;
 
 MvxFrameIds ContourFrameIds() {
     MvxFrameIds ids;
@@ -97,11 +96,11 @@ const std::vector<int>& ContourCommands() {
 }  // namespace
 
 CMainFrame* TheContourFrame() {
-    return g_frame;
+    return static_cast<CMainFrame*>(TheContourApplication().frame.data());
 }
 
 CMainFrame::CMainFrame() : CMVXFrame(ContourFrameIds()) {
-    g_frame = this;
+    TheContourApplication().frame = this;
     setObjectName(QStringLiteral("ContourFrame"));
     view_ = new CVorn3View(this);
     setCentralWidget(view_);

@@ -24,6 +24,7 @@
 #include "results/ResultsHelpTopics.h"
 #include "results/ResultsModel.h"
 #include "results/ui/AxesDialogs.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourMessages.h"
@@ -39,17 +40,8 @@
 
 namespace {
 
-struct ContourProgram {
-    std::unique_ptr<pellora::LinkEndpoint> endpoint;
-    QSocketNotifier* linkNotifier = nullptr;
-    QTimer* idleTimer = nullptr;
-    unsigned closedMessage = 0;
-    unsigned newFileMessage = 0;
-    unsigned unsavedQuery = 0;
-};
-ContourProgram& Program() {
-    static ContourProgram program;
-    return program;
+ContourLink& Program() {
+    return TheContourApplication().link;
 }
 
 // With no display to show on, the program runs on the offscreen platform.
@@ -63,13 +55,13 @@ long long OnLinkMessage(const pellora::LinkMessage& message) {
 }
 
 void OpenLinkEndpoint() {
-    ContourProgram& program = Program();
+    ContourLink& program = Program();
     std::string error;
     program.endpoint = pellora::LinkEndpoint::Open(OnLinkMessage, &error);
     if (!program.endpoint || !TheContourFrame()) return;
-    program.linkNotifier =
+    program.notifier =
         new QSocketNotifier(program.endpoint->WaitingDescriptor(), QSocketNotifier::Read, TheContourFrame());
-    QObject::connect(program.linkNotifier, &QSocketNotifier::activated, TheContourFrame(), [] {
+    QObject::connect(program.notifier, &QSocketNotifier::activated, TheContourFrame(), [] {
         if (Program().endpoint) Program().endpoint->DispatchPending();
     });
 }
@@ -141,7 +133,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     UpdateContourWindowTitle();
 
     OpenLinkEndpoint();
-    ContourProgram& program = Program();
+    ContourLink& program = Program();
     app.launcherWindow = line.launcher;
     if (app.launcherWindow != 0) {
         // The launching program learns this program's endpoint before any file is open.
@@ -178,9 +170,9 @@ void CloseContourWindows() {
         frame->SetCloseGuard({});
         delete frame;
     }
-    ContourProgram& program = Program();
+    ContourLink& program = Program();
     program.endpoint.reset();
-    program.linkNotifier = nullptr;
+    program.notifier = nullptr;
     program.idleTimer = nullptr;
     FreeResultsModel();
     CloseAllHelp();

@@ -7,14 +7,13 @@
 
 #include "platform/core/MessageSink.h"
 #include "results/ContourAppState.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourFrame.h"
 
 namespace {
 
-bool (*g_isForeground)() = nullptr;
-
 bool FrameIsForeground() {
-    if (g_isForeground) return g_isForeground();
+    if (bool (*isForeground)() = TheContourApplication().isForeground) return isForeground();
     CMainFrame* frame = TheContourFrame();
     return frame && frame->isActiveWindow();
 }
@@ -53,5 +52,5 @@ void InstallContourMessageBoxes() {
 }
 
 void InstallForegroundTest(bool (*isForeground)()) {
-    g_isForeground = isForeground;
+    TheContourApplication().isForeground = isForeground;
 }

@@ -7,11 +7,8 @@
 #include "results/ContourAppState.h"
 #include "results/ContourTitle.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourView.h"
-
-namespace {
-ContourFileSaver g_saver;
-}  // namespace
 
 int ContourAskSaveChanges() {
     const std::string& path = ContourApp().currentFileName;
@@ -32,10 +29,11 @@ int SaveIfModified() {
 }
 
 void InstallContourFileSaver(ContourFileSaver saver) {
-    g_saver = std::move(saver);
+    TheContourApplication().saver = std::move(saver);
 }
 
 int SaveContourFile() {
-    PELLORA_ASSERT(g_saver, "the file saver is not installed");
-    return g_saver ? g_saver() : 0;
+    const ContourFileSaver& saver = TheContourApplication().saver;
+    PELLORA_ASSERT(saver, "the file saver is not installed");
+    return saver ? saver() : 0;
 }

@@ -2,7 +2,7 @@
 // The question before the results program drops unsaved settings (New, Open, Time Increments, a
 // reload, closing), and the seam to the settings-file writer that answers Yes.
 
-#include <functional>
+#include "results/ui/ContourHooks.h"
 
 // "Save current changes: " and the open file's name ("(untitled)" when none), with Yes, No and Cancel.
 // 2 for Yes, 1 for No, 0 for Cancel.
@@ -13,8 +13,7 @@ int ContourAskSaveChanges();
 int SaveIfModified();
 
 // Writes the settings file of the open problem (Save): 1 when saved. Installed by the settings-file
-// code; without it Save says that it is not available and reports 0.
-using ContourFileSaver = std::function<int()>;
+// code; without it Save is a wiring fault.
 void InstallContourFileSaver(ContourFileSaver saver);
 int SaveContourFile();
 

@@ -29,6 +29,7 @@
 #include "results/ResultsMessages.h"
 #include "results/ResultsModel.h"
 #include "results/SolutionWatch.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourSave.h"
 #include "results/ui/ContourView.h"
@@ -47,8 +48,7 @@ constexpr int kClosedMessageText = 61232;
 constexpr int kNewFileMessageText = 61233;
 
 SaveAsChooser& Chooser() {
-    static SaveAsChooser chooser;
-    return chooser;
+    return TheContourApplication().saveAsChooser;
 }
 
 pellora::OwnerId ViewId() {

@@ -13,14 +13,8 @@
 #include <string>
 
 #include "platform/core/LinkMessage.h"
+#include "results/ui/ContourHooks.h"
 
-// The choice of the Save As file dialog: the path (empty when cancelled) and the filter entry
-// (1 compressed, 2 compressed without the solution, 3 a plain data file).
-struct SaveAsChoice {
-    std::string path;
-    int filterEntry = 1;
-};
-using SaveAsChooser = std::function<SaveAsChoice()>;
 // Replaces the file dialog (tests); an empty chooser puts the dialog back.
 void InstallSaveAsChooser(SaveAsChooser chooser);
 

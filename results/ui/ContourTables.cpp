@@ -3,25 +3,26 @@
 #include "resources/contour/ContourIds.h"
 #include "results/ContourCommandIds.h"
 #include "results/ResultsModel.h"
-#include "results/ui/ContourCommands.h"
+#include "results/ui/ContourApplication.h"
 
-// The procedures of the list, each defined in its dialog's own file and declared only here. A procedure
+// The procedures of the list, each defined in its dialog's own file and declared here, the one place
+// that lists them. A procedure
 // whose dialog keeps state while it is open is made by its function (pellora::StatefulDialogProc).
 pellora::DialogProc ContourAxesDialogProc();
 pellora::DialogProc ContourAxisSizeDialogProc();
 pellora::DialogProc ContourDrawContoursDialogProc();
-long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourDrawGraphDialogProc();
 pellora::DialogProc ContourDrawVectorsDialogProc();
 long long ContourElementRegionsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long ContourGridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
-long long ContourInformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourInformationDialogProc();
 long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 pellora::DialogProc ContourModifyPicturesDialogProc();
 pellora::DialogProc ContourPreferencesDialogProc();
 pellora::DialogProc ContourProjectLabelDialogProc();
 long long ContourScalePictureDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long ContourSketchLinePropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
-long long ContourTextDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourTextDialogProc();
 long long ContourZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
@@ -40,7 +41,7 @@ const ContourDialog kDialogs[] = {
     {IDD_AXES, ContourAxesDialogProc},
     {IDD_AXIS_SIZE, ContourAxisSizeDialogProc},
     {IDD_DRAW_CONTOURS, ContourDrawContoursDialogProc},
-    {IDD_DRAW_GRAPH, Plain<ContourDrawGraphDialogProc>},
+    {IDD_DRAW_GRAPH, ContourDrawGraphDialogProc},
     {IDD_DRAW_VECTORS, ContourDrawVectorsDialogProc},
     {IDD_ELEMENT_REGIONS, Plain<ContourElementRegionsDialogProc>},
     {IDD_GRID, Plain<ContourGridDialogProc>},
@@ -50,8 +51,8 @@ const ContourDialog kDialogs[] = {
     {IDD_PROJECT_LABEL_PAGE, ContourProjectLabelDialogProc},
     {IDD_SCALE_PICTURE, Plain<ContourScalePictureDialogProc>},
     {IDD_SKETCH_LINE_PROPERTIES, Plain<ContourSketchLinePropertiesDialogProc>},
-    {IDD_SKETCH_TEXT, Plain<ContourTextDialogProc>},
-    {IDD_VIEW_INFORMATION, Plain<ContourInformationDialogProc>},
+    {IDD_SKETCH_TEXT, ContourTextDialogProc},
+    {IDD_VIEW_INFORMATION, ContourInformationDialogProc},
     {IDD_ZOOM, Plain<ContourZoomDialogProc>},
 };
 
@@ -78,6 +79,10 @@ constexpr ContourToolCommand kToolCommands[] = {
 };
 
 }  // namespace
+
+std::map<int, pellora::DialogProc>& DialogProcTable() {
+    return TheContourApplication().dialogProcs;
+}
 
 void InstallContourDialogProcedures() {
     for (const ContourDialog& row : kDialogs) DialogProcTable()[row.templateId] = row.procedure();

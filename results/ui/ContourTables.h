@@ -6,9 +6,15 @@
 // headless rule of results/ContourCommandStates.h. A new dialog is its template in
 // resources/contour/*dialogs.json, its procedure's file in this folder and its row in ContourTables.cpp.
 
+#include <map>
+
+#include "platform/qt/Dialog.h"
 #include "results/ContourToolMode.h"
 #include "results/ui/ContourView.h"
 
+// The procedures of the dialogs the program opens, by template id, filled from the list. A dialog
+// missing from it is a wiring fault.
+std::map<int, pellora::DialogProc>& DialogProcTable();
 // Puts every dialog of the list into DialogProcTable. Called once at start-up.
 void InstallContourDialogProcedures();
 

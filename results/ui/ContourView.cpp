@@ -18,27 +18,15 @@
 #include "results/ContourAppState.h"
 #include "results/ContourTitle.h"
 #include "results/ResultsModel.h"
-#include "results/ui/ContourFrame.h"
+#include "results/ui/ContourApplication.h"
 
 namespace {
-
-CVorn3View* g_view = nullptr;
-QPointer<pellora::Dialog> g_toolDialog;
-
-// The rubber band of the box tools, in view coordinates, and the model corners of the box.
-struct BoxDrag {
-    pellora::PagePoint anchor{};
-    pellora::PagePoint end{};
-    bool drawn = false;
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-};
-BoxDrag g_box;
 
 constexpr int kClickTolerance = 10;  // page units: a release nearer than this to its press is a click
 
 void DrawBand(pellora::PagePoint from, pellora::PagePoint to) {
-    if (!g_view) return;
-    pellora::DeviceContext& dc = g_view->Overlay();
+    if (!TheContourApplication().view) return;
+    pellora::DeviceContext& dc = TheContourApplication().view->Overlay();
     const pellora::RasterOp op = dc.SetRasterOp(pellora::RasterOp::Invert);
     const pellora::Brush brush = dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
     dc.Rectangle(pellora::PageRect{std::min(from.x, to.x), std::max(from.y, to.y), std::max(from.x, to.x),
@@ -48,31 +36,32 @@ void DrawBand(pellora::PagePoint from, pellora::PagePoint to) {
 }
 
 void EraseBand() {
-    if (g_box.drawn) DrawBand(g_box.anchor, g_box.end);
-    g_box.drawn = false;
+    if (TheContourApplication().box.drawn)
+        DrawBand(TheContourApplication().box.anchor, TheContourApplication().box.end);
+    TheContourApplication().box.drawn = false;
 }
 
 void MoveBand(pellora::PagePoint to) {
     EraseBand();
-    g_box.end = to;
-    DrawBand(g_box.anchor, g_box.end);
-    g_box.drawn = true;
+    TheContourApplication().box.end = to;
+    DrawBand(TheContourApplication().box.anchor, TheContourApplication().box.end);
+    TheContourApplication().box.drawn = true;
 }
 
 void StartBox(const PageView::MouseInput& input) {
-    g_box.anchor = g_box.end = input.view;
-    g_box.drawn = false;
-    g_box.x1 = g_box.x2 = g_view->pointerX;
-    g_box.y1 = g_box.y2 = g_view->pointerY;
+    TheContourApplication().box.anchor = TheContourApplication().box.end = input.view;
+    TheContourApplication().box.drawn = false;
+    TheContourApplication().box.x1 = TheContourApplication().box.x2 = TheContourApplication().view->pointerX;
+    TheContourApplication().box.y1 = TheContourApplication().box.y2 = TheContourApplication().view->pointerY;
 }
 
 bool NearAnchor(pellora::PagePoint p) {
-    return std::abs(p.x - g_box.anchor.x) < kClickTolerance &&
-           std::abs(p.y - g_box.anchor.y) < kClickTolerance;
+    return std::abs(p.x - TheContourApplication().box.anchor.x) < kClickTolerance &&
+           std::abs(p.y - TheContourApplication().box.anchor.y) < kClickTolerance;
 }
 
 void InvalidateView() {
-    if (g_view) g_view->InvalidatePage();
+    if (TheContourApplication().view) TheContourApplication().view->InvalidatePage();
 }
 
 // Runs a tool's click; a result of 0 ends the tool.
@@ -81,22 +70,23 @@ void RunClick(const ContourToolHooks::Click& click, double x, double y) {
 }
 
 void CaptureMouse() {
-    if (g_view) g_view->CaptureMouse();
+    if (TheContourApplication().view) TheContourApplication().view->CaptureMouse();
     ContourTools().mouseCaptured = true;
 }
 
 void ReleaseMouse() {
-    if (g_view) g_view->ReleaseMouse();
+    if (TheContourApplication().view) TheContourApplication().view->ReleaseMouse();
     ContourTools().mouseCaptured = false;
 }
 
 void CloseToolDialog() {
-    if (g_toolDialog) g_toolDialog->dispose();
-    g_toolDialog = nullptr;
+    if (TheContourApplication().toolDialog) TheContourApplication().toolDialog->dispose();
+    TheContourApplication().toolDialog = nullptr;
 }
 
 void CancelToolDialog() {
-    if (g_toolDialog) g_toolDialog->sendCommand(pellora::IDCANCEL);
+    if (TheContourApplication().toolDialog)
+        TheContourApplication().toolDialog->sendCommand(pellora::IDCANCEL);
 }
 
 const char* UnitSuffix(EngineeringUnit unit) {
@@ -122,7 +112,7 @@ void Snap(double x, double y, double& sx, double& sy) {
 }  // namespace
 
 CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
-    g_view = this;
+    TheContourApplication().view = this;
     setObjectName(QStringLiteral("ContourView"));
     setFocusPolicy(Qt::StrongFocus);
     SetPagePainter(
@@ -146,9 +136,10 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
             EndToolAndRelease();
             return;
         }
-        if (ContourToolMode() == ContourTool::ModifyObjects && g_toolDialog) {
-            if (key == Qt::Key_Delete) g_toolDialog->postCommand(IDC_DELETE);
-            if (key == Qt::Key_Z && (keys & Qt::ControlModifier)) g_toolDialog->postCommand(IDC_UNDO);
+        if (ContourToolMode() == ContourTool::ModifyObjects && TheContourApplication().toolDialog) {
+            if (key == Qt::Key_Delete) TheContourApplication().toolDialog->postCommand(IDC_DELETE);
+            if (key == Qt::Key_Z && (keys & Qt::ControlModifier))
+                TheContourApplication().toolDialog->postCommand(IDC_UNDO);
         }
         const bool horizontal = (keys & Qt::ControlModifier) != 0;
         auto scroll = [this, horizontal](ScrollRequest request) {
@@ -192,7 +183,7 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
 }
 
 CVorn3View::~CVorn3View() {
-    if (g_view == this) g_view = nullptr;
+    if (TheContourApplication().view == this) TheContourApplication().view = nullptr;
 }
 
 void CVorn3View::SetCurrentCursor(ContourCursor cursor) {
@@ -209,20 +200,19 @@ void CVorn3View::focusInEvent(QFocusEvent* event) {
 }
 
 CVorn3View* TheContourView() {
-    return g_view;
+    return TheContourApplication().view;
 }
 
 pellora::Dialog* ActiveToolDialog() {
-    return g_toolDialog;
+    return TheContourApplication().toolDialog;
 }
 
 void SetActiveToolDialog(pellora::Dialog* dialog) {
-    g_toolDialog = dialog;
+    TheContourApplication().toolDialog = dialog;
 }
 
 ContourToolHooks& TheContourToolHooks() {
-    static ContourToolHooks hooks;
-    return hooks;
+    return TheContourApplication().toolHooks;
 }
 
 void PointerReadoutTexts(double x, double y, std::string& xText, std::string& yText) {
@@ -236,23 +226,24 @@ void PointerReadoutTexts(double x, double y, std::string& xText, std::string& yT
 }
 
 void RefreshPointerReadouts(QPoint client) {
-    if (!g_view) return;
+    if (!TheContourApplication().view) return;
     double x = 0.0, y = 0.0;
-    g_view->ClientToModel(client, x, y);
-    g_view->pointerX = x;
-    g_view->pointerY = y;
-    Snap(x, y, g_view->snappedX, g_view->snappedY);
+    TheContourApplication().view->ClientToModel(client, x, y);
+    TheContourApplication().view->pointerX = x;
+    TheContourApplication().view->pointerY = y;
+    Snap(x, y, TheContourApplication().view->snappedX, TheContourApplication().view->snappedY);
     std::string xText, yText;
-    PointerReadoutTexts(g_view->snappedX, g_view->snappedY, xText, yText);
-    if (CMainFrame* frame = TheContourFrame()) frame->SetPointerReadouts(xText, yText);
+    PointerReadoutTexts(TheContourApplication().view->snappedX, TheContourApplication().view->snappedY, xText,
+                        yText);
+    if (CMVXFrame* frame = TheContourApplication().frame) frame->SetPointerReadouts(xText, yText);
 }
 
 void ContourMouseMove(const PageView::MouseInput& input) {
-    if (!g_view) return;
-    g_view->SetCurrentCursor(g_view->CurrentCursor());
-    g_view->pointerX = input.x;
-    g_view->pointerY = input.y;
-    Snap(input.x, input.y, g_view->snappedX, g_view->snappedY);
+    if (!TheContourApplication().view) return;
+    TheContourApplication().view->SetCurrentCursor(TheContourApplication().view->CurrentCursor());
+    TheContourApplication().view->pointerX = input.x;
+    TheContourApplication().view->pointerY = input.y;
+    Snap(input.x, input.y, TheContourApplication().view->snappedX, TheContourApplication().view->snappedY);
     const ContourToolState& tools = ContourTools();
     const ContourToolHooks& hooks = TheContourToolHooks();
     switch (tools.mode) {
@@ -261,7 +252,8 @@ void ContourMouseMove(const PageView::MouseInput& input) {
             break;
         case ContourTool::ModifyObjects:
             if (hooks.modifyObjectsMove)
-                hooks.modifyObjectsMove(input.x, input.y, g_view->snappedX, g_view->snappedY, input.keys);
+                hooks.modifyObjectsMove(input.x, input.y, TheContourApplication().view->snappedX,
+                                        TheContourApplication().view->snappedY, input.keys);
             break;
         case ContourTool::FlowPaths:
         case ContourTool::ZoomIn:
@@ -275,19 +267,20 @@ void ContourMouseMove(const PageView::MouseInput& input) {
             break;
     }
     std::string xText, yText;
-    PointerReadoutTexts(g_view->snappedX, g_view->snappedY, xText, yText);
-    if (CMainFrame* frame = TheContourFrame()) frame->SetPointerReadouts(xText, yText);
+    PointerReadoutTexts(TheContourApplication().view->snappedX, TheContourApplication().view->snappedY, xText,
+                        yText);
+    if (CMVXFrame* frame = TheContourApplication().frame) frame->SetPointerReadouts(xText, yText);
 }
 
 void ContourButtonDown(const PageView::MouseInput& input) {
-    if (!g_view) return;
+    if (!TheContourApplication().view) return;
     ContourMouseMove(input);  // the press acts on the pointer where it is now
     CaptureMouse();
     ContourToolState& tools = ContourTools();
     tools.dragActive = true;
     const ContourToolHooks& hooks = TheContourToolHooks();
-    const double x = g_view->pointerX, y = g_view->pointerY;
-    const double sx = g_view->snappedX, sy = g_view->snappedY;
+    const double x = TheContourApplication().view->pointerX, y = TheContourApplication().view->pointerY;
+    const double sx = TheContourApplication().view->snappedX, sy = TheContourApplication().view->snappedY;
     switch (tools.mode) {
         case ContourTool::NodeInfo:
             RunClick(hooks.selectNodeInfo, x, y);
@@ -341,13 +334,13 @@ void ContourButtonDown(const PageView::MouseInput& input) {
         case ContourTool::ImportPicture:
             if (hooks.placePictureClick && hooks.placePictureClick(sx, sy)) {
                 ReleaseMouse();
-                g_view->SetCurrentCursor(ContourCursor::Arrow);
+                TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = tools.previousMode;
             }
             break;
         case ContourTool::PictureReferencePoints:
             if (hooks.pictureReferencePointClick && hooks.pictureReferencePointClick(x, y) == 0) {
-                g_view->SetCurrentCursor(ContourCursor::Arrow);
+                TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = ContourTool::PictureScale;
             }
             break;
@@ -357,14 +350,15 @@ void ContourButtonDown(const PageView::MouseInput& input) {
 }
 
 void ContourButtonUp(const PageView::MouseInput& input) {
-    if (!g_view) return;
+    if (!TheContourApplication().view) return;
     ContourToolState& tools = ContourTools();
     if (!KeepsCaptureBetweenClicks(tools.mode) && !tools.selectionBoxOpen) ReleaseMouse();
     if (!tools.dragActive) return;
     tools.dragActive = false;
     const ContourToolHooks& hooks = TheContourToolHooks();
-    const double x = g_view->pointerX, y = g_view->pointerY;
-    const bool hasExtent = input.view.x != g_box.anchor.x && input.view.y != g_box.anchor.y;
+    const double x = TheContourApplication().view->pointerX, y = TheContourApplication().view->pointerY;
+    const bool hasExtent = input.view.x != TheContourApplication().box.anchor.x &&
+                           input.view.y != TheContourApplication().box.anchor.y;
     switch (tools.mode) {
         case ContourTool::GraphNodes:
             if (hooks.graphPickUp) hooks.graphPickUp(x, y);
@@ -381,7 +375,8 @@ void ContourButtonUp(const PageView::MouseInput& input) {
             } else {
                 EraseBand();
                 if (hooks.removeFlowPathsInRectangle)
-                    hooks.removeFlowPathsInRectangle(g_box.x1, g_box.y1, x, y);
+                    hooks.removeFlowPathsInRectangle(TheContourApplication().box.x1,
+                                                     TheContourApplication().box.y1, x, y);
             }
             break;
         case ContourTool::ModifyObjects:
@@ -391,13 +386,15 @@ void ContourButtonUp(const PageView::MouseInput& input) {
             // The release gives the second corner; a box set ends the tool.
             EraseBand();
             if (hooks.sketchAxesClick && TheAxesSketch().stage == 2 &&
-                hooks.sketchAxesClick(g_view->snappedX, g_view->snappedY) != 0)
+                hooks.sketchAxesClick(TheContourApplication().view->snappedX,
+                                      TheContourApplication().view->snappedY) != 0)
                 EndToolAndRelease();
             break;
         case ContourTool::ZoomIn:
             EraseBand();
             if (hasExtent) {
-                if (hooks.zoomToBox) hooks.zoomToBox(g_box.x1, g_box.y1, x, y);
+                if (hooks.zoomToBox)
+                    hooks.zoomToBox(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
                 EndToolAndRelease();
             }
             break;
@@ -406,12 +403,12 @@ void ContourButtonUp(const PageView::MouseInput& input) {
         case ContourTool::ExportArea:
             if (hasExtent) {
                 tools.selectionBoxShown = true;
-                g_box.x2 = x;
-                g_box.y2 = y;
+                TheContourApplication().box.x2 = x;
+                TheContourApplication().box.y2 = y;
                 const auto& action = tools.mode == ContourTool::CopySelection    ? hooks.copyBox
                                      : tools.mode == ContourTool::PrintSelection ? hooks.printBox
                                                                                  : hooks.exportBox;
-                if (action) action(g_box.x1, g_box.y1, x, y);
+                if (action) action(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
                 EndToolAndRelease();
             } else {
                 EraseBand();
@@ -470,8 +467,9 @@ void EndToolMode() {
             tools.mode = tools.previousMode;
             if (tools.mode == ContourTool::ModifyPictures) {
                 if (hooks.refillPictureList) hooks.refillPictureList();
-                if (g_view) g_view->SetCurrentCursor(ContourCursor::SelectObject);
-                if (g_toolDialog) g_toolDialog->show();
+                if (TheContourApplication().view)
+                    TheContourApplication().view->SetCurrentCursor(ContourCursor::SelectObject);
+                if (TheContourApplication().toolDialog) TheContourApplication().toolDialog->show();
                 keepCursor = true;
             }
             ReleaseMouse();
@@ -489,7 +487,8 @@ void EndToolMode() {
             CloseToolDialog();
             break;
     }
-    if (!keepCursor && g_view) g_view->SetCurrentCursor(ContourCursor::Arrow);
+    if (!keepCursor && TheContourApplication().view)
+        TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
     tools.selectionBoxOpen = false;
 }
 
@@ -498,9 +497,9 @@ void ReleaseToolCapture() {
     tools.dragActive = false;
     if (!KeepsCaptureBetweenClicks(tools.mode)) ReleaseMouse();
     const ContourTool before = tools.mode;
-    if (PopContourTool() && g_view && tools.mode != before)
-        g_view->SetCurrentCursor(tools.mode == ContourTool::None ? ContourCursor::Arrow
-                                                                 : ContourCursor::Cross);
+    if (PopContourTool() && TheContourApplication().view && tools.mode != before)
+        TheContourApplication().view->SetCurrentCursor(
+            tools.mode == ContourTool::None ? ContourCursor::Arrow : ContourCursor::Cross);
 }
 
 void EndToolAndRelease() {
@@ -509,6 +508,6 @@ void EndToolAndRelease() {
 }
 
 void UpdateContourWindowTitle() {
-    if (CMainFrame* frame = TheContourFrame())
+    if (CMVXFrame* frame = TheContourApplication().frame)
         frame->SetFrameTitle(ContourWindowTitle(ContourApp().currentFileName));
 }

@@ -4,12 +4,9 @@
 // handler of the tool; a right or middle click, Esc, or the focus lost during a drag end the tool.
 // The box tools draw their rubber band over the picture and erase it by drawing it again.
 
-#include <QPointer>
-
-#include <functional>
-
 #include "drawing/ui/PageView.h"
 #include "results/ContourToolMode.h"
+#include "results/ui/ContourHooks.h"
 
 namespace pellora {
 class Dialog;
@@ -66,33 +63,4 @@ void PointerReadoutTexts(double x, double y, std::string& xText, std::string& yT
 // Sets the main window's title from the open file.
 void UpdateContourWindowTitle();
 
-// What the tools do on the view, supplied by the parts that own them. A missing operation does
-// nothing; an operation that returns 0 ends its tool (it has said why).
-struct ContourToolHooks {
-    using Click = std::function<int(double x, double y)>;
-    Click toggleContourLabel, toggleFluxLabel, selectNodeInfo, selectElementInfo, pickSketchText,
-        placeSketchText, sketchAxesClick, sketchLineClick, sketchCircleClick, sketchArcClick,
-        selectPictureInList, placePictureClick, pictureReferencePointClick;
-    std::function<void(double x, double y, Qt::KeyboardModifiers keys)> graphPickDown, graphPickMove;
-    std::function<void(double x, double y)> graphPickUp;
-    std::function<void()> endGraphNodePick;
-    std::function<int(double x, double y, Qt::KeyboardModifiers keys)> modifyObjectsDown;
-    std::function<void(double x, double y, double sx, double sy, Qt::KeyboardModifiers keys)>
-        modifyObjectsMove;
-    std::function<int(double x, double y)> modifyObjectsUp;
-    std::function<void()> endModifyObjectsDrag;
-    // Flow paths: the path near a point (-1 for none), its deletion, a new path, those in a box.
-    std::function<int(double x, double y)> findNearestFlowPath;
-    std::function<void(int path)> deleteFlowPath;
-    std::function<void(double x, double y)> traceFlowPath;
-    std::function<void(double x1, double y1, double x2, double y2)> removeFlowPathsInRectangle;
-    // The box tools' actions on the model box they were given.
-    std::function<void(double x1, double y1, double x2, double y2)> zoomToBox, copyBox, printBox, exportBox;
-    // The picture that waits for its placement click is dropped (the placement was cancelled).
-    std::function<void()> discardWaitingPicture;
-    // The Modify Pictures list is filled again (the placement it started was cancelled).
-    std::function<void()> refillPictureList;
-    // The view regained the focus: look for a newer solution.
-    std::function<void()> checkForNewResults;
-};
 ContourToolHooks& TheContourToolHooks();

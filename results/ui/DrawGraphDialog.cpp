@@ -19,6 +19,7 @@
 #include "results/ResultParameterLists.h"
 #include "results/ResultsMessages.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/GraphTools.h"
@@ -37,16 +38,10 @@ struct DrawGraphState {
     bool steadyRow = false;
     bool layersFilled = false;
 };
-DrawGraphState g_state;
 
-// The line and rectangle picking between presses.
-struct GraphPick {
-    bool anchorSet = false;
-    float anchorX = 0.0f, anchorY = 0.0f;
-    PagePoint anchor{}, start{}, end{};
-    bool dragging = false, bandShown = false, lineShown = false;
-};
-GraphPick g_pick;
+ContourGraphPick& Pick() {
+    return TheContourApplication().graphPick;
+}
 
 pellora::Dialog* DrawGraphDialog() {
     pellora::Dialog* dialog = ActiveToolDialog();
@@ -95,7 +90,7 @@ int SelectComboItemByCode(pellora::ComboHandle combo, std::int32_t code) {
     return -1;
 }
 
-void UpdateGraphSourceControls(pellora::Dialog& dialog) {
+void UpdateGraphSourceControls(pellora::Dialog& dialog, DrawGraphState& state) {
     const ResultParameter* entry = YEntry(SelectedQuantity(dialog));
     if (entry == nullptr) {
         dialog.control(IDC_GRAPH_DRAW).setEnabled(false);
@@ -111,8 +106,8 @@ void UpdateGraphSourceControls(pellora::Dialog& dialog) {
         dialog.control(IDC_GRAPH_AXIS).setEnabled(false);
     } else {
         dialog.control(IDC_GRAPH_AXIS).setEnabled(!allData);
-        if (!allData && g_state.xIndex < dialog.combo(IDC_GRAPH_AXIS).count())
-            dialog.combo(IDC_GRAPH_AXIS).setCurrentIndex(g_state.xIndex);
+        if (!allData && state.xIndex < dialog.combo(IDC_GRAPH_AXIS).count())
+            dialog.combo(IDC_GRAPH_AXIS).setCurrentIndex(state.xIndex);
     }
     static const int kPrompts[][2] = {{40014, kClickNodesPrompt},
                                       {40015, kClickNodesPrompt},
@@ -124,7 +119,7 @@ void UpdateGraphSourceControls(pellora::Dialog& dialog) {
         TheResultsModel().graph.promptId = kPrompts[category - 1][1];
     }
     const bool layers = category == kGraphLayerFluxes;
-    if (layers && !g_state.layersFilled) {
+    if (layers && !state.layersFilled) {
         pellora::ListHandle list = dialog.list(IDC_GRAPH_LAYERS);
         list.clear();
         list.append(LoadProgramString(kGroundSurfaceText));
@@ -134,7 +129,7 @@ void UpdateGraphSourceControls(pellora::Dialog& dialog) {
             std::snprintf(text, sizeof text, LoadProgramString(kBaseOfLayerText).c_str(), n);
             list.append(text);
         }
-        g_state.layersFilled = true;
+        state.layersFilled = true;
     }
     for (int id : {static_cast<int>(IDC_GRAPH_LAYERS), static_cast<int>(IDC_GRAPH_LAYERS_ALL),
                    static_cast<int>(IDC_GRAPH_LAYERS_NONE)})
@@ -145,7 +140,7 @@ void UpdateGraphSourceControls(pellora::Dialog& dialog) {
     SetNodeFilter(filter);
 }
 
-void FillGraphParameterList(pellora::Dialog& dialog) {
+void FillGraphParameterList(pellora::Dialog& dialog, DrawGraphState& state) {
     const int source = static_cast<int>(
         dialog.combo(IDC_GRAPH_CATEGORY).itemData(dialog.combo(IDC_GRAPH_CATEGORY).currentIndex()));
     pellora::ListHandle list = dialog.list(IDC_GRAPH_QUANTITY);
@@ -164,7 +159,7 @@ void FillGraphParameterList(pellora::Dialog& dialog) {
         TheGraphData().yCode = static_cast<std::int32_t>(list.itemData(0));
     }
     if (selected >= 0) list.setCurrentIndex(selected);
-    UpdateGraphSourceControls(dialog);
+    UpdateGraphSourceControls(dialog, state);
 }
 
 double RowTime(const std::string& row) {
@@ -186,14 +181,14 @@ std::string SteadyStateRow() {
     return row;
 }
 
-void FillStepRows(pellora::Dialog& dialog) {
+void FillStepRows(pellora::Dialog& dialog, DrawGraphState& state) {
     const ResultsModel& m = TheResultsModel();
     pellora::ListHandle list = dialog.list(IDC_GRAPH_STEPS);
     list.clear();
-    g_state.steadyRow = false;
+    state.steadyRow = false;
     if (SteadyWithOneStep()) {
         list.append(SteadyStateRow());
-        g_state.steadyRow = true;
+        state.steadyRow = true;
         list.setSelected(0, true);
         for (int id : {static_cast<int>(IDC_GRAPH_STEPS), static_cast<int>(IDC_GRAPH_STEPS_ALL),
                        static_cast<int>(IDC_GRAPH_STEPS_NONE)})
@@ -209,8 +204,8 @@ void FillStepRows(pellora::Dialog& dialog) {
             std::snprintf(row, sizeof row, "%5d%c%11.5e", step.stepNumber, '\t',
                           static_cast<double>(step.elapsedTime));
         } else {
-            g_state.steadyRow = true;
-            if (g_state.xCodeActed == kGraphTimeCode) continue;
+            state.steadyRow = true;
+            if (state.xCodeActed == kGraphTimeCode) continue;
             std::snprintf(row, sizeof row, "%s", SteadyStateRow().c_str());
         }
         InsertStepRowByTime(list, row);
@@ -258,26 +253,25 @@ void StoreCoverLayerSelection(pellora::Dialog& dialog) {
         m.coverNodes[static_cast<std::size_t>(count - 1 - row)].graphSelected = list.isSelected(row) ? 1 : 0;
 }
 
-void AxisChanged(pellora::Dialog& dialog) {
-    g_state.xIndex = dialog.combo(IDC_GRAPH_AXIS).currentIndex();
+void AxisChanged(pellora::Dialog& dialog, DrawGraphState& state) {
+    state.xIndex = dialog.combo(IDC_GRAPH_AXIS).currentIndex();
     const std::int32_t code = SelectedAxis(dialog);
-    if (code == g_state.xCodeActed || (code != kGraphTimeCode && g_state.xCodeActed != kGraphTimeCode))
-        return;
+    if (code == state.xCodeActed || (code != kGraphTimeCode && state.xCodeActed != kGraphTimeCode)) return;
     pellora::ListHandle steps = dialog.list(IDC_GRAPH_STEPS);
     const std::string steady = SteadyStateRow();
     if (code == kGraphTimeCode) {
         const int row = steps.findExact(steady);
         if (row >= 0) steps.remove(row);
-    } else if (g_state.steadyRow && steps.findExact(steady) < 0) {
+    } else if (state.steadyRow && steps.findExact(steady) < 0) {
         steps.setSelected(InsertStepRowByTime(steps, steady), true);
     }
-    g_state.xCodeActed = code;
+    state.xCodeActed = code;
     UpdateStepCount(dialog);
 }
 
-void Init(pellora::Dialog& dialog) {
+void Init(pellora::Dialog& dialog, DrawGraphState& state) {
     EnsureNodeMarksOnView();
-    g_state = DrawGraphState{};
+    state = DrawGraphState{};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     dialog.list(IDC_GRAPH_STEPS).setTabStops({kStepTabStop});
     pellora::ComboHandle categories = dialog.combo(IDC_GRAPH_CATEGORY);
@@ -286,7 +280,7 @@ void Init(pellora::Dialog& dialog) {
     categories.setCurrentIndex(0);
     const bool steady = TheResultsModel().analysisKind == kSteadyStateKind;
     dialog.control(IDC_GRAPH_CATEGORY).setEnabled(!steady);
-    FillGraphParameterList(dialog);
+    FillGraphParameterList(dialog, state);
 
     GraphData& g = TheGraphData();
     if (g.xCode == 0) g.xCode = TheResultsModel().graph.xParameter;
@@ -301,9 +295,9 @@ void Init(pellora::Dialog& dialog) {
         axis.setCurrentIndex(0);
         g.xCode = static_cast<std::int32_t>(axis.itemData(0));
     }
-    g_state.xIndex = index;
-    FillStepRows(dialog);
-    AxisChanged(dialog);
+    state.xIndex = index;
+    FillStepRows(dialog, state);
+    AxisChanged(dialog, state);
     RedrawGraphNodeMarks();
     dialog.check(IDC_GRAPH_ALL_DATA).setChecked(g.allData);
     if (g.allData) {
@@ -313,7 +307,7 @@ void Init(pellora::Dialog& dialog) {
     }
     if (!SteadyWithOneStep()) dialog.list(IDC_GRAPH_STEPS).setSelected(-1, true);
     UpdateStepCount(dialog);
-    UpdateGraphSourceControls(dialog);
+    UpdateGraphSourceControls(dialog, state);
     QApplication::restoreOverrideCursor();
     dialog.list(IDC_GRAPH_QUANTITY).setFocus();
 }
@@ -324,14 +318,13 @@ void Closing() {
     CloseGraphWindow();
 }
 
-}  // namespace
-
-long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+long long DrawGraphDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                              DrawGraphState& state) {
     using pellora::DialogMessage;
     using pellora::Notify;
     switch (event.message) {
         case DialogMessage::Init:
-            Init(dialog);
+            Init(dialog, state);
             return 1;
         case DialogMessage::Close:
             EndToolAndRelease();
@@ -342,10 +335,10 @@ long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::Dia
         case DialogMessage::Command:
             switch (event.id) {
                 case IDC_GRAPH_CATEGORY:
-                    if (event.notify == Notify::SelectionChange) FillGraphParameterList(dialog);
+                    if (event.notify == Notify::SelectionChange) FillGraphParameterList(dialog, state);
                     return 1;
                 case IDC_GRAPH_QUANTITY:
-                    if (event.notify == Notify::SelectionChange) UpdateGraphSourceControls(dialog);
+                    if (event.notify == Notify::SelectionChange) UpdateGraphSourceControls(dialog, state);
                     return 1;
                 case IDC_GRAPH_LAYERS:
                     if (event.notify == Notify::SelectionChange) StoreCoverLayerSelection(dialog);
@@ -356,7 +349,7 @@ long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::Dia
                     StoreCoverLayerSelection(dialog);
                     return 1;
                 case IDC_GRAPH_AXIS:
-                    if (event.notify == Notify::SelectionChange) AxisChanged(dialog);
+                    if (event.notify == Notify::SelectionChange) AxisChanged(dialog, state);
                     return 1;
                 case IDC_GRAPH_ALL_DATA:
                     if (dialog.check(IDC_GRAPH_ALL_DATA).isChecked()) {
@@ -368,7 +361,7 @@ long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::Dia
                         dialog.control(IDC_GRAPH_DRAW).setEnabled(true);
                         dialog.control(IDC_GRAPH_AXIS).setEnabled(true);
                         SelectComboItemByCode(dialog.combo(IDC_GRAPH_AXIS), TheGraphData().xCode);
-                        UpdateGraphSourceControls(dialog);
+                        UpdateGraphSourceControls(dialog, state);
                     }
                     return 1;
                 case IDC_GRAPH_STEPS_ALL:
@@ -390,7 +383,7 @@ long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::Dia
                     return 1;
                 case ID_VIEW_ITEM_SWITCHED:
                     // View Cover Details changes which nodes can be picked.
-                    if (event.lParam == kViewCoverDetailCommand) UpdateGraphSourceControls(dialog);
+                    if (event.lParam == kViewCoverDetailCommand) UpdateGraphSourceControls(dialog, state);
                     return 1;
                 case pellora::IDCANCEL:
                     EndToolAndRelease();
@@ -401,6 +394,12 @@ long long ContourDrawGraphDialogProc(pellora::Dialog& dialog, const pellora::Dia
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+pellora::DialogProc ContourDrawGraphDialogProc() {
+    return pellora::StatefulDialogProc<DrawGraphState>(DrawGraphState{}, DrawGraphDialogProc);
 }
 
 namespace {
@@ -424,9 +423,9 @@ void DrawPickBand(PagePoint a, PagePoint b, bool line) {
 }
 
 void EraseFeedback() {
-    if (g_pick.bandShown) DrawPickBand(g_pick.start, g_pick.end, false);
-    if (g_pick.lineShown) DrawPickBand(g_pick.anchor, g_pick.end, true);
-    g_pick.bandShown = g_pick.lineShown = false;
+    if (Pick().bandShown) DrawPickBand(Pick().start, Pick().end, false);
+    if (Pick().lineShown) DrawPickBand(Pick().anchor, Pick().end, true);
+    Pick().bandShown = Pick().lineShown = false;
 }
 
 const PageMapping& Mapping() {
@@ -441,74 +440,74 @@ void ExtendGraphNodeLine(int node, Qt::KeyboardModifiers keys) {
     if (!(keys & Qt::ControlModifier)) ClearGraphNodeMarks();
     const ContourNode& n = TheResultsModel().nodes[static_cast<std::size_t>(node)];
     const PagePoint p{n.pageX, n.pageY};
-    if (!g_pick.anchorSet) {
-        g_pick.anchorSet = true;
+    if (!Pick().anchorSet) {
+        Pick().anchorSet = true;
         SelectGraphNode(node);
-    } else if (p.x != g_pick.anchor.x || p.y != g_pick.anchor.y) {
-        SelectNodesNearLine(Mapping(), g_pick.anchorX, g_pick.anchorY, n.x, n.y);
+    } else if (p.x != Pick().anchor.x || p.y != Pick().anchor.y) {
+        SelectNodesNearLine(Mapping(), Pick().anchorX, Pick().anchorY, n.x, n.y);
     }
-    g_pick.anchor = g_pick.start = g_pick.end = p;
-    g_pick.anchorX = n.x;
-    g_pick.anchorY = n.y;
+    Pick().anchor = Pick().start = Pick().end = p;
+    Pick().anchorX = n.x;
+    Pick().anchorY = n.y;
 }
 
 void GraphPickButtonDown(double x, double y, Qt::KeyboardModifiers keys) {
     EraseFeedback();
-    if (!(keys & Qt::ShiftModifier)) g_pick.anchorSet = false;
+    if (!(keys & Qt::ShiftModifier)) Pick().anchorSet = false;
     if (!(keys & Qt::ControlModifier)) ClearGraphNodeMarks();
     const int node = FindNearestContourNode(Mapping(), x, y);
-    g_pick.dragging = false;
+    Pick().dragging = false;
     if ((keys & Qt::ShiftModifier) && node >= 0) {
         ExtendGraphNodeLine(node, keys);
         return;
     }
     if (node < 0) {
-        g_pick.start = g_pick.end = ViewPoint(x, y);
-        g_pick.dragging = true;
+        Pick().start = Pick().end = ViewPoint(x, y);
+        Pick().dragging = true;
         return;
     }
     const ContourNode& n = TheResultsModel().nodes[static_cast<std::size_t>(node)];
-    g_pick.anchor = g_pick.start = g_pick.end = PagePoint{n.pageX, n.pageY};
-    g_pick.anchorX = n.x;
-    g_pick.anchorY = n.y;
+    Pick().anchor = Pick().start = Pick().end = PagePoint{n.pageX, n.pageY};
+    Pick().anchorX = n.x;
+    Pick().anchorY = n.y;
     SelectGraphNode(node);
 }
 
 void GraphPickMouseMove(double x, double y, Qt::KeyboardModifiers keys) {
     const PagePoint p = ViewPoint(x, y);
-    if (g_pick.anchorSet) {
+    if (Pick().anchorSet) {
         EraseFeedback();
         if (!(keys & Qt::ShiftModifier)) {
-            g_pick.anchorSet = false;
+            Pick().anchorSet = false;
             ReleaseToolCapture();
             return;
         }
-        g_pick.end = p;
-        DrawPickBand(g_pick.anchor, g_pick.end, true);
-        g_pick.lineShown = true;
+        Pick().end = p;
+        DrawPickBand(Pick().anchor, Pick().end, true);
+        Pick().lineShown = true;
         return;
     }
-    if (!g_pick.dragging) return;
+    if (!Pick().dragging) return;
     EraseFeedback();
-    g_pick.end = p;
-    DrawPickBand(g_pick.start, g_pick.end, false);
-    g_pick.bandShown = true;
+    Pick().end = p;
+    DrawPickBand(Pick().start, Pick().end, false);
+    Pick().bandShown = true;
 }
 
 void GraphPickButtonUp(double x, double y) {
-    if (!g_pick.dragging) return;
-    g_pick.dragging = false;
+    if (!Pick().dragging) return;
+    Pick().dragging = false;
     const PagePoint p = ViewPoint(x, y);
     EraseFeedback();
-    if (p.x == g_pick.start.x && p.y == g_pick.start.y) return;
-    SelectGraphNodesInRectangle(g_pick.start, p);
+    if (p.x == Pick().start.x && p.y == Pick().start.y) return;
+    SelectGraphNodesInRectangle(Pick().start, p);
 }
 
 void EndGraphNodePick() {
     EraseFeedback();
     // The choices outlast the dialog: taken while the nodes still carry their flags.
     if (pellora::Dialog* dialog = DrawGraphDialog()) ReadGraphSelection(ReadDialog(*dialog));
-    g_pick = GraphPick{};
+    Pick() = ContourGraphPick{};
     ClearGraphNodeMarks();
 }
 

@@ -22,6 +22,7 @@
 #include "resources/contour/ContourIds.h"
 #include "results/ResultsMessages.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/GraphTools.h"
 
 namespace {
@@ -32,8 +33,7 @@ constexpr int kFirstColumnChars = 6, kValueColumnChars = 13;
 constexpr int kMostRows = 32767;
 
 std::function<std::string()>& SaveChooser() {
-    static std::function<std::string()> chooser;
-    return chooser;
+    return TheContourApplication().graphDataSaveChooser;
 }
 
 std::string Padded(const std::vector<std::string>& cells) {

@@ -17,13 +17,12 @@
 #include "presentation/GraphSeries.h"
 #include "resources/contour/ContourIds.h"
 #include "results/ResultsMessages.h"
+#include "results/ui/ContourApplication.h"
 
 namespace {
 
 constexpr int kCannotWriteToPrinterMessage = 1102;
 constexpr int kGraphWindowSize = 350;
-
-QPointer<CGraphPlotWindow> g_window;
 
 void PrintGraph(CGraphPlotWindow& window) {
     QPrinter printer(QPrinter::HighResolution);
@@ -71,13 +70,14 @@ void CGraphPlotWindow::Command(int id) {
 }
 
 CGraphPlotWindow* TheGraphWindow() {
-    return g_window.data();
+    return TheContourApplication().graphWindow.data();
 }
 
 bool ShowGraphWindow(QWidget* owner) {
-    if (g_window) {
-        if (BuildGraphChart(g_window->Chart().Chart(), true)) {
-            g_window->setWindowTitle(QString::fromStdString(TheGraphChartState().mainTitle));
+    if (TheContourApplication().graphWindow) {
+        if (BuildGraphChart(TheContourApplication().graphWindow->Chart().Chart(), true)) {
+            TheContourApplication().graphWindow->setWindowTitle(
+                QString::fromStdString(TheGraphChartState().mainTitle));
             return true;
         }
         CloseGraphWindow();
@@ -89,7 +89,7 @@ bool ShowGraphWindow(QWidget* owner) {
         delete window;
         return false;
     }
-    g_window = window;
+    TheContourApplication().graphWindow = window;
     window->setWindowTitle(QString::fromStdString(TheGraphChartState().mainTitle));
     window->resize(kGraphWindowSize, kGraphWindowSize);
     if (owner) {
@@ -103,5 +103,5 @@ bool ShowGraphWindow(QWidget* owner) {
 }
 
 void CloseGraphWindow() {
-    if (g_window) g_window->close();
+    if (TheContourApplication().graphWindow) TheContourApplication().graphWindow->close();
 }

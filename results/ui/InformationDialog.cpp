@@ -32,7 +32,6 @@ constexpr int kCannotWriteToPrinterMessage = 1102;
 struct InformationState {
     ContourTool mode = ContourTool::None;
 };
-InformationState g_info;
 
 pellora::Dialog* InformationDialog() {
     pellora::Dialog* dialog = ActiveToolDialog();
@@ -93,15 +92,14 @@ void PrintInformationList(pellora::Dialog& dialog) {
     painter.end();
 }
 
-}  // namespace
-
-long long ContourInformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                                InformationState& state) {
     using pellora::DialogMessage;
     switch (event.message) {
         case DialogMessage::Init: {
             EnsureNodeMarksOnView();
-            g_info.mode = ContourToolMode();
-            const bool node = g_info.mode == ContourTool::NodeInfo;
+            state.mode = ContourToolMode();
+            const bool node = state.mode == ContourTool::NodeInfo;
             dialog.setWindowTitle(node ? "Node Information" : "Element Information");
             dialog.label(IDC_INFO_HEADING)
                 .setText(LoadProgramString(node ? NodeInfoParameters()[0].labelId
@@ -143,18 +141,24 @@ long long ContourInformationDialogProc(pellora::Dialog& dialog, const pellora::D
             EndToolAndRelease();
             return 1;
         case DialogMessage::Destroy:
-            if (g_info.mode == ContourTool::NodeInfo)
+            if (state.mode == ContourTool::NodeInfo)
                 SelectInfoNode(0, -1);
             else
                 SelectElementInfoAt(0, 0.0, 0.0);
             if (TheContourView()) TheContourView()->InvalidatePage();
             return 0;
         case DialogMessage::Help:
-            ShowHelpForId(g_info.mode == ContourTool::ElementInfo ? kElementHelpTopic : kNodeHelpTopic);
+            ShowHelpForId(state.mode == ContourTool::ElementInfo ? kElementHelpTopic : kNodeHelpTopic);
             return 1;
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+pellora::DialogProc ContourInformationDialogProc() {
+    return pellora::StatefulDialogProc<InformationState>(InformationState{}, InformationDialogProc);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "resources/contour/ContourIds.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
 #include "results/ui/MovedPictures.h"
@@ -38,13 +39,7 @@ struct ModifyPicturesState {
 };
 
 PictureChooser& Chooser() {
-    static PictureChooser chooser;
-    return chooser;
-}
-
-QPointer<Dialog>& Window() {
-    static QPointer<Dialog> window;
-    return window;
+    return TheContourApplication().pictureChooser;
 }
 
 std::optional<PictureNode> ChoosePicture(const std::string& startPath, int filter, bool link) {
@@ -187,7 +182,7 @@ void Scale(Dialog& dialog) {
 // Leaves the dialog: the tool dialog forgotten, the window gone.
 void Dispose(Dialog& dialog) {
     if (ActiveToolDialog() == &dialog) SetActiveToolDialog(nullptr);
-    Window() = nullptr;
+    TheContourApplication().picturesDialog = nullptr;
     dialog.dispose();
 }
 
@@ -211,7 +206,7 @@ void Cancel(Dialog& dialog, ModifyPicturesState& state) {
 }
 
 long long Init(Dialog& dialog, ModifyPicturesState& state) {
-    Window() = &dialog;
+    TheContourApplication().picturesDialog = &dialog;
     FillList(dialog);
     for (int id : {IDC_PICTURE_LINK, IDC_PICTURE_DELETE, IDC_PICTURE_UP, IDC_PICTURE_DOWN, IDC_PICTURE_SCALE})
         dialog.button(id).setEnabled(false);
@@ -285,7 +280,7 @@ int PlaceWaitingPicture(double x, double y) {
     if (index < 0 || !PlacePicture(objects, static_cast<std::size_t>(index), x, y, ThePageSettings().mapping))
         return 0;
     MarkModified();
-    AutoFitPageForPicture(objects.pictures[static_cast<std::size_t>(index)]);
+    if (GrowPageForPicture(objects.pictures[static_cast<std::size_t>(index)])) Repaint();
     Repaint();
     if (Dialog* dialog = ModifyPicturesWindow();
         dialog && ContourTools().previousMode == ContourTool::ModifyPictures) {
@@ -308,14 +303,7 @@ void InstallPictureChooser(PictureChooser chooser) {
 }
 
 pellora::Dialog* ModifyPicturesWindow() {
-    return Window().data();
-}
-
-void AutoFitPageForPicture(const PictureNode& picture) {
-    const float rect[4] = {std::min(picture.x1, picture.x2), std::min(picture.y1, picture.y2),
-                           std::max(picture.x1, picture.x2), std::max(picture.y1, picture.y2)};
-    float drawing[4];
-    if (GrowPageToFit(ThePageSettings(), rect, ComputeDrawingExtents(drawing) ? drawing : nullptr)) Repaint();
+    return TheContourApplication().picturesDialog.data();
 }
 
 void SelectObjectsLayerRow(pellora::Dialog& dialog) {

@@ -7,22 +7,13 @@
 // click on the page selects the row of the picture under it. Cancel, or ending the tool, puts the
 // pictures and the settings' modified flag back as they were when the dialog opened.
 
-#include <functional>
-#include <optional>
-#include <string>
-
-#include "drawing/SketchObjects.h"
+#include "results/ui/ContourHooks.h"
 
 namespace pellora {
 class Dialog;
 }
 
-// The file chooser of Import and Link: the picture of the chosen file, loaded and not yet placed, or
-// none when the user cancelled or the file was refused (after its message). `startPath` and `filter`
-// (1 bitmaps, 2 placeable metafiles, 3 enhanced metafiles, 0 the last used) are where the dialog
-// starts. Tests replace it; an empty one puts the file dialog back.
-using PictureChooser =
-    std::function<std::optional<PictureNode>(const std::string& startPath, int filter, bool link)>;
+// Replaces the file chooser of Import and Link (tests); an empty one puts the file dialog back.
 void InstallPictureChooser(PictureChooser chooser);
 
 // Puts the picture placement, scaling clicks and page clicks of the tool into the view's hooks.
@@ -34,7 +25,5 @@ pellora::Dialog* ModifyPicturesWindow();
 // The page click of the tool: selects the row of the own picture at the model point, or the objects
 // layer's. Returns 1.
 int ContourSelectPictureInList(double x, double y);
-// Grows the page to hold a picture just placed or scaled (when it reaches past the page) and repaints.
-void AutoFitPageForPicture(const PictureNode& picture);
 // Selects the objects layer's row.
 void SelectObjectsLayerRow(pellora::Dialog& dialog);

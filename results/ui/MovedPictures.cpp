@@ -7,6 +7,7 @@
 #include "framework/StringTable.h"
 #include "platform/qt/WindowIds.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourSave.h"
 #include "results/ui/ContourView.h"
 
@@ -16,8 +17,7 @@ constexpr int kCannotFindPictureText = 1692;
 constexpr int kFindPictureNowText = 1693;
 
 PictureFileChooser& Chooser() {
-    static PictureFileChooser chooser;
-    return chooser;
+    return TheContourApplication().movedPictureChooser;
 }
 
 bool ChooseWithDialog(PictureNode& node, int filterEntry) {

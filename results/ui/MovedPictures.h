@@ -3,14 +3,10 @@
 // the data file by its relative path, where it was, by its name in the data file's folder): the user
 // is asked whether to find it now, and the file chosen takes the entry's place.
 
-#include <functional>
-
 #include "drawing/SketchObjects.h"
+#include "results/ui/ContourHooks.h"
 
-// The picture-file chooser: sets the node's path and kind to the file chosen, starting on the filter
-// entry `filterEntry` (1 bitmaps, 2 placeable metafiles, 3 enhanced metafiles, 0 all); false when
-// cancelled. An empty chooser puts the file dialog back.
-using PictureFileChooser = std::function<bool(PictureNode& node, int filterEntry)>;
+// Replaces the picture-file chooser (tests); an empty one puts the file dialog back.
 void InstallPictureFileChooser(PictureFileChooser chooser);
 
 // The filter entry the chooser starts on for a picture of the stored file's kind.

@@ -2,7 +2,7 @@
 
 #include <QFontDialog>
 
-#include <cmath>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "framework/ui/DialogFields.h"
 #include "framework/ui/Help.h"
 #include "framework/ui/WindowPlacement.h"
+#include "presentation/PreferencesChoice.h"
 #include "resources/contour/ContourIds.h"
 #include "results/ContourCommandStates.h"
 #include "results/ResultsModel.h"
@@ -29,8 +30,6 @@ constexpr int kSizeBoxes[5] = {IDC_NODE_NUMBER_SIZE, IDC_ELEMENT_NUMBER_SIZE, ID
                                IDC_FLUX_LABEL_SIZE, IDC_AXES_SIZE};
 constexpr int kDataValueMessage = 1066;
 constexpr int kCaptionString = 1033, kConvertQuestion = 1470;
-constexpr std::int32_t kPressureParameter = 7, kTemperatureParameter = 22;
-constexpr std::uint8_t kLeftHandedAngles = 16;
 
 struct ViewBox {
     int id;
@@ -63,23 +62,6 @@ struct PreferencesState {
     LogFont font{};
 };
 
-float* SizeOf(int box) {
-    PageFont& font = ThePageSettings().font;
-    ResultsModel& m = TheResultsModel();
-    switch (box) {
-        case IDC_NODE_NUMBER_SIZE:
-            return &font.nodeNumberSize;
-        case IDC_ELEMENT_NUMBER_SIZE:
-            return &font.elementNumberSize;
-        case IDC_CONTOUR_LABEL_SIZE:
-            return &m.contourLabelSize;
-        case IDC_FLUX_LABEL_SIZE:
-            return &m.fluxLabelSize;
-        default:
-            return &font.axesSize;
-    }
-}
-
 void ShowFont(pellora::Dialog& dialog, const LogFont& font) {
     dialog.control(IDC_PAGE_FONT_NAME).setText(FontDisplayName(font));
 }
@@ -92,15 +74,16 @@ void Init(pellora::Dialog& dialog, PreferencesState& state) {
     ShowFont(dialog, state.font);
     for (const ViewBox& b : kViewBoxes) dialog.check(b.id).setChecked(m.view[b.flag] != 0);
     const bool iso = m.view[kShowIsoline] != 0;
-    dialog.check(IDC_VIEW_WATER_TABLE).setChecked(iso && m.view[kIsolineParameter] == kPressureParameter);
-    dialog.check(IDC_VIEW_FREEZE_THAW).setChecked(iso && m.view[kIsolineParameter] == kTemperatureParameter);
-    for (int box : kSizeBoxes) {
-        pellora::ComboHandle combo = dialog.combo(box);
+    dialog.check(IDC_VIEW_WATER_TABLE).setChecked(iso && m.view[kIsolineParameter] == kWaterTableParameter);
+    dialog.check(IDC_VIEW_FREEZE_THAW).setChecked(iso && m.view[kIsolineParameter] == kFreezeThawParameter);
+    const std::array<float*, 5> sizes = PreferenceFontSizes(TheResultsModel(), ThePageSettings());
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        pellora::ComboHandle combo = dialog.combo(kSizeBoxes[k]);
         for (int size : kSizeList) combo.append(std::to_string(size));
-        const float size = *SizeOf(box);
+        const float size = *sizes[k];
         int selected = -1;
-        for (int k = 0; k < static_cast<int>(std::size(kSizeList)); ++k)
-            if (size == static_cast<float>(kSizeList[k])) selected = k;
+        for (int j = 0; j < static_cast<int>(std::size(kSizeList)); ++j)
+            if (size == static_cast<float>(kSizeList[j])) selected = j;
         if (selected >= 0) combo.setCurrentIndex(selected);
         char text[32];
         std::snprintf(text, sizeof text, "%.1f", size);
@@ -146,45 +129,21 @@ bool Accept(pellora::Dialog& dialog, PreferencesState& state) {
                                       LoadProgramString(kCaptionString).c_str(), question.c_str());
         if (answer == pellora::IDCANCEL) return false;
     }
-    PageSettings& page = ThePageSettings();
-    page.font.font = state.font;
-    page.font.font.clipPrecision |= kLeftHandedAngles;
-    if (answer == pellora::IDYES)
-        for (SketchText& t : TheSketchObjects().texts) {
-            const LogFont kept = t.font;
-            t.font = page.font.font;
-            t.font.height = kept.height;
-            t.font.width = kept.width;
-            t.font.escapement = kept.escapement;
-            t.font.orientation = kept.orientation;
-        }
-    ResultsModel& m = TheResultsModel();
-    for (const ViewBox& b : kViewBoxes) m.view[b.flag] = dialog.check(b.id).isChecked() ? 1 : 0;
-    const bool water = dialog.check(IDC_VIEW_WATER_TABLE).isChecked(),
-               freeze = dialog.check(IDC_VIEW_FREEZE_THAW).isChecked();
-    m.view[kShowIsoline] = water || freeze ? 1 : 0;
-    for (int box : kSizeBoxes) {
-        // To the nearest tenth as typed: 9.95 is a half, although its binary value lies just below.
-        const double tenths = GetDlgItemFloat(dialog, box) * 10.0;
-        *SizeOf(box) = static_cast<float>(std::round(tenths + 1e-9 * std::fabs(tenths)) / 10.0);
-    }
-    std::int32_t& parameter = m.view[kIsolineParameter];
-    const std::int32_t before = parameter;
-    if (parameter == kPressureParameter && freeze)
-        parameter = kTemperatureParameter;
-    else if (parameter == kTemperatureParameter && water)
-        parameter = kPressureParameter;
+    PreferencesChoice choice;
+    for (const ViewBox& b : kViewBoxes) choice.viewItems.emplace_back(b.flag, dialog.check(b.id).isChecked());
+    choice.waterTable = dialog.check(IDC_VIEW_WATER_TABLE).isChecked();
+    choice.freezeThaw = dialog.check(IDC_VIEW_FREEZE_THAW).isChecked();
+    for (int k = 0; k < 5; ++k) choice.sizes[k] = GetDlgItemFloat(dialog, kSizeBoxes[k]);
+    choice.font = state.font;
+    choice.convertSketchFonts = answer == pellora::IDYES;
+    const PreferencesEffects effects =
+        ApplyPreferences(choice, TheResultsModel(), ThePageSettings(), TheSketchObjects().texts);
     const PresentationHooks& hooks = ThePresentationHooks();
-    if (parameter != before) {
-        m.stepIsolines.clear();
-        if (hooks.recomputeStepIsolines) hooks.recomputeStepIsolines();
-    }
-    if (m.contour.contourCount > 0 && ((m.view[kShowContourLines] && m.contourLines.empty()) ||
-                                       (m.view[kShowContourShading] && m.shading.empty())))
-        if (hooks.computeContourRangeAndContours) hooks.computeContourRangeAndContours();
+    if (effects.isolineQuantityChanged && hooks.recomputeStepIsolines) hooks.recomputeStepIsolines();
+    if (effects.contoursMissing && hooks.computeContourRangeAndContours)
+        hooks.computeContourRangeAndContours();
     RebuildAxes();
     if (CVorn3View* view = TheContourView()) view->InvalidatePage();
-    m.contourModified = true;
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "results/ContourCommandStates.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourFrame.h"
 #include "results/ui/ContourView.h"
@@ -72,9 +73,11 @@ QString DocumentName() {
     return QString::fromStdString(name.empty() ? std::string("Untitled") : name);
 }
 
+// The printer of Print and Print Selected, kept from one print to the next.
 QPrinter& Printer() {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    std::unique_ptr<QPrinter>& printer = TheContourApplication().printer;
+    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer;
 }
 
 void Print() {

@@ -4,12 +4,13 @@
 #include "framework/MessageBox.h"
 #include "framework/ui/DialogFields.h"
 #include "platform/qt/Dialog.h"
+#include "presentation/DrawingExtents.h"
 #include "resources/contour/ContourIds.h"
 #include "results/ContourToolMode.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
 #include "results/ui/ContourView.h"
-#include "results/ui/ModifyPicturesDialog.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void Apply(Dialog& dialog) {
     }
     // The marks stay on the picture's points, now where they were typed.
     points.ax = ax, points.ay = ay, points.bx = bx, points.by = by;
-    AutoFitPageForPicture(*picture);
+    if (GrowPageForPicture(*picture)) Repaint();
     TheResultsModel().contourModified = true;
     Repaint();
 }
@@ -113,7 +114,7 @@ void Leave(Dialog& dialog, bool backToPictures) {
     dialog.dispose();
     ClearReferencePoints();
     Repaint();
-    Dialog* pictures = ModifyPicturesWindow();
+    Dialog* pictures = TheContourApplication().picturesDialog;
     if (!pictures) return;
     if (!backToPictures) {
         pictures->sendCommand(pellora::IDCANCEL);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@
 #include "results/ContourToolMode.h"
 #include "results/CurrentTextSettings.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourApplication.h"
 #include "results/ui/ContourCommands.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/ContourView.h"
 
 namespace {
@@ -60,8 +63,9 @@ struct TextDialogState {
 // The "Project ID" tab's object while texts are placed: made once a run, with every item, so that its
 // item choice carries from one opening of the dialog to the next.
 CDynTextProjID& DialogProjectLabel() {
-    static CDynTextProjID label;
-    return label;
+    std::unique_ptr<CDynTextProjID>& label = TheContourApplication().projectLabel;
+    if (!label) label = std::make_unique<CDynTextProjID>();
+    return *label;
 }
 
 QTabWidget* Tabs(Dialog& dialog) {
@@ -288,10 +292,10 @@ bool IsSameText(const SketchText& t, const PickedText& p) {
            t.dynText.get() == p.generator;
 }
 
-}  // namespace
+// The open text dialogs' states, by dialog.
+using TextDialogStates = std::map<const Dialog*, TextDialogState>;
 
-long long ContourTextDialogProc(Dialog& dialog, const DialogEvent& event) {
-    static std::map<const Dialog*, TextDialogState> states;
+long long TextDialogProc(Dialog& dialog, const DialogEvent& event, TextDialogStates& states) {
     TextDialogState& s = states[&dialog];
     switch (event.message) {
         case DialogMessage::Init:
@@ -310,6 +314,12 @@ long long ContourTextDialogProc(Dialog& dialog, const DialogEvent& event) {
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+pellora::DialogProc ContourTextDialogProc() {
+    return pellora::StatefulDialogProc<TextDialogStates>(TextDialogStates{}, TextDialogProc);
 }
 
 int ContourPlaceSketchText(double x, double y, CDynText* object) {

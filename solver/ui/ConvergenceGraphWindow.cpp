@@ -16,8 +16,8 @@
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
-#include "platform/qt/DialogTemplate.h"
 #include "platform/qt/Dialog.h"
+#include "platform/qt/DialogTemplate.h"
 #include "platform/qt/Menus.h"
 #include "platform/qt/SavedPlacement.h"
 #include "platform/qt/WindowIds.h"
@@ -34,9 +34,6 @@ constexpr int kGraphTitleText = 1100;  // "Convergence - "
 constexpr int kCannotWriteToPrinterMessage = 1282;
 constexpr int kPrinterNameTooLongMessage = 1302;
 constexpr std::size_t kLongestPrinterName = 32;
-
-QPointer<CConvergenceGraphWindow> g_window;
-std::function<void()> g_closedHandler;
 
 // Keeps the boxes this thread raises while it draws under the graph mutex, to be shown once the mutex
 // is released: a box runs a nested loop, in which a link request or the end of a run takes the mutex
@@ -82,33 +79,35 @@ CConvergenceGraphWindow::~CConvergenceGraphWindow() {
     if (store.graphWindow == pellora::WindowId(this)) store.graphWindow = 0;
 }
 
-pellora::OwnerId CConvergenceGraphWindow::Id() { return pellora::WindowId(this); }
+pellora::OwnerId CConvergenceGraphWindow::Id() {
+    return pellora::WindowId(this);
+}
 
 void CConvergenceGraphWindow::Command(int commandId) {
     switch (commandId) {
-    case kGraphCopyCommand:
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        chart_->CopyToClipboard();
-        QApplication::beep();
-        QApplication::restoreOverrideCursor();
-        break;
-    case kGraphCloseCommand:
-        close();
-        break;
-    case kGraphHelpCommand:
-        ShowHelpContents();
-        break;
-    case kGraphPrintCommand:
-        PrintConvergenceGraph(*this);
-        break;
-    case kGraphUpdateCommand:
-        Redraw();
-        break;
-    case kGraphOptionsCommand:
-        RunGraphOptionsDialog(*this);
-        break;
-    default:
-        break;
+        case kGraphCopyCommand:
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            chart_->CopyToClipboard();
+            QApplication::beep();
+            QApplication::restoreOverrideCursor();
+            break;
+        case kGraphCloseCommand:
+            close();
+            break;
+        case kGraphHelpCommand:
+            ShowHelpContents();
+            break;
+        case kGraphPrintCommand:
+            PrintConvergenceGraph(*this);
+            break;
+        case kGraphUpdateCommand:
+            Redraw();
+            break;
+        case kGraphOptionsCommand:
+            RunGraphOptionsDialog(*this);
+            break;
+        default:
+            break;
     }
 }
 
@@ -151,18 +150,18 @@ void CConvergenceGraphWindow::closeEvent(QCloseEvent* event) {
         ResetSolverModelStore(StoreReset::EmptyTables);
     }
     event->accept();
-    if (g_closedHandler) g_closedHandler();
+    if (SolverApp().graphWindowClosed) SolverApp().graphWindowClosed();
 }
 
 CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner) {
-    if (g_window) return g_window;
+    if (SolverApp().graphWindow) return SolverApp().graphWindow;
     auto* window = new CConvergenceGraphWindow(owner);
-    g_window = window;
+    SolverApp().graphWindow = window;
     SolverModelStore& store = SolverStore();
     const std::string& path = store.currentDataFile;
     const std::size_t offset = static_cast<std::size_t>(std::max(store.fileNameOffset, 0));
-    window->setWindowTitle(QString::fromStdString(LoadProgramString(kGraphTitleText) +
-                                                  (offset < path.size() ? path.substr(offset) : std::string())));
+    window->setWindowTitle(QString::fromStdString(
+        LoadProgramString(kGraphTitleText) + (offset < path.size() ? path.substr(offset) : std::string())));
     {
         std::lock_guard<std::mutex> lock(store.graphMutex);
         store.graphWindow = window->Id();
@@ -179,20 +178,26 @@ CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner) {
     return window;
 }
 
-CConvergenceGraphWindow* OpenGraphWindow() { return g_window; }
+CConvergenceGraphWindow* OpenGraphWindow() {
+    return SolverApp().graphWindow;
+}
 
 void CloseGraphWindowLater(pellora::OwnerId) {
     // Called under the graph mutex, which the window's close takes itself.
-    if (CConvergenceGraphWindow* window = g_window)
-        QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+    if (CConvergenceGraphWindow* window = SolverApp().graphWindow)
+        QMetaObject::invokeMethod(
+            window, [window] { window->close(); }, Qt::QueuedConnection);
 }
 
-void SetGraphWindowClosedHandler(std::function<void()> handler) { g_closedHandler = std::move(handler); }
+void SetGraphWindowClosedHandler(std::function<void()> handler) {
+    SolverApp().graphWindowClosed = std::move(handler);
+}
 
 int PrintConvergenceGraphJob(CConvergenceGraphWindow& window, const pellora::ChartPrintJob& job) {
     if (window.Chart().Print(job)) return 1;
-    ShowStringMessage(window.Id(), job.printerName.size() > kLongestPrinterName ? kPrinterNameTooLongMessage
-                                                                               : kCannotWriteToPrinterMessage);
+    ShowStringMessage(window.Id(), job.printerName.size() > kLongestPrinterName
+                                       ? kPrinterNameTooLongMessage
+                                       : kCannotWriteToPrinterMessage);
     return 0;
 }
 

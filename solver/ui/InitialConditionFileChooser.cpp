@@ -13,6 +13,7 @@
 #include "solver/InitialConditionNames.h"
 #include "solver/InitialHeadFile.h"
 #include "solver/SolverModelStore.h"
+#include "solver/ui/SolverWindow.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ enum ChooserString : int {
 constexpr int kInitialConditionFileHelpId = 21102;
 
 InitialConditionFileChooser& Chooser() {
-    static InitialConditionFileChooser chooser;
-    return chooser;
+    return SolverApp().initialConditionChooser;
 }
 
 std::string ChooseWithFileDialog(QWidget* owner, const InitialConditionFileRequest& request) {

@@ -15,12 +15,12 @@ inline constexpr int kRunTemplate = IDD_RUN;
 
 // Dialog commands beyond those of the calculation thread (solver/RunBridge.h).
 enum RunDialogFileCommand : int {
-    kDataFileOpenedCommand = 250,
-    kClearDataFileCommand = 251,
-    kClearHeadFileCommand = 253,
-    kClearThirdFileCommand = 255,
-    kClearStartStepCommand = 258,
-    kCoupledStartDialogCommand = 801,
+    kDataFileOpenedCommand = ID_DATA_FILE_OPENED,
+    kClearDataFileCommand = ID_CLEAR_DATA_FILE,
+    kClearHeadFileCommand = ID_CLEAR_HEAD_FILE,
+    kClearThirdFileCommand = ID_CLEAR_THIRD_FILE,
+    kClearStartStepCommand = ID_CLEAR_START_STEP,
+    kCoupledStartDialogCommand = ID_COUPLED_START_DIALOG,
 };
 
 // Lines waiting for one list of the dialog; outlives the dialog, which is re-created.

@@ -59,14 +59,14 @@ int CommandHelpTopic(int commandId) {
     switch (commandId) {
         case IDM_GRAPH_COPY:
         case IDM_GRAPH_PRINT:
-        case 22000:
+        case ID_GRAPH_WINDOW_COMMAND:
             return kGraphWindowTopic;
         case IDM_NEW:
         case IDM_EXIT:  // and the graph window's Close, which has the same id
             return kFileTopic;
         case IDM_OPEN_DATA_FILE:
             return kOpenTopic;
-        case 109:
+        case ID_HELP_COMMAND:
         case IDM_HELP_TOPICS:
         case IDM_GRAPH_HELP:
         case IDM_USING_HELP:

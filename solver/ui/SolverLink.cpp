@@ -7,38 +7,33 @@
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
 #include "solver/ui/RunDialog.h"
-
-namespace {
-
-std::deque<SolverMessage> g_held;
-bool g_replaying = false;  // the held messages are being handed on: keep them in their order
-
-}  // namespace
+#include "solver/ui/SolverWindow.h"
 
 int HeldLinkMessageCount() {
-    return static_cast<int>(g_held.size());
+    return static_cast<int>(SolverApp().heldLinkMessages.size());
 }
 
 int DeferLinkMessage(const SolverMessage& message) {
     if (IsRunInProgress()) {
         if (message.message == kCommandMessage || message.message == SolverMessageId(kOpenFileMessageText)) {
-            g_held.push_back(message);
+            SolverApp().heldLinkMessages.push_back(message);
             return 1;
         }
         if (message.message == pellora::WM_COPYDATA) {
-            g_held.push_back(SolverMessage{SolverMessageId(kOpenFileMessageText), message.wParam, 0, message.text});
+            SolverApp().heldLinkMessages.push_back(
+                SolverMessage{SolverMessageId(kOpenFileMessageText), message.wParam, 0, message.text});
             return 1;
         }
         return 0;
     }
-    if (g_replaying) return 0;
-    g_replaying = true;
-    while (!g_held.empty() && !IsRunInProgress()) {
-        SolverMessage held = std::move(g_held.front());
-        g_held.pop_front();
+    if (SolverApp().replayingHeldMessages) return 0;
+    SolverApp().replayingHeldMessages = true;
+    while (!SolverApp().heldLinkMessages.empty() && !IsRunInProgress()) {
+        SolverMessage held = std::move(SolverApp().heldLinkMessages.front());
+        SolverApp().heldLinkMessages.pop_front();
         SolverWindowProc(held);
     }
-    g_replaying = false;
+    SolverApp().replayingHeldMessages = false;
     return 0;
 }
 
@@ -63,7 +58,8 @@ long long HandleLinkMessage(const SolverMessage& message) {
         return 0;
     }
     if (id == SolverMessageId(kSavedMessageText)) {
-        PostSolverMessage(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, SolverStore().pathToOpen});
+        PostSolverMessage(
+            SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, SolverStore().pathToOpen});
         return 3;
     }
     return 0;

@@ -89,7 +89,8 @@ void ResetToNew() {
     store.solveInfo.materialPropertyFile.clear();
     store.solveInfo.pwpFile.clear();
     store.solveInfo.initialConditionChoice = 0;
-    for (int command : {kClearDataFileCommand, kClearHeadFileCommand, kClearThirdFileCommand, kClearStartStepCommand})
+    for (int command :
+         {kClearDataFileCommand, kClearHeadFileCommand, kClearThirdFileCommand, kClearStartStepCommand})
         SendRunDialogCommand(command);
     FreeSolverModelStore();
     ResetSolverModelStore(StoreReset::State);
@@ -195,9 +196,9 @@ SolverAppState& SolverApp() {
 }
 
 unsigned SolverMessageId(int stringId) {
-    static std::mutex mutex;
-    static std::map<int, unsigned> ids;
-    std::lock_guard<std::mutex> lock(mutex);
+    SolverAppState& app = SolverApp();
+    std::map<int, unsigned>& ids = app.messageIds;
+    std::lock_guard<std::mutex> lock(app.messageIdsMutex);
     auto found = ids.find(stringId);
     if (found != ids.end()) return found->second;
     const unsigned id = pellora::RegisterLinkMessage(LoadProgramString(stringId));
@@ -213,7 +214,8 @@ unsigned CalcThreadMessageId() {
 int QueryEndSession() {
     if (!IsComputing()) return 1;
     ShowCaptionedMessage(SolverMessageOwner(), pellora::MB_OK | pellora::MB_ICONWARNING,
-                         LoadProgramString(kSolveTitleText).c_str(), LoadProgramString(kComputingMessage).c_str());
+                         LoadProgramString(kSolveTitleText).c_str(),
+                         LoadProgramString(kComputingMessage).c_str());
     return 0;
 }
 
@@ -239,7 +241,8 @@ long long SolverWindowProc(const SolverMessage& message) {
         return HandleStressLinkMessage(message.wParam, message.lParam);
     if (message.message == TransportLinkMessageId())
         return HandleTransportLinkMessage(message.wParam, message.lParam);
-    if (message.message == kCommandMessage) return HandleCommand(static_cast<int>(message.wParam), message.lParam);
+    if (message.message == kCommandMessage)
+        return HandleCommand(static_cast<int>(message.wParam), message.lParam);
     if (message.message == pellora::WM_COPYDATA) {
         SolverStore().pathToOpen = message.text;
         if (message.wParam == 0) {
@@ -263,7 +266,8 @@ long long SolverWindowProc(const SolverMessage& message) {
 void PostSolverMessage(const SolverMessage& message) {
     CSolverMainWindow* window = SolverApp().mainWindow;
     if (!window) return;
-    QMetaObject::invokeMethod(window, [message] { SolverWindowProc(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window, [message] { SolverWindowProc(message); }, Qt::QueuedConnection);
 }
 
 void PostSolverCommand(int command, long long lParam) {
@@ -305,7 +309,8 @@ void HandleCalcThreadMessage(int code, long long lParam) {
     // kept open reads it, as the Graph button would, instead of its run's data, which are gone.
     RefreshConvergenceLogAvailable();
     if (CConvergenceGraphWindow* graph = OpenGraphWindow()) {
-        const bool steady = SolverStore().analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
+        const bool steady =
+            SolverStore().analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
         if (steady || !app.convergenceLogAvailable || !ReadLogForIdleGraph(*graph))
             pellora::EnableMenuItem(graph->Menu(), kGraphUpdateCommand, false);  // nothing left to draw again
     }
@@ -372,8 +377,8 @@ MenuState CurrentMenuState() {
 
 CSolverMainWindow::CSolverMainWindow()
     : pellora::Frame("Solver", nullptr,
-                     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                         Qt::WindowCloseButtonHint) {
+                     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     client_ = new QWidget(this);
     setCentralWidget(client_);
     AddCommands();

@@ -6,13 +6,20 @@
 
 #include "platform/qt/Frame.h"
 
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/core/LinkEndpoint.h"
 #include "platform/core/UiBridge.h"
 #include "resources/solve/SolveIds.h"
 #include "solver/RunWindow.h"
+#include "solver/ui/InitialConditionDialogs.h"
 #include "solver/ui/RunDialog.h"
 
 namespace pellora {
@@ -35,21 +42,22 @@ enum SolverCommand : int {
     kExitCommand = IDM_EXIT,
     kHelpTopicsCommand = IDM_HELP_TOPICS,
     kOpenAndReadCommand = 120,
-    kStartTimeCommand = IDM_START_TIME,  // the stress partner's start step in lParam, or the Start Time dialog
+    kStartTimeCommand =
+        IDM_START_TIME,  // the stress partner's start step in lParam, or the Start Time dialog
     kUsingHelpCommand = IDM_USING_HELP,
 };
 
 // String ids of the main window's texts and of the link messages in the solver's table.
 enum SolverWindowString : int {
-    kStressLinkMessageText = 800,    // "ZELMAR_FLUX coupling"
-    kSolveTitleText = 1007,          // "PELLORA SOLVE - "
-    kCannotFindStressMessage = 1016, // "Cannot find ZELMAR SOLVE."
+    kStressLinkMessageText = 800,     // "ZELMAR_FLUX coupling"
+    kSolveTitleText = 1007,           // "PELLORA SOLVE - "
+    kCannotFindStressMessage = 1016,  // "Cannot find ZELMAR SOLVE."
     kDoneText = 1050,
     kOpenTitleText = 1076,
     kUntitledText = 1134,
     kComputingMessage = 1140,
-    kRefreshMessageText = 1296,      // "PELLORA SOLVE-CONTOUR Problem Refresh Message"
-    kResolvedMessageText = 4035,     // "Message indicating problem re-solved."
+    kRefreshMessageText = 1296,   // "PELLORA SOLVE-CONTOUR Problem Refresh Message"
+    kResolvedMessageText = 4035,  // "Message indicating problem re-solved."
     kDensityFileMessage = 4036,
     kConsolidationFileMessage = 4037,
     kClosedMessageText = 4047,       // "Application closed."
@@ -58,7 +66,7 @@ enum SolverWindowString : int {
     kOpenFileMessageText = 10043,    // "Open file message"
     kResolveMessageText = 10048,     // "Message sent from DEFINE to SOLVE to re-solve the problem"
     kSolveLinkMessageText = 11003,   // "VORN DEFINE to SOLVE link"
-    kCannotOpenFileMessage = 10003, // "Cannot open this file:  %s"
+    kCannotOpenFileMessage = 10003,  // "Cannot open this file:  %s"
     kOpenFilterText = 11006,
 };
 
@@ -72,6 +80,8 @@ struct SolverMessage {
 class CSolverMainWindow;
 
 // The program's state beside the solver store (one instance).
+class CConvergenceGraphWindow;
+
 struct SolverAppState {
     CSolverMainWindow* mainWindow = nullptr;
     pellora::Dialog* runDialog = nullptr;
@@ -88,6 +98,15 @@ struct SolverAppState {
     std::unique_ptr<pellora::LinkEndpoint> endpoint;
     RunLists runLists;
     int lastInitialConditionFileType = 0;  // offered again at the next Open Initial Conditions
+    QPointer<CConvergenceGraphWindow> graphWindow;
+    std::function<void()> graphWindowClosed;              // SetGraphWindowClosedHandler
+    InitialConditionFileChooser initialConditionChooser;  // InstallInitialConditionFileChooser
+    // Link messages held while a run is in progress, and whether they are being handed on.
+    std::deque<SolverMessage> heldLinkMessages;
+    bool replayingHeldMessages = false;
+    // The registered ids of the solver's message texts (SolverMessageId), by string id.
+    std::mutex messageIdsMutex;
+    std::map<int, unsigned> messageIds;
 };
 SolverAppState& SolverApp();
 

@@ -26,9 +26,7 @@ public:
     int disableCalls = 0, enableCalls = 0;
 
     bool HasItem(int id) const override { return fields.count(id) != 0; }
-    std::string ItemText(int id, std::size_t maxLength) const override {
-        return fields.at(id).substr(0, maxLength);
-    }
+    std::string ItemText(int id, std::size_t maxLength) const override { return fields.at(id).substr(0, maxLength); }
     void FocusAndSelectAll(int id) override { focused.push_back(id); }
     OwnerId Owner() const override { return 4711; }
     bool DisableMainWindow() override {
@@ -58,45 +56,23 @@ TEST(IsIntegerText, SyntaxAndChecks) {
         ValueCheck check;
         bool ok;
     } cases[] = {
-        {"+7", Any, true},
-        {"-0", Any, true},
-        {" 42 ", Any, true},
-        {"\t42\t", Pos, true},
-        {"4 2", Any, false},
-        {"4.0", Any, false},
-        {"x", Any, false},
-        {"7x", Any, false},
-        {"+", Any, false},
-        {"- 5", Any, false},
-        {"--5", Any, false},
-        {"+-5", Any, false},  // two signs would be read as 0: refused
-        {"2147483647", Any, true},
-        {"-2147483648", Any, true},
-        {"2147483648", Any, false},
+        {"+7", Any, true},     {"-0", Any, true},      {" 42 ", Any, true},    {"\t42\t", Pos, true},
+        {"4 2", Any, false},   {"4.0", Any, false},    {"x", Any, false},      {"7x", Any, false},
+        {"+", Any, false},     {"- 5", Any, false},
+        {"--5", Any, false},   {"+-5", Any, false},    // two signs would be read as 0: refused
+        {"2147483647", Any, true}, {"-2147483648", Any, true}, {"2147483648", Any, false},
         {"99999999999999999999999", Any, false},
-        {"", Any, true},
-        {"   ", NonNeg, true},
-        {"", Neg, true},
-        {"", NonPos, true},
-        {"", Pos, false},
-        {" \t", Pos, false},
-        {nullptr, Any, true},
-        {"1", Pos, true},
-        {"0", Pos, false},
-        {"0", NonNeg, true},
-        {"-1", NonNeg, false},
-        {"-1", Neg, true},
-        {"0", Neg, false},
-        {"0", NonPos, true},
-        {"-3", NonPos, true},
+        {"", Any, true},       {"   ", NonNeg, true},  {"", Neg, true},       {"", NonPos, true},
+        {"", Pos, false},      {" \t", Pos, false},    {nullptr, Any, true},
+        {"1", Pos, true},      {"0", Pos, false},      {"0", NonNeg, true},    {"-1", NonNeg, false},
+        {"-1", Neg, true},     {"0", Neg, false},      {"0", NonPos, true},    {"-3", NonPos, true},
         {"1", NonPos, false},
-        {"5", static_cast<ValueCheck>(0), false},
-        {"5", static_cast<ValueCheck>(6), false},
+        {"5", static_cast<ValueCheck>(0), false},      {"5", static_cast<ValueCheck>(6), false},
         {"", static_cast<ValueCheck>(6), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsIntegerText(c.text, c.check) != 0, c.ok)
-            << (c.text ? c.text : "null") << " check " << static_cast<int>(c.check);
+        EXPECT_EQ(IsIntegerText(c.text, c.check) != 0, c.ok) << (c.text ? c.text : "null") << " check "
+                                                             << static_cast<int>(c.check);
 }
 
 TEST(IsRealText, SyntaxRangeAndChecks) {
@@ -105,21 +81,19 @@ TEST(IsRealText, SyntaxRangeAndChecks) {
         ValueCheck check;
         bool ok;
     } cases[] = {
-        {".5", Any, true},      {"5.", Any, true},      {"-1.25e-3", Any, true},
-        {"2D+3", Any, true},    {"1.5d3", Any, true},   {"1E5", Any, true},
-        {" 3.5 ", Any, true},   {"+0.0", Any, true},    {"1e37", Any, true},
-        {"-1e37", Any, true},   {"1e-37", Any, true},   {"0", Any, true},
-        {"0e-50", Any, true},   {"0.0e400", Any, true}, {".", Any, false},
-        {"e5", Any, false},     {"1e", Any, false},     {"1e+", Any, false},
-        {"1e-38", Any, false},  {"2e38", Any, false},   {"1e400", Any, false},
-        {"1e-400", Any, false}, {"1.2.3", Any, false},  {"1,5", Any, false},
-        {"1 5", Any, false},    {"x", Any, false},      {"--1", Any, false},
-        {"1e--5", Any, false},  {"inf", Any, false},    {"nan", Any, false},
-        {"0x10", Any, false},   {"", Any, true},        {"  ", NonPos, true},
-        {"", Pos, false},       {"0.1", Pos, true},     {"0", Pos, false},
-        {"-0.1", Pos, false},   {"0", NonNeg, true},    {"-1e-30", NonNeg, false},
-        {"-3", Neg, true},      {"0", Neg, false},      {"0", NonPos, true},
-        {"-3", NonPos, true},   {"3", NonPos, false},   {"3", static_cast<ValueCheck>(0), false},
+        {".5", Any, true},       {"5.", Any, true},        {"-1.25e-3", Any, true},  {"2D+3", Any, true},
+        {"1.5d3", Any, true},    {"1E5", Any, true},       {" 3.5 ", Any, true},     {"+0.0", Any, true},
+        {"1e37", Any, true},     {"-1e37", Any, true},     {"1e-37", Any, true},     {"0", Any, true},
+        {"0e-50", Any, true},    {"0.0e400", Any, true},
+        {".", Any, false},       {"e5", Any, false},       {"1e", Any, false},       {"1e+", Any, false},
+        {"1e-38", Any, false},   {"2e38", Any, false},     {"1e400", Any, false},    {"1e-400", Any, false},
+        {"1.2.3", Any, false},   {"1,5", Any, false},      {"1 5", Any, false},      {"x", Any, false},
+        {"--1", Any, false},     {"1e--5", Any, false},    {"inf", Any, false},      {"nan", Any, false},
+        {"0x10", Any, false},
+        {"", Any, true},         {"  ", NonPos, true},     {"", Pos, false},
+        {"0.1", Pos, true},      {"0", Pos, false},        {"-0.1", Pos, false},     {"0", NonNeg, true},
+        {"-1e-30", NonNeg, false}, {"-3", Neg, true},      {"0", Neg, false},        {"0", NonPos, true},
+        {"-3", NonPos, true},    {"3", NonPos, false},     {"3", static_cast<ValueCheck>(0), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsRealText(c.text, c.check) != 0, c.ok) << c.text << " check " << static_cast<int>(c.check);
@@ -130,12 +104,11 @@ TEST(ConvertFieldReal, ReadsAsFarAsTheNumberGoes) {
         const char* text;
         double value;
     } cases[] = {
-        {"1.5D3", 1500.0}, {"  -2.5e1xyz", -25.0}, {".5", 0.5},    {"5.", 5.0},  {"1e", 1.0},
-        {"1e+", 1.0},      {"--5", 0.0},           {"+-5", 0.0},   {"abc", 0.0}, {"", 0.0},
-        {"\t+7d-1", 0.7},  {"12,5", 12.0},         {nullptr, 0.0},
+        {"1.5D3", 1500.0}, {"  -2.5e1xyz", -25.0}, {".5", 0.5},  {"5.", 5.0},      {"1e", 1.0},
+        {"1e+", 1.0},      {"--5", 0.0},          {"+-5", 0.0}, {"abc", 0.0},     {"", 0.0},
+        {"\t+7d-1", 0.7},  {"12,5", 12.0},        {nullptr, 0.0},
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(ConvertFieldReal(c.text), c.value) << (c.text ? c.text : "null");
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ConvertFieldReal(c.text), c.value) << (c.text ? c.text : "null");
 }
 
 TEST(IsRealText, LeavesNoSystemErrorBehind) {
@@ -196,28 +169,18 @@ TEST_F(FieldValidationTest, StandardMessagesOfEachProgram) {
         int messageId;
         const char* message;
     } cases[] = {
-        {InstallDefineStrings, IsRealText, Any, "x", 1051,
-         "Data value must be a valid floating point number."},
-        {InstallDefineStrings, IsRealText, Pos, "0", 1052,
-         "Data value must be a valid floating point number > 0."},
-        {InstallDefineStrings, IsRealText, NonNeg, "-1", 1053,
-         "Data value must be a valid floating point number >= 0."},
-        {InstallDefineStrings, IsRealText, Neg, "0", 61266,
-         "Data value must be a valid floating point number < 0."},
-        {InstallDefineStrings, IsRealText, NonPos, "1", 9110,
-         "Data value must be a valid floating point number <=  0."},
+        {InstallDefineStrings, IsRealText, Any, "x", 1051, "Data value must be a valid floating point number."},
+        {InstallDefineStrings, IsRealText, Pos, "0", 1052, "Data value must be a valid floating point number > 0."},
+        {InstallDefineStrings, IsRealText, NonNeg, "-1", 1053, "Data value must be a valid floating point number >= 0."},
+        {InstallDefineStrings, IsRealText, Neg, "0", 61266, "Data value must be a valid floating point number < 0."},
+        {InstallDefineStrings, IsRealText, NonPos, "1", 9110, "Data value must be a valid floating point number <=  0."},
         {InstallDefineStrings, IsIntegerText, Pos, "0", 1055, "Data value must be an integer > 0."},
         {InstallDefineStrings, IsIntegerText, NonNeg, "-1", 1056, "Data value must be an integer >= 0."},
-        {InstallContourStrings, IsRealText, Any, "x", 1066,
-         "Data value must be a valid floating point number."},
-        {InstallContourStrings, IsRealText, Pos, "0", 1067,
-         "Data value must be a valid floating point number > 0."},
-        {InstallContourStrings, IsRealText, NonNeg, "-1", 9111,
-         "Data value must be a valid floating point number >= 0."},
-        {InstallContourStrings, IsRealText, Neg, "0", 9112,
-         "Data value must be a valid floating point number < 0."},
-        {InstallContourStrings, IsRealText, NonPos, "1", 9110,
-         "Data value must be a valid floating point number <=  0."},
+        {InstallContourStrings, IsRealText, Any, "x", 1066, "Data value must be a valid floating point number."},
+        {InstallContourStrings, IsRealText, Pos, "0", 1067, "Data value must be a valid floating point number > 0."},
+        {InstallContourStrings, IsRealText, NonNeg, "-1", 9111, "Data value must be a valid floating point number >= 0."},
+        {InstallContourStrings, IsRealText, Neg, "0", 9112, "Data value must be a valid floating point number < 0."},
+        {InstallContourStrings, IsRealText, NonPos, "1", 9110, "Data value must be a valid floating point number <=  0."},
         {InstallContourStrings, IsIntegerText, Pos, "0", 1070, "Data value must be an integer > 0."},
         {InstallContourStrings, IsIntegerText, NonNeg, "-1", 9113, "Data value must be an integer >= 0."},
     };

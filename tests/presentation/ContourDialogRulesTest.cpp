@@ -29,10 +29,9 @@ TEST(ContourDialogRules, ControlsFollowTheRangeTheCountTheMethodAndTheShading) {
         {0.0f, 10.0f, 11, 0, false, {true, true, true, true, false, false, false}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.minimum << ".." << c.maximum << " N " << c.contours
-                                          << " method " << c.method << " shading " << c.shading);
-        const ContourControlStates s =
-            ContourControlsFor(c.minimum, c.maximum, c.contours, c.method, c.shading);
+        SCOPED_TRACE(::testing::Message() << c.minimum << ".." << c.maximum << " N " << c.contours << " method "
+                                          << c.method << " shading " << c.shading);
+        const ContourControlStates s = ContourControlsFor(c.minimum, c.maximum, c.contours, c.method, c.shading);
         EXPECT_EQ(s.rangeOk, c.expected.rangeOk);
         EXPECT_EQ(s.count, c.expected.count);
         EXPECT_EQ(s.startValue, c.expected.startValue);

@@ -27,6 +27,7 @@
 #include "presentation/ResultsDxf.h"
 #include "presentation/VelocityVectors.h"
 #include "results/ContourCommandIds.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/ModifyPicturesDialog.h"
 #include "results/ui/ProjectLabelPage.h"
 #include "results/ui/ScalePictureDialog.h"

@@ -7,6 +7,7 @@
 
 #include "results/ContourCommandIds.h"
 #include "results/ResultQuantities.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/DrawContoursDialog.h"
 #include "results/ui/ResultsViewDialogs.h"
 

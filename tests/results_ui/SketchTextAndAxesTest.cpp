@@ -20,6 +20,7 @@
 #include "results/ContourCommandIds.h"
 #include "results/CurrentTextSettings.h"
 #include "results/ui/AxesDialogs.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/SketchTextDialog.h"
 
 using namespace pellora;
@@ -550,8 +551,8 @@ TEST_F(AxesDialogs, EachDialogOpensTheHelpOfHowItWasOpened) {
         const char* page;
     };
     const Case cases[] = {
-        {"Sketch Text", IDD_SKETCH_TEXT, ContourTextDialogProc, 0, ContourTool::SketchText, "11704.html"},
-        {"Modify Text", IDD_SKETCH_TEXT, ContourTextDialogProc, 0, ContourTool::ModifyText, "11802.html"},
+        {"Sketch Text", IDD_SKETCH_TEXT, ContourTextDialogProc(), 0, ContourTool::SketchText, "11704.html"},
+        {"Modify Text", IDD_SKETCH_TEXT, ContourTextDialogProc(), 0, ContourTool::ModifyText, "11802.html"},
         {"Axes by Set Axes", IDD_AXES, ContourAxesDialogProc(), kSetAxesCommand, ContourTool::None,
          "11305.html"},
         {"Axes by Sketch Axes", IDD_AXES, ContourAxesDialogProc(), kSketchAxesCommand, ContourTool::None,

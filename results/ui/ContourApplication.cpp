@@ -1,0 +1,6 @@
+#include "results/ui/ContourApplication.h"
+
+ContourApplication& TheContourApplication() {
+    static ContourApplication application;
+    return application;
+}
