@@ -111,8 +111,20 @@ TEST_F(FluxSectionsTest, SectionThroughACornerFindsTheDistinctExitPoint) {
     // Element 1 is only touched at its corner; element 2 is crossed from node 5 to node 3.
     Section({{0.5, 15, 2, 0}});
     ASSERT_EQ(BuildFluxSections(), 1);
-    ASSERT_EQ(Result().crossingCount, 1);
-    const FluxSectionCrossing& c = Result().crossings[0];
+    ASSERT_EQ(Result().crossingCount, 2);
+    // Element 1 lies right of the way down: a crossing of zero length at node 5, its other nodes right.
+    const FluxSectionCrossing& touch = Result().crossings[0];
+    EXPECT_EQ(touch.element, 1);
+    EXPECT_NEAR(touch.ax, 1.0, 1e-12);
+    EXPECT_NEAR(touch.ay, 10.0, 1e-12);
+    EXPECT_NEAR(touch.bx, 1.0, 1e-12);
+    EXPECT_NEAR(touch.by, 10.0, 1e-12);
+    const std::int32_t touchLeft[8] = {5, 0, 0, 0, 0, 0, 0, 0}, touchRight[8] = {0, 4, 1, 2, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(touch.leftNodes[k], touchLeft[k]) << k;
+        EXPECT_EQ(touch.rightNodes[k], touchRight[k]) << k;
+    }
+    const FluxSectionCrossing& c = Result().crossings[1];
     EXPECT_EQ(c.element, 2);
     EXPECT_NEAR(c.ax, 1.0, 1e-12);
     EXPECT_NEAR(c.ay, 10.0, 1e-12);
