@@ -23,6 +23,15 @@ protected:
         ReleaseFluxResults(Store().fluxResults);
         SolverRunTest::TearDown();
     }
+    // Prepares the model's run with H = 20 - x at every node, now and at the step before.
+    void PrepareUniformFlow(const DataFileModel& m) {
+        folder.Write("sections.qnd", DataFileText(m));
+        ASSERT_NO_FATAL_FAILURE(PrepareRun(folder.File("sections.qnd")));
+        SolverModelStore& s = Store();
+        s.currentStep = 1;
+        for (std::size_t i = 0; i < s.nodes.Count(); ++i)
+            s.waterStates[i].head = s.waterStates[i].previousStepHead = 20.0 - s.nodes[i].x;
+    }
 };
 
 namespace {
@@ -135,12 +144,8 @@ TEST_F(FluxSectionFlowsTest, EverySectionAcrossUniformFlowCarriesTheFlowOfItsHei
         AddSaturatedMaterial(m, K);
         AddRectangleMesh(m, mesh.kind);
         for (const auto& section : sections) m.fluxSections.push_back({section.segments});
-        folder.Write("sections.qnd", DataFileText(m));
-        ASSERT_NO_FATAL_FAILURE(PrepareRun(folder.File("sections.qnd")));
-        SolverModelStore& s = Store();
-        s.currentStep = 1;
-        for (std::size_t i = 0; i < s.nodes.Count(); ++i)
-            s.waterStates[i].head = s.waterStates[i].previousStepHead = 20.0 - s.nodes[i].x;
+        ASSERT_NO_FATAL_FAILURE(PrepareUniformFlow(m));
+        const SolverModelStore& s = Store();
         ASSERT_EQ(BuildFluxSections(), 1);
         ASSERT_EQ(ComputeFluxSectionFluxes(), 1);
         ASSERT_EQ(s.fluxResults.Count(), std::size(sections));
@@ -157,11 +162,7 @@ TEST_F(FluxSectionFlowsTest, SectionAlongElementCornersCarriesTheFlowOfOneThroug
     m.title = "Flux sections";
     m.analysisType = 2;
     m.steps = {{1.0, 1.0, 1}};
-    m.materials.push_back({1, 1, 1, 1});
-    m.conductivity.push_back({"K", {{-100.0, K}, {0.0, K}, {100.0, K}}, K, 0.0});
-    m.waterContent.push_back({"WC", {{-100.0, 0.399}, {0.0, 0.4}, {100.0, 0.401}}, 0.4, 1e-5});
-    m.thermalConductivity.push_back({"TK", {}, 2.0, 0.0});
-    m.heatCapacity.push_back({"TS", {}, 2.0e6, 0.0});
+    AddSaturatedMaterial(m, K);
     for (int j = 0; j <= 2; ++j)
         for (int i = 0; i <= 2; ++i) m.AddNode(i, j);
     for (int j = 0; j < 2; ++j)
@@ -169,12 +170,8 @@ TEST_F(FluxSectionFlowsTest, SectionAlongElementCornersCarriesTheFlowOfOneThroug
             const int bl = j * 3 + i + 1;
             m.AddElement({bl + 4, bl + 3, bl, bl + 1});
         }
-    folder.Write("sections.qnd", DataFileText(m));
-    ASSERT_NO_FATAL_FAILURE(PrepareRun(folder.File("sections.qnd")));
+    ASSERT_NO_FATAL_FAILURE(PrepareUniformFlow(m));
     SolverModelStore& s = Store();
-    s.currentStep = 1;
-    for (std::size_t i = 0; i < s.nodes.Count(); ++i)
-        s.waterStates[i].head = s.waterStates[i].previousStepHead = 20.0 - s.nodes[i].x;
 
     // Along x = 1 through the corners (1, 0), (1, 1), (1, 2); through the interiors at x = 0.5 and 1.5.
     const double xs[] = {1.0, 0.5, 1.5};
