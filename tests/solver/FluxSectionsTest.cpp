@@ -61,6 +61,15 @@ protected:
         std::copy(segments.begin(), segments.end(), s.fluxSections[0].segments);
     }
     const FluxSectionResult& Result() { return Store().fluxResults[0]; }
+    // The crossing's element and its points A and B.
+    static void ExpectCrossing(const FluxSectionCrossing& c, std::int32_t element, double ax, double ay,
+                               double bx, double by) {
+        EXPECT_EQ(c.element, element);
+        EXPECT_NEAR(c.ax, ax, 1e-12);
+        EXPECT_NEAR(c.ay, ay, 1e-12);
+        EXPECT_NEAR(c.bx, bx, 1e-12);
+        EXPECT_NEAR(c.by, by, 1e-12);
+    }
     // The crossing's nodes on either side, by element node slot.
     static void ExpectSides(const FluxSectionCrossing& c, const std::int32_t (&left)[8],
                             const std::int32_t (&right)[8]) {
@@ -124,18 +133,10 @@ TEST_F(FluxSectionsTest, SectionThroughACornerFindsTheDistinctExitPoint) {
     ASSERT_EQ(Result().crossingCount, 2);
     // Element 1 lies right of the way down: a crossing of zero length at node 5, its other nodes right.
     const FluxSectionCrossing& touch = Result().crossings[0];
-    EXPECT_EQ(touch.element, 1);
-    EXPECT_NEAR(touch.ax, 1.0, 1e-12);
-    EXPECT_NEAR(touch.ay, 10.0, 1e-12);
-    EXPECT_NEAR(touch.bx, 1.0, 1e-12);
-    EXPECT_NEAR(touch.by, 10.0, 1e-12);
+    ExpectCrossing(touch, 1, 1.0, 10.0, 1.0, 10.0);
     ExpectSides(touch, {5, 0, 0, 0, 0, 0, 0, 0}, {0, 4, 1, 2, 0, 0, 0, 0});
     const FluxSectionCrossing& c = Result().crossings[1];
-    EXPECT_EQ(c.element, 2);
-    EXPECT_NEAR(c.ax, 1.0, 1e-12);
-    EXPECT_NEAR(c.ay, 10.0, 1e-12);
-    EXPECT_NEAR(c.bx, 2.0, 1e-12);
-    EXPECT_NEAR(c.by, 0.0, 1e-12);
+    ExpectCrossing(c, 2, 1.0, 10.0, 2.0, 0.0);
     // Nodes on the line count as left; node 2 (1, 0) lies right of the way down.
     ExpectSides(c, {6, 5, 0, 3, 0, 0, 0, 0}, {0, 0, 2, 0, 0, 0, 0, 0});
 }
@@ -173,11 +174,7 @@ TEST_F(FluxSectionsTest, ElementTouchedOnlyAtACornerHasItsOtherNodesOnTheSideItL
         for (std::size_t i = 0; i < c.crossings.size(); ++i) {
             const FluxSectionCrossing& x = Result().crossings[i];
             const SolverElement& element = s.elements[static_cast<std::size_t>(x.element - 1)];
-            EXPECT_EQ(x.element, c.crossings[i].element);
-            EXPECT_NEAR(x.ax, 1.0, 1e-12);
-            EXPECT_NEAR(x.ay, 10.0, 1e-12);
-            EXPECT_NEAR(x.bx, 1.0, 1e-12);
-            EXPECT_NEAR(x.by, 10.0, 1e-12);
+            ExpectCrossing(x, c.crossings[i].element, 1.0, 10.0, 1.0, 10.0);
             for (int k = 0; k < 4; ++k) {
                 const std::int32_t right = c.crossings[i].right[k];
                 EXPECT_EQ(x.rightNodes[k], right) << "slot " << k;
