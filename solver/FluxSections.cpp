@@ -31,6 +31,52 @@ double Distance(double xa, double ya, double xb, double yb) {
     return std::hypot(xa - xb, ya - yb);
 }
 
+// +1 when (x, y) lies right of the line through (ax, ay) in direction (dx, dy), -1 when left, 0 when on
+// it (nearer than the coincidence tolerance, so that a node placed on the line is not split off by the
+// rounding of its coordinates).
+int SideOfLine(double x, double y, double ax, double ay, double dx, double dy) {
+    const double side = (x - ax) * dy - (y - ay) * dx;
+    if (std::fabs(side) <= kCoincidenceTolerance * std::hypot(dx, dy)) return 0;
+    return side > 0.0 ? 1 : -1;
+}
+
+// Where a section touches an element only at one corner: that point and the directions in which the
+// section arrives there and leaves, which differ where the polyline turns at the corner.
+struct Touch {
+    double x, y;
+    double ux, uy, vx, vy;
+};
+
+Touch TouchAt(const SolverFluxSection& section, const Hit& hit) {
+    const int n = section.segmentCount;
+    const SolverFluxSegment& seg = section.segments[hit.segment - 1];
+    Touch t{hit.x, hit.y, seg.x2 - seg.x1, seg.y2 - seg.y1, seg.x2 - seg.x1, seg.y2 - seg.y1};
+    // The neighbours wrap round, for a closed polyline.
+    const SolverFluxSegment& next = section.segments[hit.segment % n];
+    const SolverFluxSegment& previous = section.segments[(hit.segment - 2 + n) % n];
+    if (n > 1 && PointsCoincide(hit.x, hit.y, seg.x2, seg.y2) &&
+        PointsCoincide(hit.x, hit.y, next.x1, next.y1)) {
+        t.vx = next.x2 - next.x1;
+        t.vy = next.y2 - next.y1;
+    } else if (n > 1 && PointsCoincide(hit.x, hit.y, seg.x1, seg.y1) &&
+               PointsCoincide(hit.x, hit.y, previous.x2, previous.y2)) {
+        t.ux = previous.x2 - previous.x1;
+        t.uy = previous.y2 - previous.y1;
+    }
+    return t;
+}
+
+// The side of the section a point lies on near a touch: at a left turn the right side is the wider
+// angle, right of either direction; at a right turn it is the narrower one, right of both.
+int SideOfTouch(const Touch& t, double x, double y) {
+    const int in = SideOfLine(x, y, t.x, t.y, t.ux, t.uy), out = SideOfLine(x, y, t.x, t.y, t.vx, t.vy);
+    if (in == out) return in;
+    const double turn = t.ux * t.vy - t.uy * t.vx;
+    if (turn > 0.0) return in > 0 || out > 0 ? 1 : (in < 0 && out < 0 ? -1 : 0);
+    if (turn < 0.0) return in < 0 || out < 0 ? -1 : (in > 0 && out > 0 ? 1 : 0);
+    return in;
+}
+
 }  // namespace
 
 int BuildFluxSections() {
@@ -77,6 +123,35 @@ int BuildFluxSections() {
                     hits[hitCount++] = Hit{x, y, g + 1};
                 }
             }
+            if (hitCount == 1) {
+                // Met at one point only: where that point is a corner and the element lies on one side,
+                // the section runs past the element and the flow between the corner and the element's
+                // other nodes crosses it there. A point inside an edge is where the section ends.
+                int corner = -1;
+                for (int k = 0; k < corners; ++k)
+                    if (PointsCoincide(hits[0].x, hits[0].y, cx[k], cy[k])) corner = k;
+                if (corner < 0) continue;
+                const Touch touch = TouchAt(section, hits[0]);
+                bool right = false, left = false;
+                for (int k = 0; k < corners; ++k) {
+                    const int side = SideOfTouch(touch, cx[k], cy[k]);
+                    right = right || side > 0;
+                    left = left || side < 0;
+                }
+                if (right && left) continue;  // the section enters the element here and ends inside
+                FluxSectionCrossing crossing{};
+                crossing.element = static_cast<std::int32_t>(e + 1);
+                crossing.ax = crossing.bx = cx[corner];
+                crossing.ay = crossing.by = cy[corner];
+                for (int k = 0; k < 8; ++k) {
+                    double x = 0.0, y = 0.0;
+                    if (!nodeXY(element.nodes[k], x, y)) continue;
+                    const bool onRight = k != corner && SideOfTouch(touch, x, y) > 0;
+                    (onRight ? crossing.rightNodes : crossing.leftNodes)[k] = element.nodes[k];
+                }
+                if (!AppendCrossing(store.fluxResults[s], crossing)) return ShowSolverMemoryMessage();
+                continue;
+            }
             if (hitCount < 2) continue;
 
             const Hit* a = &hits[0];
@@ -104,13 +179,14 @@ int BuildFluxSections() {
         FluxSectionResult& result = store.fluxResults[s];
         for (int c = 0; c < result.crossingCount; ++c) {
             FluxSectionCrossing& crossing = result.crossings[c];
+            if (PointsCoincide(crossing.ax, crossing.ay, crossing.bx, crossing.by)) continue;  // a touch
             const SolverElement& element = store.elements[static_cast<std::size_t>(crossing.element - 1)];
             for (int k = 0; k < 8; ++k) {
                 double x = 0.0, y = 0.0;
                 if (!nodeXY(element.nodes[k], x, y)) continue;
-                const double side = (x - crossing.ax) * (crossing.by - crossing.ay) -
-                                    (y - crossing.ay) * (crossing.bx - crossing.ax);
-                (side > 0.0 ? crossing.rightNodes : crossing.leftNodes)[k] = element.nodes[k];
+                const int side = SideOfLine(x, y, crossing.ax, crossing.ay, crossing.bx - crossing.ax,
+                                            crossing.by - crossing.ay);
+                (side > 0 ? crossing.rightNodes : crossing.leftNodes)[k] = element.nodes[k];
             }
         }
     }

@@ -7,7 +7,11 @@
 
 // Builds the crossings of every flux section. A section through an element corner meets two edges at
 // that one point; the repeated point is not taken for the exit, the search goes on for a second,
-// distinct point. 1, or 0 after "Insufficient available memory.".
+// distinct point. An element the section only touches at a corner gets a crossing of zero length
+// (A = B) with that corner on the left and the element's other nodes on the side the element lies on:
+// the flow from a node on the section into the elements right of it crosses the section too, so a
+// section drawn through nodes carries the same flow as one through element interiors. 1, or 0 after
+// "Insufficient available memory.".
 [[nodiscard]] int BuildFluxSections();
 
 // The flows of the step across every section: for each crossing of an active element, the element's

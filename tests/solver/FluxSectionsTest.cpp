@@ -1,6 +1,8 @@
 // Flux sections cut through the mesh.
 
 #include "solver/FluxSections.h"
+
+#include <vector>
 #include "solver/RunTestSupport.h"
 
 using namespace pellora::test;
@@ -48,7 +50,7 @@ protected:
         ASSERT_EQ(LoadCopy("steady_two_quads.qnd"), 1);
     }
     // One section of the given segments.
-    void Section(std::initializer_list<SolverFluxSegment> segments) {
+    void Section(const std::vector<SolverFluxSegment>& segments) {
         SolverModelStore& s = Store();
         ReleaseFluxSections(s.fluxSections);
         ReleaseFluxResults(s.fluxResults);
@@ -59,6 +61,23 @@ protected:
         std::copy(segments.begin(), segments.end(), s.fluxSections[0].segments);
     }
     const FluxSectionResult& Result() { return Store().fluxResults[0]; }
+    // The crossing's element and its points A and B.
+    static void ExpectCrossing(const FluxSectionCrossing& c, std::int32_t element, double ax, double ay,
+                               double bx, double by) {
+        EXPECT_EQ(c.element, element);
+        EXPECT_NEAR(c.ax, ax, 1e-12);
+        EXPECT_NEAR(c.ay, ay, 1e-12);
+        EXPECT_NEAR(c.bx, bx, 1e-12);
+        EXPECT_NEAR(c.by, by, 1e-12);
+    }
+    // The crossing's nodes on either side, by element node slot.
+    static void ExpectSides(const FluxSectionCrossing& c, const std::int32_t (&left)[8],
+                            const std::int32_t (&right)[8]) {
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(c.leftNodes[k], left[k]) << "slot " << k;
+            EXPECT_EQ(c.rightNodes[k], right[k]) << "slot " << k;
+        }
+    }
 };
 
 TEST_F(FluxSectionsTest, StraightSectionCrossesEveryElementWithItsNodesOnEitherSide) {
@@ -111,18 +130,57 @@ TEST_F(FluxSectionsTest, SectionThroughACornerFindsTheDistinctExitPoint) {
     // Element 1 is only touched at its corner; element 2 is crossed from node 5 to node 3.
     Section({{0.5, 15, 2, 0}});
     ASSERT_EQ(BuildFluxSections(), 1);
-    ASSERT_EQ(Result().crossingCount, 1);
-    const FluxSectionCrossing& c = Result().crossings[0];
-    EXPECT_EQ(c.element, 2);
-    EXPECT_NEAR(c.ax, 1.0, 1e-12);
-    EXPECT_NEAR(c.ay, 10.0, 1e-12);
-    EXPECT_NEAR(c.bx, 2.0, 1e-12);
-    EXPECT_NEAR(c.by, 0.0, 1e-12);
+    ASSERT_EQ(Result().crossingCount, 2);
+    // Element 1 lies right of the way down: a crossing of zero length at node 5, its other nodes right.
+    const FluxSectionCrossing& touch = Result().crossings[0];
+    ExpectCrossing(touch, 1, 1.0, 10.0, 1.0, 10.0);
+    ExpectSides(touch, {5, 0, 0, 0, 0, 0, 0, 0}, {0, 4, 1, 2, 0, 0, 0, 0});
+    const FluxSectionCrossing& c = Result().crossings[1];
+    ExpectCrossing(c, 2, 1.0, 10.0, 2.0, 0.0);
     // Nodes on the line count as left; node 2 (1, 0) lies right of the way down.
-    const std::int32_t left[8] = {6, 5, 0, 3, 0, 0, 0, 0}, right[8] = {0, 0, 2, 0, 0, 0, 0, 0};
-    for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(c.leftNodes[k], left[k]) << k;
-        EXPECT_EQ(c.rightNodes[k], right[k]) << k;
+    ExpectSides(c, {6, 5, 0, 3, 0, 0, 0, 0}, {0, 0, 2, 0, 0, 0, 0, 0});
+}
+
+TEST_F(FluxSectionsTest, ElementTouchedOnlyAtACornerHasItsOtherNodesOnTheSideItLiesOn) {
+    // Element 1 holds nodes 5, 4, 1, 2 in its corner slots, element 2 nodes 6, 5, 2, 3; node 5 is (1, 10).
+    struct Touched {
+        std::int32_t element;
+        std::int32_t right[4];  // by corner slot; the touched corner and the others are left
+    };
+    const struct {
+        const char* name;
+        std::vector<SolverFluxSegment> segments;
+        std::vector<Touched> crossings;
+    } cases[] = {
+        {"enters element 2 at node 5 and ends inside it: element 1 lies right",
+         {{0.5, 15, 1.5, 5}},
+         {{1, {0, 4, 1, 2}}}},
+        {"ends at node 5: element 1 lies across the line's extension, element 2 left of it",
+         {{3, 15, 1, 10}},
+         {{2, {0, 0, 0, 0}}}},
+        {"turns left at node 5: both elements lie in the wide angle on its right",
+         {{0.5, 15, 1, 10}, {1, 10, 1.5, 15}},
+         {{1, {0, 4, 1, 2}}, {2, {6, 0, 2, 3}}}},
+        {"turns right at node 5: neither lies in the narrow angle on its right",
+         {{1.5, 15, 1, 10}, {1, 10, 0.5, 15}},
+         {{1, {0, 0, 0, 0}}, {2, {0, 0, 0, 0}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Section(c.segments);
+        const SolverModelStore& s = Store();
+        ASSERT_EQ(BuildFluxSections(), 1);
+        ASSERT_EQ(Result().crossingCount, static_cast<int>(c.crossings.size()));
+        for (std::size_t i = 0; i < c.crossings.size(); ++i) {
+            const FluxSectionCrossing& x = Result().crossings[i];
+            const SolverElement& element = s.elements[static_cast<std::size_t>(x.element - 1)];
+            ExpectCrossing(x, c.crossings[i].element, 1.0, 10.0, 1.0, 10.0);
+            for (int k = 0; k < 4; ++k) {
+                const std::int32_t right = c.crossings[i].right[k];
+                EXPECT_EQ(x.rightNodes[k], right) << "slot " << k;
+                EXPECT_EQ(x.leftNodes[k], right == 0 ? element.nodes[k] : 0) << "slot " << k;
+            }
+        }
     }
 }
 
