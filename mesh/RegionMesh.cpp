@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <vector>
 
 #include "framework/MessageBox.h"
@@ -417,7 +416,8 @@ int GenerateRegionMesh(const RegionMeshSettings& s) {
     DefineModelStore& m = Model();
     PELLORA_ASSERT(s.cornerCount == 3 || s.cornerCount == 4, "a region has three or four corners");
     PELLORA_ASSERT(s.r1 > 0 && s.r2 > 0, "size ratios are positive");
-    PELLORA_ASSERT(CountRegionElements(s) > 0, "the dialog asks only for a mesh the pattern can make");
+    PELLORA_ASSERT(IsOpening(s.pattern) || CountRegionElements(s) > 0,
+                   "the dialog asks only for a structured mesh the pattern can make");
     LayoutPoint corners[4] = {};
     for (int i = 0; i < s.cornerCount; ++i) {
         const DefineNode* node = m.nodes.ByNumber(s.cornerNodes[i]);
@@ -427,7 +427,7 @@ int GenerateRegionMesh(const RegionMeshSettings& s) {
         corners[i] = {node->x, node->y};
     }
     std::copy(s.cornerNodes, s.cornerNodes + 4, g_cornerNodes);
-    if (CountRegionElements(s) <= 0) return 0;
+    if (CountRegionElements(s) <= 0) return 0;  // an opening without rings: nothing to make
     if (!IsConvex(s.cornerCount, corners)) {
         ShowStringMessage(0, kStringRegionNotConvex);
         return 0;
@@ -452,8 +452,12 @@ int GenerateRegionMesh(const RegionMeshSettings& s) {
         return 0;
     }
     if (!built) return 0;
-    if (!sound || static_cast<std::int64_t>(layout.nodes.size() + records.size()) > kLargestTable) {
+    if (!sound) {
         ShowStringMessage(0, kStringRegionTooDistorted);
+        return 0;
+    }
+    if (static_cast<std::int64_t>(layout.nodes.size() + records.size()) > kLargestTable) {
+        ShowStringMessage(0, kStringNotEnoughMemory);
         return 0;
     }
     if (!AppendLayout(s, layout, records)) {

@@ -17,7 +17,8 @@
 // with a radius of 0 or less or that does not lie inside the region with its liner, a region so
 // distorted that an element would have two corners within the coincidence tolerances or no area (or an
 // opening pattern's corners would not join into its nodes), parallel interior lines, or "Not enough
-// memory available.". The tables are then back at their counts from before the call.
+// memory available."; an opening pattern with no rings of elements makes nothing and says nothing. The
+// tables are then back at their counts from before the call.
 [[nodiscard]] int GenerateRegionMesh(const RegionMeshSettings& settings);
 
 // Takes the last generation back: the three tables return to the counts (and records) they had when

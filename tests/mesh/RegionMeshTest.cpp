@@ -558,6 +558,10 @@ TEST_F(RegionMeshTest, RegionsThatCannotBeMeshedAreRefusedBeforeAnythingIsAdded)
          }(),
          {{-400, -400}, {-399.9f, -400}, {400, 400}, {-400, 400}},
          distorted},
+        {"an opening without rings: nothing to make, nothing to say",
+         OpeningSettings(MeshPattern::Opening, 2, 2, 0, 0, 1),
+         {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}},
+         ""},
         {"a centre outside the region",
          OpeningSettings(MeshPattern::Opening, 2, 2, 2, 0, 0),
          {{2, 2}, {8, 2}, {8, 8}, {2, 8}},
@@ -572,7 +576,8 @@ TEST_F(RegionMeshTest, RegionsThatCannotBeMeshedAreRefusedBeforeAnythingIsAdded)
         AddRegionCorners(s, c.corners);
         const TablesImage before = ImageOfTables();
         EXPECT_EQ(GenerateRegionMesh(s), 0);
-        EXPECT_EQ(Sink().Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Sink().Texts(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_TRUE(ImageOfTables() == before);
     }
 }
