@@ -85,7 +85,8 @@ void SideRatios(const RegionMeshSettings& s, float ratios[4]) {
 // Refuses a region whose sides would be split into steps two nodes cannot be told apart by: below the
 // coincidence tolerances in both x and y, or within 2^-16 of the corner's own coordinates. Every side is
 // checked with its own element count, so the fine far side of a Transition counts too, and with its
-// smallest element, which a size ratio makes shorter than the mean by 2 min(1, r) / (1 + r).
+// smallest element, which a size ratio makes shorter than the mean by 2 min(1, r) / (1 + r). Mid-side
+// nodes halve the step: closer, the finish would merge them into the corners.
 bool CheckRegionMeshSpacing(const RegionMeshSettings& s, const LayoutPoint* c) {
     const CoincidenceTolerances& t = PageCoincidenceTolerances();
     int counts[4];
@@ -95,7 +96,9 @@ bool CheckRegionMeshSpacing(const RegionMeshSettings& s, const LayoutPoint* c) {
     for (int i = 0; i < s.cornerCount; ++i) {
         const LayoutPoint a = c[i], b = c[(i + 1) % s.cornerCount];
         const float r = counts[i] > 1 ? ratios[i] : 1.0f;
-        const float shortest = 2.0f * std::min(1.0f, r) / (1.0f + r) / static_cast<float>(counts[i]);
+        const float nodesPerElement = s.secondaryNodes ? 2.0f : 1.0f;
+        const float shortest =
+            2.0f * std::min(1.0f, r) / (1.0f + r) / (static_cast<float>(counts[i]) * nodesPerElement);
         const float stepX = (a.x - b.x) * shortest;
         const float stepY = (a.y - b.y) * shortest;
         const bool belowTolerance = std::fabs(stepX) < t.x && std::fabs(stepY) < t.y;

@@ -606,6 +606,10 @@ TEST_F(RegionMeshTest, RegionsThatCannotBeMeshedAreRefusedBeforeAnythingIsAdded)
          OpeningSettings(MeshPattern::Opening, 2, 2, 2, 0, 0),
          {{2, 2}, {8, 2}, {8, 8}, {2, 8}},
          outside},
+        {"mid-side nodes half a step from the corners",
+         Structured(MeshPattern::Quadrilateral, 10, 10, 1),
+         {{0, 0}, {0.015f, 0}, {0.015f, 0.015f}, {0, 0.015f}},
+         small("0.001000")},
     };
     cases[8].settings.radius = 0;
     cases[9].settings.radius = -1;
