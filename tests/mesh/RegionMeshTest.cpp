@@ -755,15 +755,22 @@ TEST_F(RegionMeshTest, AdjacentRegionsJoinAndAreNumberedAlongTheModelsSortDirect
     }
 }
 
-TEST_F(RegionMeshTest, AFinishThatFailsDiscardsTheRegionWithItsCorners) {
-    RegionMeshSettings s = Structured(MeshPattern::Quadrilateral, 2, 2);
+// A finished 2 x 2 square region and, next to it, a second one generated but not finished; the
+// tables as they were before the second region's corners were picked.
+TablesImage FinishedRegionAndTheNextGenerated(int secondary) {
+    RegionMeshSettings s = Structured(MeshPattern::Quadrilateral, 2, 2, secondary);
     AddRegionCorners(s, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
-    ASSERT_EQ(GenerateRegionMesh(s), 1);
-    ASSERT_EQ(FinishRegionMesh(), 1);
+    EXPECT_EQ(GenerateRegionMesh(s), 1);
+    EXPECT_EQ(FinishRegionMesh(), 1);
     const TablesImage beforeCorners = ImageOfTables();
     AddRegionCorners(s, {{2, 0}, {4, 0}, {4, 2}, {2, 2}});
     SaveRegionMeshCounts();
-    ASSERT_EQ(GenerateRegionMesh(s), 1);
+    EXPECT_EQ(GenerateRegionMesh(s), 1);
+    return beforeCorners;
+}
+
+TEST_F(RegionMeshTest, AFinishThatFailsDiscardsTheRegionWithItsCorners) {
+    const TablesImage beforeCorners = FinishedRegionAndTheNextGenerated(0);
     InjectAllocationFailure(0);  // the edge table cannot be sorted
     EXPECT_EQ(FinishRegionMesh(), 0);
     InjectAllocationFailure(-1);
@@ -777,14 +784,7 @@ TEST_F(RegionMeshTest, AFinishThatRunsOutOfMemoryAtAnyStepRestoresTheModel) {
     for (;; ++successes) {
         SCOPED_TRACE(successes);
         FreshModel();
-        RegionMeshSettings s = Structured(MeshPattern::Quadrilateral, 2, 2, 1);
-        AddRegionCorners(s, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
-        ASSERT_EQ(GenerateRegionMesh(s), 1);
-        ASSERT_EQ(FinishRegionMesh(), 1);
-        const TablesImage beforeCorners = ImageOfTables();
-        AddRegionCorners(s, {{2, 0}, {4, 0}, {4, 2}, {2, 2}});
-        SaveRegionMeshCounts();
-        ASSERT_EQ(GenerateRegionMesh(s), 1);
+        const TablesImage beforeCorners = FinishedRegionAndTheNextGenerated(1);
         InjectAllocationFailure(successes);
         const int finished = FinishRegionMesh();
         InjectAllocationFailure(-1);
