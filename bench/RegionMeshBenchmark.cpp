@@ -1,13 +1,16 @@
 // Meshing one region into about 100 000 elements in each of the four-corner patterns and the opening
 // pattern, then taking the mesh back as a preview is (the generator's own work: layout, sides,
 // mid-side nodes and the appending to the tables). A second benchmark adds the finish that joins the
-// mesh to the model: rounding, the search for coincident nodes and the sort and merge of the edge table.
+// mesh to the model: rounding, sorting and merging the nodes, compacting, sorting the elements and the
+// sorts and merges of the edge table, with the edge table connected to the model as in the program; a
+// third times that finish alone.
 // Each benchmark reports the elements and nodes it made.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "mesh/EdgeTableConnection.h"
 #include "mesh/RegionMesh.h"
 #include "model/ModelStore.h"
 #include "model/NodeSearch.h"
@@ -24,8 +27,8 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {MeshPattern::Quadrilateral, 250, 400, 0},
     {MeshPattern::Triangular, 125, 200, 0},
-    {MeshPattern::Transition, 6, 10,
-     0},  // 18 414: its far side of 6144 elements, as fine as the tolerance allows when graded
+    // 9 198: its far side of 3072 elements, as fine as the tolerance allows when graded with mid-side nodes
+    {MeshPattern::Transition, 6, 9, 0},
     {MeshPattern::Opening, 250, 250, 100},
 };
 
@@ -33,6 +36,7 @@ RegionMeshSettings SetUpRegion(const Shape& shape, int secondary) {
     static bool installed = false;
     if (!installed) {
         pellora::InstallProfileStore(std::make_shared<pellora::MemoryProfileStore>());
+        ConnectEdgeTableToModel();
         installed = true;
     }
     if (Model().allocated) FreeModel();
@@ -101,10 +105,30 @@ void BM_GenerateAndFinishRegionMesh(benchmark::State& state) {
     }
 }
 
+// The finish alone, on a region just generated.
+void BM_FinishRegionMesh(benchmark::State& state) {
+    const Shape& shape = kShapes[state.range(0)];
+    for (auto _ : state) {
+        state.PauseTiming();
+        const RegionMeshSettings s = SetUpRegion(shape, static_cast<int>(state.range(1)));
+        const bool generated = GenerateRegionMesh(s) == 1;
+        state.ResumeTiming();
+        if (!generated || FinishRegionMesh() != 1) {
+            state.SkipWithError("the region was refused");
+            return;
+        }
+        state.PauseTiming();
+        Report(state);
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 // Arguments: the shape (index into kShapes) and the secondary-node flag.
 BENCHMARK(BM_GenerateRegionMesh)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateAndFinishRegionMesh)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_FinishRegionMesh)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -9,11 +9,11 @@
 #include "framework/MessageBox.h"
 #include "framework/RealValue.h"
 #include "framework/Rounding.h"
-#include "mesh/CoincidentNodeGrid.h"
 #include "mesh/EdgeTable.h"
 #include "mesh/OpeningRegionPatterns.h"
 #include "mesh/RegionMeshMessages.h"
 #include "mesh/StructuredRegionPatterns.h"
+#include "model/ModelSort.h"
 #include "model/ModelStore.h"
 #include "model/ModelStrings.h"
 #include "model/NodeSearch.h"
@@ -28,8 +28,6 @@ struct SavedTables {
     std::size_t nodeCapacity = 0, elementCapacity = 0, edgeCapacity = 0;
 };
 SavedTables g_saved;
-// The region's corner nodes of the last generation (1-based, 0 for none).
-std::int32_t g_cornerNodes[4] = {};
 
 constexpr int kCoordinateDigits = 6;
 constexpr std::int64_t kLargestTable = std::numeric_limits<std::int32_t>::max() / 2;
@@ -87,7 +85,8 @@ void SideRatios(const RegionMeshSettings& s, float ratios[4]) {
 // Refuses a region whose sides would be split into steps two nodes cannot be told apart by: below the
 // coincidence tolerances in both x and y, or within 2^-16 of the corner's own coordinates. Every side is
 // checked with its own element count, so the fine far side of a Transition counts too, and with its
-// smallest element, which a size ratio makes shorter than the mean by 2 min(1, r) / (1 + r).
+// smallest element, which a size ratio makes shorter than the mean by 2 min(1, r) / (1 + r). Mid-side
+// nodes halve the step: closer, the finish would merge them into the corners.
 bool CheckRegionMeshSpacing(const RegionMeshSettings& s, const LayoutPoint* c) {
     const CoincidenceTolerances& t = PageCoincidenceTolerances();
     int counts[4];
@@ -97,7 +96,9 @@ bool CheckRegionMeshSpacing(const RegionMeshSettings& s, const LayoutPoint* c) {
     for (int i = 0; i < s.cornerCount; ++i) {
         const LayoutPoint a = c[i], b = c[(i + 1) % s.cornerCount];
         const float r = counts[i] > 1 ? ratios[i] : 1.0f;
-        const float shortest = 2.0f * std::min(1.0f, r) / (1.0f + r) / static_cast<float>(counts[i]);
+        const float nodesPerElement = s.secondaryNodes ? 2.0f : 1.0f;
+        const float shortest =
+            2.0f * std::min(1.0f, r) / (1.0f + r) / (static_cast<float>(counts[i]) * nodesPerElement);
         const float stepX = (a.x - b.x) * shortest;
         const float stepY = (a.y - b.y) * shortest;
         const bool belowTolerance = std::fabs(stepX) < t.x && std::fabs(stepY) < t.y;
@@ -318,53 +319,11 @@ bool AppendLayout(const RegionMeshSettings& s, const RegionLayout& layout,
     return true;
 }
 
-// The first node joined to the nodes before it: the first of the corner nodes picked for the region
-// (the four records just below the saved count), or else the first new node.
-std::size_t FirstJoinedNode() {
-    constexpr std::size_t kCornerNodes = 4;
-    std::size_t first = std::min(g_saved.nodes, Model().nodes.Count());
-    const std::size_t cornerSlots = first > kCornerNodes ? first - kCornerNodes : 0;
-    for (std::int32_t corner : g_cornerNodes)
-        if (corner > 0 && static_cast<std::size_t>(corner) > cornerSlots)
-            first = std::min(first, static_cast<std::size_t>(corner) - 1);
-    return first;
-}
-
-// Makes every new node that coincides with an earlier node that node, closes the gaps the joined
-// nodes leave and renumbers the new elements' and rows' nodes. False after a message when a new
-// element would be left with a side from a node to itself. May throw std::bad_alloc.
-bool JoinNewNodes() {
-    DefineModelStore& m = Model();
-    NodeTable& nodes = m.nodes;
-    const CoincidenceTolerances& t = PageCoincidenceTolerances();
-    CoincidentNodeGrid grid(t.x, t.y);
-    const std::size_t first = FirstJoinedNode(), count = nodes.Count();
-    for (std::size_t i = 0; i < first; ++i)
-        if (nodes[i].number != 0) grid.Add(static_cast<long>(i), nodes[i].x, nodes[i].y);
-    std::vector<std::int32_t> renumbered(count - first);
-    std::size_t next = first;
-    for (std::size_t i = first; i < count; ++i) {
-        if (nodes[i].number == 0) continue;  // a corner slot that was never given a position
-        const long earlier = grid.Find(nodes[i].x, nodes[i].y);
-        if (earlier >= 0) {
-            renumbered[i - first] = static_cast<std::int32_t>(earlier + 1);
-            continue;
-        }
-        nodes[next] = nodes[i];
-        nodes[next].number = static_cast<std::int32_t>(next + 1);
-        renumbered[i - first] = nodes[next].number;
-        grid.Add(static_cast<long>(next), nodes[next].x, nodes[next].y);
-        ++next;
-    }
-    for (std::size_t i = next; i < count; ++i) nodes[i] = DefineNode{};
-    nodes.SetCount(next);
-
-    auto renumber = [&](std::int32_t& node) {
-        if (node > static_cast<std::int32_t>(first)) node = renumbered[node - 1 - first];
-    };
-    for (std::size_t e = g_saved.elements; e < m.elements.Count(); ++e) {
-        DefineElement& element = m.elements[e];
-        for (std::int32_t& node : element.nodes) renumber(node);
+// False after a message when merging left a new element with two corners at one node.
+bool NewElementsKeepDistinctCorners() {
+    const ElementTable& elements = Model().elements;
+    for (std::size_t e = g_saved.elements; e < elements.Count(); ++e) {
+        const DefineElement& element = elements[e];
         const int corners = element.nodes[3] != 0 ? 4 : 3;
         for (int a = 0; a < corners; ++a)
             for (int b = a + 1; b < corners; ++b)
@@ -373,10 +332,6 @@ bool JoinNewNodes() {
                                          static_cast<int>(element.nodes[a]));
                     return false;
                 }
-    }
-    for (std::size_t r = g_saved.edges; r < m.edges.Count(); ++r) {
-        renumber(m.edges[r].node1);
-        renumber(m.edges[r].node2);
     }
     return true;
 }
@@ -426,7 +381,6 @@ int GenerateRegionMesh(const RegionMeshSettings& s) {
         if (node == nullptr) return 0;
         corners[i] = {node->x, node->y};
     }
-    std::copy(s.cornerNodes, s.cornerNodes + 4, g_cornerNodes);
     if (CountRegionElements(s) <= 0) return 0;  // an opening without rings: nothing to make
     if (!IsConvex(s.cornerCount, corners)) {
         ShowStringMessage(0, kStringRegionNotConvex);
@@ -497,12 +451,15 @@ int FinishRegionMesh() {
         return 0;
     };
     RoundNewNodeCoordinates();
-    bool joined = false;
-    if (!pellora::GrowsWithinMemory([&] { joined = JoinNewNodes(); })) {
-        ShowStringMessage(0, kStringNotEnoughMemory);
-        return restore();
-    }
-    if (!joined || SortEdgeTable() == -1) return restore();
+    // The merge finds every coincident pair only in vertical order; the nodes then take the model's
+    // own order before they are numbered. A sort that fails fails the finish, since the merge would
+    // then miss nodes.
+    const int vertical = m.analysis.sortOrder == 0 ? 1 : 0;
+    const bool joined = SortNodes(nullptr, 1) && MergeCoincidentNodes(nullptr) &&
+                        NewElementsKeepDistinctCorners() && (vertical || SortNodes(nullptr, 0)) &&
+                        CompactNodeTable(nullptr) && SortEdgeTable() != -1 && SortElements(nullptr, vertical) &&
+                        CompactElementTable(nullptr) && SortEdgeTable() != -1;
+    if (!joined) return restore();
     SetModelModified();
     return 1;
 }

@@ -39,10 +39,11 @@ std::int64_t CountRegionElements(const RegionMeshSettings& settings);
 // Rounds x and y of every node from the saved node count on to six significant digits.
 void RoundNewNodeCoordinates();
 
-// Joins the last generated mesh to the model: rounds its coordinates, makes each new node that lies
-// within the coincidence tolerances of an earlier node (a corner node, a node of the model or of this
-// mesh) that node, and sorts and merges the edge table, so that a side shared with the model becomes
-// one row with both elements. Returns 1; 0 after a message when memory runs out, the edge table cannot
-// be sorted or a new element would have a side from a node to itself; the tables and the generated mesh
-// with its corner nodes are then discarded as by DiscardRegionMesh.
+// Joins the last generated mesh to the model: rounds its coordinates, merges every node that lies
+// within the coincidence tolerances of another (a corner node, a node of the model or of this mesh),
+// numbers nodes and elements anew along the model's sort direction without gaps, and sorts and merges
+// the edge table, so that a side shared with the model becomes one row with both elements. Returns 1;
+// 0 after a message when memory runs out, the edge table cannot be sorted or a new element would have
+// a side from a node to itself; the tables are then restored and the generated mesh with its corner
+// nodes discarded as by DiscardRegionMesh.
 [[nodiscard]] int FinishRegionMesh();

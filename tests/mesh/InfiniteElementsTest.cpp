@@ -90,6 +90,27 @@ TEST_F(InfiniteElementsTest, OrientingPutsTheSideFacingInfinityWhereTheSolverExp
     }
 }
 
+// Two unit squares side by side, each starting at any of its corners: the side between corners 4 and 1
+// is the one the x direction names, whichever square shares it with the other.
+TEST_F(InfiniteElementsTest, EachOfTwoNeighboursFacesInfinityOnTheSideItsDirectionNames) {
+    const std::int32_t n[2][3] = {{AddNode(0, 0), AddNode(1, 0), AddNode(2, 0)},
+                                  {AddNode(0, 1), AddNode(1, 1), AddNode(2, 1)}};
+    for (int square = 0; square < 2; ++square)
+        for (D x : {D::Positive, D::Negative})
+            for (int first = 0; first < 4; ++first) {
+                const std::int32_t ring[4] = {n[0][square], n[0][square + 1], n[1][square + 1], n[1][square]};
+                std::int32_t slots[4];
+                for (int k = 0; k < 4; ++k) slots[k] = ring[(first + k) % 4];
+                const std::int32_t e = AddElement({slots[0], slots[1], slots[2], slots[3]});
+                SetDirections(e, x, D::None);
+                ASSERT_EQ(OrientInfiniteElement(e - 1), 1);
+                const std::array<Point, 4> c = Corners(e);
+                const float facing = static_cast<float>(x == D::Positive ? square + 1 : square);
+                EXPECT_EQ(c[3].first, facing) << "square " << square << " x " << int(x) << " first " << first;
+                EXPECT_EQ(c[0].first, facing) << "square " << square << " x " << int(x) << " first " << first;
+            }
+}
+
 TEST_F(InfiniteElementsTest, OnlyQuadrilateralsWithADirectionAreOriented) {
     std::int32_t a = AddNode(0, 0), b = AddNode(1, 0), c = AddNode(1, 1);
     std::int32_t triangle = AddElement({b, c, a});

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "mesh/EdgeTableConnection.h"
 #include "mesh/RegionLayout.h"
 #include "mesh/RegionMesh.h"
 #include "mesh/RegionMeshTestSupport.h"
@@ -18,6 +21,7 @@ class RegionMeshTest : public ModelFixture {
 protected:
     void SetUp() override {
         ModelFixture::SetUp();
+        ConnectEdgeTableToModel();
         SetCoincidenceTolerances(0, 10, 0, 10);  // 0.001
     }
     // An empty model and no messages, for the next case of a table.
@@ -75,6 +79,40 @@ TablesImage ImageOfTables() {
             Bytes(m.nodes.Data(), m.nodes.Capacity() * sizeof(DefineNode)),
             Bytes(m.elements.Data(), m.elements.Capacity() * sizeof(DefineElement)),
             Bytes(m.edges.Data(), m.edges.Capacity() * sizeof(DefineEdge))};
+}
+
+// The same counts and records in blocks that may differ in size (a table compacted by a finish grows
+// again for the next region's corners), each holding nothing beyond its count.
+bool SameRecords(const TablesImage& a, const TablesImage& b) {
+    const std::size_t sizes[3] = {sizeof(DefineNode), sizeof(DefineElement), sizeof(DefineEdge)};
+    const std::vector<std::uint8_t>* blocks[2][3] = {{&a.nodes, &a.elements, &a.edges},
+                                                     {&b.nodes, &b.elements, &b.edges}};
+    for (int t = 0; t < 3; ++t) {
+        if (a.counts[t] != b.counts[t]) return false;
+        const std::size_t used = a.counts[t] * sizes[t];
+        if (!std::equal(blocks[0][t]->begin(), blocks[0][t]->begin() + used, blocks[1][t]->begin()))
+            return false;
+        for (const auto* block : {blocks[0][t], blocks[1][t]})
+            if (std::any_of(block->begin() + used, block->end(), [](std::uint8_t byte) { return byte != 0; }))
+                return false;
+    }
+    return true;
+}
+
+// The model's own verification finds no error in the tables and nothing in them to repair (the pick
+// marks it leaves on the nodes aside). The elements' material gets both water functions, so that only
+// the mesh is judged.
+void ExpectVerifiedAsTheyAre() {
+    Model().materials[0].conductivityFunction = 1;
+    Model().materials[0].waterContentFunction = 1;
+    auto clearMarks = [] {
+        for (DefineNode& node : Model().nodes) node.workMark = 0;
+    };
+    clearMarks();
+    const TablesImage before = ImageOfTables();
+    EXPECT_EQ(VerifyErrors(), std::vector<std::string>{});
+    clearMarks();
+    EXPECT_TRUE(ImageOfTables() == before) << "the verification repaired the mesh";
 }
 
 // A region generated, counted, then joined to the model and checked as a mesh.
@@ -161,6 +199,7 @@ TEST_F(RegionMeshTest, EveryPatternMakesItsNodesElementsAndSidesAndASoundMesh) {
             ASSERT_EQ(FinishRegionMesh(), 1);
             EXPECT_EQ(nodes.Count(), c.nodes + (secondary ? sides : 0)) << "the corners join the mesh";
             EXPECT_EQ(MeshFaults(), std::vector<std::string>{});
+            ExpectVerifiedAsTheyAre();
             EXPECT_EQ(Sink().Count(), 0u);
         }
 }
@@ -437,6 +476,7 @@ TEST_F(RegionMeshTest, OpeningPatternsMakeRingsAroundTheOpeningAndFillItOnReques
             EXPECT_EQ(Model().nodes.Count() - before, c.nodes + (secondary ? sides : 0));
             ASSERT_EQ(FinishRegionMesh(), 1);
             EXPECT_EQ(MeshFaults(), std::vector<std::string>{});
+            ExpectVerifiedAsTheyAre();
         }
 }
 
@@ -566,6 +606,10 @@ TEST_F(RegionMeshTest, RegionsThatCannotBeMeshedAreRefusedBeforeAnythingIsAdded)
          OpeningSettings(MeshPattern::Opening, 2, 2, 2, 0, 0),
          {{2, 2}, {8, 2}, {8, 8}, {2, 8}},
          outside},
+        {"mid-side nodes half a step from the corners",
+         Structured(MeshPattern::Quadrilateral, 10, 10, 1),
+         {{0, 0}, {0.015f, 0}, {0.015f, 0.015f}, {0, 0.015f}},
+         small("0.001000")},
     };
     cases[8].settings.radius = 0;
     cases[9].settings.radius = -1;
@@ -620,7 +664,7 @@ TEST_F(RegionMeshTest, RollingBackAPreviewRestoresTheTablesExactly) {
     }
     ASSERT_EQ(GenerateRegionMesh(preview), 1);
     DiscardRegionMesh();
-    EXPECT_TRUE(ImageOfTables() == beforeCorners);
+    EXPECT_TRUE(SameRecords(ImageOfTables(), beforeCorners));
 }
 
 TEST_F(RegionMeshTest, AdjacentRegionsShareTheirCommonSideAfterFinishing) {
@@ -648,22 +692,131 @@ TEST_F(RegionMeshTest, AdjacentRegionsShareTheirCommonSideAfterFinishing) {
     }
     EXPECT_EQ(shared, 2);
     EXPECT_EQ(Model().modified, 1);
+    ExpectVerifiedAsTheyAre();
 }
 
-TEST_F(RegionMeshTest, AFinishThatFailsDiscardsTheRegionWithItsCorners) {
-    RegionMeshSettings s = Structured(MeshPattern::Quadrilateral, 2, 2);
+// A new region next to a finished one, its corners picked exactly on the common side or a little off
+// it (within the coincidence tolerances, up and to the left), in either sort direction of the model.
+TEST_F(RegionMeshTest, AdjacentRegionsJoinAndAreNumberedAlongTheModelsSortDirection) {
+    struct Case {
+        const char* name;
+        int sortOrder;  // 0 vertical (x, then y), 1 horizontal (y, then x)
+        float offset;
+        int secondary;
+    } cases[] = {
+        {"vertical, exact", 0, 0, 0},
+        {"vertical, off the side", 0, 0.0004f, 1},
+        {"horizontal, exact", 1, 0, 1},
+        {"horizontal, off the side", 1, 0.0004f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshModel();
+        Model().analysis.sortOrder = c.sortOrder;
+        RegionMeshSettings right = Structured(MeshPattern::Quadrilateral, 2, 2, c.secondary);
+        AddRegionCorners(right, {{2, 0}, {4, 0}, {4, 2}, {2, 2}});
+        ASSERT_EQ(GenerateRegionMesh(right), 1);
+        ASSERT_EQ(FinishRegionMesh(), 1);
+        const float dx = -c.offset, dy = c.offset;
+        RegionMeshSettings left = Structured(MeshPattern::Quadrilateral, 2, 2, c.secondary);
+        AddRegionCorners(left, {{dx, dy}, {2 + dx, dy}, {2 + dx, 2 + dy}, {dx, 2 + dy}});
+        ASSERT_EQ(GenerateRegionMesh(left), 1);
+        ASSERT_EQ(FinishRegionMesh(), 1);
+
+        EXPECT_EQ(MeshFaults(), std::vector<std::string>{});
+        ExpectVerifiedAsTheyAre();
+        // 9 corner nodes each (12 mid-side nodes each), 3 (and 2) of them on the common side.
+        const DefineModelStore& m = Model();
+        EXPECT_EQ(m.nodes.Count(), c.secondary ? 37u : 15u);
+        EXPECT_EQ(m.elements.Count(), 8u);
+        EXPECT_EQ(m.edges.Count(), 22u);
+        auto key = [&](float x, float y) {
+            return c.sortOrder == 0 ? std::pair<float, float>{x, y} : std::pair<float, float>{y, x};
+        };
+        for (std::size_t i = 0; i < m.nodes.Count(); ++i) {
+            EXPECT_EQ(m.nodes[i].number, static_cast<std::int32_t>(i + 1));
+            if (i == 0) continue;
+            EXPECT_LT(key(m.nodes[i - 1].x, m.nodes[i - 1].y), key(m.nodes[i].x, m.nodes[i].y)) << "node " << i + 1;
+        }
+        std::pair<float, float> previous{-1e9f, -1e9f};
+        for (std::size_t i = 0; i < m.elements.Count(); ++i) {
+            const DefineElement& e = m.elements[i];
+            EXPECT_EQ(e.number, static_cast<std::int32_t>(i + 1));
+            float xs[4], ys[4];
+            for (int k = 0; k < 4; ++k) {
+                xs[k] = NodeNo(e.nodes[k]).x;
+                ys[k] = NodeNo(e.nodes[k]).y;
+            }
+            const auto centre = key((*std::min_element(xs, xs + 4) + *std::max_element(xs, xs + 4)) / 2,
+                                    (*std::min_element(ys, ys + 4) + *std::max_element(ys, ys + 4)) / 2);
+            EXPECT_LT(previous, centre) << "element " << i + 1;
+            previous = centre;
+        }
+    }
+}
+
+// A finished 2 x 2 square region and, next to it, a second one generated but not finished; the
+// tables as they were before the second region's corners were picked.
+TablesImage FinishedRegionAndTheNextGenerated(int secondary) {
+    RegionMeshSettings s = Structured(MeshPattern::Quadrilateral, 2, 2, secondary);
     AddRegionCorners(s, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
-    ASSERT_EQ(GenerateRegionMesh(s), 1);
-    ASSERT_EQ(FinishRegionMesh(), 1);
+    EXPECT_EQ(GenerateRegionMesh(s), 1);
+    EXPECT_EQ(FinishRegionMesh(), 1);
     const TablesImage beforeCorners = ImageOfTables();
     AddRegionCorners(s, {{2, 0}, {4, 0}, {4, 2}, {2, 2}});
     SaveRegionMeshCounts();
-    ASSERT_EQ(GenerateRegionMesh(s), 1);
+    EXPECT_EQ(GenerateRegionMesh(s), 1);
+    return beforeCorners;
+}
+
+TEST_F(RegionMeshTest, AFinishThatFailsDiscardsTheRegionWithItsCorners) {
+    const TablesImage beforeCorners = FinishedRegionAndTheNextGenerated(0);
     InjectAllocationFailure(0);  // the edge table cannot be sorted
     EXPECT_EQ(FinishRegionMesh(), 0);
     InjectAllocationFailure(-1);
     EXPECT_EQ(Sink().Texts(), std::vector<std::string>{"Not enough memory available."});
-    EXPECT_TRUE(ImageOfTables() == beforeCorners);
+    EXPECT_TRUE(SameRecords(ImageOfTables(), beforeCorners));
+}
+
+// Memory running out at each allocation of the finish in turn, until the finish gets through.
+TEST_F(RegionMeshTest, AFinishThatRunsOutOfMemoryAtAnyStepRestoresTheModel) {
+    long successes = 0;
+    for (;; ++successes) {
+        SCOPED_TRACE(successes);
+        FreshModel();
+        const TablesImage beforeCorners = FinishedRegionAndTheNextGenerated(1);
+        InjectAllocationFailure(successes);
+        const int finished = FinishRegionMesh();
+        InjectAllocationFailure(-1);
+        if (finished == 1) {
+            EXPECT_EQ(Sink().Count(), 0u);
+            EXPECT_EQ(MeshFaults(), std::vector<std::string>{});
+            break;
+        }
+        // The element sort goes on when it cannot sort the edge table, and the next step says so again.
+        const std::vector<std::string> texts = Sink().Texts();
+        EXPECT_GE(texts.size(), 1u);
+        EXPECT_LE(texts.size(), 2u);
+        for (const std::string& text : texts) EXPECT_EQ(text, "Not enough memory available.");
+        EXPECT_TRUE(SameRecords(ImageOfTables(), beforeCorners));
+        ASSERT_LT(successes, 100) << "the finish never got through";
+    }
+    EXPECT_GE(successes, 6) << "each step of the finish allocates";
+}
+
+// Two corners of a new element both within the tolerances of an existing node between them would
+// become that one node.
+TEST_F(RegionMeshTest, AFinishThatWouldCollapseASideOfANewElementIsRefused) {
+    AddNode(-0.0001f, 0.00075f);
+    const TablesImage beforeCorners = ImageOfTables();
+    RegionMeshSettings s = Structured(MeshPattern::Quadrilateral, 1, 1);
+    AddRegionCorners(s, {{0, 0}, {0.0005f, 0.0015f}, {-1, 1}, {-1, -1}});
+    SaveRegionMeshCounts();
+    ASSERT_EQ(GenerateRegionMesh(s), 1);
+    EXPECT_EQ(FinishRegionMesh(), 0);
+    ASSERT_EQ(Sink().Count(), 1u);
+    EXPECT_NE(Sink().Texts()[0].find("Element 1"), std::string::npos) << Sink().Texts()[0];
+    EXPECT_TRUE(SameRecords(ImageOfTables(), beforeCorners));
 }
 
 TEST_F(RegionMeshTest, InteriorLinesMeetWhereTheyCrossAndParallelLinesDoNot) {

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "mesh/RegionMesh.h"
+#include "model/ModelVerify.h"
 #include "model/ModelStore.h"
 #include "model/NodeSearch.h"
+#include "model/VerifyProgress.h"
 
 namespace pellora::test {
 
@@ -144,6 +146,21 @@ inline std::vector<std::string> MeshFaults() {
             faults.push_back(line);
         }
     return faults;
+}
+
+// The error lines of the model's own verification of the tables; empty when it finds none.
+inline std::vector<std::string> VerifyErrors() {
+    struct ErrorLines : VerifyListener {
+        void AppendLine(const std::string& line) override {
+            if (line.find("ERROR") != std::string::npos) lines.push_back(line);
+        }
+        std::vector<std::string> lines;
+    } dialog;
+    VerifyStopRequested() = 0;
+    if (VerifyModel(&dialog) != 1) dialog.lines.push_back("the verification stopped");
+    if (VerifyErrorCount() != 0 && dialog.lines.empty())
+        dialog.lines.push_back(std::to_string(VerifyErrorCount()) + " errors without a line");
+    return dialog.lines;
 }
 
 inline std::size_t CountElements(int corners) {
