@@ -333,6 +333,32 @@ TEST_F(SparseSolveTest, SingularMeshWithoutFixedValuesIsReported) {
     EXPECT_TRUE(Texts().empty());
 }
 
+// The direct solve keeps its factors for the solves after it; a mesh that loses the link between a part
+// and its fixed value since then is singular all the same, and is reported as a fresh system would be.
+TEST_F(SparseSolveTest, AMeshCutFromItsFixedValueAfterASolveIsReported) {
+    const int n = 31;
+    std::vector<std::vector<int>> elements;
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i)
+            elements.push_back({j * n + i, j * n + i + 1, (j + 1) * n + i + 1, (j + 1) * n + i});
+    const std::vector<std::vector<double>> k = {
+        {4, -1, -2, -1}, {-1, 4, -1, -2}, {-2, -1, 4, -1}, {-1, -2, -1, 4}};
+    OwnedLists lists(elements);
+    CSparseSystem system;
+    ASSERT_EQ(system.SetStructure(lists.lists), 1);
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        system.Zero();
+        for (std::size_t e = 0; e < elements.size(); ++e)
+            if (!cut || e % (n - 1) != 15) ASSERT_TRUE(AddBlock(system, elements[e], k));
+        ASSERT_TRUE(AddLoads(system, {n}, {0.5}));  // none in the part the cut leaves alone
+        ASSERT_TRUE(Prescribe(system, {0}, {4.0}));
+        EXPECT_EQ(system.SolveDirect(), cut ? 0 : 1);
+    }
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_NE(Texts()[0].find("singular"), std::string::npos);
+}
+
 TEST_F(SparseSolveTest, NumbersThatAreNotFiniteAreRefused) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
