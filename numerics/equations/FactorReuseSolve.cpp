@@ -44,7 +44,7 @@ bool CFactorReuseSolve::Solve(const Matrix& a, const Eigen::VectorXd& b, const A
                               int limit, Eigen::VectorXd& x, int& iterations) {
     const Eigen::Index n = a.rows();
     iterations = 0;
-    applyFactor(b, x);
+    if (x.size() != n || !x.allFinite()) applyFactor(b, x);
     backwardError_ = ScaledResidual(a, b, x);
     if (basis_.rows() != n) {
         basis_.resize(n, kRestart + 1);

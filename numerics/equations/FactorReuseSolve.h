@@ -19,8 +19,9 @@ public:
     // matrix itself leaves.
     static constexpr double kBackwardErrorTarget = 1e-15;
 
-    // Solves into x from M^-1 b. True when the backward error reached the target within `limit` products
-    // with A (their count in `iterations`); false otherwise, x then holding no usable answer.
+    // Solves into x from the x given, the last iteration's answer (from M^-1 b where x is not a finite
+    // vector of A's size). True when the backward error reached the target within `limit` products with A
+    // (their count in `iterations`); false otherwise, x then holding no usable answer.
     bool Solve(const Matrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor, int limit,
                Eigen::VectorXd& x, int& iterations);
 

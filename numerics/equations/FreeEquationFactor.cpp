@@ -343,7 +343,9 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
 
     // Entries that fell to zero since the factorisation, as where a region stops conducting, may leave a
     // part of the system singular, which the kept factors would not show: only new pivots can judge it.
+    // The solve with kept factors starts from the answer x holds, that of the last iteration.
     Eigen::VectorXd solution(nf);
+    for (int j = 0; j < nf; ++j) solution(j) = x[s.freeEquations[j]];
     if (s.held != Impl::Held::None && !s.refactorNext && zeros == s.heldZeros &&
         s.SolveWithHeldFactors(rhs, solution)) {
         for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);

@@ -39,7 +39,8 @@ public:
     void RefactorAtNextSolve();
 
     // Solves the free equations of A x = b. `x` holds the prescribed values on entry (they are used,
-    // through any coupling left in A, on the right-hand sides) and gets the free values on success;
+    // through any coupling left in A, on the right-hand sides) and its free values are where a solve with
+    // kept factors starts; it gets the free values on success;
     // on failure it is left alone. A pivot counts as negligible at or below `negligiblePivot` times the
     // largest magnitude of its equation's row (`rowScale`). With `couplingsMoved`, b already holds the
     // prescribed values' terms and A's entries in prescribed columns are left out. May throw std::bad_alloc.
