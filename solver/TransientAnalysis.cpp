@@ -423,10 +423,10 @@ int RunTransientAnalysis() {
     // freezes changes its points between iterations (the phase-change search) and evaluates them all.
     const bool reusing = !t.freezing && t.run.reuseUnchangedElements;
     ReuseUnchangedElements reuse(reusing);
-    // The iterative solve takes the prescribed rows and columns as cleared without clearing them, so A
-    // keeps its sums and an assembly adds again only the rows that the elements evaluated anew touch.
+    // The solves take the prescribed rows and columns as cleared without clearing them, so A keeps its
+    // sums and an assembly adds again only the rows that the elements evaluated anew touch.
     CSparseSystem* system = t.run.waterHeatSystem;
-    const bool keepMatrix = reusing && store.convergence.iterativeSolver != 0 && system != nullptr;
+    const bool keepMatrix = reusing && system != nullptr;
     if (keepMatrix) system->KeepAssembledMatrix(true);
     const int steps = static_cast<int>(store.timeSteps.Count());
     int solved = 1;

@@ -11,8 +11,18 @@
 #include <utility>
 
 #include "numerics/equations/CsrMatrix.h"
+#include "numerics/equations/FactorReuseSolve.h"
 
 namespace {
+
+// A solve with the kept factors that takes more products than this asks for new factors at the next one.
+// On the infiltration probe the first iteration of a step takes 10 to 12 with the factors of the step
+// before and the others 3 to 5; a limit of 10 refactors about once a step and ran fastest (6 and 13 cost
+// a twentieth more, 20 a third more).
+constexpr int kReuseProductsBeforeRefactor = 10;
+// A solve with the kept factors that has not reached the target after this many products is left for
+// new factors at once.
+constexpr int kReuseProductLimit = 36;
 
 using FreeMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 // The free equations are put in a fill-reducing order here, once per analysis, and the factorisations
@@ -113,6 +123,13 @@ struct CFreeEquationFactor::Impl {
     bool ldltAnalysed = false;
     bool luAnalysed = false;
     bool lastSymmetric = false;
+    // The factors held: none, L D L^T or L U, of A_FF as an earlier solve had it. Kept from one solve to
+    // the next while solves with them reach the accuracy of new ones in a few products.
+    enum class Held { None, Symmetric, Unsymmetric } held = Held::None;
+    bool refactorNext = true;
+    std::size_t heldZeros = 0;  // entries of A_FF that were zero when the held factors were made
+    CFactorReuseSolve reuse;
+    int lastReuseProducts = -1;
 
     void BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
     bool Symmetric(const CCsrMatrix& a) const;
@@ -120,6 +137,7 @@ struct CFreeEquationFactor::Impl {
     FreeFactorResult FactorUnsymmetric(const std::vector<double>& rowScale, double negligible);
     FreeFactorResult CheckPivot(double pivot, int place, const std::vector<double>& rowScale,
                                 double negligible) const;
+    bool SolveWithHeldFactors(const Eigen::VectorXd& rhs, Eigen::VectorXd& solution);
 };
 
 CFreeEquationFactor::CFreeEquationFactor() : impl_(std::make_unique<Impl>()) {}
@@ -129,12 +147,20 @@ void CFreeEquationFactor::Reset() {
     impl_ = std::make_unique<Impl>();
 }
 
+void CFreeEquationFactor::RefactorAtNextSolve() {
+    impl_->refactorNext = true;
+}
+
 int CFreeEquationFactor::FreeEquationCount() const {
     return static_cast<int>(impl_->freeEquations.size());
 }
 
 bool CFreeEquationFactor::LastFactorWasSymmetric() const {
     return impl_->lastSymmetric;
+}
+
+int CFreeEquationFactor::LastReuseProducts() const {
+    return impl_->lastReuseProducts;
 }
 
 long long CFreeEquationFactor::LuStorageEntries() const {
@@ -230,6 +256,8 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     std::copy(rowIndices.begin(), rowIndices.end(), matrix.innerIndexPtr());
     analysedFlags = prescribedFlags;
     ldltAnalysed = luAnalysed = false;
+    held = Held::None;
+    reuse.Release();
     structured = true;
 }
 
@@ -291,7 +319,7 @@ FreeFactorResult CFreeEquationFactor::Impl::FactorUnsymmetric(const std::vector<
 FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vector<double>& b,
                                             const std::vector<int>& prescribedFlags,
                                             const std::vector<double>& rowScale, double negligiblePivot,
-                                            std::vector<double>& x) {
+                                            std::vector<double>& x, bool couplingsMoved) {
     Impl& s = *impl_;
     if (s.analysedEntries != a.nnz) {
         s.analysedEntries = a.nnz;
@@ -302,18 +330,55 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
     if (nf == 0) return {};
 
     double* values = s.matrix.valuePtr();
-    for (std::size_t k = 0; k < s.valueSource.size(); ++k) values[k] = a.values[s.valueSource[k]];
+    std::size_t zeros = 0;
+    for (std::size_t k = 0; k < s.valueSource.size(); ++k) {
+        values[k] = a.values[s.valueSource[k]];
+        zeros += values[k] == 0.0 ? 1 : 0;
+    }
     Eigen::VectorXd rhs(nf);
     for (int j = 0; j < nf; ++j) rhs(j) = b[s.freeEquations[j]];
     // Whatever coupling to a prescribed value is left in A (normally none) moves to the right.
-    for (const Impl::Coupling& c : s.couplings) rhs(c.row) -= a.values[c.position] * x[c.column];
+    if (!couplingsMoved)
+        for (const Impl::Coupling& c : s.couplings) rhs(c.row) -= a.values[c.position] * x[c.column];
 
+    // Entries that fell to zero since the factorisation, as where a region stops conducting, may leave a
+    // part of the system singular, which the kept factors would not show: only new pivots can judge it.
+    // The solve with kept factors starts from the answer x holds, that of the last iteration.
+    Eigen::VectorXd solution(nf);
+    for (int j = 0; j < nf; ++j) solution(j) = x[s.freeEquations[j]];
+    if (s.held != Impl::Held::None && !s.refactorNext && zeros == s.heldZeros &&
+        s.SolveWithHeldFactors(rhs, solution)) {
+        for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);
+        return {};
+    }
+    s.held = Impl::Held::None;
     s.lastSymmetric = s.Symmetric(a);
     FreeFactorResult result = s.lastSymmetric ? s.FactorSymmetric(rowScale, negligiblePivot)
                                               : s.FactorUnsymmetric(rowScale, negligiblePivot);
     if (result.status != FreeFactorStatus::Solved) return result;
-    const Eigen::VectorXd solution = s.lastSymmetric ? Eigen::VectorXd(s.ldlt.solve(rhs))
-                                                     : Eigen::VectorXd(s.lu.solve(rhs));
+    s.held = s.lastSymmetric ? Impl::Held::Symmetric : Impl::Held::Unsymmetric;
+    s.heldZeros = zeros;
+    s.refactorNext = false;
+    s.lastReuseProducts = -1;
+    solution = s.lastSymmetric ? Eigen::VectorXd(s.ldlt.solve(rhs)) : Eigen::VectorXd(s.lu.solve(rhs));
     for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);
     return {};
+}
+
+// The pivots of the held factors passed their checks when they were made; a matrix whose solve they no
+// longer bring to the target in a few products gets its own factors, and their checks.
+bool CFreeEquationFactor::Impl::SolveWithHeldFactors(const Eigen::VectorXd& rhs, Eigen::VectorXd& solution) {
+    const auto apply = [this](const Eigen::VectorXd& v, Eigen::VectorXd& z) {
+        if (held == Held::Symmetric)
+            z = ldlt.solve(v);
+        else
+            z = lu.solve(v);
+    };
+    int products = 0;
+    const bool solved = reuse.Solve(matrix, rhs, apply, kReuseProductLimit, solution, products);
+    lastReuseProducts = products;
+    if (!solved) return false;
+    refactorNext = products > kReuseProductsBeforeRefactor;
+    lastSymmetric = held == Held::Symmetric;
+    return true;
 }

@@ -6,7 +6,8 @@
 // while the set of prescribed equations stays the same, and each solve refactors the values only.
 // A numerically symmetric system is factored as L D L^T, any other as L U. Both keep the diagonal
 // pivots of the reordered system, as the elimination they replace did: a system that needs row
-// interchanges is refused and left to the caller.
+// interchanges is refused and left to the caller. The factors are kept and serve the solves after them
+// (see CFactorReuseSolve) until a solve with them slows: a fresh factorisation checks its pivots again.
 
 #include <memory>
 #include <vector>
@@ -34,19 +35,26 @@ public:
 
     // Forgets the pattern and every analysis (the system has a new structure).
     void Reset();
+    // Makes the next solve factor anew rather than take the factors kept from an earlier one.
+    void RefactorAtNextSolve();
 
     // Solves the free equations of A x = b. `x` holds the prescribed values on entry (they are used,
-    // through any coupling left in A, on the right-hand sides) and gets the free values on success;
+    // through any coupling left in A, on the right-hand sides) and its free values are where a solve with
+    // kept factors starts; it gets the free values on success;
     // on failure it is left alone. A pivot counts as negligible at or below `negligiblePivot` times the
-    // largest magnitude of its equation's row (`rowScale`). May throw std::bad_alloc.
+    // largest magnitude of its equation's row (`rowScale`). With `couplingsMoved`, b already holds the
+    // prescribed values' terms and A's entries in prescribed columns are left out. May throw std::bad_alloc.
     FreeFactorResult Solve(const CCsrMatrix& a, const std::vector<double>& b,
                            const std::vector<int>& prescribedFlags, const std::vector<double>& rowScale,
-                           double negligiblePivot, std::vector<double>& x);
+                           double negligiblePivot, std::vector<double>& x, bool couplingsMoved = false);
 
     // The free equations of the last analysis and whether it was factored symmetrically (for tests and
     // benchmarks).
     int FreeEquationCount() const;
     bool LastFactorWasSymmetric() const;
+    // The products with A the last solve took with factors kept from before, -1 when it factored anew
+    // (for tests and benchmarks).
+    int LastReuseProducts() const;
     // The entries (values and row indices) the L U's storage holds, and those its last factorisation
     // took, for tests and benchmarks.
     long long LuStorageEntries() const;

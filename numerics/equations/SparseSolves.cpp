@@ -261,7 +261,6 @@ int CSparseSystem::ReportFailedFactor(const FreeFactorResult& result) {
 
 int CSparseSystem::SolveDirect() {
     if (m_ == 0) return 1;
-    if (prescribedEntriesKept_) ClearPrescribedEntries();
     try {
         if (!CheckFinite(&rowScale_)) return 0;
         if (!factor_) factor_ = std::make_unique<CFreeEquationFactor>();
@@ -269,11 +268,15 @@ int CSparseSystem::SolveDirect() {
         std::vector<double> w = x_;
         for (int i = 0; i < m_; ++i)
             if (prescribedFlags_[i]) w[i] = prescribedValues_[i];
-        const FreeFactorResult result = factor_->Solve(a_, b_, prescribedFlags_, rowScale_, kNegligiblePivot, w);
+        // A kept as assembled: the factorisation reads the free equations alone, and b holds the prescribed
+        // columns' terms already.
+        const FreeFactorResult result =
+            factor_->Solve(a_, b_, prescribedFlags_, rowScale_, kNegligiblePivot, w, prescribedEntriesKept_);
         if (result.status != FreeFactorStatus::Solved) {
             // The reordered elimination meets other pivots than elimination in equation order: let the
             // latter decide, and name the equation as it always has, unless its profile is too large.
             if (ProfileEntries() > kLargestCheckingProfile) return ReportFailedFactor(result);
+            if (prescribedEntriesKept_) ClearPrescribedEntries();
             const int solved = SolveProfile(rowScale_);
             std::vector<double>().swap(profileValues_);  // seldom needed: not kept for the run
             profileRebuild_ = true;

@@ -57,8 +57,9 @@ public:
     void ZeroRightHandSide();
     void ZeroRow(int row);
     // With `on`, ApplyPrescribedValues leaves A as it was assembled and sets only the right-hand sides,
-    // to the same values as ever: the iterative solve takes the prescribed rows and columns as cleared,
-    // and the direct solve clears them first. A then keeps the sum of what was added to it. Off at first.
+    // to the same values as ever: the solves take the prescribed rows and columns as cleared (the direct
+    // solve clears them only where its factorisation fails, for the elimination in equation order). A then
+    // keeps the sum of what was added to it. Off at first.
     // A list that does not ascend strictly, or a second list before a solve, still clears A (and so
     // changes MatrixStamp).
     void KeepAssembledMatrix(bool on);
@@ -110,8 +111,9 @@ public:
     // Gaussian elimination without pivoting: a sparse factorisation of the free equations in a
     // fill-reducing order (see CFreeEquationFactor), analysed once per pattern and set of prescribed
     // equations. Where that meets a zero or negligible pivot, elimination in equation order inside the
-    // matrix profile decides and names the equation. 0 after a message when the system holds a number
-    // that is not finite, a pivot is zero or negligible (a singular model), or the result overflows;
+    // matrix profile decides and names the equation. The factors are kept and serve the next solves while
+    // they bring them to the same accuracy in a few products. 0 after a message when the system holds a
+    // number that is not finite, a pivot is zero or negligible (a singular model), or the result overflows;
     // x is then left as it was.
     int SolveDirect();
     // The iterations and relative residual of the last iterative solve (0 and 0 after SetStructure).

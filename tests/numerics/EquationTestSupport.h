@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +131,16 @@ inline std::vector<double> SolutionOf(CSparseSystem& system) {
     OwnedVector<double> out;
     EXPECT_EQ(system.GetSolution(out.v), 1);
     return out.ToStd();
+}
+
+// The largest difference between two solutions, over the largest magnitude of the second.
+inline double RelativeDifference(const std::vector<double>& x, const std::vector<double>& reference) {
+    double difference = 0.0, largest = 0.0;
+    for (std::size_t i = 0; i < x.size() && i < reference.size(); ++i) {
+        difference = std::max(difference, std::fabs(x[i] - reference[i]));
+        largest = std::max(largest, std::fabs(reference[i]));
+    }
+    return x.size() == reference.size() ? difference / largest : 1.0;
 }
 
 }  // namespace equation_test

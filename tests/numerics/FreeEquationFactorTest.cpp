@@ -46,6 +46,14 @@ CCsrMatrix MeshMatrix(int side, int dimensions) {
     return a;
 }
 
+std::vector<double> RowScales(const CCsrMatrix& a) {
+    std::vector<double> rowScale(static_cast<std::size_t>(a.rows), 0.0);
+    for (int i = 0; i < a.rows; ++i)
+        for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k)
+            rowScale[i] = std::max(rowScale[i], std::fabs(a.values[static_cast<std::size_t>(k)]));
+    return rowScale;
+}
+
 double RelativeResidual(const CCsrMatrix& a, const std::vector<double>& x, const std::vector<double>& b) {
     std::vector<double> ax;
     a.Multiply(x, ax);
@@ -68,10 +76,7 @@ TEST(FreeEquationFactorTest, TheLuStorageFollowsTheFill) {
         CCsrMatrix a = MeshMatrix(mesh.side, mesh.dimensions);
         const std::size_t n = static_cast<std::size_t>(a.rows);
         const std::vector<int> flags(n, 0);
-        std::vector<double> rowScale(n, 0.0);
-        for (std::size_t i = 0; i < n; ++i)
-            for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k)
-                rowScale[i] = std::max(rowScale[i], std::fabs(a.values[static_cast<std::size_t>(k)]));
+        const std::vector<double> rowScale = RowScales(a);
         std::vector<double> b(n);
         for (std::size_t i = 0; i < n; ++i) b[i] = std::sin(0.37 * static_cast<double>(i)) + 0.2;
         CFreeEquationFactor factor;
@@ -80,13 +85,73 @@ TEST(FreeEquationFactorTest, TheLuStorageFollowsTheFill) {
             if (solve == 2)
                 for (double& v : a.values) v *= 1.5;  // new values on the same pattern
             std::vector<double> x(n, 0.0);
+            factor.RefactorAtNextSolve();
             ASSERT_EQ(factor.Solve(a, b, flags, rowScale, 1e-11, x).status, FreeFactorStatus::Solved);
+            EXPECT_EQ(factor.LastReuseProducts(), -1);
             EXPECT_FALSE(factor.LastFactorWasSymmetric());
             EXPECT_LT(RelativeResidual(a, x, b), 1e-13);
             EXPECT_GE(factor.LuStorageEntries(), factor.LuFactorEntries());
             if (solve > 0) {
                 EXPECT_LT(factor.LuStorageEntries(), 2 * factor.LuFactorEntries());
             }
+        }
+    }
+}
+
+// The matrices of successive nonlinear iterations differ little: a solve takes the factors of an earlier
+// one and brings its answer to what new factors give, to rounding. A matrix the kept factors no longer
+// solve in a few products, and one with an empty row, which only new factors' pivots can judge, are
+// factored anew. The diagonal and the other entries are multiplied by their factors, and row 7's
+// entries besides by `row7`.
+TEST(FreeEquationFactorTest, NearbyMatricesAreSolvedWithTheFactorsOfAnEarlierOne) {
+    struct Case {
+        const char* name;
+        double diagonal, offDiagonal, row7;
+        bool reused;
+    } cases[] = {
+        {"the same matrix", 1.0, 1.0, 1.0, true},
+        {"every entry scaled", 1.5, 1.5, 1.0, true},
+        {"a few per cent on every diagonal", 1.03, 1.0, 1.0, true},
+        {"one row ten times larger", 1.0, 1.0, 10.0, true},
+        {"every diagonal below the sum of its row", 0.39, 1.0, 1.0, false},
+        {"an empty row", 1.0, 1.0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CCsrMatrix first = MeshMatrix(30, 2);
+        const std::size_t n = static_cast<std::size_t>(first.rows);
+        const std::vector<int> flags(n, 0);
+        std::vector<double> b(n);
+        for (std::size_t i = 0; i < n; ++i) b[i] = std::cos(0.11 * static_cast<double>(i)) - 0.3;
+        CFreeEquationFactor factor;
+        std::vector<double> x(n, 0.0);
+        ASSERT_EQ(factor.Solve(first, b, flags, RowScales(first), 1e-11, x).status, FreeFactorStatus::Solved);
+
+        CCsrMatrix next = first;
+        for (int i = 0; i < next.rows; ++i)
+            for (int k = next.rowStarts[i]; k < next.rowStarts[i + 1]; ++k)
+                next.values[static_cast<std::size_t>(k)] *=
+                    (next.columnIndices[k] == i ? c.diagonal : c.offDiagonal) * (i == 7 ? c.row7 : 1.0);
+        std::vector<double> solution(n, 0.0);
+        const FreeFactorResult result = factor.Solve(next, b, flags, RowScales(next), 1e-11, solution);
+        EXPECT_EQ(factor.LastReuseProducts() >= 0, c.reused) << factor.LastReuseProducts();
+        if (c.row7 == 0.0) {
+            EXPECT_EQ(result.status, FreeFactorStatus::NegligiblePivot);
+            continue;
+        }
+        ASSERT_EQ(result.status, FreeFactorStatus::Solved);
+        CFreeEquationFactor fresh;
+        std::vector<double> reference(n, 0.0);
+        ASSERT_EQ(fresh.Solve(next, b, flags, RowScales(next), 1e-11, reference).status,
+                  FreeFactorStatus::Solved);
+        double difference = 0.0, largest = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            difference = std::max(difference, std::fabs(solution[i] - reference[i]));
+            largest = std::max(largest, std::fabs(reference[i]));
+        }
+        EXPECT_LT(difference, 1e-13 * largest);
+        if (c.reused) {
+            EXPECT_LT(RelativeResidual(next, solution, b), 1e-14);
         }
     }
 }

@@ -80,8 +80,8 @@ protected:
 }  // namespace
 
 // A matrix kept as assembled gives the right-hand sides and the solutions of one whose prescribed rows and
-// columns were cleared, to the last bit, whichever solve and however the values are prescribed; the
-// direct solve clears it first.
+// columns were cleared, to the last bit, whichever solve and however the values are prescribed; neither
+// solve clears it.
 TEST_F(KeptMatrixTest, AKeptMatrixSolvesAsAClearedOne) {
     const std::vector<Block> blocks = RandomBlocks(elements_, 3);
     struct Case {
@@ -118,22 +118,23 @@ TEST_F(KeptMatrixTest, AKeptMatrixSolvesAsAClearedOne) {
         if (c.direct) {
             ASSERT_EQ(cleared.SolveDirect(), 1);
             ASSERT_EQ(kept.SolveDirect(), 1);
-            EXPECT_EQ(kept.Matrix().values, cleared.Matrix().values);
         } else {
             ASSERT_EQ(cleared.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
             ASSERT_EQ(kept.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
-            if (!inPlace) {
-                EXPECT_EQ(kept.MatrixStamp(), stamp);
-            }
+        }
+        if (!inPlace) {
+            EXPECT_EQ(kept.Matrix().values, assembled);
+            EXPECT_EQ(kept.MatrixStamp(), stamp);
         }
         EXPECT_EQ(SolutionOf(kept), SolutionOf(cleared));
     }
     EXPECT_TRUE(Texts().empty());
 }
 
-// A system used again, iteration after iteration, eliminates and solves as a fresh one to the last bit when
-// the prescribed equations change, as many as before or fewer, and after a new structure of as many
-// equations, whether A is kept or cleared. Equation 5, assembled with a zero diagonal, is always held.
+// A system used again, iteration after iteration, eliminates as a fresh one to the last bit when the
+// prescribed equations change, as many as before or fewer, and after a new structure of as many
+// equations, whether A is kept or cleared, and solves as a fresh one to rounding (its direct solve may
+// take the factors of the step before). Equation 5, assembled with a zero diagonal, is always held.
 TEST_F(KeptMatrixTest, ASystemUsedAgainEliminatesAsAFreshOne) {
     const std::vector<std::vector<int>> tall = GridWaterHeatElements(3, 4);  // 24 equations, as elements_
     OwnedLists tallLists(tall);
@@ -184,7 +185,7 @@ TEST_F(KeptMatrixTest, ASystemUsedAgainEliminatesAsAFreshOne) {
                 EXPECT_EQ(reused.Matrix().values, fresh.Matrix().values) << "step " << n;
                 ASSERT_EQ(reused.SolveDirect(), 1);
                 ASSERT_EQ(fresh.SolveDirect(), 1);
-                EXPECT_EQ(SolutionOf(reused), SolutionOf(fresh)) << "step " << n;
+                EXPECT_LT(RelativeDifference(SolutionOf(reused), SolutionOf(fresh)), 1e-14) << "step " << n;
             }
         }
     }

@@ -18,6 +18,26 @@ using namespace equation_test;
 
 namespace {
 
+// The four-node elements of a grid of n x n nodes, row by row, the conduction matrix of a unit square, and
+// a system of their structure.
+std::vector<std::vector<int>> GridOfSquares(int n) {
+    std::vector<std::vector<int>> elements;
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i)
+            elements.push_back({j * n + i, j * n + i + 1, (j + 1) * n + i + 1, (j + 1) * n + i});
+    return elements;
+}
+struct SquareGridSystem {
+    explicit SquareGridSystem(int n) : elements(GridOfSquares(n)), lists(elements) {
+        EXPECT_EQ(system.SetStructure(lists.lists), 1);
+    }
+    const std::vector<std::vector<double>> k = {
+        {4, -1, -2, -1}, {-1, 4, -1, -2}, {-2, -1, 4, -1}, {-1, -2, -1, 4}};
+    std::vector<std::vector<int>> elements;
+    OwnedLists lists;
+    CSparseSystem system;
+};
+
 class SparseSolveTest : public MessageFixture {};
 
 // A random structurally symmetric, numerically unsymmetric, diagonally dominant system: every equation
@@ -312,15 +332,10 @@ TEST_F(SparseSolveTest, SingularModelsAreReportedAndLeaveTheSolutionAlone) {
 TEST_F(SparseSolveTest, SingularMeshWithoutFixedValuesIsReported) {
     // Bilinear conduction on a 30 x 30 grid of unit squares, no prescribed value.
     const int n = 31;
-    std::vector<std::vector<int>> elements;
-    for (int j = 0; j + 1 < n; ++j)
-        for (int i = 0; i + 1 < n; ++i)
-            elements.push_back({j * n + i, j * n + i + 1, (j + 1) * n + i + 1, (j + 1) * n + i});
-    const std::vector<std::vector<double>> k = {
-        {4, -1, -2, -1}, {-1, 4, -1, -2}, {-2, -1, 4, -1}, {-1, -2, -1, 4}};
-    OwnedLists lists(elements);
-    CSparseSystem system;
-    ASSERT_EQ(system.SetStructure(lists.lists), 1);
+    SquareGridSystem grid(n);
+    const std::vector<std::vector<int>>& elements = grid.elements;
+    const std::vector<std::vector<double>>& k = grid.k;
+    CSparseSystem& system = grid.system;
     for (const auto& e : elements) ASSERT_TRUE(AddBlock(system, e, k));
     EXPECT_EQ(system.SolveDirect(), 0);
     ASSERT_EQ(Texts().size(), 1u);
@@ -331,6 +346,30 @@ TEST_F(SparseSolveTest, SingularMeshWithoutFixedValuesIsReported) {
     ASSERT_EQ(system.SolveDirect(), 1);
     for (double v : SolutionOf(system)) EXPECT_NEAR(v, 4.0, 1e-9);
     EXPECT_TRUE(Texts().empty());
+}
+
+// The direct solve keeps its factors for the solves after it; a mesh that loses the link between a part
+// and its fixed value since then is singular all the same, and is reported as a fresh system would be.
+TEST_F(SparseSolveTest, AMeshCutFromItsFixedValueAfterASolveIsReported) {
+    const int n = 31;
+    SquareGridSystem grid(n);
+    const std::vector<std::vector<int>>& elements = grid.elements;
+    const std::vector<std::vector<double>>& k = grid.k;
+    CSparseSystem& system = grid.system;
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        system.Zero();
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            if (!cut || e % (n - 1) != 15) {
+                ASSERT_TRUE(AddBlock(system, elements[e], k));
+            }
+        }
+        ASSERT_TRUE(AddLoads(system, {n}, {0.5}));  // none in the part the cut leaves alone
+        ASSERT_TRUE(Prescribe(system, {0}, {4.0}));
+        EXPECT_EQ(system.SolveDirect(), cut ? 0 : 1);
+    }
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_NE(Texts()[0].find("singular"), std::string::npos);
 }
 
 TEST_F(SparseSolveTest, NumbersThatAreNotFiniteAreRefused) {

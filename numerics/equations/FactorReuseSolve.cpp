@@ -1,0 +1,103 @@
+#include "numerics/equations/FactorReuseSolve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Directions kept before GMRES starts again from its answer: the factors of a nearby matrix reach the
+// target in a few, so a restart is rare and the basis stays small beside the factors.
+constexpr int kRestart = 12;
+
+}  // namespace
+
+void CFactorReuseSolve::Release() {
+    *this = CFactorReuseSolve();
+}
+
+double CFactorReuseSolve::ScaledResidual(const Matrix& a, const Eigen::VectorXd& b,
+                                         const Eigen::VectorXd& x) {
+    const Eigen::Index n = a.rows();
+    residual_ = b;
+    scale_ = b.cwiseAbs();
+    const int* starts = a.outerIndexPtr();
+    const int* rows = a.innerIndexPtr();
+    const double* values = a.valuePtr();
+    for (Eigen::Index j = 0; j < n; ++j) {
+        const double xj = x(j);
+        const double magnitude = std::fabs(xj);
+        for (int k = starts[j]; k < starts[j + 1]; ++k) {
+            residual_(rows[k]) -= values[k] * xj;
+            scale_(rows[k]) += std::fabs(values[k]) * magnitude;
+        }
+    }
+    double largest = 0.0;
+    for (Eigen::Index i = 0; i < n; ++i) {
+        if (scale_(i) == 0.0) scale_(i) = 1.0;
+        residual_(i) /= scale_(i);
+        largest = std::max(largest, std::fabs(residual_(i)));
+    }
+    return largest;
+}
+
+bool CFactorReuseSolve::Solve(const Matrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor,
+                              int limit, Eigen::VectorXd& x, int& iterations) {
+    const Eigen::Index n = a.rows();
+    iterations = 0;
+    if (x.size() != n || !x.allFinite()) applyFactor(b, x);
+    backwardError_ = ScaledResidual(a, b, x);
+    if (basis_.rows() != n) {
+        basis_.resize(n, kRestart + 1);
+        directions_.resize(n, kRestart);
+    }
+    Eigen::MatrixXd hessenberg(kRestart + 1, kRestart);
+    Eigen::VectorXd cosines(kRestart), sines(kRestart), g(kRestart + 1);
+    while (std::isfinite(backwardError_) && backwardError_ > kBackwardErrorTarget) {
+        if (iterations >= limit) return false;
+        // One cycle on S^-1 A M^-1 S, S = diag(scale_), from the scaled residual.
+        const double beta = residual_.norm();
+        basis_.col(0) = residual_ / beta;
+        g.setZero();
+        g(0) = beta;
+        int k = 0;
+        while (k < kRestart && iterations < limit) {
+            work_ = basis_.col(k).cwiseProduct(scale_);
+            applyFactor(work_, direction_);
+            directions_.col(k) = direction_;
+            product_.noalias() = a * direction_;
+            work_ = product_.cwiseQuotient(scale_);
+            ++iterations;
+            for (int j = 0; j <= k; ++j) {  // modified Gram-Schmidt
+                hessenberg(j, k) = basis_.col(j).dot(work_);
+                work_ -= hessenberg(j, k) * basis_.col(j);
+            }
+            const double next = work_.norm();
+            hessenberg(k + 1, k) = next;
+            if (next > 0.0) basis_.col(k + 1) = work_ / next;
+            for (int j = 0; j < k; ++j) {
+                const double h0 = hessenberg(j, k), h1 = hessenberg(j + 1, k);
+                hessenberg(j, k) = cosines(j) * h0 + sines(j) * h1;
+                hessenberg(j + 1, k) = -sines(j) * h0 + cosines(j) * h1;
+            }
+            const double radius = std::hypot(hessenberg(k, k), next);
+            if (radius == 0.0 || !std::isfinite(radius)) return false;
+            cosines(k) = hessenberg(k, k) / radius;
+            sines(k) = next / radius;
+            hessenberg(k, k) = radius;
+            hessenberg(k + 1, k) = 0.0;
+            g(k + 1) = -sines(k) * g(k);
+            g(k) = cosines(k) * g(k);
+            ++k;
+            // The 2-norm bounds the largest component: below the target, so is the backward error.
+            if (std::fabs(g(k)) <= 0.5 * kBackwardErrorTarget || next == 0.0) break;
+        }
+        const Eigen::VectorXd y =
+            hessenberg.topLeftCorner(k, k).triangularView<Eigen::Upper>().solve(g.head(k));
+        x.noalias() += directions_.leftCols(k) * y;
+        const double previous = backwardError_;
+        backwardError_ = ScaledResidual(a, b, x);
+        // Rounding bounds what the residual can show: a cycle that gains less than half has met it.
+        if (!(backwardError_ < 0.5 * previous) && backwardError_ > kBackwardErrorTarget) return false;
+    }
+    return std::isfinite(backwardError_);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Solves A x = b to the accuracy of a fresh factorisation with the factors of an earlier, nearby matrix:
+// GMRES preconditioned on the right by those factors, its rows scaled so that the residual it drives down
+// is the componentwise backward error max_i |b - A x|_i / (|A| |x| + |b|)_i. A factorisation costs as
+// much as tens of solves with its factors, and the matrices of successive nonlinear iterations differ
+// little, so the factors of one serve several.
+
+#include <Eigen/SparseCore>
+
+#include <functional>
+
+class CFactorReuseSolve {
+public:
+    using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+    // z = M^-1 v with the earlier factors.
+    using ApplyFactor = std::function<void(const Eigen::VectorXd& v, Eigen::VectorXd& z)>;
+
+    // The componentwise backward error a solve must reach: a few units of rounding, as an L U of the
+    // matrix itself leaves.
+    static constexpr double kBackwardErrorTarget = 1e-15;
+
+    // Solves into x from the x given, the last iteration's answer (from M^-1 b where x is not a finite
+    // vector of A's size). True when the backward error reached the target within `limit` products with A
+    // (their count in `iterations`); false otherwise, x then holding no usable answer.
+    bool Solve(const Matrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor, int limit,
+               Eigen::VectorXd& x, int& iterations);
+
+    // The backward error of the last solve's answer.
+    double BackwardError() const { return backwardError_; }
+
+    // Gives back the workspace's memory.
+    void Release();
+
+private:
+    // r = (b - A x) / s and s = |A| |x| + |b| (1 where that is 0), in one pass over A; gives max |r_i|.
+    double ScaledResidual(const Matrix& a, const Eigen::VectorXd& b, const Eigen::VectorXd& x);
+
+    Eigen::VectorXd scale_, residual_, work_, product_, direction_;
+    Eigen::MatrixXd basis_, directions_;  // the Krylov basis and the preconditioned directions
+    double backwardError_ = 0.0;
+};
