@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/FieldValidation.h"
 #include "framework/MessageBox.h"
 #include "framework/RunningProgram.h"
 #include "framework/SimpleDate.h"
@@ -27,15 +28,12 @@ bool IsBlank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-// A whole integer, blanks around it allowed.
+// A whole integer > 0, as the dialogs check one.
 bool ReadInteger(const std::string& text, long& value) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE) return false;
-    while (*end == ' ' || *end == '\t') ++end;
-    return *end == '\0';
+    std::int32_t number = 0;
+    if (!ParsePositiveCountField(text.c_str(), number)) return false;
+    value = number;
+    return true;
 }
 
 void SetValues(ClimateDay& day, const ClimateValues& values) {
@@ -100,13 +98,9 @@ bool ReadClimateNumber(const std::string& text, float& value) {
         value = kMissingClimateValue;
         return true;
     }
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const double number = std::strtod(begin, &end);
-    if (end == begin) return false;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end != '\0' || !std::isfinite(number) || std::fabs(number) >= static_cast<double>(FLT_MAX)) return false;
-    value = static_cast<float>(number);
+    // The dialogs' rule refuses nan, inf and magnitudes beyond 1e37, so the value fits a float.
+    if (!IsRealText(text.c_str(), ValueCheck::AnyValue)) return false;
+    value = static_cast<float>(ConvertFieldReal(text.c_str()));
     return true;
 }
 
@@ -261,7 +255,7 @@ std::array<std::string, 8> ClimateEditor::FormatRow(int row) const {
 
 int ClimateEditor::ReadEditRow(const std::array<std::string, 8>& fields, int& day, ClimateValues& shown) {
     long number = 0;
-    if (!ReadInteger(fields[0], number) || number < 1) return FieldFailure(0, kStringIntegerAboveZero);
+    if (!ReadInteger(fields[0], number)) return FieldFailure(0, kStringIntegerAboveZero);
     if (number > kMaxClimateDay) return FieldFailure(0, kStringClimateDayRange);
     ClimateValues values{};
     for (int k = 0; k < kClimateValueCount; ++k) {
@@ -299,7 +293,7 @@ int ClimateEditor::Commit(const ClimateHeaderFields& fields) {
     long date[3] = {};
     const std::string* dateFields[3] = {&fields.startMonth, &fields.startDay, &fields.startYear};
     for (int k = 0; k < 3; ++k)
-        if (!ReadInteger(*dateFields[k], date[k]) || date[k] < 1) return FieldFailure(k + 4, kStringIntegerAboveZero);
+        if (!ReadInteger(*dateFields[k], date[k])) return FieldFailure(k + 4, kStringIntegerAboveZero);
     if (date[0] > 12 || date[2] > 9999 || date[1] > CSimpleDate::DaysInMonth(static_cast<int>(date[0]),
                                                                              static_cast<int>(date[2])))
         return FieldFailure(date[0] > 12 ? 4 : date[2] > 9999 ? 6 : 5, kStringClimateDateInvalid);

@@ -45,8 +45,7 @@ struct ClimateHeaderFields {
 std::string FormatClimateValue(float value);
 
 // Reads one value field: true with the number, or the missing value for an empty field; false for
-// text that is not a whole number or not a finite single-precision value other than the missing one
-// (nan, inf, 1e308).
+// text that is not a number by the dialogs' rule (which refuses nan, inf, and 1e308 as beyond 1e37).
 bool ReadClimateNumber(const std::string& text, float& value);
 
 // The End Date of a set that starts on the typed month/day/year and holds `dayCount` days, written
