@@ -4,14 +4,12 @@
 // every stored day obeys the editor's rules; a refused import leaves the model and the working copy as
 // they were. Cases per parser: PELLORA_FUZZ_CASES (300 by default), seed moved on by PELLORA_FUZZ_SEED.
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <random>
 
+#include "framework/TempFolder.h"
 #include "functions/ClimateClipboard.h"
 #include "functions/ClimateImport.h"
 #include "functions/ClimateTestSupport.h"
@@ -99,12 +97,8 @@ unsigned Seed(unsigned own) {
 
 class ClimateFuzzTest : public ClimateEditorTest {
 protected:
-    void TearDown() override {
-        std::filesystem::remove(path_);
-        ClimateEditorTest::TearDown();
-    }
-    std::string path_ = std::filesystem::temp_directory_path() /
-                        ("climate-fuzz-" + std::to_string(::getpid()) + ".qnd");
+    TempFolder folder_;
+    std::string path_ = folder_.File("climate.qnd");
 };
 
 }  // namespace

@@ -1,11 +1,9 @@
 // Import of a climate data set from another data file while the Climate Data dialog is open: the sets
 // a file offers, the chosen one replacing the model's set and the working copy, and Cancel undoing it.
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 
+#include "framework/TempFolder.h"
 #include "functions/ClimateImport.h"
 #include "functions/ClimateStrings.h"
 #include "functions/ClimateTestSupport.h"
@@ -34,16 +32,12 @@ const char* const kTwoSets =
 
 class ClimateImportTest : public ClimateEditorTest {
 protected:
-    void TearDown() override {
-        std::filesystem::remove(path_);
-        ClimateEditorTest::TearDown();
-    }
     const std::string& Write(const std::string& text) {
         std::ofstream(path_, std::ios::binary) << text;
         return path_;
     }
-    std::string path_ = std::filesystem::temp_directory_path() /
-                        ("climate-import-" + std::to_string(::getpid()) + ".qnd");
+    TempFolder folder_;
+    std::string path_ = folder_.File("climate.qnd");
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ class ClimateEditorTest : public ModelFixture {
 protected:
     void TearDown() override {
         if (editor.IsOpen()) editor.Cancel();
+        ReleaseModelTables(Model());
         ModelFixture::TearDown();
     }
 
