@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "drawing/DrawingPalette.h"
+#include "framework/CLocaleScope.h"
+#include "framework/FormatLine.h"
 #include "framework/StringTable.h"
 #include "functions/MaterialMessages.h"
 #include "model/ModelStore.h"
@@ -33,14 +35,13 @@ MaterialRecord RecordOf(const MaterialRow& row, std::uint32_t colour) {
 }  // namespace
 
 std::string FormatMaterialRow(const MaterialRow& row) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%5d\t%d\t%d\t%11.4e\t%11.4e\t%d\t%d\t%11.4e", row.number,
-                  row.conductivityFunction, row.waterContentFunction, row.kRatio, row.kDirection,
-                  row.thermalConductivityFunction, row.specificHeatFunction, row.gasDecay);
-    return text;
+    return FormatLine("%5d\t%d\t%d\t%11.4e\t%11.4e\t%d\t%d\t%11.4e", row.number, row.conductivityFunction,
+                      row.waterContentFunction, row.kRatio, row.kDirection, row.thermalConductivityFunction,
+                      row.specificHeatFunction, row.gasDecay);
 }
 
 bool ParseMaterialRow(const std::string& text, MaterialRow* row) {
+    CLocaleScope cLocale;
     MaterialRow r{};
     if (std::sscanf(text.c_str(), "%d %d %d %lf %lf %d %d %lf", &r.number, &r.conductivityFunction,
                     &r.waterContentFunction, &r.kRatio, &r.kDirection, &r.thermalConductivityFunction,

@@ -1,28 +1,19 @@
 #include "mesh/BoundaryReviewRows.h"
 
-#include <cstdio>
-
+#include "framework/FormatLine.h"
 #include "framework/StringTable.h"
 #include "mesh/BoundaryConditionStrings.h"
 #include "mesh/BoundaryConditionTemplate.h"
 
 namespace {
 
-std::string Printed(const char* format, double value) {
-    char text[48];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 std::string Number(int value) {
     return std::to_string(value);
 }
 
 std::string EdgeRow(const DefineEdge& e, float flux, int function, int modifier) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%d\t%d\t%d\t%d\t%11.4e\t%d\t%d", e.node1, e.node2, e.element1,
-                  e.element2, static_cast<double>(flux), function, modifier);
-    return text;
+    return FormatLine("%d\t%d\t%d\t%d\t%11.4e\t%d\t%d", e.node1, e.node2, e.element1, e.element2,
+                      static_cast<double>(flux), function, modifier);
 }
 
 }  // namespace
@@ -37,11 +28,11 @@ NodeReviewRow NodeReviewTexts(const DefineNode& node, std::int32_t analysisType,
     const bool onSides = !planView && (type == HydraulicBoundaryType::UnitFlux ||
                                        type == HydraulicBoundaryType::UnitFluxHeadAtElevation);
     NodeReviewRow row;
-    char number[16];
-    std::snprintf(number, sizeof number, "%5d", node.number);
-    row[0] = number;
+    row[0] = FormatLine("%5d", node.number);
     row[1] = HydraulicTypeName(type);
-    row[2] = onSides || node.hydraulicFunction != 0 ? none : Printed("%11.4e", node.hydraulicValue);
+    row[2] = onSides || node.hydraulicFunction != 0
+                 ? none
+                 : FormatLine("%11.4e", static_cast<double>(node.hydraulicValue));
     row[3] = onSides ? none : Number(node.hydraulicFunction);
     row[4] = onSides ? none : Number(node.hydraulicModifier);
     row[5] = LoadProgramString(kReviewFlagNameBase + (node.review <= 2 ? node.review : 0));
@@ -49,7 +40,7 @@ NodeReviewRow NodeReviewTexts(const DefineNode& node, std::int32_t analysisType,
         const bool carries =
             type == HydraulicBoundaryType::Head || type == HydraulicBoundaryType::HeadNoOutflow ||
             type == HydraulicBoundaryType::HeadVolume || type == HydraulicBoundaryType::HeadVolumeNoOutflow;
-        row[6] = carries ? Printed("%11.4e", node.concentration) : none;
+        row[6] = carries ? FormatLine("%11.4e", static_cast<double>(node.concentration)) : none;
     }
     return row;
 }
