@@ -3,6 +3,8 @@
 
 enum EstimationMessage : int {
     kNotAPositiveNumberMessage = 1052,        // "Data value must be a valid floating point number > 0."
+    kNoWaterContentSelectedMessage = 1581,    // "A vol. water content function must be selected."
+    kNoGrainSizeFunctionMessage = 1582,       // a grain-size method without a grain-size function
     kMaximumNotAboveMinimumMessage = 1583,    // "Maximum value must be greater than minimum value."
     kInvalidWaterContentCurveMessage = 1690,  // "Invalid Vol. Water Content function -- check data points."
     kOddOutputPointsMessage = 1697,           // "Number of function Output points must be an even number."
