@@ -57,12 +57,6 @@ bool IsMaterialKind(FunctionKind kind) {
            kind == FunctionKind::ThermalConductivity || kind == FunctionKind::SpecificHeat;
 }
 
-std::string Formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 void Show(EditorControl& control, bool shown) {
     control.visible = shown;
     control.enabled = shown;
@@ -203,6 +197,12 @@ bool ReadFieldNumber(const FunctionEditorForm& dialog, int id, double& value) {
 }
 
 }  // namespace
+
+std::string Formatted(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
 
 std::string FormatFunctionRow(int number, double x, double y) {
     char row[96];

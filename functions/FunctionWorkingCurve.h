@@ -42,6 +42,9 @@ void SortCurvePoints(FunctionEditorForm& dialog);
 // false after the message, with the field selected.
 bool ValidateFunctionValueField(FunctionEditorForm& dialog, int field);
 
+// One number in a printf format of one conversion, as a field shows it ("%1.5g").
+std::string Formatted(const char* format, double value);
+
 // The list row of a point as the user sees it: "%5d\t%11.4e\t%11.4e".
 std::string FormatFunctionRow(int number, double x, double y);
 // Reads x and y of a list row; false when it holds no such values.

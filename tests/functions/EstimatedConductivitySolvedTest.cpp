@@ -1,0 +1,67 @@
+// A conductivity function estimated from the water-content curve of the dry loam, given to the solver in
+// place of the loam's own Mualem curve: the probe's corner takes in nearly the same water.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "functions/ConductivityEstimation.h"
+#include "solver/DryLoamModels.h"
+#include "solver/HeadFileRows.h"
+#include "solver/RunTestSupport.h"
+
+using namespace pellora::test;
+
+namespace {
+
+class EstimatedConductivitySolvedTest : public SolverRunTest {
+protected:
+    // The cumulative infiltration of the last step of `m`, solved as `name`; every step converges.
+    double Infiltration(const std::string& name, const DataFileModel& m) {
+        EXPECT_TRUE(RunDataFile(name + ".qnd", DataFileText(m))) << log;
+        EXPECT_EQ(log.find("Not converged"), std::string::npos) << name;
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".QEF%02d", static_cast<int>(m.steps.size()));
+        std::vector<double> totals = BalanceTotals(folder.Read(name + suffix));
+        EXPECT_EQ(totals.size(), 7u);
+        return totals.size() == 7u ? totals[2] : 0.0;
+    }
+};
+
+}  // namespace
+
+// The probe on 49 nodes a side, cut to the corner the water reaches, for the 900 s of the benchmark. The
+// van Genuchten estimate takes m and alpha from the slope half way up the loam's water-content curve,
+// whose dry end lies at 30 m of suction, not at theta_r, and by van Genuchten's approximation of m; the
+// conductivity it gives lets the section take in 9.2 % more water than the loam's own Mualem curve. The
+// test holds it within 10 %: a fault in the estimate moves it far more (the integration methods of
+// Fredlund and Xing and of Green and Corey give -39 % and +19 % on this soil).
+TEST_F(EstimatedConductivitySolvedTest, ProbeWithTheEstimatedConductivityTakesInTheLoamsWater) {
+    DataFileModel reference = DryLoamSection(49, false, DryLoam::kSteps, DryLoam::kIncrement, 0.75, 0.25);
+    const double expected = Infiltration("mualem", reference);
+    ASSERT_GT(expected, 0.0);
+
+    const DataFileFunction& theta = reference.waterContent[0];
+    std::vector<CurvePoint> waterContent;
+    for (const auto& [p, value] : theta.points)
+        waterContent.push_back({static_cast<float>(p), static_cast<float>(value), 0.0f});
+    std::vector<CurvePoint> output(60);
+    ConductivityEstimateInput in;
+    in.saturatedConductivity = static_cast<float>(DryLoam::kKs);
+    in.minimumPressure = static_cast<float>(theta.points.front().first);
+    in.maximumPressure = 0.0f;
+    in.pointCount = static_cast<int>(output.size());
+    in.output = output.data();
+    in.waterContent = waterContent.data();
+    in.waterContentCount = static_cast<int>(waterContent.size());
+    in.method = ConductivityEstimationMethod::VanGenuchten;
+    ASSERT_EQ(EstimateConductivityFunction(in), 1);
+
+    DataFileModel estimated = reference;
+    estimated.conductivity[0].points.clear();
+    for (const CurvePoint& p : output) estimated.conductivity[0].points.push_back({p.x, p.y});
+    estimated.conductivity[0].points.push_back({0.0, DryLoam::kKs});
+    const double infiltration = Infiltration("estimated", estimated);
+    EXPECT_NEAR(infiltration, expected, 0.10 * expected);
+}
