@@ -1,0 +1,39 @@
+#include "editor/DefineSettings.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "framework/StringTable.h"
+#include "platform/core/ProfileStore.h"
+
+namespace {
+
+constexpr int kSettingsSectionText = 61236;  // "Settings"
+constexpr int kUndoDepthValueText = 61244;   // "UndoRedoLevel"
+
+std::string StringOr(int id, const char* fallback) {
+    std::string text = LoadProgramString(id);
+    return text.empty() ? std::string(fallback) : text;
+}
+
+}  // namespace
+
+int ReadUndoDepth(int builtIn) {
+    return pellora::CurrentProfileStore()->GetInt(StringOr(kSettingsSectionText, "Settings"),
+                                                  StringOr(kUndoDepthValueText, "UndoRedoLevel"), builtIn);
+}
+
+void WriteUndoDepth(int depth) {
+    pellora::CurrentProfileStore()->WriteInt(StringOr(kSettingsSectionText, "Settings"),
+                                             StringOr(kUndoDepthValueText, "UndoRedoLevel"), depth);
+}
+
+int ParseUndoDepth(const std::string& text, int pending) {
+    if (text.empty()) return pending;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || value < 0 || value > INT_MAX) return pending;
+    return static_cast<int>(value);
+}
