@@ -2,13 +2,15 @@
 
 namespace {
 
-// New Problem, opening the command line's file, Redraw, Default Mode, Toolbars, Help Topics, Using Help, the
-// help commands and Exit.
-constexpr int kBuiltCommands[] = {264, 3020, 144, 280, 40010, 40011, 40012, 57669, 57670, 57665, 100, 59393};
+// New Problem, Open, Save, Save As, opening the command line's file, Redraw, Default Mode, Toolbars,
+// Help Topics, Using Help, the help commands and Exit.
+constexpr int kBuiltCommands[] = {264,   102,   104,   105,   3020,  144, 280,  40010,
+                                  40011, 40012, 57669, 57670, 57665, 100, 59393};
 
 }  // namespace
 
 bool IsDefineCommandBuilt(int id) {
+    if (id >= 57616 && id <= 57621) return true;  // the recent files
     for (int built : kBuiltCommands)
         if (built == id) return true;
     return false;

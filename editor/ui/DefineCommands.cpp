@@ -3,13 +3,14 @@
 #include "editor/DefineCommandSet.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
+#include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
-#include "model/ModelFileInput.h"
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
+#include "platform/qt/RecentFiles.h"
 #include "resources/define/DefineIds.h"
 
 namespace {
@@ -29,18 +30,6 @@ void CancelTool() {
 void Redraw() {
     if (CMainFrame* frame = TheDefineFrame())
         if (frame->View()) frame->View()->update();
-}
-
-// Opens `path`; a file that cannot be read leaves an untitled, empty model.
-void OpenPath(const std::string& path) {
-    CancelTool();
-    if (!NewModelSucceeded(NewModel(1, 1))) return;
-    Model().dataFilePath = path;
-    if (ReadModelFile(path, kImportDataFile) != 1) NewModel(1, 1);
-    Model().modified = 0;
-    UpdateDefineTitle();
-    Redraw();
-    ResetUndoHistory();
 }
 
 }  // namespace
@@ -63,15 +52,21 @@ bool DefineOnCmdMsg(int id) {
     if (!IsDefineCommandBuilt(id)) return false;
     switch (id) {
         case ID_NEW_PROBLEM:
+            NewProblem();
+            return true;
+        case ID_FILE_OPEN:
+            OpenModelPath({}, false);
+            return true;
+        case ID_FILE_SAVE:
+            SaveModel(false);  // an unfinished mouse operation goes on
+            return true;
+        case ID_FILE_SAVE_AS:
             CancelTool();
             RunIdleProcessing();
-            if (!NewModelSucceeded(NewModel(1, 1))) return true;
-            UpdateDefineTitle();
-            ResetUndoHistory();
-            Redraw();
+            SaveModel(true);
             return true;
         case ID_OPEN_COMMAND_LINE_FILE:
-            OpenPath(g_commandLineFile);
+            OpenModelPath(g_commandLineFile, false);
             return true;
         case ID_VIEW_REDRAW:
             Redraw();
@@ -90,6 +85,13 @@ bool DefineOnCmdMsg(int id) {
             if (CMainFrame* frame = TheDefineFrame()) frame->close();
             return true;
         default:
+            if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+                const CMainFrame* frame = TheDefineFrame();
+                const std::size_t index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
+                if (frame && frame->Recent() && index < frame->Recent()->Files().size())
+                    OpenModelPath(frame->Recent()->Files()[index], true);
+                return true;
+            }
             return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "editor/DefineSettings.h"
 #include "editor/PageSettingsConnection.h"
 #include "editor/ui/DefineCommands.h"
+#include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
@@ -71,6 +72,8 @@ bool OpenDefineWindows(const std::string& dataFile) {
         delete frame;
         return false;
     }
+    frame->InstallRecentFiles(ID_FILE_NEW, ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST + 1,
+                              [](const std::string& path) { OpenModelPath(path, true); });
     frame->ShowInitialWindow();
     if (!NewModelSucceeded(NewModel(0, 1))) return false;
     ResetUndoHistory();

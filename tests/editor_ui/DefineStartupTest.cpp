@@ -15,6 +15,7 @@
 #include "editor/InteractionMode.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineMain.h"
+#include "editor_ui/DefineWindowTestSupport.h"
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
 #include "platform/core/MessageSink.h"
@@ -28,38 +29,7 @@ using namespace pellora::test;
 
 namespace {
 
-class DefineStartupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        InstallDefineStrings();
-        ASSERT_TRUE(InstallDefineDialogs());
-        sink_ = std::make_shared<pellora::RecordingMessageSink>();
-        scopedSink_ = std::make_unique<pellora::ScopedMessageSink>(sink_);
-        profile_ = std::make_shared<pellora::MemoryProfileStore>();
-        previous_ = pellora::InstallProfileStore(profile_);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void TearDown() override {
-        CloseDefineWindows();
-        ProcessEvents();
-        pellora::InstallProfileStore(previous_);
-    }
-    bool Open(const std::string& file = {}) {
-        if (!OpenDefineWindows(file)) return false;
-        ProcessEvents();
-        return TheDefineFrame() != nullptr;
-    }
-    static QAction* Action(int id) {
-        for (QAction* action : TheDefineFrame()->menuBar()->findChildren<QAction*>())
-            if (pellora::MenuItemCommand(action) == id) return action;
-        return nullptr;
-    }
-
-    std::shared_ptr<pellora::RecordingMessageSink> sink_;
-    std::unique_ptr<pellora::ScopedMessageSink> scopedSink_;
-    std::shared_ptr<pellora::MemoryProfileStore> profile_;
-    std::shared_ptr<pellora::ProfileStore> previous_;
-};
+class DefineStartupTest : public DefineWindowTest {};
 
 TEST_F(DefineStartupTest, AQuotedCommandLineFileIsOpenedAfterStartUp) {
     const std::string path = PELLORA_EXAMPLES "/embankment.qnd";
@@ -70,7 +40,9 @@ TEST_F(DefineStartupTest, AQuotedCommandLineFileIsOpenedAfterStartUp) {
     EXPECT_GT(Model().nodes.Count(), 0u);
     EXPECT_EQ(Model().modified, 0);
     EXPECT_TRUE(TheDefineFrame()->windowTitle().contains("embankment.qnd"));
-    EXPECT_EQ(sink_->Count(), 0u) << (sink_->Count() ? sink_->Texts().front() : "");
+    // The examples come without a page file: the page is made, after one notice.
+    ASSERT_EQ(sink_->Count(), 1u);
+    EXPECT_EQ(sink_->Texts().front().rfind("Cannot read DEFINE QN2 file.", 0), 0u) << sink_->Texts().front();
 }
 
 TEST_F(DefineStartupTest, WithoutAFileTheModelIsUntitled) {
