@@ -37,3 +37,12 @@ int ParseUndoDepth(const std::string& text, int pending) {
     if (errno != 0 || end == text.c_str() || *end != '\0' || value < 0 || value > INT_MAX) return pending;
     return static_cast<int>(value);
 }
+
+void WriteSolveOptions(bool autoStart, bool autoExit) {
+    constexpr int kAutoStartValueText = 61237;  // "AutoStartSolve"
+    constexpr int kAutoExitValueText = 61238;   // "AutoExitSolve"
+    auto profile = pellora::CurrentProfileStore();
+    const std::string section = StringOr(kSettingsSectionText, "Settings");
+    profile->WriteInt(section, StringOr(kAutoStartValueText, "AutoStartSolve"), autoStart ? 1 : 0);
+    profile->WriteInt(section, StringOr(kAutoExitValueText, "AutoExitSolve"), autoExit ? 1 : 0);
+}

@@ -11,3 +11,6 @@ void WriteUndoDepth(int depth);
 // A depth typed into the Options dialog: the new depth when `text` is a whole number of 0 or more,
 // else `pending` unchanged.
 int ParseUndoDepth(const std::string& text, int pending);
+
+// Writes the solver's options "AutoStartSolve" and "AutoExitSolve" (0 or 1) into "Settings".
+void WriteSolveOptions(bool autoStart, bool autoExit);

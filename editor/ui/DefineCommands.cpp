@@ -5,6 +5,7 @@
 #include "editor/InteractionMode.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineTables.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -53,6 +54,19 @@ bool DefineOnCmdMsg(int id) {
     switch (id) {
         case ID_NEW_PROBLEM:
             NewProblem();
+            return true;
+        case ID_FILE_NEW:
+            CancelTool();
+            RunIdleProcessing();
+            NewFromDialog();
+            return true;
+        case ID_TOOLS_OPTIONS:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_OPTIONS);
+            return true;
+        case ID_HELP_SYSTEM_INFO:
+            RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
             return true;
         case ID_FILE_OPEN:
             OpenModelPath({}, false);

@@ -6,15 +6,18 @@
 #include "editor/ModelFiles.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineTables.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFiles.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
+#include "framework/TemplateFileList.h"
 #include "model/ModelFileInput.h"
 #include "model/ModelSnapshot.h"
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
 #include "platform/qt/RecentFiles.h"
+#include "resources/define/DefineIds.h"
 
 namespace {
 
@@ -78,6 +81,26 @@ void AfterModelChange() {
     ResetUndoHistory();
 }
 
+// Reads `path` as the new model. The model as it was goes aside first, so that a file that cannot be
+// read leaves it in place, with its path and changes. False then.
+bool ReadInPlaceOfModel(const std::string& path) {
+    CVorn1Snapshot previous;
+    const bool kept = previous.Take() == 1;
+    const std::string previousPath = Model().dataFilePath;
+    const int previousModified = Model().modified;
+    int result = NewModel(1, 1);
+    if (NewModelSucceeded(result)) {
+        Model().dataFilePath = path;
+        result = OpenModelFile(kImportDataFile);
+    }
+    if (result == 1) return true;
+    if (kept) previous.Restore();
+    Model().dataFilePath = previousPath;
+    Model().modified = previousModified;
+    UpdateDefineTitle();
+    return false;
+}
+
 }  // namespace
 
 void InstallDefineFileChoosers(DefineFileChoosers choosers) {
@@ -131,23 +154,7 @@ void OpenModelPath(const std::string& given, bool recent) {
             if (pellora::RecentFiles* list = Recent()) list->Remove(path);
         return;
     }
-    // The model as it is goes aside, so that a file that cannot be read leaves it in place.
-    CVorn1Snapshot previous;
-    const bool kept = previous.Take() == 1;
-    const std::string previousPath = Model().dataFilePath;
-    const int previousModified = Model().modified;
-    int result = NewModel(1, 1);
-    if (NewModelSucceeded(result)) {
-        Model().dataFilePath = path;
-        result = OpenModelFile(kImportDataFile);
-    }
-    if (result != 1) {
-        if (kept) previous.Restore();
-        Model().dataFilePath = previousPath;
-        Model().modified = previousModified;
-        UpdateDefineTitle();
-        return;
-    }
+    if (!ReadInPlaceOfModel(path)) return;
     Model().modified = 0;
     if (pellora::RecentFiles* list = Recent()) list->Add(path);
     AfterModelChange();
@@ -157,5 +164,31 @@ void NewProblem() {
     CancelTool();
     if (Model().modified && !SaveIfModified()) return;
     if (!NewModelSucceeded(NewModel(1, 1))) return;
+    AfterModelChange();
+}
+
+void NewFromDialog() {
+    if (Model().modified && !SaveIfModified()) return;
+    const int choice = RunDefineModalDialog(IDD_NEW);
+    if (choice <= 0) return;
+    if (choice <= 2) {
+        if (!NewModelSucceeded(NewModel(1, choice == 1 ? 1 : 0))) return;
+        AfterModelChange();
+        return;
+    }
+    const std::vector<std::string> templates = LoadTemplateFiles();
+    const std::size_t index = static_cast<std::size_t>(choice - 3);
+    if (index >= templates.size()) return;
+    const std::string path = templates[index];
+    if (OpenProjectFile(path, nullptr, OF_EXIST) < 0) {
+        ShowStringMessage(MainWindowOwner(), kFileDoesNotExist);
+        RemoveTemplateFile(path);
+        return;
+    }
+    if (!ReadInPlaceOfModel(path)) return;
+    // A template gives an untitled model and moves to the top of the list.
+    AddTemplateFile(path);
+    Model().dataFilePath.clear();
+    Model().modified = 0;
     AfterModelChange();
 }

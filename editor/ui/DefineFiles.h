@@ -23,3 +23,6 @@ int SaveModel(bool saveAs);
 void OpenModelPath(const std::string& path, bool recent);
 // Replaces the model with an empty one, after asking about unsaved changes.
 void NewProblem();
+// File New: asks about unsaved changes, then offers the New dialog: the user's default settings, the
+// original settings, or a template, which is opened as an untitled model.
+void NewFromDialog();

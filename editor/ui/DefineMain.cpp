@@ -11,6 +11,7 @@
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineTables.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
@@ -61,6 +62,7 @@ bool OpenDefineWindows(const std::string& dataFile) {
     help.defaultHelpTopic = DefaultTopic;
     help.commandHelpTopic = CommandTopic;
     InstallHelpTopicHooks(help);
+    InstallDefineDialogProcedures();
     ConnectModelToProjectFiles();
     ConnectEdgeTableToModel();
     ConnectPageSettingsToModel();

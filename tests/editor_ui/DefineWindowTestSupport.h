@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "editor/ui/DefineMain.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/ProfileStore.h"
+#include "platform/qt/Dialog.h"
 #include "platform/qt/Menus.h"
 #include "resources/StringResources.h"
 #include "support/QtTestApplication.h"
@@ -43,6 +46,19 @@ protected:
         if (!OpenDefineWindows(file)) return false;
         ProcessEvents();
         return TheDefineFrame() != nullptr;
+    }
+    // Acts on the modal dialog `templateId` once it shows; false in `*seen` until it did.
+    static void WhenDialogShows(int templateId, std::function<void(pellora::Dialog&)> act, bool* seen) {
+        *seen = false;
+        QTimer::singleShot(50, [templateId, act, seen] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<pellora::Dialog*>(widget);
+                    dialog && dialog->isVisible() && dialog->templateId() == templateId) {
+                    *seen = true;
+                    act(*dialog);
+                    return;
+                }
+        });
     }
     static QAction* Action(int id) {
         for (QAction* action : TheDefineFrame()->menuBar()->findChildren<QAction*>())
