@@ -5,6 +5,7 @@
 #include "editor/InteractionMode.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
@@ -67,6 +68,12 @@ bool DefineOnCmdMsg(int id) {
             return true;
         case ID_HELP_SYSTEM_INFO:
             RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
+            return true;
+        case ID_TOOLS_SOLVE:
+            RunSolveCommand();
+            return true;
+        case ID_TOOLS_CONTOUR:
+            RunContourCommand();
             return true;
         case ID_FILE_OPEN:
             OpenModelPath({}, false);

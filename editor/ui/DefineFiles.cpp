@@ -6,6 +6,7 @@
 #include "editor/ModelFiles.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFiles.h"
@@ -129,6 +130,10 @@ int SaveModel(bool saveAs) {
     }
     UpdateDefineTitle();
     if (pellora::RecentFiles* recent = Recent()) recent->Add(model.dataFilePath);
+    if (model.dataFilePath == previous)
+        TellPeersSaved();
+    else
+        TellPeersNewPath();
     return 1;
 }
 
@@ -158,6 +163,7 @@ void OpenModelPath(const std::string& given, bool recent) {
     Model().modified = 0;
     if (pellora::RecentFiles* list = Recent()) list->Add(path);
     AfterModelChange();
+    TellPeersNewPath();
 }
 
 void NewProblem() {
@@ -165,6 +171,7 @@ void NewProblem() {
     if (Model().modified && !SaveIfModified()) return;
     if (!NewModelSucceeded(NewModel(1, 1))) return;
     AfterModelChange();
+    TellPeersNewModel();
 }
 
 void NewFromDialog() {
@@ -174,6 +181,7 @@ void NewFromDialog() {
     if (choice <= 2) {
         if (!NewModelSucceeded(NewModel(1, choice == 1 ? 1 : 0))) return;
         AfterModelChange();
+        TellPeersNewModel();
         return;
     }
     const std::vector<std::string> templates = LoadTemplateFiles();
@@ -191,4 +199,5 @@ void NewFromDialog() {
     Model().dataFilePath.clear();
     Model().modified = 0;
     AfterModelChange();
+    TellPeersNewModel();
 }

@@ -11,6 +11,7 @@
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
@@ -77,6 +78,7 @@ bool OpenDefineWindows(const std::string& dataFile) {
     frame->InstallRecentFiles(ID_FILE_NEW, ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST + 1,
                               [](const std::string& path) { OpenModelPath(path, true); });
     frame->ShowInitialWindow();
+    OpenDefineLink();
     if (!NewModelSucceeded(NewModel(0, 1))) return false;
     ResetUndoHistory();
     UpdateDefineTitle();
@@ -96,6 +98,7 @@ bool OpenDefineWindows(const std::string& dataFile) {
 
 void CloseDefineWindows() {
     WriteUndoDepth(TheUndoRedo().GetLevel());
+    CloseDefineLink();
     InstallIdleHandler({});
     if (CMainFrame* frame = TheDefineFrame()) delete frame;
     g_idleTimer = nullptr;
