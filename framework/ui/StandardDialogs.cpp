@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kSystemInfoTabStop = 90;  // dialog units: past the longest label
+
 void FillNewList(pellora::Dialog& dialog, int select) {
     pellora::ListHandle list = dialog.list(kNewDialogList);
     list.clear();
@@ -66,6 +68,7 @@ long long SystemInfoDialogProc(pellora::Dialog& dialog, const pellora::DialogEve
         case DialogMessage::Init: {
             dialog.label(kSystemInfoUserText).setText(UserAndComputerText());
             pellora::ListHandle list = dialog.list(kSystemInfoList);
+            list.setTabStops({kSystemInfoTabStop});
             for (const std::string& line : SystemInformationLines()) list.append(line);
             return 1;
         }
