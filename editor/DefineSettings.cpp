@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "framework/StringTable.h"
+#include "framework/StringOrFallback.h"
 #include "platform/core/ProfileStore.h"
 
 namespace {
@@ -12,21 +12,18 @@ namespace {
 constexpr int kSettingsSectionText = 61236;  // "Settings"
 constexpr int kUndoDepthValueText = 61244;   // "UndoRedoLevel"
 
-std::string StringOr(int id, const char* fallback) {
-    std::string text = LoadProgramString(id);
-    return text.empty() ? std::string(fallback) : text;
-}
-
 }  // namespace
 
 int ReadUndoDepth(int builtIn) {
-    return pellora::CurrentProfileStore()->GetInt(StringOr(kSettingsSectionText, "Settings"),
-                                                  StringOr(kUndoDepthValueText, "UndoRedoLevel"), builtIn);
+    return pellora::CurrentProfileStore()->GetInt(LoadProgramStringOr(kSettingsSectionText, "Settings"),
+                                                  LoadProgramStringOr(kUndoDepthValueText, "UndoRedoLevel"),
+                                                  builtIn);
 }
 
 void WriteUndoDepth(int depth) {
-    pellora::CurrentProfileStore()->WriteInt(StringOr(kSettingsSectionText, "Settings"),
-                                             StringOr(kUndoDepthValueText, "UndoRedoLevel"), depth);
+    pellora::CurrentProfileStore()->WriteInt(LoadProgramStringOr(kSettingsSectionText, "Settings"),
+                                             LoadProgramStringOr(kUndoDepthValueText, "UndoRedoLevel"),
+                                             depth);
 }
 
 int ParseUndoDepth(const std::string& text, int pending) {
@@ -42,7 +39,7 @@ void WriteSolveOptions(bool autoStart, bool autoExit) {
     constexpr int kAutoStartValueText = 61237;  // "AutoStartSolve"
     constexpr int kAutoExitValueText = 61238;   // "AutoExitSolve"
     auto profile = pellora::CurrentProfileStore();
-    const std::string section = StringOr(kSettingsSectionText, "Settings");
-    profile->WriteInt(section, StringOr(kAutoStartValueText, "AutoStartSolve"), autoStart ? 1 : 0);
-    profile->WriteInt(section, StringOr(kAutoExitValueText, "AutoExitSolve"), autoExit ? 1 : 0);
+    const std::string section = LoadProgramStringOr(kSettingsSectionText, "Settings");
+    profile->WriteInt(section, LoadProgramStringOr(kAutoStartValueText, "AutoStartSolve"), autoStart ? 1 : 0);
+    profile->WriteInt(section, LoadProgramStringOr(kAutoExitValueText, "AutoExitSolve"), autoExit ? 1 : 0);
 }

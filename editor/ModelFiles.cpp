@@ -10,17 +10,15 @@
 #include "drawing/PageSettings.h"
 #include "editor/PageSettingsConnection.h"
 #include "framework/LineFile.h"
-#include "framework/LineFileMessages.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFiles.h"
-#include "framework/ReplacementFile.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
 #include "model/DataFileOutput.h"
 #include "model/DataFileReader.h"
-#include "model/FileSystemError.h"
 #include "model/ModelFileInput.h"
 #include "model/ModelStore.h"
+#include "model/WholeProjectFile.h"
 
 namespace {
 
@@ -29,7 +27,6 @@ constexpr int kUntitledText = 1049;     // "(untitled)"
 constexpr int kSaveChangesText = 1050;  // "Save current changes: "
 constexpr int kOpenCaption = 1104;      // "Open"
 constexpr int kCannotReadContourObjects = 11009;
-constexpr int kCannotOpenFile = 1036;
 constexpr char kPageFileExtension[] = ".qn2";
 constexpr char kContourSettingsExtension[] = ".qn3";
 constexpr float kFirstCompressedVersion = 5.0f;
@@ -100,34 +97,6 @@ bool ReadPageFile(int importKind, int& result) {
     return true;
 }
 
-int ShowArchiveFailure(const std::string& path) {
-    MVX::CArchiveDirectory* archive = FindOrOpenArchive(path);
-    const std::string reason = archive ? archive->GetErrorText() : ArchiveRegistryError();
-    if (reason.empty()) return ShowFileSystemError();
-    return ShowStringMessageWithText(MainWindowOwner(), kCannotOpenFile, (" " + reason).c_str());
-}
-
-int WritePageFileOf(const std::string& path) {
-    CReplacementFile output;
-    if (!OpenProjectFileReplacement(path, output)) return ShowFileSystemError();
-    const int file = output.Descriptor();
-    if (!WritePageFile(file)) {
-        WriteLine(file, "clearbuf");
-        return 0;
-    }
-    if (WriteLine(file, "clearbuf") != 1) return 0;
-    switch (output.Commit()) {
-        case CReplacementFile::CommitResult::Committed:
-            break;
-        case CReplacementFile::CommitResult::WriteFailed:
-            return ShowStringMessage(MainWindowOwner(), LineFileWriteFailedId());
-        case CReplacementFile::CommitResult::ReplaceFailed:
-            return ShowFileSystemError();
-    }
-    if (!UpdateProjectArchive(path, false)) return ShowArchiveFailure(path);
-    return 1;
-}
-
 }  // namespace
 
 std::string PageFilePathToRead(const std::string& dataFile) {
@@ -170,7 +139,7 @@ int OpenModelFile(int importKind) {
 int WriteModelFiles() {
     const std::string& path = Model().dataFilePath;
     if (!SaveModelDataFile(path)) return 0;
-    return WritePageFileOf(PageFilePathToWrite(path));
+    return WriteWholeProjectFile(PageFilePathToWrite(path), [](int file) { return WritePageFile(file); });
 }
 
 int AskSaveChanges() {

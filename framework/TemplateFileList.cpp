@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/StringTable.h"
+#include "framework/StringOrFallback.h"
 #include "platform/core/ProfileStore.h"
 
 namespace {
@@ -10,17 +10,12 @@ namespace {
 constexpr int kSectionText = 1471;  // "Recent Import List"
 constexpr int kEntryText = 1472;    // "Import%d"
 
-std::string StringOr(int id, const char* fallback) {
-    std::string text = LoadProgramString(id);
-    return text.empty() ? std::string(fallback) : text;
-}
-
 std::string Section() {
-    return StringOr(kSectionText, "Recent Import List");
+    return LoadProgramStringOr(kSectionText, "Recent Import List");
 }
 
 std::string Entry(int index) {
-    std::string format = StringOr(kEntryText, "Import%d");
+    std::string format = LoadProgramStringOr(kEntryText, "Import%d");
     const std::size_t at = format.find("%d");
     if (at == std::string::npos) return format + std::to_string(index + 1);
     return format.replace(at, 2, std::to_string(index + 1));

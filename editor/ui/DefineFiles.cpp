@@ -1,5 +1,6 @@
 #include "editor/ui/DefineFiles.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 #include "editor/InteractionMode.h"
@@ -9,6 +10,7 @@
 #include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
 #include "framework/MessageBox.h"
+#include "framework/ProjectFileUi.h"
 #include "framework/ProjectFiles.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
@@ -82,6 +84,18 @@ void AfterModelChange() {
     ResetUndoHistory();
 }
 
+class DefineProjectFileUi : public ProjectFileUi {
+public:
+    void BeginWaitCursor() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void EndWaitCursor() override { QApplication::restoreOverrideCursor(); }
+    void Beep() override { QApplication::beep(); }
+    void RemoveFromRecentFileLists(const std::string& path) override {
+        if (pellora::RecentFiles* recent = Recent()) recent->Remove(path);
+        RemoveTemplateFile(path);
+    }
+    void RunSaveAs() override { SaveModel(true); }
+};
+
 // Reads `path` as the new model. The model as it was goes aside first, so that a file that cannot be
 // read leaves it in place, with its path and changes. False then.
 bool ReadInPlaceOfModel(const std::string& path) {
@@ -103,6 +117,10 @@ bool ReadInPlaceOfModel(const std::string& path) {
 }
 
 }  // namespace
+
+void InstallDefineProjectFileUi() {
+    InstallProjectFileUi(std::make_shared<DefineProjectFileUi>());
+}
 
 void InstallDefineFileChoosers(DefineFileChoosers choosers) {
     g_choosers = std::move(choosers);

@@ -13,6 +13,9 @@ struct DefineFileChoosers {
 };
 void InstallDefineFileChoosers(DefineFileChoosers choosers);
 
+// Gives the project-file services the program's wait cursor, beep, recent-file lists and Save As.
+void InstallDefineProjectFileUi();
+
 // Asks whether to save the changes and saves on Yes. 0 when the user cancels or the save fails.
 int SaveIfModified();
 // Saves the model under its path, or under a chosen one (`saveAs`, or an untitled model). 1 when saved;

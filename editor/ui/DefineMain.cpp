@@ -14,6 +14,7 @@
 #include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
 #include "framework/IdleProcessing.h"
+#include "framework/ProjectFileUi.h"
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
 #include "framework/ui/Help.h"
@@ -64,6 +65,7 @@ bool OpenDefineWindows(const std::string& dataFile) {
     help.commandHelpTopic = CommandTopic;
     InstallHelpTopicHooks(help);
     InstallDefineDialogProcedures();
+    InstallDefineProjectFileUi();
     ConnectModelToProjectFiles();
     ConnectEdgeTableToModel();
     ConnectPageSettingsToModel();
@@ -103,6 +105,7 @@ void CloseDefineWindows() {
     if (CMainFrame* frame = TheDefineFrame()) delete frame;
     g_idleTimer = nullptr;
     FreeModel();
+    InstallProjectFileUi(nullptr);
     CloseAllHelp();
 }
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "editor/InteractionMode.h"
 #include "editor/ModelFiles.h"
@@ -109,6 +110,40 @@ TEST_F(DefineOpenSaveTest, AMissingPageFileIsReportedOnceAndTheLayoutFitsTheMode
     EXPECT_EQ(sink_->Texts().front().rfind("Cannot read DEFINE QN2 file.", 0), 0u);
     EXPECT_GT(Model().nodes.Count(), 0u);
     EXPECT_EQ(Model().dataFilePath, data);
+}
+
+TEST_F(DefineOpenSaveTest, AnOlderFileIsOfferedTheConversionAfterItsVersionNotice) {
+    const std::string text = ReadAll(std::string(PELLORA_EXAMPLES) + "/embankment.qnd");
+    const std::string stamp = "PELLORA 5.20";
+    ASSERT_NE(text.find(stamp), std::string::npos);
+    struct Case {
+        const char* version;
+        std::vector<std::string> starts;  // the boxes after the page-file notice, in order
+    } cases[] = {
+        {"3.10",
+         {"This problem was created by an earlier version", "The file loaded was made by a previous"}},
+        {"4.00", {"The file loaded was made by a previous"}},
+        {"5.00", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::string old = text;
+        old.replace(old.find(stamp), stamp.size(), std::string("PELLORA ") + c.version);
+        const std::string path = folder_.File(std::string("v") + c.version + ".qnd");
+        WriteAll(path, old);
+        sink_->Clear();
+        sink_->Answer(pellora::IDOK);  // the page-file notice
+        sink_->Answer(pellora::IDOK);
+        sink_->Answer(pellora::IDNO);  // no conversion
+        OpenFile(path);
+        EXPECT_EQ(Model().dataFilePath, path);
+        std::vector<std::string> texts = sink_->Texts();
+        ASSERT_FALSE(texts.empty());
+        texts.erase(texts.begin());
+        ASSERT_EQ(texts.size(), c.starts.size()) << ::testing::PrintToString(texts);
+        for (std::size_t k = 0; k < texts.size(); ++k)
+            EXPECT_EQ(texts[k].rfind(c.starts[k], 0), 0u) << texts[k];
+    }
 }
 
 TEST_F(DefineOpenSaveTest, AProjectArchiveKeepsEverythingSavedIntoIt) {
