@@ -1,0 +1,118 @@
+#include "editor/ui/DefineCommands.h"
+
+#include "editor/DefineCommandSet.h"
+#include "editor/DefineHelpTopics.h"
+#include "editor/InteractionMode.h"
+#include "editor/ui/DefineFiles.h"
+#include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineLink.h"
+#include "editor/ui/DefineTables.h"
+#include "framework/IdleProcessing.h"
+#include "framework/StringTable.h"
+#include "framework/ui/Help.h"
+#include "model/ModelStore.h"
+#include "model/UndoRedo.h"
+#include "platform/qt/RecentFiles.h"
+#include "resources/define/DefineIds.h"
+
+namespace {
+
+constexpr int kProgramTitleText = 1045;  // "PELLORA DEFINE"
+constexpr int kUntitledText = 1049;      // "(untitled)"
+
+std::string g_commandLineFile;
+
+// Ends the tool in use and returns to the idle mode.
+void CancelTool() {
+    ViewInteractionState& view = ViewInteraction();
+    view.currentMode = InteractionMode::Idle;
+    view.modeSaved = 0;
+}
+
+void Redraw() {
+    if (CMainFrame* frame = TheDefineFrame())
+        if (frame->View()) frame->View()->update();
+}
+
+}  // namespace
+
+void SetCommandLineFile(const std::string& path) {
+    g_commandLineFile = path;
+}
+
+void UpdateDefineTitle() {
+    CMainFrame* frame = TheDefineFrame();
+    if (!frame) return;
+    const std::string& path = Model().dataFilePath;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = path.empty() ? LoadProgramString(kUntitledText)
+                                          : path.substr(slash == std::string::npos ? 0 : slash + 1);
+    frame->SetFrameTitle(LoadProgramString(kProgramTitleText) + " - " + name);
+}
+
+bool DefineOnCmdMsg(int id) {
+    if (!IsDefineCommandBuilt(id)) return false;
+    switch (id) {
+        case ID_NEW_PROBLEM:
+            NewProblem();
+            return true;
+        case ID_FILE_NEW:
+            CancelTool();
+            RunIdleProcessing();
+            NewFromDialog();
+            return true;
+        case ID_TOOLS_OPTIONS:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_OPTIONS);
+            return true;
+        case ID_HELP_SYSTEM_INFO:
+            RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
+            return true;
+        case ID_TOOLS_SOLVE:
+            RunSolveCommand();
+            return true;
+        case ID_TOOLS_CONTOUR:
+            RunContourCommand();
+            return true;
+        case ID_FILE_OPEN:
+            OpenModelPath({}, false);
+            return true;
+        case ID_FILE_SAVE:
+            SaveModel(false);  // an unfinished mouse operation goes on
+            return true;
+        case ID_FILE_SAVE_AS:
+            CancelTool();
+            RunIdleProcessing();
+            SaveModel(true);
+            return true;
+        case ID_OPEN_COMMAND_LINE_FILE:
+            OpenModelPath(g_commandLineFile, false);
+            return true;
+        case ID_VIEW_REDRAW:
+            Redraw();
+            return true;
+        case ID_DEFAULT_MODE:
+            CancelTool();
+            return true;
+        case ID_HELP_TOPICS:
+            ShowHelpContents();
+            return true;
+        case ID_HELP_USING:
+            ShowDefaultHelpTopic();
+            return true;
+        case ID_APP_EXIT:
+        case ID_CLOSE_FRAME:
+            if (CMainFrame* frame = TheDefineFrame()) frame->close();
+            return true;
+        default:
+            if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+                const CMainFrame* frame = TheDefineFrame();
+                const std::size_t index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
+                if (frame && frame->Recent() && index < frame->Recent()->Files().size())
+                    OpenModelPath(frame->Recent()->Files()[index], true);
+                return true;
+            }
+            return false;
+    }
+}

@@ -1,0 +1,221 @@
+#include "editor/ui/DefineFiles.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include "editor/InteractionMode.h"
+#include "editor/ModelFiles.h"
+#include "editor/ui/DefineCommands.h"
+#include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineLink.h"
+#include "editor/ui/DefineTables.h"
+#include "framework/MessageBox.h"
+#include "framework/ProjectFileUi.h"
+#include "framework/ProjectFiles.h"
+#include "framework/RunningProgram.h"
+#include "framework/StringTable.h"
+#include "framework/TemplateFileList.h"
+#include "model/ModelFileInput.h"
+#include "model/ModelSnapshot.h"
+#include "model/ModelStore.h"
+#include "model/UndoRedo.h"
+#include "platform/qt/RecentFiles.h"
+#include "resources/define/DefineIds.h"
+
+namespace {
+
+constexpr int kFileDoesNotExist = 1035;
+constexpr int kOpenTitle = 1104;
+constexpr int kSaveAsTitle = 1041;
+constexpr int kOpenFilter = 11006;
+constexpr int kSaveAsFilter = 11007;
+constexpr char kArchiveExtension[] = ".qnz";
+
+DefineFileChoosers g_choosers;
+
+// "Name (*.a)|*.a|..." as a Qt filter list.
+QString QtFilter(int stringId) {
+    const QStringList parts =
+        QString::fromStdString(LoadProgramString(stringId)).split('|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int k = 0; k + 1 < parts.size(); k += 2)
+        filters << parts[k] + " (" + QString(parts[k + 1]).replace(';', ' ') + ")";
+    return filters.join(";;");
+}
+
+std::string ChooseOpenPath() {
+    if (g_choosers.open) return g_choosers.open();
+    return QFileDialog::getOpenFileName(TheDefineFrame(),
+                                        QString::fromStdString(LoadProgramString(kOpenTitle)), QString(),
+                                        QtFilter(kOpenFilter))
+        .toStdString();
+}
+
+std::string ChooseSavePath() {
+    if (g_choosers.saveAs) return g_choosers.saveAs();
+    return QFileDialog::getSaveFileName(TheDefineFrame(),
+                                        QString::fromStdString(LoadProgramString(kSaveAsTitle)),
+                                        QString::fromStdString(Model().dataFilePath), QtFilter(kSaveAsFilter))
+        .toStdString();
+}
+
+bool EndsWithArchiveExtension(const std::string& path) {
+    const std::size_t n = sizeof kArchiveExtension - 1;
+    if (path.size() < n) return false;
+    for (std::size_t k = 0; k < n; ++k)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - n + k])) != kArchiveExtension[k])
+            return false;
+    return true;
+}
+
+void CancelTool() {
+    ViewInteraction().currentMode = InteractionMode::Idle;
+    ViewInteraction().modeSaved = 0;
+}
+
+pellora::RecentFiles* Recent() {
+    return TheDefineFrame() ? TheDefineFrame()->Recent() : nullptr;
+}
+
+void AfterModelChange() {
+    UpdateDefineTitle();
+    if (CMainFrame* frame = TheDefineFrame())
+        if (frame->View()) frame->View()->update();
+    ResetUndoHistory();
+}
+
+class DefineProjectFileUi : public ProjectFileUi {
+public:
+    void BeginWaitCursor() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void EndWaitCursor() override { QApplication::restoreOverrideCursor(); }
+    void Beep() override { QApplication::beep(); }
+    void RemoveFromRecentFileLists(const std::string& path) override {
+        if (pellora::RecentFiles* recent = Recent()) recent->Remove(path);
+        RemoveTemplateFile(path);
+    }
+    void RunSaveAs() override { SaveModel(true); }
+};
+
+// Reads `path` as the new model. The model as it was goes aside first, so that a file that cannot be
+// read leaves it in place, with its path and changes. False then.
+bool ReadInPlaceOfModel(const std::string& path) {
+    CVorn1Snapshot previous;
+    const bool kept = previous.Take() == 1;
+    const std::string previousPath = Model().dataFilePath;
+    const int previousModified = Model().modified;
+    int result = NewModel(1, 1);
+    if (NewModelSucceeded(result)) {
+        Model().dataFilePath = path;
+        result = OpenModelFile(kImportDataFile);
+    }
+    if (result == 1) return true;
+    if (kept) previous.Restore();
+    Model().dataFilePath = previousPath;
+    Model().modified = previousModified;
+    UpdateDefineTitle();
+    return false;
+}
+
+}  // namespace
+
+void InstallDefineProjectFileUi() {
+    InstallProjectFileUi(std::make_shared<DefineProjectFileUi>());
+}
+
+void InstallDefineFileChoosers(DefineFileChoosers choosers) {
+    g_choosers = std::move(choosers);
+}
+
+int SaveModel(bool saveAs) {
+    DefineModelStore& model = Model();
+    const std::string previous = model.dataFilePath;
+    if (saveAs || previous.empty()) {
+        const std::string chosen = ChooseSavePath();
+        if (chosen.empty() || !CheckSaveTarget(chosen)) return 0;
+        if (EndsWithArchiveExtension(chosen) && !previous.empty() &&
+            OpenProjectFile(previous, nullptr, OF_EXIST) >= 0 && !CopyProjectFiles(previous, chosen, true))
+            return 0;
+        model.dataFilePath = chosen;
+    }
+    const int wasModified = model.modified;
+    model.modified = 0;
+    if (!WriteModelFiles()) {
+        // The files on disk are not the model: it stays marked as changed, under the path it had.
+        model.modified = wasModified ? wasModified : 1;
+        model.dataFilePath = previous;
+        UpdateDefineTitle();
+        return 0;
+    }
+    UpdateDefineTitle();
+    if (pellora::RecentFiles* recent = Recent()) recent->Add(model.dataFilePath);
+    if (model.dataFilePath == previous)
+        TellPeersSaved();
+    else
+        TellPeersNewPath();
+    return 1;
+}
+
+int SaveIfModified() {
+    switch (AskSaveChanges()) {
+        case 0:
+            return 0;
+        case 2:
+            return SaveModel(false);
+        default:
+            return 1;
+    }
+}
+
+void OpenModelPath(const std::string& given, bool recent) {
+    CancelTool();
+    if (Model().modified && !SaveIfModified()) return;
+    const std::string path = given.empty() ? ChooseOpenPath() : given;
+    if (path.empty()) return;  // cancelled: nothing changes
+    if (OpenProjectFile(path, nullptr, OF_EXIST) < 0) {
+        ShowStringMessage(MainWindowOwner(), kFileDoesNotExist);
+        if (recent)
+            if (pellora::RecentFiles* list = Recent()) list->Remove(path);
+        return;
+    }
+    if (!ReadInPlaceOfModel(path)) return;
+    Model().modified = 0;
+    if (pellora::RecentFiles* list = Recent()) list->Add(path);
+    AfterModelChange();
+    TellPeersNewPath();
+}
+
+void NewProblem() {
+    CancelTool();
+    if (Model().modified && !SaveIfModified()) return;
+    if (!NewModelSucceeded(NewModel(1, 1))) return;
+    AfterModelChange();
+    TellPeersNewModel();
+}
+
+void NewFromDialog() {
+    if (Model().modified && !SaveIfModified()) return;
+    const int choice = RunDefineModalDialog(IDD_NEW);
+    if (choice <= 0) return;
+    if (choice <= 2) {
+        if (!NewModelSucceeded(NewModel(1, choice == 1 ? 1 : 0))) return;
+        AfterModelChange();
+        TellPeersNewModel();
+        return;
+    }
+    const std::vector<std::string> templates = LoadTemplateFiles();
+    const std::size_t index = static_cast<std::size_t>(choice - 3);
+    if (index >= templates.size()) return;
+    const std::string path = templates[index];
+    if (OpenProjectFile(path, nullptr, OF_EXIST) < 0) {
+        ShowStringMessage(MainWindowOwner(), kFileDoesNotExist);
+        RemoveTemplateFile(path);
+        return;
+    }
+    if (!ReadInPlaceOfModel(path)) return;
+    // A template gives an untitled model and moves to the top of the list.
+    AddTemplateFile(path);
+    Model().dataFilePath.clear();
+    Model().modified = 0;
+    AfterModelChange();
+    TellPeersNewModel();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Writing one project file whole or not at all, loose or as a member of a compressed project.
+
+#include <functional>
+#include <string>
+
+// Opens the new text for `path` beside it (in the archive's directory for a member of a compressed
+// project), lets `write` fill it through WriteLine, and only when `write` returned 1 and every byte is
+// on disk puts it in the old file's place and the member back into its archive. Returns 1; 0 after the
+// message of the failure ("Cannot open file." and the system's or the archive's text, or the line
+// writer's), the previous file then as it was. When the archive cannot take the member, the new file
+// stays in the archive's directory, which the archive layer keeps until it is written back.
+int WriteWholeProjectFile(const std::string& path, const std::function<int(int file)>& write);

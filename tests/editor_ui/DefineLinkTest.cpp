@@ -1,0 +1,78 @@
+// SOLVE and CONTOUR with the real solver and results program, started offscreen from the PATH.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "editor/ui/DefineCommands.h"
+#include "editor_ui/DefineWindowTestSupport.h"
+#include "framework/DefProcessProxy.h"
+#include "framework/LaunchPeerProgram.h"
+#include "framework/TempFolder.h"
+#include "model/ModelStore.h"
+#include "resources/define/DefineIds.h"
+
+using namespace pellora::test;
+
+namespace {
+
+class DefineLinkTest : public DefineWindowTest {
+protected:
+    void SetUp() override {
+        DefineWindowTest::SetUp();
+        if (const char* path = std::getenv("PATH")) oldPath_ = path;
+        ::setenv("PATH", (std::string(PELLORA2_DIR) + ":" + PELLORA3_DIR + ":" + oldPath_).c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        flags_ = LaunchFlags();
+        ASSERT_TRUE(Open());
+    }
+    void TearDown() override {
+        DefineWindowTest::TearDown();  // tells the programs still linked that this one closes
+        ProcessEventsUntil(
+            [] {
+                return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) &&
+                       !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM);
+            },
+            10000);
+        ::setenv("PATH", oldPath_.c_str(), 1);
+    }
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    TempFolder folder_;
+    std::string oldPath_;
+    PeerLaunchFlags flags_{};
+};
+
+TEST_F(DefineLinkTest, SolveSavesTheModelAndTheSolverSolvesTheSavedFile) {
+    InstallDefineFileChoosers({[] { return std::string(PELLORA_EXAMPLES) + "/unsaturated-column.qnd"; },
+                               [this] { return folder_.File("column.qnd"); }});
+    DefineOnCmdMsg(ID_FILE_OPEN);
+    ASSERT_FALSE(Model().dataFilePath.empty());
+    DefineOnCmdMsg(ID_FILE_SAVE_AS);
+    ASSERT_EQ(Model().dataFilePath, folder_.File("column.qnd"));
+    const std::set<std::string> before = Files();
+    LaunchFlags().autoStartSolve = 1;
+    LaunchFlags().autoExitSolve = 1;
+    sink_->Clear();
+    sink_->Answer(pellora::IDYES);  // sorting may renumber: the sorted model is saved first
+    DefineOnCmdMsg(ID_TOOLS_SOLVE);
+    EXPECT_EQ(Model().modified, 0);
+    EXPECT_TRUE(ProcessEventsUntil([] { return SolveProxy().IsLinked(); }, 20000))
+        << "the solver announces itself";
+    EXPECT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
+    const std::set<std::string> after = Files();
+    EXPECT_GT(after.size(), before.size()) << "the solver wrote its results beside the saved file";
+    for (const std::string& text : sink_->Texts())
+        EXPECT_EQ(text.rfind("Save current changes: ", 0), 0u) << text;
+    LaunchFlags() = flags_;
+}
+
+}  // namespace

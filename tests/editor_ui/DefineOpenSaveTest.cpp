@@ -1,0 +1,234 @@
+// Opening and saving the model: data file with page file, loose and in a compressed project; a failed
+// open or save leaves the model, its path and the good files as they were.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/InteractionMode.h"
+#include "editor/ModelFiles.h"
+#include "editor/ui/DefineCommands.h"
+#include "editor_ui/DefineWindowTestSupport.h"
+#include "framework/ProjectFiles.h"
+#include "framework/TempFolder.h"
+#include "model/ModelStore.h"
+#include "resources/define/DefineIds.h"
+
+using namespace pellora::test;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class DefineOpenSaveTest : public DefineWindowTest {
+protected:
+    void SetUp() override {
+        DefineWindowTest::SetUp();
+        ASSERT_FALSE(folder_.Path().empty());
+        ASSERT_TRUE(Open());
+    }
+    // Opens `path` as File Open does after its dialog.
+    void OpenFile(const std::string& path) {
+        InstallDefineFileChoosers({[path] { return path; }, {}});
+        DefineOnCmdMsg(ID_FILE_OPEN);
+    }
+    void SaveAs(const std::string& path) {
+        InstallDefineFileChoosers({{}, [path] { return path; }});
+        DefineOnCmdMsg(ID_FILE_SAVE_AS);
+    }
+    std::string Example(const std::string& name) {
+        const std::string copy = folder_.File(name);
+        std::filesystem::copy_file(std::string(PELLORA_EXAMPLES) + "/" + name, copy);
+        return copy;
+    }
+
+    TempFolder folder_;
+};
+
+TEST(ModelFilePathsTest, TheDataFilePairsWithItsPageFile) {
+    struct Case {
+        const char* data;
+        const char* read;
+        const char* write;
+    } cases[] = {
+        {"/a/model.qnd", "/a/model.qn2", "/a/model.qn2"},
+        {"/a/model.QND", "/a/model.QN2", "/a/model.qn2"},
+        {"/a.b/model", "/a.b/mode2", "/a.b/model.qn2"},
+        {"/a/model.x.qnd", "/a/model.x.qn2", "/a/model.x.qn2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PageFilePathToRead(c.data), c.read) << c.data;
+        EXPECT_EQ(PageFilePathToWrite(c.data), c.write) << c.data;
+    }
+    std::string hidden = ".profile";
+    EXPECT_EQ(ReplaceExtension(hidden, "qn2"), 0);
+    EXPECT_EQ(hidden, ".profile");
+}
+
+TEST_F(DefineOpenSaveTest, EachExampleSavedAndOpenedAgainIsWrittenTheSame) {
+    for (const char* name : {"embankment.qnd", "draining-column.qnd", "radon-cover.qnd",
+                             "soil-cover-year.qnd", "unsaturated-column.qnd"}) {
+        SCOPED_TRACE(name);
+        OpenFile(std::string(PELLORA_EXAMPLES) + "/" + name);
+        ASSERT_EQ(Model().dataFilePath, std::string(PELLORA_EXAMPLES) + "/" + name);
+        const std::string first = folder_.File(std::string("first-") + name);
+        SaveAs(first);
+        ASSERT_EQ(Model().dataFilePath, first);
+        EXPECT_EQ(Model().modified, 0);
+        ASSERT_TRUE(std::filesystem::exists(PageFilePathToWrite(first)));
+        sink_->Clear();
+        OpenFile(first);
+        EXPECT_EQ(sink_->Count(), 0u)
+            << (sink_->Count() ? sink_->Texts().front() : "");  // the page file is read
+        const std::string second = folder_.File(std::string("second-") + name);
+        SaveAs(second);
+        EXPECT_EQ(ReadAll(first), ReadAll(second));
+        EXPECT_EQ(ReadAll(PageFilePathToWrite(first)), ReadAll(PageFilePathToWrite(second)));
+    }
+}
+
+TEST_F(DefineOpenSaveTest, AMissingPageFileIsReportedOnceAndTheLayoutFitsTheModel) {
+    const std::string data = Example("embankment.qnd");
+    sink_->Clear();
+    OpenFile(data);
+    ASSERT_EQ(sink_->Count(), 1u);
+    EXPECT_EQ(sink_->Texts().front().rfind("Cannot read DEFINE QN2 file.", 0), 0u);
+    EXPECT_GT(Model().nodes.Count(), 0u);
+    EXPECT_EQ(Model().dataFilePath, data);
+}
+
+TEST_F(DefineOpenSaveTest, AnOlderFileIsOfferedTheConversionAfterItsVersionNotice) {
+    const std::string text = ReadAll(std::string(PELLORA_EXAMPLES) + "/embankment.qnd");
+    const std::string stamp = "PELLORA 5.20";
+    ASSERT_NE(text.find(stamp), std::string::npos);
+    struct Case {
+        const char* version;
+        std::vector<std::string> starts;  // the boxes after the page-file notice, in order
+    } cases[] = {
+        {"3.10",
+         {"This problem was created by an earlier version", "The file loaded was made by a previous"}},
+        {"4.00", {"The file loaded was made by a previous"}},
+        {"5.00", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::string old = text;
+        old.replace(old.find(stamp), stamp.size(), std::string("PELLORA ") + c.version);
+        const std::string path = folder_.File(std::string("v") + c.version + ".qnd");
+        WriteAll(path, old);
+        sink_->Clear();
+        sink_->Answer(pellora::IDOK);  // the page-file notice
+        sink_->Answer(pellora::IDOK);
+        sink_->Answer(pellora::IDNO);  // no conversion
+        OpenFile(path);
+        EXPECT_EQ(Model().dataFilePath, path);
+        std::vector<std::string> texts = sink_->Texts();
+        ASSERT_FALSE(texts.empty());
+        texts.erase(texts.begin());
+        ASSERT_EQ(texts.size(), c.starts.size()) << ::testing::PrintToString(texts);
+        for (std::size_t k = 0; k < texts.size(); ++k)
+            EXPECT_EQ(texts[k].rfind(c.starts[k], 0), 0u) << texts[k];
+    }
+}
+
+TEST_F(DefineOpenSaveTest, AProjectArchiveKeepsEverythingSavedIntoIt) {
+    OpenFile(Example("embankment.qnd"));
+    const std::string loose = folder_.File("loose.qnd");
+    SaveAs(loose);
+    const std::string archive = folder_.File("project.qnz");
+    SaveAs(archive);
+    ASSERT_TRUE(std::filesystem::exists(archive));
+    CloseAllArchives();
+    OpenFile(archive);
+    ASSERT_EQ(sink_->Count(), 1u) << "only the notice of the example's missing page file";
+    const std::string again = folder_.File("again.qnd");
+    SaveAs(again);
+    EXPECT_EQ(ReadAll(loose), ReadAll(again));
+    EXPECT_EQ(ReadAll(PageFilePathToWrite(loose)), ReadAll(PageFilePathToWrite(again)));
+}
+
+TEST_F(DefineOpenSaveTest, AFileThatCannotBeOpenedLeavesThePreviousModelAndPath) {
+    const std::string good = Example("embankment.qnd");
+    OpenFile(good);
+    const std::size_t nodes = Model().nodes.Count();
+    const std::string text = ReadAll(good);
+    const std::string notModel = folder_.File("notes.qnd");
+    WriteAll(notModel, "This is a shopping list.\nEggs\n");
+    const std::string truncated = folder_.File("truncated.qnd");
+    WriteAll(truncated, text.substr(0, text.size() / 2));
+    const std::string folderName = folder_.File("folder.qnd");
+    std::filesystem::create_directory(folderName);
+    for (const std::string& bad : {notModel, truncated, folderName, folder_.File("missing.qnd")}) {
+        SCOPED_TRACE(bad);
+        sink_->Clear();
+        OpenFile(bad);
+        EXPECT_GE(sink_->Count(), 1u);
+        EXPECT_EQ(Model().dataFilePath, good);
+        EXPECT_EQ(Model().nodes.Count(), nodes);
+        EXPECT_TRUE(TheDefineFrame()->windowTitle().contains("embankment.qnd"));
+    }
+    EXPECT_EQ(ReadAll(good), text);
+}
+
+TEST_F(DefineOpenSaveTest, CancelInOpenChangesNothing) {
+    const std::string good = Example("embankment.qnd");
+    OpenFile(good);
+    Model().modified = 0;
+    const std::size_t nodes = Model().nodes.Count();
+    OpenFile("");
+    EXPECT_EQ(Model().dataFilePath, good);
+    EXPECT_EQ(Model().nodes.Count(), nodes);
+}
+
+TEST_F(DefineOpenSaveTest, AFailedSaveKeepsTheModelChangedAndTheGoodFilesAsTheyWere) {
+    const std::string good = Example("embankment.qnd");
+    OpenFile(good);
+    const std::string saved = folder_.File("saved.qnd");
+    SaveAs(saved);
+    const std::string data = ReadAll(saved);
+    const std::string page = ReadAll(PageFilePathToWrite(saved));
+    const std::string readOnly = folder_.File("locked");
+    std::filesystem::create_directory(readOnly);
+    std::filesystem::create_directory(folder_.File("taken.qnd"));
+    ::chmod(readOnly.c_str(), 0555);
+    const bool asRoot = ::geteuid() == 0;  // root writes into a read-only folder all the same
+    for (const std::string& target : {folder_.File("taken.qnd"), readOnly + "/model.qnd"}) {
+        if (asRoot && target.find("locked") != std::string::npos) continue;
+        SCOPED_TRACE(target);
+        Model().modified = 1;
+        sink_->Clear();
+        SaveAs(target);
+        EXPECT_GE(sink_->Count(), 1u);
+        EXPECT_EQ(Model().modified, 1);
+        EXPECT_EQ(Model().dataFilePath, saved);
+    }
+    ::chmod(readOnly.c_str(), 0755);
+    EXPECT_EQ(ReadAll(saved), data);
+    EXPECT_EQ(ReadAll(PageFilePathToWrite(saved)), page);
+}
+
+TEST_F(DefineOpenSaveTest, SaveLeavesTheMouseToolRunningAndSaveAsEndsIt) {
+    OpenFile(Example("embankment.qnd"));
+    ViewInteraction().currentMode = InteractionMode::DrawNodes;
+    DefineOnCmdMsg(ID_FILE_SAVE);
+    EXPECT_EQ(CurrentInteractionMode(), InteractionMode::DrawNodes);
+    SaveAs(folder_.File("other.qnd"));
+    EXPECT_EQ(CurrentInteractionMode(), InteractionMode::Idle);
+}
+
+}  // namespace

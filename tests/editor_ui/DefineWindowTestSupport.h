@@ -1,0 +1,75 @@
+#pragma once
+// The definition program's windows opened for each test as the program opens them, with its string
+// table and resources, a recording message sink and a profile in memory.
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/ui/DefineFiles.h"
+#include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineMain.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/ProfileStore.h"
+#include "platform/qt/Dialog.h"
+#include "platform/qt/Menus.h"
+#include "resources/StringResources.h"
+#include "support/QtTestApplication.h"
+
+namespace pellora::test {
+
+class DefineWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallDefineStrings();
+        ASSERT_TRUE(InstallDefineDialogs());
+        sink_ = std::make_shared<pellora::RecordingMessageSink>();
+        scopedSink_ = std::make_unique<pellora::ScopedMessageSink>(sink_);
+        profile_ = std::make_shared<pellora::MemoryProfileStore>();
+        previous_ = pellora::InstallProfileStore(profile_);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override {
+        CloseDefineWindows();
+        InstallDefineFileChoosers({});
+        ProcessEvents();
+        pellora::InstallProfileStore(previous_);
+    }
+    bool Open(const std::string& file = {}) {
+        if (!OpenDefineWindows(file)) return false;
+        ProcessEvents();
+        return TheDefineFrame() != nullptr;
+    }
+    // Acts on the modal dialog `templateId` once it shows; false in `*seen` until it did.
+    static void WhenDialogShows(int templateId, std::function<void(pellora::Dialog&)> act, bool* seen) {
+        *seen = false;
+        QTimer::singleShot(50, [templateId, act, seen] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<pellora::Dialog*>(widget);
+                    dialog && dialog->isVisible() && dialog->templateId() == templateId) {
+                    *seen = true;
+                    act(*dialog);
+                    return;
+                }
+        });
+    }
+    static QAction* Action(int id) {
+        for (QAction* action : TheDefineFrame()->menuBar()->findChildren<QAction*>())
+            if (pellora::MenuItemCommand(action) == id) return action;
+        return nullptr;
+    }
+
+    std::shared_ptr<pellora::RecordingMessageSink> sink_;
+    std::unique_ptr<pellora::ScopedMessageSink> scopedSink_;
+    std::shared_ptr<pellora::MemoryProfileStore> profile_;
+    std::shared_ptr<pellora::ProfileStore> previous_;
+};
+
+}  // namespace pellora::test
