@@ -18,6 +18,7 @@
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
 #include "framework/ui/Help.h"
+#include "framework/ui/OffscreenPlatform.h"
 #include "mesh/EdgeTableConnection.h"
 #include "model/ModelStore.h"
 #include "model/ModelWiring.h"
@@ -29,12 +30,6 @@
 namespace {
 
 QTimer* g_idleTimer = nullptr;
-
-// With no display to show on, the program runs on the offscreen platform.
-void ChooseOffscreenWithoutDisplay() {
-    if (std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-}
 
 int DefineIdle(long) {
     if (CMainFrame* frame = TheDefineFrame()) frame->OnIdle();

@@ -13,6 +13,7 @@
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
 #include "framework/ui/Help.h"
+#include "framework/ui/OffscreenPlatform.h"
 #include "platform/core/LinkEndpoint.h"
 #include "platform/core/LinkTransport.h"
 #include "platform/qt/DesktopApplication.h"
@@ -42,12 +43,6 @@ namespace {
 
 ContourLink& Program() {
     return TheContourApplication().link;
-}
-
-// With no display to show on, the program runs on the offscreen platform.
-void ChooseOffscreenWithoutDisplay() {
-    if (std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 long long OnLinkMessage(const pellora::LinkMessage& message) {

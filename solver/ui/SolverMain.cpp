@@ -14,6 +14,7 @@
 #include "framework/ProjectFiles.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
+#include "framework/ui/OffscreenPlatform.h"
 #include "framework/ui/Splash.h"
 #include "platform/core/LinkTransport.h"
 #include "platform/qt/DesktopApplication.h"
@@ -32,12 +33,6 @@
 #include "solver/ui/SolverWindow.h"
 
 namespace {
-
-// With no display to show on, the program runs on the offscreen platform (batch runs).
-void ChooseOffscreenWithoutDisplay() {
-    if (std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-}
 
 std::string CurrentFolder() {
     std::vector<char> buffer(4096);
