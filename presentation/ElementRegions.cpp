@@ -28,7 +28,7 @@ int ApplyElementRegions(const std::vector<int>& shownMaterials, bool showInfinit
         material.hidden = shown ? 0 : 1;
     }
     const int current = m.loadedStep;
-    if (m.steps.Count() > 1 && !BuildStepIsolines()) return 0;
+    if (!RefreshStepIsolines()) return 0;
     if (current >= 0) {
         m.loadedStep = -1;
         if (LoadStepResults(current, kAllResultFiles) < 1) return 0;

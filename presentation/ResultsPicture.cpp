@@ -530,6 +530,13 @@ int BuildStepIsolines() {
     return 1;
 }
 
+int RefreshStepIsolines() {
+    ResultsModel& m = TheResultsModel();
+    if (m.view[kShowIsoline] != 0 || m.steps.Count() > 1) return BuildStepIsolines();
+    FreeContourLineList(m.stepIsolines);
+    return 1;
+}
+
 pellora::PageRect WholePageRect() {
     const PageMapping& mapping = ThePageSettings().mapping;
     return pellora::PageRect{0, 0, mapping.pageWidth, -mapping.pageHeight};

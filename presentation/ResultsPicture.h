@@ -55,6 +55,11 @@ int ContourQuantity(std::int32_t code, bool suggest);
 // results cannot be read (after its message).
 int BuildStepIsolines();
 
+// The per-step iso-lines as the view needs them: built again (BuildStepIsolines) when ShowIsoline is
+// on or several steps are chosen, whatever quantity was shown before; otherwise dropped, so that
+// showing the line later builds it. BuildStepIsolines' result; 1 when dropped.
+int RefreshStepIsolines();
+
 // The whole page in page units (scroll 0): the rectangle to give DrawResults for a print or an image.
 pellora::PageRect WholePageRect();
 

@@ -19,10 +19,13 @@ void ToggleDetail(ContourViewFlags& v, ContourViewFlag flag, ContourViewFlag bas
 }
 
 // The per-step iso-line of quantity `parameter` (7 pressure: the water table, 22 temperature: the
-// freeze-thaw line): shown or hidden, or switched over to this quantity.
+// freeze-thaw line): shown or hidden, or switched over to this quantity. Lines dropped while hidden
+// are built when shown again.
 void ToggleIsoline(ContourViewFlags& v, int parameter) {
     if (v[kIsolineParameter] == parameter) {
         v[kShowIsoline] = !v[kShowIsoline];
+        if (!v[kShowIsoline] || !TheResultsModel().stepIsolines.empty()) return;
+        if (ThePresentationHooks().recomputeStepIsolines) ThePresentationHooks().recomputeStepIsolines();
         return;
     }
     v[kIsolineParameter] = parameter;

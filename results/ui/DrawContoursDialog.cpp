@@ -16,6 +16,7 @@
 #include "presentation/ContourDialogRules.h"
 #include "presentation/ContourRange.h"
 #include "presentation/PresentationMessages.h"
+#include "presentation/ResultsPicture.h"
 #include "resources/contour/ContourIds.h"
 #include "results/ResultParameterLists.h"
 #include "results/ResultsModel.h"
@@ -29,7 +30,6 @@ constexpr int kRealResetMessage = 61216, kPositiveRealResetMessage = 61217, kCou
 constexpr int kRealMessage = 1066, kCountMessage = 1071, kPositiveCountMessage = 1070;
 constexpr int kLongComputationMessage = 1613, kWarningCaption = 1614;
 constexpr int kMethodNames[5] = {61206, 61207, 61204, 61208, 61205};
-constexpr std::int32_t kPressureCode = 7;
 const pellora::ColourRef kGreySample = pellora::PaletteRgb(192, 192, 192);
 
 struct DrawContoursState {
@@ -343,8 +343,7 @@ long long DrawContoursProc(pellora::Dialog& dialog, const pellora::DialogEvent& 
                     if (!OkChecks(dialog, state, f)) return 1;
                     Apply(dialog, state, f);
                     ResultsModel& m = TheResultsModel();
-                    FreeContourLineList(m.stepIsolines);
-                    ComputeStepIsoline(kPressureCode, 0.0f);
+                    RefreshStepIsolines();
                     ComputeContourRange(m.contour.parameter, m.contour.dataMinimum, m.contour.dataMaximum);
                     m.contourModified = true;
                     Close(dialog);

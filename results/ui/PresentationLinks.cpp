@@ -43,9 +43,8 @@ void PrepareResultsPicture() {
         const std::int32_t chosen = m.contour.parameter;
         m.contour.parameter = QuantityWithRange(chosen);
         ContourQuantity(m.contour.parameter, m.contour.contourCount <= 0 || m.contour.parameter != chosen);
-    } else if (m.steps.Count() > 1) {
-        BuildStepIsolines();
     }
+    if (m.steps.Count() > 0) RefreshStepIsolines();
     ApplySavedContourLabels();
 }
 
@@ -55,9 +54,7 @@ void InstallPresentationLinks() {
     hooks.shadingPolygonsExist = [] { return !TheResultsModel().shading.empty(); };
     hooks.hasDrawableContent = [] { return TheResultsModel().nodes.Count() > 0; };
     hooks.computeContourRangeAndContours = [] { ContourQuantity(TheResultsModel().contour.parameter, true); };
-    hooks.recomputeStepIsolines = [] {
-        if (TheResultsModel().steps.Count() > 1) BuildStepIsolines();
-    };
+    hooks.recomputeStepIsolines = [] { RefreshStepIsolines(); };
     TheContourCommandHooks().problemOpened = PrepareResultsPicture;
     // The arrows go into the DXF drawing in the black of their pen on the page.
     TheResultsDxfHooks().writeVelocityVectors = [](DxfOutput* out) {

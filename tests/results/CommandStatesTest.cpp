@@ -323,10 +323,16 @@ TEST_F(CommandStates, ShadingAndContoursComputeWhatIsMissingAndNotifyOnlyTheCont
     EXPECT_EQ(computed, 1);
     EXPECT_TRUE(ToggleViewItem(kViewContourLinesCommand, ContourTool::DrawContours).notifyToolDialog);
     m.view[kIsolineParameter] = 7;
+    m.stepIsolines.emplace_back();  // the water table's line, built
     ToggleViewItem(kViewWaterTableCommand, ContourTool::None);
     EXPECT_EQ(isolines, 0);  // the same quantity: only shown or hidden
     ToggleViewItem(kViewFreezeThawLineCommand, ContourTool::None);
     EXPECT_EQ(isolines, 1);
+    // A line dropped while hidden is built when shown again.
+    ToggleViewItem(kViewFreezeThawLineCommand, ContourTool::None);
+    m.stepIsolines.clear();
+    ToggleViewItem(kViewFreezeThawLineCommand, ContourTool::None);
+    EXPECT_EQ(isolines, 2);
 }
 
 TEST_F(CommandStates, TheStepPaneNamesTheChosenSteps) {

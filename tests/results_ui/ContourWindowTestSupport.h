@@ -60,8 +60,9 @@ protected:
     // The linear-field problem solved, copied into the test's folder and opened from the command line
     // as the program opens it; its data file. The copies are as old as their copying, so the data file
     // goes back before its solution.
-    std::string OpenSolvedProblem(bool transient) {
-        const std::string data = LinearFieldProblem(folder_, transient);
+    std::string OpenSolvedProblem(bool transient) { return OpenSolvedCopy(LinearFieldProblem(folder_, transient)); }
+    // The solved problem copied to `data` opened the same way; `data`.
+    std::string OpenSolvedCopy(const std::string& data) {
         EXPECT_FALSE(data.empty());
         if (data.empty()) return data;
         std::filesystem::last_write_time(data,
