@@ -66,6 +66,11 @@ bool DefineOnCmdMsg(int id) {
             RunIdleProcessing();
             RunDefineModalDialog(IDD_OPTIONS);
             return true;
+        case ID_TOOLS_VERIFY:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_VERIFY_SORT);
+            return true;
         case ID_HELP_SYSTEM_INFO:
             RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
             return true;

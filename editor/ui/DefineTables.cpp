@@ -9,6 +9,7 @@
 
 // The procedures of the list, each defined in its dialog's own file and declared only here.
 pellora::DialogProc DefineOptionsDialogProc();
+pellora::DialogProc DefineVerifySortDialogProc();
 
 namespace {
 
@@ -30,6 +31,7 @@ const DefineDialog kDialogs[] = {
     {IDD_NEW, NewDialog},
     {IDD_OPTIONS, DefineOptionsDialogProc},
     {IDD_SYSTEM_INFORMATION, Plain<SystemInfoDialogProc>},
+    {IDD_VERIFY_SORT, DefineVerifySortDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -76,12 +76,12 @@ TEST_F(DefineStartupTest, TheUndoDepthComesFromTheProfileAndGoesBackAtExit) {
 TEST_F(DefineStartupTest, CommandsOfToolsNotBuiltYetAreListedButDisabled) {
     ASSERT_TRUE(Open());
     TheDefineFrame()->RefreshCommands();
-    for (int id : {ID_DRAW_NODES, ID_KEYIN_NODES, ID_SKETCH_TEXT, ID_MODIFY_OBJECTS, ID_TOOLS_VERIFY}) {
+    for (int id : {ID_DRAW_NODES, ID_KEYIN_NODES, ID_SKETCH_TEXT, ID_MODIFY_OBJECTS, ID_FILE_IMPORT}) {
         QAction* action = Action(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;
     }
-    for (int id : {ID_HELP_TOPICS, ID_APP_EXIT, ID_VIEW_REDRAW}) {
+    for (int id : {ID_HELP_TOPICS, ID_APP_EXIT, ID_VIEW_REDRAW, ID_TOOLS_VERIFY}) {
         QAction* action = Action(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;
