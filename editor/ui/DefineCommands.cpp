@@ -3,6 +3,7 @@
 #include "editor/DefineCommandSet.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
+#include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kProgramTitleText = 1045;  // "PELLORA DEFINE"
 constexpr int kUntitledText = 1049;      // "(untitled)"
 
-std::string g_commandLineFile;
-
 // Ends the tool in use and returns to the idle mode.
 void CancelTool() {
     ViewInteractionState& view = ViewInteraction();
@@ -37,7 +36,7 @@ void Redraw() {
 }  // namespace
 
 void SetCommandLineFile(const std::string& path) {
-    g_commandLineFile = path;
+    TheDefineApplication().commandLineFile = path;
 }
 
 void UpdateDefineTitle() {
@@ -92,7 +91,7 @@ bool DefineOnCmdMsg(int id) {
             SaveModel(true);
             return true;
         case ID_OPEN_COMMAND_LINE_FILE:
-            OpenModelPath(g_commandLineFile, false);
+            OpenModelPath(TheDefineApplication().commandLineFile, false);
             return true;
         case ID_VIEW_REDRAW:
             Redraw();

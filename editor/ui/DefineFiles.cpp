@@ -5,6 +5,7 @@
 
 #include "editor/InteractionMode.h"
 #include "editor/ModelFiles.h"
+#include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
@@ -31,8 +32,6 @@ constexpr int kOpenFilter = 11006;
 constexpr int kSaveAsFilter = 11007;
 constexpr char kArchiveExtension[] = ".qnz";
 
-DefineFileChoosers g_choosers;
-
 // "Name (*.a)|*.a|..." as a Qt filter list.
 QString QtFilter(int stringId) {
     const QStringList parts =
@@ -44,7 +43,7 @@ QString QtFilter(int stringId) {
 }
 
 std::string ChooseOpenPath() {
-    if (g_choosers.open) return g_choosers.open();
+    if (const auto& open = TheDefineApplication().choosers.open) return open();
     return QFileDialog::getOpenFileName(TheDefineFrame(),
                                         QString::fromStdString(LoadProgramString(kOpenTitle)), QString(),
                                         QtFilter(kOpenFilter))
@@ -52,7 +51,7 @@ std::string ChooseOpenPath() {
 }
 
 std::string ChooseSavePath() {
-    if (g_choosers.saveAs) return g_choosers.saveAs();
+    if (const auto& saveAs = TheDefineApplication().choosers.saveAs) return saveAs();
     return QFileDialog::getSaveFileName(TheDefineFrame(),
                                         QString::fromStdString(LoadProgramString(kSaveAsTitle)),
                                         QString::fromStdString(Model().dataFilePath), QtFilter(kSaveAsFilter))
@@ -123,7 +122,7 @@ void InstallDefineProjectFileUi() {
 }
 
 void InstallDefineFileChoosers(DefineFileChoosers choosers) {
-    g_choosers = std::move(choosers);
+    TheDefineApplication().choosers = std::move(choosers);
 }
 
 int SaveModel(bool saveAs) {

@@ -3,14 +3,11 @@
 // Save and Save As. A failed open puts the previous model and path back; a failed save keeps the model
 // marked as changed; a cancelled file dialog changes nothing.
 
-#include <functional>
 #include <string>
 
+#include "editor/ui/DefineApplication.h"
+
 // The file dialogs of Open and Save As: the chosen path, or "" when cancelled. Tests replace them.
-struct DefineFileChoosers {
-    std::function<std::string()> open;
-    std::function<std::string()> saveAs;
-};
 void InstallDefineFileChoosers(DefineFileChoosers choosers);
 
 // Gives the project-file services the program's wait cursor, beep, recent-file lists and Save As.

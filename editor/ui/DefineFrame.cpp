@@ -6,6 +6,7 @@
 #include "editor/DefineCommandSet.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
+#include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -13,8 +14,6 @@
 #include "resources/define/DefineIds.h"
 
 namespace {
-
-QPointer<CMainFrame> g_frame;
 
 MvxFrameIds DefineFrameIds() {
     MvxFrameIds ids;
@@ -119,11 +118,11 @@ constexpr int kPlanViewText = 1886;
 }  // namespace
 
 CMainFrame* TheDefineFrame() {
-    return g_frame;
+    return TheDefineApplication().frame;
 }
 
 CMainFrame::CMainFrame() : CMVXFrame(DefineFrameIds()) {
-    g_frame = this;
+    TheDefineApplication().frame = this;
     setObjectName(QStringLiteral("DefineFrame"));
     view_ = new QWidget(this);
     view_->setObjectName(QStringLiteral("DefineView"));
@@ -132,6 +131,7 @@ CMainFrame::CMainFrame() : CMVXFrame(DefineFrameIds()) {
     palette.setColor(QPalette::Window, Qt::white);
     view_->setPalette(palette);
     setCentralWidget(view_);
+    TheDefineApplication().view = view_;
     SetBaseBars({{ID_STANDARD_BAR, "Standard", Qt::TopToolBarArea, MvxBarKind::Plain},
                  {ID_GRID_BAR, "Grid", Qt::TopToolBarArea, MvxBarKind::Grid},
                  {ID_ZOOM_BAR, "Zoom", Qt::TopToolBarArea, MvxBarKind::Zoom}});

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "drawing/PageFileReader.h"
+#include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/DefProcessProxy.h"
@@ -29,9 +30,6 @@ public:
     }
 };
 
-std::unique_ptr<pellora::LinkEndpoint> g_endpoint;
-QSocketNotifier* g_notifier = nullptr;
-
 // A model with changes is saved first; false when the user cancels or the save fails.
 bool SavedForPeer() {
     return !Model().modified || SaveIfModified() != 0;
@@ -41,17 +39,17 @@ bool SavedForPeer() {
 
 bool OpenDefineLink() {
     InstallDefineLinkHost(std::make_shared<ModelLinkHost>());
-    g_endpoint = pellora::LinkEndpoint::Open([](const pellora::LinkMessage& message) {
-        const pellora::OwnerId self = g_endpoint ? g_endpoint->Id() : 0;
+    TheDefineApplication().link.endpoint = pellora::LinkEndpoint::Open([](const pellora::LinkMessage& message) {
+        const pellora::OwnerId self = TheDefineApplication().link.endpoint ? TheDefineApplication().link.endpoint->Id() : 0;
         return DispatchLinkMessage(self, message.message, message.wParam, message.lParam);
     });
-    if (!g_endpoint) return false;
-    SetMainWindowOwner(g_endpoint->Id());
-    SetViewWindowOwner(g_endpoint->Id());
+    if (!TheDefineApplication().link.endpoint) return false;
+    SetMainWindowOwner(TheDefineApplication().link.endpoint->Id());
+    SetViewWindowOwner(TheDefineApplication().link.endpoint->Id());
     if (CMainFrame* frame = TheDefineFrame()) {
-        g_notifier = new QSocketNotifier(g_endpoint->WaitingDescriptor(), QSocketNotifier::Read, frame);
-        QObject::connect(g_notifier, &QSocketNotifier::activated, frame, [] {
-            if (g_endpoint) g_endpoint->DispatchPending();
+        TheDefineApplication().link.notifier = new QSocketNotifier(TheDefineApplication().link.endpoint->WaitingDescriptor(), QSocketNotifier::Read, frame);
+        QObject::connect(TheDefineApplication().link.notifier, &QSocketNotifier::activated, frame, [] {
+            if (TheDefineApplication().link.endpoint) TheDefineApplication().link.endpoint->DispatchPending();
         });
     }
     return true;
@@ -62,11 +60,11 @@ void CloseDefineLink() {
     SolveProxy().NotifyClosed();
     ContourProxy().Link(0);
     SolveProxy().Link(0);
-    delete g_notifier;
-    g_notifier = nullptr;
+    delete TheDefineApplication().link.notifier;
+    TheDefineApplication().link.notifier = nullptr;
     SetMainWindowOwner(0);
     SetViewWindowOwner(0);
-    g_endpoint.reset();
+    TheDefineApplication().link.endpoint.reset();
     InstallDefineLinkHost(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "editor/DefineHelpTopics.h"
 #include "editor/DefineSettings.h"
 #include "editor/PageSettingsConnection.h"
+#include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
@@ -28,8 +29,6 @@
 #include "resources/define/DefineIds.h"
 
 namespace {
-
-QTimer* g_idleTimer = nullptr;
 
 int DefineIdle(long) {
     if (CMainFrame* frame = TheDefineFrame()) frame->OnIdle();
@@ -85,9 +84,9 @@ bool OpenDefineWindows(const std::string& dataFile) {
         QTimer::singleShot(0, frame, [] { DefineOnCmdMsg(ID_OPEN_COMMAND_LINE_FILE); });
     }
     InstallIdleHandler(DefineIdle);
-    g_idleTimer = new QTimer(frame);
-    QObject::connect(g_idleTimer, &QTimer::timeout, frame, [] { RunIdleProcessing(); });
-    g_idleTimer->start(150);
+    TheDefineApplication().idleTimer = new QTimer(frame);
+    QObject::connect(TheDefineApplication().idleTimer, &QTimer::timeout, frame, [] { RunIdleProcessing(); });
+    TheDefineApplication().idleTimer->start(150);
     RunIdleProcessing();
     TheUndoRedo().SetLevel(ReadUndoDepth(TheUndoRedo().GetLevel()));
     return true;
@@ -98,7 +97,7 @@ void CloseDefineWindows() {
     CloseDefineLink();
     InstallIdleHandler({});
     if (CMainFrame* frame = TheDefineFrame()) delete frame;
-    g_idleTimer = nullptr;
+    TheDefineApplication().idleTimer = nullptr;
     FreeModel();
     InstallProjectFileUi(nullptr);
     CloseAllHelp();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/ui/StandardDialogs.h"
 #include "platform/core/Assert.h"
@@ -35,8 +36,7 @@ const DefineDialog kDialogs[] = {
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {
-    static std::map<int, pellora::DialogProc> procedures;
-    return procedures;
+    return TheDefineApplication().dialogProcs;
 }
 
 }  // namespace

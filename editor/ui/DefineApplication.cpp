@@ -1,0 +1,6 @@
+#include "editor/ui/DefineApplication.h"
+
+DefineApplication& TheDefineApplication() {
+    static DefineApplication application;
+    return application;
+}

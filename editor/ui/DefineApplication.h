@@ -1,0 +1,47 @@
+#pragma once
+// The definition program's windows and window state, owned in one place: the frame, its view, the
+// modeless dialog of the tool in use, the procedures of the program's dialogs, the file choosers that
+// tests replace, the link endpoint and the idle timer. The code that makes each window sets it here and
+// clears it when the window goes; the rest of the window code reaches them here. The model itself and
+// the interaction mode are headless and live in model/ModelStore and editor/InteractionMode.
+
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/LinkEndpoint.h"
+#include "platform/qt/Dialog.h"
+
+class CMainFrame;
+class QSocketNotifier;
+class QTimer;
+class QWidget;
+
+// The file choosers of Open and Save As; empty members use the program's file dialogs.
+struct DefineFileChoosers {
+    std::function<std::string()> open;
+    std::function<std::string()> saveAs;
+};
+
+// The link endpoint of the program and the notifier that dispatches what arrives on it.
+struct DefineLinkState {
+    std::unique_ptr<pellora::LinkEndpoint> endpoint;
+    QSocketNotifier* notifier = nullptr;
+};
+
+struct DefineApplication {
+    QPointer<CMainFrame> frame;
+    QPointer<QWidget> view;                          // the frame's page view
+    QPointer<pellora::Dialog> toolDialog;            // the modeless dialog of the tool in use
+    std::map<int, pellora::DialogProc> dialogProcs;  // by template id, from DefineTables.cpp
+    DefineFileChoosers choosers;
+    DefineLinkState link;
+    QTimer* idleTimer = nullptr;
+    std::string commandLineFile;  // opened once the frame is shown
+};
+
+// The program's one application object.
+DefineApplication& TheDefineApplication();
