@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/CoverLayerRows.h"
 #include "mesh/CoverLayers.h"
 #include "mesh/EdgeTableConnection.h"
 #include "mesh/RegionMesh.h"
@@ -195,6 +196,80 @@ TEST_F(CoverLayersTest, RemovingTheCoverKeepsNodesThatBelongToNoElement) {
     for (const DefineNode& node : Model().nodes) kept = kept || (node.number != 0 && node.y == 9);
     EXPECT_TRUE(kept);
     EXPECT_TRUE(MeshFaults().empty());
+}
+
+// The fields of the row being edited, as a dialog holds them.
+class RowFields : public CDialogFieldHost {
+public:
+    std::map<int, std::string> fields;
+    std::vector<int> focused;
+    bool HasItem(int id) const override { return fields.count(id) != 0; }
+    std::string ItemText(int id, std::size_t maxLength) const override {
+        return fields.at(id).substr(0, maxLength);
+    }
+    void FocusAndSelectAll(int id) override { focused.push_back(id); }
+    pellora::OwnerId Owner() const override { return 0; }
+};
+
+TEST_F(CoverLayersTest, TheCoverInTheModelIsReadBackAsItsRows) {
+    Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
+    Pick({0, 2}, {4, 2});
+    std::vector<CoverLayer> rows;
+    ASSERT_TRUE(LoadCoverLayerRows(rows));
+    EXPECT_TRUE(rows.empty()) << "no cover yet";
+
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.25", "2\t2\t\t3\t0.3\t0.6"}, 0), 1);
+    Pick({0, 2}, {4, 2});
+    ASSERT_TRUE(LoadCoverLayerRows(rows));
+    ASSERT_EQ(rows.size(), 2u);
+    const CoverLayer expected[] = {{1, 1, 2, 0.5, 0.25}, {2, 2, 3, 0.3, 0.6}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rows[k].layer, expected[k].layer);
+        EXPECT_EQ(rows[k].material, expected[k].material);
+        EXPECT_EQ(rows[k].yDivisions, expected[k].yDivisions);
+        EXPECT_NEAR(rows[k].depthLeft, expected[k].depthLeft, 1e-5);
+        EXPECT_NEAR(rows[k].depthRight, expected[k].depthRight, 1e-5);
+    }
+}
+
+TEST_F(CoverLayersTest, ARowsFieldsAreCheckedInOrderAndAPinchedRowGetsFittingDivisions) {
+    Ground({{0, 0}, {6, 0}, {6, 1}, {0, 1}}, 6, 1);
+    Pick({0, 1}, {6, 1});
+    const CoverLayerFieldIds ids{1, 3, 4, 5};
+    struct Case {
+        const char *layer, *y, *left, *right;
+        int result, adjusted, focused;
+        const char* message;
+    } cases[] = {
+        {"1", "2", "1", "1", 1, 0, 0, nullptr},
+        {"0", "2", "1", "1", 0, 0, 1, "Data value must be an integer > 0."},
+        {"1", "1", "1", "1", 0, 0, 3, "You must specify at least 2 Y-divisions per layer."},
+        {"1", "2", "-1", "1", 0, 0, 4, "Data value must be a valid floating point number >= 0."},
+        {"1", "2", "1", "x", 0, 0, 5, "Data value must be a valid floating point number >= 0."},
+        {"1", "2", "0", "0", 0, 0, 4, "You cannot pinch out both ends of a cover layer."},
+        {"1", "4", "2", "0", 0, 3, 0, "segment is 6, so the closest calculated Y-divisions is 3."},
+        {"1", "3", "2", "0", 1, 0, 0, nullptr},
+        {"1", "12", "0", "2", 1, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layer) + " " + c.y + " " + c.left + " " + c.right);
+        RowFields dialog;
+        dialog.fields = {{1, c.layer}, {3, c.y}, {4, c.left}, {5, c.right}};
+        Sink().Clear();
+        int adjusted = -1;
+        EXPECT_EQ(CheckCoverLayerRow(dialog, ids, adjusted), c.result);
+        EXPECT_EQ(adjusted, c.adjusted);
+        if (c.message) {
+            ASSERT_EQ(Sink().Texts().size(), 1u);
+            EXPECT_NE(Sink().Texts()[0].find(c.message), std::string::npos) << Sink().Texts()[0];
+        } else {
+            EXPECT_TRUE(Sink().Texts().empty());
+        }
+        if (c.focused) {
+            EXPECT_EQ(dialog.focused, std::vector<int>{c.focused});
+        }
+    }
 }
 
 }  // namespace
