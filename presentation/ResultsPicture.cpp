@@ -343,7 +343,7 @@ void DrawFluxSections(Drawing& d) {
             d.measuring.SelectFont(measuringBefore);
             const FluxLabelPlacement place = PlaceFluxLabel(a, b, at, width, font.height);
             const LogFont measured = d.measuring.SelectFont(font);
-            const int sign = HasAbcWidths(d.measuring) ? TextEscapementSign() : 1;
+            const int sign = HasAbcWidths(d.measuring) ? TheDrawingState().textEscapementSign : 1;
             d.measuring.SelectFont(measured);
             LogFont turned = font;
             turned.escapement = turned.orientation = -place.angle * sign;
@@ -451,7 +451,7 @@ void DrawResults(pellora::DeviceContext& dc, const pellora::PageRect& clip, int 
     ResultsModel& m = TheResultsModel();
     if (!m.allocated) return;
     // A metafile measures its texts in a context of the view and counts as a colour device.
-    const bool metafile = DrawingToMetafile() != 0;
+    const bool metafile = TheDrawingState().toMetafile != 0;
     std::unique_ptr<pellora::DeviceContext> viewContext = metafile ? ViewMeasuringContext() : nullptr;
     pellora::DeviceContext& measuring = viewContext ? *viewContext : dc;
     Drawing d{dc, measuring, clip, screen, !metafile && dc.IsMonochrome(), {}, m};

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "drawing/DrawingState.h"
 #include "platform/core/LinkEndpoint.h"
 #include "platform/qt/Dialog.h"
 
@@ -41,6 +42,7 @@ struct DefineApplication {
     DefineLinkState link;
     QTimer* idleTimer = nullptr;
     std::string commandLineFile;  // opened once the frame is shown
+    DrawingState drawing;         // installed at start-up (InstallDrawingState)
 };
 
 // The program's one application object.

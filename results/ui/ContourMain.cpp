@@ -94,6 +94,7 @@ ContourCommandLine ParseContourCommandLine(const std::vector<std::string>& argum
 }
 
 bool OpenContourWindows(const ContourCommandLine& line) {
+    InstallDrawingState(&TheContourApplication().drawing);
     HelpTopicHooks help;
     help.dialogHelpTopic = DialogHelpTopic;
     help.defaultHelpTopic = [] { return kDefaultHelpTopic; };

@@ -66,7 +66,7 @@ void InvalidateView() {
 
 // Runs a tool's click; a result of 0 ends the tool.
 void RunClick(const ContourToolHooks::Click& click, double x, double y) {
-    if (click && click(x, y) == 0) EndToolAndRelease();
+    if (IsWired(click) && click(x, y) == 0) EndToolAndRelease();
 }
 
 void CaptureMouse() {
@@ -195,7 +195,7 @@ void CVorn3View::SetCurrentCursor(ContourCursor cursor) {
 
 void CVorn3View::focusInEvent(QFocusEvent* event) {
     PageView::focusInEvent(event);
-    if (!ContourApp().openInProgress && TheContourToolHooks().checkForNewResults)
+    if (!ContourApp().openInProgress && IsWired(TheContourToolHooks().checkForNewResults))
         TheContourToolHooks().checkForNewResults();
 }
 
@@ -248,10 +248,10 @@ void ContourMouseMove(const PageView::MouseInput& input) {
     const ContourToolHooks& hooks = TheContourToolHooks();
     switch (tools.mode) {
         case ContourTool::GraphNodes:
-            if (hooks.graphPickMove) hooks.graphPickMove(input.x, input.y, input.keys);
+            if (IsWired(hooks.graphPickMove)) hooks.graphPickMove(input.x, input.y, input.keys);
             break;
         case ContourTool::ModifyObjects:
-            if (hooks.modifyObjectsMove)
+            if (IsWired(hooks.modifyObjectsMove))
                 hooks.modifyObjectsMove(input.x, input.y, TheContourApplication().view->snappedX,
                                         TheContourApplication().view->snappedY, input.keys);
             break;
@@ -289,7 +289,7 @@ void ContourButtonDown(const PageView::MouseInput& input) {
             RunClick(hooks.selectElementInfo, x, y);
             break;
         case ContourTool::GraphNodes:
-            if (hooks.graphPickDown) hooks.graphPickDown(x, y, input.keys);
+            if (IsWired(hooks.graphPickDown)) hooks.graphPickDown(x, y, input.keys);
             break;
         case ContourTool::ContourLabels:
             RunClick(hooks.toggleContourLabel, x, y);
@@ -325,21 +325,21 @@ void ContourButtonDown(const PageView::MouseInput& input) {
             RunClick(hooks.sketchArcClick, sx, sy);
             break;
         case ContourTool::ModifyObjects:
-            if (hooks.modifyObjectsDown && hooks.modifyObjectsDown(x, y, input.keys) == 0)
+            if (IsWired(hooks.modifyObjectsDown) && hooks.modifyObjectsDown(x, y, input.keys) == 0)
                 tools.dragActive = false;
             break;
         case ContourTool::ModifyPictures:
-            if (hooks.selectPictureInList && hooks.selectPictureInList(sx, sy)) ReleaseMouse();
+            if (IsWired(hooks.selectPictureInList) && hooks.selectPictureInList(sx, sy)) ReleaseMouse();
             break;
         case ContourTool::ImportPicture:
-            if (hooks.placePictureClick && hooks.placePictureClick(sx, sy)) {
+            if (IsWired(hooks.placePictureClick) && hooks.placePictureClick(sx, sy)) {
                 ReleaseMouse();
                 TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = tools.previousMode;
             }
             break;
         case ContourTool::PictureReferencePoints:
-            if (hooks.pictureReferencePointClick && hooks.pictureReferencePointClick(x, y) == 0) {
+            if (IsWired(hooks.pictureReferencePointClick) && hooks.pictureReferencePointClick(x, y) == 0) {
                 TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = ContourTool::PictureScale;
             }
@@ -361,31 +361,31 @@ void ContourButtonUp(const PageView::MouseInput& input) {
                            input.view.y != TheContourApplication().box.anchor.y;
     switch (tools.mode) {
         case ContourTool::GraphNodes:
-            if (hooks.graphPickUp) hooks.graphPickUp(x, y);
+            if (IsWired(hooks.graphPickUp)) hooks.graphPickUp(x, y);
             break;
         case ContourTool::FlowPaths:
             if (NearAnchor(input.view)) {
-                const int path = hooks.findNearestFlowPath ? hooks.findNearestFlowPath(x, y) : -1;
-                if (path >= 0 && hooks.deleteFlowPath) {
+                const int path = IsWired(hooks.findNearestFlowPath) ? hooks.findNearestFlowPath(x, y) : -1;
+                if (path >= 0 && IsWired(hooks.deleteFlowPath)) {
                     hooks.deleteFlowPath(path);
                 } else {
                     EraseBand();
-                    if (hooks.traceFlowPath) hooks.traceFlowPath(x, y);
+                    if (IsWired(hooks.traceFlowPath)) hooks.traceFlowPath(x, y);
                 }
             } else {
                 EraseBand();
-                if (hooks.removeFlowPathsInRectangle)
+                if (IsWired(hooks.removeFlowPathsInRectangle))
                     hooks.removeFlowPathsInRectangle(TheContourApplication().box.x1,
                                                      TheContourApplication().box.y1, x, y);
             }
             break;
         case ContourTool::ModifyObjects:
-            if (hooks.modifyObjectsUp && hooks.modifyObjectsUp(x, y) == 0) EndToolAndRelease();
+            if (IsWired(hooks.modifyObjectsUp) && hooks.modifyObjectsUp(x, y) == 0) EndToolAndRelease();
             break;
         case ContourTool::SketchAxes:
             // The release gives the second corner; a box set ends the tool.
             EraseBand();
-            if (hooks.sketchAxesClick && TheAxesSketch().stage == 2 &&
+            if (IsWired(hooks.sketchAxesClick) && TheAxesSketch().stage == 2 &&
                 hooks.sketchAxesClick(TheContourApplication().view->snappedX,
                                       TheContourApplication().view->snappedY) != 0)
                 EndToolAndRelease();
@@ -393,7 +393,7 @@ void ContourButtonUp(const PageView::MouseInput& input) {
         case ContourTool::ZoomIn:
             EraseBand();
             if (hasExtent) {
-                if (hooks.zoomToBox)
+                if (IsWired(hooks.zoomToBox))
                     hooks.zoomToBox(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
                 EndToolAndRelease();
             }
@@ -408,7 +408,8 @@ void ContourButtonUp(const PageView::MouseInput& input) {
                 const auto& action = tools.mode == ContourTool::CopySelection    ? hooks.copyBox
                                      : tools.mode == ContourTool::PrintSelection ? hooks.printBox
                                                                                  : hooks.exportBox;
-                if (action) action(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
+                if (IsWired(action))
+                    action(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
                 EndToolAndRelease();
             } else {
                 EraseBand();
@@ -442,11 +443,11 @@ void EndToolMode() {
             CloseToolDialog();
             break;
         case ContourTool::GraphNodes:
-            if (hooks.endGraphNodePick) hooks.endGraphNodePick();
+            if (IsWired(hooks.endGraphNodePick)) hooks.endGraphNodePick();
             CloseToolDialog();
             break;
         case ContourTool::ModifyObjects:
-            if (hooks.endModifyObjectsDrag) hooks.endModifyObjectsDrag();
+            if (IsWired(hooks.endModifyObjectsDrag)) hooks.endModifyObjectsDrag();
             CloseToolDialog();
             break;
         case ContourTool::SketchAxes:
@@ -462,11 +463,11 @@ void EndToolMode() {
             InvalidateView();
             break;
         case ContourTool::ImportPicture:
-            if (hooks.discardWaitingPicture) hooks.discardWaitingPicture();
+            if (IsWired(hooks.discardWaitingPicture)) hooks.discardWaitingPicture();
             InvalidateView();
             tools.mode = tools.previousMode;
             if (tools.mode == ContourTool::ModifyPictures) {
-                if (hooks.refillPictureList) hooks.refillPictureList();
+                if (IsWired(hooks.refillPictureList)) hooks.refillPictureList();
                 if (TheContourApplication().view)
                     TheContourApplication().view->SetCurrentCursor(ContourCursor::SelectObject);
                 if (TheContourApplication().toolDialog) TheContourApplication().toolDialog->show();
