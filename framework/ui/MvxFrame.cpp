@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,9 @@
 namespace {
 
 constexpr int kIdlePrompt = 57345;
+// The bars' icons, and the smallest they are made to keep every button of a bar in sight.
+constexpr int kBarIconSide = 19;
+constexpr int kSmallestBarIconSide = 10;
 constexpr const char* kZoomItems[] = {"500%", "300%", "200%", "150%", "100%", "75%", "50%", "25%"};
 constexpr const char* kWholePage = "Whole Page";
 constexpr const char* kAllObjects = "All Objects";
@@ -131,7 +136,7 @@ QToolBar* CMVXFrame::AddBar(const MvxBarLayout& layout) {
     if (!bar) return nullptr;
     bar->setObjectName(QStringLiteral("Bar%1").arg(layout.id));
     bar->setWindowTitle(QString::fromStdString(BarTitle(layout.id)));
-    bar->setIconSize(QSize(19, 19));
+    bar->setIconSize(QSize(kBarIconSide, kBarIconSide));
     bar->installEventFilter(this);  // tool tips follow the frame's flag
     if (layout.kind == MvxBarKind::Zoom) MakeZoomBox(bar);
     if (layout.kind == MvxBarKind::Grid) MakeGridEdits(bar);
@@ -142,6 +147,36 @@ QToolBar* CMVXFrame::AddBar(const MvxBarLayout& layout) {
         id, [this, id] { SetBarVisible(id, Bar(id) && !Bar(id)->isVisible()); }, {},
         [this, id] { return Bar(id) && Bar(id)->isVisible(); });
     return bar;
+}
+
+void CMVXFrame::resizeEvent(QResizeEvent* event) {
+    pellora::Frame::resizeEvent(event);
+    // After the layout has given the bars their places.
+    if (barFitQueued_) return;
+    barFitQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            barFitQueued_ = false;
+            FitBarIcons();
+        },
+        Qt::QueuedConnection);
+}
+
+void CMVXFrame::FitBarIcons() {
+    auto fits = [](const QToolBar* bar) {
+        if (!bar->isVisible() || bar->isFloating()) return true;
+        const QSize need = bar->sizeHint();
+        return bar->orientation() == Qt::Horizontal ? need.width() <= bar->width()
+                                                    : need.height() <= bar->height();
+    };
+    for (int side = kBarIconSide; side >= kSmallestBarIconSide; --side) {
+        for (const auto& [id, bar] : bars_) bar->setIconSize(QSize(side, side));
+        layout()->invalidate();
+        layout()->activate();
+        if (std::all_of(bars_.begin(), bars_.end(), [&](const auto& entry) { return fits(entry.second); }))
+            return;
+    }
 }
 
 QToolBar* CMVXFrame::Bar(int id) const {

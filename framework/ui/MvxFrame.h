@@ -129,8 +129,12 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Gives the bars the largest icons, from their full size down to a smallest one, with which each
+    // shown bar has room for all its buttons (none hidden behind its extension arrow).
+    void FitBarIcons();
     void MakeStatusBar();
     void MakeZoomBox(QToolBar* bar);
     void MakeGridEdits(QToolBar* bar);
@@ -151,6 +155,7 @@ private:
     int shownPrompt_ = -2;
     QComboBox* zoomBox_ = nullptr;
     bool zoomEditing_ = false;
+    bool barFitQueued_ = false;
     QLineEdit* gridX_ = nullptr;
     QLineEdit* gridY_ = nullptr;
     ZoomBarHooks zoomHooks_;

@@ -102,6 +102,7 @@ void RunToolCommand(const ContourToolCommand& command) {
         command.mode == ContourTool::ModifyPictures && IsPictureTool(current) ? current : command.mode;
     if (EndToolSwitchingOff(own, command.idle && command.mode != ContourTool::SketchText)) return;
     ContourTools().mode = command.mode;
+    ContourTools().sketch = SketchToolClicks{};  // a sketch tool starts without points
     SetCursor(command.cursor);
     SwitchOn(command.viewFlag);
     OpenToolDialog(command.dialog);

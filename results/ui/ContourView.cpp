@@ -19,6 +19,7 @@
 #include "results/ContourTitle.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourApplication.h"
+#include "results/ui/SketchShapeTools.h"
 
 namespace {
 
@@ -263,6 +264,12 @@ void ContourMouseMove(const PageView::MouseInput& input) {
         case ContourTool::SketchAxes:
             if (tools.dragActive) MoveBand(input.view);
             break;
+        case ContourTool::SketchLines:
+        case ContourTool::SketchCircles:
+        case ContourTool::SketchArcs:
+            MoveSketchBand(TheContourApplication().view->pointerX, TheContourApplication().view->pointerY,
+                           TheContourApplication().view->snappedX, TheContourApplication().view->snappedY);
+            break;
         default:
             break;
     }
@@ -316,14 +323,20 @@ void ContourButtonDown(const PageView::MouseInput& input) {
             tools.selectionBoxShown = false;
             break;
         case ContourTool::SketchLines:
-            RunClick(hooks.sketchLineClick, sx, sy);
-            break;
         case ContourTool::SketchCircles:
-            RunClick(hooks.sketchCircleClick, sx, sy);
+        case ContourTool::SketchArcs: {
+            EraseSketchBand();
+            const ContourTool mode = tools.mode;
+            RunClick(mode == ContourTool::SketchLines     ? hooks.sketchLineClick
+                     : mode == ContourTool::SketchCircles ? hooks.sketchCircleClick
+                                                          : hooks.sketchArcClick,
+                     sx, sy);
+            if (tools.mode != mode) break;  // the tool ended
+            // The line's properties are set before its first point.
+            if (mode == ContourTool::SketchLines && ActiveToolDialog()) CloseToolDialog();
+            MoveSketchBand(x, y, sx, sy);
             break;
-        case ContourTool::SketchArcs:
-            RunClick(hooks.sketchArcClick, sx, sy);
-            break;
+        }
         case ContourTool::ModifyObjects:
             if (IsWired(hooks.modifyObjectsDown) && hooks.modifyObjectsDown(x, y, input.keys) == 0)
                 tools.dragActive = false;
@@ -459,8 +472,13 @@ void EndToolMode() {
             CancelToolDialog();
             break;
         case ContourTool::SketchLines:
+            EraseSketchBand();
             CloseToolDialog();
             InvalidateView();
+            break;
+        case ContourTool::SketchCircles:
+        case ContourTool::SketchArcs:
+            EraseSketchBand();
             break;
         case ContourTool::ImportPicture:
             if (IsWired(hooks.discardWaitingPicture)) hooks.discardWaitingPicture();
