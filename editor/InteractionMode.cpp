@@ -18,6 +18,11 @@ void InstallCursorDisplay(std::function<void(ViewCursor)> display) {
     CursorDisplay() = std::move(display);
 }
 
+void SetCurrentViewCursor(ViewCursor cursor) {
+    ViewInteraction().currentCursor = cursor;
+    if (CursorDisplay()) CursorDisplay()(cursor);
+}
+
 bool IsTemporaryInteractionMode(InteractionMode mode) {
     int value = static_cast<int>(mode);
     return value >= static_cast<int>(InteractionMode::ZoomIn) &&

@@ -64,6 +64,9 @@ inline InteractionMode CurrentInteractionMode() {
 // Shows a cursor at once (the window layer installs it; without it a cursor is only recorded).
 void InstallCursorDisplay(std::function<void(ViewCursor)> display);
 
+// Makes `cursor` the current cursor and shows it.
+void SetCurrentViewCursor(ViewCursor cursor);
+
 // Whether a mode is one of the temporary box modes 31 to 34.
 bool IsTemporaryInteractionMode(InteractionMode mode);
 

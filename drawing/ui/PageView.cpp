@@ -137,6 +137,30 @@ pellora::DeviceContext& PageView::Overlay() {
     return overlay_;
 }
 
+void PageView::DrawRubberBand(RubberBand& band, int pen, RubberBandShape shape, bool final) {
+    PageMapping& m = settings_.mapping;
+    pellora::QtDeviceContext dc(nullptr, PixelsPerUnitX(), PixelsPerUnitY());
+    const PagePoint corner =
+        dc.DeviceToLogical(pellora::DevicePoint{viewport()->width(), viewport()->height()});
+    m.clientWidth = corner.x;
+    m.clientHeight = -corner.y;
+    DrawRubberBandShape(Overlay(), band, pen, shape, final);
+}
+
+bool PageView::focusNextPrevChild(bool next) {
+    QWidget* dialog = toolDialog_ ? toolDialog_() : nullptr;
+    if (!dialog || !dialog->isVisible()) return QAbstractScrollArea::focusNextPrevChild(next);
+    // The control that last had the focus in the dialog, else its first that takes Tab.
+    QWidget* target = dialog->focusWidget();
+    for (QWidget* w = dialog->nextInFocusChain(); !target && w != dialog; w = w->nextInFocusChain())
+        if (dialog->isAncestorOf(w) && w->isVisibleTo(dialog) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            target = w;
+    dialog->activateWindow();
+    (target ? target : dialog)->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void PageView::InvalidatePage() {
     overlay_.Clear();
     dirty_ = QRegion(viewport()->rect());

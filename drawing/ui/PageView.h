@@ -18,6 +18,7 @@
 
 #include "drawing/PageFrame.h"
 #include "drawing/PageSettings.h"
+#include "drawing/RubberBand.h"
 #include "platform/qt/OverlayContext.h"
 
 class PageView : public QAbstractScrollArea {
@@ -67,6 +68,13 @@ public:
     pellora::DeviceContext& Overlay();
     const pellora::OverlayContext& OverlayFigures() const { return overlay_; }
 
+    // One step of a rubber band in the feedback overlay (DrawRubberBandShape); the client's size in
+    // page units is refreshed in the mapping first.
+    void DrawRubberBand(RubberBand& band, int pen, RubberBandShape shape, bool final);
+
+    // The modeless dialog of the tool in use, or nullptr: Tab in the view moves the focus into it.
+    void SetToolDialogSource(std::function<QWidget*()> source) { toolDialog_ = std::move(source); }
+
     // The whole page is painted again (and the overlay emptied), or only a part of it.
     void InvalidatePage();
     void InvalidateArea(const pellora::PageRect& viewArea);
@@ -103,6 +111,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     MouseInput Input(QMouseEvent* event, Qt::MouseButton button) const;
@@ -113,6 +122,7 @@ private:
     PageSettings& settings_;
     PagePainter pagePainter_;
     InputHandlers input_;
+    std::function<QWidget*()> toolDialog_;
     pellora::OverlayContext overlay_;
     QImage page_;
     QRegion dirty_;

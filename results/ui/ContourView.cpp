@@ -10,8 +10,8 @@
 #include "drawing/GridSnap.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
+#include "drawing/PointerReadout.h"
 #include "framework/EngineeringUnits.h"
-#include "framework/NumberDisplay.h"
 #include "platform/qt/Dialog.h"
 #include "presentation/ResultsPicture.h"
 #include "resources/contour/ContourIds.h"
@@ -30,8 +30,9 @@ void DrawBand(pellora::PagePoint from, pellora::PagePoint to) {
     pellora::DeviceContext& dc = TheContourApplication().view->Overlay();
     const pellora::RasterOp op = dc.SetRasterOp(pellora::RasterOp::Invert);
     const pellora::Brush brush = dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
-    dc.Rectangle(pellora::PageRect{std::min(from.x, to.x), std::max(from.y, to.y), std::max(from.x, to.x),
-                                   std::min(from.y, to.y)});
+    RubberBand band;
+    band.anchor = from;
+    DrawRubberBandFigure(dc, band, RubberBandShape::Rectangle, to);
     dc.SelectBrush(brush);
     dc.SetRasterOp(op);
 }
@@ -88,22 +89,6 @@ void CloseToolDialog() {
 void CancelToolDialog() {
     if (TheContourApplication().toolDialog)
         TheContourApplication().toolDialog->sendCommand(pellora::IDCANCEL);
-}
-
-const char* UnitSuffix(EngineeringUnit unit) {
-    switch (unit) {
-        case EngineeringUnit::Metres:
-            return "m";
-        case EngineeringUnit::Centimetres:
-            return "cm";
-        case EngineeringUnit::Millimetres:
-            return "mm";
-        case EngineeringUnit::Feet:
-            return "'";
-        case EngineeringUnit::Inches:
-            return "\"";
-    }
-    return "";
 }
 
 void Snap(double x, double y, double& sx, double& sy) {
@@ -180,6 +165,7 @@ CVorn3View::CVorn3View(QWidget* parent) : PageView(ThePageSettings(), parent) {
     };
     handlers.captureLost = [] { EndToolAndRelease(); };
     SetInputHandlers(std::move(handlers));
+    SetToolDialogSource([]() -> QWidget* { return TheContourApplication().toolDialog; });
     SetCurrentCursor(ContourCursor::Arrow);
 }
 
@@ -217,13 +203,7 @@ ContourToolHooks& TheContourToolHooks() {
 }
 
 void PointerReadoutTexts(double x, double y, std::string& xText, std::string& yText) {
-    const PageMapping& mapping = ThePageSettings().mapping;
-    const char* suffix = UnitSuffix(ThePageSettings().scale.unit);
-    std::string number;
-    FormatDigits(x, number, mapping.digitsX);
-    xText = "X: " + number + suffix;
-    FormatDigits(y, number, mapping.digitsY);
-    yText = "Y: " + number + suffix;
+    FormatPointerReadouts(ThePageSettings(), x, y, xText, yText);
 }
 
 void RefreshPointerReadouts(QPoint client) {

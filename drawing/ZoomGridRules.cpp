@@ -1,0 +1,56 @@
+#include "drawing/ZoomGridRules.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "drawing/PageMapping.h"
+
+namespace {
+
+constexpr double kCentimetresToInches = 0.39370078740157477;
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Vertical over horizontal scale; 1 for a scale not set.
+double VerticalRatio(const EngineeringScale& scale) {
+    return scale.horizontalScale != 0.0f ? scale.verticalScale / scale.horizontalScale : 1.0;
+}
+
+}  // namespace
+
+int ZoomPresetOfPercent(double percent) {
+    for (int k = 0; k < kZoomPresetCount; ++k)
+        if (percent == kZoomPresetPercents[k]) return k;
+    return -1;
+}
+
+std::string FormatZoomPercent(double percent) {
+    return Format("%3.0f", percent);
+}
+
+double RoundZoomPercent(double percent) {
+    return std::atof(FormatZoomPercent(percent).c_str());
+}
+
+double GridSpacingYOfX(const EngineeringScale& scale, double x) {
+    return static_cast<float>(x) * VerticalRatio(scale);
+}
+
+double GridSpacingXOfY(const EngineeringScale& scale, double y) {
+    return y / VerticalRatio(scale);
+}
+
+void GridSpacingOnPaper(const PageSettings& settings, double& x, double& y) {
+    WorldToPaperCm(settings.mapping, x, y);
+    const double factor = settings.page.unit == EngineeringUnit::Inches ? kCentimetresToInches : 10.0;
+    x *= factor;
+    y *= factor;
+}
+
+std::string FormatGridSpacing(double value) {
+    return Format("%1.5g", value);
+}
