@@ -408,19 +408,10 @@ void DrawAxes(Drawing& d) {
     DrawSegments(d.dc, kPageAxesOwnerKey, box, d.sizes.symbol, d.monochrome ? 1 : 2, d.screen);
 }
 
-// A circle filled white around the pole of the infinite elements, with the quarters from the upward to
-// the leftward radius and from the downward to the rightward radius filled black.
+// The pole mark of the infinite elements.
 void DrawPoleMark(Drawing& d) {
     if (!d.On(kShowInfiniteSymbols) || d.m.infiniteElementCount == 0) return;
-    const PagePoint c = WorldToPage(d.m.poleX, d.m.poleY, d.screen);
-    const int r = PoleMarkRadius(ThePageSettings().mapping.zoom);
-    const PageRect box{c.x - r, c.y + r, c.x + r, c.y - r};
-    d.dc.SelectPen(DrawingPens[kPenBlack]);
-    d.dc.SelectBrush(DrawingBrushes[kColourWhite]);
-    d.dc.Ellipse(box);
-    d.dc.SelectBrush(DrawingBrushes[kColourBlack]);
-    d.dc.Pie(box, PagePoint{c.x, c.y + r}, PagePoint{c.x - r, c.y});
-    d.dc.Pie(box, PagePoint{c.x, c.y - r}, PagePoint{c.x + r, c.y});
+    ::DrawPoleMark(d.dc, WorldToPage(d.m.poleX, d.m.poleY, d.screen), PoleMarkRadius(ThePageSettings().mapping.zoom));
 }
 
 }  // namespace
