@@ -149,6 +149,29 @@ int FindSketchTextAt(double x, double y, pellora::DeviceContext& measuring, Obje
     return -1;
 }
 
+bool PerpendicularFootOnSegment(PagePoint a, PagePoint b, PagePoint p, PagePoint& foot) {
+    double fx = 0.0, fy = 0.0;
+    if (a.x == b.x) {
+        fx = a.x;
+        fy = p.y;
+    } else {
+        const double slope = static_cast<double>(b.y - a.y) / (b.x - a.x);
+        if (slope == 0.0) {
+            fx = p.x;
+            fy = a.y;
+        } else {
+            const double normal = -1.0 / slope;
+            const double offset = p.y - p.x * normal;
+            fx = ((a.y - a.x * slope) - offset) / (normal - slope);
+            fy = normal * fx + offset;
+        }
+    }
+    if (fx < std::min(a.x, b.x) || fx > std::max(a.x, b.x) || fy < std::min(a.y, b.y) || fy > std::max(a.y, b.y))
+        return false;
+    foot = PagePoint{static_cast<int>(fx), static_cast<int>(fy)};
+    return true;
+}
+
 int FindSketchLineAt(double& x, double& y, ObjectOwner own) {
     const std::vector<SketchLine>& lines = TheSketchObjects().lines;
     const PagePoint p = WorldToPage(static_cast<float>(x), static_cast<float>(y), 1);
@@ -159,26 +182,8 @@ int FindSketchLineAt(double& x, double& y, ObjectOwner own) {
         const SketchLine& l = lines[i];
         if (!Picks(l.owner, l.number, own)) continue;
         const PagePoint a = WorldToPage(l.x1, l.y1, 1), b = WorldToPage(l.x2, l.y2, 1);
-        double fx = 0.0, fy = 0.0;
-        if (a.x == b.x) {
-            fx = a.x;
-            fy = p.y;
-        } else {
-            const double slope = static_cast<double>(b.y - a.y) / (b.x - a.x);
-            if (slope == 0.0) {
-                fx = p.x;
-                fy = a.y;
-            } else {
-                const double normal = -1.0 / slope;
-                const double offset = p.y - p.x * normal;
-                fx = ((a.y - a.x * slope) - offset) / (normal - slope);
-                fy = normal * fx + offset;
-            }
-        }
-        if (fx < std::min(a.x, b.x) || fx > std::max(a.x, b.x) || fy < std::min(a.y, b.y) ||
-            fy > std::max(a.y, b.y))
-            continue;
-        const PagePoint f{static_cast<int>(fx), static_cast<int>(fy)};
+        PagePoint f{0, 0};
+        if (!PerpendicularFootOnSegment(a, b, p, f)) continue;
         const std::int64_t dx = p.x - f.x, dy = p.y - f.y;
         const std::int64_t d2 = dx * dx + dy * dy;
         if (d2 < best) {

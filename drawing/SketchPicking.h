@@ -15,6 +15,11 @@
 // gives 90, or 270 when b lies below a.
 double LineAngle(int ax, int ay, int bx, int by);
 
+// The foot of the perpendicular from p onto the line through a and b (view coordinates), truncated to
+// whole units; false when the foot lies outside the box of a and b.
+bool PerpendicularFootOnSegment(pellora::PagePoint a, pellora::PagePoint b, pellora::PagePoint p,
+                                pellora::PagePoint& foot);
+
 // The index of the first own text, in table order, whose box as drawn (measured in `measuring` at its
 // size and the current zoom, reaching to the left of its point when turned) holds the point, edges
 // included; -1 when none does.
