@@ -11,6 +11,8 @@
 // The procedures of the list, each defined in its dialog's own file and declared only here.
 pellora::DialogProc DefineOptionsDialogProc();
 pellora::DialogProc DefineVerifySortDialogProc();
+pellora::DialogProc DefinePageDialogProc();
+pellora::DialogProc DefineScaleDialogProc();
 
 namespace {
 
@@ -33,6 +35,8 @@ const DefineDialog kDialogs[] = {
     {IDD_OPTIONS, DefineOptionsDialogProc},
     {IDD_SYSTEM_INFORMATION, Plain<SystemInfoDialogProc>},
     {IDD_VERIFY_SORT, DefineVerifySortDialogProc},
+    {IDD_PAGE, DefinePageDialogProc},
+    {IDD_SCALE, DefineScaleDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {
