@@ -6,12 +6,15 @@ namespace {
 // opening the command line's file, Redraw, Default Mode, Toolbars, Help Topics, Using Help, the help
 // commands and Exit.
 constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   102,   104, 105,  3020,
-                                  144, 280, 40010, 40011, 40012, 57669, 57670, 57665, 100, 59393};
+                                  144, 280, 40010, 40011, 40012, 57669, 57670, 57665, 100, 59393,
+                                  // Page, Scale, Snap Grid and the zoom commands
+                                  131, 133, 257, 259, 260, 261, 262, 263};
 
 }  // namespace
 
 bool IsDefineCommandBuilt(int id) {
     if (id >= 57616 && id <= 57621) return true;  // the recent files
+    if ((id >= 269 && id <= 278) || (id >= 281 && id <= 284)) return true;  // the View Preferences buttons
     for (int built : kBuiltCommands)
         if (built == id) return true;
     return false;

@@ -39,7 +39,6 @@ namespace {
 using pellora::BackgroundMode;
 using pellora::LogFont;
 
-constexpr double kPointsPerInch = 72.0;
 constexpr std::int32_t kPressureCode = static_cast<std::int32_t>(ResultParameterCode::Pressure);
 constexpr std::int32_t kTemperatureCode = static_cast<std::int32_t>(ResultParameterCode::Temperature);
 constexpr float kFreezingFahrenheit = 32.0f;
@@ -415,15 +414,6 @@ void DrawPoleMark(Drawing& d) {
 }
 
 }  // namespace
-
-LogFont PageFontAt(float points) {
-    LogFont font = ThePageSettings().font.font;
-    const float inches = static_cast<float>(points / kPointsPerInch);
-    font.height = PaperToPage(EngineeringUnit::Inches, inches, inches).x;
-    font.width = 0;
-    font.escapement = font.orientation = 0;
-    return font;
-}
 
 PictureToolState& ThePictureTools() {
     static PictureToolState tools;

@@ -8,6 +8,7 @@
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
+#include "editor/ui/DefineViewCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -117,6 +118,6 @@ bool DefineOnCmdMsg(int id) {
                     OpenModelPath(frame->Recent()->Files()[index], true);
                 return true;
             }
-            return false;
+            return RunDefineViewCommand(id);
     }
 }

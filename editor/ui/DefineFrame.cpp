@@ -4,6 +4,7 @@
 #include <QToolBar>
 
 #include "editor/DefineCommandSet.h"
+#include "editor/DefineCommandStates.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
 #include "editor/ui/DefineApplication.h"
@@ -155,7 +156,9 @@ void CMainFrame::AddCommands() {
     for (int id : DefineCommands()) {
         if (id == ID_VIEW_TOOLBARS) continue;  // the frame's own
         table.Add(
-            id, [id] { DefineOnCmdMsg(id); }, [id] { return IsDefineCommandBuilt(id); });
+            id, [id] { DefineOnCmdMsg(id); },
+            [id] { return IsDefineCommandBuilt(id) && IsDefineCommandEnabled(id, GatherDefineCommandFacts()); },
+            [id] { return IsDefineCommandChecked(id, GatherDefineCommandFacts()); });
     }
 }
 

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kSortingAndVerifyingText = 61290;  // "Sorting mesh and verifying data..."
+
 class ModelLinkHost : public DefineLinkHost {
 public:
     std::string CurrentDataFilePath() override { return Model().dataFilePath; }
@@ -84,6 +86,7 @@ void TellPeersNewModel() {
 }
 
 void RunSolveCommand() {
+    if (CMainFrame* frame = TheDefineFrame()) frame->UpdateStatusPanes(kSortingAndVerifyingText);
     if (!SortAndVerifyForSolve()) return;
     if (!SavedForPeer()) return;
     LaunchPeerProgram(IDS_SOLVER_PROGRAM, Model().dataFilePath);

@@ -12,6 +12,8 @@
 pellora::DialogProc DefineOptionsDialogProc();
 pellora::DialogProc DefineVerifySortDialogProc();
 pellora::DialogProc DefineCoverLayersDialogProc();
+pellora::DialogProc DefinePageDialogProc();
+pellora::DialogProc DefineScaleDialogProc();
 
 namespace {
 
@@ -35,6 +37,8 @@ const DefineDialog kDialogs[] = {
     {IDD_SYSTEM_INFORMATION, Plain<SystemInfoDialogProc>},
     {IDD_VERIFY_SORT, DefineVerifySortDialogProc},
     {IDD_DRAW_COVER_LAYERS, DefineCoverLayersDialogProc},
+    {IDD_PAGE, DefinePageDialogProc},
+    {IDD_SCALE, DefineScaleDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -76,3 +76,35 @@ TEST_F(DefineLinkTest, SolveSavesTheModelAndTheSolverSolvesTheSavedFile) {
 }
 
 }  // namespace
+
+// The whole round: an example opened and saved, SOLVE solving it, SOLVE again on the solved model
+// asking nothing, and CONTOUR opening the results, which the results program reloads on request.
+TEST_F(DefineLinkTest, SolveThenContourOpensTheResultsOfTheSolvedModel) {
+    InstallDefineFileChoosers({[] { return std::string(PELLORA_EXAMPLES) + "/draining-column.qnd"; },
+                               [this] { return folder_.File("draining.qnd"); }});
+    DefineOnCmdMsg(ID_FILE_OPEN);
+    ASSERT_FALSE(Model().dataFilePath.empty());
+    DefineOnCmdMsg(ID_FILE_SAVE_AS);
+    ASSERT_EQ(Model().dataFilePath, folder_.File("draining.qnd"));
+    const std::size_t saved = Files().size();
+    LaunchFlags().autoStartSolve = 1;
+    LaunchFlags().autoExitSolve = 1;
+    sink_->Answer(pellora::IDYES);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        sink_->Clear();
+        DefineOnCmdMsg(ID_TOOLS_SOLVE);
+        EXPECT_EQ(Model().modified, 0);
+        if (round == 1) EXPECT_TRUE(sink_->Texts().empty()) << "a sorted, saved model is solved as it is";
+        ASSERT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
+    }
+    EXPECT_GT(Files().size(), saved) << "the results lie beside the data file";
+
+    DefineOnCmdMsg(ID_TOOLS_CONTOUR);
+    EXPECT_TRUE(sink_->Texts().empty());
+    ASSERT_TRUE(ProcessEventsUntil([] { return ContourProxy().IsLinked(); }, 20000))
+        << "the results program announces itself";
+    EXPECT_TRUE(IsPeerProgramRunning(IDS_CONTOUR_PROGRAM));
+    EXPECT_EQ(ContourProxy().NotifySaved(), 3) << "the results program reloads the problem and its results";
+    LaunchFlags() = flags_;
+}
