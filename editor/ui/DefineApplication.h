@@ -41,6 +41,7 @@ struct DefineApplication {
     DefineLinkState link;
     QTimer* idleTimer = nullptr;
     std::string commandLineFile;  // opened once the frame is shown
+    int analysisSettingsTab = 0;  // the Analysis Settings page shown when the dialog last closed
 };
 
 // The program's one application object.

@@ -11,6 +11,7 @@
 // The procedures of the list, each defined in its dialog's own file and declared only here.
 pellora::DialogProc DefineOptionsDialogProc();
 pellora::DialogProc DefineVerifySortDialogProc();
+pellora::DialogProc DefineAnalysisSettingsDialogProc();
 
 namespace {
 
@@ -33,6 +34,7 @@ const DefineDialog kDialogs[] = {
     {IDD_OPTIONS, DefineOptionsDialogProc},
     {IDD_SYSTEM_INFORMATION, Plain<SystemInfoDialogProc>},
     {IDD_VERIFY_SORT, DefineVerifySortDialogProc},
+    {IDD_ANALYSIS_SETTINGS, DefineAnalysisSettingsDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -1,0 +1,38 @@
+#pragma once
+// The pages of the Analysis Settings dialog and how the dialog talks to them. Each page is a child
+// dialog of its own; the dialog sends the page it shows:
+// - kPageValidateCommand with the address of an int (set to 0) as its number: a page that cannot be
+//   left sets it non-zero, after its own message;
+// - IDOK: store the controls into the model; IDCANCEL: drop what the page keeps for itself;
+// - the private kPageRefreshMessage: load the controls from the model again.
+// A page updates which of its controls are enabled after every message it handles.
+
+#include <string>
+
+#include "platform/qt/Dialog.h"
+
+constexpr int kPageValidateCommand = 20000;
+constexpr int kPageRefreshMessage = 10064;
+
+// Sets the answer of kPageValidateCommand to "stay".
+void RefusePageLeave(const pellora::DialogEvent& event);
+
+// A page as the dialog knows it: its template, its tab's title and its procedure.
+class CDlgTab {
+public:
+    virtual ~CDlgTab() = default;
+    virtual int GetTemplateId() const = 0;
+    virtual std::string GetTitle() const = 0;
+    virtual pellora::DialogProc GetDialogProc() const;  // handles nothing
+};
+
+// The procedures of the five pages, in tab order.
+pellora::DialogProc ProjectIdPageProc();
+pellora::DialogProc TypePageProc();
+pellora::DialogProc ControlPageProc();
+pellora::DialogProc ConvergencePageProc();
+pellora::DialogProc TimePageProc();
+
+// The pages in tab order.
+constexpr int kAnalysisPageCount = 5;
+CDlgTab& AnalysisPage(int tabIndex);
