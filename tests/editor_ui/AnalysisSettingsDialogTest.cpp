@@ -410,7 +410,7 @@ TEST_F(AnalysisSettingsDialogTest, AdaptiveSteppingIsOfferedForTransientAnalyses
 class StartStepPageTest : public AnalysisSettingsDialogTest {
 protected:
     void Prepare(const std::vector<int>& saved, const std::vector<int>& withResults) {
-        std::string text = "ANALYSIS\n361 363 367\nTIME 5\n";
+        std::string text = "ANALYSIS\n2 1\nTIME 5\n";
         for (int k = 1; k <= 5; ++k) {
             const bool save = std::find(saved.begin(), saved.end(), k) != saved.end();
             text += std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(k * (k + 1) / 2) +
@@ -497,7 +497,7 @@ TEST_F(StartStepPageTest, ALaterStartContinuesFromTheDataFileItselfUnlessItsResu
 
 TEST_F(StartStepPageTest, BrowsingToTheModelsOwnDataFileIsRefusedAndClearsTheFile) {
     Prepare({1, 2}, {1, 2});
-    folder_.Write("other.qnd", "ANALYSIS\n361 363 367\nTIME 2\n1 1 1 1\n2 1 2 1\n");
+    folder_.Write("other.qnd", "ANALYSIS\n2 1\nTIME 2\n1 1 1 1\n2 1 2 1\n");
     OpenDialog();
     Dialog& page = Page(IDD_ANALYSIS_TYPE);
     std::string asked;
