@@ -539,3 +539,34 @@ TEST_F(StartStepPageTest, SteadyStateDisablesTheStartAndTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of every page of a transient model with time steps, left in the test's output folder to be
+// looked at (at any scale the environment sets).
+TEST_F(StartStepPageTest, EveryPageIsDrawn) {
+    Prepare({1, 2}, {1, 2});
+    std::strcpy(Model().analysis.title, "Embankment on clay");
+    Model().time.adaptive = 1;
+    bool seen = false;
+    int saved = 0;
+    WhenDialogShows(
+        IDD_ANALYSIS_SETTINGS,
+        [&](Dialog& dialog) {
+            const char* names[] = {"project-id", "type", "control", "convergence", "time"};
+            for (int tab = 0; tab < 5; ++tab) {
+                dialog.tabs(IDC_ANALYSIS_TABS).choose(tab);
+                ProcessEvents();
+                const std::string path =
+                    std::string(PELLORA_TEST_OUTPUT) + "/define-analysis-" + names[tab] + ".png";
+                if (dialog.savePng(path)) ++saved;
+            }
+            dialog.button(pellora::IDCANCEL).click();
+        },
+        &seen);
+    DefineOnCmdMsg(ID_KEYIN_ANALYSIS);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(saved, 5);
+}
+
+}  // namespace
