@@ -9,10 +9,25 @@
 
 #include <string>
 
+#include "framework/ui/DialogFields.h"
 #include "platform/qt/Dialog.h"
 
 constexpr int kPageValidateCommand = 20000;
 constexpr int kPageRefreshMessage = 10064;
+
+// The messages of the pages' field checks.
+constexpr int kPositiveRealMessage = 1052;     // "Data value must be a valid floating point number > 0."
+constexpr int kNonNegativeRealMessage = 1053;  // "... >= 0."
+constexpr int kPositiveIntegerMessage = 1055;  // "Data value must be an integer > 0."
+
+// One field's check: true when it passes, else false after its message with the field selected.
+struct PageFieldCheck {
+    int id;
+    DlgFieldPredicate predicate;
+    ValueCheck check;
+    int message;
+};
+bool CheckPageField(pellora::Dialog& dialog, const PageFieldCheck& field);
 
 // Sets the answer of kPageValidateCommand to "stay".
 void RefusePageLeave(const pellora::DialogEvent& event);
@@ -36,3 +51,30 @@ pellora::DialogProc TimePageProc();
 // The pages in tab order.
 constexpr int kAnalysisPageCount = 5;
 CDlgTab& AnalysisPage(int tabIndex);
+
+// The frame every page's procedure shares: Init and kPageRefreshMessage run `load`, a command goes to
+// `command` (its answer is the page's), and after every message handled `enable` updates the controls.
+template <class Load, class Command, class Enable>
+long long DispatchPageEvent(const pellora::DialogEvent& event, Load&& load, Command&& command,
+                            Enable&& enable) {
+    long long handled = 0;
+    switch (event.message) {
+        case pellora::DialogMessage::Init:
+            load();
+            handled = 1;
+            break;
+        case pellora::DialogMessage::Private:
+            if (event.id == kPageRefreshMessage) {
+                load();
+                handled = 1;
+            }
+            break;
+        case pellora::DialogMessage::Command:
+            handled = command();
+            break;
+        default:
+            break;
+    }
+    if (handled) enable();
+    return handled;
+}

@@ -204,6 +204,10 @@ pellora::DialogProc CDlgTab::GetDialogProc() const {
     return [](Dialog&, const DialogEvent&) -> long long { return 0; };
 }
 
+bool CheckPageField(Dialog& dialog, const PageFieldCheck& field) {
+    return ValidateDlgField(dialog, field.id, field.predicate, field.check, field.message) != 0;
+}
+
 void RefusePageLeave(const DialogEvent& event) {
     if (int* answer = reinterpret_cast<int*>(event.lParam)) *answer = 1;
 }

@@ -20,7 +20,6 @@ using pellora::DialogEvent;
 using pellora::DialogMessage;
 using pellora::Notify;
 
-constexpr int kPositiveIntegerMessage = 1055;  // "Data value must be an integer > 0."
 constexpr int kWarningCaption = 10057;
 constexpr int kThirdIdentifier = 367;
 
@@ -126,26 +125,9 @@ long long Command(Dialog& dialog, const DialogEvent& event) {
 }
 
 long long ControlPage(Dialog& dialog, const DialogEvent& event) {
-    long long handled = 0;
-    switch (event.message) {
-        case DialogMessage::Init:
-            Load(dialog);
-            handled = 1;
-            break;
-        case DialogMessage::Private:
-            if (event.id == kPageRefreshMessage) {
-                Load(dialog);
-                handled = 1;
-            }
-            break;
-        case DialogMessage::Command:
-            handled = Command(dialog, event);
-            break;
-        default:
-            break;
-    }
-    if (handled) UpdateEnabling(dialog);
-    return handled;
+    return DispatchPageEvent(
+        event, [&] { Load(dialog); }, [&] { return Command(dialog, event); },
+        [&] { UpdateEnabling(dialog); });
 }
 
 }  // namespace

@@ -17,25 +17,20 @@ using pellora::DialogEvent;
 using pellora::DialogMessage;
 using pellora::Notify;
 
-constexpr int kPositiveRealMessage = 1052, kNonNegativeRealMessage = 1053, kPositiveIntegerMessage = 1055;
-
 struct FieldCheck {
-    int id;
-    DlgFieldPredicate predicate;
-    ValueCheck check;
-    int message;
+    PageFieldCheck field;
     bool densityDependentToo;  // checked for a density-dependent analysis as well
 };
 
 const FieldCheck kChecks[] = {
-    {IDC_CONV_ITERATIONS, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage, false},
-    {IDC_CONV_TOLERANCE, IsRealText, ValueCheck::NonNegative, kNonNegativeRealMessage, false},
-    {IDC_CONV_MAX_K_CHANGE, IsRealText, ValueCheck::Positive, kPositiveRealMessage, true},
-    {IDC_CONV_K_CHANGE_RATE, IsRealText, ValueCheck::Positive, kPositiveRealMessage, true},
-    {IDC_CONV_MIN_K_CHANGE, IsRealText, ValueCheck::Positive, kPositiveRealMessage, true},
-    {IDC_CONV_SOLVER_ITERATIONS, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage, false},
-    {IDC_CONV_SOLVER_TOLERANCE, IsRealText, ValueCheck::NonNegative, kNonNegativeRealMessage, false},
-    {IDC_CONV_MAX_REVIEWS, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage, true},
+    {{IDC_CONV_ITERATIONS, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage}, false},
+    {{IDC_CONV_TOLERANCE, IsRealText, ValueCheck::NonNegative, kNonNegativeRealMessage}, false},
+    {{IDC_CONV_MAX_K_CHANGE, IsRealText, ValueCheck::Positive, kPositiveRealMessage}, true},
+    {{IDC_CONV_K_CHANGE_RATE, IsRealText, ValueCheck::Positive, kPositiveRealMessage}, true},
+    {{IDC_CONV_MIN_K_CHANGE, IsRealText, ValueCheck::Positive, kPositiveRealMessage}, true},
+    {{IDC_CONV_SOLVER_ITERATIONS, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage}, false},
+    {{IDC_CONV_SOLVER_TOLERANCE, IsRealText, ValueCheck::NonNegative, kNonNegativeRealMessage}, false},
+    {{IDC_CONV_MAX_REVIEWS, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage}, true},
 };
 
 // The fields (and their labels) a density-dependent analysis leaves out.
@@ -81,7 +76,7 @@ bool Validate(Dialog& dialog) {
     const bool densityDependent = DensityDependent();
     for (const FieldCheck& f : kChecks) {
         if (densityDependent && !f.densityDependentToo) continue;
-        if (!ValidateDlgField(dialog, f.id, f.predicate, f.check, f.message)) return false;
+        if (!CheckPageField(dialog, f.field)) return false;
     }
     const int failure = CheckConductivityChange(GetDlgItemFloat(dialog, IDC_CONV_MAX_K_CHANGE),
                                                 GetDlgItemFloat(dialog, IDC_CONV_MIN_K_CHANGE),
@@ -140,26 +135,9 @@ long long Command(Dialog& dialog, const DialogEvent& event) {
 }
 
 long long ConvergencePage(Dialog& dialog, const DialogEvent& event) {
-    long long handled = 0;
-    switch (event.message) {
-        case DialogMessage::Init:
-            Load(dialog);
-            handled = 1;
-            break;
-        case DialogMessage::Private:
-            if (event.id == kPageRefreshMessage) {
-                Load(dialog);
-                handled = 1;
-            }
-            break;
-        case DialogMessage::Command:
-            handled = Command(dialog, event);
-            break;
-        default:
-            break;
-    }
-    if (handled) UpdateEnabling(dialog);
-    return handled;
+    return DispatchPageEvent(
+        event, [&] { Load(dialog); }, [&] { return Command(dialog, event); },
+        [&] { UpdateEnabling(dialog); });
 }
 
 }  // namespace

@@ -60,39 +60,31 @@ void Print(Dialog& dialog) {
     document.print(&printer);
 }
 
-long long ProjectIdPage(Dialog& dialog, const DialogEvent& event) {
-    switch (event.message) {
-        case DialogMessage::Init:
-            Load(dialog);
+long long Command(Dialog& dialog, const DialogEvent& event) {
+    switch (event.id) {
+        case kPageValidateCommand:
+        case pellora::IDCANCEL:
             return 1;
-        case DialogMessage::Private:
-            if (event.id != kPageRefreshMessage) return 0;
-            Load(dialog);
+        case pellora::IDOK:
+            Store(dialog);
             return 1;
-        case DialogMessage::Command:
-            switch (event.id) {
-                case kPageValidateCommand:
-                    return 1;
-                case pellora::IDOK:
-                    Store(dialog);
-                    return 1;
-                case pellora::IDCANCEL:
-                    return 1;
-                case IDC_PROJECT_COPY:
-                    if (event.notify != pellora::Notify::Clicked) return 0;
-                    QApplication::clipboard()->setText(QString::fromStdString(ListText(dialog)));
-                    QApplication::beep();
-                    return 1;
-                case IDC_PROJECT_PRINT:
-                    if (event.notify != pellora::Notify::Clicked) return 0;
-                    Print(dialog);
-                    return 1;
-                default:
-                    return 0;
-            }
+        case IDC_PROJECT_COPY:
+            if (event.notify != pellora::Notify::Clicked) return 0;
+            QApplication::clipboard()->setText(QString::fromStdString(ListText(dialog)));
+            QApplication::beep();
+            return 1;
+        case IDC_PROJECT_PRINT:
+            if (event.notify != pellora::Notify::Clicked) return 0;
+            Print(dialog);
+            return 1;
         default:
             return 0;
     }
+}
+
+long long ProjectIdPage(Dialog& dialog, const DialogEvent& event) {
+    return DispatchPageEvent(
+        event, [&] { Load(dialog); }, [&] { return Command(dialog, event); }, [] {});
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ using pellora::DialogEvent;
 using pellora::DialogMessage;
 using pellora::Notify;
 
-constexpr int kPositiveRealMessage = 1052, kNonNegativeRealMessage = 1053, kPositiveIntegerMessage = 1055;
 constexpr int kNotEnoughMemoryMessage = 1869;
 constexpr int kNoneText = 423, kYesText = 1290, kNoText = 1291;
 constexpr int kStepTabStops[] = {23, 81, 141};
@@ -96,21 +95,10 @@ void Load(Dialog& dialog, TimePageState& s) {
     FocusAndSelect(dialog, IDC_TIME_COUNT);
 }
 
-struct FieldCheck {
-    int id;
-    DlgFieldPredicate predicate;
-    ValueCheck check;
-    int message;
-};
-
-bool Check(Dialog& dialog, const FieldCheck& f) {
-    return ValidateDlgField(dialog, f.id, f.predicate, f.check, f.message) != 0;
-}
-
 // The generator's fields when asked for, then the adaptive stepping's while it is on.
 bool ValidateTimePage(Dialog& dialog, bool withGenerator) {
     if (withGenerator) {
-        const FieldCheck generator[] = {
+        const PageFieldCheck generator[] = {
             {IDC_TIME_START, IsRealText, ValueCheck::NonNegative, kNonNegativeRealMessage},
             {IDC_TIME_INITIAL_INCREMENT, IsRealText, ValueCheck::Positive, kPositiveRealMessage},
             {IDC_TIME_COUNT, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage},
@@ -118,14 +106,15 @@ bool ValidateTimePage(Dialog& dialog, bool withGenerator) {
             {IDC_TIME_SAVE_START, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage},
             {IDC_TIME_SAVE_MULTIPLE, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage},
         };
-        for (const FieldCheck& f : generator)
-            if (!Check(dialog, f)) return false;
+        for (const PageFieldCheck& f : generator)
+            if (!CheckPageField(dialog, f)) return false;
     }
     if (dialog.check(IDC_TIME_ADAPTIVE).isChecked()) {
-        if (!Check(dialog,
-                   {IDC_TIME_HEAD_CHANGE, IsRealText, ValueCheck::NonNegative, kNonNegativeRealMessage}))
+        if (!CheckPageField(
+                dialog, {IDC_TIME_HEAD_CHANGE, IsRealText, ValueCheck::NonNegative, kNonNegativeRealMessage}))
             return false;
-        if (!Check(dialog, {IDC_TIME_MIN_INCREMENT, IsRealText, ValueCheck::Positive, kPositiveRealMessage}))
+        if (!CheckPageField(dialog,
+                            {IDC_TIME_MIN_INCREMENT, IsRealText, ValueCheck::Positive, kPositiveRealMessage}))
             return false;
     }
     return true;
@@ -136,7 +125,8 @@ void Generate(Dialog& dialog) {
     TimeStepGeneration g;
     g.capped = dialog.check(IDC_TIME_CAPPED).isChecked();
     // A cap that is no positive number would make every later increment nothing.
-    if (g.capped && !Check(dialog, {IDC_TIME_CAP, IsRealText, ValueCheck::Positive, kPositiveRealMessage}))
+    if (g.capped &&
+        !CheckPageField(dialog, {IDC_TIME_CAP, IsRealText, ValueCheck::Positive, kPositiveRealMessage}))
         return;
     g.count = Integer(dialog, IDC_TIME_COUNT);
     g.startTime = GetDlgItemFloat(dialog, IDC_TIME_START);
@@ -172,9 +162,11 @@ void RowSelected(Dialog& dialog) {
 }
 
 void CopyOrInsert(Dialog& dialog, TimeStepRowEdit edit) {
-    if (!Check(dialog, {IDC_TIME_STEP_NUMBER, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage}))
+    if (!CheckPageField(dialog,
+                        {IDC_TIME_STEP_NUMBER, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage}))
         return;
-    if (!Check(dialog, {IDC_TIME_STEP_INCREMENT, IsRealText, ValueCheck::Positive, kPositiveRealMessage}))
+    if (!CheckPageField(dialog,
+                        {IDC_TIME_STEP_INCREMENT, IsRealText, ValueCheck::Positive, kPositiveRealMessage}))
         return;
     const int number = Integer(dialog, IDC_TIME_STEP_NUMBER);
     const float increment = static_cast<float>(GetDlgItemFloat(dialog, IDC_TIME_STEP_INCREMENT));
@@ -280,33 +272,19 @@ long long Command(Dialog& dialog, const DialogEvent& event, TimePageState& s) {
     }
 }
 
+void Prepare(Dialog& dialog) {
+    dialog.list(IDC_TIME_STEPS).setTabStops({std::begin(kStepTabStops), std::end(kStepTabStops)});
+    pellora::ComboHandle save = dialog.combo(IDC_TIME_STEP_SAVE);
+    save.append(Yes());
+    save.append(No());
+    save.setCurrentIndex(0);
+}
+
 long long TimePage(Dialog& dialog, const DialogEvent& event, TimePageState& s) {
-    long long handled = 0;
-    switch (event.message) {
-        case DialogMessage::Init: {
-            dialog.list(IDC_TIME_STEPS).setTabStops({std::begin(kStepTabStops), std::end(kStepTabStops)});
-            pellora::ComboHandle save = dialog.combo(IDC_TIME_STEP_SAVE);
-            save.append(Yes());
-            save.append(No());
-            save.setCurrentIndex(0);
-            Load(dialog, s);
-            handled = 1;
-            break;
-        }
-        case DialogMessage::Private:
-            if (event.id == kPageRefreshMessage) {
-                Load(dialog, s);
-                handled = 1;
-            }
-            break;
-        case DialogMessage::Command:
-            handled = Command(dialog, event, s);
-            break;
-        default:
-            break;
-    }
-    if (handled) UpdateEnabling(dialog);
-    return handled;
+    if (event.message == DialogMessage::Init) Prepare(dialog);
+    return DispatchPageEvent(
+        event, [&] { Load(dialog, s); }, [&] { return Command(dialog, event, s); },
+        [&] { UpdateEnabling(dialog); });
 }
 
 }  // namespace

@@ -119,36 +119,26 @@ long long Command(Dialog& dialog, const DialogEvent& event, TypePageState& s) {
     }
 }
 
-long long TypePage(Dialog& dialog, const DialogEvent& event, TypePageState& s) {
-    long long handled = 0;
-    switch (event.message) {
-        case DialogMessage::Init:
-            for (std::size_t i = 0; i < s.kept.size(); ++i)
-                s.kept[i].Assign(TheModelMemberFiles().files[static_cast<std::size_t>(kWorkingFiles[i])]);
-            Load(dialog, s);
-            handled = 1;
-            break;
-        case DialogMessage::Private:
-            if (event.id == kPageRefreshMessage) {
-                Load(dialog, s);
-                handled = 1;
-            }
-            break;
-        case DialogMessage::Command:
-            s.browsed = false;
-            handled = Command(dialog, event, s);
-            // The data file's own results are reached through the starting step, not as a file.
-            if (s.browsed && WorkingFile().GetPath() == Model().dataFilePath) {
-                ShowStringMessage(dialog.windowId(), kSameAsDataFileMessage);
-                ClearInitialConditionsFile(dialog);
-            }
-            s.browsed = false;
-            break;
-        default:
-            break;
+// The command, then the check of a file chosen by Browse: the data file's own results are reached
+// through the starting step, not as a file.
+long long CommandAndCheck(Dialog& dialog, const DialogEvent& event, TypePageState& s) {
+    s.browsed = false;
+    const long long handled = Command(dialog, event, s);
+    if (s.browsed && WorkingFile().GetPath() == Model().dataFilePath) {
+        ShowStringMessage(dialog.windowId(), kSameAsDataFileMessage);
+        ClearInitialConditionsFile(dialog);
     }
-    if (handled) UpdateEnabling(dialog);
+    s.browsed = false;
     return handled;
+}
+
+long long TypePage(Dialog& dialog, const DialogEvent& event, TypePageState& s) {
+    if (event.message == DialogMessage::Init)
+        for (std::size_t i = 0; i < s.kept.size(); ++i)
+            s.kept[i].Assign(TheModelMemberFiles().files[static_cast<std::size_t>(kWorkingFiles[i])]);
+    return DispatchPageEvent(
+        event, [&] { Load(dialog, s); }, [&] { return CommandAndCheck(dialog, event, s); },
+        [&] { UpdateEnabling(dialog); });
 }
 
 }  // namespace

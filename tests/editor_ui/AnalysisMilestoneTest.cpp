@@ -18,7 +18,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
-#include "editor_ui/DefineWindowTestSupport.h"
+#include "editor_ui/PeerProgramsTestSupport.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/LaunchPeerProgram.h"
 #include "framework/TempFolder.h"
@@ -40,33 +40,18 @@ double ExactHead(double x) {
     return kHeadLeft + (kHeadRight - kHeadLeft) * x / kWidth;
 }
 
-class AnalysisMilestoneTest : public DefineWindowTest {
+class AnalysisMilestoneTest : public DefinePeerProgramsTest {
 protected:
     void SetUp() override {
-        DefineWindowTest::SetUp();
-        if (const char* path = std::getenv("PATH")) oldPath_ = path;
-        ::setenv("PATH", (std::string(PELLORA2_DIR) + ":" + PELLORA3_DIR + ":" + oldPath_).c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        flags_ = LaunchFlags();
-        ASSERT_TRUE(Open());
+        DefinePeerProgramsTest::SetUp();
         TheDefineApplication().analysisSettingsTab = 0;
     }
     void TearDown() override {
-        LaunchFlags() = flags_;
         TheUndoRedo().Reset();
-        DefineWindowTest::TearDown();
-        ProcessEventsUntil(
-            [] {
-                return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) &&
-                       !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM);
-            },
-            10000);
-        ::setenv("PATH", oldPath_.c_str(), 1);
+        DefinePeerProgramsTest::TearDown();
     }
 
     TempFolder folder_;
-    std::string oldPath_;
-    PeerLaunchFlags flags_{};
 };
 
 // The region's mesh, as the region tool makes it from four picked corners.
