@@ -7,6 +7,7 @@
 // - the private kPageRefreshMessage: load the controls from the model again.
 // A page updates which of its controls are enabled after every message it handles.
 
+#include <functional>
 #include <string>
 
 #include "framework/ui/DialogFields.h"
@@ -29,9 +30,6 @@ struct PageFieldCheck {
 };
 bool CheckPageField(pellora::Dialog& dialog, const PageFieldCheck& field);
 
-// Sets the answer of kPageValidateCommand to "stay".
-void RefusePageLeave(const pellora::DialogEvent& event);
-
 // A page as the dialog knows it: its template, its tab's title and its procedure.
 class CDlgTab {
 public:
@@ -52,29 +50,15 @@ pellora::DialogProc TimePageProc();
 constexpr int kAnalysisPageCount = 5;
 CDlgTab& AnalysisPage(int tabIndex);
 
-// The frame every page's procedure shares: Init and kPageRefreshMessage run `load`, a command goes to
-// `command` (its answer is the page's), and after every message handled `enable` updates the controls.
-template <class Load, class Command, class Enable>
-long long DispatchPageEvent(const pellora::DialogEvent& event, Load&& load, Command&& command,
-                            Enable&& enable) {
-    long long handled = 0;
-    switch (event.message) {
-        case pellora::DialogMessage::Init:
-            load();
-            handled = 1;
-            break;
-        case pellora::DialogMessage::Private:
-            if (event.id == kPageRefreshMessage) {
-                load();
-                handled = 1;
-            }
-            break;
-        case pellora::DialogMessage::Command:
-            handled = command();
-            break;
-        default:
-            break;
-    }
-    if (handled) enable();
-    return handled;
-}
+// What a page does with each message of the dialog; a missing action does nothing (a missing
+// `mayLeave` lets the page be left, a missing `command` handles nothing).
+struct PageActions {
+    std::function<void()> load = {};          // Init and kPageRefreshMessage
+    std::function<bool()> mayLeave = {};      // kPageValidateCommand
+    std::function<void()> store = {};         // IDOK
+    std::function<void()> cancel = {};        // IDCANCEL
+    std::function<long long()> command = {};  // the page's own controls
+    std::function<void()> enable = {};        // after every message handled
+};
+// The frame every page's procedure shares: the handled messages answer non-zero.
+long long DispatchPageEvent(const pellora::DialogEvent& event, const PageActions& actions);

@@ -208,8 +208,42 @@ bool CheckPageField(Dialog& dialog, const PageFieldCheck& field) {
     return ValidateDlgField(dialog, field.id, field.predicate, field.check, field.message) != 0;
 }
 
-void RefusePageLeave(const DialogEvent& event) {
-    if (int* answer = reinterpret_cast<int*>(event.lParam)) *answer = 1;
+long long DispatchPageEvent(const DialogEvent& event, const PageActions& actions) {
+    const auto run = [](const std::function<void()>& action) {
+        if (action) action();
+        return 1;
+    };
+    long long handled = 0;
+    switch (event.message) {
+        case DialogMessage::Init:
+            handled = run(actions.load);
+            break;
+        case DialogMessage::Private:
+            if (event.id == kPageRefreshMessage) handled = run(actions.load);
+            break;
+        case DialogMessage::Command:
+            switch (event.id) {
+                case kPageValidateCommand:
+                    if (actions.mayLeave && !actions.mayLeave())
+                        if (int* answer = reinterpret_cast<int*>(event.lParam)) *answer = 1;
+                    handled = 1;
+                    break;
+                case pellora::IDOK:
+                    handled = run(actions.store);
+                    break;
+                case pellora::IDCANCEL:
+                    handled = run(actions.cancel);
+                    break;
+                default:
+                    handled = actions.command ? actions.command() : 0;
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    if (handled && actions.enable) actions.enable();
+    return handled;
 }
 
 CDlgTab& AnalysisPage(int tabIndex) {

@@ -105,29 +105,20 @@ void UpdateEnabling(Dialog& dialog) {
 }
 
 long long Command(Dialog& dialog, const DialogEvent& event) {
-    switch (event.id) {
-        case kPageValidateCommand:
-            if (!GaussRegionsValid(dialog)) RefusePageLeave(event);
-            return 1;
-        case pellora::IDOK:
-            Store(dialog);
-            return 1;
-        case pellora::IDCANCEL:
-            return 1;
-        case IDC_CONTROL_GAS:
-            if (event.notify != Notify::Clicked) return 0;
-            dialog.check(IDC_CONTROL_OXYGEN).setChecked(dialog.check(IDC_CONTROL_GAS).isChecked());
-            dialog.check(IDC_CONTROL_RADON).setChecked(false);
-            return 1;
-        default:
-            return event.notify == Notify::Clicked ? 1 : 0;
+    if (event.notify != Notify::Clicked) return 0;
+    if (event.id == IDC_CONTROL_GAS) {
+        dialog.check(IDC_CONTROL_OXYGEN).setChecked(dialog.check(IDC_CONTROL_GAS).isChecked());
+        dialog.check(IDC_CONTROL_RADON).setChecked(false);
     }
+    return 1;
 }
 
 long long ControlPage(Dialog& dialog, const DialogEvent& event) {
-    return DispatchPageEvent(
-        event, [&] { Load(dialog); }, [&] { return Command(dialog, event); },
-        [&] { UpdateEnabling(dialog); });
+    return DispatchPageEvent(event, {.load = [&] { Load(dialog); },
+                                     .mayLeave = [&] { return GaussRegionsValid(dialog); },
+                                     .store = [&] { Store(dialog); },
+                                     .command = [&] { return Command(dialog, event); },
+                                     .enable = [&] { UpdateEnabling(dialog); }});
 }
 
 }  // namespace

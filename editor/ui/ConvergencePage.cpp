@@ -119,25 +119,12 @@ void UpdateEnabling(Dialog& dialog) {
         dialog.control(id).setEnabled(iterative);
 }
 
-long long Command(Dialog& dialog, const DialogEvent& event) {
-    switch (event.id) {
-        case kPageValidateCommand:
-            if (!Validate(dialog)) RefusePageLeave(event);
-            return 1;
-        case pellora::IDOK:
-            Store(dialog);
-            return 1;
-        case pellora::IDCANCEL:
-            return 1;
-        default:
-            return event.notify == Notify::Clicked ? 1 : 0;
-    }
-}
-
 long long ConvergencePage(Dialog& dialog, const DialogEvent& event) {
-    return DispatchPageEvent(
-        event, [&] { Load(dialog); }, [&] { return Command(dialog, event); },
-        [&] { UpdateEnabling(dialog); });
+    return DispatchPageEvent(event, {.load = [&] { Load(dialog); },
+                                     .mayLeave = [&] { return Validate(dialog); },
+                                     .store = [&] { Store(dialog); },
+                                     .command = [&] { return event.notify == Notify::Clicked ? 1LL : 0LL; },
+                                     .enable = [&] { UpdateEnabling(dialog); }});
 }
 
 }  // namespace

@@ -61,30 +61,23 @@ void Print(Dialog& dialog) {
 }
 
 long long Command(Dialog& dialog, const DialogEvent& event) {
-    switch (event.id) {
-        case kPageValidateCommand:
-        case pellora::IDCANCEL:
-            return 1;
-        case pellora::IDOK:
-            Store(dialog);
-            return 1;
-        case IDC_PROJECT_COPY:
-            if (event.notify != pellora::Notify::Clicked) return 0;
-            QApplication::clipboard()->setText(QString::fromStdString(ListText(dialog)));
-            QApplication::beep();
-            return 1;
-        case IDC_PROJECT_PRINT:
-            if (event.notify != pellora::Notify::Clicked) return 0;
-            Print(dialog);
-            return 1;
-        default:
-            return 0;
+    if (event.notify != pellora::Notify::Clicked) return 0;
+    if (event.id == IDC_PROJECT_COPY) {
+        QApplication::clipboard()->setText(QString::fromStdString(ListText(dialog)));
+        QApplication::beep();
+        return 1;
     }
+    if (event.id == IDC_PROJECT_PRINT) {
+        Print(dialog);
+        return 1;
+    }
+    return 0;
 }
 
 long long ProjectIdPage(Dialog& dialog, const DialogEvent& event) {
-    return DispatchPageEvent(
-        event, [&] { Load(dialog); }, [&] { return Command(dialog, event); }, [] {});
+    return DispatchPageEvent(event, {.load = [&] { Load(dialog); },
+                                     .store = [&] { Store(dialog); },
+                                     .command = [&] { return Command(dialog, event); }});
 }
 
 }  // namespace

@@ -241,14 +241,6 @@ void UpdateEnabling(Dialog& dialog) {
 long long Command(Dialog& dialog, const DialogEvent& event, TimePageState& s) {
     const bool clicked = event.notify == Notify::Clicked;
     switch (event.id) {
-        case kPageValidateCommand:
-            if (!ValidateTimePage(dialog, false)) RefusePageLeave(event);
-            return 1;
-        case pellora::IDOK:
-            Store(dialog);
-            return 1;
-        case pellora::IDCANCEL:
-            return 1;
         case IDC_TIME_GENERATE:
             if (clicked) Generate(dialog);
             return 1;
@@ -282,9 +274,11 @@ void Prepare(Dialog& dialog) {
 
 long long TimePage(Dialog& dialog, const DialogEvent& event, TimePageState& s) {
     if (event.message == DialogMessage::Init) Prepare(dialog);
-    return DispatchPageEvent(
-        event, [&] { Load(dialog, s); }, [&] { return Command(dialog, event, s); },
-        [&] { UpdateEnabling(dialog); });
+    return DispatchPageEvent(event, {.load = [&] { Load(dialog, s); },
+                                     .mayLeave = [&] { return ValidateTimePage(dialog, false); },
+                                     .store = [&] { Store(dialog); },
+                                     .command = [&] { return Command(dialog, event, s); },
+                                     .enable = [&] { UpdateEnabling(dialog); }});
 }
 
 }  // namespace

@@ -92,14 +92,6 @@ void UpdateEnabling(Dialog& dialog) {
 
 long long Command(Dialog& dialog, const DialogEvent& event, TypePageState& s) {
     switch (event.id) {
-        case kPageValidateCommand:
-            return 1;
-        case pellora::IDOK:
-            Store(dialog, s);
-            return 1;
-        case pellora::IDCANCEL:
-            Cancel(s);
-            return 1;
         case CPelloraStartStepComboBox::kComboId:
             if (event.notify == Notify::SelectionChange) StartStepChosen(dialog);
             return 1;
@@ -111,11 +103,8 @@ long long Command(Dialog& dialog, const DialogEvent& event, TypePageState& s) {
         case IDC_TYPE_FILE_CLEAR:
             if (event.notify == Notify::Clicked) ClearInitialConditionsFile(dialog);
             return 1;
-        case IDC_TYPE_STEADY:
-        case IDC_TYPE_TRANSIENT:
-            return event.notify == Notify::Clicked ? 1 : 0;
         default:
-            return 0;
+            return event.notify == Notify::Clicked ? 1 : 0;
     }
 }
 
@@ -136,9 +125,11 @@ long long TypePage(Dialog& dialog, const DialogEvent& event, TypePageState& s) {
     if (event.message == DialogMessage::Init)
         for (std::size_t i = 0; i < s.kept.size(); ++i)
             s.kept[i].Assign(TheModelMemberFiles().files[static_cast<std::size_t>(kWorkingFiles[i])]);
-    return DispatchPageEvent(
-        event, [&] { Load(dialog, s); }, [&] { return CommandAndCheck(dialog, event, s); },
-        [&] { UpdateEnabling(dialog); });
+    return DispatchPageEvent(event, {.load = [&] { Load(dialog, s); },
+                                     .store = [&] { Store(dialog, s); },
+                                     .cancel = [&] { Cancel(s); },
+                                     .command = [&] { return CommandAndCheck(dialog, event, s); },
+                                     .enable = [&] { UpdateEnabling(dialog); }});
 }
 
 }  // namespace
