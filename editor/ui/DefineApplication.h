@@ -43,6 +43,7 @@ struct DefineApplication {
     QTimer* idleTimer = nullptr;
     std::string commandLineFile;  // opened once the frame is shown
     DrawingState drawing;         // installed at start-up (InstallDrawingState)
+    int analysisSettingsTab = 0;  // the Analysis Settings page shown when the dialog last closed
 };
 
 // The program's one application object.

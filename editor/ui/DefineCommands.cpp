@@ -71,6 +71,11 @@ bool DefineOnCmdMsg(int id) {
             RunIdleProcessing();
             RunDefineModalDialog(IDD_VERIFY_SORT);
             return true;
+        case ID_KEYIN_ANALYSIS:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_ANALYSIS_SETTINGS);
+            return true;
         case ID_HELP_SYSTEM_INFO:
             RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
             return true;

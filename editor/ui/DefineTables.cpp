@@ -14,6 +14,7 @@ pellora::DialogProc DefineVerifySortDialogProc();
 pellora::DialogProc DefineCoverLayersDialogProc();
 pellora::DialogProc DefinePageDialogProc();
 pellora::DialogProc DefineScaleDialogProc();
+pellora::DialogProc DefineAnalysisSettingsDialogProc();
 
 namespace {
 
@@ -39,6 +40,7 @@ const DefineDialog kDialogs[] = {
     {IDD_DRAW_COVER_LAYERS, DefineCoverLayersDialogProc},
     {IDD_PAGE, DefinePageDialogProc},
     {IDD_SCALE, DefineScaleDialogProc},
+    {IDD_ANALYSIS_SETTINGS, DefineAnalysisSettingsDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "editor/ui/DefineCommands.h"
-#include "editor_ui/DefineWindowTestSupport.h"
+#include "editor_ui/PeerProgramsTestSupport.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/LaunchPeerProgram.h"
 #include "framework/TempFolder.h"
@@ -19,26 +18,8 @@ using namespace pellora::test;
 
 namespace {
 
-class DefineLinkTest : public DefineWindowTest {
+class DefineLinkTest : public DefinePeerProgramsTest {
 protected:
-    void SetUp() override {
-        DefineWindowTest::SetUp();
-        if (const char* path = std::getenv("PATH")) oldPath_ = path;
-        ::setenv("PATH", (std::string(PELLORA2_DIR) + ":" + PELLORA3_DIR + ":" + oldPath_).c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        flags_ = LaunchFlags();
-        ASSERT_TRUE(Open());
-    }
-    void TearDown() override {
-        DefineWindowTest::TearDown();  // tells the programs still linked that this one closes
-        ProcessEventsUntil(
-            [] {
-                return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) &&
-                       !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM);
-            },
-            10000);
-        ::setenv("PATH", oldPath_.c_str(), 1);
-    }
     std::set<std::string> Files() const {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
@@ -47,8 +28,6 @@ protected:
     }
 
     TempFolder folder_;
-    std::string oldPath_;
-    PeerLaunchFlags flags_{};
 };
 
 TEST_F(DefineLinkTest, SolveSavesTheModelAndTheSolverSolvesTheSavedFile) {
