@@ -112,7 +112,7 @@ void PlaceNodes(Pass& p) {
         ex = extent.cx;
         ey = extent.cy;
     }
-    const bool device = DrawingToMetafile() == 0;
+    const bool device = TheDrawingState().toMetafile == 0;
     std::vector<std::uint8_t>& flags = NodeFlags();
     flags.assign(p.m.nodes.Count(), 0);
     const int sx = p.sizes.symbolX, sy = p.sizes.symbolY;
@@ -557,7 +557,7 @@ void DrawModel(pellora::DeviceContext& dc, const PageRect& clip, int viewFlag) {
     DefineModelStore& m = Model();
     if (m.allocated == 0) return;
     const PageSettings& page = ThePageSettings();
-    const bool metafile = DrawingToMetafile() != 0;
+    const bool metafile = TheDrawingState().toMetafile != 0;
     // A metafile measures in a context of the view and counts as a colour device.
     std::unique_ptr<pellora::DeviceContext> viewContext = metafile ? ViewMeasuringContext() : nullptr;
     pellora::DeviceContext& measuring = viewContext ? *viewContext : dc;

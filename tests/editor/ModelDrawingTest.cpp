@@ -37,10 +37,10 @@ class ModelDrawing : public ModelViewFixture {
 protected:
     void SetUp() override {
         ModelViewFixture::SetUp();
-        DrawingToMetafile() = 0;
+        TheDrawingState().toMetafile = 0;
     }
     void TearDown() override {
-        DrawingToMetafile() = 0;
+        TheDrawingState().toMetafile = 0;
         ModelViewFixture::TearDown();
     }
     // Shows only the layers named (every other view option off, number steps 1).
@@ -524,7 +524,7 @@ TEST_F(ModelDrawingSquare, FluxSectionsAreDashedWithAnArrowheadAndThePoleIsMarke
 
 TEST_F(ModelDrawingSquare, AMetafilePassIsClippedAndNothingIsDrawnBeforeTheModelExists) {
     ShowOnly({ViewOption::Nodes, ViewOption::Elements});
-    DrawingToMetafile() = 1;
+    TheDrawingState().toMetafile = 1;
     const pellora::PageRect clip{900, 400, 1500, 1000};
     std::vector<DrawCall> calls = Draw(false, clip);
     ASSERT_FALSE(calls.empty());
@@ -532,7 +532,7 @@ TEST_F(ModelDrawingSquare, AMetafilePassIsClippedAndNothingIsDrawnBeforeTheModel
         EXPECT_TRUE(c.clipped);
         EXPECT_EQ(c.clip, clip);
     }
-    DrawingToMetafile() = 0;
+    TheDrawingState().toMetafile = 0;
     Model().allocated = 0;
     EXPECT_TRUE(Draw().empty());
     Model().allocated = 1;
