@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "editor/ModelPicking.h"
@@ -15,7 +17,21 @@ using namespace pellora::test;
 
 namespace {
 
-using ModelPicking = ModelViewFixture;
+class ModelPicking : public ModelViewFixture {
+protected:
+    // Edge rows of the given node pairs, in this order.
+    static void SetEdges(std::initializer_list<std::pair<std::int32_t, std::int32_t>> pairs) {
+        EdgeTable& edges = Model().edges;
+        edges.SetCount(0);
+        for (const auto& [first, second] : pairs) {
+            const std::size_t n = edges.Count();
+            edges.SetCount(n + 1);
+            edges[n] = DefineEdge{};
+            edges[n].node1 = first;
+            edges[n].node2 = second;
+        }
+    }
+};
 
 int PickNodeAt(int px, int py) {
     double x = 0, y = 0;
@@ -139,18 +155,11 @@ TEST_F(ModelPicking, NearestSideNeedsItsFootBetweenTheEndsAndTiesGoToTheEarlierR
         {"too far from both", {1050, 600}, std::nullopt, {}},
         {"onto the slanted side", {1210, 590}, 1, {1200, 600}},
         {"beyond the slanted side's end", {1310, 700}, std::nullopt, {}},
-        {"between both, equally near (10)", {1010, 850}, 0, {1000, 850}},
+        {"beside the vertical side, off the slanted side's reach", {1010, 850}, 0, {1000, 850}},
     };
     const std::int32_t a = AddNodeAt(1000, 500), b = AddNodeAt(1000, 900);
     const std::int32_t c = AddNodeAt(1100, 500), d = AddNodeAt(1300, 700);
-    EdgeTable& edges = Model().edges;
-    edges.SetCount(2);
-    edges[0] = DefineEdge{};
-    edges[0].node1 = a;
-    edges[0].node2 = b;
-    edges[1] = DefineEdge{};
-    edges[1].node1 = c;
-    edges[1].node2 = d;
+    SetEdges({{a, b}, {c, d}});
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         double x = 0, y = 0;
@@ -174,14 +183,7 @@ TEST_F(ModelPicking, EqualDistancesToTwoSidesGoToTheEarlierRow) {
     // Two parallel vertical sides 20 apart, the click midway between them.
     const std::int32_t a = AddNodeAt(1000, 500), b = AddNodeAt(1000, 900);
     const std::int32_t c = AddNodeAt(1020, 500), d = AddNodeAt(1020, 900);
-    EdgeTable& edges = Model().edges;
-    edges.SetCount(2);
-    edges[0] = DefineEdge{};
-    edges[0].node1 = c;
-    edges[0].node2 = d;
-    edges[1] = DefineEdge{};
-    edges[1].node1 = a;
-    edges[1].node2 = b;
+    SetEdges({{c, d}, {a, b}});
     double x = 0, y = 0;
     World(1010, 700, x, y);
     std::size_t row = 99;
