@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/DrawingPalette.h"
+
 namespace pellora::test {
 
 struct DataFileFunction {
@@ -359,8 +361,12 @@ inline std::string DataFileText(const DataFileModel& m) {
                           e.element, 0, e.gas ? 0.0 : e.unitFlux, 0, 0, e.gas ? 0 : 1,
                           e.gas ? e.unitFlux : 0.0, 0, 0, e.gas ? 1 : 0);
     t += KeywordLine("MATLCOLOR", m.materials.size());
-    for (std::size_t i = 0; i < m.materials.size(); ++i)
-        t += DataFileLine(" %5d %5d %5d %5d", static_cast<int>(i + 1), 0, 0, 0);
+    // The fill colours the definition program gives new materials in turn.
+    for (std::size_t i = 0; i < m.materials.size(); ++i) {
+        const pellora::ColourRef colour = MaterialColourTable[i % MaterialColourTable.size()];
+        t += DataFileLine(" %5d %5d %5d %5d", static_cast<int>(i + 1), pellora::RedOf(colour),
+                          pellora::GreenOf(colour), pellora::BlueOf(colour));
+    }
     t += DataFileLine(" %-10s", "SOLVEINFO") + DataFileLine(" %5d", m.startStep) +
          DataFileLine("   %s", m.earlierRun.c_str()) +
          DataFileLine("   %s", m.earlierRun.substr(m.earlierRun.find_last_of('/') + 1).c_str()) +
