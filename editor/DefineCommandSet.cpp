@@ -6,7 +6,9 @@ namespace {
 // opening the command line's file, Redraw, Default Mode, Toolbars, Help Topics, Using Help, the help
 // commands and Exit.
 constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   102,   104, 105,  3020,
-                                  144, 280, 40010, 40011, 40012, 57669, 57670, 57665, 100, 59393};
+                                  144, 280, 40010, 40011, 40012, 57669, 57670, 57665, 100, 59393,
+                                  // the ten KeyIn Functions lists
+                                  156, 160, 161, 163, 40022, 40047, 40048, 40049, 40050, 40051};
 
 }  // namespace
 

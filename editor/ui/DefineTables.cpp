@@ -5,6 +5,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/ui/StandardDialogs.h"
+#include "functions/ui/FunctionDialogs.h"
 #include "platform/core/Assert.h"
 #include "resources/define/DefineIds.h"
 
@@ -33,6 +34,7 @@ const DefineDialog kDialogs[] = {
     {IDD_OPTIONS, DefineOptionsDialogProc},
     {IDD_SYSTEM_INFORMATION, Plain<SystemInfoDialogProc>},
     {IDD_VERIFY_SORT, DefineVerifySortDialogProc},
+    {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {
