@@ -91,7 +91,10 @@ void WriteControls(pellora::Dialog& dialog, FunctionEditorForm& form, bool selec
         const EditorControl& control = form.Control(id);
         switch (kind) {
             case pellora::ControlKind::Edit:
-                if (dialog.edit(id).text() != control.text) dialog.edit(id).setText(control.text);
+                if (dialog.edit(id).text() != control.text) {
+                    dialog.edit(id).setText(control.text);
+                    dialog.edit(id).setModified(false);  // only what the user types is applied
+                }
                 break;
             case pellora::ControlKind::Static:
             case pellora::ControlKind::Group:

@@ -354,3 +354,31 @@ TEST_F(FunctionWindowsTest, PrintAndCopyOfThePointList) {
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
 }
+
+TEST_F(FunctionWindowsTest, ATypedSaturatedValueShiftsTheCurveWhenTheFieldIsLeft) {
+    Put(FunctionKind::Conductivity, 1, {{-10, 1e-7}, {0, 1e-5}}, "k");
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            auto leave = [&] { editor.sendCommand(IDC_SATURATED_VALUE, 0, {}, pellora::Notify::KillFocus); };
+            auto type = [&](const char* text) {
+                editor.edit(IDC_SATURATED_VALUE).setText(text);
+                editor.edit(IDC_SATURATED_VALUE).setModified(true);  // as typing leaves it
+            };
+            leave();  // passing through the field changes nothing
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).itemText(1), FormatFunctionRow(2, 0.0, 1e-5));
+            type("2e-5");
+            leave();
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).itemText(0), FormatFunctionRow(1, -10.0, 2e-7));
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).itemText(1), FormatFunctionRow(2, 0.0, 2e-5));
+            type("-1");
+            leave();
+            EXPECT_EQ(Texts(),
+                      std::vector<std::string>{"Data value must be a valid floating point number > 0."});
+            editor.sendCommand(pellora::IDCANCEL);
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_CONDUCTIVITY);
+    EXPECT_FLOAT_EQ(Model().Functions(FunctionKind::Conductivity)[0].points[1].y, 1e-5f);  // cancelled
+}
