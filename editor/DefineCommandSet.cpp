@@ -4,13 +4,16 @@ namespace {
 
 // New, New Problem, Options, System Information, Verify/Sort, SOLVE, CONTOUR, Open, Save, Save As,
 // opening the command line's file, Redraw, Default Mode, Toolbars, Help Topics, Using Help, the help
-// commands and Exit; Analysis Settings.
+// commands and Exit; then the commands of the tools, group by group.
 constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   102,   104, 105,  3020,
                                   144, 280, 40010, 40011, 40012, 57669, 57670, 57665, 100, 59393,
                                   // Page, Scale, Snap Grid and the zoom commands
                                   131, 133, 257, 259, 260, 261, 262, 263,
                                   // Analysis Settings
-                                  40023};
+                                  40023,
+                                  // the ten KeyIn Functions lists
+                                  156, 160, 161, 163, 40022, 40047, 40048, 40049, 40050, 40051,
+};
 
 }  // namespace
 

@@ -1,10 +1,9 @@
 #include "functions/ClimateImport.h"
 
-#include <unistd.h>
-
 #include <map>
 #include <utility>
 
+#include "framework/DataFileImportPass.h"
 #include "framework/DataFileLines.h"
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
@@ -16,30 +15,6 @@
 #include "model/ModelStrings.h"
 
 namespace {
-
-// A data file open for one pass, its own line reader state released and the file closed however the
-// pass ends.
-class ImportPass {
-public:
-    explicit ImportPass(const std::string& path) : file_(OpenProjectFile(path, nullptr, OF_READ)), source_(file_, state_) {
-        if (file_ < 0) ShowStringMessage(MainWindowOwner(), kStringCannotOpenFile);
-    }
-    ~ImportPass() {
-        if (file_ < 0) return;
-        ReadLine(file_, "clearbuf", 0, state_);
-        ::close(file_);
-    }
-    ImportPass(const ImportPass&) = delete;
-    ImportPass& operator=(const ImportPass&) = delete;
-
-    bool IsOpen() const { return file_ >= 0; }
-    DataFileLineSource& Source() { return source_; }
-
-private:
-    int file_;
-    LineReaderState state_;
-    DataFileLineSource source_;
-};
 
 // The defaults the set gets before the chosen section fills it.
 ClimateDataSet ImportDefaults() {
@@ -54,8 +29,11 @@ ClimateDataSet ImportDefaults() {
 }  // namespace
 
 bool ListClimateSets(const std::string& path, std::vector<ClimateSetChoice>& sets) {
-    ImportPass pass(path);
-    if (!pass.IsOpen()) return false;
+    DataFileImportPass pass(path);
+    if (!pass.IsOpen()) {
+        ShowStringMessage(MainWindowOwner(), kStringCannotOpenFile);
+        return false;
+    }
     std::map<int, std::string> found;
     std::string line;
     int got = 0;
@@ -85,8 +63,11 @@ std::string ClimateSetChoiceText(const ClimateSetChoice& choice) {
 }
 
 bool ImportClimateSet(const std::string& path, int number, ClimateEditor& editor) {
-    ImportPass pass(path);
-    if (!pass.IsOpen()) return false;
+    DataFileImportPass pass(path);
+    if (!pass.IsOpen()) {
+        ShowStringMessage(MainWindowOwner(), kStringCannotOpenFile);
+        return false;
+    }
     std::string line;
     int got = 0;
     while ((got = pass.Source().Next(line)) == 1) {

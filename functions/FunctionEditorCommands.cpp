@@ -193,7 +193,7 @@ void OpenFunctionEditor(FunctionEditorForm& dialog, const FunctionTable& table) 
         for (int id : {kSecondValueId, kSecondLabelId}) dialog.Control(id).visible = ShowsSecondRow(kind);
     }
     dialog.Control(kCopyRowId).enabled = true;
-    ComputeSaturatedValue(dialog);
+    if (!ComputeSaturatedValue(dialog)) UpdateEditorControls(dialog);  // a function without points
 }
 
 void SelectFunctionRows(FunctionEditorForm& dialog, const std::vector<int>& rows) {

@@ -1,10 +1,9 @@
 #include "functions/FunctionImport.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/DataFileImportPass.h"
 #include "framework/DataFileLines.h"
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
@@ -21,29 +20,6 @@ namespace {
 
 constexpr float kVersionWithoutFileInfo = 2.0f;
 constexpr const char* kFileInfoKeyword = "FILEINFO";
-
-// The data file open for the one pass of an import; its line reader state released and the file
-// closed however the pass ends.
-class ImportPass {
-public:
-    explicit ImportPass(const std::string& path)
-        : file_(OpenProjectFile(path, nullptr, OF_READ)), source_(file_, state_) {}
-    ~ImportPass() {
-        if (file_ < 0) return;
-        ReadLine(file_, "clearbuf", 0, state_);
-        ::close(file_);
-    }
-    ImportPass(const ImportPass&) = delete;
-    ImportPass& operator=(const ImportPass&) = delete;
-
-    bool IsOpen() const { return file_ >= 0; }
-    DataFileLineSource& Source() { return source_; }
-
-private:
-    int file_;
-    LineReaderState state_;
-    DataFileLineSource source_;
-};
 
 bool StartsWith(const std::string& line, const char* keyword, std::size_t length) {
     return line.compare(0, length, keyword, length) == 0;
@@ -66,7 +42,7 @@ void ImportedFunctions::Clear() {
 
 int ReadFunctionsFromDataFile(const std::string& path, FunctionKind kind, ImportedFunctions& imported) {
     imported.Clear();
-    ImportPass pass(path);
+    DataFileImportPass pass(path);
     if (!pass.IsOpen()) {
         ShowStringMessage(MainWindowOwner(), kImportCannotOpenMessage);
         return 0;

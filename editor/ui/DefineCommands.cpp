@@ -12,6 +12,8 @@
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
+#include "functions/FunctionKindTexts.h"
+#include "functions/ui/FunctionDialogs.h"
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
 #include "platform/qt/RecentFiles.h"
@@ -115,6 +117,22 @@ bool DefineOnCmdMsg(int id) {
         case ID_CLOSE_FRAME:
             if (CMainFrame* frame = TheDefineFrame()) frame->close();
             return true;
+        case ID_FUNCTION_CONDUCTIVITY:
+        case ID_FUNCTION_WATER_CONTENT:
+        case ID_FUNCTION_BOUNDARY:
+        case ID_FUNCTION_MODIFIER:
+        case ID_FUNCTION_GRAIN_SIZE:
+        case ID_FUNCTION_THERMAL_CONDUCTIVITY:
+        case ID_FUNCTION_SPECIFIC_HEAT:
+        case ID_FUNCTION_LEAF_AREA:
+        case ID_FUNCTION_PLANT_MOISTURE:
+        case ID_FUNCTION_ROOT_DEPTH: {
+            FunctionKind kind = FunctionKind::Conductivity;
+            FunctionKindOfCommand(id, kind);
+            SelectFunctionKind(kind);
+            if (RunDefineModalDialog(IDD_KEYIN_FUNCTIONS) == 2) Redraw();  // a function changed
+            return true;
+        }
         default:
             if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
                 const CMainFrame* frame = TheDefineFrame();

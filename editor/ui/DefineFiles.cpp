@@ -16,6 +16,7 @@
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
 #include "framework/TemplateFileList.h"
+#include "framework/ui/FileFilter.h"
 #include "model/ModelFileInput.h"
 #include "model/ModelSnapshot.h"
 #include "model/ModelStore.h"
@@ -32,21 +33,11 @@ constexpr int kOpenFilter = 11006;
 constexpr int kSaveAsFilter = 11007;
 constexpr char kArchiveExtension[] = ".qnz";
 
-// "Name (*.a)|*.a|..." as a Qt filter list.
-QString QtFilter(int stringId) {
-    const QStringList parts =
-        QString::fromStdString(LoadProgramString(stringId)).split('|', Qt::SkipEmptyParts);
-    QStringList filters;
-    for (int k = 0; k + 1 < parts.size(); k += 2)
-        filters << parts[k] + " (" + QString(parts[k + 1]).replace(';', ' ') + ")";
-    return filters.join(";;");
-}
-
 std::string ChooseOpenPath() {
     if (const auto& open = TheDefineApplication().choosers.open) return open();
     return QFileDialog::getOpenFileName(TheDefineFrame(),
                                         QString::fromStdString(LoadProgramString(kOpenTitle)), QString(),
-                                        QtFilter(kOpenFilter))
+                                        QtFileFilter(kOpenFilter))
         .toStdString();
 }
 
@@ -54,7 +45,7 @@ std::string ChooseSavePath() {
     if (const auto& saveAs = TheDefineApplication().choosers.saveAs) return saveAs();
     return QFileDialog::getSaveFileName(TheDefineFrame(),
                                         QString::fromStdString(LoadProgramString(kSaveAsTitle)),
-                                        QString::fromStdString(Model().dataFilePath), QtFilter(kSaveAsFilter))
+                                        QString::fromStdString(Model().dataFilePath), QtFileFilter(kSaveAsFilter))
         .toStdString();
 }
 

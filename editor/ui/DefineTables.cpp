@@ -5,6 +5,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/ui/StandardDialogs.h"
+#include "functions/ui/FunctionDialogs.h"
 #include "platform/core/Assert.h"
 #include "resources/define/DefineIds.h"
 
@@ -41,6 +42,7 @@ const DefineDialog kDialogs[] = {
     {IDD_PAGE, DefinePageDialogProc},
     {IDD_SCALE, DefineScaleDialogProc},
     {IDD_ANALYSIS_SETTINGS, DefineAnalysisSettingsDialogProc},
+    {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -38,6 +38,7 @@
 #include "platform/qt/ImageResources.h"
 #include "platform/qt/ListBoxWidget.h"
 #include "platform/qt/QtUiBridge.h"
+#include "platform/qt/Trackbar.h"
 #include "platform/qt/WindowIds.h"
 #include "platform/qt/WindowTimers.h"
 
@@ -121,7 +122,8 @@ constexpr double kSmallestFittedPoints = 5.0;
 
 std::mutex g_registryMutex;
 std::map<std::string, CustomControlFactory>& CustomFactories() {
-    static std::map<std::string, CustomControlFactory> factories;
+    // The common controls that Qt has no widget kind for are known from the start.
+    static std::map<std::string, CustomControlFactory> factories = {{kTrackbarClass, MakeTrackbar}};
     return factories;
 }
 DialogHelpHandler& HelpHandler() {

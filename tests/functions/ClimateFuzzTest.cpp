@@ -21,50 +21,10 @@ namespace {
 
 // One to four mutations of climate text, drawn from `random`.
 std::string MutateClimateText(const std::string& text, std::mt19937& random) {
-    static const char* const kFields[] = {"nan", "-nan", "inf", "-inf", "1e308", "-1e39", "1e-320", "0",
-                                          "-1", "99999", "100000", "2147483648", "-2147483649", "",
-                                          "x", "CLIMATE", "CLIMATE 99999999999 big", "1111111", "9"};
-    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
-    std::string out = text;
-    for (int n = std::uniform_int_distribution<int>(1, 4)(random); n > 0; --n) {
-        if (out.empty()) out = "1";
-        const std::size_t at = pick(out.size());
-        switch (std::uniform_int_distribution<int>(0, 6)(random)) {
-            case 0:
-                out[at] = static_cast<char>(pick(256));
-                break;
-            case 1:
-                out.insert(at, 1, ",; \t\r\n.-e"[pick(10)]);
-                break;
-            case 2: {  // a field (a run without separators) replaced
-                const std::size_t from = out.find_last_of(",; \t\r\n", at) + 1;
-                std::size_t to = out.find_first_of(",; \t\r\n", at);
-                if (to == std::string::npos) to = out.size();
-                if (from <= to) out.replace(from, to - from, kFields[pick(std::size(kFields))]);
-                break;
-            }
-            case 3:
-                out.erase(at, 1 + pick(30));
-                break;
-            case 4:
-                out.resize(at);
-                break;
-            case 5: {  // a line doubled elsewhere
-                const std::size_t start = out.rfind('\n', at) == std::string::npos ? 0 : out.rfind('\n', at) + 1;
-                const std::size_t end = out.find('\n', at);
-                const std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
-                out.insert(pick(out.size() + 1), line);
-                break;
-            }
-            default: {  // a line dropped
-                const std::size_t end = out.find('\n', at);
-                const std::size_t start = out.rfind('\n', at) == std::string::npos ? 0 : out.rfind('\n', at) + 1;
-                out.erase(start, end == std::string::npos ? std::string::npos : end - start + 1);
-                break;
-            }
-        }
-    }
-    return out;
+    static const std::vector<const char*> kFields = {
+        "nan", "-nan", "inf", "-inf", "1e308", "-1e39", "1e-320", "0", "-1", "99999", "100000", "2147483648",
+        "-2147483649", "", "x", "CLIMATE", "CLIMATE 99999999999 big", "1111111", "9"};
+    return MutateText(text, random, kFields);
 }
 
 bool Present(float v) {

@@ -18,14 +18,10 @@
 #include "functions/FunctionWorkingCurve.h"
 #include "model/FunctionSectionReader.h"
 #include "model/RecordBlock.h"
+#include "support/FunctionRecords.h"
 #include "support/ModelFixture.h"
 
 namespace pellora::test {
-
-struct XY {
-    double x;
-    double y;
-};
 
 class FunctionEditorTest : public ModelFixture {
 protected:
@@ -42,27 +38,7 @@ protected:
     // Puts function `number` of `kind` with the given points into the model (the table grows to it).
     static FunctionCurve& PutFunction(FunctionKind kind, int number, std::initializer_list<XY> points,
                                       float saturated = 0.0f, float compressibility = 0.0f) {
-        FunctionTable& table = Model().Functions(kind);
-        if (table.Capacity() < static_cast<std::size_t>(number))
-            table.Resize(static_cast<std::size_t>(number));
-        if (table.Count() < static_cast<std::size_t>(number))
-            table.SetCount(static_cast<std::size_t>(number));
-        FunctionCurve& f = table[static_cast<std::size_t>(number) - 1];
-        ReleaseFunctionBlocks(f);
-        f = FunctionCurve{};
-        f.number = static_cast<std::uint8_t>(number);
-        std::strcpy(f.description, "test function");
-        f.curveSegments = 1.5f;
-        f.kindRealG = saturated;
-        f.kindRealH = compressibility;
-        f.pointCount = static_cast<std::int32_t>(points.size());
-        if (points.size() > 0) {
-            EXPECT_TRUE(AllocateRecordBlock(f.points, points.size()));
-            std::size_t i = 0;
-            for (const XY& p : points)
-                f.points[i++] = {static_cast<float>(p.x), static_cast<float>(p.y), 0.0f};
-        }
-        return f;
+        return PutTestFunction(kind, number, std::vector<XY>(points), saturated, compressibility);
     }
 
     // Opens the editor on function `number` of `kind` (a new function when the table has none).

@@ -1,0 +1,384 @@
+// The Key In Functions list, the function editor and the import of functions, opened by Pellora1's
+// KeyIn menu commands and driven offscreen by their ids.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QPrinter>
+#include <QTimer>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "curves/CFuncFredXing.h"
+#include "curves/FredlundXing.h"
+#include "editor/ui/DefineCommands.h"
+#include "editor_ui/DefineWindowTestSupport.h"
+#include "framework/TempFolder.h"
+#include "framework/ui/ListPrinting.h"
+#include "functions/FunctionEditorIds.h"
+#include "functions/FunctionEditorState.h"
+#include "functions/FunctionKindTexts.h"
+#include "functions/FunctionWorkingCurve.h"
+#include "functions/ui/FunctionDialogs.h"
+#include "model/DataFileOutput.h"
+#include "model/ModelStore.h"
+#include "resources/define/DefineIds.h"
+#include "support/FunctionRecords.h"
+
+using namespace pellora::test;
+
+namespace {
+
+struct KindCase {
+    int command;
+    FunctionKind kind;
+    int editor;
+    const char* name;
+};
+const KindCase kKinds[] = {
+    {ID_FUNCTION_CONDUCTIVITY, FunctionKind::Conductivity, IDD_FUNCTION_EDITOR, "conductivity"},
+    {ID_FUNCTION_WATER_CONTENT, FunctionKind::WaterContent, IDD_WATER_CONTENT_EDITOR, "water-content"},
+    {ID_FUNCTION_BOUNDARY, FunctionKind::Boundary, IDD_BOUNDARY_FUNCTION_EDITOR, "boundary"},
+    {ID_FUNCTION_MODIFIER, FunctionKind::Modifier, IDD_FUNCTION_EDITOR, "modifier"},
+    {ID_FUNCTION_GRAIN_SIZE, FunctionKind::GrainSize, IDD_FUNCTION_EDITOR, "grain-size"},
+    {ID_FUNCTION_THERMAL_CONDUCTIVITY, FunctionKind::ThermalConductivity, IDD_FUNCTION_EDITOR, "thermal"},
+    {ID_FUNCTION_SPECIFIC_HEAT, FunctionKind::SpecificHeat, IDD_FUNCTION_EDITOR, "specific-heat"},
+    {ID_FUNCTION_LEAF_AREA, FunctionKind::LeafAreaIndex, IDD_FUNCTION_EDITOR, "leaf-area-index"},
+    {ID_FUNCTION_PLANT_MOISTURE, FunctionKind::PlantMoistureLimiting, IDD_FUNCTION_EDITOR, "plant-moisture"},
+    {ID_FUNCTION_ROOT_DEPTH, FunctionKind::RootDepth, IDD_ROOT_DEPTH_EDITOR, "root-depth"},
+};
+
+class FunctionWindowsTest : public DefineWindowTest {
+protected:
+    void SetUp() override {
+        DefineWindowTest::SetUp();
+        ASSERT_TRUE(Open());
+    }
+    void TearDown() override {
+        FunctionImportChooser() = {};
+        TheListPrintHooks() = {};
+        DefineWindowTest::TearDown();
+    }
+
+    // Acts on the modal dialog `templateId` as soon as it shows (while the code that opened it waits).
+    void Whenever(int templateId, std::function<void(pellora::Dialog&)> act) {
+        polls_->pending.push_back({templateId, std::move(act)});
+        Poll(polls_);
+    }
+    struct Pending {
+        int templateId;
+        std::function<void(pellora::Dialog&)> act;
+    };
+    struct Polls {
+        std::vector<Pending> pending;
+        int acted = 0;
+    };
+    // The timer keeps the queue alive, so a poll left over from a test finds it empty and stops.
+    static void Poll(std::shared_ptr<Polls> polls) {
+        QTimer::singleShot(20, [polls] {
+            if (polls->pending.empty()) return;
+            Poll(polls);  // before acting: the act may run a modal dialog of its own
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<pellora::Dialog*>(widget);
+                    dialog && dialog->isVisible() && !dialog->isEnded() &&
+                    dialog->templateId() == polls->pending.front().templateId) {
+                    auto act = std::move(polls->pending.front().act);
+                    polls->pending.erase(polls->pending.begin());
+                    ++polls->acted;
+                    act(*dialog);
+                    return;
+                }
+        });
+    }
+    // Runs a KeyIn command; each queued act works on the dialog that shows next.
+    void RunCommand(int command) {
+        polls_->acted = 0;
+        DefineOnCmdMsg(command);
+        acted_ = polls_->acted;
+        EXPECT_TRUE(polls_->pending.empty()) << polls_->pending.size() << " dialogs never showed";
+        polls_->pending.clear();
+    }
+
+    static FunctionCurve& Put(FunctionKind kind, int number, std::vector<XY> points,
+                              const char* description) {
+        FunctionCurve& f = PutTestFunction(kind, number, points);
+        std::snprintf(f.description, sizeof f.description, "%s", description);
+        return f;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> texts = sink_->Texts();
+        sink_->Clear();
+        return texts;
+    }
+
+    std::shared_ptr<Polls> polls_ = std::make_shared<Polls>();
+    int acted_ = 0;
+    TempFolder folder_;
+};
+
+std::string ShotPath(const std::string& name) {
+    const char* scale = std::getenv("QT_SCALE_FACTOR");
+    return std::string(PELLORA_TEST_OUTPUT) + "/" + name +
+           (scale && std::string(scale) == "2" ? "-200" : "-100") + ".png";
+}
+
+}  // namespace
+
+TEST_F(FunctionWindowsTest, EveryKindOpensItsListAndItsEditorFromTheMenu) {
+    for (const KindCase& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Put(k.kind, 2, {{1.0f, 0.5f}, {2.0f, 0.5f}}, "second");  // points every kind can draw
+        std::string listCaption, editorCaption;
+        Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+            listCaption = list.windowTitle().toStdString();
+            EXPECT_EQ(list.edit(IDC_FUNCTION_NUMBER_LIST).text(), "  2");
+            EXPECT_EQ(list.label(IDC_FUNCTION_DESCRIPTION).text(), "second");
+            EXPECT_TRUE(list.savePng(ShotPath("list-" + std::string(k.name))));
+            Whenever(k.editor, [&](pellora::Dialog& editor) {
+                editorCaption = editor.windowTitle().toStdString();
+                EXPECT_EQ(editor.list(IDC_POINT_LIST).count(), 2);
+                EXPECT_TRUE(editor.savePng(ShotPath("editor-" + std::string(k.name))));
+                editor.sendCommand(pellora::IDCANCEL);
+            });
+            list.sendCommand(pellora::IDOK);
+            list.sendCommand(pellora::IDCANCEL);
+        });
+        RunCommand(k.command);
+        EXPECT_EQ(acted_, 2);
+        EXPECT_EQ(listCaption, TextsOfKind(k.kind).listCaption);
+        EXPECT_FALSE(editorCaption.empty());
+        EXPECT_TRUE(Texts().empty());
+    }
+}
+
+TEST_F(FunctionWindowsTest, AnEmptyTableOffersFunction1AndEditMakesIt) {
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        EXPECT_EQ(list.combo(IDC_FUNCTION_NUMBER_LIST).count(), 0);
+        EXPECT_EQ(list.edit(IDC_FUNCTION_NUMBER_LIST).text(), "  1");
+        EXPECT_EQ(list.label(IDC_FUNCTION_DESCRIPTION).text(), "");
+        Whenever(IDD_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            EXPECT_EQ(editor.label(IDC_FUNCTION_NUMBER).text(), "1");
+            editor.edit(IDC_FUNCTION_DESCRIPTION).setText("dry loam");
+            const char* rows[][3] = {{"1", "-10", "1e-7"}, {"2", "-1", "1e-6"}, {"3", "0", "1e-5"}};
+            for (const auto& row : rows) {
+                editor.edit(IDC_ROW_NUMBER).setText(row[0]);
+                editor.edit(IDC_ROW_X).setText(row[1]);
+                editor.edit(IDC_ROW_Y).setText(row[2]);
+                editor.button(IDC_COPY_ROW).click();
+            }
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).count(), 3);
+            editor.button(pellora::IDOK).click();
+        });
+        list.sendCommand(pellora::IDOK);
+        EXPECT_EQ(list.edit(IDC_FUNCTION_NUMBER_LIST).text(), "  1");
+        EXPECT_EQ(list.label(IDC_FUNCTION_DESCRIPTION).text(), "dry loam");
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_CONDUCTIVITY);
+    const FunctionTable& table = Model().Functions(FunctionKind::Conductivity);
+    ASSERT_EQ(table.Count(), 1u);
+    EXPECT_EQ(table[0].pointCount, 3);
+    EXPECT_STREQ(table[0].description, "dry loam");
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(FunctionWindowsTest, TheListKeepsGapsAndShowsTheDescriptionOfATypedNumber) {
+    Put(FunctionKind::Modifier, 1, {{0, 0.5f}, {1, 0.5f}}, "one");
+    Put(FunctionKind::Modifier, 3, {{0, 0.5f}, {1, 0.5f}}, "three");
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        pellora::ComboHandle combo = list.combo(IDC_FUNCTION_NUMBER_LIST);
+        ASSERT_EQ(combo.count(), 2);
+        EXPECT_EQ(combo.itemText(0), "  1");
+        EXPECT_EQ(combo.itemText(1), "  3");
+        const struct {
+            const char* typed;
+            const char* shown;
+        } typed[] = {{"3", "three"}, {"2", ""}, {"1", "one"}, {"x", ""}};
+        for (const auto& t : typed) {
+            list.edit(IDC_FUNCTION_NUMBER_LIST).setText(t.typed);
+            list.sendCommand(IDC_FUNCTION_NUMBER_LIST, 0, {}, pellora::Notify::EditChange);
+            EXPECT_EQ(list.label(IDC_FUNCTION_DESCRIPTION).text(), t.shown) << t.typed;
+        }
+        list.edit(IDC_FUNCTION_NUMBER_LIST).setText("300");
+        list.sendCommand(pellora::IDOK);  // refused: no editor opens
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_MODIFIER);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Function numbers run from 1 to 255."});
+}
+
+TEST_F(FunctionWindowsTest, PasteStepFunctionAndDeletingInTheBoundaryEditor) {
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_BOUNDARY_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            QGuiApplication::clipboard()->setText("1,2\r\n\r\n3;4\r\n");
+            editor.sendCommand(40040);
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).count(), 2);
+            QGuiApplication::clipboard()->setText("7,1\r\n5\r\n");
+            editor.sendCommand(40040);
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).count(), 2);
+            EXPECT_EQ(Texts(), std::vector<std::string>{"Missing x or y field."});
+            editor.combo(IDC_FUNCTION_TYPE).choose(1);
+            EXPECT_EQ(editor.edit(IDC_FIT_PERCENT).text(), "100");
+            EXPECT_EQ(editor.edit(IDC_SEGMENT_PERCENT).text(), "50");
+            EXPECT_FALSE(editor.control(IDC_FIT_SLIDER).isEnabled());
+            EXPECT_FALSE(editor.control(IDC_SEGMENT_PERCENT).isEnabled());
+            editor.list(IDC_POINT_LIST).setSelected(0, true);
+            editor.button(IDC_DELETE_ROWS).click();
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).count(), 1);
+            editor.button(pellora::IDOK).click();  // one point is too few for a boundary function
+            EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid number of data points for function."});
+            editor.sendCommand(pellora::IDCANCEL);
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_BOUNDARY);
+    EXPECT_EQ(Model().Functions(FunctionKind::Boundary).Count(), 0u);
+}
+
+TEST_F(FunctionWindowsTest, FredlundXingStartsAtZeroViewRefusesItAndGenerateFitsSyntheticData) {
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_WATER_CONTENT_EDITOR, [&](pellora::Dialog& editor) {
+            EXPECT_FALSE(editor.control(IDC_GENERATE).isVisible());
+            editor.combo(IDC_CURVE_FIT).choose(1);
+            for (int id : {IDC_PARAMETER_A, IDC_PARAMETER_N, IDC_PARAMETER_M})
+                EXPECT_EQ(std::stod(editor.edit(id).text()), 0.0) << id;
+            EXPECT_TRUE(editor.control(IDC_GENERATE).isVisible());
+            EXPECT_FALSE(editor.control(IDC_FIT_SLIDER).isVisible());
+            EXPECT_TRUE(editor.savePng(ShotPath("editor-fredlund-xing")));
+            editor.button(IDC_VIEW_GRAPH).click();
+            EXPECT_EQ(Texts(), std::vector<std::string>{"Function does not have valid parameters."});
+            // Points of theta_s = 0.4, a = 20, n = 1.5, m = 1 between suctions 1 and 10 000.
+            std::string text;
+            for (int k = 0; k <= 40; ++k) {
+                const double psi = std::pow(10.0, k / 10.0);
+                text += std::to_string(-psi) + "," +
+                        std::to_string(0.4 * FredlundXingRelativeContent(psi, 20.0, 1.5, 1.0, 1e6, 3000.0)) +
+                        "\r\n";
+            }
+            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+            editor.sendCommand(40040);
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).count(), 41);
+            editor.edit(IDC_SATURATED_VALUE).setText("0.4");
+            editor.edit(IDC_SECOND_VALUE).setText("1e-5");
+            EditorState().Saturated() = 0.4f;
+            EditorState().compressibility = 1e-5f;
+            editor.edit(IDC_PARAMETER_A).setText("10");
+            editor.edit(IDC_PARAMETER_N).setText("2");
+            editor.edit(IDC_PARAMETER_M).setText("2");
+            editor.button(IDC_GENERATE).click();
+            EXPECT_NEAR(std::stod(editor.edit(IDC_PARAMETER_A).text()), 20.0, 0.5);
+            EXPECT_NEAR(std::stod(editor.edit(IDC_PARAMETER_N).text()), 1.5, 0.05);
+            EXPECT_NEAR(std::stod(editor.edit(IDC_PARAMETER_M).text()), 1.0, 0.05);
+            EXPECT_TRUE(Texts().empty());
+            editor.button(pellora::IDOK).click();
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_WATER_CONTENT);
+    const FunctionTable& table = Model().Functions(FunctionKind::WaterContent);
+    ASSERT_EQ(table.Count(), 1u);
+    const auto* fx = dynamic_cast<const CFuncFredXing*>(table[0].curveModel);
+    ASSERT_NE(fx, nullptr);
+    EXPECT_NEAR(fx->A().value, 20.0, 0.5);
+}
+
+TEST_F(FunctionWindowsTest, ImportAppendsTheChosenFunctionsAndShowsTheFirstOne) {
+    const std::string other = folder_.File("other.qnd");
+    for (int n : {1, 2, 5})
+        Put(FunctionKind::Conductivity, n, {{-10, 1e-7 * n}, {0, 1e-5}}, ("k" + std::to_string(n)).c_str());
+    ASSERT_EQ(SaveModelDataFile(other), 1);
+    ReleaseModelTables(Model());
+    for (int n : {1, 2, 3}) Put(FunctionKind::Conductivity, n, {{-1, 1e-6f}, {0, 1e-5f}}, "mine");
+    std::string chosenPath;
+    FunctionImportChooser() = [&](FunctionKind) { return chosenPath; };
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        chosenPath = other;
+        Whenever(IDD_IMPORT_FUNCTIONS, [&](pellora::Dialog& import) {
+            EXPECT_EQ(import.windowTitle().toStdString(), "Import Conductivity Functions");
+            EXPECT_EQ(import.label(IDC_IMPORT_PATH).text(), other);
+            pellora::ListHandle rows = import.list(IDC_IMPORT_LIST);
+            ASSERT_EQ(rows.count(), 3);
+            EXPECT_TRUE(import.savePng(ShotPath("import")));
+            rows.setSelected(1, true);
+            rows.setSelected(2, true);
+            import.button(pellora::IDOK).click();
+        });
+        list.button(IDC_IMPORT_FUNCTIONS).click();
+        EXPECT_EQ(list.edit(IDC_FUNCTION_NUMBER_LIST).text(), "  4");
+        EXPECT_EQ(list.label(IDC_FUNCTION_DESCRIPTION).text(), "k2");
+        // A file without the section.
+        chosenPath = folder_.File("empty.qnd");
+        std::ofstream(chosenPath) << " FILEINFO\r\n PELLORA 5.20\r\n";
+        list.button(IDC_IMPORT_FUNCTIONS).click();
+        EXPECT_EQ(Texts(), std::vector<std::string>{"No conductivity functions contained in " + chosenPath});
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_CONDUCTIVITY);
+    const FunctionTable& table = Model().Functions(FunctionKind::Conductivity);
+    ASSERT_EQ(table.Count(), 5u);
+    EXPECT_STREQ(table[3].description, "k2");
+    EXPECT_STREQ(table[4].description, "k5");
+}
+
+TEST_F(FunctionWindowsTest, PrintAndCopyOfThePointList) {
+    Put(FunctionKind::LeafAreaIndex, 1, {{1, 0.5f}, {100, 2.5f}, {200, 1.0f}}, "grass");
+    const std::string pdf = folder_.File("points.pdf");
+    TheListPrintHooks().choose = [&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    };
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            editor.list(IDC_POINT_LIST).setSelected(1, true);
+            editor.list(IDC_POINT_LIST).setSelected(2, true);
+            editor.sendCommand(40015);
+            EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+                      "1.0000e+02\t2.5000e+00\r\n2.0000e+02\t1.0000e+00\r\n");
+            editor.sendCommand(610);
+            editor.sendCommand(pellora::IDCANCEL);
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_LEAF_AREA);
+    QFile printed(QString::fromStdString(pdf));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+}
+
+TEST_F(FunctionWindowsTest, ATypedSaturatedValueShiftsTheCurveWhenTheFieldIsLeft) {
+    Put(FunctionKind::Conductivity, 1, {{-10, 1e-7}, {0, 1e-5}}, "k");
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            auto leave = [&] { editor.sendCommand(IDC_SATURATED_VALUE, 0, {}, pellora::Notify::KillFocus); };
+            auto type = [&](const char* text) {
+                editor.edit(IDC_SATURATED_VALUE).setText(text);
+                editor.edit(IDC_SATURATED_VALUE).setModified(true);  // as typing leaves it
+            };
+            leave();  // passing through the field changes nothing
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).itemText(1), FormatFunctionRow(2, 0.0, 1e-5));
+            type("2e-5");
+            leave();
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).itemText(0), FormatFunctionRow(1, -10.0, 2e-7));
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).itemText(1), FormatFunctionRow(2, 0.0, 2e-5));
+            type("-1");
+            leave();
+            EXPECT_EQ(Texts(),
+                      std::vector<std::string>{"Data value must be a valid floating point number > 0."});
+            editor.sendCommand(pellora::IDCANCEL);
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_CONDUCTIVITY);
+    EXPECT_FLOAT_EQ(Model().Functions(FunctionKind::Conductivity)[0].points[1].y, 1e-5f);  // cancelled
+}
