@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drawing/DrawingState.h"
+#include "drawing/ExtentsBox.h"
 #include "drawing/PageFontSize.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
@@ -18,26 +19,11 @@
 
 namespace {
 
-constexpr float kEmpty = 1e30f;
 constexpr int kMarginPageUnits = 20;
 constexpr int kPoleReach = 30;
 constexpr int kCornerNodes = 4;
 
-struct Box {
-    float v[4] = {kEmpty, kEmpty, -kEmpty, -kEmpty};
-    void Take(double x, double y) {
-        v[0] = std::min(v[0], static_cast<float>(x));
-        v[1] = std::min(v[1], static_cast<float>(y));
-        v[2] = std::max(v[2], static_cast<float>(x));
-        v[3] = std::max(v[3], static_cast<float>(y));
-    }
-    void TakePage(int px, int py) {
-        double x = 0.0, y = 0.0;
-        PageToWorld(px, py, x, y, 0);
-        Take(x, y);
-    }
-    bool Empty() const { return v[0] == kEmpty || v[1] == kEmpty; }
-};
+using Box = ExtentsBox;
 
 bool Shown(ViewOption option) {
     return ThePageSettings().view[option] != 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "drawing/DrawingState.h"
+#include "drawing/ExtentsBox.h"
 #include "drawing/PageGrowth.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr float kEmptyMinimum = 1e30f;
 constexpr int kMarginPageUnits = 20;
 constexpr int kPoleReach = 30;
 constexpr std::int32_t kVectorUnitInches = 5;
@@ -48,21 +48,7 @@ bool VectorsDrawable(const ResultsModel& m) {
     return m.vectorsLoaded && m.vectorScale.maximumVelocity > 0.0f && m.elements.Count() > 0;
 }
 
-struct Box {
-    float v[4] = {kEmptyMinimum, kEmptyMinimum, -kEmptyMinimum, -kEmptyMinimum};
-    void Take(double x, double y) {
-        v[0] = std::min(v[0], static_cast<float>(x));
-        v[1] = std::min(v[1], static_cast<float>(y));
-        v[2] = std::max(v[2], static_cast<float>(x));
-        v[3] = std::max(v[3], static_cast<float>(y));
-    }
-    void TakePage(int px, int py) {
-        double x = 0.0, y = 0.0;
-        PageToWorld(px, py, x, y, 0);
-        Take(x, y);
-    }
-    bool Empty() const { return v[0] == kEmptyMinimum; }
-};
+using Box = ExtentsBox;
 
 void AddMesh(const ResultsModel& m, Box& box) {
     const bool nodes = m.view[kShowNodes] != 0, cover = m.view[kShowCoverDetail] != 0;
