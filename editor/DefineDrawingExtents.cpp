@@ -1,7 +1,6 @@
 #include "editor/DefineDrawingExtents.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -151,13 +150,6 @@ int GetDrawingExtents(float result[4]) {
     const Box objects = box;
     if (Shown(ViewOption::Axes) && DisplaySegmentsExist()) GetSegmentsExtents(kPageAxesOwnerKey, box.v);
     if (box.Empty()) return 0;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    PageToWorld(0, 0, x0, y0, 0);
-    PageToWorld(kMarginPageUnits, kMarginPageUnits, x1, y1, 0);
-    const float mx = static_cast<float>(std::fabs(x1 - x0)), my = static_cast<float>(std::fabs(y1 - y0));
-    result[0] = std::min(box.v[0], objects.v[0] - mx);
-    result[1] = std::min(box.v[1], objects.v[1] - my);
-    result[2] = std::max(box.v[2], objects.v[2] + mx);
-    result[3] = std::max(box.v[3], objects.v[3] + my);
+    UniteWithMargin(box, objects, kMarginPageUnits, result);
     return 1;
 }

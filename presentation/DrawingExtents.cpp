@@ -1,7 +1,6 @@
 #include "presentation/DrawingExtents.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -190,14 +189,7 @@ int ComputeDrawingExtents(float result[4]) {
             box.Take(p.x2, p.y2);
         }
     if (box.Empty()) return 0;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    PageToWorld(0, 0, x0, y0, 0);
-    PageToWorld(kMarginPageUnits, kMarginPageUnits, x1, y1, 0);
-    const float mx = static_cast<float>(std::fabs(x1 - x0)), my = static_cast<float>(std::fabs(y1 - y0));
-    result[0] = std::min(box.v[0], inner.v[0] - mx);
-    result[1] = std::min(box.v[1], inner.v[1] - my);
-    result[2] = std::max(box.v[2], inner.v[2] + mx);
-    result[3] = std::max(box.v[3], inner.v[3] + my);
+    UniteWithMargin(box, inner, kMarginPageUnits, result);
     return 1;
 }
 
