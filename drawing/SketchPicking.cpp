@@ -192,9 +192,40 @@ PageRect SketchCirclePageRect(std::size_t circleIndex) {
     return SquareAround(c.cx, c.cy, c.px, c.py);
 }
 
+PageRect ArcOutline(PagePoint c, PagePoint a, PagePoint b) {
+    const int r =
+        static_cast<int>(std::hypot(static_cast<double>(a.x - c.x), static_cast<double>(a.y - c.y)));
+    const int d =
+        static_cast<int>(std::hypot(static_cast<double>(b.x - c.x), static_cast<double>(b.y - c.y)));
+    // The second end moved onto the circle through the first.
+    const PagePoint e = d == r || d < 1
+                            ? b
+                            : PagePoint{c.x + static_cast<int>(static_cast<std::int64_t>(b.x - c.x) * r / d),
+                                        c.y + static_cast<int>(static_cast<std::int64_t>(b.y - c.y) * r / d)};
+    if (e.x == a.x && e.y == a.y) return PageRect{c.x - r, c.y + r, c.x + r, c.y - r};
+    PageRect box{std::min({a.x, e.x, c.x}), std::max({a.y, e.y, c.y}), std::max({a.x, e.x, c.x}),
+                 std::min({a.y, e.y, c.y})};
+    // Quadrants about the centre, counter-clockwise from the upper right.
+    const auto quadrant = [c](PagePoint p) {
+        if (p.y >= c.y) return p.x >= c.x ? 1 : 2;
+        return p.x < c.x ? 3 : 4;
+    };
+    const int qa = quadrant(a), qb = quadrant(e);
+    int steps = (qb - qa + 4) % 4;
+    if (qa == qb && LineAngle(c.x, c.y, e.x, e.y) < LineAngle(c.x, c.y, a.x, a.y)) steps = 4;  // once round
+    // Each quadrant the arc leaves adds the circle's extreme point at its end.
+    for (int q = qa, i = 0; i < steps; ++i, q = q % 4 + 1) {
+        if (q == 1) box.top = c.y + r;
+        if (q == 2) box.left = c.x - r;
+        if (q == 3) box.bottom = c.y - r;
+        if (q == 4) box.right = c.x + r;
+    }
+    return box;
+}
+
 PageRect SketchArcPageRect(std::size_t arcIndex) {
     const SketchArc& a = TheSketchObjects().arcs[arcIndex];
-    return SquareAround(a.cx, a.cy, a.x1, a.y1);
+    return ArcOutline(WorldToPage(a.cx, a.cy, 1), WorldToPage(a.x1, a.y1, 1), WorldToPage(a.x2, a.y2, 1));
 }
 
 ModelBox SketchCircleWorldRect(std::size_t circleIndex) {

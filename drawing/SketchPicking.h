@@ -34,8 +34,13 @@ int FindSketchLineAt(double& x, double& y, ObjectOwner own = ObjectOwner::Define
 int FindSketchCircleAt(double& x, double& y, ObjectOwner own = ObjectOwner::Define);
 int FindSketchArcAt(double& x, double& y, ObjectOwner own = ObjectOwner::Define);
 
-// The square around a circle, or around the circle of an arc: centre plus and minus the radius
-// measured in view coordinates; in model units, its corners converted back.
+// The outline of an arc from `a` counter-clockwise to `b` around `c` (view coordinates): the box of its
+// ends and centre, grown to the circle's extreme points that the arc passes. The second end is first
+// moved onto the circle through the first; when it lands on the first end the arc is a full circle.
+pellora::PageRect ArcOutline(pellora::PagePoint c, pellora::PagePoint a, pellora::PagePoint b);
+
+// The square around a circle (centre plus and minus the radius measured in view coordinates) and the
+// outline of an arc; in model units, their corners converted back.
 pellora::PageRect SketchCirclePageRect(std::size_t circleIndex);
 pellora::PageRect SketchArcPageRect(std::size_t arcIndex);
 ModelBox SketchCircleWorldRect(std::size_t circleIndex);

@@ -1,11 +1,11 @@
 #include "editor/DefineDrawingExtents.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
 #include "drawing/DrawingState.h"
+#include "drawing/ExtentsBox.h"
 #include "drawing/PageFontSize.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
@@ -18,26 +18,11 @@
 
 namespace {
 
-constexpr float kEmpty = 1e30f;
 constexpr int kMarginPageUnits = 20;
 constexpr int kPoleReach = 30;
 constexpr int kCornerNodes = 4;
 
-struct Box {
-    float v[4] = {kEmpty, kEmpty, -kEmpty, -kEmpty};
-    void Take(double x, double y) {
-        v[0] = std::min(v[0], static_cast<float>(x));
-        v[1] = std::min(v[1], static_cast<float>(y));
-        v[2] = std::max(v[2], static_cast<float>(x));
-        v[3] = std::max(v[3], static_cast<float>(y));
-    }
-    void TakePage(int px, int py) {
-        double x = 0.0, y = 0.0;
-        PageToWorld(px, py, x, y, 0);
-        Take(x, y);
-    }
-    bool Empty() const { return v[0] == kEmpty || v[1] == kEmpty; }
-};
+using Box = ExtentsBox;
 
 bool Shown(ViewOption option) {
     return ThePageSettings().view[option] != 0;
@@ -165,13 +150,6 @@ int GetDrawingExtents(float result[4]) {
     const Box objects = box;
     if (Shown(ViewOption::Axes) && DisplaySegmentsExist()) GetSegmentsExtents(kPageAxesOwnerKey, box.v);
     if (box.Empty()) return 0;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    PageToWorld(0, 0, x0, y0, 0);
-    PageToWorld(kMarginPageUnits, kMarginPageUnits, x1, y1, 0);
-    const float mx = static_cast<float>(std::fabs(x1 - x0)), my = static_cast<float>(std::fabs(y1 - y0));
-    result[0] = std::min(box.v[0], objects.v[0] - mx);
-    result[1] = std::min(box.v[1], objects.v[1] - my);
-    result[2] = std::max(box.v[2], objects.v[2] + mx);
-    result[3] = std::max(box.v[3], objects.v[3] + my);
+    UniteWithMargin(box, objects, kMarginPageUnits, result);
     return 1;
 }

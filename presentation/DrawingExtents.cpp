@@ -1,11 +1,11 @@
 #include "presentation/DrawingExtents.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
 #include "drawing/DrawingState.h"
+#include "drawing/ExtentsBox.h"
 #include "drawing/PageGrowth.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr float kEmptyMinimum = 1e30f;
 constexpr int kMarginPageUnits = 20;
 constexpr int kPoleReach = 30;
 constexpr std::int32_t kVectorUnitInches = 5;
@@ -48,21 +47,7 @@ bool VectorsDrawable(const ResultsModel& m) {
     return m.vectorsLoaded && m.vectorScale.maximumVelocity > 0.0f && m.elements.Count() > 0;
 }
 
-struct Box {
-    float v[4] = {kEmptyMinimum, kEmptyMinimum, -kEmptyMinimum, -kEmptyMinimum};
-    void Take(double x, double y) {
-        v[0] = std::min(v[0], static_cast<float>(x));
-        v[1] = std::min(v[1], static_cast<float>(y));
-        v[2] = std::max(v[2], static_cast<float>(x));
-        v[3] = std::max(v[3], static_cast<float>(y));
-    }
-    void TakePage(int px, int py) {
-        double x = 0.0, y = 0.0;
-        PageToWorld(px, py, x, y, 0);
-        Take(x, y);
-    }
-    bool Empty() const { return v[0] == kEmptyMinimum; }
-};
+using Box = ExtentsBox;
 
 void AddMesh(const ResultsModel& m, Box& box) {
     const bool nodes = m.view[kShowNodes] != 0, cover = m.view[kShowCoverDetail] != 0;
@@ -204,14 +189,7 @@ int ComputeDrawingExtents(float result[4]) {
             box.Take(p.x2, p.y2);
         }
     if (box.Empty()) return 0;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    PageToWorld(0, 0, x0, y0, 0);
-    PageToWorld(kMarginPageUnits, kMarginPageUnits, x1, y1, 0);
-    const float mx = static_cast<float>(std::fabs(x1 - x0)), my = static_cast<float>(std::fabs(y1 - y0));
-    result[0] = std::min(box.v[0], inner.v[0] - mx);
-    result[1] = std::min(box.v[1], inner.v[1] - my);
-    result[2] = std::max(box.v[2], inner.v[2] + mx);
-    result[3] = std::max(box.v[3], inner.v[3] + my);
+    UniteWithMargin(box, inner, kMarginPageUnits, result);
     return 1;
 }
 

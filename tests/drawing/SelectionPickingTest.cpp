@@ -314,3 +314,38 @@ TEST_F(SelectionPicking, MovedOrResizedAxesGoBackOnWholeIncrements) {
 }
 
 }  // namespace
+
+// An arc's outline holds its ends, its centre and the circle's extreme points it passes, going
+// counter-clockwise from the first end to the second; view coordinates, y upwards, radius 1000.
+TEST(ArcOutlineTest, TheOutlineReachesOnlyTheExtremesTheArcPasses) {
+    const PagePoint c{0, 0};
+    auto at = [](double degrees, double radius = 1000.0) {
+        const double a = degrees * 3.14159265358979323846 / 180.0;
+        return PagePoint{static_cast<int>(std::lround(radius * std::cos(a))),
+                         static_cast<int>(std::lround(radius * std::sin(a)))};
+    };
+    const pellora::PageRect circle{-1000, 1000, 1000, -1000};
+    const struct {
+        const char* what;
+        PagePoint a, b;
+        pellora::PageRect expected;  // left, top, right, bottom
+    } cases[] = {
+        {"ends that coincide: the whole circle", {600, 800}, {600, 800}, circle},
+        {"a second end on the first once moved onto the circle", {600, 800}, {300, 400},
+         {-1000, 1000, 1000, -1000}},
+        {"10 to 80 degrees stays in its quadrant", at(10), at(80), {0, at(80).y, at(10).x, 0}},
+        {"80 to 100 degrees passes the top", at(80), at(100), {at(100).x, 1000, at(80).x, 0}},
+        {"53 back to 37 degrees goes once round", {600, 800}, {800, 600}, circle},
+        {"170 to 10 degrees passes left, bottom and right", at(170), at(10), {-1000, at(170).y, 1000, -1000}},
+        {"a second end inside the circle is moved out onto it", at(80), at(100, 500),
+         {at(100).x, 1000, at(80).x, 0}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const pellora::PageRect r = ArcOutline(c, k.a, k.b);
+        EXPECT_EQ(r.left, k.expected.left);
+        EXPECT_EQ(r.top, k.expected.top);
+        EXPECT_EQ(r.right, k.expected.right);
+        EXPECT_EQ(r.bottom, k.expected.bottom);
+    }
+}
