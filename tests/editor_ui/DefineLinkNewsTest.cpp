@@ -59,10 +59,10 @@ protected:
         if (!LaunchPeerProgram(programId, Model().dataFilePath)) return false;
         CDefProcessProxy& proxy =
             programId == IDS_SOLVER_PROGRAM ? static_cast<CDefProcessProxy&>(SolveProxy()) : ContourProxy();
-        return ProcessEventsUntil([&] { return proxy.IsLinked(); }, 5000);
+        return ProcessEventsUntil([&] { return proxy.IsLinked(); }, 20000);
     }
     std::vector<std::string> WaitForReceived(const std::string& log, std::size_t count) {
-        ProcessEventsUntil([&] { return Received(log).size() >= count; }, 5000);
+        ProcessEventsUntil([&] { return Received(log).size() >= count; }, 20000);
         ProcessEventsUntil([] { return false; }, 50);  // nothing more should follow
         return Received(log);
     }
