@@ -85,6 +85,15 @@ void AdvanceNodeStates() {
         store.heatStates[i].previousStepTemperature = store.heatStates[i].temperature;
 }
 
+// Every node's head and temperature go back to where the last iteration started.
+void TakeBackLastIteration() {
+    SolverModelStore& store = SolverStore();
+    for (std::size_t i = 0; i < store.waterStates.Count(); ++i)
+        store.waterStates[i].head = store.waterStates[i].previousIterationHead;
+    for (std::size_t i = 0; i < store.heatStates.Count(); ++i)
+        store.heatStates[i].temperature = store.heatStates[i].previousIterationTemperature;
+}
+
 }  // namespace
 
 int SaveStepState() {
@@ -264,8 +273,20 @@ struct TransientRun {
         if (code == ConvergenceCode::Failed) return 0;
         // Newton's step for K only while the changes shrink: where one grew (a front entering very dry
         // soil, far from the solution), the next iteration takes K as it stands, as Picard's does.
-        run.soil.conductivityNewton =
-            run.iteration == 1 || run.convergenceMemory.residual < run.convergenceMemory.previousResidual;
+        const bool newtonStep = run.soil.conductivityNewton;
+        ConvergenceMemory& memory = run.convergenceMemory;
+        const bool grew = memory.residual > memory.previousResidual;
+        run.soil.conductivityNewton = run.iteration == 1 || memory.residual < memory.previousResidual;
+        // A Newton step whose change grew is not kept either. Ahead of a front in dry soil, where K falls
+        // by decades within a node's reach, Newton's linearisation throws nodes thousands of metres of
+        // head away; Picard's iterations from there take tens of iterations to come back, and with a
+        // coarse sand ran out of them. The next iteration starts from where this one started, and its
+        // change is judged against the last change kept.
+        if (newtonStep && grew && run.iteration > 1 && code == ConvergenceCode::NotYet && run.halt != 1 &&
+            !t.freezing) {
+            TakeBackLastIteration();
+            memory.residual = memory.previousResidual;
+        }
         if (run.haltState != HaltState::EndPass && code == ConvergenceCode::Converged && t.freezing &&
             !SearchPhaseChangeForPass())
             return 0;

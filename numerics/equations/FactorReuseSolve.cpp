@@ -9,6 +9,18 @@ namespace {
 // target in a few, so a restart is rare and the basis stays small beside the factors.
 constexpr int kRestart = 12;
 
+// A cycle's products before its rate projects whether it can reach the target within the limit.
+constexpr int kProductsBeforeProjecting = 4;
+
+// The products a cycle would take to bring its residual from `start` to the target at the rate it fell
+// to `now` in `products`. GMRES gains speed as its basis grows, so this errs towards going on.
+double ProjectedProducts(double start, double now, int products) {
+    const double target = 0.5 * CFactorReuseSolve::kBackwardErrorTarget;
+    if (!(now < start)) return HUGE_VAL;
+    const double perProduct = std::log(now / start) / products;
+    return std::log(target / start) / perProduct;
+}
+
 }  // namespace
 
 void CFactorReuseSolve::Release() {
@@ -90,6 +102,11 @@ bool CFactorReuseSolve::Solve(const Matrix& a, const Eigen::VectorXd& b, const A
             ++k;
             // The 2-norm bounds the largest component: below the target, so is the backward error.
             if (std::fabs(g(k)) <= 0.5 * kBackwardErrorTarget || next == 0.0) break;
+            // A cycle that at its rate would not reach the target within the limit is given up at once:
+            // new factors cost less than the products it would spend first.
+            if (k >= kProductsBeforeProjecting &&
+                ProjectedProducts(beta, std::fabs(g(k)), k) > limit - iterations + k)
+                return false;
         }
         const Eigen::VectorXd y =
             hessenberg.topLeftCorner(k, k).triangularView<Eigen::Upper>().solve(g.head(k));

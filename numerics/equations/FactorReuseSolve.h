@@ -21,7 +21,8 @@ public:
 
     // Solves into x from the x given, the last iteration's answer (from M^-1 b where x is not a finite
     // vector of A's size). True when the backward error reached the target within `limit` products with A
-    // (their count in `iterations`); false otherwise, x then holding no usable answer.
+    // (their count in `iterations`); false otherwise, x then holding no usable answer. A solve whose rate
+    // after a few products would not reach the target within the limit stops there.
     bool Solve(const Matrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor, int limit,
                Eigen::VectorXd& x, int& iterations);
 

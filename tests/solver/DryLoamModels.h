@@ -17,45 +17,60 @@
 
 namespace pellora::test {
 
+// A van Genuchten soil with Mualem's conductivity.
+struct VanGenuchtenSoil {
+    double thetaS, thetaR, alpha, n, ks;
+
+    double EffectiveSaturation(double head) const {
+        if (head >= 0.0) return 1.0;
+        return std::pow(1.0 + std::pow(alpha * -head, n), -(1.0 - 1.0 / n));
+    }
+    double WaterContent(double head) const { return thetaR + (thetaS - thetaR) * EffectiveSaturation(head); }
+    double Conductivity(double head) const {
+        const double m = 1.0 - 1.0 / n;
+        const double se = EffectiveSaturation(head);
+        const double f = 1.0 - std::pow(1.0 - std::pow(se, 1.0 / m), m);
+        return ks * std::sqrt(se) * f * f;
+    }
+};
+
 struct DryLoam {
     static constexpr double kGammaW = 9.807;  // kN/m3
     static constexpr double kThetaS = 0.43, kThetaR = 0.08, kAlpha = 4.0, kN = 1.6, kKs = 5.787e-6;
     static constexpr double kInitialHead = -10.0;  // m of pressure head
     static constexpr double kIncrement = 15.0;     // s
     static constexpr int kSteps = 60;
+    static constexpr VanGenuchtenSoil kSoil{kThetaS, kThetaR, kAlpha, kN, kKs};
 
-    static double EffectiveSaturation(double head) {
-        if (head >= 0.0) return 1.0;
-        return std::pow(1.0 + std::pow(kAlpha * -head, kN), -(1.0 - 1.0 / kN));
-    }
-    static double WaterContent(double head) {
-        return kThetaR + (kThetaS - kThetaR) * EffectiveSaturation(head);
-    }
-    static double Conductivity(double head) {
-        const double m = 1.0 - 1.0 / kN;
-        const double se = EffectiveSaturation(head);
-        const double f = 1.0 - std::pow(1.0 - std::pow(se, 1.0 / m), m);
-        return kKs * std::sqrt(se) * f * f;
-    }
+    static double EffectiveSaturation(double head) { return kSoil.EffectiveSaturation(head); }
+    static double WaterContent(double head) { return kSoil.WaterContent(head); }
+    static double Conductivity(double head) { return kSoil.Conductivity(head); }
 };
 
-// The loam's curves in kPa: suction heads spaced evenly in log from 1e-4 m to 30 m, and zero.
-inline void AddDryLoam(DataFileModel& m) {
+// A soil's curves in kPa as the first material: suction heads spaced evenly in log from 1e-4 m to 30 m,
+// and zero.
+inline void AddVanGenuchtenMaterial(DataFileModel& m, const VanGenuchtenSoil& soil,
+                                    const char* conductivityName, const char* waterContentName) {
     m.materials.push_back({1, 1, 1, 1});
-    DataFileFunction k{"Loam K (Mualem)", {}, DryLoam::kKs, 0.0};
-    DataFileFunction theta{"Loam (van Genuchten)", {}, DryLoam::kThetaS, 0.0};
+    DataFileFunction k{conductivityName, {}, soil.ks, 0.0};
+    DataFileFunction theta{waterContentName, {}, soil.thetaS, 0.0};
     const int points = 240;
     for (int i = points - 1; i >= 0; --i) {
         const double head = -std::pow(10.0, -4.0 + (std::log10(30.0) + 4.0) * i / (points - 1));
-        k.points.push_back({head * DryLoam::kGammaW, DryLoam::Conductivity(head)});
-        theta.points.push_back({head * DryLoam::kGammaW, DryLoam::WaterContent(head)});
+        k.points.push_back({head * DryLoam::kGammaW, soil.Conductivity(head)});
+        theta.points.push_back({head * DryLoam::kGammaW, soil.WaterContent(head)});
     }
-    k.points.push_back({0.0, DryLoam::kKs});
-    theta.points.push_back({0.0, DryLoam::kThetaS});
+    k.points.push_back({0.0, soil.ks});
+    theta.points.push_back({0.0, soil.thetaS});
     m.conductivity.push_back(k);
     m.waterContent.push_back(theta);
     m.thermalConductivity.push_back({"Thermal K", {}, 2.0, 0.0});
     m.heatCapacity.push_back({"Heat capacity", {}, 2.0e6, 0.0});
+}
+
+// The loam's curves.
+inline void AddDryLoam(DataFileModel& m) {
+    AddVanGenuchtenMaterial(m, DryLoam::kSoil, "Loam K (Mualem)", "Loam (van Genuchten)");
 }
 
 // What both models share: the loam, `steps` steps of `increment` s (the last one saved), the start from a
