@@ -83,4 +83,20 @@ TEST_F(ContourLayouts, TheElapsedTimesOfViewTimeIncrementsShowBesideTheScrollBar
     EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
+TEST_F(ContourLayouts, DrawGraphsButtonsAreOnTheScreen) {
+    ASSERT_TRUE(Run(kGraphCommand));
+    Dialog* dialog = ActiveToolDialog();
+    ASSERT_NE(dialog, nullptr);
+    ProcessEvents();
+    const QRect screen = dialog->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << "the dialog is whole on its screen";
+    for (int id : {IDC_GRAPH_DRAW, IDC_GRAPH_DATA, static_cast<int>(IDCANCEL)}) {
+        QWidget* button = dialog->item(id);
+        ASSERT_NE(button, nullptr);
+        const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(screen.contains(global)) << id;
+    }
+    dialog->button(IDCANCEL).click();
+}
+
 }  // namespace
