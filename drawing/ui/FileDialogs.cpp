@@ -2,8 +2,13 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QListView>
 #include <QShortcut>
+#include <QStyle>
+#include <QTreeView>
 
 #include <memory>
 
@@ -40,6 +45,25 @@ QStringList NameFilters(const std::string& filter) {
         out << d + " (" + p + ")";
     }
     return out;
+}
+
+// The columns of the file list (long names whole, the list scrolling sideways instead) and the places
+// beside it as wide as their texts, each time a folder's files have been listed.
+void FitFileListColumns(QFileDialog& dialog) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!model || !tree) return;
+    auto fit = [tree, places] {
+        for (int column = 0; column < tree->header()->count(); ++column) tree->resizeColumnToContents(column);
+        if (places && places->model() && places->model()->rowCount() > 0) {
+            const int frame =
+                2 * places->frameWidth() + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            places->setMinimumWidth(places->sizeHintForColumn(0) + frame);
+        }
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, fit);
+    fit();
 }
 
 }  // namespace
@@ -81,6 +105,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request, Q
         const auto show = request.showHelp;
         QObject::connect(help, &QShortcut::activated, dialog, [show, topic] { show(topic); });
     }
+    FitFileListColumns(*dialog);
     if (box) *box = check;
     return dialog;
 }

@@ -126,6 +126,8 @@ TEST_F(ResultsExport, TheDialogIsTitledExportProposesTheModelNameAndOffersEveryT
     bool boxShown = false, boxOffForDxf = false, boxBackForPng = false;
     WhenExportShown([&](QFileDialog& dialog) {
         title = dialog.windowTitle();
+        // For people to look at: the dialog as it opens.
+        dialog.grab().save(QString::fromLatin1(PELLORA_TEST_OUTPUT "/export.png"));
         filters = dialog.nameFilters();
         proposed = dialog.selectedFiles().value(0);
         QCheckBox* box = AreaBox(dialog);
