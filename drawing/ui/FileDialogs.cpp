@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 std::vector<std::pair<std::string, std::string>> SplitFilterString(const std::string& filter) {
@@ -55,7 +56,12 @@ void FitFileListColumns(QFileDialog& dialog) {
     auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     if (!model || !tree) return;
     auto fit = [tree, places] {
-        for (int column = 0; column < tree->header()->count(); ++column) tree->resizeColumnToContents(column);
+        // Only ever wider: an empty folder keeps the names' room.
+        for (int column = 0; column < tree->header()->count(); ++column) {
+            const int contents = std::max(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column),
+                                          tree->header()->sectionSizeHint(column));
+            tree->setColumnWidth(column, std::max(tree->columnWidth(column), contents));
+        }
         if (places && places->model() && places->model()->rowCount() > 0) {
             const int frame =
                 2 * places->frameWidth() + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
