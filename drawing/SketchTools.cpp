@@ -21,6 +21,17 @@ Record& TakeFreeSlot(std::vector<Record>& table) {
     return record;
 }
 
+// Adds a record filled by `fill`; NoRoom (nothing added) when the table cannot grow.
+template <typename Record, typename Fill>
+SketchClickResult AddRecord(std::vector<Record>& table, const Fill& fill) {
+    try {
+        fill(TakeFreeSlot(table));
+        return SketchClickResult::ObjectAdded;
+    } catch (const std::bad_alloc&) {
+        return SketchClickResult::NoRoom;
+    }
+}
+
 float F(double value) {
     return static_cast<float>(value);
 }
@@ -37,8 +48,7 @@ SketchClickResult SketchLineClick(SketchToolClicks& tool, const SketchLineStyle&
     tool.previous = tool.current;
     tool.current = click.snapped;
     tool.lineClicks = 2;
-    try {
-        SketchLine& line = TakeFreeSlot(objects.lines);
+    return AddRecord(objects.lines, [&](SketchLine& line) {
         line.x1 = F(tool.previous.x);
         line.y1 = F(tool.previous.y);
         line.x2 = F(tool.current.x);
@@ -46,10 +56,7 @@ SketchClickResult SketchLineClick(SketchToolClicks& tool, const SketchLineStyle&
         line.thickness = style.thickness;
         line.arrowEnd1 = style.arrowEnd1;
         line.arrowEnd2 = style.arrowEnd2;
-        return SketchClickResult::ObjectAdded;
-    } catch (const std::bad_alloc&) {
-        return SketchClickResult::NoRoom;
-    }
+    });
 }
 
 SketchClickResult SketchCircleClick(SketchToolClicks& tool, SketchObjects& objects,
@@ -60,16 +67,12 @@ SketchClickResult SketchCircleClick(SketchToolClicks& tool, SketchObjects& objec
         return SketchClickResult::PointTaken;
     }
     tool.circleClicks = 0;
-    try {
-        SketchCircle& circle = TakeFreeSlot(objects.circles);
+    return AddRecord(objects.circles, [&](SketchCircle& circle) {
         circle.cx = F(tool.centre.x);
         circle.cy = F(tool.centre.y);
         circle.px = F(click.snapped.x);
         circle.py = F(click.snapped.y);
-        return SketchClickResult::ObjectAdded;
-    } catch (const std::bad_alloc&) {
-        return SketchClickResult::NoRoom;
-    }
+    });
 }
 
 SketchClickResult SketchArcClick(SketchToolClicks& tool, SketchObjects& objects, const SketchClick& click) {
@@ -85,18 +88,14 @@ SketchClickResult SketchArcClick(SketchToolClicks& tool, SketchObjects& objects,
     // The third click only gives a direction: it is not snapped.
     tool.arcSecond = click.at;
     tool.arcClicks = 0;
-    try {
-        SketchArc& arc = TakeFreeSlot(objects.arcs);
+    return AddRecord(objects.arcs, [&](SketchArc& arc) {
         arc.cx = F(tool.arcCentre.x);
         arc.cy = F(tool.arcCentre.y);
         arc.x1 = F(tool.arcFirst.x);
         arc.y1 = F(tool.arcFirst.y);
         arc.x2 = F(tool.arcSecond.x);
         arc.y2 = F(tool.arcSecond.y);
-        return SketchClickResult::ObjectAdded;
-    } catch (const std::bad_alloc&) {
-        return SketchClickResult::NoRoom;
-    }
+    });
 }
 
 SketchBand SketchToolBand(const SketchToolClicks& tool, SketchTool kind, const SketchClick& pointer) {

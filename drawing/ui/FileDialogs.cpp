@@ -2,9 +2,15 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QListView>
 #include <QShortcut>
+#include <QStyle>
+#include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 std::vector<std::pair<std::string, std::string>> SplitFilterString(const std::string& filter) {
@@ -40,6 +46,30 @@ QStringList NameFilters(const std::string& filter) {
         out << d + " (" + p + ")";
     }
     return out;
+}
+
+// The columns of the file list (long names whole, the list scrolling sideways instead) and the places
+// beside it as wide as their texts, each time a folder's files have been listed.
+void FitFileListColumns(QFileDialog& dialog) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!model || !tree) return;
+    auto fit = [tree, places] {
+        // Only ever wider: an empty folder keeps the names' room.
+        for (int column = 0; column < tree->header()->count(); ++column) {
+            const int contents = std::max(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column),
+                                          tree->header()->sectionSizeHint(column));
+            tree->setColumnWidth(column, std::max(tree->columnWidth(column), contents));
+        }
+        if (places && places->model() && places->model()->rowCount() > 0) {
+            const int frame =
+                2 * places->frameWidth() + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            places->setMinimumWidth(places->sizeHintForColumn(0) + frame);
+        }
+    };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, fit);
+    fit();
 }
 
 }  // namespace
@@ -81,6 +111,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogRequest& request, Q
         const auto show = request.showHelp;
         QObject::connect(help, &QShortcut::activated, dialog, [show, topic] { show(topic); });
     }
+    FitFileListColumns(*dialog);
     if (box) *box = check;
     return dialog;
 }

@@ -4,10 +4,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include "drawing/ui/PrintCommand.h"
 #include "drawing/ui/PrintDialogs.h"
 #include "support/PageTestSupport.h"
+#include "support/QtTestApplication.h"
 
 using namespace pellora::test;
 using pellora::PageRect;
@@ -94,6 +98,39 @@ protected:
     PrintAreaSources sources_;
     PrintOptions options_;
 };
+
+TEST_F(PictureDialogs, TheFileListsColumnsAndPlacesAreAsWideAsTheirTexts) {
+    folder_.Write("a site plan drawn for the embankment of the northern dam.bmp", std::string(123456, 'x'));
+    folder_.Write("b.bmp", "x");
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::SaveWithoutExtension;
+    request.title = "Export";
+    request.filter = kExportFilter;
+    request.initialName = QString::fromStdString(folder_.File("picture"));
+    std::unique_ptr<QFileDialog> dialog(MakeFileDialog(nullptr, request, nullptr));
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->resize(620, 420);
+    dialog->show();
+    auto* tree = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(
+        ProcessEventsUntil([&] { return tree->model() && tree->model()->rowCount(tree->rootIndex()) == 2; }));
+    ProcessEvents();
+    // For people to look at: the dialog with its files.
+    dialog->grab().save(QString::fromLatin1(PELLORA_TEST_OUTPUT "/file-dialog.png"));
+    // Each column as wide as its title and its widest cell (the view's own measure, icon and margins
+    // included), the long name whole.
+    const QHeaderView* header = tree->header();
+    for (int column = 0; column < header->count(); ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(header->sectionSize(column),
+                  static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column));
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+    }
+    auto* places = dialog->findChild<QListView*>("sidebar");
+    ASSERT_TRUE(places);
+    EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+}
 
 TEST_F(PrintPanel, ZoomAndAreaChoicesFollowWhatIsTyped) {
     // A printable page of 100 by 100 mm: the drawing is 3 pages across and 1.2 down at zoom 1.
@@ -229,15 +266,17 @@ TEST(ExportChoice, TheModelFileIsNeverProposedAndANameGetsTheTypesExtension) {
     struct Name {
         const char* current;
         const char* proposed;
-    } names[] = {{"/data/dam.qnd", "/data/dam"}, {"dam.qnz", "dam"}, {"dam", "dam"}, {"/a.b/dam", "/a.b/dam"}};
-    for (const Name& n : names) EXPECT_EQ(ExportDialogRequest(n.current).initialName, n.proposed) << n.current;
+    } names[] = {
+        {"/data/dam.qnd", "/data/dam"}, {"dam.qnz", "dam"}, {"dam", "dam"}, {"/a.b/dam", "/a.b/dam"}};
+    for (const Name& n : names)
+        EXPECT_EQ(ExportDialogRequest(n.current).initialName, n.proposed) << n.current;
     const std::string filter = "Bitmaps (*.bmp)|*.bmp|Any (*.*)|*.*|PDF Documents (*.pdf)|*.pdf|";
     struct Case {
         const char* typed;
         int type;
         const char* written;
-    } cases[] = {{"/tmp/site", 1, "/tmp/site.bmp"},      {"/tmp/site", 3, "/tmp/site.pdf"},
-                 {"/tmp/site.png", 3, "/tmp/site.png"},  {"/tmp/site", 2, "/tmp/site"},
+    } cases[] = {{"/tmp/site", 1, "/tmp/site.bmp"},         {"/tmp/site", 3, "/tmp/site.pdf"},
+                 {"/tmp/site.png", 3, "/tmp/site.png"},     {"/tmp/site", 2, "/tmp/site"},
                  {"/tmp/a.b/site", 1, "/tmp/a.b/site.bmp"}, {"/tmp/site", 9, "/tmp/site"}};
     for (const Case& c : cases) {
         FileDialogResult r;

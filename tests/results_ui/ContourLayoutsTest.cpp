@@ -5,6 +5,7 @@
 #include "results_ui/ContourWindowTestSupport.h"
 
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -57,6 +58,45 @@ TEST_F(ContourLayouts, EveryToolbarButtonShowsOnASmallWindowAndTheIconsGrowBack)
     ProcessEvents();
     EXPECT_EQ(Overflowing(), std::vector<std::string>{});
     EXPECT_EQ(IconSide(), 19);
+}
+
+TEST_F(ContourLayouts, TheElapsedTimesOfViewTimeIncrementsShowBesideTheScrollBar) {
+    std::vector<std::string> cut;
+    WhenShown(IDD_TIME_INCREMENTS, [&](Dialog& dialog) {
+        for (int id : {IDC_AVAILABLE_LIST, IDC_CHOSEN_LIST}) {
+            // More steps than the list shows, each with the widest time.
+            for (int k = 10; k < 60; ++k) dialog.list(id).append(std::to_string(k) + "\t8.888888e+88");
+            auto* list = qobject_cast<ListBoxWidget*>(dialog.list(id).widget());
+            ASSERT_TRUE(list);
+            ProcessEvents();
+            ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+            // The text starts 2 pixels in; the time at the tab stop.
+            const int right = 2 + static_cast<int>(list->tabDistance()) +
+                              list->fontMetrics().horizontalAdvance("8.888888e+88");
+            if (right > list->viewport()->width())
+                cut.push_back(std::to_string(id) + ": " + std::to_string(right) + " > " +
+                              std::to_string(list->viewport()->width()));
+        }
+        dialog.button(IDCANCEL).click();
+    });
+    ASSERT_TRUE(Run(kTimeIncrementsCommand));
+    EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+TEST_F(ContourLayouts, DrawGraphsButtonsAreOnTheScreen) {
+    ASSERT_TRUE(Run(kGraphCommand));
+    Dialog* dialog = ActiveToolDialog();
+    ASSERT_NE(dialog, nullptr);
+    ProcessEvents();
+    const QRect screen = dialog->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << "the dialog is whole on its screen";
+    for (int id : {IDC_GRAPH_DRAW, IDC_GRAPH_DATA, static_cast<int>(IDCANCEL)}) {
+        QWidget* button = dialog->item(id);
+        ASSERT_NE(button, nullptr);
+        const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(screen.contains(global)) << id;
+    }
+    dialog->button(IDCANCEL).click();
 }
 
 }  // namespace

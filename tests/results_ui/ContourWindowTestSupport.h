@@ -7,8 +7,9 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -60,7 +61,9 @@ protected:
     // The linear-field problem solved, copied into the test's folder and opened from the command line
     // as the program opens it; its data file. The copies are as old as their copying, so the data file
     // goes back before its solution.
-    std::string OpenSolvedProblem(bool transient) { return OpenSolvedCopy(LinearFieldProblem(folder_, transient)); }
+    std::string OpenSolvedProblem(bool transient) {
+        return OpenSolvedCopy(LinearFieldProblem(folder_, transient));
+    }
     // The solved problem copied to `data` opened the same way; `data`.
     std::string OpenSolvedCopy(const std::string& data) {
         EXPECT_FALSE(data.empty());
@@ -102,7 +105,8 @@ protected:
         QTimer::singleShot(10, [templateId, act, tries] {
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (auto* dialog = qobject_cast<Dialog*>(widget);
-                    dialog && dialog->templateId() == templateId && !dialog->isDisposed() && dialog->isVisible()) {
+                    dialog && dialog->templateId() == templateId && !dialog->isDisposed() &&
+                    dialog->isVisible()) {
                     act(*dialog);
                     return;
                 }
@@ -111,6 +115,15 @@ protected:
             else
                 ADD_FAILURE() << "dialog " << templateId << " not shown";
         });
+    }
+    // A left-button event on the view at a point of its viewport (a move holds the button only
+    // between a press and its release).
+    void ViewMouse(QEvent::Type type, QPointF at) {
+        QWidget* viewport = View().viewport();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
     }
     RecordingMessageSink& Sink() { return *sink_; }
     std::vector<std::string> Shown() const { return sink_->Texts(); }

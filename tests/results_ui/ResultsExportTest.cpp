@@ -99,16 +99,9 @@ protected:
         ProcessEvents();
     }
     void DragOnView(QPointF a, QPointF b) {
-        QWidget* viewport = View().viewport();
-        auto mouse = [viewport](QEvent::Type type, QPointF at) {
-            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-            QApplication::sendEvent(viewport, &event);
-        };
-        mouse(QEvent::MouseButtonPress, a);
-        mouse(QEvent::MouseMove, b);
-        mouse(QEvent::MouseButtonRelease, b);
+        ViewMouse(QEvent::MouseButtonPress, a);
+        ViewMouse(QEvent::MouseMove, b);
+        ViewMouse(QEvent::MouseButtonRelease, b);
     }
     // The width over the height of the drawing's extents on the page.
     static double ExtentsAspect() {
@@ -126,6 +119,8 @@ TEST_F(ResultsExport, TheDialogIsTitledExportProposesTheModelNameAndOffersEveryT
     bool boxShown = false, boxOffForDxf = false, boxBackForPng = false;
     WhenExportShown([&](QFileDialog& dialog) {
         title = dialog.windowTitle();
+        // For people to look at: the dialog as it opens.
+        dialog.grab().save(QString::fromLatin1(PELLORA_TEST_OUTPUT "/export.png"));
         filters = dialog.nameFilters();
         proposed = dialog.selectedFiles().value(0);
         QCheckBox* box = AreaBox(dialog);

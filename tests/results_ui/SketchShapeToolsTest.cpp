@@ -32,17 +32,10 @@ protected:
     QPointF At(double fx, double fy) {
         return QPointF(View().viewport()->width() * fx, View().viewport()->height() * fy);
     }
-    void Mouse(QEvent::Type type, QPointF at) {
-        QWidget* viewport = View().viewport();
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
     void Click(QPointF at) {
-        Mouse(QEvent::MouseMove, at);
-        Mouse(QEvent::MouseButtonPress, at);
-        Mouse(QEvent::MouseButtonRelease, at);
+        ViewMouse(QEvent::MouseMove, at);
+        ViewMouse(QEvent::MouseButtonPress, at);
+        ViewMouse(QEvent::MouseButtonRelease, at);
     }
     void Escape() {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -72,13 +65,13 @@ TEST_F(SketchShapeTools, SketchLinesChainsItsClicksAndClosesItsPropertiesAtTheFi
     ASSERT_TRUE(Run(kSketchLinesCommand));
     ASSERT_EQ(ContourToolMode(), ContourTool::SketchLines);
     EXPECT_NE(ActiveToolDialog(), nullptr) << "Sketch Line Properties opens with the tool";
-    Mouse(QEvent::MouseMove, At(0.2, 0.2));
+    ViewMouse(QEvent::MouseMove, At(0.2, 0.2));
     EXPECT_TRUE(Band().empty()) << "no band before the first point";
     Click(At(0.3, 0.6));
     EXPECT_EQ(ActiveToolDialog(), nullptr);
     EXPECT_EQ(Objects().lines.size(), before);
     EXPECT_FALSE(TheResultsModel().contourModified);
-    Mouse(QEvent::MouseMove, At(0.5, 0.5));
+    ViewMouse(QEvent::MouseMove, At(0.5, 0.5));
     EXPECT_EQ(Band(), std::vector<DrawCallKind>{DrawCallKind::Line});
     Click(At(0.6, 0.6));
     Click(At(0.6, 0.3));
@@ -100,7 +93,7 @@ TEST_F(SketchShapeTools, SketchLinesChainsItsClicksAndClosesItsPropertiesAtTheFi
     EXPECT_EQ(b.number, static_cast<int>(before) + 2);
     EXPECT_TRUE(TheResultsModel().contourModified);
     // Escape ends the chain and takes its band away; the tool chosen again starts without a point.
-    Mouse(QEvent::MouseMove, At(0.4, 0.4));
+    ViewMouse(QEvent::MouseMove, At(0.4, 0.4));
     EXPECT_FALSE(Band().empty());
     Escape();
     EXPECT_EQ(ContourToolMode(), ContourTool::None);
@@ -119,7 +112,7 @@ TEST_F(SketchShapeTools, SketchCirclesAndArcsTakeTheirClicksOnTheGridButAnArcsDi
     ASSERT_TRUE(Run(kSketchCirclesCommand));
     Click(At(0.4, 0.5));
     EXPECT_EQ(Objects().circles.size(), circles);
-    Mouse(QEvent::MouseMove, At(0.6, 0.5));
+    ViewMouse(QEvent::MouseMove, At(0.6, 0.5));
     EXPECT_EQ(Band(), std::vector<DrawCallKind>{DrawCallKind::Ellipse});
     Click(At(0.6, 0.5));
     ASSERT_EQ(Objects().circles.size(), circles + 1);
@@ -137,10 +130,10 @@ TEST_F(SketchShapeTools, SketchCirclesAndArcsTakeTheirClicksOnTheGridButAnArcsDi
 
     ASSERT_TRUE(Run(kSketchArcsCommand));
     Click(At(0.4, 0.5));
-    Mouse(QEvent::MouseMove, At(0.55, 0.5));
+    ViewMouse(QEvent::MouseMove, At(0.55, 0.5));
     EXPECT_EQ(Band(), std::vector<DrawCallKind>{DrawCallKind::Ellipse});
     Click(At(0.6, 0.5));
-    Mouse(QEvent::MouseMove, At(0.47, 0.33));
+    ViewMouse(QEvent::MouseMove, At(0.47, 0.33));
     EXPECT_EQ(Band(), std::vector<DrawCallKind>{DrawCallKind::Arc});
     Click(At(0.47, 0.33));
     ASSERT_EQ(Objects().arcs.size(), arcs + 1);
@@ -155,7 +148,7 @@ TEST_F(SketchShapeTools, SketchCirclesAndArcsTakeTheirClicksOnTheGridButAnArcsDi
     EXPECT_FLOAT_EQ(a.y2, static_cast<float>(y));
     // A right click ends the tool in the middle of an arc, and takes its band away.
     Click(At(0.4, 0.5));
-    Mouse(QEvent::MouseMove, At(0.5, 0.5));
+    ViewMouse(QEvent::MouseMove, At(0.5, 0.5));
     EXPECT_FALSE(Band().empty());
     QWidget* viewport = View().viewport();
     QMouseEvent right(QEvent::MouseButtonPress, At(0.5, 0.5), viewport->mapToGlobal(At(0.5, 0.5)),
