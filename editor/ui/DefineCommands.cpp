@@ -3,11 +3,13 @@
 #include "editor/DefineCommandSet.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
+#include "editor/ui/DefineView.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -23,14 +25,7 @@ constexpr int kUntitledText = 1049;      // "(untitled)"
 
 // Ends the tool in use and returns to the idle mode.
 void CancelTool() {
-    ViewInteractionState& view = ViewInteraction();
-    view.currentMode = InteractionMode::Idle;
-    view.modeSaved = 0;
-}
-
-void Redraw() {
-    if (CMainFrame* frame = TheDefineFrame())
-        if (frame->View()) frame->View()->update();
+    CancelViewTool();
 }
 
 }  // namespace
@@ -70,6 +65,16 @@ bool DefineOnCmdMsg(int id) {
             RunIdleProcessing();
             RunDefineModalDialog(IDD_VERIFY_SORT);
             return true;
+        case ID_SET_ZOOM:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_ZOOM);
+            return true;
+        case ID_SET_GRID:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_GRID);
+            return true;
         case ID_HELP_SYSTEM_INFO:
             RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
             return true;
@@ -94,7 +99,7 @@ bool DefineOnCmdMsg(int id) {
             OpenModelPath(TheDefineApplication().commandLineFile, false);
             return true;
         case ID_VIEW_REDRAW:
-            Redraw();
+            RedrawDefineView();
             return true;
         case ID_DEFAULT_MODE:
             CancelTool();

@@ -5,11 +5,13 @@
 
 #include "editor/InteractionMode.h"
 #include "editor/ModelFiles.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
+#include "editor/ui/DefineView.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFileUi.h"
 #include "framework/ProjectFiles.h"
@@ -68,8 +70,7 @@ bool EndsWithArchiveExtension(const std::string& path) {
 }
 
 void CancelTool() {
-    ViewInteraction().currentMode = InteractionMode::Idle;
-    ViewInteraction().modeSaved = 0;
+    CancelViewTool();
 }
 
 pellora::RecentFiles* Recent() {
@@ -78,8 +79,7 @@ pellora::RecentFiles* Recent() {
 
 void AfterModelChange() {
     UpdateDefineTitle();
-    if (CMainFrame* frame = TheDefineFrame())
-        if (frame->View()) frame->View()->update();
+    RedrawDefineView();
     ResetUndoHistory();
 }
 

@@ -11,6 +11,8 @@
 // The procedures of the list, each defined in its dialog's own file and declared only here.
 pellora::DialogProc DefineOptionsDialogProc();
 pellora::DialogProc DefineVerifySortDialogProc();
+long long ZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long GridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
 
@@ -33,6 +35,8 @@ const DefineDialog kDialogs[] = {
     {IDD_OPTIONS, DefineOptionsDialogProc},
     {IDD_SYSTEM_INFORMATION, Plain<SystemInfoDialogProc>},
     {IDD_VERIFY_SORT, DefineVerifySortDialogProc},
+    {IDD_ZOOM, Plain<ZoomDialogProc>},
+    {IDD_GRID, Plain<GridDialogProc>},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -1,0 +1,20 @@
+#pragma once
+// The definition program's one view: the page with the model, through which every mouse and key
+// action reaches the interaction mode in use (editor/ViewInput). A left press, drag and release go to
+// the mode's handlers; a right or middle click, Esc, or the focus lost during a captured drag cancel
+// the mode; Tab moves the focus into the open tool dialog.
+
+#include "drawing/ui/PageView.h"
+
+class CVorn1View : public PageView {
+    Q_OBJECT
+
+public:
+    explicit CVorn1View(QWidget* parent = nullptr);
+    ~CVorn1View() override;
+};
+
+// The view, or nullptr before it is made and after it is gone.
+CVorn1View* TheDefineView();
+// Paints the whole view again.
+void RedrawDefineView();
