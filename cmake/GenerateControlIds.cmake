@@ -4,9 +4,14 @@
 # `inline constexpr int NAME = id;`, so code names its dialogs, controls and commands instead of typing
 # their numbers. A name given two different ids, a name that is no C++ identifier, or a
 # named control without an id stops the build. IDOK and IDCANCEL are the host's own names: they are
-# checked against their values and not written again.
+# checked against their values and not written again. A document's "controls" list names control ids
+# that several templates share (those of a dialog every program has in a layout of its own).
 #
-#   cmake -DOUTPUT=<header> -DINPUTS=<a.json;b.json> -P GenerateControlIds.cmake
+# The documents every program shares (COMMON, with their header COMMON_HEADER) are read first: their
+# names are checked against the program's, not written again, and the header includes theirs.
+#
+#   cmake -DOUTPUT=<header> -DINPUTS=<a.json;b.json> [-DCOMMON=<c.json> -DCOMMON_HEADER=<path>]
+#         -P GenerateControlIds.cmake
 
 set(reserved_IDOK 1)
 set(reserved_IDCANCEL 2)
@@ -59,7 +64,14 @@ function(pellora_menu_items doc where)
   endforeach()
 endfunction()
 
-foreach(input IN LISTS INPUTS)
+set(common_names "")
+set(common_done FALSE)
+foreach(input IN LISTS COMMON INPUTS)
+  list(FIND COMMON "${input}" in_common)
+  if(in_common EQUAL -1 AND NOT common_done)
+    set(common_names ${names})
+    set(common_done TRUE)
+  endif()
   file(READ ${input} doc)
   get_filename_component(file ${input} NAME)
   string(JSON dialogs ERROR_VARIABLE none LENGTH "${doc}" dialogs)
@@ -90,20 +102,20 @@ foreach(input IN LISTS INPUTS)
       endforeach()
     endforeach()
   endif()
-  foreach(list_name toolbars commands)
+  foreach(list_name toolbars commands controls)
     string(JSON lists ERROR_VARIABLE none LENGTH "${doc}" ${list_name})
     if(none OR lists EQUAL 0)
       continue()
     endif()
     math(EXPR last "${lists} - 1")
     foreach(t RANGE ${last})
-      if(list_name STREQUAL "commands")
-        string(JSON name GET "${doc}" commands ${t} name)
-        string(JSON id ERROR_VARIABLE no_id GET "${doc}" commands ${t} id)
+      if(NOT list_name STREQUAL "toolbars")
+        string(JSON name GET "${doc}" ${list_name} ${t} name)
+        string(JSON id ERROR_VARIABLE no_id GET "${doc}" ${list_name} ${t} id)
         if(no_id)
           set(id -1)
         endif()
-        pellora_add_name(${name} ${id} "${file}, commands")
+        pellora_add_name(${name} ${id} "${file}, ${list_name}")
         continue()
       endif()
       string(JSON bar_name GET "${doc}" toolbars ${t} name)
@@ -121,9 +133,15 @@ foreach(input IN LISTS INPUTS)
 endforeach()
 
 set(text "#pragma once\n// Made by cmake/GenerateControlIds.cmake from the program's resource documents: edit those.\n\n")
+if(COMMON_HEADER)
+  string(APPEND text "#include \"${COMMON_HEADER}\"\n\n")
+endif()
 list(SORT names)
 foreach(name IN LISTS names)
-  string(APPEND text "inline constexpr int ${name} = ${id_${name}};\n")
+  list(FIND common_names ${name} shared)
+  if(shared EQUAL -1)
+    string(APPEND text "inline constexpr int ${name} = ${id_${name}};\n")
+  endif()
 endforeach()
 # Rewritten only when it changes, so that a template edit that moves a control rebuilds nothing.
 if(EXISTS ${OUTPUT})

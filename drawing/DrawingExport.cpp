@@ -24,12 +24,10 @@ std::vector<pellora::DrawCall> RecordDrawing(const ExportArea& area, const DrawM
                                              bool oldStyle) {
     MetafileRecorder recorder;
     recorder.SetBackgroundMode(pellora::BackgroundMode::Transparent);
-    const int toMetafile = DrawingToMetafile(), rendering = MetafileRendering();
-    DrawingToMetafile() = 1;
-    MetafileRendering() = oldStyle ? 1 : 0;
-    draw(recorder, area.Rect());
-    DrawingToMetafile() = toMetafile;
-    MetafileRendering() = rendering;
+    {
+        const MetafilePassScope pass(oldStyle);
+        draw(recorder, area.Rect());
+    }
     return recorder.Calls();
 }
 

@@ -9,36 +9,47 @@ namespace {
 
 constexpr double kScreenPixelsPerPageUnit = 96.0 / 254.0;
 
-std::function<std::unique_ptr<pellora::DeviceContext>()>& MeasuringSource() {
-    static std::function<std::unique_ptr<pellora::DeviceContext>()> source;
-    return source;
+struct InstalledDrawingState {
+    DrawingState defaults;
+    DrawingState* installed = nullptr;
+};
+
+InstalledDrawingState& Installed() {
+    static InstalledDrawingState state;
+    return state;
 }
 
 }  // namespace
 
-int& DrawingToMetafile() {
-    static int flag = 0;
-    return flag;
+DrawingState& TheDrawingState() {
+    InstalledDrawingState& state = Installed();
+    return state.installed ? *state.installed : state.defaults;
 }
 
-int& MetafileRendering() {
-    static int flag = 0;
-    return flag;
+DrawingState* InstallDrawingState(DrawingState* state) {
+    return std::exchange(Installed().installed, state);
 }
 
-int& TextEscapementSign() {
-    static int sign = 1;
-    return sign;
+MetafilePassScope::MetafilePassScope(bool oldStyle)
+    : toMetafile_(TheDrawingState().toMetafile), metafileRendering_(TheDrawingState().metafileRendering) {
+    TheDrawingState().toMetafile = 1;
+    TheDrawingState().metafileRendering = oldStyle ? 1 : 0;
+}
+
+MetafilePassScope::~MetafilePassScope() {
+    TheDrawingState().toMetafile = toMetafile_;
+    TheDrawingState().metafileRendering = metafileRendering_;
 }
 
 std::unique_ptr<pellora::DeviceContext> ViewMeasuringContext() {
-    if (MeasuringSource()) return MeasuringSource()();
+    const MeasuringContextSource& source = TheDrawingState().measuringSource;
+    if (source) return source();
     auto dc = std::make_unique<pellora::RecordingDeviceContext>(kScreenPixelsPerPageUnit);
     const PageMapping& m = ThePageSettings().mapping;
     dc->SetWindowOrigin(PagePoint{0, m.clientHeight - m.pageHeight});
     return dc;
 }
 
-void InstallViewMeasuringContext(std::function<std::unique_ptr<pellora::DeviceContext>()> source) {
-    MeasuringSource() = std::move(source);
+void InstallViewMeasuringContext(MeasuringContextSource source) {
+    TheDrawingState().measuringSource = std::move(source);
 }

@@ -90,7 +90,7 @@ void DrawMarker(DeviceContext& dc, PagePoint p, MarkerShape shape, int s, bool e
 }
 
 void DrawItems(DeviceContext& dc, const DisplaySegment& s, int markerHalfSize, int scroll) {
-    const bool equalise = !MetafileRendering();
+    const bool equalise = !TheDrawingState().metafileRendering;
     for (const SegmentItem& item : s.items) {
         PagePoint a{}, b{};
         if (const auto* m = std::get_if<SegmentMarker>(&item)) {
@@ -182,7 +182,7 @@ void DrawSegments(DeviceContext& dc, int ownerKey, const SegmentBox& clip, int m
     const Brush brushBefore = dc.SelectBrush(defaultBrush);
     const pellora::ColourRef textBefore = dc.SetTextColour(defaultText);
     const unsigned alignBefore = dc.TextAlign();
-    if (!MetafileRendering()) {
+    if (!TheDrawingState().metafileRendering) {
         PageRect primer{-markerHalfSize, -markerHalfSize, markerHalfSize, markerHalfSize};
         FixMarkerDeviceSize(dc, primer, markerHalfSize, true);
     }

@@ -80,9 +80,9 @@ pellora::LogFont SelectSegmentFont(pellora::DeviceContext& dc, float size, float
     font.escapement = font.orientation = 10 * RoundToInt(angle);
     font.weight = weight;
     const pellora::LogFont before = dc.SelectFont(font);
-    if (TextEscapementSign() != 1 && HasAbcWidths(dc)) {
-        font.escapement *= TextEscapementSign();
-        font.orientation *= TextEscapementSign();
+    if (TheDrawingState().textEscapementSign != 1 && HasAbcWidths(dc)) {
+        font.escapement *= TheDrawingState().textEscapementSign;
+        font.orientation *= TheDrawingState().textEscapementSign;
         dc.SelectFont(font);
     }
     const int e = font.escapement;

@@ -68,9 +68,9 @@ void DrawTexts(DeviceContext& dc, DeviceContext& measuring, const PageRect& clip
         if (t.font.height == 0) continue;
         pellora::LogFont font = t.font;
         const pellora::LogFont measuringBefore = measuring.SelectFont(font);
-        if (TextEscapementSign() != 1 && HasAbcWidths(measuring)) {
-            font.escapement *= TextEscapementSign();
-            font.orientation *= TextEscapementSign();
+        if (TheDrawingState().textEscapementSign != 1 && HasAbcWidths(measuring)) {
+            font.escapement *= TheDrawingState().textEscapementSign;
+            font.orientation *= TheDrawingState().textEscapementSign;
         }
         const pellora::LogFont before = dc.SelectFont(font);
         TextExtent e;
@@ -111,7 +111,7 @@ void DrawSketchObjects(DeviceContext& dc, const PageRect& clip, int scroll, int 
     const Pen blackThin = DrawingPens[kPenBlack];
 
     std::unique_ptr<DeviceContext> metafileMeasuring;
-    if (DrawingToMetafile()) metafileMeasuring = ViewMeasuringContext();
+    if (TheDrawingState().toMetafile) metafileMeasuring = ViewMeasuringContext();
     DeviceContext& measuring = metafileMeasuring ? *metafileMeasuring : dc;
     const pellora::RasterOp op = dc.SetRasterOp(pellora::RasterOp::Copy);
     const Brush brushBefore = dc.SelectBrush(kHollowBrush);

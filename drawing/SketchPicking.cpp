@@ -8,6 +8,7 @@
 
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
+#include "drawing/SegmentFoot.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/TextMeasure.h"
 
@@ -159,28 +160,9 @@ int FindSketchLineAt(double& x, double& y, ObjectOwner own) {
         const SketchLine& l = lines[i];
         if (!Picks(l.owner, l.number, own)) continue;
         const PagePoint a = WorldToPage(l.x1, l.y1, 1), b = WorldToPage(l.x2, l.y2, 1);
-        double fx = 0.0, fy = 0.0;
-        if (a.x == b.x) {
-            fx = a.x;
-            fy = p.y;
-        } else {
-            const double slope = static_cast<double>(b.y - a.y) / (b.x - a.x);
-            if (slope == 0.0) {
-                fx = p.x;
-                fy = a.y;
-            } else {
-                const double normal = -1.0 / slope;
-                const double offset = p.y - p.x * normal;
-                fx = ((a.y - a.x * slope) - offset) / (normal - slope);
-                fy = normal * fx + offset;
-            }
-        }
-        if (fx < std::min(a.x, b.x) || fx > std::max(a.x, b.x) || fy < std::min(a.y, b.y) ||
-            fy > std::max(a.y, b.y))
-            continue;
-        const PagePoint f{static_cast<int>(fx), static_cast<int>(fy)};
-        const std::int64_t dx = p.x - f.x, dy = p.y - f.y;
-        const std::int64_t d2 = dx * dx + dy * dy;
+        PagePoint f{0, 0};
+        std::int64_t d2 = 0;
+        if (!FootOnSegment(p, a, b, f, d2)) continue;
         if (d2 < best) {
             best = d2;
             found = static_cast<int>(i);

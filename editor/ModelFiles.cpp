@@ -13,9 +13,10 @@
 #include "framework/MessageBox.h"
 #include "framework/ProjectFiles.h"
 #include "framework/RunningProgram.h"
+#include "framework/SaveJournal.h"
 #include "framework/StringTable.h"
-#include "model/DataFileOutput.h"
 #include "model/DataFileReader.h"
+#include "model/ModelDataFile.h"
 #include "model/ModelFileInput.h"
 #include "model/ModelStore.h"
 #include "model/WholeProjectFile.h"
@@ -121,6 +122,7 @@ std::string PageFilePathToWrite(const std::string& dataFile) {
 }
 
 int OpenModelFile(int importKind) {
+    SettleInterruptedSave(Model().dataFilePath);
     bool layoutMissing = true;
     if (importKind != kImportOldFormat) {
         int result = 1;
@@ -138,8 +140,8 @@ int OpenModelFile(int importKind) {
 
 int WriteModelFiles() {
     const std::string& path = Model().dataFilePath;
-    if (!SaveModelDataFile(path)) return 0;
-    return WriteWholeProjectFile(PageFilePathToWrite(path), [](int file) { return WritePageFile(file); });
+    return WriteWholeProjectFiles({{path, WriteModelDataFile},
+                                   {PageFilePathToWrite(path), [](int file) { return WritePageFile(file); }}});
 }
 
 int AskSaveChanges() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "drawing/CustomStrings.h"
+#include "drawing/DrawingPalette.h"
 #include "drawing/DynText.h"
 #include "drawing/PageDefaults.h"
 #include "drawing/PageFileObjects.h"
@@ -68,6 +69,10 @@ void ConnectPageSettingsToModel() {
     hooks.unitSystem = [] { return ThePageSettings().scale.unitSystem; };
     hooks.setEngineeringUnit = [](EngineeringUnit unit) { ThePageSettings().scale.unit = unit; };
     hooks.setUnitSystem = [](int unitSystem) { ThePageSettings().scale.unitSystem = unitSystem; };
+    // Materials take the default colours in turn until the model gives them their own.
+    hooks.materialColour = [](int number) {
+        return MaterialColourTable[static_cast<std::size_t>(number > 0 ? (number - 1) % kDrawingColourCount : 0)];
+    };
     hooks.releaseEditorState = [] {
         TheCustomStrings().RemoveAll();
         TheObjectSections().ResetObjects(ThePageSettings());

@@ -111,6 +111,11 @@ bool CReplacementFile::Create(const std::string& target) {
 }
 
 CReplacementFile::CommitResult CReplacementFile::Commit() {
+    const CommitResult flushed = Flush();
+    return flushed == CommitResult::Committed ? Replace() : flushed;
+}
+
+CReplacementFile::CommitResult CReplacementFile::Flush() {
     if (descriptor_ < 0) {
         errno = EBADF;
         return CommitResult::WriteFailed;
@@ -126,6 +131,14 @@ CReplacementFile::CommitResult CReplacementFile::Commit() {
         temporary_.clear();
         errno = error;
         return CommitResult::WriteFailed;
+    }
+    return CommitResult::Committed;
+}
+
+CReplacementFile::CommitResult CReplacementFile::Replace() {
+    if (descriptor_ >= 0 || temporary_.empty()) {
+        errno = EBADF;
+        return CommitResult::ReplaceFailed;
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         int error = errno;

@@ -29,6 +29,12 @@ public:
     // new file is removed in both cases, the target untouched.
     CommitResult Commit();
 
+    // The two halves of Commit, for a caller that puts several files on disk before it renames any:
+    // Flush puts the text on disk and closes the file (WriteFailed removes it); Replace renames it over
+    // the target (ReplaceFailed removes it). Replace after a failed or missing Flush is ReplaceFailed.
+    CommitResult Flush();
+    CommitResult Replace();
+
     // Closes and removes the new file; the target is untouched.
     void Abandon();
 

@@ -18,7 +18,8 @@ int FunctionEditorTemplate(FunctionKind kind) {
 
 FunctionEditorForm::FunctionEditorForm(FunctionKind kind) : templateId_(FunctionEditorTemplate(kind)) {
     for (int id : {kPointListId, kFunctionNumberId, kColumnHeadingXId, kColumnHeadingYId, kFitPercentId,
-                   kFitTrackbarId, kSegmentPercentId, kSegmentTrackbarId, kDescriptionId})
+                   kFitTrackbarId, kSegmentPercentId, kSegmentTrackbarId, kDescriptionId, kCopyRowId,
+                   kDeleteRowsId, kDeleteAllRowsId, kEditRowNumberId, kEditRowXId, kEditRowYId, kViewGraphId})
         controls_[id];
     switch (templateId_) {
         case kWaterContentTemplate:
@@ -29,7 +30,8 @@ FunctionEditorForm::FunctionEditorForm(FunctionKind kind) : templateId_(Function
             [[fallthrough]];
         case kFunctionTemplate:
             for (int id :
-                 {kSaturatedValueId, kSaturatedLabelId, kSecondValueId, kSecondLabelId, kUseLogSuctionId})
+                 {kSaturatedValueId, kSaturatedLabelId, kSecondValueId, kSecondLabelId, kUseLogSuctionId,
+                  kEstimateId})
                 controls_[id];
             break;
         case kBoundaryFunctionTemplate:
@@ -54,6 +56,12 @@ const EditorControl& FunctionEditorForm::Control(int id) const {
     auto found = controls_.find(id);
     PELLORA_ASSERT(found != controls_.end(), "the function editor's template has no such control");
     return found->second;
+}
+
+std::vector<int> FunctionEditorForm::ControlIds() const {
+    std::vector<int> ids;
+    for (const auto& [id, control] : controls_) ids.push_back(id);
+    return ids;
 }
 
 bool FunctionEditorForm::IsActive(int id) const {

@@ -27,6 +27,8 @@ public:
 
     int TemplateId() const { return templateId_; }
     bool Has(int id) const { return controls_.count(id) != 0; }
+    // The ids of every control, ascending.
+    std::vector<int> ControlIds() const;
     // A control of the template; asking for one it does not have is a wiring fault.
     EditorControl& Control(int id);
     const EditorControl& Control(int id) const;

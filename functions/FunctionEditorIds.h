@@ -19,8 +19,17 @@ inline constexpr int kFitTrackbarId = 437;
 inline constexpr int kSegmentPercentId = 438;
 inline constexpr int kSegmentTrackbarId = 439;
 inline constexpr int kDescriptionId = 440;
+// The edit row under the point list, its "&Copy" into the list, and the row buttons.
+inline constexpr int kCopyRowId = 241;
+inline constexpr int kDeleteRowsId = 242;
+inline constexpr int kDeleteAllRowsId = 243;
+inline constexpr int kEditRowNumberId = 273;
+inline constexpr int kEditRowXId = 254;
+inline constexpr int kEditRowYId = 255;
+inline constexpr int kViewGraphId = 432;
 
 // --- 3068 and 3084 -------------------------------------------------------------------------------------
+inline constexpr int kEstimateId = 441;
 inline constexpr int kSaturatedValueId = 434;
 inline constexpr int kSaturatedLabelId = 435;
 inline constexpr int kSecondValueId = 442;
@@ -95,6 +104,14 @@ enum FunctionMessageId : int {
     kRootDepthValuesMessage = 1495,
     kNotEnoughMemoryMessage = 1869,
     kNonPositiveNumberMessage = 1060,  // ... <= 0
+    kPositiveIntegerMessage = 1055,    // "Data value must be an integer > 0."
+    kNegativeNumberMessage = 61266,    // ... < 0
+    kPointCountMessage = 10073,        // "Invalid number of data points for function."
+    kGraphClosesQuestion = 1270,       // "Deleting will remove the View Graph window."
+    kClimateNeededMessage = 61292,     // "Climate data must be specified to continue."
+    kMissingFieldMessage = 61381,      // "Missing x or y field."
+    kTooManyPastedMessage = 61384,     // a pasted text with more points than a function holds
+    kHeldRowsMessage = 61383,          // rows set aside while Use Log Suction is on
     kSinglePointMessage = 9701,        // one point needs both Mv and the saturated water content
     kWarningCaption = 10057,           // "Warning"
     kFitDidNotConvergeMessage = 61291,

@@ -214,6 +214,10 @@ bool ReadFunctionRow(const std::string& row, double& x, double& y) {
     return std::sscanf(row.c_str(), "%*d %lf %lf", &x, &y) == 2 && std::isfinite(x) && std::isfinite(y);
 }
 
+const char* BoundaryYHeading(int position) {
+    return position >= 0 && position < kBoundaryTypeCount ? kBoundaryYHeadings[position] : "";
+}
+
 int MinimumFunctionPoints(FunctionKind kind) {
     return kind == FunctionKind::Boundary || kind == FunctionKind::Modifier || kind == FunctionKind::GrainSize
                ? 2

@@ -50,5 +50,8 @@ std::string FormatFunctionRow(int number, double x, double y);
 // Reads x and y of a list row; false when it holds no such values.
 bool ReadFunctionRow(const std::string& row, double& x, double& y);
 
+// The point list's y heading of a Boundary Type position ("H", "Q", "q", "Temp" ...).
+const char* BoundaryYHeading(int position);
+
 // Minimum number of points of a kind: 2 for boundary, modifier and grain-size functions, else 1.
 int MinimumFunctionPoints(FunctionKind kind);

@@ -1,11 +1,14 @@
 #include "model/WholeProjectFile.h"
 
+#include <memory>
+
 #include "framework/LineFile.h"
 #include "framework/LineFileMessages.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFiles.h"
 #include "framework/ReplacementFile.h"
 #include "framework/RunningProgram.h"
+#include "framework/SaveJournal.h"
 #include "model/FileSystemError.h"
 
 namespace {
@@ -40,5 +43,41 @@ int WriteWholeProjectFile(const std::string& path, const std::function<int(int f
             return ShowFileSystemError();
     }
     if (!UpdateProjectArchive(path, false)) return ShowArchiveUpdateError(path);
+    return 1;
+}
+
+int WriteWholeProjectFiles(const std::vector<ProjectFileWrite>& files) {
+    if (files.empty()) return 1;
+    std::vector<std::unique_ptr<CReplacementFile>> outputs;
+    for (const ProjectFileWrite& entry : files) {
+        auto output = std::make_unique<CReplacementFile>();
+        if (!OpenProjectFileReplacement(entry.path, *output)) return ShowFileSystemError();
+        const int file = output->Descriptor();
+        if (!entry.write(file)) {
+            WriteLine(file, "clearbuf");
+            return 0;
+        }
+        if (WriteLine(file, "clearbuf") != 1) return 0;
+        if (output->Flush() != CReplacementFile::CommitResult::Committed)
+            return ShowStringMessage(MainWindowOwner(), LineFileWriteFailedId());
+        outputs.push_back(std::move(output));
+    }
+    // A member of a compressed project is written in the archive's folder; the archive itself is
+    // replaced whole by the update below, so only loose files need the journal.
+    const bool archived = FindOrOpenArchive(files.front().path) != nullptr;
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (const auto& output : outputs) renames.emplace_back(output->TemporaryPath(), output->TargetPath());
+    const std::string& journalTarget = outputs.front()->TargetPath();
+    const bool journaled = !archived && outputs.size() > 1;
+    if (journaled && !WriteSaveJournal(journalTarget, renames)) return ShowFileSystemError();
+    for (const auto& output : outputs)
+        if (output->Replace() != CReplacementFile::CommitResult::Committed) {
+            // A folder that took the new files but refuses a rename: the journal stays, and the next
+            // open finishes whatever new file is still there.
+            return ShowFileSystemError();
+        }
+    if (journaled) RemoveSaveJournal(journalTarget);
+    if (archived && !UpdateProjectArchive(files.front().path, true))
+        return ShowArchiveUpdateError(files.front().path);
     return 1;
 }

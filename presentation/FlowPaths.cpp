@@ -26,8 +26,6 @@ constexpr double kInsideFraction = 0.001;
 // A path longer than this many points is ended: a field that never lets it leave must not hang.
 constexpr std::size_t kMostPathPoints = 200000;
 
-std::vector<FlowPathPoint> g_points;
-
 const ContourElement* ElementAt(int element) {
     const ResultsModel& m = TheResultsModel();
     if (element < 1 || static_cast<std::size_t>(element) > m.elements.Count()) return nullptr;
@@ -100,7 +98,7 @@ struct Trace {
 };
 
 // One step from the current position: 1, or 0 when there is no flow to follow (after the message).
-int StepThroughElement(Trace& t) {
+int StepThroughElement(Trace& t, FlowPathPoints& points) {
     const int a = t.element;
     const ContourElement* e = ElementAt(a);
     if (e == nullptr) return 0;
@@ -189,7 +187,7 @@ int StepThroughElement(Trace& t) {
     }
     const double d = std::hypot(t.x - t.previousX, t.y - t.previousY);
     t.time += t.upstream ? -d / speed : d / speed;
-    g_points.push_back({t.time, t.x, t.y, t.element});
+    points.push_back({t.time, t.x, t.y, t.element});
     TheResultsModel().contourModified = true;
     return 1;
 }
@@ -228,9 +226,9 @@ void DropTrailingFreeRecords() {
     KeepFlowPathStarts();
 }
 
-int FinishFlowPath(double startX, double startY, int retrace) {
-    if (g_points.size() < 2) return 0;
-    std::stable_sort(g_points.begin(), g_points.end(),
+int FinishFlowPath(FlowPathPoints& points, double startX, double startY, int retrace) {
+    if (points.size() < 2) return 0;
+    std::stable_sort(points.begin(), points.end(),
                      [](const FlowPathPoint& a, const FlowPathPoint& b) { return a.time < b.time; });
     ResultsModel& m = TheResultsModel();
     std::size_t record = 0;
@@ -246,9 +244,9 @@ int FinishFlowPath(double startX, double startY, int retrace) {
     path.startX = static_cast<float>(startX);
     path.startY = static_cast<float>(startY);
     path.segments.clear();
-    for (std::size_t k = 0; k + 1 < g_points.size(); ++k) {
-        const FlowPathPoint& p = g_points[k];
-        const FlowPathPoint& q = g_points[k + 1];
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        const FlowPathPoint& p = points[k];
+        const FlowPathPoint& q = points[k + 1];
         const int element = SegmentElement(p, q);
         path.segments.push_back({p.x, p.y, q.x, q.y, element, SegmentVisible(element) ? 1 : 0});
     }
@@ -289,16 +287,17 @@ int FindUsableElementAt(double x, double y, long from) {
     return IsElementContoured(found) ? static_cast<int>(found) + 1 : 0;
 }
 
-const std::vector<FlowPathPoint>& LastFlowPathPoints() {
-    return g_points;
+int TraceFlowPath(double x, double y, int retrace) {
+    FlowPathPoints points;
+    return TraceFlowPath(points, x, y, retrace);
 }
 
-int TraceFlowPath(double x, double y, int retrace) {
-    g_points.clear();
+int TraceFlowPath(FlowPathPoints& points, double x, double y, int retrace) {
+    points.clear();
     const ResultsModel& m = TheResultsModel();
     const int start = FindUsableElementAt(x, y, static_cast<long>(m.elements.Count() / 2));
     if (start == 0 || !MaterialActive(start)) return 0;
-    g_points.push_back({0.0, x, y, start});
+    points.push_back({0.0, x, y, start});
     Trace t;
     t.x = x;
     t.y = y;
@@ -313,7 +312,7 @@ int TraceFlowPath(double x, double y, int retrace) {
         t.time = 0.0;
     };
     while (true) {
-        if (g_points.size() >= kMostPathPoints) {
+        if (points.size() >= kMostPathPoints) {
             t.stopped = true;
             if (t.upstream) break;
             restartUpstream();
@@ -321,8 +320,8 @@ int TraceFlowPath(double x, double y, int retrace) {
             repeats = 0;
             continue;
         }
-        if (!StepThroughElement(t)) {
-            g_points.clear();
+        if (!StepThroughElement(t, points)) {
+            points.clear();
             return 0;
         }
         int element = t.element;
@@ -344,7 +343,7 @@ int TraceFlowPath(double x, double y, int retrace) {
     }
     if (t.stopped && ContourToolMode() == ContourTool::FlowPaths)
         ShowStringMessage(ViewWindowOwner(), kFlowPathIncompleteMessage);
-    return FinishFlowPath(x, y, retrace);
+    return FinishFlowPath(points, x, y, retrace);
 }
 
 int FindNearestFlowPathSegment(double& x, double& y, int& path, int& segment) {

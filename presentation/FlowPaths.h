@@ -18,15 +18,18 @@ struct FlowPathPoint {
     int element;  // 1-based, 0 none
 };
 
+// The points of one trace, owned by the caller that traces.
+using FlowPathPoints = std::vector<FlowPathPoint>;
+
 // Traces a path from the model point and stores it (into record `retrace` when it is 0 or more, else
 // into the first free record or a new one). 1 when a path was stored; 0 when the start lies in no
 // usable element, a step found no flow (after "Either the flow path encounters a no-flow boundary or
 // ..."), or the path has fewer than two points. With the flow-path tool in use, a path that stopped
 // at a no-flow boundary or got stuck is stored and the same message shown.
 int TraceFlowPath(double x, double y, int retrace = -1);
-
-// The points of the last trace in time order, from its upstream end to its downstream end.
-const std::vector<FlowPathPoint>& LastFlowPathPoints();
+// The same, leaving the trace's points in `points` in time order, from its upstream end to its
+// downstream end (empty when a step found no flow).
+int TraceFlowPath(FlowPathPoints& points, double x, double y, int retrace = -1);
 
 // The velocity at the model point in element `element` (1-based): 0 when the point has no natural
 // coordinates there or the element does not exist.

@@ -453,7 +453,7 @@ int ContourModifyObjectsButtonUp(double x, double y) {
     if (d.handle >= 0) {
         EraseFeedback();
         if (d.current != d.anchor && s.box.hasSelection) {
-            ScaleSelectedObjects();
+            ScaleSelectedObjects(TheModifyObjects().undo);
             RecomputeSelectionBox(true);
             RedrawView();
             MarkModified();
@@ -468,7 +468,7 @@ int ContourModifyObjectsButtonUp(double x, double y) {
                 Snap(x, y, rx, ry);
                 if (const auto& move = TheModifyObjectsHooks().moveCursor) move(rx, ry);
             }
-            MoveSelectedObjects(d.snapDx + rx - d.pressX, d.snapDy + ry - d.pressY);
+            MoveSelectedObjects(TheModifyObjects().undo, d.snapDx + rx - d.pressX, d.snapDy + ry - d.pressY);
             RecomputeSelectionBox(false);
             RedrawView();
             MarkModified();

@@ -16,6 +16,7 @@
 #include "drawing/SelectionFrame.h"
 #include "drawing/SketchDrawing.h"
 #include "platform/core/DeviceContext.h"
+#include "presentation/ObjectsUndo.h"
 
 // The kind of object under the mouse; the same bits are the categories of SelectAllSketchObjects.
 enum class ModifyObjectKind : int {
@@ -60,6 +61,7 @@ struct ModifyObjectsDrag {
 struct ModifyObjectsState {
     SelectionBox box;
     ModifyObjectsDrag drag;
+    ObjectsUndo undo;  // while the tool's dialog is open
 };
 ModifyObjectsState& TheModifyObjects();
 

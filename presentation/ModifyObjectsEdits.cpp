@@ -18,23 +18,6 @@ namespace {
 constexpr int kNotEnoughMemoryMessage = 1109;
 constexpr ObjectOwner kOwn = ObjectOwner::Define;
 
-// What an edit may change, as it was before the last edit.
-struct ObjectsCopy {
-    std::vector<SketchText> texts;
-    std::vector<SketchLine> lines;
-    std::vector<SketchCircle> circles;
-    std::vector<SketchArc> arcs;
-    std::vector<PictureNode> pictures;
-    AxesDisplay axes;
-    double pageWidth = 0.0, pageHeight = 0.0, originX = 0.0, originY = 0.0;
-};
-
-struct ObjectsUndo {
-    int state = -1;
-    std::unique_ptr<ObjectsCopy> copy;
-};
-ObjectsUndo g_undo;
-
 template <class Record>
 bool Used(const Record& r) {
     return r.number > 0 && r.owner == kOwn;
@@ -117,45 +100,45 @@ void CutTrailingFreeSlots(std::vector<Record>& table) {
 
 }  // namespace
 
-int ObjectsUndoState() {
-    return g_undo.state;
+int ObjectsUndoState(const ObjectsUndo& undo) {
+    return undo.state;
 }
 
-void AllocateObjectsUndo() {
+void AllocateObjectsUndo(ObjectsUndo& undo) {
     try {
-        g_undo.copy = std::make_unique<ObjectsCopy>();
-        TakeCopy(*g_undo.copy);
-        g_undo.state = 0;
+        undo.copy = std::make_unique<ObjectsCopy>();
+        TakeCopy(*undo.copy);
+        undo.state = 0;
     } catch (const std::bad_alloc&) {
-        g_undo.copy.reset();
-        g_undo.state = -1;
+        undo.copy.reset();
+        undo.state = -1;
         ReportNoMemory();
     }
 }
 
-void FreeObjectsUndo() {
-    g_undo.copy.reset();
-    g_undo.state = -1;
+void FreeObjectsUndo(ObjectsUndo& undo) {
+    undo.copy.reset();
+    undo.state = -1;
     UndoButton(false);
 }
 
-void SaveObjectsUndo() {
-    if (g_undo.state == -1 || !g_undo.copy) return;
+void SaveObjectsUndo(ObjectsUndo& undo) {
+    if (undo.state == -1 || !undo.copy) return;
     try {
-        TakeCopy(*g_undo.copy);
-        g_undo.state = 1;
+        TakeCopy(*undo.copy);
+        undo.state = 1;
         UndoButton(true);
     } catch (const std::bad_alloc&) {
-        g_undo.copy.reset();
-        g_undo.state = -1;
+        undo.copy.reset();
+        undo.state = -1;
         UndoButton(false);
         ReportNoMemory();
     }
 }
 
-void UndoObjectsEdit() {
-    if (g_undo.state == 1 && g_undo.copy) {
-        ObjectsCopy& c = *g_undo.copy;
+void UndoObjectsEdit(ObjectsUndo& undo) {
+    if (undo.state == 1 && undo.copy) {
+        ObjectsCopy& c = *undo.copy;
         SketchObjects& o = TheSketchObjects();
         PageSettings& settings = ThePageSettings();
         o.pictures.swap(c.pictures);
@@ -186,15 +169,15 @@ void UndoObjectsEdit() {
         settings.mapping.scrollY = scrollY;
         // The pictures the edit had are not needed any more; the copy takes the restored state again.
         c.pictures = o.pictures;
-        g_undo.state = 0;
+        undo.state = 0;
         UndoButton(false);
     }
     RecomputeSelectionBox(true);
     if (const auto& redraw = TheModifyObjectsHooks().redrawView) redraw();
 }
 
-void MoveSelectedObjects(double dx, double dy) {
-    SaveObjectsUndo();
+void MoveSelectedObjects(ObjectsUndo& undo, double dx, double dy) {
+    SaveObjectsUndo(undo);
     const auto fx = static_cast<float>(dx), fy = static_cast<float>(dy);
     SketchObjects& o = TheSketchObjects();
     for (SketchLine& l : o.lines) {
@@ -228,10 +211,10 @@ void MoveSelectedObjects(double dx, double dy) {
     }
 }
 
-void ScaleSelectedObjects() {
+void ScaleSelectedObjects(ObjectsUndo& undo) {
     const ModifyObjectsState& s = TheModifyObjects();
     if (!s.box.hasSelection) return;
-    SaveObjectsUndo();
+    SaveObjectsUndo(undo);
     const SelectionFrameRect box = SelectionFrameOfBox(s.box);
     const SelectionFrameRect& f = s.drag.frame;
     const AxisMap ax = MapAxis(box.left, box.right, f.left, f.right, ModelLengthX);
@@ -296,8 +279,8 @@ void ScaleSelectedObjects() {
     }
 }
 
-void DeleteSelectedObjects() {
-    SaveObjectsUndo();
+void DeleteSelectedObjects(ObjectsUndo& undo) {
+    SaveObjectsUndo(undo);
     SketchObjects& o = TheSketchObjects();
     std::erase_if(o.pictures, [](const PictureNode& p) { return PictureTakesPart(p) && p.selected; });
     auto clear = [](auto& table) {

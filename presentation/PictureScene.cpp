@@ -14,8 +14,6 @@ constexpr float kSymbolPerZoom = 7.0f;
 constexpr int kSmallestSymbol = 5, kLargestSymbol = 15;
 constexpr double kFineLineFactor = 0.26667;
 constexpr int kMetafileSmallestHalf = 2, kMetafileSmallestThick = 5;
-constexpr float kPoleRadiusPerZoom = 25.0f;
-constexpr int kSmallestPoleRadius = 15, kLargestPoleRadius = 30;
 
 // The fewest page units that cover `pixels` device pixels.
 int UnitsForPixels(int pixels, double pixelsPerUnit) {
@@ -167,10 +165,6 @@ FluxLabelPlacement PlaceFluxLabel(PagePoint p1, PagePoint p2, PagePoint labelPoi
         place.corners[k] = RotatePagePoint(labelPoint, -place.angle / 10.0,
                                            PagePoint{labelPoint.x + offsets[k].x, labelPoint.y + offsets[k].y});
     return place;
-}
-
-int PoleMarkRadius(float zoom) {
-    return std::clamp(static_cast<int>(zoom * kPoleRadiusPerZoom), kSmallestPoleRadius, kLargestPoleRadius);
 }
 
 std::vector<std::array<int, 4>> IntegrationRegionCorners(int points) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing/PoleMark.h"
 #include "platform/core/DeviceContext.h"
 #include "platform/core/RecordTable.h"
 #include "results/ResultsRecords.h"
@@ -81,8 +82,7 @@ struct FluxLabelPlacement {
 };
 FluxLabelPlacement PlaceFluxLabel(PagePoint p1, PagePoint p2, PagePoint labelPoint, int textWidth, int fontHeight);
 
-// The pole mark: the circle's radius (zoom times 25 page units, within 15 .. 30).
-int PoleMarkRadius(float zoom);
+// The pole mark: drawing/PoleMark.h (PoleMarkRadius, DrawPoleMark).
 
 // The quadrilaterals of the integration regions of an element with `points` points (3, 4 or 9), as
 // indexes of its outline points; none for other counts.

@@ -39,7 +39,6 @@ namespace {
 using pellora::BackgroundMode;
 using pellora::LogFont;
 
-constexpr double kPointsPerInch = 72.0;
 constexpr std::int32_t kPressureCode = static_cast<std::int32_t>(ResultParameterCode::Pressure);
 constexpr std::int32_t kTemperatureCode = static_cast<std::int32_t>(ResultParameterCode::Temperature);
 constexpr float kFreezingFahrenheit = 32.0f;
@@ -343,7 +342,7 @@ void DrawFluxSections(Drawing& d) {
             d.measuring.SelectFont(measuringBefore);
             const FluxLabelPlacement place = PlaceFluxLabel(a, b, at, width, font.height);
             const LogFont measured = d.measuring.SelectFont(font);
-            const int sign = HasAbcWidths(d.measuring) ? TextEscapementSign() : 1;
+            const int sign = HasAbcWidths(d.measuring) ? TheDrawingState().textEscapementSign : 1;
             d.measuring.SelectFont(measured);
             LogFont turned = font;
             turned.escapement = turned.orientation = -place.angle * sign;
@@ -408,31 +407,13 @@ void DrawAxes(Drawing& d) {
     DrawSegments(d.dc, kPageAxesOwnerKey, box, d.sizes.symbol, d.monochrome ? 1 : 2, d.screen);
 }
 
-// A circle filled white around the pole of the infinite elements, with the quarters from the upward to
-// the leftward radius and from the downward to the rightward radius filled black.
+// The pole mark of the infinite elements.
 void DrawPoleMark(Drawing& d) {
     if (!d.On(kShowInfiniteSymbols) || d.m.infiniteElementCount == 0) return;
-    const PagePoint c = WorldToPage(d.m.poleX, d.m.poleY, d.screen);
-    const int r = PoleMarkRadius(ThePageSettings().mapping.zoom);
-    const PageRect box{c.x - r, c.y + r, c.x + r, c.y - r};
-    d.dc.SelectPen(DrawingPens[kPenBlack]);
-    d.dc.SelectBrush(DrawingBrushes[kColourWhite]);
-    d.dc.Ellipse(box);
-    d.dc.SelectBrush(DrawingBrushes[kColourBlack]);
-    d.dc.Pie(box, PagePoint{c.x, c.y + r}, PagePoint{c.x - r, c.y});
-    d.dc.Pie(box, PagePoint{c.x, c.y - r}, PagePoint{c.x + r, c.y});
+    ::DrawPoleMark(d.dc, WorldToPage(d.m.poleX, d.m.poleY, d.screen), PoleMarkRadius(ThePageSettings().mapping.zoom));
 }
 
 }  // namespace
-
-LogFont PageFontAt(float points) {
-    LogFont font = ThePageSettings().font.font;
-    const float inches = static_cast<float>(points / kPointsPerInch);
-    font.height = PaperToPage(EngineeringUnit::Inches, inches, inches).x;
-    font.width = 0;
-    font.escapement = font.orientation = 0;
-    return font;
-}
 
 PictureToolState& ThePictureTools() {
     static PictureToolState tools;
@@ -451,7 +432,7 @@ void DrawResults(pellora::DeviceContext& dc, const pellora::PageRect& clip, int 
     ResultsModel& m = TheResultsModel();
     if (!m.allocated) return;
     // A metafile measures its texts in a context of the view and counts as a colour device.
-    const bool metafile = DrawingToMetafile() != 0;
+    const bool metafile = TheDrawingState().toMetafile != 0;
     std::unique_ptr<pellora::DeviceContext> viewContext = metafile ? ViewMeasuringContext() : nullptr;
     pellora::DeviceContext& measuring = viewContext ? *viewContext : dc;
     Drawing d{dc, measuring, clip, screen, !metafile && dc.IsMonochrome(), {}, m};

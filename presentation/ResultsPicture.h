@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "drawing/PageFontSize.h"
 #include "platform/core/DeviceContext.h"
 
 // What the tool in use changes in the picture; the view sets it when a tool starts or ends.
@@ -63,5 +64,3 @@ int RefreshStepIsolines();
 // The whole page in page units (scroll 0): the rectangle to give DrawResults for a print or an image.
 pellora::PageRect WholePageRect();
 
-// The page font at a size in points, at the current zoom, unturned.
-pellora::LogFont PageFontAt(float points);

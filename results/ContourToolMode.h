@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "drawing/SketchTools.h"
+
 enum class ContourTool : int {
     None = 0,
     DrawVectors = 1,
@@ -34,13 +36,6 @@ enum class ContourTool : int {
 };
 
 // The tool state of the view.
-// The thickness and arrowheads that the Sketch Lines tool gives new lines.
-struct SketchLineStyle {
-    int thickness = 1;  // 1 thin, 2 thick
-    std::uint8_t arrowEnd2 = 0;
-    std::uint8_t arrowEnd1 = 0;
-};
-
 struct ContourToolState {
     ContourTool mode = ContourTool::None;          // ContourToolMode
     ContourTool previousMode = ContourTool::None;  // in force when Import Picture started
@@ -52,6 +47,9 @@ struct ContourToolState {
     bool selectionBoxShown = false;
     bool selectionBoxOpen = false;  // a tool keeps a selection box between presses
     SketchLineStyle lineStyle;
+    SketchToolClicks sketch;  // the sketch line, circle and arc tools' clicks so far
+    SketchBand sketchBand;    // their rubber band as it is shown, when bandShown
+    bool sketchBandShown = false;
 };
 
 // The view's one tool state.

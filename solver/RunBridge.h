@@ -36,13 +36,13 @@ enum RunDialogCommand : int {
     kStartCommand = IDC_START,
     kStopCommand = IDC_STOP,
     kHaltIterationCommand = IDC_HALT_ITERATION,
-    kRunProgressTimer = 209,  // a timer id: the thread asks the dialog to start it
-    kFlushListsCommand = 211,
-    kResetListsCommand = 212,
-    kAppendIterationLineCommand = 256,
-    kStopIconCommand = 257,
-    kAppendStepLineCommand = 259,
-    kAppendBalanceLineCommand = 260,
+    kRunProgressTimer = ID_RUN_PROGRESS_TIMER,  // a timer id: the thread asks the dialog to start it
+    kFlushListsCommand = ID_FLUSH_LISTS,
+    kResetListsCommand = ID_RESET_LISTS,
+    kAppendIterationLineCommand = ID_APPEND_ITERATION_LINE,
+    kStopIconCommand = ID_STOP_ICON,
+    kAppendStepLineCommand = ID_APPEND_STEP_LINE,
+    kAppendBalanceLineCommand = ID_APPEND_BALANCE_LINE,
 };
 
 // Codes of "CalcThreadMsg".

@@ -10,6 +10,10 @@
 #include <cmath>
 
 #include "drawing/BitmapPicture.h"
+#include "drawing/DrawingStrings.h"
+#include "framework/MessageBox.h"
+#include "framework/RunningProgram.h"
+#include "platform/core/Assert.h"
 #include "platform/qt/DrawingTargets.h"
 #include "platform/qt/QtDeviceContext.h"
 
@@ -37,6 +41,29 @@ pellora::PixelImage PixelsOf(const QImage& image) {
 
 QByteArray ToByteArray(const PictureBytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// The area as the Qt drawing surfaces see it: its top-left corner and its size in page units.
+pellora::DrawingArea SurfaceArea(const ExportArea& area) {
+    return pellora::DrawingArea{pellora::PagePoint{area.lower.x, area.upper.y}, std::abs(area.Width()),
+                                std::abs(area.Height())};
+}
+
+PictureBytes BytesOf(const QByteArray& bytes) {
+    return PictureBytes(bytes.begin(), bytes.end());
+}
+
+// Writes what a Qt surface made into a buffer as the file, in full or not at all; a surface that
+// could not be drawn writes nothing and says so.
+int WriteSurfaceFile(const std::string& path, const std::function<bool(QIODevice& device)>& write) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!write(buffer) || bytes.isEmpty()) {
+        ShowStringMessageWithText(ViewWindowOwner(), kStringCannotWriteToDisk, path.c_str());
+        return 0;
+    }
+    return WritePictureFile(path, BytesOf(bytes));
 }
 
 }  // namespace
@@ -70,9 +97,8 @@ QMimeData* MakeDrawingClipboardData(const ExportArea& area, const DrawModelFunct
     {
         QBuffer buffer(&svg);
         buffer.open(QIODevice::WriteOnly);
-        const pellora::DrawingArea drawing{pellora::PagePoint{area.lower.x, area.upper.y},
-                                           std::abs(area.Width()), std::abs(area.Height())};
-        pellora::WriteDrawingSvg(buffer, drawing, [&](pellora::DeviceContext& dc) { draw(dc, area.Rect()); });
+        pellora::WriteDrawingSvg(buffer, SurfaceArea(area),
+                                 [&](pellora::DeviceContext& dc) { draw(dc, area.Rect()); });
     }
     data->setData(kClipboardSvg, svg);
     return data;
@@ -88,21 +114,36 @@ bool CopyDrawingToClipboard(const ExportArea& area, const DrawModelFunction& dra
 int ExportDrawingFile(ExportFileType type, const std::string& path, const ExportArea& area,
                       const DrawModelFunction& draw, double bitmapScale,
                       const std::function<int(const std::string& path)>& writeDxf) {
+    int x = 0, y = 0;
+    BitmapNaturalSize(area.Width(), area.Height(), x, y);
+    const double f = bitmapScale > 0.0 ? bitmapScale : 1.0;
+    const int px = std::max(1, static_cast<int>(f * x)), py = std::max(1, static_cast<int>(f * y));
+    const pellora::DrawFunction drawArea = [&](pellora::DeviceContext& dc) { draw(dc, area.Rect()); };
     switch (type) {
-        case ExportFileType::Bitmap: {
-            int x = 0, y = 0;
-            BitmapNaturalSize(area.Width(), area.Height(), x, y);
-            const double f = bitmapScale > 0.0 ? bitmapScale : 1.0;
-            const int px = std::max(1, static_cast<int>(f * x)), py = std::max(1, static_cast<int>(f * y));
+        case ExportFileType::Bitmap:
             return WritePictureFile(path,
                                     EncodeBitmapFile(PixelsOf(RenderDrawingBitmap(area, px, py, draw))));
-        }
         case ExportFileType::PlaceableMetafile:
             return WritePictureFile(path, DrawingPlaceableMetafile(area, draw));
         case ExportFileType::EnhancedMetafile:
             return WritePictureFile(path, DrawingEnhancedMetafile(area, draw));
         case ExportFileType::Dxf:
+            PELLORA_ASSERT(writeDxf, "the program's DXF writer is not given to the export");
             return writeDxf ? writeDxf(path) : 0;
+        case ExportFileType::Png:
+            return WriteSurfaceFile(path, [&](QIODevice& device) {
+                const QImage image = RenderDrawingBitmap(area, px, py, draw);
+                return !image.isNull() && image.save(&device, "PNG");
+            });
+        case ExportFileType::Pdf:
+            return WriteSurfaceFile(path, [&](QIODevice& device) {
+                return pellora::WriteDrawingPdf(device, SurfaceArea(area), drawArea);
+            });
+        case ExportFileType::Svg:
+            return WriteSurfaceFile(path, [&](QIODevice& device) {
+                return pellora::WriteDrawingSvg(device, SurfaceArea(area), drawArea);
+            });
     }
+    PELLORA_ASSERT(false, "an export file type without a writer");
     return 0;
 }

@@ -1,13 +1,12 @@
 #include "drawing/ui/ExportCommands.h"
 
+#include <QFileInfo>
+
 #include "framework/StringTable.h"
 
 namespace {
 
-constexpr int kStringExport = 1042;
-constexpr int kStringExportFilter = 1469;
-constexpr int kStringSelectArea = 1630;
-constexpr int kDxfFileType = 4;
+constexpr int kDxfFileType = static_cast<int>(ExportFileType::Dxf);
 
 }  // namespace
 
@@ -16,33 +15,46 @@ ExportSettings& TheExportSettings() {
     return settings;
 }
 
-FileDialogRequest ExportDialogRequest(const QString& currentFileName) {
+FileDialogRequest ExportDialogRequest(const QString& currentFileName, const ExportDialogTexts& texts) {
     const ExportSettings& s = TheExportSettings();
     FileDialogRequest request;
     request.kind = FileDialogRequest::SaveWithoutExtension;
-    request.title = QString::fromStdString(LoadProgramString(kStringExport));
-    request.filter = LoadProgramString(kStringExportFilter);
+    request.title = QString::fromStdString(LoadProgramString(texts.title));
+    request.filter = LoadProgramString(texts.filter);
     request.filterIndex = s.fileType;
-    request.initialName = currentFileName;
-    request.checkCaption = QString::fromStdString(LoadProgramString(kStringSelectArea));
+    // "dam.qnd" is proposed as "dam": the model file itself is never offered to be written over.
+    const QString suffix = QFileInfo(currentFileName).suffix();
+    request.initialName =
+        suffix.isEmpty() ? currentFileName : currentFileName.left(currentFileName.size() - suffix.size() - 1);
+    request.checkCaption = QString::fromStdString(LoadProgramString(texts.selectArea));
     request.checkState = s.selectArea;
     request.uncheckedFilter = kDxfFileType;
     request.helpTopic = kExportHelpTopic;
     return request;
 }
 
-ExportStep TakeExportChoice(const FileDialogResult& result) {
+QString WithFilterExtension(const QString& path, const std::string& filter, int filterIndex) {
+    const auto pairs = SplitFilterString(filter);
+    if (path.isEmpty() || filterIndex < 1 || filterIndex > static_cast<int>(pairs.size())) return path;
+    if (!QFileInfo(path).suffix().isEmpty()) return path;
+    const std::string& pattern = pairs[static_cast<std::size_t>(filterIndex - 1)].second;
+    const std::size_t dot = pattern.find('.');
+    if (dot == std::string::npos || pattern.find_first_of("*?;", dot) != std::string::npos) return path;
+    return path + QString::fromStdString(pattern.substr(dot));
+}
+
+ExportStep TakeExportChoice(const FileDialogResult& result, const std::string& filter) {
     if (!result.accepted) return ExportStep::Cancelled;
     ExportSettings& s = TheExportSettings();
     s.selectArea = result.checkState;
-    s.path = result.path.toStdString();
+    s.path = WithFilterExtension(result.path, filter, result.filterIndex).toStdString();
     s.fileType = result.filterIndex;
     return s.selectArea && s.fileType != kDxfFileType ? ExportStep::SelectArea : ExportStep::ExportNow;
 }
 
 ExportStep ChooseExportFile(QWidget* owner, const QString& currentFileName,
-                            const std::function<void(int topic)>& showHelp) {
-    FileDialogRequest request = ExportDialogRequest(currentFileName);
+                            const std::function<void(int topic)>& showHelp, const ExportDialogTexts& texts) {
+    FileDialogRequest request = ExportDialogRequest(currentFileName, texts);
     request.showHelp = showHelp;
-    return TakeExportChoice(RunFileDialog(owner, request));
+    return TakeExportChoice(RunFileDialog(owner, request), request.filter);
 }

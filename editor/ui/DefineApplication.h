@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "drawing/DrawingState.h"
 #include "platform/core/LinkEndpoint.h"
 #include "platform/qt/Dialog.h"
 
@@ -41,6 +42,8 @@ struct DefineApplication {
     DefineLinkState link;
     QTimer* idleTimer = nullptr;
     std::string commandLineFile;  // opened once the frame is shown
+    DrawingState drawing;         // installed at start-up (InstallDrawingState)
+    int analysisSettingsTab = 0;  // the Analysis Settings page shown when the dialog last closed
 };
 
 // The program's one application object.

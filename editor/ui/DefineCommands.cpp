@@ -8,8 +8,9 @@
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
+#include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
-#include "editor/ui/DefineView.h"
+#include "editor/ui/DefineViewCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -65,6 +66,11 @@ bool DefineOnCmdMsg(int id) {
             RunIdleProcessing();
             RunDefineModalDialog(IDD_VERIFY_SORT);
             return true;
+        case ID_KEYIN_ANALYSIS:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_ANALYSIS_SETTINGS);
+            return true;
         case ID_SET_ZOOM:
             CancelTool();
             RunIdleProcessing();
@@ -99,7 +105,7 @@ bool DefineOnCmdMsg(int id) {
             OpenModelPath(TheDefineApplication().commandLineFile, false);
             return true;
         case ID_VIEW_REDRAW:
-            RedrawDefineView();
+            RepaintDefineView();
             return true;
         case ID_DEFAULT_MODE:
             CancelTool();
@@ -122,6 +128,6 @@ bool DefineOnCmdMsg(int id) {
                     OpenModelPath(frame->Recent()->Files()[index], true);
                 return true;
             }
-            return false;
+            return RunDefineViewCommand(id);
     }
 }

@@ -10,8 +10,8 @@
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
+#include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
-#include "editor/ui/DefineView.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFileUi.h"
 #include "framework/ProjectFiles.h"
@@ -79,7 +79,7 @@ pellora::RecentFiles* Recent() {
 
 void AfterModelChange() {
     UpdateDefineTitle();
-    RedrawDefineView();
+    RepaintDefineView();
     ResetUndoHistory();
 }
 

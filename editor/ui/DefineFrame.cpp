@@ -7,10 +7,12 @@
 #include "drawing/ZoomGridRules.h"
 #include "drawing/ui/ZoomGridDialogs.h"
 #include "editor/DefineCommandSet.h"
+#include "editor/DefineCommandStates.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
+#include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineView.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -144,7 +146,7 @@ void CMainFrame::AddBarHooks() {
     ZoomBarHooks zoom;
     zoom.zoomFactor = [] { return static_cast<double>(ThePageSettings().mapping.zoom); };
     zoom.setZoom = [](double factor) {
-        if (CVorn1View* view = TheDefineView()) SetZoomKeepingCentre(*view, static_cast<float>(factor));
+        if (PageView* view = TheDefinePageView()) SetZoomKeepingCentre(*view, static_cast<float>(factor));
     };
     zoom.command = [this](int command) { Commands().Execute(command); };
     SetZoomBarHooks(std::move(zoom));
@@ -154,7 +156,7 @@ void CMainFrame::AddBarHooks() {
         y = ThePageSettings().grid.spacingY;
     };
     grid.setSpacing = [](bool isX, double value) {
-        if (SetGridSpacingFromBar(ThePageSettings(), isX, value)) RedrawDefineView();
+        if (SetGridSpacingFromBar(ThePageSettings(), isX, value)) RepaintDefineView();
     };
     SetGridBarHooks(std::move(grid));
 }
@@ -173,7 +175,11 @@ void CMainFrame::AddCommands() {
     for (int id : DefineCommands()) {
         if (id == ID_VIEW_TOOLBARS) continue;  // the frame's own
         table.Add(
-            id, [id] { DefineOnCmdMsg(id); }, [id] { return IsDefineCommandBuilt(id); });
+            id, [id] { DefineOnCmdMsg(id); },
+            [id] {
+                return IsDefineCommandBuilt(id) && IsDefineCommandEnabled(id, GatherDefineCommandFacts());
+            },
+            [id] { return IsDefineCommandChecked(id, GatherDefineCommandFacts()); });
     }
 }
 

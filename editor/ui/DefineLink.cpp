@@ -8,7 +8,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
-#include "editor/ui/DefineView.h"
+#include "editor/ui/DefinePageView.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/DefineLinkHost.h"
 #include "framework/DispatchLinkMessage.h"
@@ -20,12 +20,14 @@
 
 namespace {
 
+constexpr int kSortingAndVerifyingText = 61290;  // "Sorting mesh and verifying data..."
+
 class ModelLinkHost : public DefineLinkHost {
 public:
     std::string CurrentDataFilePath() override { return Model().dataFilePath; }
     bool ReloadSketchObjects(const std::string& dataFilePath) override {
         const bool read = ::ReloadSketchObjects(dataFilePath) == 1;
-        RedrawDefineView();
+        RepaintDefineView();
         return read;
     }
 };
@@ -84,6 +86,7 @@ void TellPeersNewModel() {
 }
 
 void RunSolveCommand() {
+    if (CMainFrame* frame = TheDefineFrame()) frame->UpdateStatusPanes(kSortingAndVerifyingText);
     if (!SortAndVerifyForSolve()) return;
     if (!SavedForPeer()) return;
     LaunchPeerProgram(IDS_SOLVER_PROGRAM, Model().dataFilePath);

@@ -53,6 +53,7 @@ std::string ParseDefineCommandLine(const std::vector<std::string>& arguments) {
 }
 
 bool OpenDefineWindows(const std::string& dataFile) {
+    InstallDrawingState(&TheDefineApplication().drawing);
     HelpTopicHooks help;
     help.dialogHelpTopic = DefineDialogHelpTopic;
     help.defaultHelpTopic = DefaultTopic;

@@ -11,6 +11,10 @@
 // The procedures of the list, each defined in its dialog's own file and declared only here.
 pellora::DialogProc DefineOptionsDialogProc();
 pellora::DialogProc DefineVerifySortDialogProc();
+pellora::DialogProc DefineCoverLayersDialogProc();
+pellora::DialogProc DefinePageDialogProc();
+pellora::DialogProc DefineScaleDialogProc();
+pellora::DialogProc DefineAnalysisSettingsDialogProc();
 long long ZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long GridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
@@ -35,6 +39,10 @@ const DefineDialog kDialogs[] = {
     {IDD_OPTIONS, DefineOptionsDialogProc},
     {IDD_SYSTEM_INFORMATION, Plain<SystemInfoDialogProc>},
     {IDD_VERIFY_SORT, DefineVerifySortDialogProc},
+    {IDD_DRAW_COVER_LAYERS, DefineCoverLayersDialogProc},
+    {IDD_PAGE, DefinePageDialogProc},
+    {IDD_SCALE, DefineScaleDialogProc},
+    {IDD_ANALYSIS_SETTINGS, DefineAnalysisSettingsDialogProc},
     {IDD_ZOOM, Plain<ZoomDialogProc>},
     {IDD_GRID, Plain<GridDialogProc>},
 };

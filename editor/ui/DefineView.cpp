@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 #include "drawing/PageSettings.h"
@@ -10,6 +11,7 @@
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineViewCommands.h"
 #include "platform/qt/Dialog.h"
 
 namespace {
@@ -118,22 +120,12 @@ bool IsCancelButton(Qt::MouseButton button) {
 
 // The end of a Zoom In drag: the view shows the box.
 int ZoomToViewBox(double, double) {
-    CVorn1View* view = TheDefineView();
-    if (!view) return 0;
     std::copy(ViewMouse().zoomBox, ViewMouse().zoomBox + 4, TheZoomHistory().box);
-    ZoomView(*view, ZoomKind::Box, [](float*) { return false; });
+    ZoomDefineViewToBox();
     return 1;
 }
 
 }  // namespace
-
-CVorn1View* TheDefineView() {
-    return qobject_cast<CVorn1View*>(TheDefineApplication().view.data());
-}
-
-void RedrawDefineView() {
-    if (CVorn1View* view = TheDefineView()) view->InvalidatePage();
-}
 
 CVorn1View::CVorn1View(QWidget* parent) : PageView(ThePageSettings(), parent) {
     setObjectName(QStringLiteral("DefineView"));

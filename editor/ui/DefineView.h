@@ -13,8 +13,3 @@ public:
     explicit CVorn1View(QWidget* parent = nullptr);
     ~CVorn1View() override;
 };
-
-// The view, or nullptr before it is made and after it is gone.
-CVorn1View* TheDefineView();
-// Paints the whole view again.
-void RedrawDefineView();

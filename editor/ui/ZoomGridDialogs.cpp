@@ -2,7 +2,7 @@
 // share. OK in the Grid dialog marks the model changed.
 
 #include "drawing/ui/ZoomGridDialogs.h"
-#include "editor/ui/DefineView.h"
+#include "editor/ui/DefinePageView.h"
 #include "framework/StringTable.h"
 #include "model/ModelStore.h"
 #include "resources/define/DefineIds.h"
@@ -20,7 +20,7 @@ constexpr int kPaperMillimetresText = 1074;
 constexpr int kPaperInchesText = 1075;
 
 PageView* View() {
-    return TheDefineView();
+    return TheDefinePageView();
 }
 
 std::string UnitName(EngineeringUnit unit) {

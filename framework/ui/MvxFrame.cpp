@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,15 +33,12 @@
 namespace {
 
 constexpr int kIdlePrompt = 57345;
+// The bars' icons, and the smallest they are made to keep every button of a bar in sight.
+constexpr int kBarIconSide = 19;
+constexpr int kSmallestBarIconSide = 10;
 constexpr const char* kZoomItems[] = {"500%", "300%", "200%", "150%", "100%", "75%", "50%", "25%"};
 constexpr const char* kWholePage = "Whole Page";
 constexpr const char* kAllObjects = "All Objects";
-
-// Controls of the Toolbars dialog.
-constexpr int kBarList = 2040;
-constexpr int kStatusBarCheck = 2042;
-constexpr int kToolTipsCheck = 2043;
-constexpr int kAnalysisPaneCheck = 2044;
 
 std::shared_ptr<pellora::ProfileStore> Profile() {
     return pellora::CurrentProfileStore();
@@ -137,7 +136,7 @@ QToolBar* CMVXFrame::AddBar(const MvxBarLayout& layout) {
     if (!bar) return nullptr;
     bar->setObjectName(QStringLiteral("Bar%1").arg(layout.id));
     bar->setWindowTitle(QString::fromStdString(BarTitle(layout.id)));
-    bar->setIconSize(QSize(19, 19));
+    bar->setIconSize(QSize(kBarIconSide, kBarIconSide));
     bar->installEventFilter(this);  // tool tips follow the frame's flag
     if (layout.kind == MvxBarKind::Zoom) MakeZoomBox(bar);
     if (layout.kind == MvxBarKind::Grid) MakeGridEdits(bar);
@@ -148,6 +147,36 @@ QToolBar* CMVXFrame::AddBar(const MvxBarLayout& layout) {
         id, [this, id] { SetBarVisible(id, Bar(id) && !Bar(id)->isVisible()); }, {},
         [this, id] { return Bar(id) && Bar(id)->isVisible(); });
     return bar;
+}
+
+void CMVXFrame::resizeEvent(QResizeEvent* event) {
+    pellora::Frame::resizeEvent(event);
+    // After the layout has given the bars their places.
+    if (barFitQueued_) return;
+    barFitQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            barFitQueued_ = false;
+            FitBarIcons();
+        },
+        Qt::QueuedConnection);
+}
+
+void CMVXFrame::FitBarIcons() {
+    auto fits = [](const QToolBar* bar) {
+        if (!bar->isVisible() || bar->isFloating()) return true;
+        const QSize need = bar->sizeHint();
+        return bar->orientation() == Qt::Horizontal ? need.width() <= bar->width()
+                                                    : need.height() <= bar->height();
+    };
+    for (int side = kBarIconSide; side >= kSmallestBarIconSide; --side) {
+        for (const auto& [id, bar] : bars_) bar->setIconSize(QSize(side, side));
+        layout()->invalidate();
+        layout()->activate();
+        if (std::all_of(bars_.begin(), bars_.end(), [&](const auto& entry) { return fits(entry.second); }))
+            return;
+    }
 }
 
 QToolBar* CMVXFrame::Bar(int id) const {
@@ -435,24 +464,24 @@ void CMVXFrame::SaveFrameState() {
 
 void CMVXFrame::RunToolbarsDialog() {
     auto apply = [this](pellora::Dialog& dialog) {
-        SetAnalysisPane(dialog.check(kAnalysisPaneCheck).isChecked());
-        SetToolTips(dialog.check(kToolTipsCheck).isChecked());
-        if (dialog.hasItem(kStatusBarCheck) && statusBar()) {
-            SetStatusBarVisible(dialog.check(kStatusBarCheck).isChecked());
+        SetAnalysisPane(dialog.check(IDC_SHOW_ANALYSIS_PANE).isChecked());
+        SetToolTips(dialog.check(IDC_SHOW_TOOL_TIPS).isChecked());
+        if (dialog.hasItem(IDC_SHOW_STATUS_BAR) && statusBar()) {
+            SetStatusBarVisible(dialog.check(IDC_SHOW_STATUS_BAR).isChecked());
             RunIdleProcessing();
         }
-        if (auto* list = qobject_cast<QListWidget*>(dialog.item(kBarList)))
+        if (auto* list = qobject_cast<QListWidget*>(dialog.item(IDC_BAR_LIST)))
             for (int k = 0; k < list->count() && k < static_cast<int>(bars_.size()); ++k)
                 bars_[k].second->setVisible(list->item(k)->checkState() == Qt::Checked);
-        dialog.control(kAnalysisPaneCheck)
-            .setEnabled(!statusBar() || dialog.check(kStatusBarCheck).isChecked());
+        dialog.control(IDC_SHOW_ANALYSIS_PANE)
+            .setEnabled(!statusBar() || dialog.check(IDC_SHOW_STATUS_BAR).isChecked());
         RefreshCommands();
     };
     pellora::Dialog::RunModal(
         ids_.toolbarsDialog, this,
         [this, apply](pellora::Dialog& dialog, const pellora::DialogEvent& event) -> long long {
             if (event.message == pellora::DialogMessage::Init) {
-                auto* list = qobject_cast<QListWidget*>(dialog.item(kBarList));
+                auto* list = qobject_cast<QListWidget*>(dialog.item(IDC_BAR_LIST));
                 if (list) {
                     for (const auto& [id, bar] : bars_) {
                         auto* item = new QListWidgetItem(bar->windowTitle(), list);
@@ -462,16 +491,16 @@ void CMVXFrame::RunToolbarsDialog() {
                     QObject::connect(list, &QListWidget::itemChanged, &dialog,
                                      [&dialog, apply] { apply(dialog); });
                 }
-                dialog.check(kStatusBarCheck).setChecked(StatusBarVisible());
-                dialog.control(kStatusBarCheck).setVisible(statusBar() != nullptr);
-                dialog.check(kToolTipsCheck).setChecked(toolTips_);
-                dialog.check(kAnalysisPaneCheck).setChecked(analysisPane_);
-                dialog.control(kAnalysisPaneCheck).setEnabled(!statusBar() || StatusBarVisible());
+                dialog.check(IDC_SHOW_STATUS_BAR).setChecked(StatusBarVisible());
+                dialog.control(IDC_SHOW_STATUS_BAR).setVisible(statusBar() != nullptr);
+                dialog.check(IDC_SHOW_TOOL_TIPS).setChecked(toolTips_);
+                dialog.check(IDC_SHOW_ANALYSIS_PANE).setChecked(analysisPane_);
+                dialog.control(IDC_SHOW_ANALYSIS_PANE).setEnabled(!statusBar() || StatusBarVisible());
                 return 1;
             }
             if (event.message == pellora::DialogMessage::Command &&
-                (event.id == kStatusBarCheck || event.id == kToolTipsCheck ||
-                 event.id == kAnalysisPaneCheck) &&
+                (event.id == IDC_SHOW_STATUS_BAR || event.id == IDC_SHOW_TOOL_TIPS ||
+                 event.id == IDC_SHOW_ANALYSIS_PANE) &&
                 event.notify == pellora::Notify::Clicked) {
                 apply(dialog);
                 return 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/qt/Frame.h"
+#include "resources/common/CommonIds.h"
 
 class QComboBox;
 class QLabel;
@@ -22,12 +23,12 @@ class QToolBar;
 
 // The ids a program gives its frame.
 struct MvxFrameIds {
-    int toolbarsCommand = 40010;  // opens the Toolbars dialog
-    int toolbarsDialog = 11406;   // its template
+    int toolbarsCommand = 0;  // opens the Toolbars dialog
+    int toolbarsDialog = 0;   // its template, with the controls of resources/common/CommonIds.h
     int analysisPane = 1732;
     int xPane = 1730;
     int yPane = 1731;
-    int statusBar = 59393;
+    int statusBar = ID_VIEW_STATUS_BAR;
     std::string analysisPaneSample = "2-Dimensional  ";  // the pane's width is this text's
     std::string readoutSample = "X: 0.0000       mm";
 };
@@ -87,8 +88,8 @@ public:
         std::function<double()> zoomFactor;          // 1 = 100 %
         std::function<void(double factor)> setZoom;  // a typed percentage, around the view's centre
         std::function<void(int command)> command;    // "Whole Page" and "All Objects"
-        int zoomPageCommand = 262;
-        int zoomObjectsCommand = 260;
+        int zoomPageCommand = 0;
+        int zoomObjectsCommand = 0;
     };
     struct GridBarHooks {
         std::function<void(double& x, double& y)> spacing;
@@ -128,8 +129,12 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Gives the bars the largest icons, from their full size down to a smallest one, with which each
+    // shown bar has room for all its buttons (none hidden behind its extension arrow).
+    void FitBarIcons();
     void MakeStatusBar();
     void MakeZoomBox(QToolBar* bar);
     void MakeGridEdits(QToolBar* bar);
@@ -150,6 +155,7 @@ private:
     int shownPrompt_ = -2;
     QComboBox* zoomBox_ = nullptr;
     bool zoomEditing_ = false;
+    bool barFitQueued_ = false;
     QLineEdit* gridX_ = nullptr;
     QLineEdit* gridY_ = nullptr;
     ZoomBarHooks zoomHooks_;

@@ -5,13 +5,14 @@
 
 #include "framework/SystemInformation.h"
 #include "framework/TemplateFileList.h"
+#include "resources/common/CommonIds.h"
 
 namespace {
 
 constexpr int kSystemInfoTabStop = 90;  // dialog units: past the longest label
 
 void FillNewList(pellora::Dialog& dialog, int select) {
-    pellora::ListHandle list = dialog.list(kNewDialogList);
+    pellora::ListHandle list = dialog.list(IDC_NEW_LIST);
     list.clear();
     for (const std::string& line : NewDialogLines(LoadTemplateFiles(), QDir::currentPath().toStdString()))
         list.append(line);
@@ -35,11 +36,11 @@ pellora::DialogProc NewDialogProc(std::function<std::string()> chooseTemplate) {
                 return 1;
             case DialogMessage::Command:
                 switch (event.id) {
-                    case kNewDialogList:
+                    case IDC_NEW_LIST:
                         if (event.notify == pellora::Notify::DoubleClicked)
                             dialog.postCommand(pellora::IDOK, 0);
                         return 1;
-                    case kNewDialogTemplateButton: {
+                    case IDC_NEW_TEMPLATE: {
                         const std::string path =
                             chooseTemplate ? chooseTemplate() : ChooseTemplateFile(&dialog);
                         if (path.empty()) return 1;
@@ -48,7 +49,7 @@ pellora::DialogProc NewDialogProc(std::function<std::string()> chooseTemplate) {
                         return 1;
                     }
                     case pellora::IDOK:
-                        dialog.end(dialog.list(kNewDialogList).currentIndex() + 1);
+                        dialog.end(dialog.list(IDC_NEW_LIST).currentIndex() + 1);
                         return 1;
                     case pellora::IDCANCEL:
                         dialog.end(0);
@@ -66,8 +67,8 @@ long long SystemInfoDialogProc(pellora::Dialog& dialog, const pellora::DialogEve
     using pellora::DialogMessage;
     switch (event.message) {
         case DialogMessage::Init: {
-            dialog.label(kSystemInfoUserText).setText(UserAndComputerText());
-            pellora::ListHandle list = dialog.list(kSystemInfoList);
+            dialog.label(IDC_SYSTEM_USER).setText(UserAndComputerText());
+            pellora::ListHandle list = dialog.list(IDC_SYSTEM_LIST);
             list.setTabStops({kSystemInfoTabStop});
             for (const std::string& line : SystemInformationLines()) list.append(line);
             return 1;

@@ -250,8 +250,17 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent, DialogProc
     bridge_ = std::make_shared<QtUiBridge>(
         this, [this](const UiMessage& m) { return command(m.command, Notify::None, m.value, m.text); });
     QFont font(QString::fromStdString(template_.fontName));
-    font.setPointSizeF(DialogFontPoints(template_.fontPoints > 0 ? template_.fontPoints : 8,
-                                        QApplication::font().pointSizeF()));
+    double points =
+        DialogFontPoints(template_.fontPoints > 0 ? template_.fontPoints : 8, QApplication::font().pointSizeF());
+    // A page placed inside a dialog that had to shrink its font to fit the screen shrinks with it.
+    if (auto* host = qobject_cast<Dialog*>(parent); host && dialogTemplate.Has("child")) {
+        const DialogTemplate& outer = host->dialogTemplate();
+        const double hostPoints =
+            DialogFontPoints(outer.fontPoints > 0 ? outer.fontPoints : 8, QApplication::font().pointSizeF());
+        if (hostPoints > 0 && host->font().pointSizeF() > 0 && host->font().pointSizeF() < hostPoints)
+            points *= host->font().pointSizeF() / hostPoints;
+    }
+    font.setPointSizeF(points);
     setFont(font);
     if (template_.Has("child")) {
         setWindowFlags(Qt::Widget);

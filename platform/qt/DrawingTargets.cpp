@@ -58,9 +58,9 @@ bool SaveDrawingPng(const QString& path, const DrawingArea& area, double dotsPer
     return !image.isNull() && image.save(path, "PNG");
 }
 
-bool SaveDrawingPdf(const QString& path, const DrawingArea& area, const DrawFunction& draw) {
-    if (area.width <= 0 || area.height <= 0) return false;
-    QPdfWriter writer(path);
+namespace {
+
+bool DrawPdf(QPdfWriter& writer, const DrawingArea& area, const DrawFunction& draw) {
     writer.setResolution(kPdfDotsPerInch);
     writer.setPageSize(QPageSize(QSizeF(area.width * kMillimetresPerUnit, area.height * kMillimetresPerUnit),
                                  QPageSize::Millimeter));
@@ -70,6 +70,20 @@ bool SaveDrawingPdf(const QString& path, const DrawingArea& area, const DrawFunc
     const double ppu = writer.resolution() / kUnitsPerInch;
     Draw(painter, ppu, ppu, area, draw);
     return painter.end();
+}
+
+}  // namespace
+
+bool SaveDrawingPdf(const QString& path, const DrawingArea& area, const DrawFunction& draw) {
+    if (area.width <= 0 || area.height <= 0) return false;
+    QPdfWriter writer(path);
+    return DrawPdf(writer, area, draw);
+}
+
+bool WriteDrawingPdf(QIODevice& device, const DrawingArea& area, const DrawFunction& draw) {
+    if (area.width <= 0 || area.height <= 0) return false;
+    QPdfWriter writer(&device);
+    return DrawPdf(writer, area, draw);
 }
 
 namespace {

@@ -34,6 +34,8 @@ bool SaveDrawingPng(const QString& path, const DrawingArea& area, double dotsPer
                     const DrawFunction& draw);
 // One PDF page the size of the area, at its real size; false when the file cannot be written.
 bool SaveDrawingPdf(const QString& path, const DrawingArea& area, const DrawFunction& draw);
+// The same PDF page written to a device (a buffer that is then written in full or not at all).
+bool WriteDrawingPdf(QIODevice& device, const DrawingArea& area, const DrawFunction& draw);
 // An SVG file whose units are the logical units; false when the file cannot be written.
 bool SaveDrawingSvg(const QString& path, const DrawingArea& area, const DrawFunction& draw);
 // The same SVG written to a device (a buffer for the clipboard).

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "drawing/DrawingState.h"
 #include "drawing/DynText.h"
 #include "framework/ui/MvxFrame.h"
 #include "platform/core/DeviceContext.h"
@@ -73,6 +74,7 @@ struct ContourApplication {
     std::unique_ptr<QPrinter> printer;                  // of Print and Print Selected, made on first use
     std::function<std::string()> graphDataSaveChooser;  // InstallGraphDataSaveChooser
     ContourLink link;
+    DrawingState drawing;  // installed at start-up (InstallDrawingState)
 };
 
 // The program's one application object.

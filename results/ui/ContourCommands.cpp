@@ -78,27 +78,16 @@ void SwitchOn(int flag) {
     Invalidate();
 }
 
-// The procedure of a dialog the program lists; a dialog missing from the list or from the resources is
-// a wiring fault.
-const pellora::DialogProc* ListedProcedure(int templateId) {
-    auto found = DialogProcTable().find(templateId);
-    const bool listed = found != DialogProcTable().end() && pellora::FindDialogTemplate(templateId);
-    PELLORA_ASSERT(listed, "a dialog that the dispatcher opens is missing from the list of dialogs");
-    return listed ? &found->second : nullptr;
-}
-
 void OpenToolDialog(int templateId) {
     if (!templateId) return;
-    const pellora::DialogProc* procedure = ListedProcedure(templateId);
+    const pellora::DialogProc* procedure = ContourDialogProcedure(templateId);
     if (!procedure) return;
     SetActiveToolDialog(pellora::Dialog::CreateModeless(templateId, ViewWidget(), *procedure, 0));
 }
 
 // A modal dialog of the list; 1 when it ended with OK.
 int RunModalDialog(int templateId, long long lParam = 0) {
-    const pellora::DialogProc* procedure = ListedProcedure(templateId);
-    if (!procedure) return 0;
-    return pellora::Dialog::RunModal(templateId, ViewWidget(), *procedure, lParam) == pellora::IDOK ? 1 : 0;
+    return RunContourDialog(templateId, ViewWidget(), lParam) == pellora::IDOK ? 1 : 0;
 }
 
 bool IsPictureTool(ContourTool mode) {
@@ -113,6 +102,7 @@ void RunToolCommand(const ContourToolCommand& command) {
         command.mode == ContourTool::ModifyPictures && IsPictureTool(current) ? current : command.mode;
     if (EndToolSwitchingOff(own, command.idle && command.mode != ContourTool::SketchText)) return;
     ContourTools().mode = command.mode;
+    ContourTools().sketch = SketchToolClicks{};  // a sketch tool starts without points
     SetCursor(command.cursor);
     SwitchOn(command.viewFlag);
     OpenToolDialog(command.dialog);
@@ -152,7 +142,8 @@ void ShowOpenedProblem(bool remember, bool recent) {
     Invalidate();
     ContourAppState& app = ContourApp();
     if (remember && !app.currentFileName.empty()) {
-        if (TheContourCommandHooks().rememberSolutionTime) TheContourCommandHooks().rememberSolutionTime();
+        if (IsWired(TheContourCommandHooks().rememberSolutionTime))
+            TheContourCommandHooks().rememberSolutionTime();
         app.watchSolution = true;
         if (CMVXFrame* frame = TheContourApplication().frame)
             if (pellora::RecentFiles* list = frame->Recent()) list->Add(app.currentFileName);
@@ -164,7 +155,7 @@ void ShowOpenedProblem(bool remember, bool recent) {
             // The folder of a recent file is only a convenience for the next file dialog.
         }
     }
-    if (TheContourCommandHooks().problemOpened) TheContourCommandHooks().problemOpened();
+    if (IsWired(TheContourCommandHooks().problemOpened)) TheContourCommandHooks().problemOpened();
 }
 
 // The problem that is open: its file and the entries of its chosen steps.
@@ -195,7 +186,7 @@ int OpenChosenProblem(const OpenProblem& previous) {
         m.dataFilePath = previous.path;
         if (!BuildResultSteps(previous.entries) || OpenResults() != 1)
             ResetResultsModel(1, 1);
-        else if (TheContourCommandHooks().problemOpened)
+        else if (IsWired(TheContourCommandHooks().problemOpened))
             TheContourCommandHooks().problemOpened();
     } else if (result != 1) {
         ContourApp().currentFileName.clear();
@@ -228,7 +219,7 @@ std::string ChooseFileToOpen() {
 
 void EndOpen() {
     ContourApp().openInProgress = false;
-    if (TheContourToolHooks().checkForNewResults) TheContourToolHooks().checkForNewResults();
+    if (IsWired(TheContourToolHooks().checkForNewResults)) TheContourToolHooks().checkForNewResults();
 }
 
 void Open(int recentIndex) {
@@ -269,7 +260,7 @@ void TimeIncrements() {
     TheResultsModel().contourModified = false;
     SetCursor(ContourCursor::Arrow);
     Invalidate();
-    if (TheContourCommandHooks().problemOpened) TheContourCommandHooks().problemOpened();
+    if (IsWired(TheContourCommandHooks().problemOpened)) TheContourCommandHooks().problemOpened();
 }
 
 void Reopen() {
@@ -295,7 +286,7 @@ void Reopen() {
     QApplication::restoreOverrideCursor();
     if (result != 1) {
         app.reloadInProgress = false;
-        if (TheContourToolHooks().checkForNewResults) TheContourToolHooks().checkForNewResults();
+        if (IsWired(TheContourToolHooks().checkForNewResults)) TheContourToolHooks().checkForNewResults();
         UpdateContourWindowTitle();
         Invalidate();
         return;
@@ -376,7 +367,7 @@ bool ContourOnCmdMsg(int id) {
         case kSaveCommand:
             if (ContourApp().currentFileName.empty()) return true;
             SaveContourFile();
-            if (hooks.rememberSolutionTime) hooks.rememberSolutionTime();
+            if (IsWired(hooks.rememberSolutionTime)) hooks.rememberSolutionTime();
             UpdateContourWindowTitle();
             return true;
         case kImportPictureCommand:
@@ -462,8 +453,7 @@ bool ContourOnCmdMsg(int id) {
         case kZoomPercentCommand:
         case kGridDisplayCommand:
         case kZoomPreviousCommand:
-            PELLORA_ASSERT(hooks.viewCommand, "the view commands are not wired");
-            return hooks.viewCommand && hooks.viewCommand(id);
+            return IsWired(hooks.viewCommand) && hooks.viewCommand(id);
         default:
             if (id >= kFirstRecentFileCommand && id <= kLastRecentFileCommand) {
                 Open(id - kFirstRecentFileCommand);

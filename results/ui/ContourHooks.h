@@ -2,7 +2,8 @@
 // The seams of the results program's window code: what the tools do on the view and what the command
 // dispatcher leaves to the parts that print, copy, export and load, each filled at start-up by the part
 // that owns it, and the file dialogs and saver that tests replace. The program's application object
-// holds one of each (ContourApplication.h).
+// holds one of each (ContourApplication.h). The tool hooks stay hooks because the view, below the tools,
+// calls up into them; every one is filled at start-up, so an empty one is a wiring fault (IsWired).
 
 #include <Qt>
 
@@ -11,9 +12,18 @@
 #include <string>
 
 #include "drawing/SketchObjects.h"
+#include "platform/core/Assert.h"
 
-// What the tools do on the view, supplied by the parts that own them. A missing operation does
-// nothing; an operation that returns 0 ends its tool (it has said why).
+// Whether a hook is filled: an empty one is a wiring fault (the test build stops; a release build skips
+// the call).
+template <class Hook>
+bool IsWired(const Hook& hook) {
+    PELLORA_ASSERT(static_cast<bool>(hook), "a hook of the results program's window code is not wired");
+    return static_cast<bool>(hook);
+}
+
+// What the tools do on the view, supplied by the parts that own them. An operation that returns 0 ends
+// its tool (it has said why).
 struct ContourToolHooks {
     using Click = std::function<int(double x, double y)>;
     Click toggleContourLabel, toggleFluxLabel, selectNodeInfo, selectElementInfo, pickSketchText,

@@ -37,6 +37,7 @@
 #include "results/ui/PictureTools.h"
 #include "results/ui/PresentationLinks.h"
 #include "results/ui/ResultsPageCommands.h"
+#include "results/ui/SketchShapeTools.h"
 #include "results/ui/SketchTextDialog.h"
 
 namespace {
@@ -94,6 +95,7 @@ ContourCommandLine ParseContourCommandLine(const std::vector<std::string>& argum
 }
 
 bool OpenContourWindows(const ContourCommandLine& line) {
+    InstallDrawingState(&TheContourApplication().drawing);
     HelpTopicHooks help;
     help.dialogHelpTopic = DialogHelpTopic;
     help.defaultHelpTopic = [] { return kDefaultHelpTopic; };
@@ -107,6 +109,7 @@ bool OpenContourWindows(const ContourCommandLine& line) {
     InstallDrawGraphTool();
     InstallInformationTools();
     InstallSketchTextTool();
+    InstallSketchShapeTools();
     InstallAxesDialogs();
     InstallModifyObjectsTool();
     InstallPictureTools();

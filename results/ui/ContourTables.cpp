@@ -1,5 +1,6 @@
 #include "results/ui/ContourTables.h"
 
+#include "platform/core/Assert.h"
 #include "resources/contour/ContourIds.h"
 #include "results/ContourCommandIds.h"
 #include "results/ResultsModel.h"
@@ -14,6 +15,8 @@ pellora::DialogProc ContourDrawContoursDialogProc();
 pellora::DialogProc ContourDrawGraphDialogProc();
 pellora::DialogProc ContourDrawVectorsDialogProc();
 long long ContourElementRegionsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long ContourGraphDataDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc ContourGraphOptionsDialogProc();
 long long ContourGridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 pellora::DialogProc ContourInformationDialogProc();
 long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
@@ -23,6 +26,7 @@ pellora::DialogProc ContourProjectLabelDialogProc();
 long long ContourScalePictureDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long ContourSketchLinePropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 pellora::DialogProc ContourTextDialogProc();
+pellora::DialogProc ContourTimeIncrementsDialogProc();
 long long ContourZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
@@ -44,6 +48,8 @@ const ContourDialog kDialogs[] = {
     {IDD_DRAW_GRAPH, ContourDrawGraphDialogProc},
     {IDD_DRAW_VECTORS, ContourDrawVectorsDialogProc},
     {IDD_ELEMENT_REGIONS, Plain<ContourElementRegionsDialogProc>},
+    {IDD_GRAPH_DATA, Plain<ContourGraphDataDialogProc>},
+    {IDD_GRAPH_OPTIONS, ContourGraphOptionsDialogProc},
     {IDD_GRID, Plain<ContourGridDialogProc>},
     {IDD_MODIFY_OBJECTS, Plain<ContourModifyObjectsDialogProc>},
     {IDD_MODIFY_PICTURES, ContourModifyPicturesDialogProc},
@@ -52,6 +58,7 @@ const ContourDialog kDialogs[] = {
     {IDD_SCALE_PICTURE, Plain<ContourScalePictureDialogProc>},
     {IDD_SKETCH_LINE_PROPERTIES, Plain<ContourSketchLinePropertiesDialogProc>},
     {IDD_SKETCH_TEXT, ContourTextDialogProc},
+    {IDD_TIME_INCREMENTS, ContourTimeIncrementsDialogProc},
     {IDD_VIEW_INFORMATION, ContourInformationDialogProc},
     {IDD_ZOOM, Plain<ContourZoomDialogProc>},
 };
@@ -86,6 +93,19 @@ std::map<int, pellora::DialogProc>& DialogProcTable() {
 
 void InstallContourDialogProcedures() {
     for (const ContourDialog& row : kDialogs) DialogProcTable()[row.templateId] = row.procedure();
+}
+
+const pellora::DialogProc* ContourDialogProcedure(int templateId) {
+    auto found = DialogProcTable().find(templateId);
+    const bool listed = found != DialogProcTable().end() && pellora::FindDialogTemplate(templateId);
+    PELLORA_ASSERT(listed, "a dialog that the program opens is missing from the list of dialogs");
+    return listed ? &found->second : nullptr;
+}
+
+int RunContourDialog(int templateId, QWidget* owner, long long initParam) {
+    const pellora::DialogProc* procedure = ContourDialogProcedure(templateId);
+    if (!procedure) return -1;
+    return pellora::Dialog::RunModal(templateId, owner, *procedure, initParam);
 }
 
 const ContourToolCommand* FindContourToolCommand(int id) {

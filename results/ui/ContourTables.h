@@ -17,6 +17,12 @@
 std::map<int, pellora::DialogProc>& DialogProcTable();
 // Puts every dialog of the list into DialogProcTable. Called once at start-up.
 void InstallContourDialogProcedures();
+// The procedure of a listed dialog; a dialog missing from the list or from the resources is a wiring
+// fault (nullptr).
+const pellora::DialogProc* ContourDialogProcedure(int templateId);
+// Runs a listed dialog modally over `owner` with `initParam` at its Init: its end code; -1 when it
+// cannot be made or is not listed.
+int RunContourDialog(int templateId, QWidget* owner, long long initParam = 0);
 
 // A tool command: the tool, its cursor, the view item it needs, its modeless dialog and whether idle
 // processing runs after the tool has ended.

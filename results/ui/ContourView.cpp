@@ -19,6 +19,7 @@
 #include "results/ContourTitle.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourApplication.h"
+#include "results/ui/SketchShapeTools.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void InvalidateView() {
 
 // Runs a tool's click; a result of 0 ends the tool.
 void RunClick(const ContourToolHooks::Click& click, double x, double y) {
-    if (click && click(x, y) == 0) EndToolAndRelease();
+    if (IsWired(click) && click(x, y) == 0) EndToolAndRelease();
 }
 
 void CaptureMouse() {
@@ -181,7 +182,7 @@ void CVorn3View::SetCurrentCursor(ContourCursor cursor) {
 
 void CVorn3View::focusInEvent(QFocusEvent* event) {
     PageView::focusInEvent(event);
-    if (!ContourApp().openInProgress && TheContourToolHooks().checkForNewResults)
+    if (!ContourApp().openInProgress && IsWired(TheContourToolHooks().checkForNewResults))
         TheContourToolHooks().checkForNewResults();
 }
 
@@ -228,10 +229,10 @@ void ContourMouseMove(const PageView::MouseInput& input) {
     const ContourToolHooks& hooks = TheContourToolHooks();
     switch (tools.mode) {
         case ContourTool::GraphNodes:
-            if (hooks.graphPickMove) hooks.graphPickMove(input.x, input.y, input.keys);
+            if (IsWired(hooks.graphPickMove)) hooks.graphPickMove(input.x, input.y, input.keys);
             break;
         case ContourTool::ModifyObjects:
-            if (hooks.modifyObjectsMove)
+            if (IsWired(hooks.modifyObjectsMove))
                 hooks.modifyObjectsMove(input.x, input.y, TheContourApplication().view->snappedX,
                                         TheContourApplication().view->snappedY, input.keys);
             break;
@@ -242,6 +243,12 @@ void ContourMouseMove(const PageView::MouseInput& input) {
         case ContourTool::ExportArea:
         case ContourTool::SketchAxes:
             if (tools.dragActive) MoveBand(input.view);
+            break;
+        case ContourTool::SketchLines:
+        case ContourTool::SketchCircles:
+        case ContourTool::SketchArcs:
+            MoveSketchBand(TheContourApplication().view->pointerX, TheContourApplication().view->pointerY,
+                           TheContourApplication().view->snappedX, TheContourApplication().view->snappedY);
             break;
         default:
             break;
@@ -269,7 +276,7 @@ void ContourButtonDown(const PageView::MouseInput& input) {
             RunClick(hooks.selectElementInfo, x, y);
             break;
         case ContourTool::GraphNodes:
-            if (hooks.graphPickDown) hooks.graphPickDown(x, y, input.keys);
+            if (IsWired(hooks.graphPickDown)) hooks.graphPickDown(x, y, input.keys);
             break;
         case ContourTool::ContourLabels:
             RunClick(hooks.toggleContourLabel, x, y);
@@ -296,30 +303,36 @@ void ContourButtonDown(const PageView::MouseInput& input) {
             tools.selectionBoxShown = false;
             break;
         case ContourTool::SketchLines:
-            RunClick(hooks.sketchLineClick, sx, sy);
-            break;
         case ContourTool::SketchCircles:
-            RunClick(hooks.sketchCircleClick, sx, sy);
+        case ContourTool::SketchArcs: {
+            EraseSketchBand();
+            const ContourTool mode = tools.mode;
+            RunClick(mode == ContourTool::SketchLines     ? hooks.sketchLineClick
+                     : mode == ContourTool::SketchCircles ? hooks.sketchCircleClick
+                                                          : hooks.sketchArcClick,
+                     sx, sy);
+            if (tools.mode != mode) break;  // the tool ended
+            // The line's properties are set before its first point.
+            if (mode == ContourTool::SketchLines && ActiveToolDialog()) CloseToolDialog();
+            MoveSketchBand(x, y, sx, sy);
             break;
-        case ContourTool::SketchArcs:
-            RunClick(hooks.sketchArcClick, sx, sy);
-            break;
+        }
         case ContourTool::ModifyObjects:
-            if (hooks.modifyObjectsDown && hooks.modifyObjectsDown(x, y, input.keys) == 0)
+            if (IsWired(hooks.modifyObjectsDown) && hooks.modifyObjectsDown(x, y, input.keys) == 0)
                 tools.dragActive = false;
             break;
         case ContourTool::ModifyPictures:
-            if (hooks.selectPictureInList && hooks.selectPictureInList(sx, sy)) ReleaseMouse();
+            if (IsWired(hooks.selectPictureInList) && hooks.selectPictureInList(sx, sy)) ReleaseMouse();
             break;
         case ContourTool::ImportPicture:
-            if (hooks.placePictureClick && hooks.placePictureClick(sx, sy)) {
+            if (IsWired(hooks.placePictureClick) && hooks.placePictureClick(sx, sy)) {
                 ReleaseMouse();
                 TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = tools.previousMode;
             }
             break;
         case ContourTool::PictureReferencePoints:
-            if (hooks.pictureReferencePointClick && hooks.pictureReferencePointClick(x, y) == 0) {
+            if (IsWired(hooks.pictureReferencePointClick) && hooks.pictureReferencePointClick(x, y) == 0) {
                 TheContourApplication().view->SetCurrentCursor(ContourCursor::Arrow);
                 tools.mode = ContourTool::PictureScale;
             }
@@ -341,31 +354,31 @@ void ContourButtonUp(const PageView::MouseInput& input) {
                            input.view.y != TheContourApplication().box.anchor.y;
     switch (tools.mode) {
         case ContourTool::GraphNodes:
-            if (hooks.graphPickUp) hooks.graphPickUp(x, y);
+            if (IsWired(hooks.graphPickUp)) hooks.graphPickUp(x, y);
             break;
         case ContourTool::FlowPaths:
             if (NearAnchor(input.view)) {
-                const int path = hooks.findNearestFlowPath ? hooks.findNearestFlowPath(x, y) : -1;
-                if (path >= 0 && hooks.deleteFlowPath) {
+                const int path = IsWired(hooks.findNearestFlowPath) ? hooks.findNearestFlowPath(x, y) : -1;
+                if (path >= 0 && IsWired(hooks.deleteFlowPath)) {
                     hooks.deleteFlowPath(path);
                 } else {
                     EraseBand();
-                    if (hooks.traceFlowPath) hooks.traceFlowPath(x, y);
+                    if (IsWired(hooks.traceFlowPath)) hooks.traceFlowPath(x, y);
                 }
             } else {
                 EraseBand();
-                if (hooks.removeFlowPathsInRectangle)
+                if (IsWired(hooks.removeFlowPathsInRectangle))
                     hooks.removeFlowPathsInRectangle(TheContourApplication().box.x1,
                                                      TheContourApplication().box.y1, x, y);
             }
             break;
         case ContourTool::ModifyObjects:
-            if (hooks.modifyObjectsUp && hooks.modifyObjectsUp(x, y) == 0) EndToolAndRelease();
+            if (IsWired(hooks.modifyObjectsUp) && hooks.modifyObjectsUp(x, y) == 0) EndToolAndRelease();
             break;
         case ContourTool::SketchAxes:
             // The release gives the second corner; a box set ends the tool.
             EraseBand();
-            if (hooks.sketchAxesClick && TheAxesSketch().stage == 2 &&
+            if (IsWired(hooks.sketchAxesClick) && TheAxesSketch().stage == 2 &&
                 hooks.sketchAxesClick(TheContourApplication().view->snappedX,
                                       TheContourApplication().view->snappedY) != 0)
                 EndToolAndRelease();
@@ -373,7 +386,7 @@ void ContourButtonUp(const PageView::MouseInput& input) {
         case ContourTool::ZoomIn:
             EraseBand();
             if (hasExtent) {
-                if (hooks.zoomToBox)
+                if (IsWired(hooks.zoomToBox))
                     hooks.zoomToBox(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
                 EndToolAndRelease();
             }
@@ -388,7 +401,8 @@ void ContourButtonUp(const PageView::MouseInput& input) {
                 const auto& action = tools.mode == ContourTool::CopySelection    ? hooks.copyBox
                                      : tools.mode == ContourTool::PrintSelection ? hooks.printBox
                                                                                  : hooks.exportBox;
-                if (action) action(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
+                if (IsWired(action))
+                    action(TheContourApplication().box.x1, TheContourApplication().box.y1, x, y);
                 EndToolAndRelease();
             } else {
                 EraseBand();
@@ -422,11 +436,11 @@ void EndToolMode() {
             CloseToolDialog();
             break;
         case ContourTool::GraphNodes:
-            if (hooks.endGraphNodePick) hooks.endGraphNodePick();
+            if (IsWired(hooks.endGraphNodePick)) hooks.endGraphNodePick();
             CloseToolDialog();
             break;
         case ContourTool::ModifyObjects:
-            if (hooks.endModifyObjectsDrag) hooks.endModifyObjectsDrag();
+            if (IsWired(hooks.endModifyObjectsDrag)) hooks.endModifyObjectsDrag();
             CloseToolDialog();
             break;
         case ContourTool::SketchAxes:
@@ -438,15 +452,20 @@ void EndToolMode() {
             CancelToolDialog();
             break;
         case ContourTool::SketchLines:
+            EraseSketchBand();
             CloseToolDialog();
             InvalidateView();
             break;
+        case ContourTool::SketchCircles:
+        case ContourTool::SketchArcs:
+            EraseSketchBand();
+            break;
         case ContourTool::ImportPicture:
-            if (hooks.discardWaitingPicture) hooks.discardWaitingPicture();
+            if (IsWired(hooks.discardWaitingPicture)) hooks.discardWaitingPicture();
             InvalidateView();
             tools.mode = tools.previousMode;
             if (tools.mode == ContourTool::ModifyPictures) {
-                if (hooks.refillPictureList) hooks.refillPictureList();
+                if (IsWired(hooks.refillPictureList)) hooks.refillPictureList();
                 if (TheContourApplication().view)
                     TheContourApplication().view->SetCurrentCursor(ContourCursor::SelectObject);
                 if (TheContourApplication().toolDialog) TheContourApplication().toolDialog->show();

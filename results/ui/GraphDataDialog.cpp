@@ -23,6 +23,7 @@
 #include "results/ResultsMessages.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourApplication.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/GraphTools.h"
 
 namespace {
@@ -146,7 +147,9 @@ void Init(pellora::Dialog& dialog) {
     list.setFocus();
 }
 
-long long GraphDataDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
+}  // namespace
+
+long long ContourGraphDataDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     using pellora::DialogMessage;
     using pellora::Notify;
     switch (event.message) {
@@ -183,12 +186,10 @@ long long GraphDataDialogProc(pellora::Dialog& dialog, const pellora::DialogEven
     }
 }
 
-}  // namespace
-
 void InstallGraphDataSaveChooser(std::function<std::string()> chooser) {
     SaveChooser() = std::move(chooser);
 }
 
 void RunGraphDataDialog(QWidget* owner) {
-    pellora::Dialog::RunModal(IDD_GRAPH_DATA, owner, GraphDataDialogProc);
+    RunContourDialog(IDD_GRAPH_DATA, owner);
 }

@@ -12,6 +12,7 @@
 #include "presentation/GraphSeries.h"
 #include "resources/contour/ContourIds.h"
 #include "results/ResultsModel.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/GraphWindow.h"
 
 namespace {
@@ -166,10 +167,13 @@ long long GraphOptionsProc(pellora::Dialog& dialog, const pellora::DialogEvent& 
 
 }  // namespace
 
+pellora::DialogProc ContourGraphOptionsDialogProc() {
+    return pellora::StatefulDialogProc<OptionsState>(OptionsState{}, GraphOptionsProc);
+}
+
 void RunGraphOptionsDialog(QWidget* owner) {
     QWidget* chartOwner = owner ? owner->parentWidget() : nullptr;  // the Draw Graph dialog
     if (chartOwner) chartOwner->setEnabled(false);
-    pellora::Dialog::RunModal(IDD_GRAPH_OPTIONS, owner,
-                              pellora::StatefulDialogProc<OptionsState>(OptionsState{}, GraphOptionsProc));
+    RunContourDialog(IDD_GRAPH_OPTIONS, owner);
     if (chartOwner) chartOwner->setEnabled(true);
 }

@@ -47,14 +47,15 @@ void MoveByOffsets(pellora::Dialog& dialog) {
     if (!ValidateDlgField(dialog, IDC_MOVE_X, IsRealText, ValueCheck::AnyValue, kNotARealMessage) ||
         !ValidateDlgField(dialog, IDC_MOVE_Y, IsRealText, ValueCheck::AnyValue, kNotARealMessage))
         return;
-    MoveSelectedObjects(GetDlgItemFloat(dialog, IDC_MOVE_X), GetDlgItemFloat(dialog, IDC_MOVE_Y));
+    MoveSelectedObjects(TheModifyObjects().undo, GetDlgItemFloat(dialog, IDC_MOVE_X),
+                        GetDlgItemFloat(dialog, IDC_MOVE_Y));
     AfterEdit();
 }
 
 void DeleteSelection(pellora::Dialog& dialog) {
     if (!TheModifyObjects().box.hasSelection) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DeleteSelectedObjects();
+    DeleteSelectedObjects(TheModifyObjects().undo);
     QApplication::restoreOverrideCursor();
     AfterEdit();
     UpdateSelectAll(dialog);
@@ -62,15 +63,15 @@ void DeleteSelection(pellora::Dialog& dialog) {
 
 void UndoLastEdit(pellora::Dialog& dialog) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (ObjectsUndoState() == 1) {
-        UndoObjectsEdit();
+    if (ObjectsUndoState(TheModifyObjects().undo) == 1) {
+        UndoObjectsEdit(TheModifyObjects().undo);
         UpdateSelectAll(dialog);
     }
     QApplication::restoreOverrideCursor();
 }
 
 void CloseModifyObjects(pellora::Dialog& dialog) {
-    FreeObjectsUndo();
+    FreeObjectsUndo(TheModifyObjects().undo);
     dialog.dispose();
     if (ActiveToolDialog() == &dialog) SetActiveToolDialog(nullptr);
     if (ContourToolMode() == ContourTool::ModifyObjects) {
@@ -89,7 +90,7 @@ long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora:
             SetDlgItemFloat(dialog, IDC_MOVE_X, kOffsetFormat, 0.0f);
             SetDlgItemFloat(dialog, IDC_MOVE_Y, kOffsetFormat, 0.0f);
             TheModifyObjects().box.hasSelection = 0;
-            AllocateObjectsUndo();
+            AllocateObjectsUndo(TheModifyObjects().undo);
             dialog.button(IDC_UNDO).setEnabled(false);
             UpdateSelectAll(dialog);
             return 1;

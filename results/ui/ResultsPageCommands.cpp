@@ -17,6 +17,7 @@
 #include "drawing/ui/PageZoom.h"
 #include "drawing/ui/PrintCommand.h"
 #include "framework/MessageBox.h"
+#include "framework/ui/Help.h"
 #include "platform/qt/WindowIds.h"
 #include "presentation/DrawingExtents.h"
 #include "presentation/ResultsDxf.h"
@@ -36,6 +37,9 @@
 namespace {
 
 constexpr int kNothingToPrintMessage = 1600;
+// The Export dialog's title, its file types (the four of the definition program, then PNG, PDF and
+// SVG) and its area box.
+constexpr ExportDialogTexts kExportTexts{1471, 1469, 1630};
 
 void DrawPage(pellora::DeviceContext& dc, const pellora::PageRect& area) {
     DrawResults(dc, area, 0);
@@ -134,7 +138,7 @@ void StartBoxTool(ContourTool mode) {
 }
 
 void Export() {
-    switch (ChooseExportFile(TheContourFrame(), DocumentName())) {
+    switch (ChooseExportFile(TheContourFrame(), DocumentName(), ShowHelpContext, kExportTexts)) {
         case ExportStep::ExportNow:
             ExportArea(ExtentsArea());
             break;

@@ -358,9 +358,7 @@ int ContourPickSketchText(double x, double y) {
     current.size = picked.size;
     current.kind = picked.kind;
     current.object = picked.dynText.get();
-    auto found = DialogProcTable().find(IDD_SKETCH_TEXT);
-    bool ok = found != DialogProcTable().end() &&
-              Dialog::RunModal(IDD_SKETCH_TEXT, TheContourView(), found->second) == 1;
+    bool ok = RunContourDialog(IDD_SKETCH_TEXT, TheContourView()) == 1;
     // The objects may have been read again while the dialog was open (the other program saved): the
     // change goes only into the text that was picked.
     std::vector<SketchText>& texts = TheSketchObjects().texts;

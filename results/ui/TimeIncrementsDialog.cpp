@@ -11,6 +11,7 @@
 #include "results/ContourAppState.h"
 #include "results/ResultsModel.h"
 #include "results/TimeSteps.h"
+#include "results/ui/ContourTables.h"
 #include "results/ui/ContourView.h"
 
 namespace {
@@ -89,6 +90,8 @@ long long TimeIncrementsProc(pellora::Dialog& dialog, const pellora::DialogEvent
     using pellora::Notify;
     switch (event.message) {
         case DialogMessage::Init:
+            state = TimeIncrementsState{};
+            state.preselect = event.wParam != 0;
             return Init(dialog, state);
         case DialogMessage::Destroy:
             if (!state.workingFolder.isEmpty()) QDir::setCurrent(state.workingFolder);
@@ -135,11 +138,10 @@ long long TimeIncrementsProc(pellora::Dialog& dialog, const pellora::DialogEvent
 
 }  // namespace
 
+pellora::DialogProc ContourTimeIncrementsDialogProc() {
+    return pellora::StatefulDialogProc<TimeIncrementsState>({}, TimeIncrementsProc);
+}
+
 int RunTimeIncrementsDialog(bool preselectLoadedSteps) {
-    TimeIncrementsState initial;
-    initial.preselect = preselectLoadedSteps;
-    const int result = pellora::Dialog::RunModal(
-        IDD_TIME_INCREMENTS, TheContourView(),
-        pellora::StatefulDialogProc<TimeIncrementsState>(initial, TimeIncrementsProc));
-    return result == 1 ? 1 : 0;
+    return RunContourDialog(IDD_TIME_INCREMENTS, TheContourView(), preselectLoadedSteps ? 1 : 0) == 1 ? 1 : 0;
 }

@@ -25,8 +25,8 @@
 #include "solver/ConvergenceGraphDrawing.h"
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
+#include "solver/ui/SolverApplication.h"
 #include "solver/ui/SolverHelp.h"
-#include "solver/ui/SolverWindow.h"
 
 namespace {
 
@@ -150,13 +150,13 @@ void CConvergenceGraphWindow::closeEvent(QCloseEvent* event) {
         ResetSolverModelStore(StoreReset::EmptyTables);
     }
     event->accept();
-    if (SolverApp().graphWindowClosed) SolverApp().graphWindowClosed();
+    if (TheSolverApplication().graphWindowClosed) TheSolverApplication().graphWindowClosed();
 }
 
 CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner) {
-    if (SolverApp().graphWindow) return SolverApp().graphWindow;
+    if (TheSolverApplication().graphWindow) return TheSolverApplication().graphWindow;
     auto* window = new CConvergenceGraphWindow(owner);
-    SolverApp().graphWindow = window;
+    TheSolverApplication().graphWindow = window;
     SolverModelStore& store = SolverStore();
     const std::string& path = store.currentDataFile;
     const std::size_t offset = static_cast<std::size_t>(std::max(store.fileNameOffset, 0));
@@ -168,7 +168,7 @@ CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner) {
         GraphSettings().endingIteration = store.convergence.maximumIterations;
     }
     if (!pellora::RestoreWindowPlacement(window, kGraphWindowPlacementKey)) {
-        if (pellora::Dialog* run = SolverApp().runDialog) {
+        if (pellora::Dialog* run = TheSolverApplication().runDialog) {
             const int side = run->height();
             window->resize(side, side);
             window->move(run->mapToGlobal(QPoint(0, 0)) + QPoint(20, 20));
@@ -179,18 +179,18 @@ CConvergenceGraphWindow* OpenConvergenceGraphWindow(QWidget* owner) {
 }
 
 CConvergenceGraphWindow* OpenGraphWindow() {
-    return SolverApp().graphWindow;
+    return TheSolverApplication().graphWindow;
 }
 
 void CloseGraphWindowLater(pellora::OwnerId) {
     // Called under the graph mutex, which the window's close takes itself.
-    if (CConvergenceGraphWindow* window = SolverApp().graphWindow)
+    if (CConvergenceGraphWindow* window = TheSolverApplication().graphWindow)
         QMetaObject::invokeMethod(
             window, [window] { window->close(); }, Qt::QueuedConnection);
 }
 
 void SetGraphWindowClosedHandler(std::function<void()> handler) {
-    SolverApp().graphWindowClosed = std::move(handler);
+    TheSolverApplication().graphWindowClosed = std::move(handler);
 }
 
 int PrintConvergenceGraphJob(CConvergenceGraphWindow& window, const pellora::ChartPrintJob& job) {

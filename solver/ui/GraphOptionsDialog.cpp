@@ -18,6 +18,7 @@
 #include "framework/StringTable.h"
 #include "framework/ui/DialogFields.h"
 #include "framework/ui/Help.h"
+#include "platform/core/Assert.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/Menus.h"
 #include "solver/ConvergenceGraph.h"
@@ -26,7 +27,8 @@
 #include "solver/SolverDataFile.h"
 #include "solver/SolverModelStore.h"
 #include "solver/ui/ConvergenceGraphWindow.h"
-#include "solver/ui/SolverWindow.h"
+#include "solver/ui/SolverApplication.h"
+#include "solver/ui/SolverTables.h"
 
 using pellora::Dialog;
 using pellora::DialogEvent;
@@ -331,9 +333,12 @@ long long ConvergenceGraphOptionsProc(Dialog& dialog, const DialogEvent& event, 
     }
 }
 
-pellora::DialogProc MakeGraphOptionsProc(CConvergenceGraphWindow* window) {
+}  // namespace
+
+// The options of the open graph window, as they are now.
+pellora::DialogProc GraphOptionsDialogProc() {
     GraphOptionsState state;
-    state.window = window;
+    state.window = TheSolverApplication().graphWindow;
     const ConvergenceGraphSettings& s = GraphSettings();
     state.graphType = s.graphType;
     state.fontFace = s.fontFace;
@@ -342,12 +347,14 @@ pellora::DialogProc MakeGraphOptionsProc(CConvergenceGraphWindow* window) {
     return pellora::StatefulDialogProc<GraphOptionsState>(std::move(state), ConvergenceGraphOptionsProc);
 }
 
-}  // namespace
-
 int RunGraphOptionsDialog(CConvergenceGraphWindow& window) {
-    return Dialog::RunModal(IDD_GRAPH_OPTIONS, &window, MakeGraphOptionsProc(&window));
+    PELLORA_ASSERT(&window == TheSolverApplication().graphWindow,
+                   "Graph Options opens over the graph window");
+    return RunSolverModalDialog(IDD_GRAPH_OPTIONS, &window);
 }
 
 Dialog* CreateGraphOptionsDialog(CConvergenceGraphWindow& window) {
-    return Dialog::Create(IDD_GRAPH_OPTIONS, &window, MakeGraphOptionsProc(&window), pellora::DialogMode::Modal);
+    PELLORA_ASSERT(&window == TheSolverApplication().graphWindow,
+                   "Graph Options opens over the graph window");
+    return CreateSolverDialog(IDD_GRAPH_OPTIONS, &window, pellora::DialogMode::Modal);
 }

@@ -13,7 +13,8 @@
 #include "solver/InitialConditionNames.h"
 #include "solver/InitialHeadFile.h"
 #include "solver/SolverModelStore.h"
-#include "solver/ui/SolverWindow.h"
+#include "solver/ui/SolverApplication.h"
+#include "solver/ui/SolverHelp.h"
 
 namespace {
 
@@ -23,11 +24,8 @@ enum ChooserString : int {
     kWrongElapsedTimeMessage = 4032,
 };
 
-// Help id of the initial-condition file chooser.
-constexpr int kInitialConditionFileHelpId = 21102;
-
 InitialConditionFileChooser& Chooser() {
-    return SolverApp().initialConditionChooser;
+    return TheSolverApplication().initialConditionChooser;
 }
 
 std::string ChooseWithFileDialog(QWidget* owner, const InitialConditionFileRequest& request) {

@@ -14,7 +14,8 @@
 #include "solver/RestartTables.h"
 #include "solver/SolverModelStore.h"
 #include "solver/ui/RunDialog.h"
-#include "solver/ui/SolverWindow.h"
+#include "solver/ui/SolverApplication.h"
+#include "solver/ui/SolverTables.h"
 
 using pellora::Dialog;
 using pellora::DialogEvent;
@@ -86,7 +87,8 @@ long long OpenInitialConditionsProc(Dialog& dialog, const DialogEvent& event, In
             auto combo = dialog.combo(IDC_FILE_TYPE_COMBO);
             combo.append(LoadProgramString(kHeadTypeText));
             if (!StressCoupled()) combo.append(LoadProgramString(kPwpTypeText));
-            combo.setCurrentIndex(std::min(SolverApp().lastInitialConditionFileType, combo.count() - 1));
+            combo.setCurrentIndex(
+                std::min(TheSolverApplication().lastInitialConditionFileType, combo.count() - 1));
             return 1;
         }
         case DialogMessage::Command:
@@ -112,7 +114,8 @@ long long OpenInitialConditionsProc(Dialog& dialog, const DialogEvent& event, In
             ShowCopies(dialog, copies);
             return 1;
         case pellora::IDOK:
-            SolverApp().lastInitialConditionFileType = std::max(0, dialog.combo(IDC_FILE_TYPE_COMBO).currentIndex());
+            TheSolverApplication().lastInitialConditionFileType =
+                std::max(0, dialog.combo(IDC_FILE_TYPE_COMBO).currentIndex());
             names.initialHeadFile = copies.head;
             names.materialPropertyFile = copies.conductivity;
             names.pwpFile = copies.pwp;
@@ -124,17 +127,16 @@ long long OpenInitialConditionsProc(Dialog& dialog, const DialogEvent& event, In
     }
 }
 
+}  // namespace
+
 pellora::DialogProc OpenInitialConditionsDialogProc() {
     return pellora::StatefulDialogProc<InitialConditionCopies>({}, OpenInitialConditionsProc);
 }
 
-}  // namespace
-
 int RunOpenInitialConditionsDialog(QWidget* owner) {
-    return Dialog::RunModal(IDD_OPEN_INITIAL_CONDITIONS, owner, OpenInitialConditionsDialogProc());
+    return RunSolverModalDialog(IDD_OPEN_INITIAL_CONDITIONS, owner);
 }
 
 Dialog* CreateOpenInitialConditionsDialog(QWidget* owner) {
-    return Dialog::Create(IDD_OPEN_INITIAL_CONDITIONS, owner, OpenInitialConditionsDialogProc(),
-                          pellora::DialogMode::Modal);
+    return CreateSolverDialog(IDD_OPEN_INITIAL_CONDITIONS, owner, pellora::DialogMode::Modal);
 }

@@ -3,13 +3,14 @@
 #include "numerics/properties/SoilModel.h"
 #include "platform/core/LinkTransport.h"
 #include "platform/qt/Dialog.h"
+#include "platform/qt/Frame.h"
 #include "solver/AnalysisStart.h"
 #include "solver/InitialConditionNames.h"
 #include "solver/SolverModelStore.h"
 #include "solver/StressLink.h"
 #include "solver/TransportLink.h"
 #include "solver/ui/RunDialog.h"
-#include "solver/ui/SolverWindow.h"
+#include "solver/ui/SolverApplication.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ bool IsDensityDependent() {
 }
 
 unsigned long long MainWindowNumber() {
-    const SolverAppState& app = SolverApp();
+    const SolverApplication& app = TheSolverApplication();
     return app.endpoint ? static_cast<unsigned long long>(app.endpoint->Id()) : 0;
 }
 
@@ -33,11 +34,11 @@ long long StartForPartner() {
 }
 
 long long CloseForPartner() {
-    SolverAppState& app = SolverApp();
+    SolverApplication& app = TheSolverApplication();
     if (!app.mainWindow) return 1;
     // The calculation thread may be using the blocks or waiting for this very partner: it is stopped
     // and waited for before the window, and with it the blocks, goes.
-    app.mainWindow->StopRunAndWait();
+    StopRunAndWait();
     app.mainWindow->close();
     return 1;
 }
@@ -45,8 +46,7 @@ long long CloseForPartner() {
 }  // namespace
 
 unsigned TransportLinkMessageId() {
-    static const unsigned id = pellora::RegisterLinkMessage("ZkrXkpMsg");
-    return id;
+    return NamedSolverMessageId("ZkrXkpMsg");
 }
 
 long long HandleTransportLinkMessage(long long code, long long lParam) {
@@ -67,7 +67,7 @@ long long HandleTransportLinkMessage(long long code, long long lParam) {
 }
 
 int OpenPartnerLink() {
-    pellora::Dialog* dialog = SolverApp().runDialog;
+    pellora::Dialog* dialog = TheSolverApplication().runDialog;
     if (dialog) dialog->stopTimer(kStressKeepAliveTimer);
     if (SolverStore().analysis.analysisType == static_cast<int>(AnalysisType::Consolidation) && dialog)
         dialog->setTimer(kStressKeepAliveTimer, kStressKeepAliveMs,
@@ -78,7 +78,7 @@ int OpenPartnerLink() {
 }
 
 void ClosePartnerLinks() {
-    if (pellora::Dialog* dialog = SolverApp().runDialog) dialog->stopTimer(kStressKeepAliveTimer);
+    if (pellora::Dialog* dialog = TheSolverApplication().runDialog) dialog->stopTimer(kStressKeepAliveTimer);
     CloseTransportSharedMemory();
     ReleaseStressCoupling();
     ClosePartnerBlocks();

@@ -4,6 +4,8 @@
 // when the program closes. A calculation thread waiting for a partner is always let go first: Stop, the
 // partner's close request and closing the program clear the computing flag, which ends the wait.
 
+#include "resources/solve/SolveIds.h"
+
 // The transport partner's codes (wParam of "ZkrXkpMsg").
 enum TransportLinkCode : int {
     kTransportQueryDensityDependent = 101,  // 1 when the loaded data file is density-dependent
@@ -27,7 +29,7 @@ long long HandleTransportLinkMessage(long long code, long long lParam);
 [[nodiscard]] int OpenPartnerLink();
 
 // The run dialog's timer that sends the stress partner its keep-alive (code 848) every minute.
-inline constexpr int kStressKeepAliveTimer = 210;
+inline constexpr int kStressKeepAliveTimer = ID_STRESS_KEEP_ALIVE_TIMER;
 inline constexpr int kStressKeepAliveMs = 60000;
 inline constexpr int kStressKeepAliveCode = 848;
 

@@ -12,16 +12,18 @@
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
 #include "numerics/properties/SoilModel.h"
+#include "platform/qt/Frame.h"
+#include "platform/qt/Menus.h"
 #include "platform/qt/QtUiBridge.h"
 #include "solver/AnalysisStart.h"
 #include "solver/ConvergenceGraph.h"
-#include "solver/ui/ConvergenceGraphWindow.h"
-#include "platform/qt/Menus.h"
 #include "solver/RunBridge.h"
 #include "solver/RunMessages.h"
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
-#include "solver/ui/SolverWindow.h"
+#include "solver/ui/ConvergenceGraphWindow.h"
+#include "solver/ui/SolverApplication.h"
+#include "solver/ui/SolverTables.h"
 
 using pellora::Dialog;
 using pellora::DialogEvent;
@@ -45,7 +47,7 @@ enum RunDialogString : int {
 constexpr int kListTrimCount = 500;
 
 RunLists& Lists() {
-    return SolverApp().runLists;
+    return TheSolverApplication().runLists;
 }
 
 bool IsCoupled() {
@@ -90,7 +92,7 @@ void GiveUpStart() {
 // finish waits for, while that thread waits for this window.
 long long StartButton() {
     SolverModelStore& store = SolverStore();
-    SolverAppState& app = SolverApp();
+    SolverApplication& app = TheSolverApplication();
     if (store.currentDataFile.empty() || IsRunInProgress()) {
         if (app.exitWhenDone && !IsRunInProgress()) PostSolverCommand(kExitRequestCommand, 1);
         return 0;
@@ -134,7 +136,7 @@ void DataFileOpened(Dialog& dialog) {
 // Graph Options over the window, where the user chooses what to see (the log may hold too little for
 // the history of its last step); Update stays grey until the options have drawn something.
 long long GraphButton() {
-    SolverAppState& app = SolverApp();
+    SolverApplication& app = TheSolverApplication();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CConvergenceGraphWindow* window = OpenConvergenceGraphWindow(app.mainWindow);
     if (window && !IsRunInProgress() && ReadLogForIdleGraph(*window)) {
@@ -175,48 +177,10 @@ int ReadLogForIdleGraph(CConvergenceGraphWindow& window) {
     return 1;
 }
 
-void RunLists::Attach(Dialog* dialog) {
-    iterations.Attach(dialog, IDC_ITERATION_LIST);
-    steps.Attach(dialog, IDC_STEP_LIST);
-    balance.Attach(dialog, IDC_BALANCE_LIST);
-}
-
-void RunLists::Reset() {
-    iterations.Reset();
-    steps.Reset();
-    balance.Reset();
-}
-
 void RefreshConvergenceLogAvailable() {
     const std::string base = GetPathWithoutExtension(SolverStore().currentDataFile);
-    SolverApp().convergenceLogAvailable =
+    TheSolverApplication().convergenceLogAvailable =
         !base.empty() && FileExists(base + LoadProgramString(kConvergenceExtensionText));
-}
-
-void RunListBuffer::Attach(Dialog* dialog, int listId) {
-    dialog_ = dialog && dialog->hasItem(listId) ? dialog : nullptr;
-    listId_ = listId;
-}
-
-void RunListBuffer::Reset() {
-    pending_.clear();
-    shown_ = 0;
-    if (dialog_) dialog_->list(listId_).clear();
-}
-
-void RunListBuffer::Append(const std::string& text) {
-    pending_.push_back(text);
-}
-
-void RunListBuffer::Flush() {
-    if (pending_.empty()) return;
-    if (dialog_) {
-        auto list = dialog_->list(listId_);
-        for (const std::string& line : pending_) list.insert(-1, line);
-    }
-    shown_ += static_cast<int>(pending_.size());
-    if (dialog_) dialog_->list(listId_).setTopIndex(shown_ - 1);
-    pending_.clear();
 }
 
 std::string FormatFileTitle(const std::string& path) {
@@ -225,7 +189,7 @@ std::string FormatFileTitle(const std::string& path) {
 }
 
 void ShowRunFileNames() {
-    Dialog* dialog = SolverApp().runDialog;
+    Dialog* dialog = TheSolverApplication().runDialog;
     if (!dialog) return;
     const SolverModelStore& store = SolverStore();
     const SolveInfoReference& info = store.solveInfo;
@@ -249,7 +213,7 @@ void ShowRunFileNames() {
 }
 
 void UpdateRunButtons() {
-    Dialog* dialog = SolverApp().runDialog;
+    Dialog* dialog = TheSolverApplication().runDialog;
     if (!dialog) return;
     const SolverModelStore& store = SolverStore();
     const bool loaded = store.fileLoaded != 0 && !store.currentDataFile.empty();
@@ -264,11 +228,11 @@ void UpdateRunButtons() {
     const bool steady = store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState);
     dialog->button(kGraphCommand)
         .setEnabled(loaded && !graphOpen &&
-                    (computing || (SolverApp().convergenceLogAvailable && !steady)));
+                    (computing || (TheSolverApplication().convergenceLogAvailable && !steady)));
 }
 
 long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
-    SolverAppState& app = SolverApp();
+    SolverApplication& app = TheSolverApplication();
     switch (event.message) {
         case DialogMessage::Init:
             Lists().Attach(&dialog);
@@ -376,22 +340,30 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
 }
 
 Dialog* CreateRunDialog(int templateId) {
-    SolverAppState& app = SolverApp();
+    SolverApplication& app = TheSolverApplication();
     if (!app.mainWindow) return nullptr;
-    Dialog* dialog = Dialog::Create(templateId, app.mainWindow->DialogParent(), RunDialogProc,
-                                    pellora::DialogMode::Modeless);
+    Dialog* dialog =
+        CreateSolverDialog(templateId, app.mainWindow->centralWidget(), pellora::DialogMode::Modeless);
     if (!dialog) return nullptr;
     app.runDialog = dialog;
     app.runTemplate = templateId;
     app.runDialogBridge = dialog->bridge();
     InstallRunDialogBridge(app.runDialogBridge);
-    app.mainWindow->FitRunDialog();
+    FitRunDialog();
     UpdateRunButtons();
     return dialog;
 }
 
+void FitRunDialog() {
+    SolverApplication& app = TheSolverApplication();
+    if (!app.runDialog || !app.mainWindow) return;
+    app.runDialog->move(0, 0);
+    app.mainWindow->centralWidget()->setFixedSize(app.runDialog->size());
+    app.mainWindow->setFixedSize(app.mainWindow->sizeHint());
+}
+
 int SwitchRunDialogTemplate() {
-    SolverAppState& app = SolverApp();
+    SolverApplication& app = TheSolverApplication();
     const bool adaptive = SolverStore().time.adaptive != 0;
     const int wanted = adaptive ? kRunTemplateWithSteps : kRunTemplate;
     if (wanted == app.runTemplate && app.runDialog) return 0;
@@ -411,10 +383,10 @@ int SwitchRunDialogTemplate() {
 }
 
 long long SendRunDialogCommand(int command, long long lParam, const std::string& text) {
-    Dialog* dialog = SolverApp().runDialog;
+    Dialog* dialog = TheSolverApplication().runDialog;
     return dialog ? dialog->sendCommand(command, lParam, text) : 0;
 }
 
 void PostRunDialogCommand(int command, long long lParam) {
-    if (Dialog* dialog = SolverApp().runDialog) dialog->postCommand(command, lParam);
+    if (Dialog* dialog = TheSolverApplication().runDialog) dialog->postCommand(command, lParam);
 }

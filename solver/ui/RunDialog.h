@@ -4,7 +4,6 @@
 // layouts: 103 with the time-step list (adaptive time stepping) and 110 without it.
 
 #include <string>
-#include <vector>
 
 #include "platform/core/UiBridge.h"
 #include "platform/qt/Dialog.h"
@@ -23,34 +22,13 @@ enum RunDialogFileCommand : int {
     kCoupledStartDialogCommand = ID_COUPLED_START_DIALOG,
 };
 
-// Lines waiting for one list of the dialog; outlives the dialog, which is re-created.
-class RunListBuffer {
-public:
-    void Attach(pellora::Dialog* dialog, int listId);
-    void Reset();
-    void Append(const std::string& text);
-    void Flush();
-    int ShownCount() const { return shown_; }
-
-private:
-    std::vector<std::string> pending_;
-    int shown_ = 0;
-    pellora::Dialog* dialog_ = nullptr;
-    int listId_ = 0;
-};
-
-// The three lists' buffers; they outlive the dialog, which is re-created (the program's state keeps them).
-struct RunLists {
-    RunListBuffer iterations, steps, balance;
-    void Attach(pellora::Dialog* dialog);
-    void Reset();
-};
-
 long long RunDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 // Creates the dialog from `templateId` in the main window and installs its bridge for the
 // calculation thread.
 pellora::Dialog* CreateRunDialog(int templateId);
+// Sizes the main window around the run dialog.
+void FitRunDialog();
 // Re-creates the dialog in the other layout when the data file just read needs it. 1 when re-created.
 int SwitchRunDialogTemplate();
 void UpdateRunButtons();

@@ -47,8 +47,8 @@ int DialogHelpTopic(int id) {
         case IDD_START_TIME:
             return IDD_START_TIME;
         case IDD_OPEN_INITIAL_CONDITIONS:
-        case 21101:  // the Open dialog
-        case 21102:  // the initial-condition file chooser
+        case kOpenDataFileHelpId:
+        case kInitialConditionFileHelpId:
             return kOpenTopic;
         default:
             return kOtherTopic;

@@ -4,6 +4,10 @@
 
 class QMenuBar;
 
+// The help ids of the file choosers, which have no template of their own.
+inline constexpr int kOpenDataFileHelpId = 21101;
+inline constexpr int kInitialConditionFileHelpId = 21102;
+
 // The topic of a dialog (or of a file chooser's help id).
 int DialogHelpTopic(int id);
 // The topic of a menu command.

@@ -7,33 +7,33 @@
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
 #include "solver/ui/RunDialog.h"
-#include "solver/ui/SolverWindow.h"
+#include "solver/ui/SolverApplication.h"
 
 int HeldLinkMessageCount() {
-    return static_cast<int>(SolverApp().heldLinkMessages.size());
+    return static_cast<int>(TheSolverApplication().heldLinkMessages.size());
 }
 
 int DeferLinkMessage(const SolverMessage& message) {
     if (IsRunInProgress()) {
         if (message.message == kCommandMessage || message.message == SolverMessageId(kOpenFileMessageText)) {
-            SolverApp().heldLinkMessages.push_back(message);
+            TheSolverApplication().heldLinkMessages.push_back(message);
             return 1;
         }
         if (message.message == pellora::WM_COPYDATA) {
-            SolverApp().heldLinkMessages.push_back(
+            TheSolverApplication().heldLinkMessages.push_back(
                 SolverMessage{SolverMessageId(kOpenFileMessageText), message.wParam, 0, message.text});
             return 1;
         }
         return 0;
     }
-    if (SolverApp().replayingHeldMessages) return 0;
-    SolverApp().replayingHeldMessages = true;
-    while (!SolverApp().heldLinkMessages.empty() && !IsRunInProgress()) {
-        SolverMessage held = std::move(SolverApp().heldLinkMessages.front());
-        SolverApp().heldLinkMessages.pop_front();
-        SolverWindowProc(held);
+    if (TheSolverApplication().replayingHeldMessages) return 0;
+    TheSolverApplication().replayingHeldMessages = true;
+    while (!TheSolverApplication().heldLinkMessages.empty() && !IsRunInProgress()) {
+        SolverMessage held = std::move(TheSolverApplication().heldLinkMessages.front());
+        TheSolverApplication().heldLinkMessages.pop_front();
+        SendSolverMessage(held);
     }
-    SolverApp().replayingHeldMessages = false;
+    TheSolverApplication().replayingHeldMessages = false;
     return 0;
 }
 

@@ -3,7 +3,7 @@
 // the model (the main window's commands, "Open file message", a path by copy-data) are held and
 // handed on, in the order they came, once the run has ended.
 
-#include "solver/ui/SolverWindow.h"
+#include "solver/ui/SolverApplication.h"
 
 // 1 when it took the message (held for after the run), else 0. With no run in progress it first
 // hands on the held messages.

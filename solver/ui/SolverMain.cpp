@@ -65,7 +65,7 @@ int SolverWinMain(int argc, char** argv) {
     InstallSolveStrings();
     if (!InstallSolveDialogs()) return 1;
 
-    SolverAppState& app = SolverApp();
+    SolverApplication& app = TheSolverApplication();
     // The arguments and the folder as the system gives their bytes (Qt's decoding would lose the bytes
     // of a name that is not UTF-8); the application has taken its own options out of argv.
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -95,7 +95,7 @@ int SolverWinMain(int argc, char** argv) {
 }
 
 bool OpenSolverWindows() {
-    SolverAppState& app = SolverApp();
+    SolverApplication& app = TheSolverApplication();
     app.exitWhenDone = false;
     app.closing = false;
     app.exitCode = 0;
@@ -104,6 +104,7 @@ bool OpenSolverWindows() {
 
     auto* window = new CSolverMainWindow();
     app.mainWindow = window;
+    app.windowProc = SolverWindowProc;
     InstallRunWindow(window);
     app.mainWindowBridge = std::make_shared<pellora::QtUiBridge>(window, [](const pellora::UiMessage& m) {
         return SolverWindowProc(SolverMessage{CalcThreadMessageId(), m.command, m.value, {}});
@@ -124,7 +125,7 @@ bool OpenSolverWindows() {
         window->linkNotifier_ =
             new QSocketNotifier(app.endpoint->WaitingDescriptor(), QSocketNotifier::Read, window);
         QObject::connect(window->linkNotifier_, &QSocketNotifier::activated, window, [] {
-            if (SolverApp().endpoint) SolverApp().endpoint->DispatchPending();
+            if (TheSolverApplication().endpoint) TheSolverApplication().endpoint->DispatchPending();
         });
     }
 
@@ -135,12 +136,12 @@ bool OpenSolverWindows() {
     InstallSolverHelp();
     SetGraphWindowClosedHandler([] { UpdateRunButtons(); });
     InstallGraphWindowCloser(CloseGraphWindowLater);
-    if (!CreateRunDialog(kRunTemplate)) return false;
+    if (!CreateRunDialog(IDD_RUN)) return false;
     ShowSplash(window, kSolverSplashBitmap, 2);
     UpdateSolverMenus();
     window->show();
     app.runDialog->show();
-    window->FitRunDialog();
+    FitRunDialog();
     window->RestorePlacement();
     ShowSplash(window, kSolverSplashBitmap, 4);
     ShowSplash(window, kSolverSplashBitmap, 3);
@@ -150,9 +151,9 @@ bool OpenSolverWindows() {
 }
 
 void CloseSolverWindows() {
-    SolverAppState& app = SolverApp();
+    SolverApplication& app = TheSolverApplication();
     if (app.mainWindow) {
-        app.mainWindow->StopRunAndWait();
+        StopRunAndWait();
         app.mainWindow->SavePlacement();
     }
     if (CConvergenceGraphWindow* graph = OpenGraphWindow()) graph->close();

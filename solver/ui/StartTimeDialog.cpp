@@ -17,6 +17,7 @@
 #include "solver/InitialConditionNames.h"
 #include "solver/RestartTables.h"
 #include "solver/SolverModelStore.h"
+#include "solver/ui/SolverTables.h"
 
 using pellora::Dialog;
 using pellora::DialogEvent;
@@ -90,9 +91,9 @@ long long StartTimeDialogProc(Dialog& dialog, const DialogEvent& event) {
 }
 
 int RunStartTimeDialog(QWidget* owner) {
-    return Dialog::RunModal(IDD_START_TIME, owner, StartTimeDialogProc);
+    return RunSolverModalDialog(IDD_START_TIME, owner);
 }
 
 Dialog* CreateStartTimeDialog(QWidget* owner) {
-    return Dialog::Create(IDD_START_TIME, owner, StartTimeDialogProc, pellora::DialogMode::Modal);
+    return CreateSolverDialog(IDD_START_TIME, owner, pellora::DialogMode::Modal);
 }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "drawing/DrawingExport.h"
+#include "drawing/DrawingState.h"
 #include "drawing/EnhancedMetafile.h"
 #include "drawing/MetafilePlayer.h"
 #include "drawing/PrintTiling.h"
@@ -122,6 +126,26 @@ TEST_F(ExportedMetafiles, HeadersGiveTheAreaAndPlayBackTheDrawing) {
         EXPECT_NEAR(dc.Calls()[0].points[1].x, 40000, 3);
         EXPECT_NEAR(dc.Calls()[0].points[1].y, -500, 3);
     }
+}
+
+// A metafile pass sets the modes of the program's drawing state while it draws (an old-style metafile
+// also its rendering mode) and puts them back after it; the defaults' stay as they were.
+TEST_F(ExportedMetafiles, APassSetsTheModesOfTheInstalledDrawingStateWhileItDraws) {
+    DrawingState program;
+    DrawingState* const previous = InstallDrawingState(&program);
+    const ExportArea area{PagePoint{0, -1000}, PagePoint{1000, 0}};
+    std::vector<std::pair<int, int>> seen;
+    auto draw = [&](pellora::DeviceContext&, const PageRect&) {
+        seen.emplace_back(TheDrawingState().toMetafile, TheDrawingState().metafileRendering);
+    };
+    DrawingPlaceableMetafile(area, draw);
+    DrawingEnhancedMetafile(area, draw);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 1}, {1, 0}}));
+    EXPECT_EQ(program.toMetafile, 0);
+    EXPECT_EQ(program.metafileRendering, 0);
+    EXPECT_EQ(InstallDrawingState(previous), &program);
+    EXPECT_EQ(TheDrawingState().toMetafile, 0);
+    EXPECT_EQ(TheDrawingState().metafileRendering, 0);
 }
 
 TEST_F(ExportedMetafiles, AFileThatCannotBeMadeIsNamedAndLeftAsItWas) {

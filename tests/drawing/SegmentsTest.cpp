@@ -31,7 +31,7 @@ protected:
     void TearDown() override {
         DeleteAllSegments();
         TheAxisMapping() = AxisMapping{};
-        MetafileRendering() = 0;
+        TheDrawingState().metafileRendering = 0;
         PageFixture::TearDown();
     }
 
@@ -302,7 +302,7 @@ TEST_F(Segments, MarkersAreTheirShapesAndOneSizeOnTheDevice) {
     const std::vector<std::pair<int, int>> equalised = squares(0.37);
     EXPECT_EQ(equalised, (std::vector<std::pair<int, int>>{{4, 4}, {4, 4}}));
     // An old-style metafile keeps each box as it falls on the device.
-    MetafileRendering() = 1;
+    TheDrawingState().metafileRendering = 1;
     RecordingDeviceContext raw(0.37);
     std::vector<std::pair<int, int>> unequalised;
     for (PagePoint p : {WorldToPage(1.3f, 1.7f, 1), WorldToPage(2.1f, 0.4f, 1)}) {

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "drawing/DrawingState.h"
 #include "drawing/ui/PageView.h"
@@ -279,5 +281,128 @@ TEST_F(PageViewTest, ZoomObjectsShowsTheWholeDrawingEvenBeyondThePage) {
             EXPECT_TRUE(room.contains(at)) << x << ", " << y << " at " << at.x() << ", " << at.y() << " of "
                                            << client.width() << " x " << client.height();
         }
+    }
+}
+
+namespace {
+
+// The model width and height the view's client area shows at the current zoom.
+void VisibleModelSize(double& width, double& height) {
+    const PageMapping& m = ThePageSettings().mapping;
+    width = m.clientWidth * (m.xMaximum - m.xMinimum) / m.pageWidth;
+    height = m.clientHeight * (m.yMaximum - m.yMinimum) / m.pageHeight;
+}
+
+void ZoomToBox(PageView& view, std::initializer_list<float> box) {
+    std::copy(box.begin(), box.end(), TheZoomHistory().box);
+    ZoomView(view, ZoomKind::Box, nullptr);
+}
+
+}  // namespace
+
+TEST_F(PageViewTest, ZoomOutStepsBackThroughTheZoomInsAndThenShowsThePage) {
+    TheZoomHistory() = ZoomHistory{};
+    struct View {
+        float zoom;
+        double x, y;
+    };
+    auto now = [this] {
+        Grab();
+        View v{Mapping().zoom, 0.0, 0.0};
+        GetViewCentre(*view_, v.x, v.y);
+        return v;
+    };
+    const View start = now();
+    ZoomToBox(*view_, {10.0f, 5.0f, 30.0f, 20.0f});
+    const View first = now();
+    ZoomToBox(*view_, {15.0f, 8.0f, 20.0f, 12.0f});
+    EXPECT_GT(Mapping().zoom, first.zoom);
+    for (const View& back : {first, start}) {
+        ZoomOut(*view_, nullptr);
+        const View v = now();
+        EXPECT_FLOAT_EQ(v.zoom, back.zoom);
+        EXPECT_NEAR(v.x, back.x, 0.05);
+        EXPECT_NEAR(v.y, back.y, 0.05);
+    }
+    EXPECT_EQ(TheZoomHistory().count, 1);
+    ZoomOut(*view_, nullptr);  // nothing left to step back to: the page
+    const float outZoom = now().zoom;
+    EXPECT_EQ(TheZoomHistory().count, 0);
+    view_->SetZoom(3.0f);
+    ZoomView(*view_, ZoomKind::Page, nullptr);
+    EXPECT_FLOAT_EQ(now().zoom, outZoom);
+    double width = 0, height = 0;
+    VisibleModelSize(width, height);
+    // The page (53.34 by 40.64 m) with 4 % on every side just fits in one direction.
+    const double fit = std::min(width / (53.34 * 1.08), height / (40.64 * 1.08));
+    EXPECT_NEAR(fit, 1.0, 0.01 / outZoom + 0.005);  // the zoom is rounded to the nearest 0.01
+}
+
+TEST_F(PageViewTest, TheZoomHistoryHoldsEighteenViews) {
+    TheZoomHistory() = ZoomHistory{};
+    std::vector<float> before;
+    for (int i = 0; i < 20; ++i) {
+        before.push_back(Mapping().zoom);
+        if (i % 2 == 0)
+            ZoomToBox(*view_, {10.0f, 5.0f, 12.0f + i * 0.5f, 7.0f});
+        else
+            ZoomToBox(*view_, {0.0f, 0.0f, 40.0f - i, 30.0f});
+        Grab();
+    }
+    EXPECT_EQ(TheZoomHistory().count, 19);
+    // Zoom Ins beyond the 18th are not kept: the first step back is to the view before the 18th.
+    for (int k = 17; k >= 0; --k) {
+        ZoomOut(*view_, nullptr);
+        EXPECT_FLOAT_EQ(Mapping().zoom, before[k]) << k;
+    }
+    EXPECT_EQ(TheZoomHistory().count, 1);
+}
+
+TEST(ZoomToFitTest, TheZoomIsRoundedToAHundredthAndStaysPositive) {
+    const struct {
+        float zoom;
+        double width, target;
+        float expected;
+    } cases[] = {
+        {1.0f, 12.34, 10.0, 1.23f},  // 1.234
+        {2.0f, 6.17, 10.0, 1.23f},   // 1.234 again
+        {1.0f, 1.0, 1000.0, 0.01f},  // 0.001 would round to 0
+        {0.5f, 10.0, 4.0, 1.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        // The narrower fit decides: height has room to spare.
+        EXPECT_FLOAT_EQ(ZoomToFit(c.zoom, c.width, 1e6, c.target, 1.0), c.expected);
+    }
+}
+
+TEST_F(PageViewTest, ZoomObjectsFitsTheDrawingWithMarginsOrThePageWidenedByTheOverhang) {
+    const struct {
+        const char* what;
+        float drawing[4];
+        double target[4];  // what the window must just hold
+    } cases[] = {
+        {"inside the page: 4 % margins", {10.0f, 5.0f, 30.0f, 12.0f}, {9.2, 4.72, 30.8, 12.28}},
+        // The page is x -5 .. 48.34: 10 m past its right edge shows 10 m more on both sides.
+        {"10 m past the right edge", {0.0f, 0.0f, 58.34f, 30.0f}, {-15.0, -1.2, 58.34, 31.2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_->SetZoom(1.0f);
+        TheZoomHistory().count = 5;
+        ZoomView(*view_, ZoomKind::Objects, [&c](float box[4]) {
+            std::copy(c.drawing, c.drawing + 4, box);
+            return true;
+        });
+        Grab();
+        EXPECT_EQ(TheZoomHistory().count, 1);
+        double width = 0, height = 0;
+        VisibleModelSize(width, height);
+        const double fit =
+            std::min(width / (c.target[2] - c.target[0]), height / (c.target[3] - c.target[1]));
+        EXPECT_NEAR(fit, 1.0, 0.01 / Mapping().zoom + 0.005);
+        double x = 0, y = 0;
+        GetViewCentre(*view_, x, y);
+        EXPECT_NEAR(x, (c.target[0] + c.target[2]) / 2, 0.1);
     }
 }

@@ -224,6 +224,32 @@ TEST_F(PictureDialogs, ChosenPicturesAreLoadedUnplacedAndExportChoicesRemembered
     TheExportSettings() = ExportSettings{};
 }
 
+TEST(ExportChoice, TheModelFileIsNeverProposedAndANameGetsTheTypesExtension) {
+    TheExportSettings() = ExportSettings{};
+    struct Name {
+        const char* current;
+        const char* proposed;
+    } names[] = {{"/data/dam.qnd", "/data/dam"}, {"dam.qnz", "dam"}, {"dam", "dam"}, {"/a.b/dam", "/a.b/dam"}};
+    for (const Name& n : names) EXPECT_EQ(ExportDialogRequest(n.current).initialName, n.proposed) << n.current;
+    const std::string filter = "Bitmaps (*.bmp)|*.bmp|Any (*.*)|*.*|PDF Documents (*.pdf)|*.pdf|";
+    struct Case {
+        const char* typed;
+        int type;
+        const char* written;
+    } cases[] = {{"/tmp/site", 1, "/tmp/site.bmp"},      {"/tmp/site", 3, "/tmp/site.pdf"},
+                 {"/tmp/site.png", 3, "/tmp/site.png"},  {"/tmp/site", 2, "/tmp/site"},
+                 {"/tmp/a.b/site", 1, "/tmp/a.b/site.bmp"}, {"/tmp/site", 9, "/tmp/site"}};
+    for (const Case& c : cases) {
+        FileDialogResult r;
+        r.accepted = true;
+        r.filterIndex = c.type;
+        r.path = c.typed;
+        TakeExportChoice(r, filter);
+        EXPECT_EQ(TheExportSettings().path, c.written) << c.typed << " " << c.type;
+    }
+    TheExportSettings() = ExportSettings{};
+}
+
 TEST(BitmapDimensions, TheOtherFieldFollowsTheAspectRatio) {
     BitmapSizeDialog dialog(1000, 666, 1.0);
     EXPECT_EQ(dialog.WidthEdit().text(), "1000");

@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "MillimetrePage.h"
 #include "drawing/DrawingExport.h"
@@ -324,6 +327,78 @@ TEST_F(PictureOutput, ExportWritesEachTypeAndKeepsAFileItCannotReplace) {
               0);
     ASSERT_EQ(Sink().Count(), 1u);
     EXPECT_NE(Sink().Texts()[0].find(folder_.File("none/x.emf")), std::string::npos);
+}
+
+TEST_F(PictureOutput, ExportWritesPngPdfAndSvgThatReadBackWithTheDrawing) {
+    // 300 by 100 mm at the zoom; the blue box runs from a tenth to a third of the way in from the
+    // top-left corner: 30 to 100 mm across, 10 to 33 mm down.
+    const ExportArea area{PagePoint{0, -1000}, PagePoint{3000, 0}};
+    for (auto [type, name] : {std::pair{ExportFileType::Png, "x.png"}, std::pair{ExportFileType::Pdf, "x.pdf"},
+                              std::pair{ExportFileType::Svg, "x.svg"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ExportDrawingFile(type, folder_.File(name), area, DrawSample, 0.5, nullptr), 1);
+    }
+    // The PNG image at half the natural 1000 by 333 pixels.
+    const QImage png(QString::fromStdString(folder_.File("x.png")), "PNG");
+    ASSERT_EQ(png.size(), QSize(500, 166));
+    EXPECT_TRUE(Near(png.pixel(100, 35), 0, 0, 255));
+    EXPECT_TRUE(Near(png.pixel(450, 120), 255, 255, 255, 10));
+    // The SVG drawing at one millimetre a pixel.
+    QSvgRenderer svg(QString::fromStdString(folder_.File("x.svg")));
+    ASSERT_TRUE(svg.isValid());
+    QImage drawn(300, 100, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        svg.render(&painter);
+    }
+    EXPECT_TRUE(Near(drawn.pixel(60, 20), 0, 0, 255));
+    EXPECT_TRUE(Near(drawn.pixel(280, 60), 255, 255, 255, 10));
+    EXPECT_TRUE(Near(drawn.pixel(150, 50), 255, 0, 0, 60));
+    // The PDF page is the area's real size; rendered at 25.4 dpi a pixel is a millimetre.
+    if (!HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_EQ(RunTool("pdftoppm -r 25.4 -png -singlefile " + folder_.File("x.pdf") + " " + folder_.File("pdf")),
+              0);
+    const QImage page(QString::fromStdString(folder_.File("pdf.png")));
+    ASSERT_EQ(page.size(), QSize(300, 100));
+    EXPECT_TRUE(Near(page.pixel(60, 20), 0, 0, 255));
+    EXPECT_TRUE(Near(page.pixel(280, 60), 255, 255, 255, 10));
+}
+
+TEST_F(PictureOutput, AnExportThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+    const ExportArea area{PagePoint{0, -1000}, PagePoint{3000, 0}};
+    folder_.Write("plain", "not a folder");
+    std::filesystem::create_directory(folder_.File("pictures"));
+    const std::string keep = "the picture of before";
+    folder_.Write("kept.png", keep);
+    struct Case {
+        const char* why;
+        std::string path;
+    } cases[] = {{"a name that is a folder", folder_.File("pictures")},
+                 {"a folder that does not exist", folder_.File("none/x")},
+                 {"a folder that is a file", folder_.File("plain/x")}};
+    for (const Case& c : cases) {
+        for (ExportFileType type : {ExportFileType::Bitmap, ExportFileType::EnhancedMetafile, ExportFileType::Png,
+                                    ExportFileType::Pdf, ExportFileType::Svg}) {
+            SCOPED_TRACE(std::string(c.why) + " " + std::to_string(static_cast<int>(type)));
+            Sink().Clear();
+            EXPECT_EQ(ExportDrawingFile(type, c.path, area, DrawSample, 1, nullptr), 0);
+            ASSERT_EQ(Sink().Count(), 1u);
+            EXPECT_NE(Sink().Texts()[0].find(c.path), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder_.File("pictures")));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.File("pictures")));
+    EXPECT_EQ(folder_.Read("plain"), "not a folder");
+    // What the export writes takes the place of a file only when it is whole: nothing is left beside it.
+    EXPECT_EQ(ExportDrawingFile(ExportFileType::Png, folder_.File("kept.png"), area, DrawSample, 0.1, nullptr), 1);
+    EXPECT_FALSE(QImage(QString::fromStdString(folder_.File("kept.png"))).isNull());
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3);  // plain, pictures, kept.png
 }
 
 }  // namespace

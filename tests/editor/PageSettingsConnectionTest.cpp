@@ -77,3 +77,15 @@ TEST_F(PageSettingsConnection, AProjectLabelShowsTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageSettingsConnection, MaterialsTakeTheDefaultColoursInTurn) {
+    ASSERT_EQ(NewModel(1, 0), 1);
+    EXPECT_EQ(Model().materials[0].colour, pellora::PaletteRgb(255, 255, 128));
+    ASSERT_TRUE(ModelHooks().materialColour);
+    EXPECT_EQ(ModelHooks().materialColour(2), pellora::PaletteRgb(191, 255, 128));
+    EXPECT_EQ(ModelHooks().materialColour(11), pellora::PaletteRgb(255, 255, 128)) << "after ten the table repeats";
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // A save killed at any moment, by a real kill of the process that saves, leaves the data file, the page
-// file and the project archive each as it was or as saved, never half written.
+// file and the project archive as they were or as saved, never half written and never a data file of
+// one save with the page file of another (once the next open has settled the save).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 
 #include "editor/ModelFiles.h"
 #include "framework/ProjectFiles.h"
+#include "framework/SaveJournal.h"
 #include "framework/TempFolder.h"
 #include "resources/StringResources.h"
 
@@ -80,6 +82,9 @@ TEST(AtomicSaveTest, ASaveKilledAtAnyMomentLeavesEachFileWhole) {
             if (!archive) page[k] = ReadAll(PageFilePathToWrite(target));
         }
         ASSERT_NE(data[0], data[1]);
+        if (!archive) {
+            ASSERT_NE(page[0], page[1]);
+        }
         ASSERT_FALSE(data[0].empty());
         for (int round = 0; round < 12; ++round) {
             const pid_t pid = Start({SAVE_LOOP, model, target, "loop"});
@@ -89,12 +94,14 @@ TEST(AtomicSaveTest, ASaveKilledAtAnyMomentLeavesEachFileWhole) {
             int status = 0;
             waitpid(pid, &status, 0);
             ASSERT_TRUE(WIFSIGNALED(status)) << "the loop ended on its own in round " << round;
+            if (!archive) SettleInterruptedSave(target);
             const std::string now = archive ? ArchiveDataFile(target) : ReadAll(target);
             EXPECT_TRUE(now == data[0] || now == data[1])
                 << "round " << round << ": " << now.size() << " bytes";
             if (!archive) {
                 const std::string pageNow = ReadAll(PageFilePathToWrite(target));
-                EXPECT_TRUE(pageNow == page[0] || pageNow == page[1]) << "round " << round;
+                EXPECT_EQ(pageNow, now == data[0] ? page[0] : page[1]) << "round " << round;
+                EXPECT_FALSE(std::filesystem::exists(SaveJournalPath(target))) << "round " << round;
             }
         }
     }

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "editor/ui/DefineCommands.h"
-#include "editor_ui/DefineWindowTestSupport.h"
+#include "editor_ui/PeerProgramsTestSupport.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/LaunchPeerProgram.h"
 #include "framework/TempFolder.h"
@@ -19,26 +18,8 @@ using namespace pellora::test;
 
 namespace {
 
-class DefineLinkTest : public DefineWindowTest {
+class DefineLinkTest : public DefinePeerProgramsTest {
 protected:
-    void SetUp() override {
-        DefineWindowTest::SetUp();
-        if (const char* path = std::getenv("PATH")) oldPath_ = path;
-        ::setenv("PATH", (std::string(PELLORA2_DIR) + ":" + PELLORA3_DIR + ":" + oldPath_).c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        flags_ = LaunchFlags();
-        ASSERT_TRUE(Open());
-    }
-    void TearDown() override {
-        DefineWindowTest::TearDown();  // tells the programs still linked that this one closes
-        ProcessEventsUntil(
-            [] {
-                return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM) &&
-                       !IsPeerProgramRunning(IDS_CONTOUR_PROGRAM);
-            },
-            10000);
-        ::setenv("PATH", oldPath_.c_str(), 1);
-    }
     std::set<std::string> Files() const {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
@@ -47,8 +28,6 @@ protected:
     }
 
     TempFolder folder_;
-    std::string oldPath_;
-    PeerLaunchFlags flags_{};
 };
 
 TEST_F(DefineLinkTest, SolveSavesTheModelAndTheSolverSolvesTheSavedFile) {
@@ -76,3 +55,35 @@ TEST_F(DefineLinkTest, SolveSavesTheModelAndTheSolverSolvesTheSavedFile) {
 }
 
 }  // namespace
+
+// The whole round: an example opened and saved, SOLVE solving it, SOLVE again on the solved model
+// asking nothing, and CONTOUR opening the results, which the results program reloads on request.
+TEST_F(DefineLinkTest, SolveThenContourOpensTheResultsOfTheSolvedModel) {
+    InstallDefineFileChoosers({[] { return std::string(PELLORA_EXAMPLES) + "/draining-column.qnd"; },
+                               [this] { return folder_.File("draining.qnd"); }});
+    DefineOnCmdMsg(ID_FILE_OPEN);
+    ASSERT_FALSE(Model().dataFilePath.empty());
+    DefineOnCmdMsg(ID_FILE_SAVE_AS);
+    ASSERT_EQ(Model().dataFilePath, folder_.File("draining.qnd"));
+    const std::size_t saved = Files().size();
+    LaunchFlags().autoStartSolve = 1;
+    LaunchFlags().autoExitSolve = 1;
+    sink_->Answer(pellora::IDYES);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        sink_->Clear();
+        DefineOnCmdMsg(ID_TOOLS_SOLVE);
+        EXPECT_EQ(Model().modified, 0);
+        if (round == 1) EXPECT_TRUE(sink_->Texts().empty()) << "a sorted, saved model is solved as it is";
+        ASSERT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
+    }
+    EXPECT_GT(Files().size(), saved) << "the results lie beside the data file";
+
+    DefineOnCmdMsg(ID_TOOLS_CONTOUR);
+    EXPECT_TRUE(sink_->Texts().empty());
+    ASSERT_TRUE(ProcessEventsUntil([] { return ContourProxy().IsLinked(); }, 20000))
+        << "the results program announces itself";
+    EXPECT_TRUE(IsPeerProgramRunning(IDS_CONTOUR_PROGRAM));
+    EXPECT_EQ(ContourProxy().NotifySaved(), 3) << "the results program reloads the problem and its results";
+    LaunchFlags() = flags_;
+}

@@ -17,6 +17,7 @@
 #include "drawing/ui/PageZoom.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
+#include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
 #include "editor/ui/DefineView.h"
 #include "editor_ui/DefineWindowTestSupport.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(Open());
         TheDefineFrame()->resize(1000, 700);
         ProcessEvents();
-        view_ = TheDefineView();
+        view_ = qobject_cast<CVorn1View*>(TheDefinePageView());
         ASSERT_NE(view_, nullptr);
         view_->viewport()->grab();  // painted once: the page is mapped into the window
     }

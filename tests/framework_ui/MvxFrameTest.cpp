@@ -48,9 +48,17 @@ constexpr const char* kResources = R"({
  ]
 })";
 
+// The ids a program gives its frame: its Toolbars command and the test's Toolbars template.
+MvxFrameIds TestFrameIds() {
+    MvxFrameIds ids;
+    ids.toolbarsCommand = 40010;
+    ids.toolbarsDialog = 11406;
+    return ids;
+}
+
 class TestFrame : public CMVXFrame {
 public:
-    TestFrame() : CMVXFrame(MvxFrameIds{}) {
+    TestFrame() : CMVXFrame(TestFrameIds()) {
         SetBaseBars({{6010, "TestStandard"},
                      {601, "TestGrid", Qt::TopToolBarArea, MvxBarKind::Grid},
                      {602, "TestZoom", Qt::TopToolBarArea, MvxBarKind::Zoom}});
@@ -137,6 +145,8 @@ TEST_F(MvxFrameTest, TheZoomBoxZoomsOnlyWhenTheRoundedPercentageChanges) {
         ++zoomed;
     };
     hooks.command = [&command](int id) { command = id; };
+    hooks.zoomPageCommand = 262;
+    hooks.zoomObjectsCommand = 260;
     frame_->SetZoomBarHooks(hooks);
     ASSERT_NE(frame_->ZoomBox(), nullptr);
     EXPECT_EQ(frame_->ZoomBox()->count(), 10);

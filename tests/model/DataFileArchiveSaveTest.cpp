@@ -16,6 +16,7 @@
 #include "model/DataFileTestSupport.h"
 #include "model/ModelFileInput.h"
 #include "model/ModelWiring.h"
+#include "model/WholeProjectFile.h"
 
 using namespace pellora::test;
 
@@ -258,3 +259,35 @@ TEST_F(ArchiveSaveTest, TheInitialConditionsReferenceComesBackWithAMovedProject)
 }
 
 }  // namespace
+
+// The data file and the page file of one save go together: into an archive in one update, and loose
+// not at all when the second file cannot be written.
+TEST_F(ArchiveSaveTest, TheFilesOfOneSaveAreReplacedTogetherOrNotAtAll) {
+    const auto text = [](const char* line) {
+        return [line](int file) { return WriteLine(file, line) == 1 ? 1 : 0; };
+    };
+    // Lines are written with the data file's CR LF ends.
+    const auto refuse = [](int) { return 0; };
+
+    const Members before{{"dam.qnd", "old data\n"}, {"dam.qn2", "old page\n"}};
+    const std::string archive = scratch_ / "dam.qnz";
+    MakeArchive(archive, before);
+    const std::string archived = scratch_ / "dam.qnd";
+    EXPECT_EQ(WriteWholeProjectFiles({{archived, text("new data")}, {scratch_ / "dam.qn2", refuse}}), 0);
+    EXPECT_EQ(ReadZip(archive), before);
+    EXPECT_EQ(WriteWholeProjectFiles({{archived, text("new data")}, {scratch_ / "dam.qn2", text("new page")}}), 1);
+    EXPECT_EQ(Reopened(archive, "dam.qnd"), "new data\r\n");
+    EXPECT_EQ(Reopened(archive, "dam.qn2"), "new page\r\n");
+
+    fs::create_directories(scratch_ / "loose");
+    const std::string data = scratch_ / "loose/m.qnd", page = scratch_ / "loose/m.qn2";
+    WriteFileText(data, "old data\n");
+    WriteFileText(page, "old page\n");
+    EXPECT_EQ(WriteWholeProjectFiles({{data, text("new data")}, {page, refuse}}), 0);
+    EXPECT_EQ(ReadFileText(data), "old data\n");
+    EXPECT_EQ(ReadFileText(page), "old page\n");
+    EXPECT_EQ(WriteWholeProjectFiles({{data, text("new data")}, {page, text("new page")}}), 1);
+    EXPECT_EQ(ReadFileText(data), "new data\r\n");
+    EXPECT_EQ(ReadFileText(page), "new page\r\n");
+    EXPECT_EQ(Beside("loose"), (std::set<std::string>{"m.qnd", "m.qn2"})) << "no new file or journal stays";
+}

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 using namespace pellora;
@@ -74,6 +76,31 @@ QImage Render(const ChartModel& chart, QSize size, ChartLayout* layout) {
     QImage image = RenderChartImage(chart.Shown(), size);
     *layout = LayoutChart(chart.Shown(), QRectF(QPointF(0, 0), QSizeF(size)), &image);
     return image;
+}
+
+TEST(ChartRender, TextIsNeverSmallerThanEightPointsOfItsDevice) {
+    ChartModel chart;
+    DefineLineGraph(chart);
+    struct Case {
+        int side;
+        double dotsPerInch;
+        int labelPixels;  // of the 93 % tick labels
+    } cases[] = {
+        {280, 96.0, 11},   // 93 % of 10 pixels is below 8 points at 96 dpi: 10.7 pixels
+        {280, 192.0, 21},  // twice the scale, twice the pixels
+        {2800, 96.0, 93},  // a large chart keeps its own proportion: 93 % of 100 pixels
+        {2800, 192.0, 93},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + " at " + std::to_string(c.dotsPerInch));
+        QImage device(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = static_cast<int>(std::lround(c.dotsPerInch / 0.0254));
+        device.setDotsPerMeterX(dotsPerMetre);
+        device.setDotsPerMeterY(dotsPerMetre);
+        const ChartLayout layout = LayoutChart(chart.Shown(), QRectF(0, 0, c.side, c.side), &device);
+        EXPECT_EQ(ChartTextFont(chart.Shown(), ChartText::Labels, layout).pixelSize(), c.labelPixels);
+        EXPECT_GE(ChartTextFont(chart.Shown(), ChartText::MainTitle, layout).pixelSize(), c.labelPixels);
+    }
 }
 
 }  // namespace

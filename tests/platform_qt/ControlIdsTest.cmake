@@ -7,7 +7,9 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-# Runs the generator on documents (name;text pairs); sets result, output and header in the caller.
+# Runs the generator on documents (name;text pairs), with the shared documents `shared` names; sets
+# result, output and header in the caller.
+set(shared "")
 function(generate)
   set(inputs "")
   set(args ${ARGN})
@@ -17,7 +19,7 @@ function(generate)
     list(APPEND inputs ${WORK}/${name})
   endwhile()
   file(REMOVE ${WORK}/Ids.h)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/Ids.h "-DINPUTS=${inputs}" -P ${GENERATOR}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WORK}/Ids.h "-DINPUTS=${inputs}" ${shared} -P ${GENERATOR}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(result ${code} PARENT_SCOPE)
   set(output "${out}${err}" PARENT_SCOPE)
@@ -95,3 +97,35 @@ expect_failure("a name that is no identifier" "\"idd-five\" is not an upper-case
 set(wrong_ok [=[{"dialogs": [{"id": 5, "size": [1, 1], "controls": [{"kind": "button", "name": "IDOK", "id": 3, "rect": [0, 0, 1, 1]}]}]}]=])
 generate(f_dialogs.json "${wrong_ok}")
 expect_failure("IDOK with another id" "IDOK must be 1, not 3")
+
+# The documents every program shares: their names are checked against the program's but left to their
+# own header, which the program's includes; a shared "controls" list names controls of no one template.
+set(common [=[{"dialogs": [{"id": 3100, "name": "IDD_NEW", "size": [1, 1], "controls": [
+  {"kind": "listbox", "name": "IDC_NEW_LIST", "id": 3100, "rect": [0, 0, 1, 1]}]}],
+  "controls": [{"name": "IDC_BAR_LIST", "id": 2040}]}]=])
+file(WRITE ${WORK}/common_dialogs.json "${common}")
+set(shared "-DCOMMON=${WORK}/common_dialogs.json" -DCOMMON_HEADER=resources/common/CommonIds.h)
+set(toolbars [=[{"dialogs": [{"id": 11406, "name": "IDD_TOOLBARS", "size": [1, 1], "controls": [
+  {"kind": "listbox", "name": "IDC_BAR_LIST", "id": 2040, "rect": [0, 0, 1, 1]}]}]}]=])
+generate(p_dialogs.json "${toolbars}")
+string(FIND "${header}" "#include \"resources/common/CommonIds.h\"" included)
+string(FIND "${header}" "inline constexpr int IDD_TOOLBARS = 11406;" own)
+string(FIND "${header}" "IDC_BAR_LIST" shared_control)
+string(FIND "${header}" "IDD_NEW" shared_dialog)
+if(NOT result EQUAL 0 OR included EQUAL -1 OR own EQUAL -1 OR NOT shared_control EQUAL -1
+   OR NOT shared_dialog EQUAL -1)
+  message(FATAL_ERROR "the program's header with shared documents:\n${output}${header}")
+endif()
+set(shared "")
+generate(common_dialogs.json "${common}")
+foreach(line "inline constexpr int IDC_BAR_LIST = 2040;" "inline constexpr int IDD_NEW = 3100;")
+  string(FIND "${header}" "${line}" at)
+  if(NOT result EQUAL 0 OR at EQUAL -1)
+    message(FATAL_ERROR "the shared header lacks \"${line}\":\n${output}${header}")
+  endif()
+endforeach()
+set(moved_bar_list [=[{"dialogs": [{"id": 11406, "size": [1, 1], "controls": [
+  {"kind": "listbox", "name": "IDC_BAR_LIST", "id": 2041, "rect": [0, 0, 1, 1]}]}]}]=])
+set(shared "-DCOMMON=${WORK}/common_dialogs.json" -DCOMMON_HEADER=resources/common/CommonIds.h)
+generate(p_dialogs.json "${moved_bar_list}")
+expect_failure("a shared name with another id" "IDC_BAR_LIST is 2041 here and 2040 in common_dialogs.json, controls")

@@ -38,8 +38,8 @@ TEST_F(UniformFlowPaths, AnObliquePathIsStraightAlongTheVelocityFromInflowToOutf
     Open("uniform-oblique.qnd", 0.5, 0.25);
     for (const auto& start : {std::pair{2.0, 2.0}, std::pair{1.3, 2.7}, std::pair{3.1, 0.6}}) {
         SCOPED_TRACE(::testing::Message() << "from " << start.first << ", " << start.second);
-        ASSERT_EQ(TraceFlowPath(start.first, start.second), 1) << ::testing::PrintToString(Shown());
-        const std::vector<FlowPathPoint>& points = LastFlowPathPoints();
+        FlowPathPoints points;
+        ASSERT_EQ(TraceFlowPath(points, start.first, start.second), 1) << ::testing::PrintToString(Shown());
         ASSERT_GE(points.size(), 3u);
         for (std::size_t k = 0; k < points.size(); ++k) {
             EXPECT_LT(DistanceFromLine(points[k].x, points[k].y, start.first, start.second, 0.5, 0.25), 1e-4);
@@ -80,8 +80,8 @@ TEST_F(UniformFlowPaths, AHorizontalFlowIsTraced) {
         EXPECT_LT(std::fabs(w.words[kSignedYVelocityWord]), 1e-15f);
         w.words[kSignedYVelocityWord] = 0.0f;
     }
-    ASSERT_EQ(TraceFlowPath(1.5, 2.5), 1) << ::testing::PrintToString(Shown());
-    const std::vector<FlowPathPoint>& points = LastFlowPathPoints();
+    FlowPathPoints points;
+    ASSERT_EQ(TraceFlowPath(points, 1.5, 2.5), 1) << ::testing::PrintToString(Shown());
     EXPECT_NEAR(points.front().x, 0.0, 1e-4);
     EXPECT_NEAR(points.back().x, 4.0, 1e-4);
     for (const FlowPathPoint& p : points) EXPECT_NEAR(p.y, 2.5, 1e-4);
@@ -273,8 +273,8 @@ TEST_F(EmbankmentFlowPaths, AProgramPathStaysWithTheIndependentTrack) {
     Sink().Clear();
     // A start in the saturated body, part way from the reservoir to the toe.
     const double x0 = 14.0, y0 = 2.0;
-    ASSERT_EQ(TraceFlowPath(x0, y0), 1) << ::testing::PrintToString(Shown());
-    const std::vector<FlowPathPoint>& points = LastFlowPathPoints();
+    FlowPathPoints points;
+    ASSERT_EQ(TraceFlowPath(points, x0, y0), 1) << ::testing::PrintToString(Shown());
     const auto track = Integrate(x0, y0, 0.01);
     ASSERT_GT(track.size(), 100u);
     double worst = 0.0;

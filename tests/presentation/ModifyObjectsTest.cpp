@@ -56,11 +56,11 @@ protected:
         hooks = ModifyObjectsHooks{};
         hooks.feedback = [this] { return &overlay_; };
         hooks.redrawView = [this] { Repaint(); };
-        AllocateObjectsUndo();
+        AllocateObjectsUndo(TheModifyObjects().undo);
     }
     void TearDown() override {
         EndModifyObjectsDrag();
-        FreeObjectsUndo();
+        FreeObjectsUndo(TheModifyObjects().undo);
         ContourTools().mode = ContourTool::None;
         TheModifyObjectsHooks() = ModifyObjectsHooks{};
         ResetSketchObjects(TheSketchObjects());
@@ -413,18 +413,18 @@ TEST_F(ModifyObjects, DeleteFreesSlotsShrinksTheTablesAndOneUndoBringsEverything
     AddAxes();
     Click(1.1, 5.1);
     ASSERT_EQ(Selected(), "0||010|0|0");
-    DeleteSelectedObjects();
+    DeleteSelectedObjects(TheModifyObjects().undo);
     ASSERT_EQ(Objects().texts.size(), 3u);  // the middle one leaves a free slot
     EXPECT_EQ(Objects().texts[1].number, 0);
-    EXPECT_EQ(ObjectsUndoState(), 1);
-    UndoObjectsEdit();
+    EXPECT_EQ(ObjectsUndoState(TheModifyObjects().undo), 1);
+    UndoObjectsEdit(TheModifyObjects().undo);
     ASSERT_EQ(Objects().texts.size(), 3u);
     EXPECT_EQ(Objects().texts[1].text, "middle");
 
     Click(1.1, 9.1);
     Click(15, 3, true);
     Click(4, 2.1, true);
-    DeleteSelectedObjects();
+    DeleteSelectedObjects(TheModifyObjects().undo);
     EXPECT_EQ(Objects().texts.size(), 2u);  // the last one: the table shrinks
     EXPECT_TRUE(Objects().lines.empty());
     EXPECT_EQ(Objects().pictures.size(), 1u);  // only the objects layer is left
@@ -432,21 +432,21 @@ TEST_F(ModifyObjects, DeleteFreesSlotsShrinksTheTablesAndOneUndoBringsEverything
     SelectAll(true);
     ASSERT_EQ(ThePageSettings().axes.selected, 1);
     ThePageSettings().axes.xMinimum = 2.0;  // as a move before would have left them
-    DeleteSelectedObjects();
+    DeleteSelectedObjects(TheModifyObjects().undo);
     const AxesDisplay& axes = ThePageSettings().axes;
     EXPECT_EQ(axes.left + axes.right + axes.top + axes.bottom, 0);
     EXPECT_EQ(TheSegmentStore().count, 0);
-    UndoObjectsEdit();
+    UndoObjectsEdit(TheModifyObjects().undo);
     EXPECT_EQ(axes.left, 1);
     EXPECT_EQ(axes.bottom, 1);
     EXPECT_EQ(axes.xMinimum, 2.0);
     EXPECT_EQ(axes.xMaximum, 10.0);
     EXPECT_GT(TheSegmentStore().count, 0);
     EXPECT_EQ(Objects().texts.size(), 2u);  // the texts deleted before stay deleted
-    EXPECT_EQ(ObjectsUndoState(), 0);
+    EXPECT_EQ(ObjectsUndoState(TheModifyObjects().undo), 0);
     // A second Undo does nothing.
     Objects().texts[0].x = 7.0f;
-    UndoObjectsEdit();
+    UndoObjectsEdit(TheModifyObjects().undo);
     EXPECT_EQ(Objects().texts[0].x, 7.0f);
 }
 
@@ -454,19 +454,19 @@ TEST_F(ModifyObjects, UndoRestoresTheStateBeforeAMoveOnceAndNotAfterTheDialogIsO
     AddLine(2, 2, 6, 2);
     AddAxes();
     SelectAll(true);
-    MoveSelectedObjects(1.2, 0.0);
+    MoveSelectedObjects(TheModifyObjects().undo, 1.2, 0.0);
     EXPECT_EQ(ThePageSettings().axes.xMinimum, 2.0);  // put back on whole increments of 2
     EXPECT_EQ(ThePageSettings().axes.xMaximum, 12.0);
-    UndoObjectsEdit();
+    UndoObjectsEdit(TheModifyObjects().undo);
     EXPECT_EQ(Objects().lines[0].x1, 2.0f);
     EXPECT_EQ(ThePageSettings().axes.xMinimum, 0.0);
     EXPECT_EQ(ThePageSettings().axes.xMaximum, 10.0);
 
-    MoveSelectedObjects(1.0, 0.0);
-    FreeObjectsUndo();
-    AllocateObjectsUndo();
-    EXPECT_EQ(ObjectsUndoState(), 0);
-    UndoObjectsEdit();
+    MoveSelectedObjects(TheModifyObjects().undo, 1.0, 0.0);
+    FreeObjectsUndo(TheModifyObjects().undo);
+    AllocateObjectsUndo(TheModifyObjects().undo);
+    EXPECT_EQ(ObjectsUndoState(TheModifyObjects().undo), 0);
+    UndoObjectsEdit(TheModifyObjects().undo);
     EXPECT_EQ(Objects().lines[0].x1, 3.0f);
 }
 

@@ -24,6 +24,7 @@
 #include "solver/SolverModelStore.h"
 #include "solver/ui/InitialConditionDialogs.h"
 #include "solver/ui/RunDialog.h"
+#include "solver/ui/SolverCommands.h"
 #include "solver/ui/SolverLink.h"
 #include "solver/ui/SolverWindow.h"
 #include "support/LinkTestFolder.h"
@@ -85,7 +86,7 @@ protected:
     void TearDown() override {
         InstallInitialConditionFileChooser(nullptr);
         CloseSolverWindows();
-        SolverApp().partner = 0;
+        TheSolverApplication().partner = 0;
         SolverStore().solveInfo.startStep = 1;
     }
 
@@ -100,8 +101,8 @@ protected:
         return ProcessEventsUntil(done, limit);
     }
 
-    QWidget* Main() { return SolverApp().mainWindow; }
-    pellora::Dialog& RunDialog() { return *SolverApp().runDialog; }
+    QWidget* Main() { return TheSolverApplication().mainWindow; }
+    pellora::Dialog& RunDialog() { return *TheSolverApplication().runDialog; }
     const SolveInfoReference& Names() { return SolverStore().solveInfo; }
 
     pellora::test::ScopedLinkFolder linkFolder;
@@ -191,7 +192,7 @@ TEST_F(InitialConditionDialogsTest, StartTimeOkSetsTheStepAndItsDefaultFilesOrWa
 }
 
 TEST_F(InitialConditionDialogsTest, MenuOffersBothDialogsOnlyForAnIdleTransientFile) {
-    QMenuBar* menu = SolverApp().mainWindow->Menu();
+    QMenuBar* menu = TheSolverApplication().mainWindow->Menu();
     EXPECT_TRUE(pellora::IsMenuItemEnabled(menu, kStartTimeCommand));
     EXPECT_TRUE(pellora::IsMenuItemEnabled(menu, kOpenInitialConditionsCommand));
 
@@ -231,7 +232,7 @@ TEST_F(InitialConditionDialogsTest, StressPartnersStartStepSetsTheStepWithoutThe
     WriteStepFile("qh", 1);
     WriteStepFile("qm", 1);
     SolverStore().analysis.analysisType = static_cast<int>(AnalysisType::Consolidation);
-    SolverApp().partner = 424242;  // a partner that is not listening: nothing is sent to it here
+    TheSolverApplication().partner = 424242;  // a partner that is not listening: nothing is sent to it here
     struct Case {
         int step;
         long long answer;
@@ -253,7 +254,7 @@ TEST_F(InitialConditionDialogsTest, StressPartnersStartStepSetsTheStepWithoutThe
     EXPECT_EQ(sink->Count(), 0u);  // the partner is answered, not the user
 
     // Without a partner the step is the user's to choose.
-    SolverApp().partner = 0;
+    TheSolverApplication().partner = 0;
     DriveModalDialog(kStartTimeTemplate, [](Dialog& dialog) {
         dialog.combo(IDC_START_STEP_COMBO).choose(1);
         dialog.button(pellora::IDOK).click();

@@ -79,7 +79,7 @@ protected:
     void StartWithSilentPartner() {
         HandOverDataFile();
         TransportPartnerScript script;
-        script.handle = static_cast<unsigned long long>(SolverApp().endpoint->Id());
+        script.handle = static_cast<unsigned long long>(TheSolverApplication().endpoint->Id());
         script.steps = 2;
         script.iterations = {2, 2};
         script.silentAfterTurn = 1;
@@ -125,7 +125,7 @@ TEST_F(PartnerLinksTest, TheCodesAnswerWhatIsLoadedAndAHandedOverFileGetsItsBloc
     EXPECT_EQ(SolverStore().timeSteps.Count(), 2u);
     EXPECT_EQ(Transport(kTransportSetStartStep, 1), 1);
     // Start here (the /s switch presses it) would wait for a partner that is not coming.
-    EXPECT_FALSE(SolverApp().runDialog->button(kStartCommand).isEnabled());
+    EXPECT_FALSE(TheSolverApplication().runDialog->button(kStartCommand).isEnabled());
     EXPECT_EQ(SendRunDialogCommand(kStartCommand), 0);
     EXPECT_FALSE(IsRunInProgress());
     EXPECT_TRUE(ShownContains("Run this problem using BRUNDO SOLVE."));
@@ -139,13 +139,13 @@ TEST_F(PartnerLinksTest, AHandedOverStressCoupledFileKeepsThePartnerInformedEver
     SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, folder.File("stress.qnd")});
     ASSERT_TRUE(WaitFor([] { return IsDataFileLoaded(); }));
     ASSERT_EQ(SolverStore().analysis.analysisType, 3);
-    EXPECT_TRUE(SolverApp().runDialog->isTimerRunning(kStressKeepAliveTimer));
+    EXPECT_TRUE(TheSolverApplication().runDialog->isTimerRunning(kStressKeepAliveTimer));
     EXPECT_FALSE(TransportSharedMemoryExists());
     // Another file stops it.
     folder.Write("plain.qnd", text.replace(type, 3, " 2 "));
     SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, folder.File("plain.qnd")});
     ASSERT_TRUE(WaitFor([] { return SolverStore().analysis.analysisType == 2; }));
-    EXPECT_FALSE(SolverApp().runDialog->isTimerRunning(kStressKeepAliveTimer));
+    EXPECT_FALSE(TheSolverApplication().runDialog->isTimerRunning(kStressKeepAliveTimer));
 }
 
 TEST_F(PartnerLinksTest, AHandedOverFileWithoutItsPartnerFileIsDropped) {
@@ -159,17 +159,17 @@ TEST_F(PartnerLinksTest, AHandedOverFileWithoutItsPartnerFileIsDropped) {
 
 TEST_F(PartnerLinksTest, StopEndsTheWaitForASilentPartner) {
     StartWithSilentPartner();
-    EXPECT_TRUE(SolverApp().runDialog->button(kStopCommand).isEnabled());
-    SolverApp().runDialog->button(kStopCommand).click();
+    EXPECT_TRUE(TheSolverApplication().runDialog->button(kStopCommand).isEnabled());
+    TheSolverApplication().runDialog->button(kStopCommand).click();
     ASSERT_TRUE(WaitFor([] { return !IsRunInProgress(); }));
     EXPECT_TRUE(ShownContains("stopped while it waited for BRUNDO SOLVE"));
-    EXPECT_FALSE(SolverApp().closing);
+    EXPECT_FALSE(TheSolverApplication().closing);
 }
 
 TEST_F(PartnerLinksTest, ThePartnersCloseStopsTheRunBeforeTheWindowGoes) {
     StartWithSilentPartner();
     EXPECT_EQ(Transport(kTransportClose), 1);
-    EXPECT_TRUE(SolverApp().closing);
+    EXPECT_TRUE(TheSolverApplication().closing);
     EXPECT_FALSE(SolverRun().thread.joinable());
     EXPECT_FALSE(TransportSharedMemoryExists());
     EXPECT_TRUE(ShownContains("stopped while it waited for BRUNDO SOLVE"));
@@ -177,8 +177,8 @@ TEST_F(PartnerLinksTest, ThePartnersCloseStopsTheRunBeforeTheWindowGoes) {
 
 TEST_F(PartnerLinksTest, ClosingTheWindowEndsTheWaitForASilentPartner) {
     StartWithSilentPartner();
-    EXPECT_TRUE(SolverApp().mainWindow->close());
-    EXPECT_TRUE(SolverApp().closing);
+    EXPECT_TRUE(TheSolverApplication().mainWindow->close());
+    EXPECT_TRUE(TheSolverApplication().closing);
     EXPECT_FALSE(SolverRun().thread.joinable());
     EXPECT_FALSE(TransportSharedMemoryExists());
     EXPECT_TRUE(ShownContains("stopped while it waited for BRUNDO SOLVE"));

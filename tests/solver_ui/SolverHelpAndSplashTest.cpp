@@ -26,6 +26,7 @@
 #include "platform/qt/Menus.h"
 #include "resources/StringResources.h"
 #include "solver/ui/InitialConditionDialogs.h"
+#include "solver/ui/SolverCommands.h"
 #include "solver/ui/SolverHelp.h"
 #include "solver/ui/SolverWindow.h"
 #include "support/LinkTestFolder.h"
@@ -120,9 +121,9 @@ TEST_F(SolverHelpAndSplashTest, F1ShowsTheTopicOfTheDialogOrHighlightedCommandAn
     SetSplashCommandLineHasArguments(true);
     ASSERT_TRUE(OpenSolverWindows());
     ASSERT_EQ(OpenChosenDataFile(folder.File("cover.qnd")), 1);
-    QWidget* main = SolverApp().mainWindow;
+    QWidget* main = TheSolverApplication().mainWindow;
 
-    PressF1(SolverApp().runDialog);
+    PressF1(TheSolverApplication().runDialog);
     EXPECT_EQ(pellora::HelpWindowPage(), Page("index.html"));
 
     struct DialogCase {
@@ -149,7 +150,7 @@ TEST_F(SolverHelpAndSplashTest, F1ShowsTheTopicOfTheDialogOrHighlightedCommandAn
     }
 
     // F1 on a menu: the highlighted command's topic, or the contents when none is highlighted.
-    QMenuBar* bar = SolverApp().mainWindow->Menu();
+    QMenuBar* bar = TheSolverApplication().mainWindow->Menu();
     QMenu* file = bar->actions().front()->menu();
     ASSERT_NE(file, nullptr);
     struct MenuCase {
@@ -194,10 +195,10 @@ TEST_F(SolverHelpAndSplashTest, SplashShowsTheSolversPictureDuringStartUpOnlyWit
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->size(), picture.size() + QSize(2, 2));  // the picture in a thin border
-    EXPECT_EQ(splash->parentWidget(), SolverApp().mainWindow);
+    EXPECT_EQ(splash->parentWidget(), TheSolverApplication().mainWindow);
 
     // The close at the end of start-up waits for the short display after it.
-    ShowSplash(SolverApp().mainWindow, kSolverSplashBitmap, 5);
+    ShowSplash(TheSolverApplication().mainWindow, kSolverSplashBitmap, 5);
     EXPECT_TRUE(splash && splash->isVisible());
     EXPECT_TRUE(WaitFor([&] { return !splash || !splash->isVisible(); }, 3s));
     EXPECT_EQ(SplashWindow(), nullptr);

@@ -37,6 +37,7 @@
 #include "solver/ui/ConvergenceGraphWindow.h"
 #include "solver/ui/InitialConditionDialogs.h"
 #include "solver/ui/RunDialog.h"
+#include "solver/ui/SolverCommands.h"
 #include "solver/ui/SolverLink.h"
 #include "solver/ui/SolverWindow.h"
 #include "support/DataFileColumns.h"
@@ -83,11 +84,11 @@ protected:
     void TearDown() override {
         SetRunPaused(false);
         CloseSolverWindows();
-        SolverApp().partner = 0;
+        TheSolverApplication().partner = 0;
     }
 
-    pellora::Dialog& RunDialog() { return *SolverApp().runDialog; }
-    QMenuBar* Menu() { return SolverApp().mainWindow->Menu(); }
+    pellora::Dialog& RunDialog() { return *TheSolverApplication().runDialog; }
+    QMenuBar* Menu() { return TheSolverApplication().mainWindow->Menu(); }
 
     bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
         return ProcessEventsUntil(done, limit);
@@ -155,7 +156,7 @@ TEST_F(SolverWindowTest, OpenedFileFillsTheFileLinesTitleAndEnablesStart) {
     EXPECT_FALSE(empty.stop);
     EXPECT_FALSE(empty.fileNew);
     EXPECT_TRUE(empty.open);
-    EXPECT_EQ(SolverApp().mainWindow->windowTitle().toStdString(), "PELLORA SOLVE - (untitled)");
+    EXPECT_EQ(TheSolverApplication().mainWindow->windowTitle().toStdString(), "PELLORA SOLVE - (untitled)");
 
     ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
     EXPECT_EQ(RunDialog().label(157).text(), "Data File:");
@@ -164,7 +165,7 @@ TEST_F(SolverWindowTest, OpenedFileFillsTheFileLinesTitleAndEnablesStart) {
     EXPECT_EQ(RunDialog().label(161).text(), "Initial PWP File:");
     EXPECT_EQ(RunDialog().label(203).text(), "Start Time Step:");
     EXPECT_EQ(RunDialog().label(204).text(), "0  (Steady-State)");
-    EXPECT_EQ(SolverApp().mainWindow->windowTitle().toStdString(), "PELLORA SOLVE - dam.qnd");
+    EXPECT_EQ(TheSolverApplication().mainWindow->windowTitle().toStdString(), "PELLORA SOLVE - dam.qnd");
     Enabled idle = Controls();
     EXPECT_TRUE(idle.start);
     EXPECT_FALSE(idle.stop);
@@ -178,7 +179,7 @@ TEST_F(SolverWindowTest, OpenedFileFillsTheFileLinesTitleAndEnablesStart) {
     WaitFor([] { return false; }, 20ms);
     EXPECT_EQ(RunDialog().label(158).text(), "");
     EXPECT_FALSE(RunDialog().button(kStartCommand).isEnabled());
-    EXPECT_EQ(SolverApp().mainWindow->windowTitle().toStdString(), "PELLORA SOLVE - (untitled)");
+    EXPECT_EQ(TheSolverApplication().mainWindow->windowTitle().toStdString(), "PELLORA SOLVE - (untitled)");
 }
 
 TEST_F(SolverWindowTest, FileThatCannotBeReadIsReportedOnceAndLeavesTheSolverEmpty) {
@@ -327,7 +328,7 @@ TEST_F(SolverWindowTest, GraphWindowOpensBesideTheRunDialogAndThenWhereItWasLeft
 // before the window has drawn, the window draws once.
 TEST_F(SolverWindowTest, TheThreadsRedrawRequestsAreMergedAndNeverWaitForTheWindow) {
     ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
-    CConvergenceGraphWindow* graph = OpenConvergenceGraphWindow(SolverApp().mainWindow);
+    CConvergenceGraphWindow* graph = OpenConvergenceGraphWindow(TheSolverApplication().mainWindow);
     ASSERT_NE(graph, nullptr);
     WaitFor([] { return false; }, 20ms);
     const int before = graph->RedrawCount();
@@ -351,7 +352,7 @@ TEST_F(SolverWindowTest, TheThreadsRedrawRequestsAreMergedAndNeverWaitForTheWind
 // event loop or an earlier message left in errno is not shown.
 TEST_F(SolverWindowTest, BoxesShowNoSystemErrorLeftOverFromSomethingElse) {
     ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
-    CConvergenceGraphWindow* graph = OpenConvergenceGraphWindow(SolverApp().mainWindow);
+    CConvergenceGraphWindow* graph = OpenConvergenceGraphWindow(TheSolverApplication().mainWindow);
     QPointer<pellora::Dialog> options = CreateGraphOptionsDialog(*graph);
     options->edit(IDC_STARTING_ITERATION).setText("x");
     sink->Clear();
@@ -511,14 +512,14 @@ TEST_F(SolverWindowTest, StartBeforeTheStoppedRunsFinishIsHandledIsRefused) {
     RunDialog().button(kStopCommand).click();
     ASSERT_TRUE(WaitFor([] { return !SolverRun().threadRunning.load(); }));
     ASSERT_TRUE(SolverRun().thread.joinable());
-    InstallMainWindowBridge(SolverApp().mainWindowBridge);
-    SolverApp().mainWindowBridge->Post(kCalcThreadFinished, 0);
+    InstallMainWindowBridge(TheSolverApplication().mainWindowBridge);
+    TheSolverApplication().mainWindowBridge->Post(kCalcThreadFinished, 0);
 
     for (int command : {static_cast<int>(kStartCommand), static_cast<int>(kCoupledStartDialogCommand)}) {
         SCOPED_TRACE(command);
         SendRunDialogCommand(command, 1);
         const bool started = IsComputing();
-        if (started) SolverApp().mainWindow->StopRunAndWait();  // keeps the test from hanging
+        if (started) StopRunAndWait();  // keeps the test from hanging
         ASSERT_FALSE(started);
     }
     ResumeAndWaitForTheEnd();
@@ -567,11 +568,11 @@ TEST_F(SolverWindowTest, ApplicationClosedDuringARunEndsTheSolverAfterIt) {
     StartPausedRun();
     EXPECT_EQ(SolverWindowProc(SolverMessage{SolverMessageId(kClosedMessageText), 0, 0, {}}), 3);
     WaitFor([] { return false; }, 30ms);
-    EXPECT_TRUE(SolverApp().mainWindow->isVisible());
+    EXPECT_TRUE(TheSolverApplication().mainWindow->isVisible());
     ResumeAndWaitForTheEnd();
-    ASSERT_TRUE(WaitFor([] { return SolverApp().closing; }));
+    ASSERT_TRUE(WaitFor([] { return TheSolverApplication().closing; }));
     EXPECT_TRUE(std::filesystem::exists(folder.File("dam.qh00")));
-    EXPECT_EQ(SolverApp().exitCode, 0);
+    EXPECT_EQ(TheSolverApplication().exitCode, 0);
 }
 
 // The title bar's close, like Exit, is refused while a run computes; once Stop has been pressed the
@@ -582,21 +583,21 @@ TEST_F(SolverWindowTest, ClosingTheWindowIsRefusedWhileARunComputesAndWaitsForTh
         TearDown();
         ASSERT_TRUE(OpenSolverWindows());
         ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
-        SolverApp().exitWhenDone = batch;
+        TheSolverApplication().exitWhenDone = batch;
         StartPausedRun();
         EXPECT_FALSE(pellora::IsMenuItemEnabled(Menu(), kExitCommand));
-        EXPECT_FALSE(SolverApp().mainWindow->close());
-        EXPECT_TRUE(SolverApp().mainWindow->isVisible());
+        EXPECT_FALSE(TheSolverApplication().mainWindow->close());
+        EXPECT_TRUE(TheSolverApplication().mainWindow->isVisible());
         EXPECT_TRUE(IsComputing());
-        EXPECT_FALSE(SolverApp().closing);
+        EXPECT_FALSE(TheSolverApplication().closing);
 
         RunDialog().button(kStopCommand).click();
-        EXPECT_TRUE(SolverApp().mainWindow->close());
+        EXPECT_TRUE(TheSolverApplication().mainWindow->close());
         EXPECT_FALSE(SolverRun().thread.joinable());
         EXPECT_FALSE(IsComputing());
-        EXPECT_TRUE(SolverApp().closing);
+        EXPECT_TRUE(TheSolverApplication().closing);
         EXPECT_FALSE(std::filesystem::exists(folder.File("dam.lkv")));
-        EXPECT_EQ(SolverApp().exitCode, 0);  // Stop ended the batch run: nothing is left to fail
+        EXPECT_EQ(TheSolverApplication().exitCode, 0);  // Stop ended the batch run: nothing is left to fail
     }
 }
 
@@ -606,11 +607,11 @@ TEST_F(SolverWindowTest, BatchStartOfAMissingOrUnreadableFileEndsWithAFailure) {
         TearDown();
         ASSERT_TRUE(OpenSolverWindows());
         sink->Clear();
-        SolverApp().exitWhenDone = true;
+        TheSolverApplication().exitWhenDone = true;
         SolverWindowProc(SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, folder.File(name)});
         PostRunDialogCommand(kStartCommand);
-        ASSERT_TRUE(WaitFor([] { return SolverApp().closing; }));
-        EXPECT_EQ(SolverApp().exitCode, 1);
+        ASSERT_TRUE(WaitFor([] { return TheSolverApplication().closing; }));
+        EXPECT_EQ(TheSolverApplication().exitCode, 1);
         EXPECT_EQ(sink->Count(), 1u);  // why, said once
     }
 }
@@ -629,7 +630,7 @@ TEST_F(SolverWindowTest, AdaptiveSteppingSwitchesToTheLayoutWithTheStepList) {
     SolverStore().time.adaptive = 0;
     EXPECT_EQ(SwitchRunDialogTemplate(), 1);
     EXPECT_EQ(RunDialog().templateId(), 110);
-    EXPECT_TRUE(SolverApp().mainWindow->isVisible());
+    EXPECT_TRUE(TheSolverApplication().mainWindow->isVisible());
 }
 
 TEST_F(SolverWindowTest, PartnerPauseHoldsTheThreadAtItsNextPollAndResumeLetsItFinish) {
@@ -683,7 +684,7 @@ TEST_F(SolverWindowTest, AdaptiveFileRunsWithTheStepListAndItsSavedStepsAreOffer
     EXPECT_TRUE(RunDialog().button(kGraphCommand).isEnabled());
 
     // Every step's heads are saved now; step 3 starts from those of step 2.
-    QPointer<pellora::Dialog> startTime = CreateStartTimeDialog(SolverApp().mainWindow);
+    QPointer<pellora::Dialog> startTime = CreateStartTimeDialog(TheSolverApplication().mainWindow);
     auto steps = startTime->combo(IDC_START_STEP_COMBO);
     ASSERT_EQ(steps.count(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(steps.itemText(i).substr(steps.itemText(i).size() - 3), "Yes") << i;
@@ -742,7 +743,7 @@ TEST_F(SolverWindowTest, ScreenshotsOfTheRunDialogTheGraphWindowAndGraphOptions)
         save(options, name);
         options->dispose();
     };
-    SolverApp().mainWindow->show();
+    TheSolverApplication().mainWindow->show();
 
     // A steady run: the layout without the time-step list, its lists as a run fills them.
     ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
@@ -751,7 +752,7 @@ TEST_F(SolverWindowTest, ScreenshotsOfTheRunDialogTheGraphWindowAndGraphOptions)
         SendRunDialogCommand(kAppendIterationLineCommand, 0,
                              "0\t1\t" + std::to_string(i) + "\t" + std::to_string(0.5 / i) + "E-01");
     for (int i = 0; i < 3; ++i) SendRunDialogCommand(kAppendBalanceLineCommand, 0, "1.2345E-06");
-    save(SolverApp().mainWindow, "run_dialog");
+    save(TheSolverApplication().mainWindow, "run_dialog");
     RunDialog().button(kGraphCommand).click();
     ASSERT_NE(OpenGraphWindow(), nullptr);
     saveOptions("graph_options_running");
@@ -765,7 +766,7 @@ TEST_F(SolverWindowTest, ScreenshotsOfTheRunDialogTheGraphWindowAndGraphOptions)
     ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
     StartPausedRun();
     for (int i = 0; i < 3; ++i) SendRunDialogCommand(kAppendBalanceLineCommand, 0, "1.2345E-06");
-    save(SolverApp().mainWindow, "run_dialog_steps");
+    save(TheSolverApplication().mainWindow, "run_dialog_steps");
     RunDialog().button(kGraphCommand).click();
     ASSERT_NE(OpenGraphWindow(), nullptr);
     ResumeAndWaitForTheEnd();
@@ -777,11 +778,12 @@ TEST_F(SolverWindowTest, ScreenshotsOfTheRunDialogTheGraphWindowAndGraphOptions)
 // (its finish would make the window wait for a running thread, or end a run that never began).
 TEST_F(SolverWindowTest, PeersCannotSendTheCalculationThreadsMessage) {
     ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
-    ASSERT_NE(SolverApp().endpoint, nullptr);
+    ASSERT_NE(TheSolverApplication().endpoint, nullptr);
     const std::size_t nodes = SolverStore().nodes.Count();
     ASSERT_GT(nodes, 0u);
     for (int code : {static_cast<int>(kCalcThreadFinished), static_cast<int>(kCalcThreadRedrawGraph)})
-        ASSERT_TRUE(pellora::PostLinkMessage(SolverApp().endpoint->Id(), CalcThreadMessageId(), code, 1));
+        ASSERT_TRUE(
+            pellora::PostLinkMessage(TheSolverApplication().endpoint->Id(), CalcThreadMessageId(), code, 1));
     WaitFor([] { return false; }, 200ms);
     EXPECT_TRUE(Iterations().empty());  // no "Done."
     EXPECT_EQ(SolverStore().nodes.Count(), nodes);
@@ -789,11 +791,11 @@ TEST_F(SolverWindowTest, PeersCannotSendTheCalculationThreadsMessage) {
 }
 
 TEST_F(SolverWindowTest, RaiseRequestOfASecondLaunchRestoresTheWindow) {
-    SolverApp().mainWindow->showMinimized();
-    ASSERT_TRUE(SolverApp().mainWindow->isMinimized());
+    TheSolverApplication().mainWindow->showMinimized();
+    ASSERT_TRUE(TheSolverApplication().mainWindow->isMinimized());
     EXPECT_EQ(SolverWindowProc(SolverMessage{pellora::WM_APP_RAISE, 0, 0, {}}), 0);
-    EXPECT_FALSE(SolverApp().mainWindow->isMinimized());
-    EXPECT_TRUE(SolverApp().mainWindow->isVisible());
+    EXPECT_FALSE(TheSolverApplication().mainWindow->isMinimized());
+    EXPECT_TRUE(TheSolverApplication().mainWindow->isVisible());
 }
 
 TEST_F(SolverWindowTest, EndingTheSessionIsRefusedOnlyDuringARun) {

@@ -16,16 +16,25 @@ namespace {
 // A size-100 text is this fraction of the chart's smaller side; everything else scales with it.
 constexpr double kStandardTextFraction = 1.0 / 28.0;
 constexpr int kLargestTextPercent = 1000;
+// No text is drawn smaller than this many points of its device, whatever the chart's size, so that
+// tick labels stay readable in a small window and grow with the screen's scale.
+constexpr double kSmallestTextPoints = 8.0;
 
 double StandardTextHeight(const QRectF& rect) {
     return std::max(1.0, std::min(rect.width(), rect.height()) * kStandardTextFraction);
 }
 
-QFont TextFont(const ChartDefinition& d, ChartText text, double standard) {
+double SmallestTextHeight(const QPaintDevice* device) {
+    const int dpi = device ? device->logicalDpiY() : 96;
+    return kSmallestTextPoints * (dpi > 0 ? dpi : 96) / 72.0;
+}
+
+QFont TextFont(const ChartDefinition& d, ChartText text, double standard, double smallest) {
     const ChartFont& f = d.fonts[static_cast<int>(text)];
     QFont font(QString::fromStdString(d.fontFace));
     int percent = std::clamp(f.size, 1, kLargestTextPercent);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(standard * percent / 100.0))));
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(std::max(smallest, standard * percent / 100.0)))));
     font.setBold((f.style & ChartFontBold) != 0);
     font.setItalic((f.style & ChartFontItalic) != 0);
     return font;
@@ -222,16 +231,16 @@ void DrawTitles(QPainter& p, const ChartDefinition& d, const ChartLayout& l) {
     const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip;
     p.setPen(Qt::black);
     if (!d.mainTitle.empty()) {
-        p.setFont(TextFont(d, ChartText::MainTitle, l.standardTextHeight));
+        p.setFont(ChartTextFont(d, ChartText::MainTitle, l));
         p.drawText(l.mainTitle, flags, QString::fromStdString(d.mainTitle));
     }
     if (!d.xAxisTitle.empty()) {
-        p.setFont(TextFont(d, ChartText::XAxisTitle, l.standardTextHeight));
+        p.setFont(ChartTextFont(d, ChartText::XAxisTitle, l));
         p.drawText(l.xTitle, flags, QString::fromStdString(d.xAxisTitle));
     }
     if (!d.yAxisTitle.empty()) {
         p.save();
-        p.setFont(TextFont(d, ChartText::YAxisTitle, l.standardTextHeight));
+        p.setFont(ChartTextFont(d, ChartText::YAxisTitle, l));
         p.translate(l.yTitle.center());
         p.rotate(-90.0);
         QRectF upright(-l.yTitle.height() * 0.5, -l.yTitle.width() * 0.5, l.yTitle.height(),
@@ -276,6 +285,10 @@ void DrawLegend(QPainter& p, const ChartDefinition& d, const ChartLayout& l, con
 
 }  // namespace
 
+QFont ChartTextFont(const ChartDefinition& definition, ChartText text, const ChartLayout& layout) {
+    return TextFont(definition, text, layout.standardTextHeight, layout.smallestTextHeight);
+}
+
 QPointF ChartLayout::Map(double x, double y) const {
     double fx = ChartAxisFraction(xAxis, x);
     double fy = ChartAxisFraction(yAxis, y);
@@ -289,12 +302,14 @@ ChartLayout LayoutChart(const ChartDefinition& d, const QRectF& rect, QPaintDevi
     l.yAxis = d.yAxis;
     double s = StandardTextHeight(rect);
     l.standardTextHeight = s;
+    l.smallestTextHeight = SmallestTextHeight(device);
+    const double least = l.smallestTextHeight;
     double gap = s * 0.5;
     double tick = s * 0.4;
-    QFontMetricsF mainFm = Metrics(TextFont(d, ChartText::MainTitle, s), device);
-    QFontMetricsF xFm = Metrics(TextFont(d, ChartText::XAxisTitle, s), device);
-    QFontMetricsF yFm = Metrics(TextFont(d, ChartText::YAxisTitle, s), device);
-    QFontMetricsF labelFm = Metrics(TextFont(d, ChartText::Labels, s), device);
+    QFontMetricsF mainFm = Metrics(TextFont(d, ChartText::MainTitle, s, least), device);
+    QFontMetricsF xFm = Metrics(TextFont(d, ChartText::XAxisTitle, s, least), device);
+    QFontMetricsF yFm = Metrics(TextFont(d, ChartText::YAxisTitle, s, least), device);
+    QFontMetricsF labelFm = Metrics(TextFont(d, ChartText::Labels, s, least), device);
 
     double top = rect.top() + gap;
     double bottom = rect.bottom() - gap;
@@ -349,7 +364,7 @@ void RenderChart(QPainter& painter, const QRectF& rect, const ChartDefinition& d
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         ChartLayout layout = LayoutChart(definition, rect, painter.device());
-        QFont labelFont = TextFont(definition, ChartText::Labels, layout.standardTextHeight);
+        QFont labelFont = ChartTextFont(definition, ChartText::Labels, layout);
         DrawGridAndAxes(painter, definition, layout, labelFont);
         DrawSeries(painter, definition, layout);
         DrawTitles(painter, definition, layout);

@@ -4,6 +4,7 @@
 
 #include "platform/core/chart/ChartDefinition.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -23,6 +24,7 @@ struct ChartLayout {
     QRectF yTitle;  // the band left of the axis labels (text turned upright)
     QRectF legend;
     double standardTextHeight = 0.0;  // pixels of a size-100 text
+    double smallestTextHeight = 0.0;  // pixels of the smallest text drawn: 8 points on the device
     ChartAxis xAxis;
     ChartAxis yAxis;
 
@@ -32,6 +34,10 @@ struct ChartLayout {
 
 // The layout `RenderChart` uses for `definition` in `rect` on `device` (whose font metrics count).
 ChartLayout LayoutChart(const ChartDefinition& definition, const QRectF& rect, QPaintDevice* device);
+
+// The font of one of the chart's texts in that layout: its size's share of the standard height, but
+// never below the smallest height.
+QFont ChartTextFont(const ChartDefinition& definition, ChartText text, const ChartLayout& layout);
 
 // Fills `rect` white and draws the chart in it; a chart not drawn yet stays blank.
 void RenderChart(QPainter& painter, const QRectF& rect, const ChartDefinition& definition);

@@ -1,5 +1,5 @@
 // A second process for the save tests: opens a model and saves it to a target over and over, so that
-// a test can kill it at any moment of a save.
+// a test can kill it at any moment of a save. The two variants differ in both files.
 //   SaveLoop <model> <target> once <A|B>   saves the model once, with title A or B, and ends
 //   SaveLoop <model> <target> loop         saves it with the titles A and B in turn until killed
 
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "drawing/PageSettings.h"
 #include "editor/ModelFiles.h"
 #include "editor/PageSettingsConnection.h"
 #include "mesh/EdgeTableConnection.h"
@@ -18,8 +19,10 @@
 
 namespace {
 
+// The variant shows in both files: the title in the data file, the grid spacing in the page file.
 void SetTitle(const char* which) {
     std::snprintf(Model().analysis.title, sizeof Model().analysis.title, "Variant %s", which);
+    ThePageSettings().grid.spacingX = which[0] == 'B' ? 2.5f : 1.5f;
 }
 
 }  // namespace

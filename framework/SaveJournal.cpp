@@ -1,0 +1,76 @@
+#include "framework/SaveJournal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "framework/ReplacementFile.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string SaveJournalPath(const std::string& target) {
+    const std::size_t slash = target.find_last_of('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    return folder + "." + name + ".saving";
+}
+
+bool WriteSaveJournal(const std::string& target,
+                      const std::vector<std::pair<std::string, std::string>>& renames) {
+    std::string text;
+    for (const auto& [from, to] : renames) text += from + '\t' + to + '\n';
+    CReplacementFile journal;
+    if (!journal.Create(SaveJournalPath(target))) return false;
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(journal.Descriptor(), data, left);
+        if (written <= 0) return false;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return journal.Commit() == CReplacementFile::CommitResult::Committed;
+}
+
+void RemoveSaveJournal(const std::string& target) {
+    if (::unlink(SaveJournalPath(target).c_str()) == 0) SyncFolder(FolderOf(target));
+}
+
+int SettleInterruptedSave(const std::string& target) {
+    if (target.empty()) return 0;
+    std::ifstream journal(SaveJournalPath(target));
+    if (!journal) return 0;
+    int renamed = 0;
+    for (std::string line; std::getline(journal, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::string from = line.substr(0, tab);
+        const std::string to = line.substr(tab + 1);
+        // Only new files of this save's own folder are taken; a journal is no way to move other files.
+        const std::size_t slash = from.find_last_of('/');
+        if (FolderOf(from) != FolderOf(to) || FolderOf(to) != FolderOf(target) ||
+            !IsReplacementFileName(slash == std::string::npos ? from : from.substr(slash + 1)))
+            continue;
+        if (::access(from.c_str(), F_OK) == 0 && ::rename(from.c_str(), to.c_str()) == 0) ++renamed;
+    }
+    journal.close();
+    RemoveSaveJournal(target);
+    return renamed;
+}

@@ -1,0 +1,164 @@
+#include "functions/FunctionImport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/DataFileLines.h"
+#include "framework/LineFile.h"
+#include "framework/MessageBox.h"
+#include "framework/ProjectFiles.h"
+#include "framework/RunningProgram.h"
+#include "framework/TextBuffers.h"
+#include "functions/FunctionEditorIds.h"
+#include "functions/FunctionNumberList.h"
+#include "model/FunctionSectionReader.h"
+#include "model/ModelStore.h"
+#include "model/TableMemory.h"
+
+namespace {
+
+constexpr float kVersionWithoutFileInfo = 2.0f;
+constexpr const char* kFileInfoKeyword = "FILEINFO";
+
+// The data file open for the one pass of an import; its line reader state released and the file
+// closed however the pass ends.
+class ImportPass {
+public:
+    explicit ImportPass(const std::string& path)
+        : file_(OpenProjectFile(path, nullptr, OF_READ)), source_(file_, state_) {}
+    ~ImportPass() {
+        if (file_ < 0) return;
+        ReadLine(file_, "clearbuf", 0, state_);
+        ::close(file_);
+    }
+    ImportPass(const ImportPass&) = delete;
+    ImportPass& operator=(const ImportPass&) = delete;
+
+    bool IsOpen() const { return file_ >= 0; }
+    DataFileLineSource& Source() { return source_; }
+
+private:
+    int file_;
+    LineReaderState state_;
+    DataFileLineSource source_;
+};
+
+bool StartsWith(const std::string& line, const char* keyword, std::size_t length) {
+    return line.compare(0, length, keyword, length) == 0;
+}
+
+}  // namespace
+
+int ImportedFunctions::Count() const {
+    int count = 0;
+    for (std::size_t i = 0; i < table_.Count() && table_.InRange(i); ++i)
+        if (table_[i].number != 0) ++count;
+    return count;
+}
+
+void ImportedFunctions::Clear() {
+    for (std::size_t i = 0; i < table_.Capacity(); ++i) ReleaseFunctionBlocks(table_[i]);
+    table_.Free();
+    table_.SetCount(0);
+}
+
+int ReadFunctionsFromDataFile(const std::string& path, FunctionKind kind, ImportedFunctions& imported) {
+    imported.Clear();
+    ImportPass pass(path);
+    if (!pass.IsOpen()) {
+        ShowStringMessage(MainWindowOwner(), kImportCannotOpenMessage);
+        return 0;
+    }
+    DataFileLineSource& source = pass.Source();
+    const char* keyword = FunctionSectionKeyword(kind);
+    float version = kVersionWithoutFileInfo;
+    std::string line;
+    int got = 0;
+    while ((got = source.Next(line)) == 1) {
+        TrimLeft(line);
+        if (StartsWith(line, kFileInfoKeyword, std::char_traits<char>::length(kFileInfoKeyword))) {
+            // A version that cannot be read ends the reading, as nothing after it can be trusted.
+            std::string next;
+            float read = 0.0f;
+            if (source.Next(next) != 1 || ScanFields(next, "%*s %f", &read) != 1 || !(read > 0.0f)) break;
+            version = read;
+            continue;
+        }
+        if (!StartsWith(line, keyword, kFunctionKeywordLength)) continue;
+        int count = 0;
+        if (ScanFields(line, "%*s %d", &count) != 1) {
+            source.Fail(DataFileFault::BadValue);
+            got = -1;
+        } else if (count < 0 || count > kMaxFunctionNumber) {
+            source.Fail(DataFileFault::OutOfRange);
+            got = -1;
+        } else if (!AllocateTable(imported.Table(), static_cast<std::size_t>(std::max(count, 1)))) {
+            ShowStringMessage(MainWindowOwner(), kNotEnoughMemoryMessage);
+            got = -1;
+            source.FailReported();
+        } else if (count > 0 && ReadFunctionSection(source, kind, imported.Table(), count, version) != 1) {
+            got = -1;
+        }
+        break;
+    }
+    if (got < 0) {
+        source.ShowFailure(MainWindowOwner());
+        imported.Clear();
+        return -1;
+    }
+    return 1;
+}
+
+std::vector<std::string> ImportChoiceRows(const ImportedFunctions& imported) {
+    std::vector<std::string> rows;
+    const FunctionTable& table = imported.Table();
+    for (std::size_t i = 0; i < table.Count() && table.InRange(i); ++i) {
+        const FunctionCurve& f = table[i];
+        if (f.number == 0) continue;
+        char lead[16];
+        std::snprintf(lead, sizeof lead, "%3d%c", f.number, '\t');
+        std::size_t length = 0;
+        while (length < sizeof f.description && f.description[length]) ++length;
+        rows.push_back(lead + std::string(f.description, length));
+    }
+    return rows;
+}
+
+int AppendImportedFunctions(FunctionTable& table, ImportedFunctions& imported,
+                            const std::vector<int>& chosen) {
+    FunctionTable& source = imported.Table();
+    std::vector<std::size_t> taken;
+    for (std::size_t i = 0; i < source.Count() && source.InRange(i); ++i)
+        if (source[i].number != 0 &&
+            std::find(chosen.begin(), chosen.end(), source[i].number) != chosen.end())
+            taken.push_back(i);
+    if (taken.empty()) {
+        imported.Clear();
+        return -1;
+    }
+    const std::size_t first = table.Count() + 1;
+    if (first + taken.size() - 1 > static_cast<std::size_t>(kMaxFunctionNumber)) {
+        ShowStringMessage(MainWindowOwner(), kImportNumbersRunOutMessage);
+        imported.Clear();
+        return -1;
+    }
+    if (!ReserveRecords(table, first + taken.size() - 1)) {
+        ShowStringMessage(MainWindowOwner(), kNotEnoughMemoryMessage);
+        imported.Clear();
+        return -1;
+    }
+    std::size_t number = first;
+    for (std::size_t i : taken) {
+        FunctionCurve& record = table[number - 1];
+        record = source[i];
+        record.number = static_cast<std::uint8_t>(number);
+        source[i] = FunctionCurve{};  // its blocks belong to the model now
+        table.SetCount(number);
+        ++number;
+        SetModelModified();
+    }
+    imported.Clear();
+    return static_cast<int>(first);
+}

@@ -1,0 +1,202 @@
+// A steady model made in the definition program and carried through: a 2 x 2 quadrilateral region
+// meshed, a material with a conductivity function, heads 10 m and 8 m held on opposite sides, the
+// analysis set in the Analysis Settings dialog, saved with Save As, solved by the real solver, whose
+// head file of step 0 holds the linear head field of the exact solution, and opened by the real
+// results program.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "editor/ui/DefineApplication.h"
+#include "editor/ui/DefineCommands.h"
+#include "editor/ui/DefineFiles.h"
+#include "editor_ui/PeerProgramsTestSupport.h"
+#include "framework/DefProcessProxy.h"
+#include "framework/LaunchPeerProgram.h"
+#include "framework/TempFolder.h"
+#include "mesh/RegionMesh.h"
+#include "model/ModelStore.h"
+#include "model/RecordBlock.h"
+#include "model/UndoRedo.h"
+#include "resources/define/DefineIds.h"
+
+using namespace pellora::test;
+using pellora::Dialog;
+
+namespace {
+
+constexpr double kWidth = 2.0, kHeadLeft = 10.0, kHeadRight = 8.0, kConductivity = 1e-5;
+
+// The exact solution of steady saturated flow between two held heads: linear across the width.
+double ExactHead(double x) {
+    return kHeadLeft + (kHeadRight - kHeadLeft) * x / kWidth;
+}
+
+class AnalysisMilestoneTest : public DefinePeerProgramsTest {
+protected:
+    void SetUp() override {
+        DefinePeerProgramsTest::SetUp();
+        TheDefineApplication().analysisSettingsTab = 0;
+    }
+    void TearDown() override {
+        TheUndoRedo().Reset();
+        DefinePeerProgramsTest::TearDown();
+    }
+
+    TempFolder folder_;
+};
+
+// The region's mesh, as the region tool makes it from four picked corners.
+void MeshSquareRegion() {
+    NodeTable& nodes = Model().nodes;
+    RegionMeshSettings settings;
+    const float corners[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t n = nodes.Count();
+        nodes.SetCount(n + 1);
+        nodes[n] = DefineNode{};
+        nodes[n].number = static_cast<std::int32_t>(n + 1);
+        nodes[n].x = corners[i][0];
+        nodes[n].y = corners[i][1];
+        settings.cornerNodes[i] = nodes[n].number;
+    }
+    settings.pattern = MeshPattern::Quadrilateral;
+    settings.e1 = 2;
+    settings.e2 = 2;
+    SaveRegionMeshCounts();
+    ASSERT_EQ(GenerateRegionMesh(settings), 1);
+    ASSERT_EQ(FinishRegionMesh(), 1);
+}
+
+// A function of one value over the suctions of the run.
+void AddConstantFunction(FunctionKind kind, const char* description, float value) {
+    FunctionTable& functions = Model().Functions(kind);
+    functions.SetCount(1);
+    FunctionCurve& f = functions[0];
+    f = FunctionCurve{};
+    f.number = 1;
+    std::strcpy(f.description, description);
+    f.pointCount = 3;
+    ASSERT_TRUE(AllocateRecordBlock(f.points, 3));
+    f.points[0] = CurvePoint{-1000.0f, value, 0.0f};
+    f.points[1] = CurvePoint{-100.0f, value, 0.0f};
+    f.points[2] = CurvePoint{0.0f, value, 0.0f};
+    f.curveSegments = 1.5f;
+    f.kindRealG = value;
+}
+
+// Material 1 with a conductivity function (and the water-content and thermal functions every material
+// needs), and the heads of both sides.
+void GiveMaterialAndHeads() {
+    AddConstantFunction(FunctionKind::Conductivity, "Constant K", static_cast<float>(kConductivity));
+    AddConstantFunction(FunctionKind::WaterContent, "Constant water content", 0.4f);
+    AddConstantFunction(FunctionKind::ThermalConductivity, "Thermal K", 1.5f);
+    AddConstantFunction(FunctionKind::SpecificHeat, "Heat capacity", 2.0e6f);
+    MaterialRecord& material = Model().materials[0];
+    material.conductivityFunction = 1;
+    material.waterContentFunction = 1;
+    material.thermalConductivityFunction = 1;
+    material.specificHeatFunction = 1;
+    for (std::size_t i = 0; i < Model().nodes.Count(); ++i) {
+        DefineNode& node = Model().nodes[i];
+        if (node.number == 0) continue;
+        // The solver carries the temperatures along: held on the same sides, they stay out of the way.
+        node.initialType = InitialConditionType::Temperature;
+        node.initialValue = 10.0f;
+        if (std::fabs(node.x) < 1e-6f || std::fabs(node.x - kWidth) < 1e-6f) {
+            node.hydraulicType = HydraulicBoundaryType::Head;
+            node.hydraulicValue = static_cast<float>(ExactHead(node.x));
+            node.thermalType = ThermalBoundaryType::Temperature;
+            node.thermalValue = 10.0f;
+        }
+    }
+    SetModelModified();
+}
+
+// Node number -> total head, from the node rows of a head file.
+std::map<int, double> ReadHeads(const std::string& path) {
+    std::map<int, double> heads;
+    std::ifstream in(path);
+    std::string line;
+    bool rows = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("=====", 0) == 0) {
+            rows = true;
+            continue;
+        }
+        if (!rows) continue;
+        std::istringstream fields(line);
+        int node = 0;
+        double head = 0.0;
+        if (fields >> node >> head) heads[node] = head;
+    }
+    return heads;
+}
+
+TEST_F(AnalysisMilestoneTest, ASteadyModelMadeHereIsSolvedToTheExactLinearHeadField) {
+    MeshSquareRegion();
+    ASSERT_EQ(Model().elements.Count(), 4u);
+    ASSERT_EQ(Model().nodes.Count(), 9u);
+    GiveMaterialAndHeads();
+
+    // The analysis, through the dialog's pages.
+    bool seen = false;
+    WhenDialogShows(
+        IDD_ANALYSIS_SETTINGS,
+        [](Dialog& dialog) {
+            auto page = [&](int id) -> Dialog& {
+                for (Dialog* p : dialog.findChildren<Dialog*>())
+                    if (p->templateId() == id) return *p;
+                return dialog;
+            };
+            page(IDD_ANALYSIS_PROJECT_ID).edit(IDC_PROJECT_TITLE).setText("Linear field");
+            dialog.tabs(IDC_ANALYSIS_TABS).choose(1);
+            page(IDD_ANALYSIS_TYPE).check(IDC_TYPE_STEADY).click();
+            dialog.tabs(IDC_ANALYSIS_TABS).choose(2);
+            page(IDD_ANALYSIS_CONTROL).check(IDC_CONTROL_TWO_DIMENSIONAL).click();
+            dialog.tabs(IDC_ANALYSIS_TABS).choose(3);
+            page(IDD_ANALYSIS_CONVERGENCE).edit(IDC_CONV_TOLERANCE).setText("1e-8");
+            dialog.button(pellora::IDOK).click();
+        },
+        &seen);
+    DefineOnCmdMsg(ID_KEYIN_ANALYSIS);
+    ASSERT_TRUE(seen);
+    EXPECT_STREQ(Model().analysis.title, "Linear field");
+    EXPECT_EQ(Model().analysis.analysisType, kSteadyStateAnalysis);
+    EXPECT_FLOAT_EQ(Model().convergence.tolerance, 1e-8f);
+
+    InstallDefineFileChoosers({{}, [this] { return folder_.File("linear.qnd"); }});
+    DefineOnCmdMsg(ID_FILE_SAVE_AS);
+    ASSERT_EQ(Model().dataFilePath, folder_.File("linear.qnd"));
+
+    LaunchFlags().autoStartSolve = 1;
+    LaunchFlags().autoExitSolve = 1;
+    sink_->Clear();
+    sink_->Answer(pellora::IDYES);
+    DefineOnCmdMsg(ID_TOOLS_SOLVE);
+    EXPECT_TRUE(ProcessEventsUntil([] { return SolveProxy().IsLinked(); }, 20000))
+        << "the solver announces itself";
+    EXPECT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
+    ASSERT_TRUE(std::filesystem::exists(folder_.File("linear.qh00"))) << "the head file of step 0";
+    const std::map<int, double> heads = ReadHeads(folder_.File("linear.qh00"));
+    ASSERT_EQ(heads.size(), 9u);
+    for (const auto& [number, head] : heads) {
+        const DefineNode& node = Model().nodes[static_cast<std::size_t>(number - 1)];
+        EXPECT_NEAR(head, ExactHead(node.x), 1e-5) << "node " << number << " at x = " << node.x;
+    }
+
+    // The results program opens the solved model and links itself to this program.
+    DefineOnCmdMsg(ID_TOOLS_CONTOUR);
+    EXPECT_TRUE(ProcessEventsUntil([] { return ContourProxy().IsLinked(); }, 20000))
+        << "the results program announces itself";
+}
+
+}  // namespace

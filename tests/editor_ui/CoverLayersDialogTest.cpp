@@ -1,0 +1,157 @@
+// The Draw Cover Layers dialog driven by its ids on a ground mesh: rows are checked and listed, Apply
+// builds the cover, Cancel takes it back, OK keeps it as one undo step.
+
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/ui/DefineTables.h"
+#include "editor_ui/DefineWindowTestSupport.h"
+#include "mesh/CoverLayers.h"
+#include "mesh/RegionMesh.h"
+#include "model/ModelStore.h"
+#include "model/NodeSearch.h"
+#include "model/UndoRedo.h"
+#include "resources/define/DefineIds.h"
+
+using namespace pellora::test;
+
+namespace {
+
+class CoverLayersDialogTest : public DefineWindowTest {
+protected:
+    void SetUp() override {
+        DefineWindowTest::SetUp();
+        ASSERT_TRUE(Open());
+        SetCoincidenceTolerances(0, 10, 0, 10);
+        // Ground 4 wide and 2 high in 4 x 2 elements, and two materials.
+        RegionMeshSettings s;
+        s.e1 = 4;
+        s.e2 = 2;
+        const float corners[4][2] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+        NodeTable& nodes = Model().nodes;
+        for (int i = 0; i < 4; ++i) {
+            const std::size_t n = nodes.Count();
+            nodes.SetCount(n + 1);
+            nodes[n] = DefineNode{};
+            nodes[n].number = static_cast<std::int32_t>(n + 1);
+            nodes[n].x = corners[i][0];
+            nodes[n].y = corners[i][1];
+            s.cornerNodes[i] = nodes[n].number;
+        }
+        ASSERT_EQ(GenerateRegionMesh(s), 1);
+        ASSERT_EQ(FinishRegionMesh(), 1);
+        Model().materials.SetCount(2);
+        for (int m = 0; m < 2; ++m) {
+            Model().materials[m] = MaterialRecord{};
+            Model().materials[m].number = static_cast<std::uint8_t>(m + 1);
+        }
+        TheUndoRedo().Reset();
+        TheUndoRedo().Commit(0);
+        CoverLayerTool().points = {{0, 2}, {4, 2}};
+        groundElements_ = CountElements();
+    }
+    void TearDown() override {
+        TheUndoRedo().Reset();
+        CoverLayerTool() = {};
+        DefineWindowTest::TearDown();
+    }
+    static int CountElements() {
+        int count = 0;
+        for (const DefineElement& e : Model().elements) count += e.number != 0;
+        return count;
+    }
+    // Runs the dialog with `act`; the dialog's end code.
+    int Run(const std::function<void(pellora::Dialog&)>& act) {
+        bool seen = false;
+        WhenDialogShows(IDD_DRAW_COVER_LAYERS, act, &seen);
+        const int code = RunDefineModalDialog(IDD_DRAW_COVER_LAYERS);
+        EXPECT_TRUE(seen);
+        return code;
+    }
+    static void Type(pellora::Dialog& d, const char* layer, int materialIndex, const char* y,
+                     const char* left, const char* right) {
+        d.edit(IDC_COVER_LAYER).setText(layer);
+        d.combo(IDC_COVER_MATERIAL).choose(materialIndex);
+        d.edit(IDC_COVER_Y_DIVISIONS).setText(y);
+        d.edit(IDC_COVER_DEPTH_LEFT).setText(left);
+        d.edit(IDC_COVER_DEPTH_RIGHT).setText(right);
+    }
+    int groundElements_ = 0;
+};
+
+TEST_F(CoverLayersDialogTest, RowsAreCheckedListedAndReplacedByTheirLayerNumber) {
+    std::vector<std::string> rows, fields;
+    std::vector<std::string> messages;
+    Run([&](pellora::Dialog& d) {
+        // A surface without a cover: no rows, the default row in the fields.
+        EXPECT_EQ(d.list(IDC_COVER_LIST).count(), 0);
+        fields = {d.edit(IDC_COVER_LAYER).text(), d.combo(IDC_COVER_MATERIAL).text(),
+                  d.edit(IDC_COVER_Y_DIVISIONS).text(), d.edit(IDC_COVER_DEPTH_LEFT).text(),
+                  d.edit(IDC_COVER_DEPTH_RIGHT).text()};
+        Type(d, "1", 0, "2", "-1", "1");
+        d.button(IDC_COVER_COPY).click();
+        EXPECT_EQ(d.list(IDC_COVER_LIST).count(), 0) << "a negative thickness is refused";
+        messages = sink_->Texts();
+        Type(d, "1", 0, "2", "0.5", "0.5");
+        d.button(IDC_COVER_COPY).click();
+        Type(d, "2", 1, "3", "0.25", "0.5");
+        d.button(IDC_COVER_COPY).click();
+        Type(d, "1", 1, "4", "0.75", "0.75");
+        d.button(IDC_COVER_COPY).click();
+        rows = d.list(IDC_COVER_LIST).items();
+        EXPECT_TRUE(d.grab().save(
+            QString::fromStdString(std::string(PELLORA_TEST_OUTPUT) + "/define-cover-layers.png")));
+        d.button(pellora::IDCANCEL).click();
+    });
+    EXPECT_EQ(fields, (std::vector<std::string>{"1", "  1", "2", "1.", "1."}));
+    EXPECT_EQ(messages, std::vector<std::string>{"Data value must be a valid floating point number >= 0."});
+    EXPECT_EQ(rows, (std::vector<std::string>{"1\t2\t\t4\t0.75\t0.75", "2\t2\t\t3\t0.25\t0.5"}));
+    EXPECT_EQ(CountElements(), groundElements_);
+}
+
+TEST_F(CoverLayersDialogTest, ApplyBuildsTheCoverCancelTakesItBackAndOkKeepsItAsOneUndoStep) {
+    int afterApply = 0;
+    Run([&](pellora::Dialog& d) {
+        Type(d, "1", 0, "2", "0.5", "0.5");
+        d.button(IDC_COVER_COPY).click();
+        d.button(IDC_COVER_APPLY).click();
+        afterApply = CountElements();
+        for (const std::string& text : sink_->Texts()) ADD_FAILURE() << text;
+        d.button(pellora::IDCANCEL).click();
+    });
+    EXPECT_EQ(afterApply, groundElements_ + 8);
+    EXPECT_EQ(CountElements(), groundElements_) << "Cancel puts the model back";
+
+    EXPECT_TRUE(CoverLayerTool().points.empty()) << "closing ends the picks";
+    CoverLayerTool().points = {{0, 2}, {4, 2}};
+    const int undoBefore = TheUndoRedo().GetUndoCount();
+    EXPECT_EQ(Run([&](pellora::Dialog& d) {
+                  Type(d, "1", 1, "2", "0.5", "0.5");
+                  d.button(IDC_COVER_COPY).click();
+                  d.button(pellora::IDOK).click();
+                  if (d.isVisible())
+                      d.button(pellora::IDCANCEL).click();  // OK failed: the test fails, not hangs
+              }),
+              1);
+    EXPECT_EQ(CountElements(), groundElements_ + 8);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), undoBefore + 1);
+    EXPECT_TRUE(CoverLayerTool().points.empty());
+
+    // Opened again on the cover, the dialog lists the layer it finds there.
+    CoverLayerTool().points = {{0, 2}, {4, 2}};
+    std::vector<std::string> rows;
+    Run([&](pellora::Dialog& d) {
+        rows = d.list(IDC_COVER_LIST).items();
+        d.button(pellora::IDCANCEL).click();
+    });
+    EXPECT_EQ(rows, std::vector<std::string>{"1\t2\t\t2\t0.5\t0.5"});
+    ASSERT_EQ(TheUndoRedo().Undo(), 1);
+    EXPECT_EQ(CountElements(), groundElements_);
+}
+
+}  // namespace
