@@ -17,7 +17,9 @@ std::string Format(const char* format, double value) {
 
 // Vertical over horizontal scale; 1 for a scale not set.
 double VerticalRatio(const EngineeringScale& scale) {
-    return scale.horizontalScale != 0.0f ? scale.verticalScale / scale.horizontalScale : 1.0;
+    return scale.horizontalScale > 0.0f && scale.verticalScale > 0.0f
+               ? static_cast<double>(scale.verticalScale) / scale.horizontalScale
+               : 1.0;
 }
 
 }  // namespace
@@ -42,6 +44,17 @@ double GridSpacingYOfX(const EngineeringScale& scale, double x) {
 
 double GridSpacingXOfY(const EngineeringScale& scale, double y) {
     return y / VerticalRatio(scale);
+}
+
+bool SetGridSpacingFromBar(PageSettings& settings, bool isX, double value) {
+    GridSettings& grid = settings.grid;
+    grid.display = grid.snap = 1;
+    const double x = isX ? value : GridSpacingXOfY(settings.scale, value);
+    const double y = isX ? value * VerticalRatio(settings.scale) : value;
+    if (x == grid.spacingX && y == grid.spacingY) return false;
+    grid.spacingX = static_cast<float>(x);
+    grid.spacingY = static_cast<float>(y);
+    return true;
 }
 
 void GridSpacingOnPaper(const PageSettings& settings, double& x, double& y) {

@@ -19,6 +19,9 @@ double RoundZoomPercent(double percent);
 // Spacing y of a spacing x and back (x is kept as a float, as the grid stores it).
 double GridSpacingYOfX(const EngineeringScale& scale, double x);
 double GridSpacingXOfY(const EngineeringScale& scale, double y);
+// A spacing typed into the grid bar's x or y edit: the other follows the scales, and the grid is shown
+// and snapped to. False when the spacing was already that.
+bool SetGridSpacingFromBar(PageSettings& settings, bool isX, double value);
 // A spacing in model units as it measures on paper, in millimetres or, on an inch page, inches.
 void GridSpacingOnPaper(const PageSettings& settings, double& x, double& y);
 // The real numbers of the dialogs' edits ("%1.5g").

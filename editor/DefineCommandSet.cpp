@@ -14,6 +14,8 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   // the ten KeyIn Functions lists
                                   156, 160, 161, 163, 40022, 40047, 40048, 40049, 40050, 40051,
 };
+// Set Zoom and Set Grid.
+constexpr int kViewSettingCommands[] = {142, 143};
 
 }  // namespace
 
@@ -21,6 +23,8 @@ bool IsDefineCommandBuilt(int id) {
     if (id >= 57616 && id <= 57621) return true;  // the recent files
     if ((id >= 269 && id <= 278) || (id >= 281 && id <= 284)) return true;  // the View Preferences buttons
     for (int built : kBuiltCommands)
+        if (built == id) return true;
+    for (int built : kViewSettingCommands)
         if (built == id) return true;
     return false;
 }

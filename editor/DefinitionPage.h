@@ -3,5 +3,5 @@
 
 #include "platform/core/DeviceContext.h"
 
-// Paints the model into `paint` (view coordinates) of a screen pass.
+// Paints the model into `paint` (view coordinates) of a screen pass: the model drawing.
 void PaintDefinitionPage(pellora::DeviceContext& dc, const pellora::PageRect& paint);

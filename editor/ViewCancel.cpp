@@ -164,6 +164,8 @@ void CancelMouseOperation() {
 
 void ReleaseMouseAndRestoreMode() {
     ViewRubberBand().visible = false;
+    // A drag that Cancel ended (a right click, the focus lost) is over.
+    ViewMouse().dragActive = 0;
     ReleaseViewCapture();
     PopInteractionMode();
 }

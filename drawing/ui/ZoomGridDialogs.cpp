@@ -36,14 +36,11 @@ bool ZoomOk(const ZoomDialogSpec& spec, pellora::Dialog& dialog) {
                                   FormatZoomPercent(m.largestZoom * 100.0).c_str());
         return false;
     }
-    PageView* view = ViewOf(spec.view);
-    double cx = 0, cy = 0;
-    if (view) GetViewCentre(*view, cx, cy);
-    m.zoom = zoom;
-    UpdatePageMapping();
-    if (view) {
-        CentreViewOn(*view, cx, cy);
-        view->InvalidatePage();
+    if (PageView* view = ViewOf(spec.view)) {
+        SetZoomKeepingCentre(*view, zoom);
+    } else {
+        m.zoom = zoom;
+        UpdatePageMapping();
     }
     return true;
 }
@@ -74,6 +71,15 @@ bool GridOk(const GridDialogSpec& spec, pellora::Dialog& dialog) {
 }
 
 }  // namespace
+
+void SetZoomKeepingCentre(PageView& view, float zoom) {
+    double cx = 0, cy = 0;
+    GetViewCentre(view, cx, cy);
+    ThePageSettings().mapping.zoom = zoom;
+    UpdatePageMapping();
+    CentreViewOn(view, cx, cy);
+    view.InvalidatePage();
+}
 
 long long ZoomDialogEvent(const ZoomDialogSpec& spec, pellora::Dialog& dialog,
                           const pellora::DialogEvent& event) {

@@ -36,6 +36,9 @@ struct GridDialogSpec {
     std::function<void()> changed;  // after OK stored the grid
 };
 
+// Sets the zoom, keeping the model point at the view's centre there as far as the page allows.
+void SetZoomKeepingCentre(PageView& view, float zoom);
+
 long long ZoomDialogEvent(const ZoomDialogSpec& spec, pellora::Dialog& dialog,
                           const pellora::DialogEvent& event);
 long long GridDialogEvent(const GridDialogSpec& spec, pellora::Dialog& dialog,

@@ -3,10 +3,12 @@
 #include "editor/DefineCommandSet.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
+#include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
 #include "editor/ui/DefineViewCommands.h"
 #include "framework/IdleProcessing.h"
@@ -26,14 +28,7 @@ constexpr int kUntitledText = 1049;      // "(untitled)"
 
 // Ends the tool in use and returns to the idle mode.
 void CancelTool() {
-    ViewInteractionState& view = ViewInteraction();
-    view.currentMode = InteractionMode::Idle;
-    view.modeSaved = 0;
-}
-
-void Redraw() {
-    if (CMainFrame* frame = TheDefineFrame())
-        if (frame->View()) frame->View()->update();
+    CancelViewTool();
 }
 
 }  // namespace
@@ -78,6 +73,16 @@ bool DefineOnCmdMsg(int id) {
             RunIdleProcessing();
             RunDefineModalDialog(IDD_ANALYSIS_SETTINGS);
             return true;
+        case ID_SET_ZOOM:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_ZOOM);
+            return true;
+        case ID_SET_GRID:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_GRID);
+            return true;
         case ID_HELP_SYSTEM_INFO:
             RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
             return true;
@@ -102,7 +107,7 @@ bool DefineOnCmdMsg(int id) {
             OpenModelPath(TheDefineApplication().commandLineFile, false);
             return true;
         case ID_VIEW_REDRAW:
-            Redraw();
+            RepaintDefineView();
             return true;
         case ID_DEFAULT_MODE:
             CancelTool();

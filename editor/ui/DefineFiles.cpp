@@ -5,10 +5,12 @@
 
 #include "editor/InteractionMode.h"
 #include "editor/ModelFiles.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
+#include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
 #include "framework/MessageBox.h"
 #include "framework/ProjectFileUi.h"
@@ -59,8 +61,7 @@ bool EndsWithArchiveExtension(const std::string& path) {
 }
 
 void CancelTool() {
-    ViewInteraction().currentMode = InteractionMode::Idle;
-    ViewInteraction().modeSaved = 0;
+    CancelViewTool();
 }
 
 pellora::RecentFiles* Recent() {
@@ -69,8 +70,7 @@ pellora::RecentFiles* Recent() {
 
 void AfterModelChange() {
     UpdateDefineTitle();
-    if (CMainFrame* frame = TheDefineFrame())
-        if (frame->View()) frame->View()->update();
+    RepaintDefineView();
     ResetUndoHistory();
 }
 

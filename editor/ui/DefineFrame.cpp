@@ -3,12 +3,17 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include "drawing/PageSettings.h"
+#include "drawing/ZoomGridRules.h"
+#include "drawing/ui/ZoomGridDialogs.h"
 #include "editor/DefineCommandSet.h"
 #include "editor/DefineCommandStates.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
+#include "editor/ui/DefinePageView.h"
+#include "editor/ui/DefineView.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
 #include "model/ModelStore.h"
@@ -125,22 +130,36 @@ CMainFrame* TheDefineFrame() {
 CMainFrame::CMainFrame() : CMVXFrame(DefineFrameIds()) {
     TheDefineApplication().frame = this;
     setObjectName(QStringLiteral("DefineFrame"));
-    view_ = new QWidget(this);
-    view_->setObjectName(QStringLiteral("DefineView"));
-    view_->setAutoFillBackground(true);
-    QPalette palette = view_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view_->setPalette(palette);
+    view_ = new CVorn1View(this);
     setCentralWidget(view_);
-    TheDefineApplication().view = view_;
     SetBaseBars({{ID_STANDARD_BAR, "Standard", Qt::TopToolBarArea, MvxBarKind::Plain},
                  {ID_GRID_BAR, "Grid", Qt::TopToolBarArea, MvxBarKind::Grid},
                  {ID_ZOOM_BAR, "Zoom", Qt::TopToolBarArea, MvxBarKind::Zoom}});
+    AddBarHooks();
     SetMenuHelp([](int command) { ShowHelpContext(DefineMenuItemHelpTopic(command)); });
     SetFrameHelp([] { return false; }, [] { ShowHelpContents(); });
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::AddBarHooks() {
+    ZoomBarHooks zoom;
+    zoom.zoomFactor = [] { return static_cast<double>(ThePageSettings().mapping.zoom); };
+    zoom.setZoom = [](double factor) {
+        if (PageView* view = TheDefinePageView()) SetZoomKeepingCentre(*view, static_cast<float>(factor));
+    };
+    zoom.command = [this](int command) { Commands().Execute(command); };
+    SetZoomBarHooks(std::move(zoom));
+    GridBarHooks grid;
+    grid.spacing = [](double& x, double& y) {
+        x = ThePageSettings().grid.spacingX;
+        y = ThePageSettings().grid.spacingY;
+    };
+    grid.setSpacing = [](bool isX, double value) {
+        if (SetGridSpacingFromBar(ThePageSettings(), isX, value)) RepaintDefineView();
+    };
+    SetGridBarHooks(std::move(grid));
+}
 
 bool CMainFrame::CreateControlBars() {
     if (!CMVXFrame::CreateControlBars()) return false;
@@ -157,7 +176,9 @@ void CMainFrame::AddCommands() {
         if (id == ID_VIEW_TOOLBARS) continue;  // the frame's own
         table.Add(
             id, [id] { DefineOnCmdMsg(id); },
-            [id] { return IsDefineCommandBuilt(id) && IsDefineCommandEnabled(id, GatherDefineCommandFacts()); },
+            [id] {
+                return IsDefineCommandBuilt(id) && IsDefineCommandEnabled(id, GatherDefineCommandFacts());
+            },
             [id] { return IsDefineCommandChecked(id, GatherDefineCommandFacts()); });
     }
 }

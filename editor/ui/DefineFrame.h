@@ -22,6 +22,8 @@ protected:
 
 private:
     void AddCommands();
+    // The zoom and grid bars show and set the page's zoom and grid.
+    void AddBarHooks();
 
     QWidget* view_ = nullptr;
 };

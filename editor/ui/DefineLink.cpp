@@ -8,6 +8,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefinePageView.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/DefineLinkHost.h"
 #include "framework/DispatchLinkMessage.h"
@@ -26,8 +27,7 @@ public:
     std::string CurrentDataFilePath() override { return Model().dataFilePath; }
     bool ReloadSketchObjects(const std::string& dataFilePath) override {
         const bool read = ::ReloadSketchObjects(dataFilePath) == 1;
-        if (CMainFrame* frame = TheDefineFrame())
-            if (frame->View()) frame->View()->update();
+        RepaintDefineView();
         return read;
     }
 };

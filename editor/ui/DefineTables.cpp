@@ -16,6 +16,8 @@ pellora::DialogProc DefineCoverLayersDialogProc();
 pellora::DialogProc DefinePageDialogProc();
 pellora::DialogProc DefineScaleDialogProc();
 pellora::DialogProc DefineAnalysisSettingsDialogProc();
+long long ZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long GridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
 
@@ -43,6 +45,8 @@ const DefineDialog kDialogs[] = {
     {IDD_SCALE, DefineScaleDialogProc},
     {IDD_ANALYSIS_SETTINGS, DefineAnalysisSettingsDialogProc},
     {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
+    {IDD_ZOOM, Plain<ZoomDialogProc>},
+    {IDD_GRID, Plain<GridDialogProc>},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

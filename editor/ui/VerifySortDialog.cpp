@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefinePageView.h"
 #include "model/VerifySortCommand.h"
 #include "platform/qt/Dialog.h"
 #include "resources/define/DefineIds.h"
@@ -45,8 +46,7 @@ void RunFromDialog(pellora::Dialog& dialog, VerifySortState& state) {
     state.running = false;
     SetRunning(dialog, false);
     dialog.button(pellora::IDOK).setFocus();
-    if (CMainFrame* frame = TheDefineFrame())
-        if (frame->View()) frame->View()->update();
+    RepaintDefineView();
     if (state.closeAfterRun) dialog.end(1);
 }
 

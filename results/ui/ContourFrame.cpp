@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "drawing/PageSettings.h"
+#include "drawing/ZoomGridRules.h"
 #include "framework/ui/Help.h"
 #include "platform/qt/Dialog.h"
 #include "results/ContourAppState.h"
@@ -186,17 +187,7 @@ void CMainFrame::AddBarHooks() {
         y = ThePageSettings().grid.spacingY;
     };
     grid.setSpacing = [this](bool isX, double value) {
-        PageSettings& page = ThePageSettings();
-        page.grid.display = page.grid.snap = 1;
-        // A square grid on paper: y = x times the vertical scale over the horizontal one.
-        const double ratio =
-            page.scale.horizontalScale > 0.0f ? page.scale.verticalScale / page.scale.horizontalScale : 1.0;
-        const double x = isX ? value : (ratio > 0.0 ? value / ratio : value);
-        const double y = isX ? value * ratio : value;
-        if (x == page.grid.spacingX && y == page.grid.spacingY) return;
-        page.grid.spacingX = static_cast<float>(x);
-        page.grid.spacingY = static_cast<float>(y);
-        if (view_) view_->InvalidatePage();
+        if (SetGridSpacingFromBar(ThePageSettings(), isX, value) && view_) view_->InvalidatePage();
     };
     SetGridBarHooks(std::move(grid));
 }

@@ -2,6 +2,8 @@
 // feedback overlay, scrolling and zooming.
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -17,6 +19,7 @@
 #include "drawing/ui/PageZoom.h"
 #include "platform_qt/ChartImageProbe.h"
 #include "support/PageTestSupport.h"
+#include "support/QtTestApplication.h"
 
 using namespace pellora::test;
 
@@ -176,6 +179,76 @@ TEST_F(PageViewTest, APageLargerThanTheWindowScrollsByItsBars) {
     EXPECT_EQ(m.zoom, m.largestZoom);
 }
 
+// A line scroll moves the drawing 100 page units: 10 mm of paper at zoom 1. A move by an amount
+// (as the zoom dialog's centring makes) shifts the origin but leaves the painting to its caller.
+TEST_F(PageViewTest, ALineScrollIsTenMillimetresAndAMoveWaitsForThePaint) {
+    view_->resize(400, 300);  // smaller than the page at zoom 1
+    view_->SetZoom(1.0f);
+    const PageMapping& m = Mapping();
+    // A line across the page, halfway up.
+    view_->SetPagePainter([&m](pellora::DeviceContext& dc, const pellora::PageRect&) {
+        dc.SelectPen(pellora::Pen{});
+        dc.MoveTo(m.scrollX, m.scrollY + m.pageHeight / 2);
+        dc.LineTo(m.scrollX + m.pageWidth, m.scrollY + m.pageHeight / 2);
+    });
+    auto lineRow = [this] {
+        const QImage image = Grab();
+        for (int row = 0; row < image.height(); ++row)
+            if (pellora::test::IsDark(image.pixel(image.width() / 2, row))) return row;
+        return -1;
+    };
+    Grab();
+    ASSERT_GT(m.pageHeight, 2 * m.clientHeight);
+    // The line in the middle of the window, which shows y from -H to c - H.
+    view_->ScrollVertical(ScrollRequest::Move, 0, m.scrollY - (m.clientHeight / 2 - 3 * m.pageHeight / 2));
+    view_->InvalidatePage();
+    const int before = lineRow();
+    ASSERT_GT(before, 0);
+    view_->ScrollVertical(ScrollRequest::LineForward);
+    const double tenMillimetres = 100 * view_->PixelsPerUnitY();
+    EXPECT_NEAR(before - lineRow(), tenMillimetres, 1.0);
+    // A move changes the origin, not what is shown, until the page is painted again.
+    const QImage shown = Grab();
+    const int origin = m.scrollY;
+    view_->ScrollVertical(ScrollRequest::Move, 0, 200);
+    EXPECT_EQ(m.scrollY, origin - 200);
+    EXPECT_EQ(Grab(), shown);
+    view_->InvalidatePage();
+    EXPECT_NEAR(lineRow() - (before - tenMillimetres), 2 * tenMillimetres, 1.0);
+}
+
+TEST_F(PageViewTest, TabGoesToTheToolDialogWhileOneIsOpen) {
+    QWidget dialog;
+    QLineEdit* first = new QLineEdit(&dialog);
+    QLineEdit* second = new QLineEdit(&dialog);
+    second->move(0, 40);
+    dialog.show();
+    ProcessEvents();
+    QWidget* open = nullptr;
+    view_->SetToolDialogSource([&open] { return open; });
+    for (bool withDialog : {false, true}) {
+        open = withDialog ? &dialog : nullptr;
+        QApplication::setActiveWindow(view_.get());
+        view_->setFocus();
+        ProcessEvents();
+        ASSERT_TRUE(view_->hasFocus());
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(view_.get(), &tab);
+        ProcessEvents();
+        EXPECT_EQ(first->hasFocus(), withDialog);
+        EXPECT_FALSE(second->hasFocus());
+    }
+    // The control that had the focus in the dialog gets it back.
+    second->setFocus();
+    QApplication::setActiveWindow(view_.get());
+    view_->setFocus();
+    ProcessEvents();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(view_.get(), &tab);
+    ProcessEvents();
+    EXPECT_TRUE(second->hasFocus());
+}
+
 }  // namespace
 
 // Zoom Objects shows the whole drawing in the window, also where the drawing reaches beyond the page
@@ -291,9 +364,9 @@ TEST(ZoomToFitTest, TheZoomIsRoundedToAHundredthAndStaysPositive) {
         double width, target;
         float expected;
     } cases[] = {
-        {1.0f, 12.34, 10.0, 1.23f},     // 1.234
-        {2.0f, 6.17, 10.0, 1.23f},      // 1.234 again
-        {1.0f, 1.0, 1000.0, 0.01f},     // 0.001 would round to 0
+        {1.0f, 12.34, 10.0, 1.23f},  // 1.234
+        {2.0f, 6.17, 10.0, 1.23f},   // 1.234 again
+        {1.0f, 1.0, 1000.0, 0.01f},  // 0.001 would round to 0
         {0.5f, 10.0, 4.0, 1.25f},
     };
     for (const auto& c : cases) {

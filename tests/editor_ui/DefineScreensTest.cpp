@@ -49,7 +49,9 @@ TEST_F(DefineScreensTest, TheWindowItsMenusAndDialogsAreDrawn) {
         const char* name;
     } shots[] = {{ID_FILE_NEW, IDD_NEW, "new"},
                  {ID_TOOLS_OPTIONS, IDD_OPTIONS, "options"},
-                 {ID_HELP_SYSTEM_INFO, IDD_SYSTEM_INFORMATION, "system-information"}};
+                 {ID_HELP_SYSTEM_INFO, IDD_SYSTEM_INFORMATION, "system-information"},
+                 {ID_SET_ZOOM, IDD_ZOOM, "zoom"},
+                 {ID_SET_GRID, IDD_GRID, "grid"}};
     for (const Shot& shot : shots) {
         bool seen = false;
         WhenDialogShows(

@@ -162,6 +162,24 @@ TEST_F(ContourToolsTest, SketchLinePropertiesShowAndKeepTheStyleOfNewLines) {
     EXPECT_EQ(ContourTools().lineStyle.thickness, 2);
 }
 
+TEST_F(ContourToolsTest, TabInTheViewGoesToTheToolDialog) {
+    OpenSolved();
+    ASSERT_TRUE(Run(kSketchLinesCommand));
+    Dialog* dialog = ActiveToolDialog();
+    ASSERT_NE(dialog, nullptr);
+    ProcessEvents();
+    QApplication::setActiveWindow(View().window());
+    View().setFocus();
+    ProcessEvents();
+    ASSERT_TRUE(View().hasFocus());
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &tab);
+    ProcessEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_TRUE(Run(kSketchLinesCommand));
+}
+
 TEST_F(ContourToolsTest, DrawContoursShowsLinesAndShadingOnlyWhenBothAreHidden) {
     OpenSolved();
     ContourViewFlags& v = TheResultsModel().view;
