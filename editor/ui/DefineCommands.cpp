@@ -135,7 +135,7 @@ bool DefineOnCmdMsg(int id) {
             FunctionKind kind = FunctionKind::Conductivity;
             FunctionKindOfCommand(id, kind);
             SelectFunctionKind(kind);
-            if (RunDefineModalDialog(IDD_KEYIN_FUNCTIONS) == 2) Redraw();  // a function changed
+            if (RunDefineModalDialog(IDD_KEYIN_FUNCTIONS) == 2) RepaintDefineView();  // a function changed
             return true;
         }
         default:
