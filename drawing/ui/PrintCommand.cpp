@@ -4,6 +4,10 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "drawing/PageMapping.h"
 #include "drawing/PrintTiling.h"
 #include "framework/MessageBox.h"
 #include "framework/RunningProgram.h"
@@ -48,4 +52,23 @@ int PrintDrawingCommand(QWidget* mainWindow, QPrinter& printer, PageSettings& se
     }
     if (dialog.exec() != QDialog::Accepted) return 0;
     return PrintWithProgress(printer, settings, dialog.Request(), draw, document, mainWindow);
+}
+
+PrintAreaSources PrintAreaSourcesOf(const PageMapping& m, const float extents[4]) {
+    // A value as the print dialog shows it: five significant digits.
+    auto fiveDigits = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%1.5g", value);
+        return std::atof(text);
+    };
+    PrintAreaSources sources;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    PageToWorld(m, 0, -m.pageHeight, x1, y1, 1);
+    PageToWorld(m, m.clientWidth, m.clientHeight - m.pageHeight, x2, y2, 1);
+    const double window[4] = {x1, y1, x2, y2};
+    for (int k = 0; k < 4; ++k) {
+        sources.window[k] = fiveDigits(window[k]);
+        sources.extents[k] = fiveDigits(extents[k]);
+    }
+    return sources;
 }

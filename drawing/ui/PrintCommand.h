@@ -10,6 +10,10 @@
 class QPrinter;
 class QWidget;
 
+// What the print dialog's area choices start from: the view's window and the drawing's extents
+// (`extents` x1, y1, x2, y2; all 0 for an empty drawing) in model units, to five significant digits.
+PrintAreaSources PrintAreaSourcesOf(const PageMapping& mapping, const float extents[4]);
+
 // Prints the request on the printer (or its PDF file) with the progress dialog; the pages printed.
 // Cancel in the progress dialog stops the job after the page being printed.
 int PrintWithProgress(QPrinter& printer, PageSettings& settings, const PrintRequest& request,

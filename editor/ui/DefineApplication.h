@@ -6,6 +6,7 @@
 // the interaction mode are headless and live in model/ModelStore and editor/InteractionMode.
 
 #include <QPointer>
+#include <QPrinter>
 
 #include <functional>
 #include <map>
@@ -42,6 +43,7 @@ struct DefineApplication {
     DefineLinkState link;
     QTimer* idleTimer = nullptr;
     std::string commandLineFile;  // opened once the frame is shown
+    std::unique_ptr<QPrinter> printer;  // of Print, made on first use and kept for the next
     DrawingState drawing;         // installed at start-up (InstallDrawingState)
     int analysisSettingsTab = 0;  // the Analysis Settings page shown when the dialog last closed
 };

@@ -49,27 +49,10 @@ bool Extents(float box[4]) {
     return ComputeDrawingExtents(box) != 0;
 }
 
-// A value as the print dialog shows it: five significant digits.
-double FiveDigits(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%1.5g", value);
-    return std::atof(text);
-}
-
 PrintAreaSources AreaSources() {
-    PrintAreaSources sources;
-    const PageMapping& m = ThePageSettings().mapping;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    PageToWorld(m, 0, -m.pageHeight, x1, y1, 1);
-    PageToWorld(m, m.clientWidth, m.clientHeight - m.pageHeight, x2, y2, 1);
-    const double window[4] = {x1, y1, x2, y2};
     float box[4] = {0, 0, 0, 0};
     ComputeDrawingExtents(box);
-    for (int k = 0; k < 4; ++k) {
-        sources.window[k] = FiveDigits(window[k]);
-        sources.extents[k] = FiveDigits(box[k]);
-    }
-    return sources;
+    return PrintAreaSourcesOf(ThePageSettings().mapping, box);
 }
 
 QString DocumentName() {

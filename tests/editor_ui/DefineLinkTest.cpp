@@ -74,7 +74,9 @@ TEST_F(DefineLinkTest, SolveThenContourOpensTheResultsOfTheSolvedModel) {
         sink_->Clear();
         DefineOnCmdMsg(ID_TOOLS_SOLVE);
         EXPECT_EQ(Model().modified, 0);
-        if (round == 1) EXPECT_TRUE(sink_->Texts().empty()) << "a sorted, saved model is solved as it is";
+        if (round == 1) {
+            EXPECT_TRUE(sink_->Texts().empty()) << "a sorted, saved model is solved as it is";
+        }
         ASSERT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
     }
     EXPECT_GT(Files().size(), saved) << "the results lie beside the data file";

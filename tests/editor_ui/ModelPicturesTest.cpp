@@ -69,7 +69,9 @@ TEST_F(ModelPicturesTest, EveryExampleDrawsItsMeshMaterialsAndConditions) {
             QString::fromStdString(std::string(PELLORA_TEST_OUTPUT) + "/define-model-" + name + ".png"));
         // The first material's colour fills the mesh; the outlines and node marks are black.
         const MaterialRecord& first = Model().materials[0];
-        if (first.conductivityFunction != 0) EXPECT_GT(Count(image, first.colour), 1000);
+        if (first.conductivityFunction != 0) {
+            EXPECT_GT(Count(image, first.colour), 1000);
+        }
         EXPECT_GT(Count(image, DrawingColourTable[kColourBlack]), 100);
         std::set<QRgb> colours;
         const QImage mono = Render(true);

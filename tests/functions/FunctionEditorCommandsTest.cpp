@@ -20,7 +20,9 @@ protected:
     FunctionEditorForm& OpenNew(FunctionKind kind, std::initializer_list<XY> rows) {
         Open(kind, 1);
         SetRows(rows);
-        if (rows.size() > 0) EXPECT_GE(BuildCurveFromList(Form()), 0);
+        if (rows.size() > 0) {
+            EXPECT_GE(BuildCurveFromList(Form()), 0);
+        }
         return Form();
     }
     void TypeRow(const char* number, const char* x, const char* y) {

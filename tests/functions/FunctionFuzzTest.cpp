@@ -104,9 +104,12 @@ TEST_F(FunctionEditorTest, AMutatedFileImportsWholeFunctionsOrReportsAndImportsN
             const FunctionCurve& f = table[i];
             EXPECT_EQ(f.number, i + 1) << "case " << k;
             EXPECT_GE(f.pointCount, 0) << "case " << k;
-            if (f.pointCount > 0) ASSERT_TRUE(f.points) << "case " << k;
-            if (f.points)
+            if (f.pointCount > 0) {
+                ASSERT_TRUE(f.points) << "case " << k;
+            }
+            if (f.points) {
                 EXPECT_LE(static_cast<std::uint32_t>(f.pointCount), f.points.capacity) << "case " << k;
+            }
         }
         if (HasFailure()) {
             ADD_FAILURE() << "the failing input:\n" << text;

@@ -70,7 +70,9 @@ TEST_F(FunctionEditorTest, TypedNumberShowsTheDescriptionOfAnExistingFunctionOnl
     for (const Case& c : cases) {
         int n = -1;
         ASSERT_EQ(ReadTypedFunctionNumber(c.typed, n), c.number) << c.typed;
-        if (c.number) EXPECT_EQ(FunctionDescription(table, n), c.description) << c.typed;
+        if (c.number) {
+            EXPECT_EQ(FunctionDescription(table, n), c.description) << c.typed;
+        }
     }
 }
 
