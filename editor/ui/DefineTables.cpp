@@ -16,6 +16,10 @@ pellora::DialogProc DefineCoverLayersDialogProc();
 pellora::DialogProc DefinePageDialogProc();
 pellora::DialogProc DefineScaleDialogProc();
 pellora::DialogProc DefineAnalysisSettingsDialogProc();
+pellora::DialogProc KeyInMaterialPropertiesDialogProc();
+pellora::DialogProc DrawBoundaryConditionsDialogProc();
+long long NodeBoundaryReviewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long EdgeBoundaryReviewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
 
@@ -43,6 +47,10 @@ const DefineDialog kDialogs[] = {
     {IDD_SCALE, DefineScaleDialogProc},
     {IDD_ANALYSIS_SETTINGS, DefineAnalysisSettingsDialogProc},
     {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
+    {IDD_KEYIN_MATERIALS, KeyInMaterialPropertiesDialogProc},
+    {IDD_DRAW_BOUNDARY_CONDITIONS, DrawBoundaryConditionsDialogProc},
+    {IDD_NODE_BOUNDARY_REVIEW, Plain<NodeBoundaryReviewDialogProc>},
+    {IDD_EDGE_BOUNDARY_REVIEW, Plain<EdgeBoundaryReviewDialogProc>},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {
