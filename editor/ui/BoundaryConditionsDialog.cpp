@@ -15,6 +15,7 @@
 #include "editor/InteractionMode.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineTables.h"
+#include "editor/ui/NumberCombo.h"
 #include "framework/FieldValidation.h"
 #include "framework/ui/DialogFields.h"
 #include "mesh/BoundaryToolRules.h"
@@ -26,27 +27,16 @@ namespace {
 
 constexpr int kNotRealMessage = 1051;
 
-std::string NumberEntry(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d", number);
-    return text;
-}
-
-int ComboNumber(pellora::Dialog& dialog, int id) {
-    pellora::ComboHandle combo = dialog.combo(id);
-    return std::atoi(combo.itemText(combo.currentIndex()).c_str());
+// The template's number, or none when its list lacks it.
+void ShowNumber(pellora::Dialog& dialog, int id, int number) {
+    if (!SelectNumber(dialog, id, number)) dialog.combo(id).setCurrentIndex(0);
 }
 
 void FillNumbers(pellora::Dialog& dialog, int id, BoundaryToolList list, int selected) {
     pellora::ComboHandle combo = dialog.combo(id);
     combo.clear();
     for (int number : BoundaryToolListNumbers(list)) combo.append(NumberEntry(number));
-    combo.setCurrentIndex(std::max(0, combo.findExact(NumberEntry(selected))));
-}
-
-void SelectNumber(pellora::Dialog& dialog, int id, int number) {
-    pellora::ComboHandle combo = dialog.combo(id);
-    combo.setCurrentIndex(std::max(0, combo.findExact(NumberEntry(number))));
+    ShowNumber(dialog, id, selected);
 }
 
 void ShowZero(pellora::Dialog& dialog, int id) {
@@ -101,9 +91,9 @@ void UpdateDrawBoundaryControls(pellora::Dialog& dialog) {
            {IDC_RD_FUNCTION, IDC_RD_FUNCTION_LABEL, IDC_PML_FUNCTION, IDC_PML_FUNCTION_LABEL, IDC_LAI_FUNCTION,
             IDC_LAI_FUNCTION_LABEL},
            c.vegetationEnabled);
-    SelectNumber(dialog, IDC_RD_FUNCTION, bc.rdFunction);
-    SelectNumber(dialog, IDC_PML_FUNCTION, bc.pmlFunction);
-    SelectNumber(dialog, IDC_LAI_FUNCTION, bc.laiFunction);
+    ShowNumber(dialog, IDC_RD_FUNCTION, bc.rdFunction);
+    ShowNumber(dialog, IDC_PML_FUNCTION, bc.pmlFunction);
+    ShowNumber(dialog, IDC_LAI_FUNCTION, bc.laiFunction);
     Enable(dialog, {IDC_LAI_SCALE, IDC_LAI_SCALE_LABEL, IDC_LAI_SCALE_UNIT}, c.scaleEnabled);
 
     ShowTypes(dialog, IDC_GAS_TYPE, GasTypeEntries(bc), c.gasTypeLocked, static_cast<int>(bc.gasType),

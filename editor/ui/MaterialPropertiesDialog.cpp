@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/ui/DefineApplication.h"
+#include "editor/ui/NumberCombo.h"
 #include "framework/FieldValidation.h"
 #include "framework/ui/ColourPicker.h"
 #include "framework/ui/DialogFields.h"
@@ -80,17 +81,6 @@ private:
     const MaterialsState* state_;
 };
 
-std::string NumberEntry(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d", number);
-    return text;
-}
-
-int ComboNumber(pellora::Dialog& dialog, int id) {
-    pellora::ComboHandle combo = dialog.combo(id);
-    return std::atoi(combo.itemText(combo.currentIndex()).c_str());
-}
-
 int TypedNumber(pellora::Dialog& dialog) {
     return std::atoi(dialog.edit(IDC_MATERIAL_NUMBER).text().c_str());
 }
@@ -115,12 +105,6 @@ void ShowRows(pellora::Dialog& dialog, const MaterialsState& state, int selected
     list.setSelected(-1, false);
     if (selected >= 0) list.setSelected(selected, true);
     list.setRedraw(true);
-}
-
-void SelectNumber(pellora::Dialog& dialog, int id, int number) {
-    pellora::ComboHandle combo = dialog.combo(id);
-    const int index = combo.findExact(NumberEntry(number));
-    if (index >= 0) combo.setCurrentIndex(index);
 }
 
 void FocusNumber(pellora::Dialog& dialog) {
@@ -148,7 +132,8 @@ void ShowSelectedRow(pellora::Dialog& dialog, MaterialsState& state) {
     dialog.edit(IDC_MATERIAL_NUMBER).setText(std::to_string(row.number));
     const int numbers[] = {row.conductivityFunction, row.waterContentFunction, row.thermalConductivityFunction,
                            row.specificHeatFunction};
-    for (int k = 0; k < 4; ++k) SelectNumber(dialog, kFunctionCombos[k], numbers[k]);
+    for (int k = 0; k < 4; ++k)
+        if (!SelectNumber(dialog, kFunctionCombos[k], numbers[k])) break;  // the later combos keep theirs
     const std::pair<int, double> reals[] = {
         {IDC_MATERIAL_K_RATIO, row.kRatio}, {IDC_MATERIAL_K_DIRECTION, row.kDirection}, {IDC_MATERIAL_GAS_DECAY, row.gasDecay}};
     for (const auto& [id, value] : reals) {

@@ -16,21 +16,13 @@
 #include "editor_ui/DefineWindowTestSupport.h"
 #include "mesh/BoundaryConditionTemplate.h"
 #include "model/ModelStore.h"
+#include "support/FunctionRecords.h"
 #include "model/UndoRedo.h"
 #include "resources/define/DefineIds.h"
 
 using namespace pellora::test;
 
 namespace {
-
-void PutFunction(FunctionKind kind, int number, BoundaryFunctionType code) {
-    FunctionTable& table = Model().Functions(kind);
-    table.Reserve(static_cast<std::size_t>(number));
-    if (table.Count() < static_cast<std::size_t>(number)) table.SetCount(static_cast<std::size_t>(number));
-    table[static_cast<std::size_t>(number) - 1] = FunctionCurve{};
-    table[static_cast<std::size_t>(number) - 1].number = static_cast<std::uint8_t>(number);
-    table[static_cast<std::size_t>(number) - 1].boundaryType = code;
-}
 
 class BoundaryConditionsDialogTest : public DefineWindowTest {
 protected:
@@ -39,9 +31,9 @@ protected:
         ASSERT_TRUE(Open());
         Model().analysis.analysisType = kTransientAnalysis;
         Model().analysis.analysisView = kTwoDimensionalView;
-        PutFunction(FunctionKind::Boundary, 1, BoundaryFunctionType::Head);
-        PutFunction(FunctionKind::Boundary, 2, BoundaryFunctionType::HeadNoOutflow);
-        PutFunction(FunctionKind::Boundary, 3, BoundaryFunctionType::Temperature);
+        PutTestFunction(FunctionKind::Boundary, 1, {}).boundaryType = BoundaryFunctionType::Head;
+        PutTestFunction(FunctionKind::Boundary, 2, {}).boundaryType = BoundaryFunctionType::HeadNoOutflow;
+        PutTestFunction(FunctionKind::Boundary, 3, {}).boundaryType = BoundaryFunctionType::Temperature;
         ToolBoundaryTemplate() = DefaultBoundaryTemplate();
     }
     void TearDown() override {

@@ -13,20 +13,13 @@
 #include "framework/ui/ColourPicker.h"
 #include "functions/MaterialEditList.h"
 #include "model/ModelStore.h"
+#include "support/FunctionRecords.h"
 #include "model/UndoRedo.h"
 #include "resources/define/DefineIds.h"
 
 using namespace pellora::test;
 
 namespace {
-
-void PutFunction(FunctionKind kind, int number) {
-    FunctionTable& table = Model().Functions(kind);
-    table.Reserve(static_cast<std::size_t>(number));
-    if (table.Count() < static_cast<std::size_t>(number)) table.SetCount(static_cast<std::size_t>(number));
-    table[static_cast<std::size_t>(number) - 1] = FunctionCurve{};
-    table[static_cast<std::size_t>(number) - 1].number = static_cast<std::uint8_t>(number);
-}
 
 class MaterialPropertiesDialogTest : public DefineWindowTest {
 protected:
@@ -36,7 +29,7 @@ protected:
         Model().analysis.analysisType = kTransientAnalysis;
         for (FunctionKind kind : {FunctionKind::Conductivity, FunctionKind::WaterContent,
                                   FunctionKind::ThermalConductivity, FunctionKind::SpecificHeat})
-            PutFunction(kind, 1);
+            PutTestFunction(kind, 1, {});
         // Materials 1 (full) and 2 (empty); element 1 uses material 1.
         MaterialTable& materials = Model().materials;
         materials.SetCount(2);
