@@ -15,6 +15,8 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   156, 160, 161, 163, 40022, 40047, 40048, 40049, 40050, 40051,
                                   // Print
                                   200,
+                                  // Material Properties, the boundary-condition tool and its review lists
+                                  155, 175, 159, 40006,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

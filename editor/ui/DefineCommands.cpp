@@ -4,6 +4,7 @@
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
 #include "editor/ViewInput.h"
+#include "editor/ui/BoundaryConditionsTool.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
@@ -83,6 +84,20 @@ bool DefineOnCmdMsg(int id) {
             CancelTool();
             RunIdleProcessing();
             RunDefineModalDialog(IDD_GRID);
+            return true;
+        case ID_KEYIN_MATERIALS:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_KEYIN_MATERIALS);
+            return true;
+        case ID_DRAW_BOUNDARY_CONDITIONS:
+            OpenBoundaryConditionsTool();
+            return true;
+        case ID_VIEW_NODE_BOUNDARY:
+            RunDefineModalDialog(IDD_NODE_BOUNDARY_REVIEW);
+            return true;
+        case ID_VIEW_EDGE_BOUNDARY:
+            RunDefineModalDialog(IDD_EDGE_BOUNDARY_REVIEW);
             return true;
         case ID_HELP_SYSTEM_INFO:
             RunDefineModalDialog(IDD_SYSTEM_INFORMATION);

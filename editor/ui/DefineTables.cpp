@@ -18,6 +18,10 @@ pellora::DialogProc DefineScaleDialogProc();
 pellora::DialogProc DefineAnalysisSettingsDialogProc();
 long long ZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long GridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc KeyInMaterialPropertiesDialogProc();
+pellora::DialogProc DrawBoundaryConditionsDialogProc();
+long long NodeBoundaryReviewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long EdgeBoundaryReviewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
 
@@ -47,6 +51,10 @@ const DefineDialog kDialogs[] = {
     {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
     {IDD_ZOOM, Plain<ZoomDialogProc>},
     {IDD_GRID, Plain<GridDialogProc>},
+    {IDD_KEYIN_MATERIALS, KeyInMaterialPropertiesDialogProc},
+    {IDD_DRAW_BOUNDARY_CONDITIONS, DrawBoundaryConditionsDialogProc},
+    {IDD_NODE_BOUNDARY_REVIEW, Plain<NodeBoundaryReviewDialogProc>},
+    {IDD_EDGE_BOUNDARY_REVIEW, Plain<EdgeBoundaryReviewDialogProc>},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -1,7 +1,5 @@
 #include "results/ui/DrawContoursDialog.h"
 
-#include <QColorDialog>
-
 #include <cstdio>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "framework/MessageBox.h"
 #include "framework/Rounding.h"
 #include "framework/StringTable.h"
+#include "framework/ui/ColourPicker.h"
 #include "platform/core/MessageSink.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/WindowIds.h"
@@ -296,9 +295,7 @@ void ParameterChanged(pellora::Dialog& dialog, DrawContoursState& state) {
 
 void PickColour(pellora::Dialog& dialog, DrawContoursState& state, bool start) {
     pellora::ColourRef& colour = start ? state.working.startColour : state.working.endColour;
-    const QColor chosen = QColorDialog::getColor(
-        QColor(pellora::RedOf(colour), pellora::GreenOf(colour), pellora::BlueOf(colour)), &dialog);
-    if (chosen.isValid()) colour = pellora::PaletteRgb(chosen.red(), chosen.green(), chosen.blue());
+    colour = PickColor(colour, &dialog);
     UpdateContourControls(dialog, state);
 }
 

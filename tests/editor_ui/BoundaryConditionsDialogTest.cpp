@@ -1,0 +1,174 @@
+// The Draw Boundary Conditions tool opened by its command and driven by its ids: what each list choice
+// does to the tool's set and to the other controls, and picks made through the click handlers with
+// the values of the dialog's fields.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/PageMapping.h"
+#include "drawing/PageSettings.h"
+#include "editor/BoundaryToolPicks.h"
+#include "editor/InteractionMode.h"
+#include "editor/ui/DefineApplication.h"
+#include "editor/ui/DefineCommands.h"
+#include "editor_ui/DefineWindowTestSupport.h"
+#include "mesh/BoundaryConditionTemplate.h"
+#include "model/ModelStore.h"
+#include "support/FunctionRecords.h"
+#include "model/UndoRedo.h"
+#include "resources/define/DefineIds.h"
+
+using namespace pellora::test;
+
+namespace {
+
+class BoundaryConditionsDialogTest : public DefineWindowTest {
+protected:
+    void SetUp() override {
+        DefineWindowTest::SetUp();
+        ASSERT_TRUE(Open());
+        Model().analysis.analysisType = kTransientAnalysis;
+        Model().analysis.analysisView = kTwoDimensionalView;
+        PutTestFunction(FunctionKind::Boundary, 1, {}).boundaryType = BoundaryFunctionType::Head;
+        PutTestFunction(FunctionKind::Boundary, 2, {}).boundaryType = BoundaryFunctionType::HeadNoOutflow;
+        PutTestFunction(FunctionKind::Boundary, 3, {}).boundaryType = BoundaryFunctionType::Temperature;
+        ToolBoundaryTemplate() = DefaultBoundaryTemplate();
+    }
+    void TearDown() override {
+        if (pellora::Dialog* tool = Tool()) tool->sendCommand(pellora::IDCANCEL);
+        ToolBoundaryTemplate() = DefaultBoundaryTemplate();
+        TheUndoRedo().Reset();
+        DefineWindowTest::TearDown();
+    }
+    static pellora::Dialog* Tool() { return TheDefineApplication().toolDialog; }
+    static pellora::Dialog& OpenTool() {
+        DefineOnCmdMsg(ID_DRAW_BOUNDARY_CONDITIONS);
+        ProcessEvents();
+        EXPECT_NE(Tool(), nullptr);
+        return *Tool();
+    }
+    static std::vector<int> Disabled(pellora::Dialog& d, std::initializer_list<int> ids) {
+        std::vector<int> off;
+        for (int id : ids)
+            if (!d.control(id).isEnabled()) off.push_back(id);
+        return off;
+    }
+    static std::vector<std::string> Entries(pellora::Dialog& d, int id) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < d.combo(id).count(); ++i) entries.push_back(d.combo(id).itemText(i));
+        return entries;
+    }
+};
+
+const std::initializer_list<int> kFunctionAndActionControls = {
+    IDC_HYDRAULIC_FUNCTION, IDC_HYDRAULIC_MODIFIER, IDC_HYDRAULIC_ACTION, IDC_THERMAL_FUNCTION,
+    IDC_THERMAL_MODIFIER,   IDC_THERMAL_ACTION,     IDC_GAS_FUNCTION,     IDC_GAS_MODIFIER,
+    IDC_GAS_ACTION};
+
+TEST_F(BoundaryConditionsDialogTest, TheDataSetForcesClimateTypesAndAHydraulicTypeClearsIt) {
+    pellora::Dialog& d = OpenTool();
+    EXPECT_EQ(CurrentInteractionMode(), InteractionMode::DrawBoundaryConditions);
+    EXPECT_EQ(d.combo(IDC_HYDRAULIC_TYPE).text(), "Head (H)");
+    d.combo(IDC_CLIMATE_DATA_SET).choose(1);
+    const BoundaryConditionTemplate& bc = ToolBoundaryTemplate();
+    EXPECT_EQ(bc.hydraulicType, HydraulicBoundaryType::UnitFlux);
+    EXPECT_EQ(bc.thermalType, ThermalBoundaryType::Temperature);
+    EXPECT_EQ(bc.gasType, GasBoundaryType::Concentration);
+    EXPECT_EQ(d.combo(IDC_HYDRAULIC_TYPE).text(), "Unit Flux (q)");
+    EXPECT_EQ(d.combo(IDC_THERMAL_TYPE).text(), "Temp (T)");
+    EXPECT_EQ(d.combo(IDC_GAS_TYPE).text(), "Concentration (C)");
+    EXPECT_EQ(Disabled(d, kFunctionAndActionControls), std::vector<int>(kFunctionAndActionControls));
+    EXPECT_EQ(CurrentInteractionMode(), InteractionMode::DrawFluxBoundaryConditions) << "the next pick takes sides";
+    EXPECT_TRUE(d.control(IDC_LAI_FUNCTION).isEnabled());
+
+    d.edit(IDC_LAI_SCALE).setText("50");
+    d.combo(IDC_HYDRAULIC_TYPE).choose(1);
+    EXPECT_EQ(bc.hydraulicType, HydraulicBoundaryType::Head);
+    EXPECT_EQ(bc.climateDataSet, 0);
+    EXPECT_FLOAT_EQ(bc.laiScale, 100.0f);
+    EXPECT_EQ(d.edit(IDC_LAI_SCALE).text(), "100.000000");
+    EXPECT_FALSE(d.control(IDC_LAI_FUNCTION).isEnabled());
+    EXPECT_EQ(CurrentInteractionMode(), InteractionMode::DrawBoundaryConditions);
+    for (const char* name : {"define-boundary-conditions.png"})
+        EXPECT_TRUE(d.grab().save(QString::fromStdString(std::string(PELLORA_TEST_OUTPUT) + "/" + name)));
+}
+
+TEST_F(BoundaryConditionsDialogTest, AFunctionLocksTheTypeAndSteadyStateDisablesEveryFunctionList) {
+    pellora::Dialog& d = OpenTool();
+    EXPECT_EQ(Entries(d, IDC_HYDRAULIC_FUNCTION), (std::vector<std::string>{"  0", "  1", "  2"}));
+    EXPECT_EQ(Entries(d, IDC_THERMAL_FUNCTION), (std::vector<std::string>{"  0", "  3"}));
+    d.combo(IDC_HYDRAULIC_FUNCTION).choose(2);
+    EXPECT_EQ(Entries(d, IDC_HYDRAULIC_TYPE), std::vector<std::string>{"H(Q=0)"});
+    EXPECT_FALSE(d.control(IDC_HYDRAULIC_TYPE).isEnabled());
+    EXPECT_FALSE(d.control(IDC_HYDRAULIC_ACTION).isEnabled());
+    EXPECT_TRUE(d.control(IDC_EXIT_FACE_REVIEW).isEnabled()) << "H(Q=0) may review its exit face";
+    d.sendCommand(pellora::IDCANCEL);
+    EXPECT_EQ(Tool(), nullptr);
+    EXPECT_EQ(CurrentInteractionMode(), InteractionMode::Idle);
+
+    // Reopened in a steady-state analysis with a head-and-volume set and a function no longer listed.
+    Model().analysis.analysisType = kSteadyStateAnalysis;
+    BoundaryConditionTemplate& bc = ToolBoundaryTemplate();
+    bc = DefaultBoundaryTemplate();
+    bc.hydraulicType = HydraulicBoundaryType::HeadVolume;
+    bc.thermalFunction = 9;
+    pellora::Dialog& steady = OpenTool();
+    EXPECT_EQ(bc.hydraulicType, HydraulicBoundaryType::None);
+    EXPECT_EQ(bc.thermalFunction, 0) << "a function no longer listed is dropped";
+    EXPECT_EQ(steady.combo(IDC_HYDRAULIC_TYPE).text(), "(none)");
+    EXPECT_EQ(Disabled(steady, {IDC_HYDRAULIC_FUNCTION, IDC_THERMAL_FUNCTION, IDC_GAS_FUNCTION}),
+              (std::vector<int>{IDC_HYDRAULIC_FUNCTION, IDC_THERMAL_FUNCTION, IDC_GAS_FUNCTION}));
+}
+
+TEST_F(BoundaryConditionsDialogTest, APickTakesTheFieldsAndABadFieldRefusesIt) {
+    // One triangle: only nodes of elements take conditions.
+    NodeTable& nodes = Model().nodes;
+    nodes.SetCount(3);
+    ThePageSettings().mapping.pickRadius = 20;
+    const float corners[3][2] = {{0, 0}, {10, 0}, {0, 10}};
+    for (int n = 0; n < 3; ++n) {
+        nodes[n] = DefineNode{};
+        nodes[n].number = n + 1;
+        nodes[n].x = corners[n][0];
+        nodes[n].y = corners[n][1];
+        const pellora::PagePoint at = WorldToPage(nodes[n].x, nodes[n].y, 1);
+        nodes[n].pagePosition[0] = at.x;
+        nodes[n].pagePosition[1] = at.y;
+    }
+    nodes[0].concentration = 0.25f;
+    Model().elements.SetCount(1);
+    Model().elements[0] = DefineElement{};
+    Model().elements[0].number = 1;
+    Model().elements[0].material = 1;
+    for (int k = 0; k < 3; ++k) Model().elements[0].nodes[k] = k + 1;
+    pellora::Dialog& d = OpenTool();
+    d.edit(IDC_HYDRAULIC_ACTION).setText("abc");
+    EXPECT_EQ(BeginBoundaryConditionPick(0.0, 0.0), 0);
+    EXPECT_EQ(sink_->Texts(), std::vector<std::string>{"Data value must be a valid floating point number."});
+    EXPECT_EQ(nodes[0].hydraulicType, HydraulicBoundaryType::None);
+
+    d.edit(IDC_HYDRAULIC_ACTION).setText("3.5");
+    d.combo(IDC_THERMAL_TYPE).choose(1);
+    d.edit(IDC_THERMAL_ACTION).setText("12");
+    d.check(IDC_EXIT_FACE_REVIEW).setChecked(true);  // not offered for a head: not taken
+    EXPECT_EQ(BeginBoundaryConditionPick(0.0, 0.0), 1);
+    EXPECT_EQ(nodes[0].hydraulicType, HydraulicBoundaryType::Head);
+    EXPECT_FLOAT_EQ(nodes[0].hydraulicValue, 3.5f);
+    EXPECT_EQ(nodes[0].thermalType, ThermalBoundaryType::Temperature);
+    EXPECT_FLOAT_EQ(nodes[0].thermalValue, 12.0f);
+    EXPECT_FLOAT_EQ(nodes[0].concentration, 0.25f) << "the node keeps its concentration";
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), 1);
+}
+
+TEST_F(BoundaryConditionsDialogTest, PlanViewAlwaysPicksNodes) {
+    Model().analysis.analysisView = kPlanView;
+    pellora::Dialog& d = OpenTool();
+    d.combo(IDC_HYDRAULIC_TYPE).choose(3);
+    d.combo(IDC_GAS_TYPE).choose(3);
+    EXPECT_EQ(ToolBoundaryTemplate().hydraulicType, HydraulicBoundaryType::UnitFlux);
+    EXPECT_EQ(CurrentInteractionMode(), InteractionMode::DrawBoundaryConditions);
+}
+
+}  // namespace
