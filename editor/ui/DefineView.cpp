@@ -7,6 +7,7 @@
 
 #include "drawing/PageSettings.h"
 #include "drawing/ui/PageZoom.h"
+#include "editor/BoundaryToolPicks.h"
 #include "editor/DefinitionPage.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
@@ -157,6 +158,20 @@ CVorn1View::CVorn1View(QWidget* parent) : PageView(ThePageSettings(), parent) {
     ViewTool zoomIn;
     zoomIn.release = ZoomToViewBox;
     SetViewTool(InteractionMode::ZoomIn, zoomIn);
+    // The boundary-condition tool: a Shift press chains nodes, a plain press picks a node or side or
+    // starts a box, whose release applies the condition inside it.
+    ViewTool nodeConditions;
+    nodeConditions.press = [](double x, double y, bool shift) {
+        if (shift) return NodeBoundaryClick(x, y);
+        BoundaryTool().pickInProgress = false;
+        return BeginBoundaryConditionPick(x, y);
+    };
+    nodeConditions.release = [](double x, double y) { return EndNodeBoundaryBox(x, y); };
+    SetViewTool(InteractionMode::DrawBoundaryConditions, nodeConditions);
+    ViewTool sideConditions;
+    sideConditions.press = [](double x, double y, bool) { return BeginBoundaryConditionPick(x, y); };
+    sideConditions.release = [](double x, double y) { return EndEdgeBoundaryBox(x, y); };
+    SetViewTool(InteractionMode::DrawFluxBoundaryConditions, sideConditions);
     SetCurrentViewCursor(kArrowViewCursor);
 }
 
