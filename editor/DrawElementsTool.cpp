@@ -83,23 +83,23 @@ int MakeSingleElement(pellora::PageRect* redraw) {
     if (slot == m.elements.Count() && !ResizeGlobalArray(m.elements, static_cast<long>(slot + 1))) return 0;
     for (int s = 0; s < corners; ++s) {
         if (!g_tool.single.midSide[s]) continue;
-        const long mid = MidSideNode(g_tool.slots[s], g_tool.slots[(s + 1) % corners]);
+        const long mid = MidSideNode(g_tool.nodeSlots[s], g_tool.nodeSlots[(s + 1) % corners]);
         if (mid < 0) {
             m.elements = std::move(elementCopy);
             return 0;
         }
-        g_tool.slots[4 + s] = static_cast<std::int32_t>(mid + 1);
+        g_tool.nodeSlots[4 + s] = static_cast<std::int32_t>(mid + 1);
     }
     DefineElement& e = m.elements[slot];
     e = DefineElement{};
     e.number = static_cast<std::int32_t>(slot + 1);
-    for (int i = 0; i < 8; ++i) e.nodes[i] = g_tool.slots[i];
+    for (int i = 0; i < 8; ++i) e.nodes[i] = g_tool.nodeSlots[i];
     e.material = g_tool.single.material;
     e.integrationOrder = g_tool.single.integrationOrder;
     e.thickness = g_tool.single.thickness;
     const DefineElement made = e;
     if (redraw != nullptr) *redraw = NodeLabelsRect(made.nodes, 8);
-    for (std::int32_t& n : g_tool.slots) n = 0;
+    for (std::int32_t& n : g_tool.nodeSlots) n = 0;
     g_tool.cornerIndex = 0;
     const int added = AddElementEdges(0, 0, &made, 1);
     if (added != 0) {
@@ -142,7 +142,7 @@ DrawElementsToolState& TheDrawElementsTool() {
 
 void ResetDrawElementsTool() {
     g_tool.singleShape = ElementShape::Quadrilateral;
-    for (std::int32_t& n : g_tool.slots) n = 0;
+    for (std::int32_t& n : g_tool.nodeSlots) n = 0;
     g_tool.cornerIndex = 1;
     g_tool.single = SingleElementSettings{};
     g_tool.placeholders = 0;
@@ -190,7 +190,7 @@ void BeginSingleElements(int cornerCount) {
         g_tool.single.integrationOrder = cornerCount == 3 ? 3 : 4;
     }
     g_tool.cornerIndex = 1;
-    for (std::int32_t& n : g_tool.slots) n = 0;
+    for (std::int32_t& n : g_tool.nodeSlots) n = 0;
     ViewInteraction().currentMode = InteractionMode::DrawSingleElements;
 }
 
@@ -232,8 +232,8 @@ int AddSingleElementCorner(double x, double y, pellora::PagePoint* pagePosition,
     }
     const std::int32_t number = static_cast<std::int32_t>(index + 1);
     for (int i = 0; i < g_tool.cornerIndex - 1; ++i)
-        if (g_tool.slots[i] == number) return 0;
-    g_tool.slots[g_tool.cornerIndex - 1] = number;
+        if (g_tool.nodeSlots[i] == number) return 0;
+    g_tool.nodeSlots[g_tool.cornerIndex - 1] = number;
     if (pagePosition != nullptr) {
         const DefineNode& node = Model().nodes[static_cast<std::size_t>(index)];
         *pagePosition = {node.pagePosition[0], node.pagePosition[1]};
@@ -261,7 +261,7 @@ int SubmitSingleElementCorners(const double points[][2], int count) {
     for (int i = 0; i < count; ++i) {
         g_tool.cornerIndex = i + 1;
         if (AddSingleElementCorner(points[i][0], points[i][1], nullptr, nullptr, 1) != 1) {
-            for (std::int32_t& n : g_tool.slots) n = 0;
+            for (std::int32_t& n : g_tool.nodeSlots) n = 0;
             g_tool.cornerIndex = 1;
             return 0;
         }

@@ -39,8 +39,8 @@ struct DrawElementsToolState {
     int drawKind = kDrawQuadrilateralRegion;
     int coordinateMode = kDrawCoordinatesOnScreen;
     ElementShape singleShape = ElementShape::Quadrilateral;
-    std::int32_t slots[8] = {};  // corners 1-4, then mid-side nodes of sides 1-4; 0 none
-    int cornerIndex = 1;         // 1-based corner being placed; 0 right after a finished element
+    std::int32_t nodeSlots[8] = {};  // corners 1-4, then mid-side nodes of sides 1-4; 0 none
+    int cornerIndex = 1;             // 1-based corner being placed; 0 right after a finished element
     SingleElementSettings single;
     int placeholders = 0;   // 1 while the last four nodes are region-corner placeholders
     int cornersPicked = 0;  // 0 to 4

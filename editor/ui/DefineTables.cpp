@@ -16,6 +16,7 @@ pellora::DialogProc DefineCoverLayersDialogProc();
 pellora::DialogProc DefinePageDialogProc();
 pellora::DialogProc DefineScaleDialogProc();
 pellora::DialogProc DefineAnalysisSettingsDialogProc();
+pellora::DialogProc DefineRegionMeshDialogProc();
 
 namespace {
 
@@ -43,6 +44,7 @@ const DefineDialog kDialogs[] = {
     {IDD_SCALE, DefineScaleDialogProc},
     {IDD_ANALYSIS_SETTINGS, DefineAnalysisSettingsDialogProc},
     {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
+    {IDD_REGION_MESH, DefineRegionMeshDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -83,8 +83,8 @@ TEST_F(DrawElementsTool, FourClicksOnOneNodeGiveOneCornerAndTheRestAreIgnored) {
     ApplyDrawKind(kDrawSingleQuadrilaterals);
     EXPECT_EQ(Click({1000, 500}), 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Click({1005, 503}), 0) << i;
-    EXPECT_EQ(TheDrawElementsTool().slots[0], node);
-    EXPECT_EQ(TheDrawElementsTool().slots[1], 0);
+    EXPECT_EQ(TheDrawElementsTool().nodeSlots[0], node);
+    EXPECT_EQ(TheDrawElementsTool().nodeSlots[1], 0);
     EXPECT_EQ(TheDrawElementsTool().cornerIndex, 2);
     EXPECT_EQ(Model().nodes.Count(), 1u);
     EXPECT_EQ(UsedElements(), 0u);
@@ -154,7 +154,7 @@ TEST_F(DrawElementsTool, TypedTriangleReusesNodesAtExactlyItsPointsAndRefusesARe
             EXPECT_EQ(std::vector<std::int32_t>(ElementNo(1).nodes, ElementNo(1).nodes + 4),
                       (std::vector<std::int32_t>{1, 2, 3, 0}));
         EXPECT_EQ(TheDrawElementsTool().cornerIndex, 1);
-        EXPECT_EQ(TheDrawElementsTool().slots[0], 0);
+        EXPECT_EQ(TheDrawElementsTool().nodeSlots[0], 0);
     }
 }
 
