@@ -9,8 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "editor/DrawElementsTool.h"
-#include "editor/ModelViewTestSupport.h"
+#include "editor/DrawElementsTestSupport.h"
 #include "mesh/EdgeTable.h"
 #include "model/UndoRedo.h"
 
@@ -22,21 +21,12 @@ struct ViewPoint {
     int x, y;
 };
 
-class DrawElementsTool : public ModelViewFixture {
+class DrawElementsTool : public DrawElementsFixture {
 protected:
     void SetUp() override {
-        ModelViewFixture::SetUp();
-        TheDrawElementsTool() = DrawElementsToolState{};
-        ResetDrawElementsTool();
+        DrawElementsFixture::SetUp();
         TheDrawElementsTool().beep = [this] { ++beeps_; };
         TheDrawElementsTool().regionComplete = [this] { ++regionsComplete_; };
-        TheUndoRedo().Reset();
-        TheUndoRedo().Commit(0);
-    }
-    void TearDown() override {
-        TheDrawElementsTool() = DrawElementsToolState{};
-        TheUndoRedo().Reset();
-        ModelViewFixture::TearDown();
     }
 
     static int Click(ViewPoint p) {

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/DrawElementsTool.h"
-#include "editor/ModelViewTestSupport.h"
+#include "editor/DrawElementsTestSupport.h"
 #include "editor/RegionMeshForm.h"
 #include "framework/StringTable.h"
 #include "mesh/EdgeTable.h"
@@ -39,20 +38,11 @@ Tables TablesNow() {
     return {Bytes(Model().nodes), Bytes(Model().elements), Bytes(Model().edges)};
 }
 
-class RegionMeshForm : public ModelViewFixture {
+class RegionMeshForm : public DrawElementsFixture {
 protected:
     void SetUp() override {
-        ModelViewFixture::SetUp();
+        DrawElementsFixture::SetUp();
         SetCoincidenceTolerances(0, 10, 0, 10);
-        TheDrawElementsTool() = DrawElementsToolState{};
-        ResetDrawElementsTool();
-        TheUndoRedo().Reset();
-        TheUndoRedo().Commit(0);
-    }
-    void TearDown() override {
-        TheDrawElementsTool() = DrawElementsToolState{};
-        TheUndoRedo().Reset();
-        ModelViewFixture::TearDown();
     }
 
     // Picks the region's corners as typed points.

@@ -2,14 +2,23 @@
 // handlers as the view would, previews, Cancel and OK, a two-region model saved and opened again, and
 // pictures of the dialog for every pattern.
 
+#include <sys/wait.h>
+
+#include <QImage>
+#include <QRect>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "drawing/PageMapping.h"
+#include "drawing/PageSettings.h"
 #include "editor/DrawElementsTool.h"
 #include "editor/InteractionMode.h"
+#include "editor/ModelDrawing.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/RegionMeshDialog.h"
@@ -19,7 +28,9 @@
 #include "model/ModelStore.h"
 #include "model/NodeSearch.h"
 #include "model/UndoRedo.h"
+#include "platform/qt/DrawingTargets.h"
 #include "resources/define/DefineIds.h"
+#include "support/LinkTestFolder.h"
 
 using namespace pellora::test;
 
@@ -115,6 +126,49 @@ TEST_F(RegionMeshDialogTest, TwoRegionsDrawnByClicksJoinSaveAndOpenAgainAsASound
     EXPECT_EQ(MeshFaults(), std::vector<std::string>{});
 }
 
+// Two regions drawn to the right of a small solved model (2 wide, 10 high, its right side one
+// element side): the data file saved with them verifies and the solver runs it to the end.
+TEST_F(RegionMeshDialogTest, RegionsDrawnBesideAModelAreSavedAndSolved) {
+    TempFolder folder;
+    const std::string path = folder.File("beside.qnd");
+    std::filesystem::copy_file(std::string(PELLORA_FIXTURES) + "/solver/steady_two_quads.qnd", path);
+    InstallDefineFileChoosers({[path] { return path; }, {}});
+    DefineOnCmdMsg(ID_FILE_OPEN);
+    ASSERT_EQ(UsedElements(), 2u);
+    for (std::size_t i = 0; i < Model().nodes.Count(); ++i) {  // as the view's drawing caches them
+        DefineNode& node = Model().nodes[i];
+        const pellora::PagePoint at = WorldToPage(node.x, node.y, 1);
+        node.pagePosition[0] = at.x;
+        node.pagePosition[1] = at.y;
+    }
+    TheUndoRedo().Reset();
+    TheUndoRedo().Commit(0);
+    for (double left : {2.0, 4.0}) {
+        pellora::Dialog* d = ClickRegion({{left, 0}, {left + 2, 0}, {left + 2, 10}, {left, 10}});
+        ASSERT_NE(d, nullptr);
+        // Side 4 is one element side long: one element high, and as wide (round(2 / 10) is 0: 1).
+        EXPECT_EQ(d->edit(IDC_REGION_E1).text(), "1");
+        EXPECT_EQ(d->edit(IDC_REGION_E2).text(), "1");
+        if (left == 4.0) Type(*d, IDC_REGION_E1, "2");
+        d->button(pellora::IDOK).click();
+        ProcessEvents();
+    }
+    RemoveCornerPlaceholders();
+    EXPECT_EQ(UsedElements(), 5u);
+    EXPECT_EQ(Model().nodes.Count(), 6u + 2u + 4u);
+    EXPECT_EQ(MeshFaults(), std::vector<std::string>{});
+    EXPECT_EQ(VerifyErrors(), std::vector<std::string>{});
+    InstallDefineFileChoosers({{}, [path] { return path; }});
+    DefineOnCmdMsg(ID_FILE_SAVE_AS);
+    ScopedLinkFolder link;
+    const std::string command = "cd '" + folder.Path() + "' && timeout -s KILL 60 '" +
+                                std::string(PELLORA2_DIR) + "/Pellora2' beside.qnd 0 0 /s /x 2>'" +
+                                folder.File("stderr.txt") + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << folder.Read("stderr.txt");
+    EXPECT_TRUE(std::filesystem::exists(folder.File("beside.qh00")));
+}
+
 TEST_F(RegionMeshDialogTest, CancelAfterPreviewsPutsBackTheSettingsAndTheModel) {
     TheDrawElementsTool().region.r2 = 0.5f;
     ASSERT_EQ(ApplyDrawKind(kDrawQuadrilateralRegion), 1);
@@ -198,6 +252,21 @@ TEST_F(RegionMeshDialogTest, PicturesOfEveryPattern) {
         d->check(shot.button).click();
         EXPECT_TRUE(d->savePng(folder + "region-" + shot.name + suffix + ".png")) << shot.name;
     }
+    // The page with the last preview in the tables, drawn as printing draws it.
+    const PageMapping& m = ThePageSettings().mapping;
+    const pellora::DrawingArea area{{0, 0}, m.pageWidth, m.pageHeight};
+    const pellora::PageRect page{0, 0, m.pageWidth, -m.pageHeight};
+    const QImage view = pellora::RenderDrawingImage(
+        area, 100.0, [&](pellora::DeviceContext& dc) { DrawModel(dc, page, 0); }, false);
+    // Cut to the drawn part, where the region is, and enlarged so that it can be looked at.
+    QRect drawn;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            if ((view.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) drawn |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(drawn.isEmpty());
+    const QImage cut =
+        view.copy(drawn.adjusted(-10, -10, 10, 10)).scaled(drawn.size() * 5, Qt::KeepAspectRatio);
+    EXPECT_TRUE(cut.save(QString::fromStdString(folder + "region-preview-view" + suffix + ".png")));
 }
 
 }  // namespace
