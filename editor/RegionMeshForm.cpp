@@ -259,10 +259,12 @@ int AcceptRegionMesh(RegionMeshSession& session, const RegionMeshSettings& setti
     tool.region = settings;
     tool.placeholders = 0;
     tool.cornersPicked = 0;
-    const int finished = FinishRegionMesh();
-    SetModelModified();
-    TheUndoRedo().Commit(0);
-    return finished;
+    // A join that fails has reported itself and taken the mesh and its corners away: nothing to keep.
+    if (FinishRegionMesh()) {
+        SetModelModified();
+        TheUndoRedo().Commit(0);
+    }
+    return 1;
 }
 
 void CancelRegionMesh(RegionMeshSession& session) {

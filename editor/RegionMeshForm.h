@@ -61,7 +61,9 @@ int PreviewRegionMesh(RegionMeshSession& session, const RegionMeshSettings& sett
 // Takes the preview away without a new one.
 void RemoveRegionPreview(RegionMeshSession& session);
 // OK: generates the final mesh once from `settings`, joins it to the model, marks the model modified
-// and records one undo step. 1; 0 when it failed or was declined (the dialog stays open).
+// and records one undo step. 1 when the dialog is done (a join that fails has taken the mesh and the
+// corners away after its message); 0 when the settings were refused, the question declined or the
+// generation failed (the dialog stays open).
 int AcceptRegionMesh(RegionMeshSession& session, const RegionMeshSettings& settings);
 // Cancel: removes preview and corner placeholders and puts the opening settings back.
 void CancelRegionMesh(RegionMeshSession& session);

@@ -281,6 +281,25 @@ TEST_F(RegionMeshForm, OkJoinsTheMeshAsOneUndoStepAndALargeMeshAsksFirst) {
     EXPECT_EQ(Model().elements.Count(), 0u);
 }
 
+// Two corners of the new element within the tolerances of a node between them would become one node:
+// the join refuses, the dialog is done all the same and nothing is recorded.
+TEST_F(RegionMeshForm, AJoinThatFailsEndsTheDialogWithoutAnUndoStep) {
+    AddNode(-0.0001f, 0.00075f);
+    PickRegion({{0, 0}, {0.0005, 0.0015}, {-1, 1}, {-1, -1}});
+    RegionMeshSession session;
+    OpenRegionMeshSession(session);
+    RegionMeshSettings s = Settings();
+    s.e1 = 1;
+    s.e2 = 1;
+    Sink().Clear();
+    EXPECT_EQ(AcceptRegionMesh(session, s), 1);
+    EXPECT_EQ(Sink().Count(), 1u);
+    EXPECT_EQ(Model().nodes.Count(), 1u);
+    EXPECT_EQ(Model().elements.Count(), 0u);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), 0);
+    EXPECT_EQ(TheDrawElementsTool().placeholders, 0);
+}
+
 TEST_F(RegionMeshForm, RotatingMovesEveryCornerOnAndRegeneratesThePreview) {
     PickRegion({{0, 0}, {4, 0}, {4, 2}, {0, 2}});
     RegionMeshSession session;
