@@ -22,6 +22,7 @@ pellora::DialogProc KeyInMaterialPropertiesDialogProc();
 pellora::DialogProc DrawBoundaryConditionsDialogProc();
 long long NodeBoundaryReviewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long EdgeBoundaryReviewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc DefineRegionMeshDialogProc();
 
 namespace {
 
@@ -55,6 +56,7 @@ const DefineDialog kDialogs[] = {
     {IDD_DRAW_BOUNDARY_CONDITIONS, DrawBoundaryConditionsDialogProc},
     {IDD_NODE_BOUNDARY_REVIEW, Plain<NodeBoundaryReviewDialogProc>},
     {IDD_EDGE_BOUNDARY_REVIEW, Plain<EdgeBoundaryReviewDialogProc>},
+    {IDD_REGION_MESH, DefineRegionMeshDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {
