@@ -13,6 +13,9 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   40023,
                                   // the ten KeyIn Functions lists
                                   156, 160, 161, 163, 40022, 40047, 40048, 40049, 40050, 40051,
+                                  // Key In Nodes and Elements, Generate Plan View, Draw Element Properties
+                                  // and Draw Infinite Elements
+                                  157, 158, 164, 176, 178,
 };
 
 }  // namespace

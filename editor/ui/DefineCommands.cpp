@@ -9,6 +9,7 @@
 #include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
 #include "editor/ui/DefineViewCommands.h"
+#include "editor/ui/MeshToolCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -141,6 +142,6 @@ bool DefineOnCmdMsg(int id) {
                     OpenModelPath(frame->Recent()->Files()[index], true);
                 return true;
             }
-            return RunDefineViewCommand(id);
+            return RunDefineViewCommand(id) || RunMeshToolCommand(id);
     }
 }

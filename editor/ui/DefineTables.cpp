@@ -16,6 +16,11 @@ pellora::DialogProc DefineCoverLayersDialogProc();
 pellora::DialogProc DefinePageDialogProc();
 pellora::DialogProc DefineScaleDialogProc();
 pellora::DialogProc DefineAnalysisSettingsDialogProc();
+pellora::DialogProc DefineKeyInNodesDialogProc();
+pellora::DialogProc DefineKeyInElementsDialogProc();
+long long DefinePlanViewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long DefineElementPropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long DefineInfiniteElementsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
 
@@ -43,6 +48,11 @@ const DefineDialog kDialogs[] = {
     {IDD_SCALE, DefineScaleDialogProc},
     {IDD_ANALYSIS_SETTINGS, DefineAnalysisSettingsDialogProc},
     {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
+    {IDD_KEYIN_NODES, DefineKeyInNodesDialogProc},
+    {IDD_KEYIN_ELEMENTS, DefineKeyInElementsDialogProc},
+    {IDD_GENERATE_PLAN_VIEW, Plain<DefinePlanViewDialogProc>},
+    {IDD_DRAW_ELEMENT_PROPERTIES, Plain<DefineElementPropertiesDialogProc>},
+    {IDD_INFINITE_ELEMENTS, Plain<DefineInfiniteElementsDialogProc>},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {
