@@ -30,7 +30,7 @@ const int kNodeFields[kElementNodeSlots] = {
     IDC_KEYIN_ELEMENT_NODE5, IDC_KEYIN_ELEMENT_NODE6, IDC_KEYIN_ELEMENT_NODE7, IDC_KEYIN_ELEMENT_NODE8};
 // Where the columns after the number start, in dialog units: nodes 1-8, material, order, thickness,
 // x-infinity, y-infinity.
-const std::vector<int> kRowTabStops = {38, 64, 90, 116, 142, 168, 194, 220, 250, 278, 298, 343, 373};
+const std::vector<int> kRowTabStops = {38, 64, 90, 116, 142, 168, 194, 220, 250, 278, 298, 352, 386};
 
 struct KeyInElementsState {
     ElementKeyInCopy copy;
