@@ -6,17 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "drawing/PageSettings.h"
-#include "editor/ui/DefineApplication.h"
-#include "editor/ui/NumberedRows.h"
-#include "framework/MessageBox.h"
+#include "editor/ui/KeyInDialog.h"
 #include "framework/StringTable.h"
 #include "framework/ui/DialogFields.h"
 #include "mesh/ElementKeyIn.h"
 #include "mesh/KeyInMessages.h"
-#include "model/ModelStore.h"
-#include "model/ModelStrings.h"
-#include "platform/qt/Dialog.h"
 #include "resources/define/DefineIds.h"
 
 namespace {
@@ -32,9 +26,9 @@ const int kNodeFields[kElementNodeSlots] = {
 // x-infinity, y-infinity.
 const std::vector<int> kRowTabStops = {38, 64, 90, 116, 142, 168, 194, 220, 250, 278, 298, 352, 386};
 
-struct KeyInElementsState {
-    ElementKeyInCopy copy;
-};
+const ElementTable& Elements() {
+    return Model().elements;
+}
 
 int DirectionIndex(InfinityDirection d) {
     return d == InfinityDirection::Positive ? 1 : d == InfinityDirection::Negative ? 2 : 0;
@@ -78,17 +72,7 @@ void FollowNodeFour(pellora::Dialog& dialog) {
     SetIntegrationOrderList(dialog, quadrilateral);
 }
 
-void FocusNumber(pellora::Dialog& dialog) {
-    pellora::EditHandle number = dialog.edit(IDC_KEYIN_ELEMENT_NUMBER);
-    number.setFocus();
-    number.selectAll();
-}
-
-bool Open(pellora::Dialog& dialog, KeyInElementsState& state) {
-    if (!state.copy.Load(Model().elements)) {
-        ShowStringMessage(dialog.windowId(), kStringNotEnoughMemory);
-        return false;
-    }
+bool Open(pellora::Dialog& dialog) {
     pellora::ComboHandle materials = dialog.combo(IDC_KEYIN_ELEMENT_MATERIAL);
     for (const MaterialRecord& material : Model().materials)
         if (material.number != 0) materials.append(std::to_string(material.number));
@@ -97,14 +81,7 @@ bool Open(pellora::Dialog& dialog, KeyInElementsState& state) {
         return false;
     }
     materials.setCurrentIndex(0);
-    pellora::ListHandle list = dialog.list(IDC_KEYIN_ELEMENT_LIST);
-    list.setTabStops(kRowTabStops);
-    list.setRedraw(false);
-    for (std::int32_t number : state.copy.UsedNumbers()) {
-        const int index = list.append(ElementRow(*state.copy.Used(number)));
-        list.setItemData(index, number);
-    }
-    list.setRedraw(true);
+    dialog.list(IDC_KEYIN_ELEMENT_LIST).setTabStops(kRowTabStops);
     for (int id : {IDC_KEYIN_ELEMENT_X_INFINITY, IDC_KEYIN_ELEMENT_Y_INFINITY}) {
         pellora::ComboHandle directions = dialog.combo(id);
         for (int k = 0; k < 3; ++k) directions.append(LoadProgramString(kDirectionTexts + k));
@@ -112,31 +89,26 @@ bool Open(pellora::Dialog& dialog, KeyInElementsState& state) {
     }
     FollowNodeFour(dialog);
     dialog.edit(IDC_KEYIN_ELEMENT_THICKNESS).setText(ScientificText(1.0));
-    FocusNumber(dialog);
     return true;
 }
 
-void ShowSelectedElement(pellora::Dialog& dialog, KeyInElementsState& state) {
-    const std::vector<std::int32_t> selected = SelectedRowNumbers(dialog.list(IDC_KEYIN_ELEMENT_LIST));
-    dialog.button(IDC_KEYIN_ELEMENT_COPY).setEnabled(selected.size() <= 1);
-    if (selected.size() != 1) return;
-    const DefineElement* e = state.copy.Used(selected.front());
-    if (!e) return;
-    dialog.edit(IDC_KEYIN_ELEMENT_NUMBER).setText(std::to_string(e->number));
+// The filling stops at a material or an order that the lists lack.
+void ShowElement(pellora::Dialog& dialog, const DefineElement& e) {
+    dialog.edit(IDC_KEYIN_ELEMENT_NUMBER).setText(std::to_string(e.number));
     for (int slot = 0; slot < kElementNodeSlots; ++slot)
-        dialog.edit(kNodeFields[slot]).setText(std::to_string(e->nodes[slot]));
-    dialog.edit(IDC_KEYIN_ELEMENT_THICKNESS).setText(ScientificText(e->thickness));
+        dialog.edit(kNodeFields[slot]).setText(std::to_string(e.nodes[slot]));
+    dialog.edit(IDC_KEYIN_ELEMENT_THICKNESS).setText(ScientificText(e.thickness));
     pellora::ComboHandle materials = dialog.combo(IDC_KEYIN_ELEMENT_MATERIAL);
-    const int material = materials.findExact(std::to_string(e->material));
+    const int material = materials.findExact(std::to_string(e.material));
     if (material < 0) return;
     materials.setCurrentIndex(material);
     FollowNodeFour(dialog);
     pellora::ComboHandle orders = dialog.combo(IDC_KEYIN_ELEMENT_ORDER);
-    const int order = orders.findExact(std::to_string(e->integrationOrder));
+    const int order = orders.findExact(std::to_string(e.integrationOrder));
     if (order < 0) return;
     orders.setCurrentIndex(order);
-    dialog.combo(IDC_KEYIN_ELEMENT_X_INFINITY).setCurrentIndex(DirectionIndex(e->xInfinity));
-    dialog.combo(IDC_KEYIN_ELEMENT_Y_INFINITY).setCurrentIndex(DirectionIndex(e->yInfinity));
+    dialog.combo(IDC_KEYIN_ELEMENT_X_INFINITY).setCurrentIndex(DirectionIndex(e.xInfinity));
+    dialog.combo(IDC_KEYIN_ELEMENT_Y_INFINITY).setCurrentIndex(DirectionIndex(e.yInfinity));
 }
 
 int ComboNumber(pellora::Dialog& dialog, int id) {
@@ -144,16 +116,16 @@ int ComboNumber(pellora::Dialog& dialog, int id) {
     return std::atoi(combo.itemText(combo.currentIndex()).c_str());
 }
 
-void CopyElement(pellora::Dialog& dialog, KeyInElementsState& state) {
+std::int32_t StoreElement(pellora::Dialog& dialog, ElementKeyInCopy& copy) {
     if (!ValidateDlgField(dialog, IDC_KEYIN_ELEMENT_NUMBER, IsIntegerText, ValueCheck::Positive,
                           kPositiveIntegerMessage))
-        return;
+        return 0;
     for (int id : kNodeFields)
         if (!ValidateDlgField(dialog, id, IsIntegerText, ValueCheck::NonNegative, kNonNegativeIntegerMessage))
-            return;
+            return 0;
     if (!ValidateDlgField(dialog, IDC_KEYIN_ELEMENT_THICKNESS, IsRealText, ValueCheck::Positive,
                           kPositiveRealMessage))
-        return;
+        return 0;
     KeyedElement k;
     k.number = FieldInteger(dialog, IDC_KEYIN_ELEMENT_NUMBER);
     for (int slot = 0; slot < kElementNodeSlots; ++slot)
@@ -165,75 +137,32 @@ void CopyElement(pellora::Dialog& dialog, KeyInElementsState& state) {
     k.yInfinity = DirectionOfIndex(dialog.combo(IDC_KEYIN_ELEMENT_Y_INFINITY).currentIndex());
     int slot = 0;
     if (CheckKeyedElementNodes(k.nodes, slot) != 0) {
-        StoreKeyedElement(state.copy, k);  // shows the message
-        pellora::EditHandle field = dialog.edit(kNodeFields[slot]);
-        field.setFocus();
-        field.selectAll();
-        return;
+        StoreKeyedElement(copy, k);  // shows the message
+        FocusAndSelect(dialog, kNodeFields[slot]);
+        return 0;
     }
-    if (StoreKeyedElement(state.copy, k))
-        ListNumberedRow(dialog.list(IDC_KEYIN_ELEMENT_LIST), k.number,
-                        ElementRow(*state.copy.Used(k.number)));
-    FocusNumber(dialog);
-}
-
-void DeleteElements(pellora::Dialog& dialog, KeyInElementsState& state, bool all) {
-    pellora::ListHandle list = dialog.list(IDC_KEYIN_ELEMENT_LIST);
-    if (all) {
-        state.copy.DeleteAll();
-        list.clear();
-    } else {
-        for (std::int32_t number : RemoveSelectedRows(list)) state.copy.Delete(number);
-    }
-    dialog.button(IDC_KEYIN_ELEMENT_COPY).setEnabled(true);
-}
-
-void Accept(pellora::Dialog& dialog, KeyInElementsState& state) {
-    if (!CommitKeyedElements(state.copy)) return;
-    ThePageSettings().view[ViewOption::Elements] = 1;
-    if (QWidget* view = TheDefineApplication().view) view->update();
-    dialog.end(1);
+    if (StoreKeyedElement(copy, k)) return k.number;
+    FocusAndSelect(dialog, IDC_KEYIN_ELEMENT_NUMBER);
+    return 0;
 }
 
 }  // namespace
 
 pellora::DialogProc DefineKeyInElementsDialogProc() {
-    return pellora::StatefulDialogProc<KeyInElementsState>(
-        {},
-        [](pellora::Dialog& dialog, const pellora::DialogEvent& event,
-           KeyInElementsState& state) -> long long {
-            using pellora::DialogMessage;
-            if (event.message == DialogMessage::Init) {
-                if (!Open(dialog, state)) dialog.end(0);
-                return 1;
-            }
-            if (event.message == DialogMessage::Close) {
-                dialog.end(0);
-                return 1;
-            }
-            if (event.message != DialogMessage::Command) return 0;
-            switch (event.id) {
-                case IDC_KEYIN_ELEMENT_LIST:
-                    if (event.notify == pellora::Notify::SelectionChange) ShowSelectedElement(dialog, state);
-                    return 1;
-                case IDC_KEYIN_ELEMENT_NODE4:
-                    if (event.notify == pellora::Notify::EditChange) FollowNodeFour(dialog);
-                    return 1;
-                case IDC_KEYIN_ELEMENT_COPY:
-                    CopyElement(dialog, state);
-                    return 1;
-                case IDC_KEYIN_ELEMENT_DELETE:
-                case IDC_KEYIN_ELEMENT_DELETE_ALL:
-                    DeleteElements(dialog, state, event.id == IDC_KEYIN_ELEMENT_DELETE_ALL);
-                    return 1;
-                case pellora::IDOK:
-                    Accept(dialog, state);
-                    return 1;
-                case pellora::IDCANCEL:
-                    dialog.end(0);
-                    return 1;
-                default:
-                    return 0;
-            }
-        });
+    KeyInDialogSteps<DefineElement> steps;
+    steps.table = Elements;
+    steps.open = Open;
+    steps.row = ElementRow;
+    steps.show = ShowElement;
+    steps.store = StoreElement;
+    steps.commit = CommitKeyedElements;
+    steps.other = [](pellora::Dialog& dialog, const pellora::DialogEvent& event) -> long long {
+        if (event.id != IDC_KEYIN_ELEMENT_NODE4) return 0;
+        if (event.notify == pellora::Notify::EditChange) FollowNodeFour(dialog);
+        return 1;
+    };
+    return KeyInDialogProc(
+        KeyInDialogIds{IDC_KEYIN_ELEMENT_LIST, IDC_KEYIN_ELEMENT_NUMBER, IDC_KEYIN_ELEMENT_COPY,
+                       IDC_KEYIN_ELEMENT_DELETE, IDC_KEYIN_ELEMENT_DELETE_ALL, ViewOption::Elements},
+        steps);
 }

@@ -45,3 +45,9 @@ std::string ScientificText(double value) {
     std::snprintf(text, sizeof text, "%11.4e", value);
     return text;
 }
+
+void FocusAndSelect(pellora::Dialog& dialog, int id) {
+    pellora::EditHandle field = dialog.edit(id);
+    field.setFocus();
+    field.selectAll();
+}

@@ -22,5 +22,8 @@ std::vector<std::int32_t> RemoveSelectedRows(pellora::ListHandle list);
 // unreadable field).
 std::int32_t FieldInteger(pellora::Dialog& dialog, int id);
 
+// Focuses the field with its text selected.
+void FocusAndSelect(pellora::Dialog& dialog, int id);
+
 // "%11.4e" of a value, as the Key In dialogs show reals.
 std::string ScientificText(double value);

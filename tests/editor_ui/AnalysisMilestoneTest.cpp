@@ -129,20 +129,9 @@ TEST_F(AnalysisMilestoneTest, ASteadyModelMadeHereIsSolvedToTheExactLinearHeadFi
     EXPECT_EQ(Model().analysis.analysisType, kSteadyStateAnalysis);
     EXPECT_FLOAT_EQ(Model().convergence.tolerance, 1e-8f);
 
-    InstallDefineFileChoosers({{}, [this] { return folder_.File("linear.qnd"); }});
-    DefineOnCmdMsg(ID_FILE_SAVE_AS);
-    ASSERT_EQ(Model().dataFilePath, folder_.File("linear.qnd"));
-
-    LaunchFlags().autoStartSolve = 1;
-    LaunchFlags().autoExitSolve = 1;
-    sink_->Clear();
-    sink_->Answer(pellora::IDYES);
-    DefineOnCmdMsg(ID_TOOLS_SOLVE);
-    EXPECT_TRUE(ProcessEventsUntil([] { return SolveProxy().IsLinked(); }, 20000))
-        << "the solver announces itself";
-    EXPECT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
-    ASSERT_TRUE(std::filesystem::exists(folder_.File("linear.qh00"))) << "the head file of step 0";
-    const std::map<int, double> heads = ReadHeads(folder_.File("linear.qh00"));
+    std::map<int, double> heads;
+    SaveSolveAndReadHeads(folder_.File("linear.qnd"), *sink_, heads);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(heads.size(), 9u);
     for (const auto& [number, head] : heads) {
         const DefineNode& node = Model().nodes[static_cast<std::size_t>(number - 1)];

@@ -109,20 +109,9 @@ TEST_F(KeyedInModelMilestoneTest, AModelKeyedInThroughTheDialogsVerifiesSavesAnd
     const DefineElement& infinite = Model().elements[2];
     for (int slot = 4; slot < 8; ++slot) EXPECT_NE(infinite.nodes[slot], 0) << "mid-side slot " << slot + 1;
 
-    InstallDefineFileChoosers({{}, [this] { return folder_.File("keyed.qnd"); }});
-    DefineOnCmdMsg(ID_FILE_SAVE_AS);
-    ASSERT_EQ(Model().dataFilePath, folder_.File("keyed.qnd"));
-
-    LaunchFlags().autoStartSolve = 1;
-    LaunchFlags().autoExitSolve = 1;
-    sink_->Clear();
-    sink_->Answer(pellora::IDYES);
-    DefineOnCmdMsg(ID_TOOLS_SOLVE);
-    EXPECT_TRUE(ProcessEventsUntil([] { return SolveProxy().IsLinked(); }, 20000))
-        << "the solver announces itself";
-    EXPECT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
-    ASSERT_TRUE(std::filesystem::exists(folder_.File("keyed.qh00"))) << "the head file of step 0";
-    const std::map<int, double> heads = ReadHeads(folder_.File("keyed.qh00"));
+    std::map<int, double> heads;
+    SaveSolveAndReadHeads(folder_.File("keyed.qnd"), *sink_, heads);
+    if (HasFatalFailure()) return;
     std::size_t used = 0;
     for (const DefineNode& node : Model().nodes) used += node.number != 0;
     ASSERT_EQ(heads.size(), used);

@@ -3,6 +3,7 @@
 // solve a model.
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -10,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/ui/DefineCommands.h"
+#include "editor/ui/DefineFiles.h"
+#include "editor_ui/DefineWindowTestSupport.h"
+#include "framework/DefProcessProxy.h"
+#include "framework/LaunchPeerProgram.h"
 #include "model/ModelStore.h"
 #include "model/RecordBlock.h"
+#include "resources/define/DefineIds.h"
 
 namespace pellora::test {
 
@@ -64,6 +71,26 @@ inline std::map<int, double> ReadHeads(const std::string& path) {
         if (fields >> node >> head) heads[node] = head;
     }
     return heads;
+}
+
+// Saves the model as `dataFile` (a .qnd path) with Save As, has the real solver solve it (the question
+// before solving answered Yes) and reads the heads of step 0 into `heads`.
+inline void SaveSolveAndReadHeads(const std::string& dataFile, pellora::RecordingMessageSink& sink,
+                                  std::map<int, double>& heads) {
+    InstallDefineFileChoosers({{}, [dataFile] { return dataFile; }});
+    DefineOnCmdMsg(ID_FILE_SAVE_AS);
+    ASSERT_EQ(Model().dataFilePath, dataFile);
+    LaunchFlags().autoStartSolve = 1;
+    LaunchFlags().autoExitSolve = 1;
+    sink.Clear();
+    sink.Answer(pellora::IDYES);
+    DefineOnCmdMsg(ID_TOOLS_SOLVE);
+    EXPECT_TRUE(ProcessEventsUntil([] { return SolveProxy().IsLinked(); }, 20000))
+        << "the solver announces itself";
+    EXPECT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
+    const std::string headFile = dataFile.substr(0, dataFile.size() - 4) + ".qh00";
+    ASSERT_TRUE(std::filesystem::exists(headFile)) << "the head file of step 0";
+    heads = ReadHeads(headFile);
 }
 
 }  // namespace pellora::test
