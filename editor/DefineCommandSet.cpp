@@ -17,6 +17,9 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   200,
                                   // Material Properties, the boundary-condition tool and its review lists
                                   155, 175, 159, 40006,
+                                  // Key In Nodes and Elements, Generate Plan View, Draw Element Properties
+                                  // and Draw Infinite Elements
+                                  157, 158, 164, 176, 178,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

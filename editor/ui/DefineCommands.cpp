@@ -13,6 +13,7 @@
 #include "editor/ui/DefineTables.h"
 #include "editor/ui/DefinePrintCommands.h"
 #include "editor/ui/DefineViewCommands.h"
+#include "editor/ui/MeshToolCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -162,6 +163,6 @@ bool DefineOnCmdMsg(int id) {
                     OpenModelPath(frame->Recent()->Files()[index], true);
                 return true;
             }
-            return RunDefinePrintCommand(id) || RunDefineViewCommand(id);
+            return RunDefinePrintCommand(id) || RunDefineViewCommand(id) || RunMeshToolCommand(id);
     }
 }

@@ -23,6 +23,11 @@ pellora::DialogProc DrawBoundaryConditionsDialogProc();
 long long NodeBoundaryReviewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long EdgeBoundaryReviewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 pellora::DialogProc DefineRegionMeshDialogProc();
+pellora::DialogProc DefineKeyInNodesDialogProc();
+pellora::DialogProc DefineKeyInElementsDialogProc();
+long long DefinePlanViewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long DefineElementPropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+long long DefineInfiniteElementsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
 
@@ -57,6 +62,11 @@ const DefineDialog kDialogs[] = {
     {IDD_NODE_BOUNDARY_REVIEW, Plain<NodeBoundaryReviewDialogProc>},
     {IDD_EDGE_BOUNDARY_REVIEW, Plain<EdgeBoundaryReviewDialogProc>},
     {IDD_REGION_MESH, DefineRegionMeshDialogProc},
+    {IDD_KEYIN_NODES, DefineKeyInNodesDialogProc},
+    {IDD_KEYIN_ELEMENTS, DefineKeyInElementsDialogProc},
+    {IDD_GENERATE_PLAN_VIEW, Plain<DefinePlanViewDialogProc>},
+    {IDD_DRAW_ELEMENT_PROPERTIES, Plain<DefineElementPropertiesDialogProc>},
+    {IDD_INFINITE_ELEMENTS, Plain<DefineInfiniteElementsDialogProc>},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

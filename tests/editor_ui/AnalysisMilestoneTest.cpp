@@ -19,6 +19,7 @@
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor_ui/PeerProgramsTestSupport.h"
+#include "editor_ui/SoilModelTestSupport.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/LaunchPeerProgram.h"
 #include "framework/TempFolder.h"
@@ -76,35 +77,10 @@ void MeshSquareRegion() {
     ASSERT_EQ(FinishRegionMesh(), 1);
 }
 
-// A function of one value over the suctions of the run.
-void AddConstantFunction(FunctionKind kind, const char* description, float value) {
-    FunctionTable& functions = Model().Functions(kind);
-    functions.SetCount(1);
-    FunctionCurve& f = functions[0];
-    f = FunctionCurve{};
-    f.number = 1;
-    std::strcpy(f.description, description);
-    f.pointCount = 3;
-    ASSERT_TRUE(AllocateRecordBlock(f.points, 3));
-    f.points[0] = CurvePoint{-1000.0f, value, 0.0f};
-    f.points[1] = CurvePoint{-100.0f, value, 0.0f};
-    f.points[2] = CurvePoint{0.0f, value, 0.0f};
-    f.curveSegments = 1.5f;
-    f.kindRealG = value;
-}
-
 // Material 1 with a conductivity function (and the water-content and thermal functions every material
 // needs), and the heads of both sides.
 void GiveMaterialAndHeads() {
-    AddConstantFunction(FunctionKind::Conductivity, "Constant K", static_cast<float>(kConductivity));
-    AddConstantFunction(FunctionKind::WaterContent, "Constant water content", 0.4f);
-    AddConstantFunction(FunctionKind::ThermalConductivity, "Thermal K", 1.5f);
-    AddConstantFunction(FunctionKind::SpecificHeat, "Heat capacity", 2.0e6f);
-    MaterialRecord& material = Model().materials[0];
-    material.conductivityFunction = 1;
-    material.waterContentFunction = 1;
-    material.thermalConductivityFunction = 1;
-    material.specificHeatFunction = 1;
+    GiveMaterialConstantSoil(static_cast<float>(kConductivity));
     for (std::size_t i = 0; i < Model().nodes.Count(); ++i) {
         DefineNode& node = Model().nodes[i];
         if (node.number == 0) continue;
@@ -119,26 +95,6 @@ void GiveMaterialAndHeads() {
         }
     }
     SetModelModified();
-}
-
-// Node number -> total head, from the node rows of a head file.
-std::map<int, double> ReadHeads(const std::string& path) {
-    std::map<int, double> heads;
-    std::ifstream in(path);
-    std::string line;
-    bool rows = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("=====", 0) == 0) {
-            rows = true;
-            continue;
-        }
-        if (!rows) continue;
-        std::istringstream fields(line);
-        int node = 0;
-        double head = 0.0;
-        if (fields >> node >> head) heads[node] = head;
-    }
-    return heads;
 }
 
 TEST_F(AnalysisMilestoneTest, ASteadyModelMadeHereIsSolvedToTheExactLinearHeadField) {
@@ -173,20 +129,9 @@ TEST_F(AnalysisMilestoneTest, ASteadyModelMadeHereIsSolvedToTheExactLinearHeadFi
     EXPECT_EQ(Model().analysis.analysisType, kSteadyStateAnalysis);
     EXPECT_FLOAT_EQ(Model().convergence.tolerance, 1e-8f);
 
-    InstallDefineFileChoosers({{}, [this] { return folder_.File("linear.qnd"); }});
-    DefineOnCmdMsg(ID_FILE_SAVE_AS);
-    ASSERT_EQ(Model().dataFilePath, folder_.File("linear.qnd"));
-
-    LaunchFlags().autoStartSolve = 1;
-    LaunchFlags().autoExitSolve = 1;
-    sink_->Clear();
-    sink_->Answer(pellora::IDYES);
-    DefineOnCmdMsg(ID_TOOLS_SOLVE);
-    EXPECT_TRUE(ProcessEventsUntil([] { return SolveProxy().IsLinked(); }, 20000))
-        << "the solver announces itself";
-    EXPECT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
-    ASSERT_TRUE(std::filesystem::exists(folder_.File("linear.qh00"))) << "the head file of step 0";
-    const std::map<int, double> heads = ReadHeads(folder_.File("linear.qh00"));
+    std::map<int, double> heads;
+    SaveSolveAndReadHeads(folder_.File("linear.qnd"), *sink_, heads);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(heads.size(), 9u);
     for (const auto& [number, head] : heads) {
         const DefineNode& node = Model().nodes[static_cast<std::size_t>(number - 1)];
