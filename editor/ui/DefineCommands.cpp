@@ -78,6 +78,11 @@ bool DefineOnCmdMsg(int id) {
             RunIdleProcessing();
             RunDefineModalDialog(IDD_ANALYSIS_SETTINGS);
             return true;
+        case ID_KEYIN_CLIMATE:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_CLIMATE_DATA);
+            return true;
         case ID_HELP_SYSTEM_INFO:
             RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
             return true;

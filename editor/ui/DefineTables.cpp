@@ -5,6 +5,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/ui/StandardDialogs.h"
+#include "functions/ui/ClimateDialogs.h"
 #include "functions/ui/FunctionDialogs.h"
 #include "platform/core/Assert.h"
 #include "resources/define/DefineIds.h"
@@ -43,6 +44,7 @@ const DefineDialog kDialogs[] = {
     {IDD_SCALE, DefineScaleDialogProc},
     {IDD_ANALYSIS_SETTINGS, DefineAnalysisSettingsDialogProc},
     {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
+    {IDD_CLIMATE_DATA, ClimateDataDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -23,6 +23,7 @@
 #include "functions/FunctionEditorState.h"
 #include "functions/FunctionKindTexts.h"
 #include "functions/FunctionWorkingCurve.h"
+#include "functions/ui/EstimateDialogs.h"
 #include "functions/ui/FunctionDialogs.h"
 #include "model/ModelStore.h"
 #include "resources/define/DefineIds.h"
@@ -229,6 +230,7 @@ void Initialise(pellora::Dialog& dialog, EditorWindowState& state) {
                      [&dialog] { ShowContextMenu(dialog); });
     state.busy = true;
     OpenFunctionEditor(*state.form, Model().Functions(kind));
+    if (state.form->Has(kEstimateId) && HasEstimateDialog(kind)) state.form->Control(kEstimateId).enabled = true;
     WriteControls(dialog, *state.form, false);
     state.busy = false;
     CloseValueRowGap(dialog, kind);
@@ -294,6 +296,9 @@ long long OnCommand(pellora::Dialog& dialog, const pellora::DialogEvent& event, 
         }
         case kPrintCommand:
             PrintListBox(dialog);
+            return 1;
+        case IDC_ESTIMATE:
+            run(true, [&](FunctionEditorForm& f) { RunEstimateDialog(dialog, f); });
             return 1;
         case IDC_VIEW_GRAPH:
             run(false, [](FunctionEditorForm& f) { ViewFunctionGraph(f); });
