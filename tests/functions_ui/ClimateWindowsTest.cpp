@@ -6,7 +6,6 @@
 #include <QListWidget>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "framework/TempFolder.h"
 #include "functions/ClimateEditor.h"
 #include "functions/ui/ClimateDialogs.h"
+#include "functions_ui/WindowShotsTestSupport.h"
 #include "model/DataFileOutput.h"
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
@@ -75,12 +75,6 @@ protected:
         sink_->Clear();
         return texts;
     }
-    static std::string ShotPath(const std::string& name) {
-        const char* scale = std::getenv("QT_SCALE_FACTOR");
-        return std::string(PELLORA_TEST_OUTPUT) + "/climate-" + name +
-               (scale && std::string(scale) == "2" ? "-200" : "-100") + ".png";
-    }
-
     TempFolder folder_;
 };
 
@@ -118,7 +112,7 @@ TEST_F(ClimateWindowsTest, KeyedDaysFillGapsKeepTheirRulesAndOkStoresThem) {
         EXPECT_TRUE(d.control(IDC_CLIMATE_ENERGY).isVisible());
         EXPECT_EQ(d.label(IDC_CLIMATE_ENERGY_HEADING).text(), "&User Potential Evaporation\n(mm/day)");
         d.edit(IDC_CLIMATE_DESCRIPTION).setText("A description of thirty chars");
-        EXPECT_TRUE(d.savePng(ShotPath("data")));
+        EXPECT_TRUE(d.savePng(WindowShotPath("climate-data")));
         d.button(pellora::IDOK).click();
     }));
     const ClimateDataSet& set = Model().climate;
@@ -227,7 +221,7 @@ TEST_F(ClimateWindowsTest, ImportOffersTheSetsOfAFileAndCancelPutsTheOldSetBack)
             [&](Dialog& import) {
                 pellora::ComboHandle sets = import.combo(IDC_IMPORT_CLIMATE_SET);
                 for (int i = 0; i < sets.count(); ++i) offered.push_back(sets.itemText(i));
-                EXPECT_TRUE(import.savePng(ShotPath("import")));
+                EXPECT_TRUE(import.savePng(WindowShotPath("climate-import")));
                 import.button(pellora::IDCANCEL).click();
             },
             &seen);

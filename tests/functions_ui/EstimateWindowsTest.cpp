@@ -10,6 +10,7 @@
 #include "editor/ui/DefineCommands.h"
 #include "editor_ui/DefineWindowTestSupport.h"
 #include "functions/FunctionEditorState.h"
+#include "functions_ui/WindowShotsTestSupport.h"
 #include "model/ModelStore.h"
 #include "resources/define/DefineIds.h"
 #include "support/FunctionRecords.h"
@@ -90,6 +91,7 @@ TEST_F(EstimateWindowsTest, JohansenConductivityFromThePorosityOfTheChosenFuncti
             EXPECT_EQ(Texts(), std::vector<std::string>{"A vol. water content function must be selected."});
             d.combo(IDC_ESTIMATE_SOURCE).choose(0);
             EXPECT_EQ(d.edit(IDC_ESTIMATE_MAXIMUM).text(), "0.4");
+            EXPECT_TRUE(d.savePng(WindowShotPath("estimate-thermal-conductivity")));
             const struct {
                 const char* points;
                 const char* message;
@@ -128,6 +130,7 @@ TEST_F(EstimateWindowsTest, DeVriesSpecificHeatStartsAtDryWaterContent) {
             d.combo(IDC_ESTIMATE_SOURCE).choose(0);
             d.edit(IDC_ESTIMATE_MAXIMUM).setText("0.3");
             d.edit(IDC_ESTIMATE_POINTS).setText("4");
+            EXPECT_TRUE(d.savePng(WindowShotPath("estimate-specific-heat")));
             d.button(pellora::IDOK).click();
         }));
         ASSERT_EQ(EditorState().pointCount, 4);
@@ -154,6 +157,7 @@ TEST_F(EstimateWindowsTest, LeafAreaIndexFollowsTheSeasonOverTheClimateDays) {
             EXPECT_EQ(d.edit(IDC_ESTIMATE_FIRST_DAY).text(), "1");
             EXPECT_EQ(d.edit(IDC_ESTIMATE_LAST_DAY).text(), "365");
             EXPECT_TRUE(d.check(IDC_GRASS_POOR).isChecked());
+            EXPECT_TRUE(d.savePng(WindowShotPath("estimate-leaf-area-index")));
             d.edit(IDC_ESTIMATE_FIRST_DAY).setText("200");
             d.edit(IDC_ESTIMATE_LAST_DAY).setText("100");
             d.edit(IDC_ESTIMATE_POINTS).setText("366");
