@@ -5,12 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
-#include <QMenu>
 #include <QScrollBar>
 
 #include <array>
@@ -19,6 +17,7 @@
 
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
+#include "framework/ui/CommandMenu.h"
 #include "framework/ui/FileFilter.h"
 #include "framework/ui/ListBoxShortcuts.h"
 #include "framework/ui/ListPrinting.h"
@@ -65,7 +64,6 @@ constexpr int kEnergyControls[] = {IDC_CLIMATE_ENERGY_HEADING, IDC_CLIMATE_ENERG
 
 struct ClimateWindowState {
     ClimateEditor editor;
-    bool busy = false;  // the window writes its own controls: their notices are no commands
 };
 
 QListWidget* DayList(pellora::Dialog& dialog) {
@@ -375,20 +373,10 @@ void Cancel(pellora::Dialog& dialog, ClimateWindowState& state) {
 }
 
 void ShowContextMenu(pellora::Dialog& dialog) {
-    QMenu menu(&dialog);
-    const struct {
-        const char* text;
-        int command;
-    } items[] = {{"&Copy", kCopyCommand},
-                 {"&Paste", kPasteCommand},
-                 {"&Delete", IDC_CLIMATE_DELETE},
-                 {"&Select All", kSelectAllCommand}};
-    for (const auto& item : items) {
-        const int command = item.command;
-        QObject::connect(menu.addAction(QString::fromUtf8(item.text)), &QAction::triggered, &dialog,
-                         [&dialog, command] { dialog.postCommand(command); });
-    }
-    menu.exec(QCursor::pos());
+    ShowCommandMenu(dialog, {{"&Copy", kCopyCommand},
+                             {"&Paste", kPasteCommand},
+                             {"&Delete", IDC_CLIMATE_DELETE},
+                             {"&Select All", kSelectAllCommand}});
 }
 
 // A double click on the list: the edit field of the clicked column.

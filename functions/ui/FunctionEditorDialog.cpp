@@ -4,15 +4,14 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QListWidget>
-#include <QMenu>
 #include <QSlider>
 
 #include <memory>
 #include <vector>
 
 #include "framework/StringTable.h"
+#include "framework/ui/CommandMenu.h"
 #include "framework/ui/Help.h"
 #include "framework/ui/ListBoxShortcuts.h"
 #include "framework/ui/ListPrinting.h"
@@ -185,21 +184,11 @@ void Run(pellora::Dialog& dialog, EditorWindowState& state, bool selection, Comm
 }
 
 void ShowContextMenu(pellora::Dialog& dialog) {
-    QMenu menu(&dialog);
-    const struct {
-        const char* text;
-        int command;
-    } items[] = {{"&Print...", kPrintCommand},
-                 {"&Copy", kCopyCommand},
-                 {"&Paste", kPasteCommand},
-                 {"&Delete", IDC_DELETE_ROWS},
-                 {"&Select All", kSelectAllCommand}};
-    for (const auto& item : items) {
-        const int command = item.command;
-        QObject::connect(menu.addAction(QString::fromUtf8(item.text)), &QAction::triggered, &dialog,
-                         [&dialog, command] { dialog.postCommand(command); });
-    }
-    menu.exec(QCursor::pos());
+    ShowCommandMenu(dialog, {{"&Print...", kPrintCommand},
+                             {"&Copy", kCopyCommand},
+                             {"&Paste", kPasteCommand},
+                             {"&Delete", IDC_DELETE_ROWS},
+                             {"&Select All", kSelectAllCommand}});
 }
 
 void Initialise(pellora::Dialog& dialog, EditorWindowState& state) {
