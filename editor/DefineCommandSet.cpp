@@ -20,6 +20,8 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   // Key In Nodes and Elements, Generate Plan View, Draw Element Properties
                                   // and Draw Infinite Elements
                                   157, 158, 164, 176, 178,
+                                  // KeyIn Climate
+                                  40045,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

@@ -184,8 +184,8 @@ void OpenFunctionEditor(FunctionEditorForm& dialog, const FunctionTable& table) 
         const FunctionKindTexts& texts = TextsOfKind(kind);
         EditorControl& estimate = dialog.Control(kEstimateId);
         estimate.visible = texts.estimates;
-        // The estimate dialogs open from the graph's side of the program; until they are there the
-        // button stays disabled rather than doing nothing.
+        // Disabled here: the window enables it for the kinds whose estimate dialog it has, so that the
+        // button never does nothing.
         estimate.enabled = false;
         dialog.Control(kUseLogSuctionId).visible = texts.logSuction;
         for (int id : {kSaturatedValueId, kSaturatedLabelId})

@@ -100,6 +100,11 @@ bool DefineOnCmdMsg(int id) {
         case ID_VIEW_EDGE_BOUNDARY:
             RunDefineModalDialog(IDD_EDGE_BOUNDARY_REVIEW);
             return true;
+        case ID_KEYIN_CLIMATE:
+            CancelTool();
+            RunIdleProcessing();
+            RunDefineModalDialog(IDD_CLIMATE_DATA);
+            return true;
         case ID_HELP_SYSTEM_INFO:
             RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
             return true;

@@ -5,6 +5,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/ui/StandardDialogs.h"
+#include "functions/ui/ClimateDialogs.h"
 #include "functions/ui/FunctionDialogs.h"
 #include "platform/core/Assert.h"
 #include "resources/define/DefineIds.h"
@@ -67,6 +68,7 @@ const DefineDialog kDialogs[] = {
     {IDD_GENERATE_PLAN_VIEW, Plain<DefinePlanViewDialogProc>},
     {IDD_DRAW_ELEMENT_PROPERTIES, Plain<DefineElementPropertiesDialogProc>},
     {IDD_INFINITE_ELEMENTS, Plain<DefineInfiniteElementsDialogProc>},
+    {IDD_CLIMATE_DATA, ClimateDataDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

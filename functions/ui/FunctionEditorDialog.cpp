@@ -4,15 +4,14 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QListWidget>
-#include <QMenu>
 #include <QSlider>
 
 #include <memory>
 #include <vector>
 
 #include "framework/StringTable.h"
+#include "framework/ui/CommandMenu.h"
 #include "framework/ui/Help.h"
 #include "framework/ui/ListBoxShortcuts.h"
 #include "framework/ui/ListPrinting.h"
@@ -23,6 +22,7 @@
 #include "functions/FunctionEditorState.h"
 #include "functions/FunctionKindTexts.h"
 #include "functions/FunctionWorkingCurve.h"
+#include "functions/ui/EstimateDialogs.h"
 #include "functions/ui/FunctionDialogs.h"
 #include "model/ModelStore.h"
 #include "resources/define/DefineIds.h"
@@ -184,21 +184,11 @@ void Run(pellora::Dialog& dialog, EditorWindowState& state, bool selection, Comm
 }
 
 void ShowContextMenu(pellora::Dialog& dialog) {
-    QMenu menu(&dialog);
-    const struct {
-        const char* text;
-        int command;
-    } items[] = {{"&Print...", kPrintCommand},
-                 {"&Copy", kCopyCommand},
-                 {"&Paste", kPasteCommand},
-                 {"&Delete", IDC_DELETE_ROWS},
-                 {"&Select All", kSelectAllCommand}};
-    for (const auto& item : items) {
-        const int command = item.command;
-        QObject::connect(menu.addAction(QString::fromUtf8(item.text)), &QAction::triggered, &dialog,
-                         [&dialog, command] { dialog.postCommand(command); });
-    }
-    menu.exec(QCursor::pos());
+    ShowCommandMenu(dialog, {{"&Print...", kPrintCommand},
+                             {"&Copy", kCopyCommand},
+                             {"&Paste", kPasteCommand},
+                             {"&Delete", IDC_DELETE_ROWS},
+                             {"&Select All", kSelectAllCommand}});
 }
 
 void Initialise(pellora::Dialog& dialog, EditorWindowState& state) {
@@ -229,6 +219,7 @@ void Initialise(pellora::Dialog& dialog, EditorWindowState& state) {
                      [&dialog] { ShowContextMenu(dialog); });
     state.busy = true;
     OpenFunctionEditor(*state.form, Model().Functions(kind));
+    if (state.form->Has(kEstimateId) && HasEstimateDialog(kind)) state.form->Control(kEstimateId).enabled = true;
     WriteControls(dialog, *state.form, false);
     state.busy = false;
     CloseValueRowGap(dialog, kind);
@@ -294,6 +285,9 @@ long long OnCommand(pellora::Dialog& dialog, const pellora::DialogEvent& event, 
         }
         case kPrintCommand:
             PrintListBox(dialog);
+            return 1;
+        case IDC_ESTIMATE:
+            run(true, [&](FunctionEditorForm& f) { RunEstimateDialog(dialog, f); });
             return 1;
         case IDC_VIEW_GRAPH:
             run(false, [](FunctionEditorForm& f) { ViewFunctionGraph(f); });

@@ -1,0 +1,101 @@
+#include "functions/EstimateDialogFields.h"
+
+#include <string>
+
+#include "functions/EstimationMessages.h"
+#include "functions/FunctionEditorIds.h"
+
+namespace {
+
+constexpr int kNoPointsToViewMessage = 1259;  // "Functions to view must contain a data point."
+
+int Refuse(CDialogFieldHost& dialog, int field, int message) {
+    ShowStringMessage(dialog.Owner(), message);
+    dialog.FocusAndSelectAll(field);
+    return field;
+}
+
+double ReadReal(CDialogFieldHost& dialog, int field) {
+    double value = 0.0;
+    ParseRealField(dialog.ItemText(field, kDlgFieldTextMax).c_str(), value);
+    return value;
+}
+
+std::int32_t ReadCount(CDialogFieldHost& dialog, int field) {
+    std::int32_t value = 0;
+    ParsePositiveCountField(dialog.ItemText(field, kDlgFieldTextMax).c_str(), value);
+    return value;
+}
+
+}  // namespace
+
+int ReadThermalEstimateFields(CDialogFieldHost& dialog, bool conductivity, int sourceFunction,
+                              ThermalEstimateRequest& request) {
+    if (sourceFunction <= 0) return Refuse(dialog, kEstimateSourceId, kNoWaterContentSelectedMessage);
+    const int mineral = conductivity ? kMineralConductivityId : kMineralSpecificHeatId;
+    const struct {
+        int id;
+        ValueCheck check;
+        int message;
+        bool integer;
+    } fields[] = {{kEstimateMinimumId, ValueCheck::AnyValue, kAnyNumberMessage, false},
+                  {kEstimateMaximumId, ValueCheck::AnyValue, kAnyNumberMessage, false},
+                  {kEstimatePointsId, ValueCheck::Positive, kPositiveIntegerMessage, true},
+                  {mineral, ValueCheck::Positive, kPositiveNumberMessage, false}};
+    for (const auto& f : fields) {
+        if (f.id == kEstimateMinimumId && !conductivity) continue;
+        // A blank field is no number here.
+        const std::string text = dialog.ItemText(f.id, kDlgFieldTextMax);
+        const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+        if (blank ||
+            !ValidateDlgField(dialog, f.id, f.integer ? IsIntegerText : IsRealText, f.check, f.message)) {
+            if (blank) return Refuse(dialog, f.id, f.message);
+            return f.id;
+        }
+    }
+    const float minimum = conductivity ? static_cast<float>(ReadReal(dialog, kEstimateMinimumId)) : 0.0f;
+    const float maximum = static_cast<float>(ReadReal(dialog, kEstimateMaximumId));
+    const std::int32_t points = ReadCount(dialog, kEstimatePointsId);
+    if (maximum <= minimum)
+        return Refuse(dialog, conductivity ? kEstimateMinimumId : kEstimateMaximumId,
+                      kMaximumNotAboveMinimumMessage);
+    if (points <= 1) return Refuse(dialog, kEstimatePointsId, kNoPointsToViewMessage);
+    // Johansen's value at water content 0 is the line through the next two points.
+    if (points < kMinimumThermalPoints)
+        return Refuse(dialog, kEstimatePointsId, kTooFewEstimatePointsMessage);
+    request.waterContentFunction = sourceFunction;
+    request.mineralValue = static_cast<float>(ReadReal(dialog, mineral));
+    request.minimumContent = minimum;
+    request.maximumContent = maximum;
+    request.pointCount = points;
+    return -1;
+}
+
+int ReadLeafAreaIndexFields(CDialogFieldHost& dialog, GrassQuality quality,
+                            LeafAreaIndexEstimateRequest& request) {
+    for (int id : {kFirstSeasonDayId, kLastSeasonDayId, kEstimatePointsId}) {
+        const std::string text = dialog.ItemText(id, kDlgFieldTextMax);
+        std::int32_t value = 0;
+        if (!ParsePositiveCountField(text.c_str(), value)) {
+            if (!ValidateDlgField(dialog, id, IsIntegerText, ValueCheck::Positive, kPositiveIntegerMessage))
+                return id;
+            return Refuse(dialog, id, kPositiveIntegerMessage);
+        }
+    }
+    const std::int32_t first = ReadCount(dialog, kFirstSeasonDayId);
+    const std::int32_t last = ReadCount(dialog, kLastSeasonDayId);
+    const std::int32_t points = ReadCount(dialog, kEstimatePointsId);
+    if (first > last) return Refuse(dialog, kLastSeasonDayId, kLastDayMessage);
+    if (points < kMinimumLeafAreaPoints)
+        return Refuse(dialog, kEstimatePointsId, kTooFewLeafAreaPointsMessage);
+    request.firstDay = first;
+    request.lastDay = last;
+    request.pointCount = points;
+    request.quality = quality;
+    return -1;
+}
+
+GrassQuality& RememberedGrassQuality() {
+    static GrassQuality quality = GrassQuality::Poor;
+    return quality;
+}
