@@ -11,6 +11,7 @@
 #include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
 #include "editor/ui/DefineViewCommands.h"
+#include "editor/ui/InitialFluxCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -146,6 +147,7 @@ bool DefineOnCmdMsg(int id) {
                     OpenModelPath(frame->Recent()->Files()[index], true);
                 return true;
             }
+            if (RunInitialFluxCommand(id)) return true;
             return RunDefineViewCommand(id);
     }
 }

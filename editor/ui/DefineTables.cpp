@@ -18,6 +18,12 @@ pellora::DialogProc DefineScaleDialogProc();
 pellora::DialogProc DefineAnalysisSettingsDialogProc();
 long long ZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long GridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc DefineDrawFluxSectionsDialogProc();
+pellora::DialogProc DefineKeyInFluxSectionsDialogProc();
+pellora::DialogProc DefineKeyInFluxSectionPointsDialogProc();
+pellora::DialogProc DefineDrawWaterTableDialogProc();
+pellora::DialogProc DefineKeyInWaterTableDialogProc();
+pellora::DialogProc DefineInitialConditionsDialogProc();
 
 namespace {
 
@@ -47,6 +53,12 @@ const DefineDialog kDialogs[] = {
     {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
     {IDD_ZOOM, Plain<ZoomDialogProc>},
     {IDD_GRID, Plain<GridDialogProc>},
+    {IDD_DRAW_FLUX_SECTIONS, DefineDrawFluxSectionsDialogProc},
+    {IDD_KEYIN_FLUX_SECTIONS, DefineKeyInFluxSectionsDialogProc},
+    {IDD_KEYIN_FLUX_SECTION_POINTS, DefineKeyInFluxSectionPointsDialogProc},
+    {IDD_DRAW_WATER_TABLE, DefineDrawWaterTableDialogProc},
+    {IDD_KEYIN_WATER_TABLE, DefineKeyInWaterTableDialogProc},
+    {IDD_INITIAL_CONDITIONS, DefineInitialConditionsDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {
