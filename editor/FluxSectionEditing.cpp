@@ -1,19 +1,6 @@
 #include "editor/FluxSectionEditing.h"
 
-#include "drawing/GridSnap.h"
-#include "drawing/PageMapping.h"
-#include "drawing/PageSettings.h"
-#include "model/ModelStore.h"
-#include "model/UndoRedo.h"
-
-namespace {
-
-void RecordEdit() {
-    SetModelModified();
-    (void)TheUndoRedo().Commit(0);
-}
-
-}  // namespace
+#include "editor/PolylineDrawing.h"
 
 bool IsFluxSectionNumberAllowed(long number) {
     return number >= 1 && number <= kMaxFluxSectionNumber;
@@ -33,21 +20,12 @@ std::vector<int> UsedFluxSectionNumbers() {
 }
 
 bool ChooseFluxSectionToDraw(std::int32_t section, pellora::PagePoint& anchor) {
-    PolylineDrawState& state = FluxSectionDrawing();
-    state.line = section;
-    if (!ContinuePolyline(Model().fluxSections, state)) return false;
-    anchor = WorldToPage(state.currentX, state.currentY, 1);
-    return true;
+    FluxSectionDrawing().line = section;
+    return BeginPolylineDrawing(Model().fluxSections, FluxSectionDrawing(), anchor);
 }
 
 int FluxSectionClick(double x, double y, pellora::PagePoint& at) {
-    const GridSettings& grid = ThePageSettings().grid;
-    if (grid.snap) SnapPointToGrid(grid, x, y, x, y);
-    at = WorldToPage(static_cast<float>(x), static_cast<float>(y), 1);
-    bool added = false;
-    if (!ClickPolylinePoint(Model().fluxSections, FluxSectionDrawing(), x, y, added)) return 0;
-    if (added) RecordEdit();
-    return 1;
+    return ClickPolylineInView(Model().fluxSections, FluxSectionDrawing(), x, y, at);
 }
 
 std::vector<PointRow> FluxSectionPointRows(std::int32_t section) {
@@ -56,6 +34,6 @@ std::vector<PointRow> FluxSectionPointRows(std::int32_t section) {
 
 int StoreFluxSectionPoints(std::int32_t section, const std::vector<PointRow>& rows) {
     if (!StorePolylinePoints(Model().fluxSections, section, rows)) return 0;
-    RecordEdit();
+    RecordPolylineEdit();
     return 1;
 }

@@ -18,7 +18,8 @@ std::size_t SortedPlace(const std::vector<PointRow>& rows, int number) {
 }
 
 std::size_t FindNumber(const std::vector<PointRow>& rows, int number) {
-    auto at = std::find_if(rows.begin(), rows.end(), [number](const PointRow& r) { return r.number == number; });
+    auto at =
+        std::find_if(rows.begin(), rows.end(), [number](const PointRow& r) { return r.number == number; });
     return static_cast<std::size_t>(at - rows.begin());
 }
 

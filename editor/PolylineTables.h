@@ -35,8 +35,8 @@ bool ReservePolyline(pellora::RecordTable<Record>& table, std::int32_t number) {
 // Appends the segment (x1, y1) - (x2, y2) to polyline `number`, creating it when needed. All memory is
 // taken before anything changes.
 template <class Record>
-bool AppendPolylineSegment(pellora::RecordTable<Record>& table, std::int32_t number, float x1, float y1, float x2,
-                           float y2) {
+bool AppendPolylineSegment(pellora::RecordTable<Record>& table, std::int32_t number, float x1, float y1,
+                           float x2, float y2) {
     const auto index = static_cast<std::size_t>(number - 1);
     const bool present = index < table.Count() && table[index].segments && table[index].segmentCount > 0;
     if (present) {
@@ -70,7 +70,8 @@ std::vector<PointRow> PolylinePointRows(const pellora::RecordTable<Record>& tabl
     const Record& line = table[static_cast<std::size_t>(number - 1)];
     if (line.number == 0 || !line.segments || line.segmentCount < 1) return rows;
     for (std::int32_t k = 0; k < line.segmentCount; ++k)
-        rows.push_back({k + 1, line.segments[static_cast<std::size_t>(k)].x1, line.segments[static_cast<std::size_t>(k)].y1});
+        rows.push_back({k + 1, line.segments[static_cast<std::size_t>(k)].x1,
+                        line.segments[static_cast<std::size_t>(k)].y1});
     const auto& last = line.segments[static_cast<std::size_t>(line.segmentCount - 1)];
     rows.push_back({line.segmentCount + 1, last.x2, last.y2});
     return rows;
@@ -89,7 +90,8 @@ void TrimFreePolylines(pellora::RecordTable<Record>& table) {
 // polyline numbered without segments; no rows free it (and trailing free records go). The new block
 // is taken before the old one goes, so a failure leaves the polyline as it was.
 template <class Record>
-bool StorePolylinePoints(pellora::RecordTable<Record>& table, std::int32_t number, const std::vector<PointRow>& rows) {
+bool StorePolylinePoints(pellora::RecordTable<Record>& table, std::int32_t number,
+                         const std::vector<PointRow>& rows) {
     if (rows.empty()) {
         if (number < 1 || static_cast<std::size_t>(number) > table.Count()) return true;
         Record& line = table[static_cast<std::size_t>(number - 1)];
@@ -106,8 +108,8 @@ bool StorePolylinePoints(pellora::RecordTable<Record>& table, std::int32_t numbe
         return false;
     }
     for (std::size_t k = 0; k + 1 < rows.size(); ++k)
-        block[k] = {static_cast<float>(rows[k].x), static_cast<float>(rows[k].y), static_cast<float>(rows[k + 1].x),
-                    static_cast<float>(rows[k + 1].y)};
+        block[k] = {static_cast<float>(rows[k].x), static_cast<float>(rows[k].y),
+                    static_cast<float>(rows[k + 1].x), static_cast<float>(rows[k + 1].y)};
     Record& line = table[static_cast<std::size_t>(number - 1)];
     FreeRecordBlock(line.segments);
     line.segments = block;

@@ -1,21 +1,12 @@
 #include "editor/WaterTableEditing.h"
 
-#include "drawing/GridSnap.h"
-#include "drawing/PageMapping.h"
-#include "drawing/PageSettings.h"
+#include "editor/PolylineDrawing.h"
 #include "editor/PolylinePicking.h"
-#include "model/ModelStore.h"
-#include "model/UndoRedo.h"
 
 namespace {
 
 constexpr std::int32_t kEditedLine = 1;
 constexpr float kDefaultMaxNegativeHead = 1.0f;
-
-void RecordEdit() {
-    SetModelModified();
-    (void)TheUndoRedo().Commit(0);
-}
 
 // Line 1's record, allocated (not counted) when the table has none.
 WaterTableLine* FirstRecord() {
@@ -50,21 +41,12 @@ int SetWaterTableMaxNegativeHead(float value) {
 }
 
 bool BeginWaterTableDrawing(pellora::PagePoint& anchor) {
-    PolylineDrawState& state = WaterTableDrawing();
-    state.line = kEditedLine;
-    if (!ContinuePolyline(Model().waterTableLines, state)) return false;
-    anchor = WorldToPage(state.currentX, state.currentY, 1);
-    return true;
+    WaterTableDrawing().line = kEditedLine;
+    return BeginPolylineDrawing(Model().waterTableLines, WaterTableDrawing(), anchor);
 }
 
 int AddWaterTablePoint(double x, double y, pellora::PagePoint& at) {
-    const GridSettings& grid = ThePageSettings().grid;
-    if (grid.snap) SnapPointToGrid(grid, x, y, x, y);
-    at = WorldToPage(static_cast<float>(x), static_cast<float>(y), 1);
-    bool added = false;
-    if (!ClickPolylinePoint(Model().waterTableLines, WaterTableDrawing(), x, y, added)) return 0;
-    if (added) RecordEdit();
-    return 1;
+    return ClickPolylineInView(Model().waterTableLines, WaterTableDrawing(), x, y, at);
 }
 
 std::vector<PointRow> WaterTablePointRows() {
@@ -75,7 +57,7 @@ int StoreWaterTable(float maxNegativeHead, const std::vector<PointRow>& rows) {
     WaterTableLineTable& table = Model().waterTableLines;
     if (!StorePolylinePoints(table, kEditedLine, rows)) return 0;
     if (!rows.empty()) table[0].maxNegativePressureHead = maxNegativeHead;
-    RecordEdit();
+    RecordPolylineEdit();
     return 1;
 }
 

@@ -35,7 +35,8 @@ void FillFluxSectionNumbers(pellora::Dialog& dialog) {
 
 // The section number of combo 470: an integer > 0 within the cap; 0 after a message.
 std::int32_t ChosenSection(pellora::Dialog& dialog) {
-    if (!ValidateDlgField(dialog, IDC_FLUX_SECTION_NUMBER, IsIntegerText, ValueCheck::Positive, kIntegerMessage))
+    if (!ValidateDlgField(dialog, IDC_FLUX_SECTION_NUMBER, IsIntegerText, ValueCheck::Positive,
+                          kIntegerMessage))
         return 0;
     std::int32_t number = 0;
     const std::string text = dialog.edit(IDC_FLUX_SECTION_NUMBER).text();
@@ -79,7 +80,8 @@ struct SectionPointsState {
     std::vector<PointRow> rows;
 };
 
-long long SectionPointsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event, SectionPointsState& state) {
+long long SectionPointsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                            SectionPointsState& state) {
     using pellora::DialogMessage;
     if (event.message == DialogMessage::Init) {
         state.section = static_cast<std::int32_t>(event.wParam);
@@ -105,12 +107,14 @@ struct KeyInSectionsState {
     bool changed = false;
 };
 
-long long KeyInSectionsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event, KeyInSectionsState& state) {
+long long KeyInSectionsProc(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                            KeyInSectionsState& state) {
     using pellora::DialogMessage;
     if (event.message == DialogMessage::Init) {
         state.changed = false;
         FillFluxSectionNumbers(dialog);
-        if (dialog.combo(IDC_FLUX_SECTION_NUMBER).count() > 0) dialog.combo(IDC_FLUX_SECTION_NUMBER).setCurrentIndex(0);
+        if (dialog.combo(IDC_FLUX_SECTION_NUMBER).count() > 0)
+            dialog.combo(IDC_FLUX_SECTION_NUMBER).setCurrentIndex(0);
         return 1;
     }
     if (event.message != DialogMessage::Command) return 0;

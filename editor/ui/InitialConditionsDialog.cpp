@@ -34,7 +34,8 @@ void EnableValue(pellora::Dialog& dialog, bool on) {
 
 InitialConditionKind ListedKind(pellora::Dialog& dialog) {
     const int index = dialog.combo(IDC_INITIAL_TYPE).currentIndex();
-    return index > 0 && index < kKindCount ? static_cast<InitialConditionKind>(index) : InitialConditionKind::None;
+    return index > 0 && index < kKindCount ? static_cast<InitialConditionKind>(index)
+                                           : InitialConditionKind::None;
 }
 
 void InstallAccess(pellora::Dialog& dialog) {
@@ -42,7 +43,8 @@ void InstallAccess(pellora::Dialog& dialog) {
     InitialConditionsDialogAccess access;
     access.readValue = [open](float& value) {
         if (!open) return true;
-        if (!ValidateDlgField(*open, IDC_INITIAL_VALUE, IsRealText, ValueCheck::AnyValue, kRealMessage)) return false;
+        if (!ValidateDlgField(*open, IDC_INITIAL_VALUE, IsRealText, ValueCheck::AnyValue, kRealMessage))
+            return false;
         value = static_cast<float>(GetDlgItemFloat(*open, IDC_INITIAL_VALUE));
         return true;
     };

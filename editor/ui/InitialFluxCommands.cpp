@@ -75,12 +75,12 @@ void DrawInitialConditions() {
 bool RunInitialFluxCommand(int id) {
     switch (id) {
         case ID_DRAW_FLUX_SECTIONS:
-            DrawPolyline(M::DrawFluxSections, PolylineTool<FluxSectionClick>(FluxSectionDrawing), IDD_DRAW_FLUX_SECTIONS,
-                         ViewOption::FluxSections);
+            DrawPolyline(M::DrawFluxSections, PolylineTool<FluxSectionClick>(FluxSectionDrawing),
+                         IDD_DRAW_FLUX_SECTIONS, ViewOption::FluxSections);
             return true;
         case ID_DRAW_WATER_TABLE:
-            DrawPolyline(M::DrawWaterTable, PolylineTool<AddWaterTablePoint>(WaterTableDrawing), IDD_DRAW_WATER_TABLE,
-                         ViewOption::InitialWaterTable);
+            DrawPolyline(M::DrawWaterTable, PolylineTool<AddWaterTablePoint>(WaterTableDrawing),
+                         IDD_DRAW_WATER_TABLE, ViewOption::InitialWaterTable);
             return true;
         case ID_KEYIN_FLUX_SECTIONS:
             CancelViewTool();

@@ -54,7 +54,8 @@ void ShowSelectedRow(pellora::Dialog& dialog, const std::vector<PointRow>& rows)
 
 // Copy or Insert of the row in the three fields.
 void PutRow(pellora::Dialog& dialog, std::vector<PointRow>& rows, bool insert) {
-    if (!ValidateDlgField(dialog, IDC_POINT_NUMBER, IsIntegerText, ValueCheck::Positive, kIntegerMessage)) return;
+    if (!ValidateDlgField(dialog, IDC_POINT_NUMBER, IsIntegerText, ValueCheck::Positive, kIntegerMessage))
+        return;
     for (int id : {IDC_POINT_X, IDC_POINT_Y})
         if (!ValidateDlgField(dialog, id, IsRealText, ValueCheck::AnyValue, kRealMessage)) return;
     std::int32_t number = 0;
@@ -74,7 +75,8 @@ void OpenPointList(pellora::Dialog& dialog, const std::vector<PointRow>& rows) {
     FocusNumber(dialog);
 }
 
-bool HandlePointListCommand(pellora::Dialog& dialog, const pellora::DialogEvent& event, std::vector<PointRow>& rows) {
+bool HandlePointListCommand(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                            std::vector<PointRow>& rows) {
     if (event.message != pellora::DialogMessage::Command) return false;
     switch (event.id) {
         case IDC_POINT_LIST:
@@ -86,7 +88,8 @@ bool HandlePointListCommand(pellora::Dialog& dialog, const pellora::DialogEvent&
             return true;
         case IDC_POINT_DELETE: {
             std::vector<std::size_t> indices;
-            for (int i : dialog.list(IDC_POINT_LIST).selectedIndices()) indices.push_back(static_cast<std::size_t>(i));
+            for (int i : dialog.list(IDC_POINT_LIST).selectedIndices())
+                indices.push_back(static_cast<std::size_t>(i));
             DeletePointRows(rows, indices);
             ShowRows(dialog, rows, -1);
             EnableRowButtons(dialog, true);

@@ -12,4 +12,5 @@
 void OpenPointList(pellora::Dialog& dialog, const std::vector<PointRow>& rows);
 
 // Handles the list's selection change and its four buttons; false for any other event.
-bool HandlePointListCommand(pellora::Dialog& dialog, const pellora::DialogEvent& event, std::vector<PointRow>& rows);
+bool HandlePointListCommand(pellora::Dialog& dialog, const pellora::DialogEvent& event,
+                            std::vector<PointRow>& rows);

@@ -40,7 +40,8 @@ void TidyHead(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
 
 // The head as typed, >= 0; false after the message.
 bool ReadHead(pellora::Dialog& dialog, float& head) {
-    if (!ValidateDlgField(dialog, IDC_WATER_TABLE_HEAD, IsRealText, ValueCheck::NonNegative, kNonNegativeMessage))
+    if (!ValidateDlgField(dialog, IDC_WATER_TABLE_HEAD, IsRealText, ValueCheck::NonNegative,
+                          kNonNegativeMessage))
         return false;
     head = static_cast<float>(GetDlgItemFloat(dialog, IDC_WATER_TABLE_HEAD));
     return true;

@@ -18,6 +18,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
+#include "editor_ui/HeadFileTestSupport.h"
 #include "editor_ui/PeerProgramsTestSupport.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/LaunchPeerProgram.h"
@@ -119,26 +120,6 @@ void GiveMaterialAndHeads() {
         }
     }
     SetModelModified();
-}
-
-// Node number -> total head, from the node rows of a head file.
-std::map<int, double> ReadHeads(const std::string& path) {
-    std::map<int, double> heads;
-    std::ifstream in(path);
-    std::string line;
-    bool rows = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("=====", 0) == 0) {
-            rows = true;
-            continue;
-        }
-        if (!rows) continue;
-        std::istringstream fields(line);
-        int node = 0;
-        double head = 0.0;
-        if (fields >> node >> head) heads[node] = head;
-    }
-    return heads;
 }
 
 TEST_F(AnalysisMilestoneTest, ASteadyModelMadeHereIsSolvedToTheExactLinearHeadField) {

@@ -85,8 +85,9 @@ TEST_F(InitialFluxDialogsTest, KeyInWaterTableListsEditsAndStoresTheTypedVertice
         d.button(pellora::IDOK).click();
     });
     EXPECT_EQ(head, " 1.0000");
-    EXPECT_EQ(rows, (std::vector<std::string>{"    1\t 0.0000e+00\t 1.0000e+01", "    2\t 5.0000e+00\t 1.0250e+01",
-                                              "    3\t 1.2346e+01\t 1.0500e+01", "    4\t 2.0000e+01\t 1.1000e+01"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "    1\t 0.0000e+00\t 1.0000e+01", "    2\t 5.0000e+00\t 1.0250e+01",
+                        "    3\t 1.2346e+01\t 1.0500e+01", "    4\t 2.0000e+01\t 1.1000e+01"}));
     EXPECT_EQ(messages, (std::vector<std::string>{"Data value must be an integer > 0.",
                                                   "Data value must be an integer > 0.",
                                                   "Data value must be a valid floating point number."}));
@@ -100,8 +101,8 @@ TEST_F(InitialFluxDialogsTest, KeyInWaterTableListsEditsAndStoresTheTypedVertice
     std::vector<std::string> fields;
     RunCommand(ID_KEYIN_WATER_TABLE, IDD_KEYIN_WATER_TABLE, [&](pellora::Dialog& d) {
         d.list(IDC_POINT_LIST).choose(2);
-        fields = {d.edit(IDC_WATER_TABLE_HEAD).text(), d.edit(IDC_POINT_NUMBER).text(), d.edit(IDC_POINT_X).text(),
-                  d.edit(IDC_POINT_Y).text()};
+        fields = {d.edit(IDC_WATER_TABLE_HEAD).text(), d.edit(IDC_POINT_NUMBER).text(),
+                  d.edit(IDC_POINT_X).text(), d.edit(IDC_POINT_Y).text()};
         d.button(pellora::IDCANCEL).click();
     });
     EXPECT_EQ(fields, (std::vector<std::string>{" 2.5000", "3", "12.345678", "10.5"}));
@@ -111,7 +112,8 @@ TEST_F(InitialFluxDialogsTest, DrawWaterTableTakesTheHeadThenOneVertexPerClick) 
     RunCommand(ID_DRAW_WATER_TABLE, IDD_DRAW_WATER_TABLE, [&](pellora::Dialog& d) {
         d.edit(IDC_WATER_TABLE_HEAD).setText("-1");
         d.button(pellora::IDOK).click();
-        EXPECT_EQ(sink_->Texts(), std::vector<std::string>{"Data value must be a valid floating point number >= 0."});
+        EXPECT_EQ(sink_->Texts(),
+                  std::vector<std::string>{"Data value must be a valid floating point number >= 0."});
         d.edit(IDC_WATER_TABLE_HEAD).setText("3");
         Shot(d, "define-draw-water-table");
         d.button(pellora::IDOK).click();
@@ -128,7 +130,8 @@ TEST_F(InitialFluxDialogsTest, DrawWaterTableTakesTheHeadThenOneVertexPerClick) 
     // The command again ends the drawing; a new one continues from the last vertex.
     DefineOnCmdMsg(ID_DRAW_WATER_TABLE);
     EXPECT_EQ(CurrentInteractionMode(), InteractionMode::Idle);
-    RunCommand(ID_DRAW_WATER_TABLE, IDD_DRAW_WATER_TABLE, [](pellora::Dialog& d) { d.button(pellora::IDOK).click(); });
+    RunCommand(ID_DRAW_WATER_TABLE, IDD_DRAW_WATER_TABLE,
+               [](pellora::Dialog& d) { d.button(pellora::IDOK).click(); });
     Click(7.0f, 1.0f);
     const WaterTableLine& line = Model().waterTableLines[0];
     ASSERT_EQ(line.segmentCount, 3);
@@ -169,13 +172,16 @@ TEST_F(InitialFluxDialogsTest, KeyInFluxSectionsEditsTheChosenSectionsPoints) {
     RunCommand(ID_KEYIN_FLUX_SECTIONS, IDD_KEYIN_FLUX_SECTIONS, [&](pellora::Dialog& d) {
         numbers = {d.combo(IDC_FLUX_SECTION_NUMBER).itemText(0)};
         bool seen = false;
-        WhenDialogShows(IDD_KEYIN_FLUX_SECTION_POINTS, [&](pellora::Dialog& points) {
-            shown = points.label(IDC_FLUX_SECTION_SHOWN).text();
-            PutRow(points, "2", "0.5", "1", IDC_POINT_INSERT);
-            rows = points.list(IDC_POINT_LIST).items();
-            Shot(points, "define-keyin-flux-section-points");
-            points.button(pellora::IDOK).click();
-        }, &seen);
+        WhenDialogShows(
+            IDD_KEYIN_FLUX_SECTION_POINTS,
+            [&](pellora::Dialog& points) {
+                shown = points.label(IDC_FLUX_SECTION_SHOWN).text();
+                PutRow(points, "2", "0.5", "1", IDC_POINT_INSERT);
+                rows = points.list(IDC_POINT_LIST).items();
+                Shot(points, "define-keyin-flux-section-points");
+                points.button(pellora::IDOK).click();
+            },
+            &seen);
         d.button(pellora::IDOK).click();
         EXPECT_TRUE(seen);
         d.button(pellora::IDCANCEL).click();
