@@ -2,34 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "drawing/PageMapping.h"
-#include "drawing/SegmentFoot.h"
+#include "editor/PolylinePicking.h"
 #include "model/ModelStore.h"
 
 namespace {
 
-constexpr int kOutlineMargin = 25;       // page units around the view outline
-constexpr std::int64_t kPickReach = 20;  // page units from the segment
+constexpr int kOutlineMargin = 25;  // page units around the view outline
 
 }  // namespace
 
 ModelBox FluxSectionWorldRect(std::size_t section) {
-    ModelBox box;
-    const FluxSectionTable& table = Model().fluxSections;
-    if (section < 1 || section > table.Count()) return box;
-    const FluxSection& s = table[section - 1];
-    if (!s.segments || s.segmentCount < 1) return box;
-    box = {s.segments[0].x1, s.segments[0].y1, s.segments[0].x1, s.segments[0].y1};
-    for (std::int32_t i = 0; i < s.segmentCount; ++i) {
-        const FluxSegment& g = s.segments[i];
-        box.xMinimum = std::min({box.xMinimum, g.x1, g.x2});
-        box.yMinimum = std::min({box.yMinimum, g.y1, g.y2});
-        box.xMaximum = std::max({box.xMaximum, g.x1, g.x2});
-        box.yMaximum = std::max({box.yMaximum, g.y1, g.y2});
-    }
-    return box;
+    return section < 1 ? ModelBox{} : PolylineWorldRect(Model().fluxSections, section - 1);
 }
 
 pellora::PageRect FluxSectionPageRect(std::size_t section) {
@@ -41,32 +26,5 @@ pellora::PageRect FluxSectionPageRect(std::size_t section) {
 }
 
 int FindFluxSectionAt(double& x, double& y, int& section, int& segment) {
-    section = segment = -1;
-    const FluxSectionTable& table = Model().fluxSections;
-    if (table.Count() == 0) return -1;
-    const PagePoint p = WorldToPage(static_cast<float>(x), static_cast<float>(y), 1);
-    std::int64_t best = std::numeric_limits<std::int64_t>::max();
-    PagePoint foot{0, 0};
-    for (std::size_t s = 0; s < table.Count(); ++s) {
-        const FluxSection& fs = table[s];
-        if (fs.number == 0 || !fs.segments) continue;
-        for (std::int32_t i = 0; i < fs.segmentCount; ++i) {
-            const FluxSegment& g = fs.segments[i];
-            PagePoint f{0, 0};
-            std::int64_t d2 = 0;
-            if (!FootOnSegment(p, WorldToPage(g.x1, g.y1, 1), WorldToPage(g.x2, g.y2, 1), f, d2)) continue;
-            if (d2 < best) {
-                best = d2;
-                section = static_cast<int>(s);
-                segment = i;
-                foot = f;
-            }
-        }
-    }
-    if (section < 0 || best > kPickReach * kPickReach) {
-        section = segment = -1;
-        return 0;
-    }
-    PageToWorld(foot.x, foot.y, x, y, 1);
-    return 1;
+    return FindNearestPolylineSegment(Model().fluxSections, x, y, section, segment);
 }

@@ -14,6 +14,7 @@
 #include "editor/ui/DefinePrintCommands.h"
 #include "editor/ui/DefineViewCommands.h"
 #include "editor/ui/MeshToolCommands.h"
+#include "editor/ui/InitialFluxCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -168,6 +169,7 @@ bool DefineOnCmdMsg(int id) {
                     OpenModelPath(frame->Recent()->Files()[index], true);
                 return true;
             }
-            return RunDefinePrintCommand(id) || RunDefineViewCommand(id) || RunMeshToolCommand(id);
+            return RunDefinePrintCommand(id) || RunInitialFluxCommand(id) || RunDefineViewCommand(id) ||
+                   RunMeshToolCommand(id);
     }
 }

@@ -29,6 +29,12 @@ pellora::DialogProc DefineKeyInElementsDialogProc();
 long long DefinePlanViewDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long DefineElementPropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long DefineInfiniteElementsDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc DefineDrawFluxSectionsDialogProc();
+pellora::DialogProc DefineKeyInFluxSectionsDialogProc();
+pellora::DialogProc DefineKeyInFluxSectionPointsDialogProc();
+pellora::DialogProc DefineDrawWaterTableDialogProc();
+pellora::DialogProc DefineKeyInWaterTableDialogProc();
+pellora::DialogProc DefineInitialConditionsDialogProc();
 
 namespace {
 
@@ -69,6 +75,12 @@ const DefineDialog kDialogs[] = {
     {IDD_DRAW_ELEMENT_PROPERTIES, Plain<DefineElementPropertiesDialogProc>},
     {IDD_INFINITE_ELEMENTS, Plain<DefineInfiniteElementsDialogProc>},
     {IDD_CLIMATE_DATA, ClimateDataDialogProc},
+    {IDD_DRAW_FLUX_SECTIONS, DefineDrawFluxSectionsDialogProc},
+    {IDD_KEYIN_FLUX_SECTIONS, DefineKeyInFluxSectionsDialogProc},
+    {IDD_KEYIN_FLUX_SECTION_POINTS, DefineKeyInFluxSectionPointsDialogProc},
+    {IDD_DRAW_WATER_TABLE, DefineDrawWaterTableDialogProc},
+    {IDD_KEYIN_WATER_TABLE, DefineKeyInWaterTableDialogProc},
+    {IDD_INITIAL_CONDITIONS, DefineInitialConditionsDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -18,6 +18,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
+#include "editor_ui/HeadFileTestSupport.h"
 #include "editor_ui/PeerProgramsTestSupport.h"
 #include "editor_ui/SoilModelTestSupport.h"
 #include "framework/DefProcessProxy.h"
