@@ -12,6 +12,7 @@
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineToolWiring.h"
 #include "editor/ui/DefineViewCommands.h"
 #include "platform/qt/Dialog.h"
 
@@ -172,6 +173,7 @@ CVorn1View::CVorn1View(QWidget* parent) : PageView(ThePageSettings(), parent) {
     sideConditions.press = [](double x, double y, bool) { return BeginBoundaryConditionPick(x, y); };
     sideConditions.release = [](double x, double y) { return EndEdgeBoundaryBox(x, y); };
     SetViewTool(InteractionMode::DrawFluxBoundaryConditions, sideConditions);
+    InstallDefineMeshTools();
     SetCurrentViewCursor(kArrowViewCursor);
 }
 
