@@ -184,9 +184,8 @@ void OpenFunctionEditor(FunctionEditorForm& dialog, const FunctionTable& table) 
         const FunctionKindTexts& texts = TextsOfKind(kind);
         EditorControl& estimate = dialog.Control(kEstimateId);
         estimate.visible = texts.estimates;
-        // The estimate dialogs open from the graph's side of the program; until they are there the
-        // button stays disabled rather than doing nothing.
-        estimate.enabled = false;
+        // Conductivity and water content have their estimate dialogs; the other kinds' follow.
+        estimate.enabled = kind == FunctionKind::Conductivity || kind == FunctionKind::WaterContent;
         dialog.Control(kUseLogSuctionId).visible = texts.logSuction;
         for (int id : {kSaturatedValueId, kSaturatedLabelId})
             dialog.Control(id).visible = ShowsSaturatedRow(kind);
@@ -583,6 +582,14 @@ bool ViewFunctionGraph(FunctionEditorForm& dialog) {
     if (state.closedForm && !state.closedForm->IsValid()) {
         ShowStringMessage(dialog.owner, kInvalidParametersMessage);
         return false;
+    }
+    if (!state.closedForm) {
+        const int built = BuildCurveFromList(dialog);
+        if (built < 0) return false;  // the list's fault has been shown
+        if (built < MinimumFunctionPoints(state.kind)) {
+            ShowStringMessage(dialog.owner, kNoPointToViewMessage);
+            return false;
+        }
     }
     state.OpenGraph();
     return true;

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -26,6 +29,8 @@
 #include "functions/FunctionKindTexts.h"
 #include "functions/FunctionWorkingCurve.h"
 #include "functions/ui/FunctionDialogs.h"
+#include "functions/ui/FunctionGraphWindow.h"
+#include "functions/FunctionGraphView.h"
 #include "model/DataFileOutput.h"
 #include "model/ModelStore.h"
 #include "resources/define/DefineIds.h"
@@ -381,4 +386,96 @@ TEST_F(FunctionWindowsTest, ATypedSaturatedValueShiftsTheCurveWhenTheFieldIsLeft
     });
     RunCommand(ID_FUNCTION_CONDUCTIVITY);
     EXPECT_FLOAT_EQ(Model().Functions(FunctionKind::Conductivity)[0].points[1].y, 1e-5f);  // cancelled
+}
+
+namespace {
+
+// The graph window of the editor, when one is open.
+FunctionGraphWindow* OpenGraph() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* graph = dynamic_cast<FunctionGraphWindow*>(widget); graph && graph->isVisible()) return graph;
+    return nullptr;
+}
+
+void Mouse(QWidget* widget, QEvent::Type type, QPointF at) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+TEST_F(FunctionWindowsTest, EachKindOpensItsGraphBesideTheEditorWithViewDisabled) {
+    struct Case {
+        FunctionKind kind;
+        std::vector<XY> points;
+    };
+    const Case cases[] = {
+        {FunctionKind::Conductivity, {{-1000.0f, 1e-9f}, {-100.0f, 1e-8f}, {-10.0f, 1e-6f}, {0.0f, 1e-5f}}},
+        {FunctionKind::WaterContent, {{-1000.0f, 0.08f}, {-100.0f, 0.15f}, {-10.0f, 0.35f}, {0.0f, 0.4f}}},
+        {FunctionKind::Boundary, {{0.0f, 1.0f}, {10.0f, 3.0f}, {20.0f, 2.0f}, {30.0f, 2.5f}}},
+        {FunctionKind::Modifier, {{0.0f, 0.2f}, {5.0f, 0.9f}, {10.0f, 0.6f}}},
+        {FunctionKind::GrainSize, {{0.002f, 10.0f}, {0.075f, 40.0f}, {0.5f, 80.0f}, {2.0f, 95.0f}}},
+        {FunctionKind::ThermalConductivity, {{0.0f, 0.5f}, {0.2f, 1.2f}, {0.4f, 1.8f}}},
+        {FunctionKind::SpecificHeat, {{0.0f, 1.5e6f}, {0.4f, 3.2e6f}}},
+        {FunctionKind::LeafAreaIndex, {{1.0f, 0.0f}, {150.0f, 2.5f}, {250.0f, 1.0f}}},
+        {FunctionKind::PlantMoistureLimiting, {{-1500.0f, 0.0f}, {-100.0f, 1.0f}, {0.0f, 1.0f}}},
+        {FunctionKind::RootDepth, {{1.0f, -0.1f}, {200.0f, -0.8f}}},
+    };
+    for (const Case& c : cases) {
+        const KindCase& k = *std::find_if(std::begin(kKinds), std::end(kKinds),
+                                          [&](const KindCase& kc) { return kc.kind == c.kind; });
+        SCOPED_TRACE(k.name);
+        Put(c.kind, 1, c.points, "graph");
+        bool shown = false;
+        Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+            Whenever(k.editor, [&](pellora::Dialog& editor) {
+                FunctionGraphWindow* graph = OpenGraph();
+                ASSERT_NE(graph, nullptr);
+                shown = true;
+                EXPECT_FALSE(editor.control(IDC_VIEW_GRAPH).isEnabled());
+                EXPECT_NE(graph->windowTitle().indexOf(QStringLiteral(" vs. ")), -1);
+                graph->resize(480, 480);
+                EXPECT_TRUE(graph->grab().save(QString::fromStdString(ShotPath("graph-" + std::string(k.name)))));
+                editor.sendCommand(pellora::IDCANCEL);
+            });
+            list.sendCommand(pellora::IDOK);
+            list.sendCommand(pellora::IDCANCEL);
+        });
+        RunCommand(k.command);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(OpenGraph(), nullptr);
+        EXPECT_TRUE(Texts().empty());
+    }
+}
+
+TEST_F(FunctionWindowsTest, BoxSelectionAndDeleteInTheGraphRemoveTheSameRowsFromTheList) {
+    Put(FunctionKind::Boundary, 1, {{0.0f, 1.0f}, {10.0f, 3.0f}, {20.0f, 2.0f}, {30.0f, 2.5f}}, "edited");
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_BOUNDARY_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            FunctionGraphWindow* graph = OpenGraph();
+            ASSERT_NE(graph, nullptr);
+            // A box from the top left corner to half way across takes the first two points.
+            const GraphPoint middle = GraphValueToDevice({15.0, 0.0});
+            Mouse(graph, QEvent::MouseButtonPress, {2.0, 2.0});
+            Mouse(graph, QEvent::MouseMove, {middle.x, graph->height() - 2.0});
+            Mouse(graph, QEvent::MouseButtonRelease, {middle.x, graph->height() - 2.0});
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).selectedIndices(), (std::vector<int>{0, 1}));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(graph, &press);
+            ASSERT_EQ(editor.list(IDC_POINT_LIST).count(), 2);
+            EXPECT_NE(editor.list(IDC_POINT_LIST).itemText(0).find("2.0000e+01"), std::string::npos);
+            // Closing the graph gives View back.
+            graph->close();
+            QApplication::processEvents();
+            EXPECT_TRUE(editor.control(IDC_VIEW_GRAPH).isEnabled());
+            editor.button(IDC_VIEW_GRAPH).click();
+            EXPECT_NE(OpenGraph(), nullptr);
+            editor.sendCommand(pellora::IDCANCEL);
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_BOUNDARY);
+    EXPECT_TRUE(Texts().empty());
 }
