@@ -25,6 +25,7 @@
 #include "functions/FunctionEditorState.h"
 #include "functions/FunctionKindTexts.h"
 #include "functions/FunctionWorkingCurve.h"
+#include "functions/ui/EstimateDialogs.h"
 #include "functions/ui/FunctionDialogs.h"
 #include "functions/ui/FunctionGraphWindow.h"
 #include "model/ModelStore.h"
@@ -362,6 +363,12 @@ long long OnCommand(pellora::Dialog& dialog, const pellora::DialogEvent& event, 
         }
         case kPrintCommand:
             PrintEditor(dialog, state);
+            return 1;
+        case IDC_ESTIMATE:
+            run(false, [&](FunctionEditorForm& f) {
+                // A new set of points gets axes of its own.
+                if (RunHydraulicEstimateDialog(dialog, f) == 1 && state.graph.window) state.graph.window->SetTitle();
+            });
             return 1;
         case IDC_VIEW_GRAPH:
             run(false, [](FunctionEditorForm& f) { ViewFunctionGraph(f); });
