@@ -88,7 +88,7 @@ void AddPoint(FunctionEditorForm& dialog, GraphPoint value) {
         return;
     }
     state.points[static_cast<std::size_t>(state.pointCount)] = {static_cast<float>(curve.x),
-                                                               static_cast<float>(curve.y), 0.0f};
+                                                                static_cast<float>(curve.y), 0.0f};
     ++state.pointCount;
     state.selectedCount = 0;
     SortCurvePoints(dialog);
@@ -330,15 +330,32 @@ bool GraphKeyDown(FunctionEditorForm& dialog, GraphKey key, int repeat) {
     const double r = std::max(repeat, 1);
     GraphPoint step;
     switch (key) {
-        case GraphKey::PageUp: step = {0.0, kGraphLargeStep * r}; break;
-        case GraphKey::PageDown: step = {0.0, -kGraphLargeStep * r}; break;
-        case GraphKey::End: step = {kGraphLargeStep * r, 0.0}; break;
-        case GraphKey::Home: step = {-kGraphLargeStep * r, 0.0}; break;
-        case GraphKey::Left: step = {-kGraphSmallStep * r, 0.0}; break;
-        case GraphKey::Up: step = {0.0, kGraphSmallStep * r}; break;
-        case GraphKey::Right: step = {kGraphSmallStep * r, 0.0}; break;
-        case GraphKey::Down: step = {0.0, -kGraphSmallStep * r}; break;
-        case GraphKey::Delete: break;
+        case GraphKey::PageUp:
+            step = {0.0, kGraphLargeStep * r};
+            break;
+        case GraphKey::PageDown:
+            step = {0.0, -kGraphLargeStep * r};
+            break;
+        case GraphKey::End:
+            step = {kGraphLargeStep * r, 0.0};
+            break;
+        case GraphKey::Home:
+            step = {-kGraphLargeStep * r, 0.0};
+            break;
+        case GraphKey::Left:
+            step = {-kGraphSmallStep * r, 0.0};
+            break;
+        case GraphKey::Up:
+            step = {0.0, kGraphSmallStep * r};
+            break;
+        case GraphKey::Right:
+            step = {kGraphSmallStep * r, 0.0};
+            break;
+        case GraphKey::Down:
+            step = {0.0, -kGraphSmallStep * r};
+            break;
+        case GraphKey::Delete:
+            break;
     }
     v.anchor = v.previousEnd = ValueToGraphWindow(CurveValue(state.selection[0]));
     const GraphPoint target{v.anchor.x + step.x, v.anchor.y + step.y};

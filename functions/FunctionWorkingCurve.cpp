@@ -567,7 +567,8 @@ void SortCurvePoints(FunctionEditorForm& dialog) {
     });
     std::vector<CurvePoint> sorted(state.points.size());
     for (int i = 0; i < count; ++i)
-        sorted[static_cast<std::size_t>(i)] = state.points[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+        sorted[static_cast<std::size_t>(i)] =
+            state.points[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
     std::copy(sorted.begin(), sorted.begin() + count, state.points.begin());
     // On the graph two points at one x would make a vertical line: the later one goes one pixel right.
     if (state.graphOpen) {

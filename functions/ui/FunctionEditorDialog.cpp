@@ -247,7 +247,8 @@ FunctionGraphHooks GraphHooks(pellora::Dialog& dialog, EditorWindowState& state)
         auto run = [&dialog, &state](const std::function<void(FunctionEditorForm&)>& edit) {
             Run(dialog, state, true, edit);
         };
-        auto* graph = new FunctionGraphWindow(&dialog, run, [&dialog, &state] { PrintEditor(dialog, state); });
+        auto* graph =
+            new FunctionGraphWindow(&dialog, run, [&dialog, &state] { PrintEditor(dialog, state); });
         state.graph.window = graph;
         // View... waits while the graph is open.
         state.form->Control(kViewGraphId).enabled = false;
@@ -367,7 +368,8 @@ long long OnCommand(pellora::Dialog& dialog, const pellora::DialogEvent& event, 
         case IDC_ESTIMATE:
             run(false, [&](FunctionEditorForm& f) {
                 // A new set of points gets axes of its own.
-                if (RunHydraulicEstimateDialog(dialog, f) == 1 && state.graph.window) state.graph.window->SetTitle();
+                if (RunHydraulicEstimateDialog(dialog, f) == 1 && state.graph.window)
+                    state.graph.window->SetTitle();
             });
             return 1;
         case IDC_VIEW_GRAPH:

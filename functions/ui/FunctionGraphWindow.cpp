@@ -45,7 +45,9 @@ std::string AxisNumber(double value, double increment, bool logarithmic) {
     if (logarithmic) {
         std::snprintf(text, sizeof text, "%g", std::pow(10.0, value));
     } else {
-        const int decimals = increment > 0.0 ? std::clamp(-static_cast<int>(std::floor(std::log10(increment) + 1e-9)), 0, 6) : 0;
+        const int decimals =
+            increment > 0.0 ? std::clamp(-static_cast<int>(std::floor(std::log10(increment) + 1e-9)), 0, 6)
+                            : 0;
         std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value) < increment * 1e-9 ? 0.0 : value);
     }
     return text;
@@ -91,16 +93,22 @@ void DrawAxes(QPainter& p, const QColor& ink) {
         const QPointF bottom = Device({x, v.yMin}), top = Device({x, v.yMax});
         p.drawLine(bottom, bottom - QPointF(0, tick));
         p.drawLine(top, top + QPointF(0, tick));
-        const QString text = QString::fromStdString(AxisNumber(x, v.xIncrement, s.xScale == kLogarithmicScale));
-        p.drawText(QPointF(bottom.x() - metrics.horizontalAdvance(text) / 2, bottom.y() + tick + metrics.ascent()), text);
+        const QString text =
+            QString::fromStdString(AxisNumber(x, v.xIncrement, s.xScale == kLogarithmicScale));
+        p.drawText(
+            QPointF(bottom.x() - metrics.horizontalAdvance(text) / 2, bottom.y() + tick + metrics.ascent()),
+            text);
     }
     for (int i = 0; i <= v.ySteps; ++i) {
         const double y = v.yMin + i * v.yIncrement;
         const QPointF left = Device({v.xMin, y}), right = Device({v.xMax, y});
         p.drawLine(left, left + QPointF(tick, 0));
         p.drawLine(right, right - QPointF(tick, 0));
-        const QString text = QString::fromStdString(AxisNumber(y, v.yIncrement, s.yScale == kLogarithmicScale));
-        p.drawText(QPointF(left.x() - tick - metrics.horizontalAdvance(text), left.y() + metrics.ascent() / 2 - 1), text);
+        const QString text =
+            QString::fromStdString(AxisNumber(y, v.yIncrement, s.yScale == kLogarithmicScale));
+        p.drawText(
+            QPointF(left.x() - tick - metrics.horizontalAdvance(text), left.y() + metrics.ascent() / 2 - 1),
+            text);
     }
     // Titles: x under the numbers, y turned up along the left side.
     QFont titleFont = font;
@@ -117,8 +125,9 @@ void DrawAxes(QPainter& p, const QColor& ink) {
     const QPointF leftMid = Device({v.xMin, (v.yMin + v.yMax) / 2});
     double widest = 0.0;
     for (int i = 0; i <= v.ySteps; ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(
-                                      AxisNumber(v.yMin + i * v.yIncrement, v.yIncrement, s.yScale == kLogarithmicScale))));
+        widest =
+            std::max(widest, metrics.horizontalAdvance(QString::fromStdString(AxisNumber(
+                                 v.yMin + i * v.yIncrement, v.yIncrement, s.yScale == kLogarithmicScale))));
     p.save();
     p.translate(leftMid.x() - tick - widest - titleMetrics.descent() - 4, leftMid.y());
     p.rotate(-90);
@@ -189,7 +198,8 @@ void DrawCurve(QPainter& p, const QColor& curveColour, bool highlight) {
             else if (n >= 2)
                 gradient = EvaluateCurveSlope(curve, n, curve[0].x);
         }
-        Arrow(p, start, std::atan2(ScreenGradient(gradient), 1.0) * 180.0 / M_PI + 180.0, 4 * size, 2 * size, brush);
+        Arrow(p, start, std::atan2(ScreenGradient(gradient), 1.0) * 180.0 / M_PI + 180.0, 4 * size, 2 * size,
+              brush);
     }
     QPointF end = start;
     if (s.closedForm) {
@@ -220,7 +230,8 @@ void DrawCurve(QPainter& p, const QColor& curveColour, bool highlight) {
     } else {
         for (int i = 0; i + 1 < n; ++i) {
             const QPointF a = pointAt(curve, i), b = pointAt(curve, i + 1);
-            const int pieces = std::clamp(static_cast<int>(std::max(std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y())) / 3), 1, 20);
+            const int pieces = std::clamp(
+                static_cast<int>(std::max(std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y())) / 3), 1, 20);
             QPolygonF line;
             for (int k = 0; k <= pieces; ++k) {
                 const double x = curve[i].x + (curve[i + 1].x - curve[i].x) * k / pieces;
@@ -245,7 +256,8 @@ void DrawCurve(QPainter& p, const QColor& curveColour, bool highlight) {
                 gradient = EvaluateCurveSlope(curve, n, curve[n - 1].x);
             }
         }
-        Arrow(p, end, std::atan2(ScreenGradient(gradient), 1.0) * 180.0 / M_PI, 4 * size, 2 * size, arrowBrush);
+        Arrow(p, end, std::atan2(ScreenGradient(gradient), 1.0) * 180.0 / M_PI, 4 * size, 2 * size,
+              arrowBrush);
         p.setPen(solid);
     }
     if (!highlight) return;
@@ -255,7 +267,8 @@ void DrawCurve(QPainter& p, const QColor& curveColour, bool highlight) {
         const int index = s.selection[static_cast<std::size_t>(i)];
         if (index < 0 || index >= n) continue;
         const QPointF at = pointAt(s.points.data(), index);
-        p.fillRect(QRectF(at.x() - (size - 1), at.y() - (size - 1), 2 * (size - 1), 2 * (size - 1)), Qt::white);
+        p.fillRect(QRectF(at.x() - (size - 1), at.y() - (size - 1), 2 * (size - 1), 2 * (size - 1)),
+                   Qt::white);
     }
     p.restore();
 }
@@ -352,7 +365,8 @@ void FunctionGraphWindow::UpdateToolbar() {
     const GraphEditMode mode = GraphView().mode;
     for (QAction* action : toolbar_->actions()) {
         const int tool = action->data().toInt();
-        if (tool == kGraphSelectTool) action->setChecked(mode == GraphEditMode::Select || mode == GraphEditMode::BoxSelect);
+        if (tool == kGraphSelectTool)
+            action->setChecked(mode == GraphEditMode::Select || mode == GraphEditMode::BoxSelect);
         if (tool == kGraphAddPointsTool) action->setChecked(mode == GraphEditMode::AddPoints);
     }
 }
@@ -412,7 +426,8 @@ void FunctionGraphWindow::mousePressEvent(QMouseEvent* event) {
         const GraphViewState& v = GraphView();
         if (v.mode == GraphEditMode::Select && EditorState().selectedCount > 0) {
             const GraphPoint at = GraphWindowToDevice(v.anchor);
-            QCursor::setPos(mapToGlobal(QPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)))));
+            QCursor::setPos(mapToGlobal(
+                QPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)))));
             setCursor(Qt::CrossCursor);
         }
         setFocus();
@@ -439,7 +454,8 @@ void FunctionGraphWindow::mouseReleaseEvent(QMouseEvent* event) {
     const GraphViewState& v = GraphView();
     // Less than a pixel from the anchor is the click itself.
     const GraphPoint anchor = GraphWindowToDevice(v.anchor);
-    if (std::hypot(anchor.x - event->position().x(), anchor.y - event->position().y()) < 1.0) window = v.anchor;
+    if (std::hypot(anchor.x - event->position().x(), anchor.y - event->position().y()) < 1.0)
+        window = v.anchor;
     Edit([window](FunctionEditorForm& form) { GraphLeftButtonUp(form, window); });
     if (GraphView().mode == GraphEditMode::Select) setCursor(Qt::ArrowCursor);
 }
@@ -447,15 +463,33 @@ void FunctionGraphWindow::mouseReleaseEvent(QMouseEvent* event) {
 void FunctionGraphWindow::keyPressEvent(QKeyEvent* event) {
     GraphKey key;
     switch (event->key()) {
-        case Qt::Key_PageUp: key = GraphKey::PageUp; break;
-        case Qt::Key_PageDown: key = GraphKey::PageDown; break;
-        case Qt::Key_End: key = GraphKey::End; break;
-        case Qt::Key_Home: key = GraphKey::Home; break;
-        case Qt::Key_Left: key = GraphKey::Left; break;
-        case Qt::Key_Up: key = GraphKey::Up; break;
-        case Qt::Key_Right: key = GraphKey::Right; break;
-        case Qt::Key_Down: key = GraphKey::Down; break;
-        case Qt::Key_Delete: key = GraphKey::Delete; break;
+        case Qt::Key_PageUp:
+            key = GraphKey::PageUp;
+            break;
+        case Qt::Key_PageDown:
+            key = GraphKey::PageDown;
+            break;
+        case Qt::Key_End:
+            key = GraphKey::End;
+            break;
+        case Qt::Key_Home:
+            key = GraphKey::Home;
+            break;
+        case Qt::Key_Left:
+            key = GraphKey::Left;
+            break;
+        case Qt::Key_Up:
+            key = GraphKey::Up;
+            break;
+        case Qt::Key_Right:
+            key = GraphKey::Right;
+            break;
+        case Qt::Key_Down:
+            key = GraphKey::Down;
+            break;
+        case Qt::Key_Delete:
+            key = GraphKey::Delete;
+            break;
         default:
             QWidget::keyPressEvent(event);
             return;

@@ -59,13 +59,13 @@ TEST_F(FunctionGraphViewTest, AxisRangesCoverTheDataWithDegenerateRangesOpened) 
     struct Case {
         const char* what;
         std::vector<CurvePoint> points;
-        double x0, x1, y0, y1;              // the range the axes must cover
-        double widest;                      // and may not exceed by more than this on either side
+        double x0, x1, y0, y1;  // the range the axes must cover
+        double widest;          // and may not exceed by more than this on either side
     };
     const Case cases[] = {
-        {"both at x -5: x and y within 10 %", {{-5.0f, 0.3f}, {-5.0f, 0.3f}}, -5.5, -4.5, 0.27, 0.33, 0.5},
-        {"one point at x 0: -1 to 1", {{0.0f, 0.3f}}, -1.0, 1.0, 0.27, 0.33, 1.0},
-        {"spread", {{-30.0f, 0.1f}, {0.0f, 0.4f}}, -30.0, 0.0, 0.1, 0.4, 5.0},
+        {"both at x -5: x and y within 10 %", {{-5.0f, 0.3f, 0.0f}, {-5.0f, 0.3f, 0.0f}}, -5.5, -4.5, 0.27, 0.33, 0.5},
+        {"one point at x 0: -1 to 1", {{0.0f, 0.3f, 0.0f}}, -1.0, 1.0, 0.27, 0.33, 1.0},
+        {"spread", {{-30.0f, 0.1f, 0.0f}, {0.0f, 0.4f, 0.0f}}, -30.0, 0.0, 0.1, 0.4, 5.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -26,11 +26,11 @@
 #include "framework/ui/ListPrinting.h"
 #include "functions/FunctionEditorIds.h"
 #include "functions/FunctionEditorState.h"
+#include "functions/FunctionGraphView.h"
 #include "functions/FunctionKindTexts.h"
 #include "functions/FunctionWorkingCurve.h"
 #include "functions/ui/FunctionDialogs.h"
 #include "functions/ui/FunctionGraphWindow.h"
-#include "functions/FunctionGraphView.h"
 #include "model/DataFileOutput.h"
 #include "model/ModelStore.h"
 #include "resources/define/DefineIds.h"
@@ -393,7 +393,8 @@ namespace {
 // The graph window of the editor, when one is open.
 FunctionGraphWindow* OpenGraph() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* graph = dynamic_cast<FunctionGraphWindow*>(widget); graph && graph->isVisible()) return graph;
+        if (auto* graph = dynamic_cast<FunctionGraphWindow*>(widget); graph && graph->isVisible())
+            return graph;
     return nullptr;
 }
 
@@ -436,7 +437,8 @@ TEST_F(FunctionWindowsTest, EachKindOpensItsGraphBesideTheEditorWithViewDisabled
                 EXPECT_FALSE(editor.control(IDC_VIEW_GRAPH).isEnabled());
                 EXPECT_NE(graph->windowTitle().indexOf(QStringLiteral(" vs. ")), -1);
                 graph->resize(480, 480);
-                EXPECT_TRUE(graph->grab().save(QString::fromStdString(ShotPath("graph-" + std::string(k.name)))));
+                EXPECT_TRUE(
+                    graph->grab().save(QString::fromStdString(ShotPath("graph-" + std::string(k.name)))));
                 editor.sendCommand(pellora::IDCANCEL);
             });
             list.sendCommand(pellora::IDOK);
@@ -486,8 +488,10 @@ TEST_F(FunctionWindowsTest, ConductivityEstimateDialogRefusesAnOddCountThenRepla
         Whenever(IDD_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
             ASSERT_TRUE(editor.control(IDC_ESTIMATE).isEnabled());
             editor.button(IDC_ESTIMATE).click();  // no water-content function yet
-            EXPECT_EQ(Texts(), std::vector<std::string>{
-                                   "A vol. water content function must be defined\nto estimate the conductivity function."});
+            EXPECT_EQ(
+                Texts(),
+                std::vector<std::string>{
+                    "A vol. water content function must be defined\nto estimate the conductivity function."});
             // A van Genuchten soil (alpha 0.1, n 2) between suctions 0.01 and 10 000.
             std::vector<XY> theta;
             for (int k = 24; k >= -8; --k) {
@@ -507,10 +511,12 @@ TEST_F(FunctionWindowsTest, ConductivityEstimateDialogRefusesAnOddCountThenRepla
                 estimate.edit(IDC_ESTIMATE_POINT_COUNT).setText("7");
                 EXPECT_TRUE(estimate.savePng(ShotPath("estimate-conductivity")));
                 estimate.button(pellora::IDOK).click();
-                EXPECT_EQ(Texts(), std::vector<std::string>{"Number of function Output points must be an even number."});
+                EXPECT_EQ(Texts(), std::vector<std::string>{
+                                       "Number of function Output points must be an even number."});
                 estimate.edit(IDC_ESTIMATE_MAX_PRESSURE).setText("-1000");
                 estimate.button(pellora::IDOK).click();
-                EXPECT_EQ(Texts(), std::vector<std::string>{"Maximum value must be greater than minimum value."});
+                EXPECT_EQ(Texts(),
+                          std::vector<std::string>{"Maximum value must be greater than minimum value."});
                 estimate.edit(IDC_ESTIMATE_MAX_PRESSURE).setText("0");
                 estimate.edit(IDC_ESTIMATE_POINT_COUNT).setText("20");
                 estimate.button(pellora::IDOK).click();
@@ -541,7 +547,8 @@ TEST_F(FunctionWindowsTest, WaterContentEstimateDialogOffersGrainSizeMethodsOnly
     };
     for (const Case c : {Case{false, 2}, Case{true, 4}}) {
         SCOPED_TRACE(c.grainSize ? "with grain size" : "without grain size");
-        if (c.grainSize) Put(FunctionKind::GrainSize, 1, {{0.001f, 20.0f}, {0.01f, 50.0f}, {0.1f, 90.0f}}, "silt");
+        if (c.grainSize)
+            Put(FunctionKind::GrainSize, 1, {{0.001f, 20.0f}, {0.01f, 50.0f}, {0.1f, 90.0f}}, "silt");
         Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
             Whenever(IDD_WATER_CONTENT_EDITOR, [&](pellora::Dialog& editor) {
                 Whenever(IDD_ESTIMATE_WATER_CONTENT, [&](pellora::Dialog& estimate) {
@@ -559,8 +566,9 @@ TEST_F(FunctionWindowsTest, WaterContentEstimateDialogOffersGrainSizeMethodsOnly
                         estimate.edit(IDC_LIQUID_LIMIT).setText("0.3");
                         EXPECT_TRUE(estimate.savePng(ShotPath("estimate-water-content")));
                         estimate.button(pellora::IDOK).click();
-                        EXPECT_EQ(Texts(), std::vector<std::string>{"The Liquid Limit value should be entered as "
-                                                                    "percentage (e.g., 20 percent is entered as 20)"});
+                        EXPECT_EQ(Texts(),
+                                  std::vector<std::string>{"The Liquid Limit value should be entered as "
+                                                           "percentage (e.g., 20 percent is entered as 20)"});
                         estimate.sendCommand(pellora::IDCANCEL);
                         return;
                     }
