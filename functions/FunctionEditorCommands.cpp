@@ -584,6 +584,14 @@ bool ViewFunctionGraph(FunctionEditorForm& dialog) {
         ShowStringMessage(dialog.owner, kInvalidParametersMessage);
         return false;
     }
+    if (!state.closedForm) {
+        const int built = BuildCurveFromList(dialog);
+        if (built < 0) return false;  // the list's fault has been shown
+        if (built < MinimumFunctionPoints(state.kind)) {
+            ShowStringMessage(dialog.owner, kNoPointToViewMessage);
+            return false;
+        }
+    }
     state.OpenGraph();
     return true;
 }

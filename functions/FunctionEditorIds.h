@@ -94,6 +94,7 @@ enum FunctionMessageId : int {
     kEdgeToNodeQuestion = 1261,        // q vs time turned into a node condition
     kNodeToEdgeQuestion = 1262,        // a node condition turned into q vs time
     kInvalidParametersMessage = 1264,  // "Function does not have valid parameters."
+    kNoPointToViewMessage = 1259,      // "Functions to view must contain a data point."
     kPercentageRangeMessage = 1442,
     kLeafAreaIndexRangeMessage = 1443,
     kPlantMoistureRangeMessage = 1444,

@@ -558,8 +558,60 @@ void UpdateEditorControls(FunctionEditorForm& dialog) {
 
 void SortCurvePoints(FunctionEditorForm& dialog) {
     FunctionEditorState& state = EditorState();
-    SortByX(state.points, state.pointCount);
+    const int count = state.pointCount;
+    // The selection follows its points: sort an index map with them.
+    std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return state.points[static_cast<std::size_t>(a)].x < state.points[static_cast<std::size_t>(b)].x;
+    });
+    std::vector<CurvePoint> sorted(state.points.size());
+    for (int i = 0; i < count; ++i)
+        sorted[static_cast<std::size_t>(i)] =
+            state.points[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+    std::copy(sorted.begin(), sorted.begin() + count, state.points.begin());
+    // On the graph two points at one x would make a vertical line: the later one goes one pixel right.
+    if (state.graphOpen) {
+        for (int i = 1; i < count; ++i) {
+            CurvePoint& p = state.points[static_cast<std::size_t>(i)];
+            const CurvePoint& before = state.points[static_cast<std::size_t>(i) - 1];
+            if (p.x > before.x) continue;
+            GraphPoint device = GraphValueToDevice({before.x, before.y});
+            GraphPoint right = DeviceToGraphValue({device.x + 1.0, device.y});
+            float x = static_cast<float>(RoundedAsListed(right.x));
+            p.x = x > before.x ? x : std::nextafter(before.x, std::numeric_limits<float>::infinity());
+            state.RepaintGraph();
+        }
+    }
+    std::vector<int> selection;
+    for (int i = 0; i < state.selectedCount && static_cast<std::size_t>(i) < state.selection.size(); ++i) {
+        auto at = std::find(order.begin(), order.end(), state.selection[static_cast<std::size_t>(i)]);
+        if (at != order.end()) selection.push_back(static_cast<int>(at - order.begin()));
+    }
+    std::sort(selection.begin(), selection.end());
+    state.selectedCount = static_cast<int>(selection.size());
+    selection.resize(std::max(state.selection.size(), selection.size()), 0);
+    state.selection = std::move(selection);
     WriteListFromPoints(dialog, state);
+}
+
+GraphPoint ListedPointOf(const FunctionEditorState& state, GraphPoint curve) {
+    return {ListedX(state, curve.x), ListedY(state, curve.y)};
+}
+
+bool CurvePointOfListed(const FunctionEditorState& state, GraphPoint listed, GraphPoint& curve) {
+    double x = listed.x, y = listed.y;
+    if (state.logSuction) x = -x;
+    if (state.logSuction || state.kind == FunctionKind::GrainSize) {
+        if (!(x > 0.0)) return false;
+        x = std::log10(x);
+    }
+    if (state.kind == FunctionKind::Conductivity) {
+        if (!(y > 0.0)) return false;
+        y = std::log10(y);
+    }
+    curve = {x, y};
+    return true;
 }
 
 bool ValidateFunctionValueField(FunctionEditorForm& dialog, int field) {

@@ -5,6 +5,7 @@
 
 #include "functions/FunctionEditorForm.h"
 #include "functions/FunctionEditorState.h"
+#include "functions/FunctionGraphView.h"
 
 // Fills the working state and the form from function EditorState().number of `table`, or sets up a
 // new function when the table has none of that number. The kind, the number and the column heading ids
@@ -35,8 +36,15 @@ int ApplySaturatedValue(FunctionEditorForm& dialog);
 // controls of the water-content template; closes the graph of an invalid closed-form curve.
 void UpdateEditorControls(FunctionEditorForm& dialog);
 
-// Sorts the working points by x and writes the list from them.
+// Sorts the working points by x (stable), carries the selection with its points and writes the list
+// from them. While the graph is open, a point at the x of its predecessor goes one pixel to the right.
+// The editor, the estimators and the graph all sort through here.
 void SortCurvePoints(FunctionEditorForm& dialog);
+
+// A working point as the list shows it, and back (false when the listed value has no logarithm where
+// the curve takes one).
+GraphPoint ListedPointOf(const FunctionEditorState& state, GraphPoint curve);
+bool CurvePointOfListed(const FunctionEditorState& state, GraphPoint listed, GraphPoint& curve);
 
 // Checks a value field (a point's y, or the saturated value) by the kind's rule. True when it holds;
 // false after the message, with the field selected.

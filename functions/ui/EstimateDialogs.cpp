@@ -135,7 +135,8 @@ pellora::DialogProc LeafAreaIndexDialogProc(FunctionEditorForm& form) {
 }  // namespace
 
 bool HasEstimateDialog(FunctionKind kind) {
-    return kind == FunctionKind::ThermalConductivity || kind == FunctionKind::SpecificHeat ||
+    return kind == FunctionKind::Conductivity || kind == FunctionKind::WaterContent ||
+           kind == FunctionKind::ThermalConductivity || kind == FunctionKind::SpecificHeat ||
            kind == FunctionKind::LeafAreaIndex;
 }
 

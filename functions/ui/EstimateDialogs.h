@@ -6,7 +6,7 @@
 #include "model/ModelRecords.h"
 #include "platform/qt/Dialog.h"
 
-// Whether the editor's Estimate... opens a dialog of this program for `kind`.
+// Whether the editor's Estimate... opens a dialog for `kind` (this file's or HydraulicEstimateDialogs.h').
 bool HasEstimateDialog(FunctionKind kind);
 
 // Runs the estimate dialog of the edited kind over the editor `owner`, whose controls `form` holds.

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QSlider>
 
 #include <memory>
@@ -24,6 +27,8 @@
 #include "functions/FunctionWorkingCurve.h"
 #include "functions/ui/EstimateDialogs.h"
 #include "functions/ui/FunctionDialogs.h"
+#include "functions/ui/FunctionGraphWindow.h"
+#include "functions/ui/HydraulicEstimateDialogs.h"
 #include "model/ModelStore.h"
 #include "resources/define/DefineIds.h"
 
@@ -43,9 +48,28 @@ constexpr int kFitDecorations[] = {IDC_FIT_GROUP, IDC_FIT_PERCENT_SIGN, IDC_FIT_
 constexpr int kSegmentDecorations[] = {IDC_SEGMENT_GROUP, IDC_SEGMENT_PERCENT_SIGN, IDC_SEGMENT_STRAIGHT,
                                        IDC_SEGMENT_CURVED};
 
+// The editor's graph window; the working state's graph hooks reach it, so they go with the editor.
+struct EditorGraph {
+    QPointer<FunctionGraphWindow> window;
+    bool hooked = false;
+    EditorGraph() = default;
+    EditorGraph(EditorGraph&& other) noexcept : window(other.window), hooked(other.hooked) {
+        other.window = nullptr;
+        other.hooked = false;
+    }
+    EditorGraph& operator=(EditorGraph&&) = delete;
+    ~EditorGraph() {
+        if (!hooked) return;
+        EditorState().graph = FunctionGraphHooks{};
+        EditorState().graphOpen = false;
+        delete window.data();
+    }
+};
+
 struct EditorWindowState {
     std::unique_ptr<FunctionEditorForm> form;
     bool busy = false;  // a command is running: focus changes it causes are not commands
+    EditorGraph graph;
 };
 
 // Copies the widgets into the form.
@@ -191,6 +215,53 @@ void ShowContextMenu(pellora::Dialog& dialog) {
                              {"&Select All", kSelectAllCommand}});
 }
 
+// Prints the point list and, while the graph is open, the graph on a page of its own.
+void PrintEditor(pellora::Dialog& dialog, EditorWindowState& state) {
+    QPointer<FunctionGraphWindow> graph = state.graph.window;
+    if (!graph) {
+        PrintListBox(dialog);
+        return;
+    }
+    PrintListBox(dialog, [graph](QPainter& painter, const QRect& page) {
+        if (graph) graph->DrawGraph(painter, page, false);
+    });
+}
+
+// The graph window of this editor: opened beside it, repainted after each change, closed with it.
+FunctionGraphHooks GraphHooks(pellora::Dialog& dialog, EditorWindowState& state) {
+    FunctionGraphHooks hooks;
+    hooks.open = [&dialog, &state] {
+        if (state.graph.window) {
+            state.graph.window->SetTitle();
+            return true;
+        }
+        auto run = [&dialog, &state](const std::function<void(FunctionEditorForm&)>& edit) {
+            Run(dialog, state, true, edit);
+        };
+        auto* graph =
+            new FunctionGraphWindow(&dialog, run, [&dialog, &state] { PrintEditor(dialog, state); });
+        state.graph.window = graph;
+        // View... waits while the graph is open.
+        state.form->Control(kViewGraphId).enabled = false;
+        dialog.control(IDC_VIEW_GRAPH).setEnabled(false);
+        QObject::connect(graph, &QObject::destroyed, &dialog, [&dialog, &state] {
+            if (state.form) state.form->Control(kViewGraphId).enabled = true;
+            dialog.control(IDC_VIEW_GRAPH).setEnabled(true);
+        });
+        PlaceGraphWindow(graph, &dialog);
+        graph->show();
+        graph->SetTitle();
+        return true;
+    };
+    hooks.repaint = [&state] {
+        if (state.graph.window) state.graph.window->update();
+    };
+    hooks.close = [&state] {
+        if (state.graph.window) state.graph.window->close();
+    };
+    return hooks;
+}
+
 void Initialise(pellora::Dialog& dialog, EditorWindowState& state) {
     FunctionEditorState& working = EditorState();
     const FunctionKind kind = working.kind;
@@ -203,8 +274,8 @@ void Initialise(pellora::Dialog& dialog, EditorWindowState& state) {
     working.yTitleId = yTitle;
     working.xScale = xScale;
     working.yScale = yScale;
-    // The graph window is not part of this program yet: View opens nothing.
-    working.graph = FunctionGraphHooks{[] { return false; }, {}, {}};
+    working.graph = GraphHooks(dialog, state);
+    state.graph.hooked = true;
     state.form = std::make_unique<FunctionEditorForm>(kind);
     state.form->owner = dialog.windowId();
     dialog.setWindowTitle(QString::fromUtf8(TextsOfKind(kind).editorCaption));
@@ -284,10 +355,16 @@ long long OnCommand(pellora::Dialog& dialog, const pellora::DialogEvent& event, 
             return 1;
         }
         case kPrintCommand:
-            PrintListBox(dialog);
+            PrintEditor(dialog, state);
             return 1;
         case IDC_ESTIMATE:
-            run(true, [&](FunctionEditorForm& f) { RunEstimateDialog(dialog, f); });
+            run(false, [&](FunctionEditorForm& f) {
+                const FunctionKind kind = EditorState().kind;
+                const bool hydraulic = kind == FunctionKind::Conductivity || kind == FunctionKind::WaterContent;
+                const int estimated = hydraulic ? RunHydraulicEstimateDialog(dialog, f) : RunEstimateDialog(dialog, f);
+                // A new set of points gets axes of its own.
+                if (estimated == 1 && state.graph.window) state.graph.window->SetTitle();
+            });
             return 1;
         case IDC_VIEW_GRAPH:
             run(false, [](FunctionEditorForm& f) { ViewFunctionGraph(f); });

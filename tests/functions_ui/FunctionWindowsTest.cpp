@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -23,9 +26,11 @@
 #include "framework/ui/ListPrinting.h"
 #include "functions/FunctionEditorIds.h"
 #include "functions/FunctionEditorState.h"
+#include "functions/FunctionGraphView.h"
 #include "functions/FunctionKindTexts.h"
 #include "functions/FunctionWorkingCurve.h"
 #include "functions/ui/FunctionDialogs.h"
+#include "functions/ui/FunctionGraphWindow.h"
 #include "model/DataFileOutput.h"
 #include "model/ModelStore.h"
 #include "resources/define/DefineIds.h"
@@ -381,4 +386,215 @@ TEST_F(FunctionWindowsTest, ATypedSaturatedValueShiftsTheCurveWhenTheFieldIsLeft
     });
     RunCommand(ID_FUNCTION_CONDUCTIVITY);
     EXPECT_FLOAT_EQ(Model().Functions(FunctionKind::Conductivity)[0].points[1].y, 1e-5f);  // cancelled
+}
+
+namespace {
+
+// The graph window of the editor, when one is open.
+FunctionGraphWindow* OpenGraph() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* graph = dynamic_cast<FunctionGraphWindow*>(widget); graph && graph->isVisible())
+            return graph;
+    return nullptr;
+}
+
+void Mouse(QWidget* widget, QEvent::Type type, QPointF at) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+TEST_F(FunctionWindowsTest, EachKindOpensItsGraphBesideTheEditorWithViewDisabled) {
+    struct Case {
+        FunctionKind kind;
+        std::vector<XY> points;
+    };
+    const Case cases[] = {
+        {FunctionKind::Conductivity, {{-1000.0f, 1e-9f}, {-100.0f, 1e-8f}, {-10.0f, 1e-6f}, {0.0f, 1e-5f}}},
+        {FunctionKind::WaterContent, {{-1000.0f, 0.08f}, {-100.0f, 0.15f}, {-10.0f, 0.35f}, {0.0f, 0.4f}}},
+        {FunctionKind::Boundary, {{0.0f, 1.0f}, {10.0f, 3.0f}, {20.0f, 2.0f}, {30.0f, 2.5f}}},
+        {FunctionKind::Modifier, {{0.0f, 0.2f}, {5.0f, 0.9f}, {10.0f, 0.6f}}},
+        {FunctionKind::GrainSize, {{0.002f, 10.0f}, {0.075f, 40.0f}, {0.5f, 80.0f}, {2.0f, 95.0f}}},
+        {FunctionKind::ThermalConductivity, {{0.0f, 0.5f}, {0.2f, 1.2f}, {0.4f, 1.8f}}},
+        {FunctionKind::SpecificHeat, {{0.0f, 1.5e6f}, {0.4f, 3.2e6f}}},
+        {FunctionKind::LeafAreaIndex, {{1.0f, 0.0f}, {150.0f, 2.5f}, {250.0f, 1.0f}}},
+        {FunctionKind::PlantMoistureLimiting, {{-1500.0f, 0.0f}, {-100.0f, 1.0f}, {0.0f, 1.0f}}},
+        {FunctionKind::RootDepth, {{1.0f, -0.1f}, {200.0f, -0.8f}}},
+    };
+    for (const Case& c : cases) {
+        const KindCase& k = *std::find_if(std::begin(kKinds), std::end(kKinds),
+                                          [&](const KindCase& kc) { return kc.kind == c.kind; });
+        SCOPED_TRACE(k.name);
+        Put(c.kind, 1, c.points, "graph");
+        bool shown = false;
+        Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+            Whenever(k.editor, [&](pellora::Dialog& editor) {
+                FunctionGraphWindow* graph = OpenGraph();
+                ASSERT_NE(graph, nullptr);
+                shown = true;
+                EXPECT_FALSE(editor.control(IDC_VIEW_GRAPH).isEnabled());
+                EXPECT_NE(graph->windowTitle().indexOf(QStringLiteral(" vs. ")), -1);
+                graph->resize(480, 480);
+                EXPECT_TRUE(
+                    graph->grab().save(QString::fromStdString(ShotPath("graph-" + std::string(k.name)))));
+                editor.sendCommand(pellora::IDCANCEL);
+            });
+            list.sendCommand(pellora::IDOK);
+            list.sendCommand(pellora::IDCANCEL);
+        });
+        RunCommand(k.command);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(OpenGraph(), nullptr);
+        EXPECT_TRUE(Texts().empty());
+    }
+}
+
+TEST_F(FunctionWindowsTest, BoxSelectionAndDeleteInTheGraphRemoveTheSameRowsFromTheList) {
+    Put(FunctionKind::Boundary, 1, {{0.0f, 1.0f}, {10.0f, 3.0f}, {20.0f, 2.0f}, {30.0f, 2.5f}}, "edited");
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_BOUNDARY_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            FunctionGraphWindow* graph = OpenGraph();
+            ASSERT_NE(graph, nullptr);
+            // A box from the top left corner to half way across takes the first two points.
+            const GraphPoint middle = GraphValueToDevice({15.0, 0.0});
+            Mouse(graph, QEvent::MouseButtonPress, {2.0, 2.0});
+            Mouse(graph, QEvent::MouseMove, {middle.x, graph->height() - 2.0});
+            Mouse(graph, QEvent::MouseButtonRelease, {middle.x, graph->height() - 2.0});
+            EXPECT_EQ(editor.list(IDC_POINT_LIST).selectedIndices(), (std::vector<int>{0, 1}));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(graph, &press);
+            ASSERT_EQ(editor.list(IDC_POINT_LIST).count(), 2);
+            EXPECT_NE(editor.list(IDC_POINT_LIST).itemText(0).find("2.0000e+01"), std::string::npos);
+            // Closing the graph gives View back.
+            graph->close();
+            QApplication::processEvents();
+            EXPECT_TRUE(editor.control(IDC_VIEW_GRAPH).isEnabled());
+            editor.button(IDC_VIEW_GRAPH).click();
+            EXPECT_NE(OpenGraph(), nullptr);
+            editor.sendCommand(pellora::IDCANCEL);
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_BOUNDARY);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(FunctionWindowsTest, ConductivityEstimateDialogRefusesAnOddCountThenReplacesThePoints) {
+    Put(FunctionKind::Conductivity, 1, {{-100.0f, 1e-7f}, {0.0f, 1e-5f}}, "to estimate");
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            ASSERT_TRUE(editor.control(IDC_ESTIMATE).isEnabled());
+            editor.button(IDC_ESTIMATE).click();  // no water-content function yet
+            EXPECT_EQ(
+                Texts(),
+                std::vector<std::string>{
+                    "A vol. water content function must be defined\nto estimate the conductivity function."});
+            // A van Genuchten soil (alpha 0.1, n 2) between suctions 0.01 and 10 000.
+            std::vector<XY> theta;
+            for (int k = 24; k >= -8; --k) {
+                const double psi = std::pow(10.0, k / 4.0);
+                theta.push_back({static_cast<float>(-psi),
+                                 static_cast<float>(0.4 / std::sqrt(1.0 + std::pow(0.1 * psi, 2.0)))});
+            }
+            Put(FunctionKind::WaterContent, 1, theta, "soil");
+            Whenever(IDD_ESTIMATE_CONDUCTIVITY, [&](pellora::Dialog& estimate) {
+                EXPECT_EQ(estimate.combo(IDC_ESTIMATE_METHOD).count(), 3);
+                EXPECT_EQ(estimate.combo(IDC_ESTIMATE_WATER_CONTENT_FUNCTION).itemText(0), "  1");
+                estimate.combo(IDC_ESTIMATE_METHOD).choose(2);
+                estimate.combo(IDC_ESTIMATE_WATER_CONTENT_FUNCTION).choose(0);
+                estimate.edit(IDC_SATURATED_VALUE).setText("1e-5");
+                estimate.edit(IDC_ESTIMATE_MIN_PRESSURE).setText("-1000");
+                estimate.edit(IDC_ESTIMATE_MAX_PRESSURE).setText("0");
+                estimate.edit(IDC_ESTIMATE_POINT_COUNT).setText("7");
+                EXPECT_TRUE(estimate.savePng(ShotPath("estimate-conductivity")));
+                estimate.button(pellora::IDOK).click();
+                EXPECT_EQ(Texts(), std::vector<std::string>{
+                                       "Number of function Output points must be an even number."});
+                estimate.edit(IDC_ESTIMATE_MAX_PRESSURE).setText("-1000");
+                estimate.button(pellora::IDOK).click();
+                EXPECT_EQ(Texts(),
+                          std::vector<std::string>{"Maximum value must be greater than minimum value."});
+                estimate.edit(IDC_ESTIMATE_MAX_PRESSURE).setText("0");
+                estimate.edit(IDC_ESTIMATE_POINT_COUNT).setText("20");
+                estimate.button(pellora::IDOK).click();
+                EXPECT_TRUE(estimate.isEnded());
+            });
+            editor.button(IDC_ESTIMATE).click();
+            pellora::ListHandle points = editor.list(IDC_POINT_LIST);
+            ASSERT_EQ(points.count(), 20);
+            double x = 0.0, y = 0.0;
+            ASSERT_TRUE(ReadFunctionRow(points.itemText(19), x, y));
+            EXPECT_NEAR(x, -0.01, 1e-6);
+            EXPECT_NEAR(y, 1e-5, 1e-9);
+            EXPECT_EQ(std::stod(editor.edit(IDC_SATURATED_VALUE).text()), 1e-5);
+            editor.sendCommand(pellora::IDCANCEL);
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_CONDUCTIVITY);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(FunctionWindowsTest, WaterContentEstimateDialogOffersGrainSizeMethodsOnlyWithGrainSizeFunctions) {
+    Put(FunctionKind::WaterContent, 1, {{-100.0f, 0.2f}, {0.0f, 0.4f}}, "to estimate");
+    struct Case {
+        bool grainSize;
+        int methods;
+    };
+    for (const Case c : {Case{false, 2}, Case{true, 4}}) {
+        SCOPED_TRACE(c.grainSize ? "with grain size" : "without grain size");
+        if (c.grainSize)
+            Put(FunctionKind::GrainSize, 1, {{0.001f, 20.0f}, {0.01f, 50.0f}, {0.1f, 90.0f}}, "silt");
+        Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+            Whenever(IDD_WATER_CONTENT_EDITOR, [&](pellora::Dialog& editor) {
+                Whenever(IDD_ESTIMATE_WATER_CONTENT, [&](pellora::Dialog& estimate) {
+                    ASSERT_EQ(estimate.combo(IDC_ESTIMATE_METHOD).count(), c.methods);
+                    EXPECT_EQ(estimate.edit(IDC_PARAMETER_A).text(), "100");
+                    estimate.edit(IDC_SATURATED_VALUE).setText("0.4");
+                    estimate.edit(IDC_ESTIMATE_MIN_PRESSURE).setText("-100");
+                    estimate.edit(IDC_ESTIMATE_MAX_PRESSURE).setText("0");
+                    estimate.edit(IDC_ESTIMATE_POINT_COUNT).setText("20");
+                    if (c.grainSize) {
+                        estimate.combo(IDC_ESTIMATE_METHOD).choose(1);  // modified Kovacs
+                        EXPECT_TRUE(estimate.control(IDC_LIQUID_LIMIT).isEnabled());
+                        EXPECT_TRUE(estimate.control(IDC_ESTIMATE_GRAIN_SIZE_FUNCTION).isEnabled());
+                        EXPECT_EQ(estimate.label(IDC_FUNCTION_DESCRIPTION).text(), "silt");
+                        estimate.edit(IDC_LIQUID_LIMIT).setText("0.3");
+                        EXPECT_TRUE(estimate.savePng(ShotPath("estimate-water-content")));
+                        estimate.button(pellora::IDOK).click();
+                        EXPECT_EQ(Texts(),
+                                  std::vector<std::string>{"The Liquid Limit value should be entered as "
+                                                           "percentage (e.g., 20 percent is entered as 20)"});
+                        estimate.sendCommand(pellora::IDCANCEL);
+                        return;
+                    }
+                    EXPECT_FALSE(estimate.control(IDC_ESTIMATE_GRAIN_SIZE_FUNCTION).isEnabled());
+                    EXPECT_FALSE(estimate.control(IDC_LIQUID_LIMIT).isEnabled());
+                    estimate.combo(IDC_ESTIMATE_METHOD).choose(1);  // van Genuchten
+                    estimate.edit(IDC_PARAMETER_N).setText("2");
+                    estimate.edit(IDC_PARAMETER_M).setText("0.5");
+                    estimate.button(pellora::IDOK).click();
+                    EXPECT_TRUE(estimate.isEnded());
+                });
+                editor.button(IDC_ESTIMATE).click();
+                if (!c.grainSize) {
+                    // The driest output pressure, -100: 0.004 + 0.396 / sqrt(2).
+                    double x = 0.0, y = 0.0;
+                    ASSERT_EQ(editor.list(IDC_POINT_LIST).count(), 20);
+                    ASSERT_TRUE(ReadFunctionRow(editor.list(IDC_POINT_LIST).itemText(0), x, y));
+                    EXPECT_DOUBLE_EQ(x, -100.0);
+                    EXPECT_NEAR(y, 0.284014, 1e-4);
+                }
+                editor.sendCommand(pellora::IDCANCEL);
+            });
+            list.sendCommand(pellora::IDOK);
+            list.sendCommand(pellora::IDCANCEL);
+        });
+        RunCommand(ID_FUNCTION_WATER_CONTENT);
+        EXPECT_TRUE(Texts().empty());
+    }
 }
