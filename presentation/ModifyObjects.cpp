@@ -28,8 +28,6 @@ constexpr float kSegmentsStart = 1e30f;
 constexpr int kIgnoredMoves = 5;
 constexpr int kNarrowFrame = 10;  // page units: a narrower frame is widened by this on each side
 constexpr int kMarkMargin = 2;
-constexpr double kMarkerPerZoom = 7.0;
-constexpr int kSmallestMarker = 5, kLargestMarker = 15, kSmallestMarkerPixels = 2;
 
 // The XOR figure of the drag on show: the frame outline or the rubber box (a rectangle), or the line
 // from the anchor that stands for a frame without width or height.
@@ -318,15 +316,6 @@ ModifyObjectsState& TheModifyObjects() {
 ModifyObjectsHooks& TheModifyObjectsHooks() {
     static ModifyObjectsHooks hooks;
     return hooks;
-}
-
-int SelectionMarkerHalfSize(const DeviceContext& dc) {
-    const double zoom = ThePageSettings().mapping.zoom;
-    int half = std::clamp(static_cast<int>(zoom * kMarkerPerZoom), kSmallestMarker, kLargestMarker);
-    const double perUnit = std::min(dc.PixelsPerUnitX(), dc.PixelsPerUnitY());
-    if (perUnit > 0.0 && half * perUnit < kSmallestMarkerPixels)
-        half = static_cast<int>(std::ceil(kSmallestMarkerPixels / perUnit));
-    return half;
 }
 
 SelectionFrameRect SelectionFrameOfBox(const SelectionBox& box) {
