@@ -15,6 +15,7 @@
 #include "drawing/SegmentDrawing.h"
 #include "drawing/SegmentFoot.h"
 #include "drawing/SegmentPicking.h"
+#include "drawing/SelectionFeedback.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/SketchPicking.h"
 #include "editor/DefineSelectionObjects.h"
@@ -54,15 +55,7 @@ PagePoint ToView(double x, double y) {
 template <class Figure>
 void DrawXor(pellora::Brush brush, Figure&& figure) {
     const auto& source = TheDefineSelectionHooks().feedback;
-    DeviceContext* dc = source ? source() : nullptr;
-    if (!dc) return;
-    const pellora::RasterOp op = dc->SetRasterOp(pellora::RasterOp::Invert);
-    const pellora::Pen pen = dc->SelectPen(pellora::Pen{});
-    const pellora::Brush old = dc->SelectBrush(brush);
-    figure(*dc);
-    dc->SelectBrush(old);
-    dc->SelectPen(pen);
-    dc->SetRasterOp(op);
+    DrawInverted(source ? source() : nullptr, brush, figure);
 }
 
 const pellora::Brush kHollow{pellora::BrushStyle::Hollow};

@@ -1,11 +1,11 @@
 #include "editor/ModifyObjectsTool.h"
 
 #include <cstdlib>
-#include <optional>
 
 #include "drawing/GridSnap.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
+#include "drawing/SelectionFeedback.h"
 #include "editor/DefineSelection.h"
 #include "editor/ModifySelectionEdits.h"
 #include "editor/ViewFeedback.h"
@@ -18,49 +18,23 @@ using pellora::DeviceContext;
 constexpr int kIgnoredMoves = 5;
 constexpr int kNarrowFrame = 10;  // view units: a narrower frame side is widened by this each way
 
-// The XOR figure on show: a rectangle (frame or box) or a line.
-struct Feedback {
-    bool rectangle = true;
-    PagePoint a{0, 0};
-    PagePoint b{0, 0};
-};
-std::optional<Feedback> g_feedback;
+SelectionFeedback g_feedback;
 
 PagePoint ToView(double x, double y) {
     return WorldToPage(static_cast<float>(x), static_cast<float>(y), 1);
 }
 
-void DrawFeedback(const Feedback& f) {
+DeviceContext* FeedbackSurface() {
     const auto& source = TheDefineSelectionHooks().feedback;
-    DeviceContext* dc = source ? source() : nullptr;
-    if (!dc) return;
-    const pellora::RasterOp op = dc->SetRasterOp(pellora::RasterOp::Invert);
-    const pellora::Pen pen = dc->SelectPen(pellora::Pen{});
-    const pellora::Brush brush = dc->SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
-    if (f.rectangle) {
-        dc->Rectangle(PageRect{f.a.x, f.b.y, f.b.x, f.a.y});
-    } else {
-        dc->MoveTo(f.a.x, f.a.y);
-        dc->LineTo(f.b.x, f.b.y);
-    }
-    dc->SelectBrush(brush);
-    dc->SelectPen(pen);
-    dc->SetRasterOp(op);
+    return source ? source() : nullptr;
 }
 
-void ShowFeedback(const Feedback& f) {
-    if (g_feedback) DrawFeedback(*g_feedback);
-    g_feedback = f;
-    DrawFeedback(f);
+void ShowFeedback(const FeedbackFigure& f) {
+    g_feedback.Show(FeedbackSurface(), f);
 }
 
 void EraseFeedback() {
-    if (g_feedback) DrawFeedback(*g_feedback);
-    g_feedback.reset();
-}
-
-Feedback FrameFigure(const SelectionFrameRect& f) {
-    return Feedback{true, PagePoint{f.left, f.bottom}, PagePoint{f.right, f.top}};
+    g_feedback.Erase(FeedbackSurface());
 }
 
 SelectionFrameRect ExtentsFrame() {
@@ -174,7 +148,7 @@ void DefineModifyObjectsMouseMove(int keys, double rawX, double rawY, double x, 
     }
     if (s.chainActive) {
         if (keys & kShiftKeyFlag) {
-            ShowFeedback(Feedback{false, s.anchor, ToView(rawX, rawY)});
+            ShowFeedback(FeedbackFigure{false, s.anchor, ToView(rawX, rawY)});
         } else {
             EraseFeedback();
             s.chainActive = 0;
@@ -188,7 +162,7 @@ void DefineModifyObjectsMouseMove(int keys, double rawX, double rawY, double x, 
         if (p == s.current) return;
         s.previous = s.current;
         s.current = p;
-        ShowFeedback(Feedback{true, s.anchor, s.current});
+        ShowFeedback(FeedbackFigure{true, s.anchor, s.current});
         return;
     }
     const PagePoint p = ToView(x + s.grabDx, y + s.grabDy);
@@ -204,7 +178,7 @@ void DefineModifyObjectsMouseMove(int keys, double rawX, double rawY, double x, 
         f.top += dy;
         ShowFeedback(FrameFigure(f));
     } else {
-        ShowFeedback(Feedback{false, s.anchor, s.current});
+        ShowFeedback(FeedbackFigure{false, s.anchor, s.current});
     }
 }
 

@@ -11,6 +11,7 @@
 #include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
 #include "editor/ui/DefineViewCommands.h"
+#include "editor/ui/ModifyObjectsDialog.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -108,6 +109,9 @@ bool DefineOnCmdMsg(int id) {
             return true;
         case ID_VIEW_REDRAW:
             RepaintDefineView();
+            return true;
+        case ID_MODIFY_OBJECTS:
+            StartModifyObjectsTool();
             return true;
         case ID_DEFAULT_MODE:
             CancelTool();
