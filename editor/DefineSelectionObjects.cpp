@@ -5,24 +5,7 @@
 #include "drawing/SketchPicking.h"
 #include "editor/FluxSectionPicking.h"
 
-namespace {
-
 using K = SelectionCategory;
-
-template <class Row>
-ModelBox SegmentsBox(const Row& row) {
-    ModelBox box{row.segments[0].x1, row.segments[0].y1, row.segments[0].x1, row.segments[0].y1};
-    for (std::int32_t k = 0; k < row.segmentCount; ++k) {
-        const auto& g = row.segments[k];
-        box.xMinimum = std::min({box.xMinimum, g.x1, g.x2});
-        box.yMinimum = std::min({box.yMinimum, g.y1, g.y2});
-        box.xMaximum = std::max({box.xMaximum, g.x1, g.x2});
-        box.yMaximum = std::max({box.yMaximum, g.y1, g.y2});
-    }
-    return box;
-}
-
-}  // namespace
 
 bool PictureTakesPart(const PictureNode& p) {
     return p.kind != PictureKind::ObjectsLayer && p.owner == ObjectOwner::Define && p.placed;
@@ -162,7 +145,7 @@ ModelBox SelectedObjectBox(SelectionCategory kind, std::size_t i) {
         case K::FluxSection:
             return FluxSectionWorldRect(i + 1);
         case K::WaterTableLine:
-            return SegmentsBox(m.waterTableLines[i]);
+            return SegmentRowWorldRect(m.waterTableLines[i]);
         case K::Picture: {
             const PictureNode& p = o.pictures[i];
             return ModelBox{std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2),

@@ -21,15 +21,7 @@ ModelBox FluxSectionWorldRect(std::size_t section) {
     if (section < 1 || section > table.Count()) return box;
     const FluxSection& s = table[section - 1];
     if (!s.segments || s.segmentCount < 1) return box;
-    box = {s.segments[0].x1, s.segments[0].y1, s.segments[0].x1, s.segments[0].y1};
-    for (std::int32_t i = 0; i < s.segmentCount; ++i) {
-        const FluxSegment& g = s.segments[i];
-        box.xMinimum = std::min({box.xMinimum, g.x1, g.x2});
-        box.yMinimum = std::min({box.yMinimum, g.y1, g.y2});
-        box.xMaximum = std::max({box.xMaximum, g.x1, g.x2});
-        box.yMaximum = std::max({box.yMaximum, g.y1, g.y2});
-    }
-    return box;
+    return SegmentRowWorldRect(s);
 }
 
 pellora::PageRect FluxSectionPageRect(std::size_t section) {

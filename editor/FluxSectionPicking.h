@@ -2,10 +2,27 @@
 // The outline of a flux section and the pick of its segments, for the Modify Objects tool: the box a
 // selection frame is tested against and redrawn over, and the segment under a click.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "drawing/SketchDrawing.h"
 #include "platform/core/DeviceContext.h"
+
+// The box of both ends of every segment of a flux section or water-table line that has segments, in
+// model units.
+template <class Row>
+ModelBox SegmentRowWorldRect(const Row& row) {
+    ModelBox box{row.segments[0].x1, row.segments[0].y1, row.segments[0].x1, row.segments[0].y1};
+    for (std::int32_t i = 0; i < row.segmentCount; ++i) {
+        const auto& g = row.segments[i];
+        box.xMinimum = std::min({box.xMinimum, g.x1, g.x2});
+        box.yMinimum = std::min({box.yMinimum, g.y1, g.y2});
+        box.xMaximum = std::max({box.xMaximum, g.x1, g.x2});
+        box.yMaximum = std::max({box.yMaximum, g.y1, g.y2});
+    }
+    return box;
+}
 
 // The box of both ends of every segment of flux section `section` (1-based record number), in model
 // units; an empty box (all 0) for a number outside the table.
