@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kNotEnoughMemoryMessage = 1869;
 constexpr int kNodesTooCloseMessage = 10080;
 
 bool ValidNode(std::int32_t n) {
@@ -169,9 +168,8 @@ bool DeleteSelectedElements() {
     for (std::size_t i = 0; i < m.elements.Count(); ++i) {
         DefineElement& e = m.elements[i];
         if (e.number <= 0 || !e.selected) continue;
-        if (DetachElementFromEdges(i) != 1) {
+        if (DetachElementFromEdges(i) != 1) {  // it has said "Not enough memory available."
             ClearKeepMarks();
-            ShowStringMessage(OwnerId{}, kNotEnoughMemoryMessage);
             return false;
         }
         for (std::int32_t slot : e.nodes)
