@@ -1,10 +1,16 @@
 #include "drawing/SelectionFrame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+#include "drawing/PageSettings.h"
 
 namespace {
 
 constexpr int kHandleHalfSide = 10;
+constexpr double kMarkerPerZoom = 7.0;
+constexpr int kSmallestMarker = 5, kLargestMarker = 15, kSmallestMarkerPixels = 2;
 
 }  // namespace
 
@@ -73,4 +79,13 @@ void DrawSelectionHandles(pellora::DeviceContext& dc, const SelectionFrameRect& 
         dc.Rectangle(PageRect{c.x - kHandleHalfSide, c.y + kHandleHalfSide, c.x + kHandleHalfSide,
                               c.y - kHandleHalfSide});
     }
+}
+
+int SelectionMarkerHalfSize(const pellora::DeviceContext& dc) {
+    const double zoom = ThePageSettings().mapping.zoom;
+    int half = std::clamp(static_cast<int>(zoom * kMarkerPerZoom), kSmallestMarker, kLargestMarker);
+    const double perUnit = std::min(dc.PixelsPerUnitX(), dc.PixelsPerUnitY());
+    if (perUnit > 0.0 && half * perUnit < kSmallestMarkerPixels)
+        half = static_cast<int>(std::ceil(kSmallestMarkerPixels / perUnit));
+    return half;
 }

@@ -40,3 +40,7 @@ PageRect FrameOutline(const SelectionFrameRect& frame);
 // Draws the eight handles, squares of 20 units round their centres, with the context's pen, brush and
 // raster operation (in XOR a second drawing removes them).
 void DrawSelectionHandles(pellora::DeviceContext& dc, const SelectionFrameRect& frame);
+
+// The half-size of the marks of selected objects on a device: zoom times 7 page units, within 5 .. 15,
+// at least 2 device pixels.
+int SelectionMarkerHalfSize(const pellora::DeviceContext& dc);

@@ -24,6 +24,8 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   40045,
                                   // flux sections, the initial water table and the initial conditions
                                   162, 177, 40003, 40004, 40052,
+                                  // Modify Objects
+                                  210,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

@@ -2,7 +2,9 @@
 // The outline of a flux section and the pick of its segments, for the Modify Objects tool: the box a
 // selection frame is tested against and redrawn over, and the segment under a click.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "drawing/SketchDrawing.h"
 #include "platform/core/DeviceContext.h"

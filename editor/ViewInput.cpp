@@ -177,6 +177,7 @@ void ClearViewTools() {
 void ViewMouseMove(const ViewPointer& p) {
     ViewMouseState& s = ViewMouse();
     SetCurrentViewCursor(ViewInteraction().currentCursor);
+    s.control = p.control;
     s.rawX = s.x = p.x;
     s.rawY = s.y = p.y;
     if (ThePageSettings().grid.snap) SnapPointToGrid(ThePageSettings().grid, p.x, p.y, s.x, s.y);

@@ -30,6 +30,7 @@ struct ViewMouseState {
     float zoomBox[4] = {};  // x minimum, y minimum, x maximum, y maximum of the Zoom In box
     bool boxArmed = false;  // modes 4 and 7: the pointer was beyond the threshold at the last move
     InteractionMode pictureReturnMode = InteractionMode::Idle;  // where PlacePicture returns to
+    bool control = false;  // Ctrl held at the last mouse event
 };
 ViewMouseState& ViewMouse();
 // The view's rubber band.
@@ -77,6 +78,7 @@ struct ViewPointer {
     PagePoint view;
     double x = 0.0, y = 0.0;
     bool shift = false;
+    bool control = false;
 };
 
 void ViewMouseMove(const ViewPointer& pointer);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 
 #include "drawing/DrawingState.h"
 #include "drawing/GridSnap.h"
@@ -12,6 +11,7 @@
 #include "drawing/Pictures.h"
 #include "drawing/SegmentDrawing.h"
 #include "drawing/SegmentPicking.h"
+#include "drawing/SelectionFeedback.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/SketchPicking.h"
 #include "presentation/ModifyObjectsEdits.h"
@@ -28,17 +28,8 @@ constexpr float kSegmentsStart = 1e30f;
 constexpr int kIgnoredMoves = 5;
 constexpr int kNarrowFrame = 10;  // page units: a narrower frame is widened by this on each side
 constexpr int kMarkMargin = 2;
-constexpr double kMarkerPerZoom = 7.0;
-constexpr int kSmallestMarker = 5, kLargestMarker = 15, kSmallestMarkerPixels = 2;
 
-// The XOR figure of the drag on show: the frame outline or the rubber box (a rectangle), or the line
-// from the anchor that stands for a frame without width or height.
-struct Feedback {
-    bool rectangle = true;
-    PagePoint a{0, 0};
-    PagePoint b{0, 0};
-};
-std::optional<Feedback> g_feedback;
+SelectionFeedback g_feedback;
 
 bool Shown(ContourViewFlag flag) {
     return TheResultsModel().view[flag] != 0;
@@ -82,45 +73,23 @@ bool Own(const Record& r) {
     return r.number > 0 && r.owner == kOwn;
 }
 
+DeviceContext* FeedbackSurface() {
+    const auto& source = TheModifyObjectsHooks().feedback;
+    return source ? source() : nullptr;
+}
+
 // Draws `figure` in XOR with a hollow brush on the feedback surface.
 template <class Figure>
 void DrawXor(Figure&& figure) {
-    const auto& source = TheModifyObjectsHooks().feedback;
-    DeviceContext* dc = source ? source() : nullptr;
-    if (!dc) return;
-    const pellora::RasterOp op = dc->SetRasterOp(pellora::RasterOp::Invert);
-    const pellora::Pen pen = dc->SelectPen(pellora::Pen{});
-    const pellora::Brush brush = dc->SelectBrush(pellora::Brush{pellora::BrushStyle::Hollow});
-    figure(*dc);
-    dc->SelectBrush(brush);
-    dc->SelectPen(pen);
-    dc->SetRasterOp(op);
+    DrawInverted(FeedbackSurface(), pellora::Brush{pellora::BrushStyle::Hollow}, figure);
 }
 
-void DrawFeedback(const Feedback& f) {
-    DrawXor([&](DeviceContext& dc) {
-        if (f.rectangle) {
-            dc.Rectangle(PageRect{f.a.x, f.b.y, f.b.x, f.a.y});
-        } else {
-            dc.MoveTo(f.a.x, f.a.y);
-            dc.LineTo(f.b.x, f.b.y);
-        }
-    });
-}
-
-void ShowFeedback(const Feedback& f) {
-    if (g_feedback) DrawFeedback(*g_feedback);
-    g_feedback = f;
-    DrawFeedback(f);
+void ShowFeedback(const FeedbackFigure& f) {
+    g_feedback.Show(FeedbackSurface(), f);
 }
 
 void EraseFeedback() {
-    if (g_feedback) DrawFeedback(*g_feedback);
-    g_feedback.reset();
-}
-
-Feedback FrameFigure(const SelectionFrameRect& f) {
-    return Feedback{true, PagePoint{f.left, f.bottom}, PagePoint{f.right, f.top}};
+    g_feedback.Erase(FeedbackSurface());
 }
 
 // The handles of the selection box, as painted.
@@ -320,15 +289,6 @@ ModifyObjectsHooks& TheModifyObjectsHooks() {
     return hooks;
 }
 
-int SelectionMarkerHalfSize(const DeviceContext& dc) {
-    const double zoom = ThePageSettings().mapping.zoom;
-    int half = std::clamp(static_cast<int>(zoom * kMarkerPerZoom), kSmallestMarker, kLargestMarker);
-    const double perUnit = std::min(dc.PixelsPerUnitX(), dc.PixelsPerUnitY());
-    if (perUnit > 0.0 && half * perUnit < kSmallestMarkerPixels)
-        half = static_cast<int>(std::ceil(kSmallestMarkerPixels / perUnit));
-    return half;
-}
-
 SelectionFrameRect SelectionFrameOfBox(const SelectionBox& box) {
     const PagePoint low = ToView(box.xMinimum, box.yMinimum), high = ToView(box.xMaximum, box.yMaximum);
     return SelectionFrameRect{low.x, low.y, high.x, high.y};
@@ -435,14 +395,14 @@ void ModifyObjectsMouseMove(double x, double y, double snappedX, double snappedY
             d.frame.top += dy;
             ShowFeedback(FrameFigure(d.frame));
         } else {
-            ShowFeedback(Feedback{false, d.anchor, d.current});
+            ShowFeedback(FeedbackFigure{false, d.anchor, d.current});
         }
     } else {
         const PagePoint p = ToView(x, y);
         if (p == d.current) return;
         d.previous = d.current;
         d.current = p;
-        ShowFeedback(Feedback{true, d.anchor, d.current});
+        ShowFeedback(FeedbackFigure{true, d.anchor, d.current});
     }
 }
 

@@ -117,5 +117,3 @@ SelectionFrameRect SelectionFrameOfBox(const SelectionBox& box);
 // the current selection), with marks of `markerHalfSize` + 2 page units; nothing without a selection.
 // The results picture calls it while painting the view.
 void DrawSelectionMarks(pellora::DeviceContext& dc, int markerHalfSize);
-// The marker half-size on a device: zoom times 7 page units, within 5 .. 15, at least 2 device pixels.
-int SelectionMarkerHalfSize(const pellora::DeviceContext& dc);

@@ -15,6 +15,7 @@
 #include "editor/ui/DefineViewCommands.h"
 #include "editor/ui/MeshToolCommands.h"
 #include "editor/ui/InitialFluxCommands.h"
+#include "editor/ui/ModifyObjectsDialog.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -131,6 +132,9 @@ bool DefineOnCmdMsg(int id) {
             return true;
         case ID_VIEW_REDRAW:
             RepaintDefineView();
+            return true;
+        case ID_MODIFY_OBJECTS:
+            StartModifyObjectsTool();
             return true;
         case ID_DEFAULT_MODE:
             CancelTool();

@@ -14,6 +14,7 @@
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
 #include "editor/ui/DefineTables.h"
+#include "editor/ui/ModifyObjectsDialog.h"
 #include "framework/IdleProcessing.h"
 #include "framework/ProjectFileUi.h"
 #include "framework/StringTable.h"
@@ -64,6 +65,7 @@ bool OpenDefineWindows(const std::string& dataFile) {
     ConnectModelToProjectFiles();
     ConnectEdgeTableToModel();
     ConnectPageSettingsToModel();
+    InstallModifyObjectsTool();
 
     auto* frame = new CMainFrame();
     frame->setAttribute(Qt::WA_DeleteOnClose);

@@ -17,6 +17,7 @@ pellora::DialogProc DefineCoverLayersDialogProc();
 pellora::DialogProc DefinePageDialogProc();
 pellora::DialogProc DefineScaleDialogProc();
 pellora::DialogProc DefineAnalysisSettingsDialogProc();
+pellora::DialogProc DefineModifyObjectsDialogProc();
 long long ZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long GridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 pellora::DialogProc KeyInMaterialPropertiesDialogProc();
@@ -81,6 +82,7 @@ const DefineDialog kDialogs[] = {
     {IDD_DRAW_WATER_TABLE, DefineDrawWaterTableDialogProc},
     {IDD_KEYIN_WATER_TABLE, DefineKeyInWaterTableDialogProc},
     {IDD_INITIAL_CONDITIONS, DefineInitialConditionsDialogProc},
+    {IDD_MODIFY_OBJECTS, DefineModifyObjectsDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -84,7 +84,8 @@ Qt::CursorShape CursorShape(ViewCursor cursor) {
 }
 
 ViewPointer Pointer(const PageView::MouseInput& input) {
-    return ViewPointer{input.view, input.x, input.y, (input.keys & Qt::ShiftModifier) != 0};
+    return ViewPointer{input.view, input.x, input.y, (input.keys & Qt::ShiftModifier) != 0,
+                       (input.keys & Qt::ControlModifier) != 0};
 }
 
 ViewKey KeyOf(int key) {

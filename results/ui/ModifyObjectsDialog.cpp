@@ -5,6 +5,7 @@
 
 #include "drawing/PageHooks.h"
 #include "drawing/PageMapping.h"
+#include "drawing/ui/HandleCursors.h"
 #include "framework/FormatLine.h"
 #include "framework/ui/DialogFields.h"
 #include "framework/ui/Help.h"
@@ -136,20 +137,6 @@ long long ContourModifyObjectsDialogProc(pellora::Dialog& dialog, const pellora:
 
 namespace {
 
-Qt::CursorShape ShapeOf(HandleCursor cursor) {
-    switch (cursor) {
-        case HandleCursor::SizeNeSw:
-            return Qt::SizeBDiagCursor;
-        case HandleCursor::SizeNs:
-            return Qt::SizeVerCursor;
-        case HandleCursor::SizeNwSe:
-            return Qt::SizeFDiagCursor;
-        case HandleCursor::SizeWe:
-            return Qt::SizeHorCursor;
-    }
-    return Qt::ArrowCursor;
-}
-
 void InstallViewHooks() {
     ModifyObjectsHooks& hooks = TheModifyObjectsHooks();
     hooks.feedback = []() -> pellora::DeviceContext* {
@@ -173,7 +160,7 @@ void InstallViewHooks() {
         if (handle < 0)
             view->SetCurrentCursor(ContourCursor::SelectObject);
         else
-            view->viewport()->setCursor(ShapeOf(SelectionHandleCursor(handle)));
+            view->viewport()->setCursor(HandleCursorShape(SelectionHandleCursor(handle)));
     };
     hooks.closeDialog = [] {
         if (pellora::Dialog* dialog = ModifyObjectsDialog()) CloseModifyObjects(*dialog);
