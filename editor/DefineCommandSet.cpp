@@ -13,6 +13,8 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   40023,
                                   // the ten KeyIn Functions lists
                                   156, 160, 161, 163, 40022, 40047, 40048, 40049, 40050, 40051,
+                                  // Node, Element and Edge Information, Cover Layers
+                                  148, 149, 40013, 40055,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

@@ -10,6 +10,7 @@
 #include "editor/ui/DefineLink.h"
 #include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
+#include "editor/ui/DefineToolCommands.h"
 #include "editor/ui/DefineViewCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
@@ -146,6 +147,7 @@ bool DefineOnCmdMsg(int id) {
                     OpenModelPath(frame->Recent()->Files()[index], true);
                 return true;
             }
+            if (RunDefineToolCommand(id)) return true;
             return RunDefineViewCommand(id);
     }
 }

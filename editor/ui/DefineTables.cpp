@@ -16,6 +16,7 @@ pellora::DialogProc DefineCoverLayersDialogProc();
 pellora::DialogProc DefinePageDialogProc();
 pellora::DialogProc DefineScaleDialogProc();
 pellora::DialogProc DefineAnalysisSettingsDialogProc();
+pellora::DialogProc DefineViewInformationDialogProc();
 long long ZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long GridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
@@ -47,6 +48,7 @@ const DefineDialog kDialogs[] = {
     {IDD_KEYIN_FUNCTIONS, KeyInFunctionsDialogProc},
     {IDD_ZOOM, Plain<ZoomDialogProc>},
     {IDD_GRID, Plain<GridDialogProc>},
+    {IDD_VIEW_INFORMATION, DefineViewInformationDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -11,6 +11,7 @@
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DefineToolCommands.h"
 #include "editor/ui/DefineViewCommands.h"
 #include "platform/qt/Dialog.h"
 
@@ -157,6 +158,7 @@ CVorn1View::CVorn1View(QWidget* parent) : PageView(ThePageSettings(), parent) {
     ViewTool zoomIn;
     zoomIn.release = ZoomToViewBox;
     SetViewTool(InteractionMode::ZoomIn, zoomIn);
+    InstallDefineToolModes();
     SetCurrentViewCursor(kArrowViewCursor);
 }
 

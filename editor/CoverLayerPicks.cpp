@@ -1,0 +1,82 @@
+#include "editor/CoverLayerPicks.h"
+
+#include <utility>
+
+#include "editor/ModelDrawing.h"
+#include "editor/ModelPicking.h"
+#include "editor/ViewInput.h"
+#include "framework/RealValue.h"
+#include "mesh/CoverLayers.h"
+#include "model/ModelStore.h"
+
+namespace {
+
+std::function<void()>& Runner() {
+    static std::function<void()> run;
+    return run;
+}
+
+void Invalidate() {
+    if (DefineViewPort* port = TheDefineViewPort()) port->InvalidateView();
+}
+
+CoverPoint PointOfNode(long index) {
+    const DefineNode& node = Model().nodes[static_cast<std::size_t>(index)];
+    return CoverPoint{node.x, node.y};
+}
+
+}  // namespace
+
+void ClearCoverLayerPicks() {
+    CoverLayerTool() = {};
+    ShowCoverLayerPicks();
+}
+
+void ShowCoverLayerPicks() {
+    ModelDrawingOverlays& overlays = TheModelDrawingOverlays();
+    overlays.coverSurfacePickCount = CoverLayerTool().points.size();
+    overlays.coverSurfaceEdges = CoverLayerTool().surfaceEdges;
+    Invalidate();
+}
+
+int CoverLayerPickCount() {
+    return static_cast<int>(CoverLayerTool().points.size());
+}
+
+int CoverLayerClick(double x, double y) {
+    const int node = FindNearestNode(x, y);
+    if (node < 0) return 1;
+    CoverLayerToolState& tool = CoverLayerTool();
+    const CoverPoint picked = PointOfNode(node);
+    for (const CoverPoint& taken : tool.points)
+        if (CompareWithTolerance(taken.x, picked.x, kRealTolerance) == 0) return 1;
+    tool.points.push_back(picked);
+    if (tool.points.size() < 2) return 1;
+    tool.surfaceEdges = CollectSurfaceEdgesBetween(tool.points.front(), tool.points.back());
+    if (tool.surfaceEdges.empty()) {
+        // The two nodes do not bound a piece of the ground surface: start again.
+        ClearCoverLayerPicks();
+        return 1;
+    }
+    const auto [left, right] = GetCoverLayerEndNodes(tool.surfaceEdges.front(), tool.surfaceEdges.back());
+    tool.points = {PointOfNode(left), PointOfNode(right)};
+    // The mouse operation ends (which would drop the picks) and the dialog works on the two ends.
+    const CoverLayerToolState picks = tool;
+    CancelViewTool();
+    CoverLayerTool() = picks;
+    ShowCoverLayerPicks();
+    if (Runner()) Runner()();
+    return 1;
+}
+
+void InstallCoverLayersDialogRunner(std::function<void()> run) {
+    Runner() = std::move(run);
+}
+
+void InstallCoverLayerViewTool() {
+    ViewTool tool;
+    tool.press = [](double x, double y, bool) { return CoverLayerClick(x, y); };
+    tool.stage = CoverLayerPickCount;
+    tool.cancel = ClearCoverLayerPicks;
+    SetViewTool(InteractionMode::DrawCoverLayers, tool);
+}
