@@ -22,7 +22,8 @@ namespace {
 
 using M = InteractionMode;
 
-constexpr int kValueTabStop = 85;
+// The values start past the longest label ("Hydraulic BC Concentration") in the dialog font.
+constexpr int kValueTabStop = 95;
 constexpr int kNodeTitleText = 440, kElementTitleText = 485, kEdgeTitleText = 510;
 constexpr int kNodeCaptionText = 1653, kElementCaptionText = 1652, kEdgeCaptionText = 1654;
 

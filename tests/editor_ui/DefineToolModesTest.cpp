@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,9 @@ TEST_F(DefineToolModesTest, NodeInformationListsTheClickedNodeMarksItCopiesItAnd
     EXPECT_EQ(Title(), "Node " + std::to_string(middle + 1));
     EXPECT_EQ(Marked(Model().nodes, &DefineNode::selected), std::vector<int>{middle});
 
+    Info()->list(IDC_INFO_LIST).setTopIndex(static_cast<int>(Rows().size()) - 1);
+    EXPECT_TRUE(Info()->grab().save(
+        QString::fromStdString(std::string(PELLORA_TEST_OUTPUT) + "/define-view-information.png")));
     Info()->button(IDC_INFO_COPY).click();
     std::string expected = "Node " + std::to_string(middle + 1) + "\r\n";
     for (const std::string& row : Rows()) expected += row + "\r\n";
