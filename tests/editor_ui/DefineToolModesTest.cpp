@@ -24,8 +24,8 @@
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineView.h"
+#include "editor_ui/DefineToolTestSupport.h"
 #include "editor_ui/DefineWindowTestSupport.h"
-#include "editor_ui/GroundMeshTestSupport.h"
 #include "mesh/CoverLayers.h"
 #include "mesh/EdgeTable.h"
 #include "model/ModelStore.h"
@@ -68,14 +68,7 @@ protected:
     // Paints the view once, which places every node where the pickers look for it.
     void Paint() { view_->viewport()->grab(); }
     void Click(double x, double y) {
-        const QPoint at = view_->ViewToClient(WorldToPage(static_cast<float>(x), static_cast<float>(y), 1));
-        for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, QPointF(at), QPointF(view_->viewport()->mapToGlobal(at)), button,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(view_->viewport(), &event);
-        }
+        ClickModelPoint(*view_, x, y);
         ProcessEvents();
     }
     static pellora::Dialog* Info() { return TheDefineApplication().toolDialog; }

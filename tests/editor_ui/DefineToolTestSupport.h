@@ -1,11 +1,17 @@
 #pragma once
-// A ground mesh for the definition program's tool tests, made as the region tool makes it: four corner
-// nodes and a quadrilateral region of e1 x e2 elements joined to the model; and materials to use.
+// For the definition program's tool tests: a ground mesh made as the region tool makes it (four corner
+// nodes and a quadrilateral region of e1 x e2 elements joined to the model), materials to use, and a
+// click of the left button on a model point of the view.
+
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "drawing/PageMapping.h"
+#include "drawing/ui/PageView.h"
 #include "mesh/RegionMesh.h"
 #include "model/ModelStore.h"
 
@@ -38,6 +44,17 @@ inline void GiveMaterials(int count) {
     for (int m = 0; m < count; ++m) {
         Model().materials[static_cast<std::size_t>(m)] = MaterialRecord{};
         Model().materials[static_cast<std::size_t>(m)].number = static_cast<std::uint8_t>(m + 1);
+    }
+}
+
+// Moves the pointer to the model point (x, y) of `view`, presses and releases the left button there.
+inline void ClickModelPoint(PageView& view, double x, double y) {
+    const QPoint at = view.ViewToClient(WorldToPage(static_cast<float>(x), static_cast<float>(y), 1));
+    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(view.viewport()->mapToGlobal(at)), button,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
     }
 }
 
