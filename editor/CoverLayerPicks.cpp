@@ -1,9 +1,14 @@
 #include "editor/CoverLayerPicks.h"
 
 #include <utility>
+#include <vector>
 
+#include "drawing/DrawingPalette.h"
+#include "drawing/PageMapping.h"
+#include "drawing/RubberBand.h"
 #include "editor/ModelDrawing.h"
 #include "editor/ModelPicking.h"
+#include "editor/ViewFeedback.h"
 #include "editor/ViewInput.h"
 #include "framework/RealValue.h"
 #include "mesh/CoverLayers.h"
@@ -50,20 +55,24 @@ int CoverLayerClick(double x, double y) {
     const CoverPoint picked = PointOfNode(node);
     for (const CoverPoint& taken : tool.points)
         if (CompareWithTolerance(taken.x, picked.x, kRealTolerance) == 0) return 1;
-    tool.points.push_back(picked);
-    if (tool.points.size() < 2) return 1;
-    tool.surfaceEdges = CollectSurfaceEdgesBetween(tool.points.front(), tool.points.back());
-    if (tool.surfaceEdges.empty()) {
-        // The two nodes do not bound a piece of the ground surface: start again.
+    if (tool.points.empty()) {
+        tool.points.push_back(picked);
+        // The red line follows the pointer from the first end.
+        StartRubberBand(ViewRubberBand(),
+                        WorldToPage(static_cast<float>(picked.x), static_cast<float>(picked.y), 1));
+        return 1;
+    }
+    std::vector<std::size_t> chain = CollectSurfaceEdgesBetween(tool.points.front(), picked);
+    if (chain.empty()) {
+        // The two nodes do not bound a piece of the ground surface: the picks start again.
+        EraseRubberBand(kPenRed, RubberBandShape::Line);
         ClearCoverLayerPicks();
         return 1;
     }
-    const auto [left, right] = GetCoverLayerEndNodes(tool.surfaceEdges.front(), tool.surfaceEdges.back());
+    const auto [left, right] = GetCoverLayerEndNodes(chain.front(), chain.back());
+    CancelViewTool();  // ends the mouse operation with its red line, and the picks with it
     tool.points = {PointOfNode(left), PointOfNode(right)};
-    // The mouse operation ends (which would drop the picks) and the dialog works on the two ends.
-    const CoverLayerToolState picks = tool;
-    CancelViewTool();
-    CoverLayerTool() = picks;
+    tool.surfaceEdges = std::move(chain);
     ShowCoverLayerPicks();
     if (Runner()) Runner()();
     return 1;

@@ -18,6 +18,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
+#include "editor_ui/DefineToolTestSupport.h"
 #include "editor_ui/PeerProgramsTestSupport.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/LaunchPeerProgram.h"
@@ -56,24 +57,7 @@ protected:
 
 // The region's mesh, as the region tool makes it from four picked corners.
 void MeshSquareRegion() {
-    NodeTable& nodes = Model().nodes;
-    RegionMeshSettings settings;
-    const float corners[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
-    for (int i = 0; i < 4; ++i) {
-        const std::size_t n = nodes.Count();
-        nodes.SetCount(n + 1);
-        nodes[n] = DefineNode{};
-        nodes[n].number = static_cast<std::int32_t>(n + 1);
-        nodes[n].x = corners[i][0];
-        nodes[n].y = corners[i][1];
-        settings.cornerNodes[i] = nodes[n].number;
-    }
-    settings.pattern = MeshPattern::Quadrilateral;
-    settings.e1 = 2;
-    settings.e2 = 2;
-    SaveRegionMeshCounts();
-    ASSERT_EQ(GenerateRegionMesh(settings), 1);
-    ASSERT_EQ(FinishRegionMesh(), 1);
+    ASSERT_TRUE(MeshGround({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 2, 2));
 }
 
 // A function of one value over the suctions of the run.
@@ -177,14 +161,7 @@ TEST_F(AnalysisMilestoneTest, ASteadyModelMadeHereIsSolvedToTheExactLinearHeadFi
     DefineOnCmdMsg(ID_FILE_SAVE_AS);
     ASSERT_EQ(Model().dataFilePath, folder_.File("linear.qnd"));
 
-    LaunchFlags().autoStartSolve = 1;
-    LaunchFlags().autoExitSolve = 1;
-    sink_->Clear();
-    sink_->Answer(pellora::IDYES);
-    DefineOnCmdMsg(ID_TOOLS_SOLVE);
-    EXPECT_TRUE(ProcessEventsUntil([] { return SolveProxy().IsLinked(); }, 20000))
-        << "the solver announces itself";
-    EXPECT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 60000));
+    SolveSavedModel(60000);
     ASSERT_TRUE(std::filesystem::exists(folder_.File("linear.qh00"))) << "the head file of step 0";
     const std::map<int, double> heads = ReadHeads(folder_.File("linear.qh00"));
     ASSERT_EQ(heads.size(), 9u);

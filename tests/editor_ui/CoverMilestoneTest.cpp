@@ -190,14 +190,7 @@ TEST_F(CoverMilestoneTest, AThreeLayerCoverMadeInTheDialogIsSolvedUnderClimateAn
     EXPECT_TRUE(
         picture.save(QString::fromStdString(std::string(PELLORA_TEST_OUTPUT) + "/define-cover-model.png")));
 
-    LaunchFlags().autoStartSolve = 1;
-    LaunchFlags().autoExitSolve = 1;
-    sink_->Clear();
-    sink_->Answer(pellora::IDYES);
-    DefineOnCmdMsg(ID_TOOLS_SOLVE);
-    EXPECT_TRUE(ProcessEventsUntil([] { return SolveProxy().IsLinked(); }, 20000))
-        << "the solver announces itself";
-    EXPECT_TRUE(ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, 120000));
+    SolveSavedModel(120000);
     for (int step = 1; step <= kDays; ++step) {
         char name[32];
         std::snprintf(name, sizeof name, "cover.QEF%02d", step);
