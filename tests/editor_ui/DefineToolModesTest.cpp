@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@
 #include "editor/ui/DefineView.h"
 #include "editor_ui/DefineToolTestSupport.h"
 #include "editor_ui/DefineWindowTestSupport.h"
+#include "framework/TempFolder.h"
+#include "framework/ui/ListPrinting.h"
 #include "mesh/CoverLayers.h"
 #include "mesh/EdgeTable.h"
 #include "model/ModelStore.h"
@@ -154,6 +158,18 @@ TEST_F(DefineToolModesTest, AnotherToolCommandEndsElementInformationAndItsMark) 
     const int element = Marked(Model().elements, &DefineElement::selected).front();
     EXPECT_EQ(Title(), "Element " + std::to_string(element + 1));
     EXPECT_EQ(Rows().at(0).rfind("Primary Nodes\t", 0), 0u);
+
+    // Print sends the title and the rows to the printer chosen.
+    TempFolder folder;
+    const std::string pdf = folder.File("element.pdf");
+    TheListPrintHooks().choose = [&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    };
+    Info()->button(IDC_INFO_PRINT).click();
+    TheListPrintHooks() = {};
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
 
     // The same command again ends the tool.
     DefineOnCmdMsg(ID_VIEW_ELEMENT_INFO);
