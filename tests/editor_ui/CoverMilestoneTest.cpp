@@ -44,10 +44,15 @@ constexpr float kTemperature = 6.0f;  // the example's ground temperature
 
 class CoverMilestoneTest : public DefinePeerProgramsTest {
 protected:
+    void SetUp() override {
+        page_ = ThePageSettings();
+        DefinePeerProgramsTest::SetUp();
+    }
     void TearDown() override {
         CancelViewTool();
         TheUndoRedo().Reset();
         DefinePeerProgramsTest::TearDown();
+        ThePageSettings() = page_;
     }
     std::string Read(const std::string& name) {
         std::ifstream in(folder_.File(name));
@@ -56,6 +61,7 @@ protected:
         return text.str();
     }
 
+    PageSettings page_;
     TempFolder folder_;
 };
 
