@@ -26,6 +26,8 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   162, 177, 40003, 40004, 40052,
                                   // Modify Objects
                                   210,
+                                  // Node, Element and Edge Information, Cover Layers
+                                  148, 149, 40013, 40055,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

@@ -16,6 +16,7 @@
 #include "drawing/SketchDrawing.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/TextMeasure.h"
+#include "editor/InformationTools.h"
 #include "editor/InteractionMode.h"
 #include "editor/ModelPicking.h"
 #include "framework/Rounding.h"
@@ -595,6 +596,7 @@ void DrawModel(pellora::DeviceContext& dc, const PageRect& clip, int viewFlag) {
     if (p.On(ViewOption::Pictures)) DrawPicturesOnTop(p);
     const ModelDrawingOverlays& tools = TheModelDrawingOverlays();
     if (viewFlag == 1 && tools.drawSelectionMarks) tools.drawSelectionMarks(dc, p.sizes.symbolX);
+    if (viewFlag == 1) DrawInformationMarks(dc, p.sizes.symbolX);
 
     measuring.SelectFont(measuringBefore);
     dc.SelectFont(fontBefore);

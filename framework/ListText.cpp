@@ -32,6 +32,14 @@ std::string ListHeadingLine(const std::string& xHeading, const std::string& yHea
     return "Pt. #\t" + xHeading + "\t" + yHeading;
 }
 
+std::string ListCopyText(const std::string& titleLine, const std::string& heading,
+                         const std::vector<std::string>& rows) {
+    std::string text = titleLine + kLineEnd;
+    if (!heading.empty()) text += kLineEnd + heading + kLineEnd;
+    for (const std::string& row : rows) text += row + kLineEnd;
+    return text;
+}
+
 bool ListSelectionText(const std::vector<std::string>& rows, int mode, std::string& text) {
     text.clear();
     if (mode != 1 && mode != 2) return false;

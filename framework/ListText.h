@@ -13,6 +13,11 @@ std::string ListTitleLine(const std::string& title, const std::string& detail);
 // The heading of a list of points: "Pt. #\t<x>\t<y>", or "" when there is no x heading.
 std::string ListHeadingLine(const std::string& xHeading, const std::string& yHeading);
 
+// The whole text of a list dialog as Copy gives it: the title line (ListTitleLine), CR LF, the heading
+// of a list of points after an empty line when there is one, then every row followed by CR LF.
+std::string ListCopyText(const std::string& titleLine, const std::string& heading,
+                         const std::vector<std::string>& rows);
+
 // The text of the selected rows: mode 1 keeps each row's second blank-separated word, mode 2 its
 // second and third joined by a TAB; every row is followed by CR LF. False (and no text) for another
 // mode.

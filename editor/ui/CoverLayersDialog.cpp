@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/CoverLayerPicks.h"
 #include "editor/ui/DefineApplication.h"
 #include "framework/ListItemSearch.h"
 #include "framework/MessageBox.h"
@@ -100,13 +101,12 @@ void DeleteSelectedRows(pellora::Dialog& dialog) {
 bool Generate(pellora::Dialog& dialog, CoverLayersState& state) {
     const int built = GenerateCoverLayers(dialog.list(IDC_COVER_LIST).items(), 0);
     if (!built) state.snapshot->Restore();
-    if (QWidget* view = TheDefineApplication().view) view->update();
+    ShowCoverLayerPicks();
     return built != 0;
 }
 
 void Close(pellora::Dialog& dialog) {
-    CoverLayerTool() = {};
-    if (QWidget* view = TheDefineApplication().view) view->update();
+    ClearCoverLayerPicks();
     dialog.end(1);
 }
 

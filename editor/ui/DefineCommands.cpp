@@ -12,6 +12,7 @@
 #include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
 #include "editor/ui/DefinePrintCommands.h"
+#include "editor/ui/DefineToolCommands.h"
 #include "editor/ui/DefineViewCommands.h"
 #include "editor/ui/MeshToolCommands.h"
 #include "editor/ui/InitialFluxCommands.h"
@@ -173,7 +174,7 @@ bool DefineOnCmdMsg(int id) {
                     OpenModelPath(frame->Recent()->Files()[index], true);
                 return true;
             }
-            return RunDefinePrintCommand(id) || RunInitialFluxCommand(id) || RunDefineViewCommand(id) ||
-                   RunMeshToolCommand(id);
+            return RunDefinePrintCommand(id) || RunDefineToolCommand(id) || RunInitialFluxCommand(id) ||
+                   RunDefineViewCommand(id) || RunMeshToolCommand(id);
     }
 }

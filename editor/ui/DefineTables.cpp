@@ -18,6 +18,7 @@ pellora::DialogProc DefinePageDialogProc();
 pellora::DialogProc DefineScaleDialogProc();
 pellora::DialogProc DefineAnalysisSettingsDialogProc();
 pellora::DialogProc DefineModifyObjectsDialogProc();
+pellora::DialogProc DefineViewInformationDialogProc();
 long long ZoomDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 long long GridDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 pellora::DialogProc KeyInMaterialPropertiesDialogProc();
@@ -83,6 +84,7 @@ const DefineDialog kDialogs[] = {
     {IDD_KEYIN_WATER_TABLE, DefineKeyInWaterTableDialogProc},
     {IDD_INITIAL_CONDITIONS, DefineInitialConditionsDialogProc},
     {IDD_MODIFY_OBJECTS, DefineModifyObjectsDialogProc},
+    {IDD_VIEW_INFORMATION, DefineViewInformationDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

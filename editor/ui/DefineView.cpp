@@ -13,6 +13,7 @@
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineToolWiring.h"
+#include "editor/ui/DefineToolCommands.h"
 #include "editor/ui/DefineViewCommands.h"
 #include "platform/qt/Dialog.h"
 
@@ -175,6 +176,7 @@ CVorn1View::CVorn1View(QWidget* parent) : PageView(ThePageSettings(), parent) {
     sideConditions.release = [](double x, double y) { return EndEdgeBoundaryBox(x, y); };
     SetViewTool(InteractionMode::DrawFluxBoundaryConditions, sideConditions);
     InstallDefineMeshTools();
+    InstallDefineToolModes();
     SetCurrentViewCursor(kArrowViewCursor);
 }
 

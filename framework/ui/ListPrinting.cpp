@@ -115,6 +115,17 @@ int CopyListSelectionToClipboard(pellora::Dialog& dialog, int mode) {
     return 1;
 }
 
+int CopyListToClipboard(pellora::Dialog& dialog) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string text =
+        ListCopyText(ListTitleLine(TextOf(dialog, kTitleId), TextOf(dialog, kDetailId)),
+                     ListHeadingLine(TextOf(dialog, kHeadingXId), TextOf(dialog, kHeadingYId)),
+                     dialog.list(ListOf(dialog)).items());
+    CopyTextToClipboard(text);
+    QApplication::restoreOverrideCursor();
+    return 1;
+}
+
 int PrintListBox(pellora::Dialog& dialog, const ListGraphPrinter& graph) {
     QPrinter printer;
     if (!ChoosePrinter(printer, &dialog)) return 0;

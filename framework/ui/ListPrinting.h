@@ -30,6 +30,11 @@ ListPrintHooks& TheListPrintHooks();
 // another mode.
 int CopyListSelectionToClipboard(pellora::Dialog& dialog, int mode);
 
+// The dialog's title line (static 272 with the text of 440 when there is one), the heading of a list of
+// points (430 and 431) and every row of its list (240, else 3100) on the clipboard as text, then a
+// beep. 1.
+int CopyListToClipboard(pellora::Dialog& dialog);
+
 // Prints the dialog's list: its title line (static 272 with the text of 440 when there is one), the
 // heading of a list of points (430 and 431) two lines below, then every row, its TAB fields in equal
 // columns; then `graph` on a page of its own when one is given. 1 when printed, 0 when cancelled or

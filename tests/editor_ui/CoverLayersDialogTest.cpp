@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/ui/DefineTables.h"
+#include "editor_ui/DefineToolTestSupport.h"
 #include "editor_ui/DefineWindowTestSupport.h"
 #include "mesh/CoverLayers.h"
 #include "mesh/RegionMesh.h"
@@ -29,27 +30,8 @@ protected:
         ASSERT_TRUE(Open());
         SetCoincidenceTolerances(0, 10, 0, 10);
         // Ground 4 wide and 2 high in 4 x 2 elements, and two materials.
-        RegionMeshSettings s;
-        s.e1 = 4;
-        s.e2 = 2;
-        const float corners[4][2] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
-        NodeTable& nodes = Model().nodes;
-        for (int i = 0; i < 4; ++i) {
-            const std::size_t n = nodes.Count();
-            nodes.SetCount(n + 1);
-            nodes[n] = DefineNode{};
-            nodes[n].number = static_cast<std::int32_t>(n + 1);
-            nodes[n].x = corners[i][0];
-            nodes[n].y = corners[i][1];
-            s.cornerNodes[i] = nodes[n].number;
-        }
-        ASSERT_EQ(GenerateRegionMesh(s), 1);
-        ASSERT_EQ(FinishRegionMesh(), 1);
-        Model().materials.SetCount(2);
-        for (int m = 0; m < 2; ++m) {
-            Model().materials[m] = MaterialRecord{};
-            Model().materials[m].number = static_cast<std::uint8_t>(m + 1);
-        }
+        ASSERT_TRUE(MeshGround({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2));
+        GiveMaterials(2);
         TheUndoRedo().Reset();
         TheUndoRedo().Commit(0);
         CoverLayerTool().points = {{0, 2}, {4, 2}};

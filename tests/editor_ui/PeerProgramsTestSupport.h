@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "editor/ui/DefineCommands.h"
 #include "editor_ui/DefineWindowTestSupport.h"
+#include "framework/DefProcessProxy.h"
 #include "framework/LaunchPeerProgram.h"
+#include "resources/define/DefineIds.h"
 
 namespace pellora::test {
 
@@ -30,6 +33,19 @@ protected:
             },
             10000);
         ::setenv("PATH", oldPath_.c_str(), 1);
+    }
+    // Solves the saved model as SOLVE does, the solver starting at once and exiting when done, and
+    // waits up to `milliseconds` for it to end.
+    void SolveSavedModel(int milliseconds) {
+        LaunchFlags().autoStartSolve = 1;
+        LaunchFlags().autoExitSolve = 1;
+        sink_->Clear();
+        sink_->Answer(pellora::IDYES);
+        DefineOnCmdMsg(ID_TOOLS_SOLVE);
+        EXPECT_TRUE(ProcessEventsUntil([] { return SolveProxy().IsLinked(); }, 20000))
+            << "the solver announces itself";
+        EXPECT_TRUE(
+            ProcessEventsUntil([] { return !IsPeerProgramRunning(IDS_SOLVER_PROGRAM); }, milliseconds));
     }
 
     std::string oldPath_;

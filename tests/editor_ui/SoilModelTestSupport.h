@@ -14,6 +14,7 @@
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor_ui/DefineWindowTestSupport.h"
+#include "editor_ui/HeadFileTestSupport.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/LaunchPeerProgram.h"
 #include "model/ModelStore.h"
@@ -51,26 +52,6 @@ inline void GiveMaterialConstantSoil(float conductivity) {
     material.waterContentFunction = 1;
     material.thermalConductivityFunction = 1;
     material.specificHeatFunction = 1;
-}
-
-// Node number -> total head, from the node rows of a head file.
-inline std::map<int, double> ReadHeads(const std::string& path) {
-    std::map<int, double> heads;
-    std::ifstream in(path);
-    std::string line;
-    bool rows = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("=====", 0) == 0) {
-            rows = true;
-            continue;
-        }
-        if (!rows) continue;
-        std::istringstream fields(line);
-        int node = 0;
-        double head = 0.0;
-        if (fields >> node >> head) heads[node] = head;
-    }
-    return heads;
 }
 
 // Saves the model as `dataFile` (a .qnd path) with Save As, has the real solver solve it (the question

@@ -35,6 +35,14 @@ TEST(ListTextTest, TitleAndHeadingLines) {
     EXPECT_EQ(ListHeadingLine("", "Conductivity"), "");
 }
 
+TEST(ListTextTest, CopyTextIsTheTitleLineThenAPointHeadingAfterAnEmptyLineThenTheRows) {
+    EXPECT_EQ(ListCopyText("Node 5", "", {"X-Coordinate\t1.0000e+000", "Y-Coordinate\t2.0000e+000"}),
+              "Node 5\r\nX-Coordinate\t1.0000e+000\r\nY-Coordinate\t2.0000e+000\r\n");
+    EXPECT_EQ(ListCopyText("Function # 1", "Pt. #\tSuction\tK", {"1\t1\t2"}),
+              "Function # 1\r\n\r\nPt. #\tSuction\tK\r\n1\t1\t2\r\n");
+    EXPECT_EQ(ListCopyText("Component", "", {}), "Component\r\n") << "an emptied list copies its title";
+}
+
 TEST(ListTextTest, BuildListTextTakesTheEditsCutThenEveryRow) {
     EXPECT_EQ(BuildListText("Project", "", {"a\tb", "c"}), "Project\r\na\tb\r\nc\r\n");
     EXPECT_EQ(BuildListText(std::string(90, 'p'), "x", {}), std::string(79, 'p') + "\r\nx\r\n");
