@@ -19,7 +19,6 @@
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor_ui/HeadFileTestSupport.h"
-#include "editor_ui/DefineToolTestSupport.h"
 #include "editor_ui/PeerProgramsTestSupport.h"
 #include "editor_ui/SoilModelTestSupport.h"
 #include "framework/DefProcessProxy.h"
@@ -59,7 +58,24 @@ protected:
 
 // The region's mesh, as the region tool makes it from four picked corners.
 void MeshSquareRegion() {
-    ASSERT_TRUE(MeshGround({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 2, 2));
+    NodeTable& nodes = Model().nodes;
+    RegionMeshSettings settings;
+    const float corners[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t n = nodes.Count();
+        nodes.SetCount(n + 1);
+        nodes[n] = DefineNode{};
+        nodes[n].number = static_cast<std::int32_t>(n + 1);
+        nodes[n].x = corners[i][0];
+        nodes[n].y = corners[i][1];
+        settings.cornerNodes[i] = nodes[n].number;
+    }
+    settings.pattern = MeshPattern::Quadrilateral;
+    settings.e1 = 2;
+    settings.e2 = 2;
+    SaveRegionMeshCounts();
+    ASSERT_EQ(GenerateRegionMesh(settings), 1);
+    ASSERT_EQ(FinishRegionMesh(), 1);
 }
 
 // Material 1 with a conductivity function (and the water-content and thermal functions every material
@@ -117,13 +133,6 @@ TEST_F(AnalysisMilestoneTest, ASteadyModelMadeHereIsSolvedToTheExactLinearHeadFi
     std::map<int, double> heads;
     SaveSolveAndReadHeads(folder_.File("linear.qnd"), *sink_, heads);
     if (HasFatalFailure()) return;
-    InstallDefineFileChoosers({{}, [this] { return folder_.File("linear.qnd"); }});
-    DefineOnCmdMsg(ID_FILE_SAVE_AS);
-    ASSERT_EQ(Model().dataFilePath, folder_.File("linear.qnd"));
-
-    SolveSavedModel(60000);
-    ASSERT_TRUE(std::filesystem::exists(folder_.File("linear.qh00"))) << "the head file of step 0";
-    const std::map<int, double> heads = ReadHeads(folder_.File("linear.qh00"));
     ASSERT_EQ(heads.size(), 9u);
     for (const auto& [number, head] : heads) {
         const DefineNode& node = Model().nodes[static_cast<std::size_t>(number - 1)];
