@@ -9,11 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/GridModel.h"
 #include "drawing/PageSettings.h"
 #include "editor/ModelDrawing.h"
-#include "editor/PageSettingsConnection.h"
-#include "mesh/EdgeTable.h"
-#include "mesh/EdgeTableConnection.h"
 #include "model/ModelStore.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/ProfileStore.h"
@@ -30,38 +28,15 @@ constexpr int kNumberStep = 10;
 // A square grid of unit cells, numbered row by row, with heads on the left and right sides, a flux
 // along the bottom and a climate surface on top.
 void MakeLargeModel() {
-    ConnectEdgeTableToModel();
-    ConnectPageSettingsToModel();
-    NewModel(0, 0);
-    DefineModelStore& m = Model();
-    m.nodes.SetCount(kSide * kSide);
+    MakeGridModel(kSide);
     for (int i = 0; i < kSide; ++i)
         for (int j = 0; j < kSide; ++j) {
-            DefineNode& node = m.nodes[static_cast<std::size_t>(i * kSide + j)];
-            node = DefineNode{};
-            node.number = i * kSide + j + 1;
-            node.x = static_cast<float>(i);
-            node.y = static_cast<float>(j);
+            DefineNode& node = GridNode(kSide, i, j);
             if (i == 0 || i == kSide - 1) node.hydraulicType = HydraulicBoundaryType::Head;
             if (j == 0) node.hydraulicType = HydraulicBoundaryType::TotalFlux;
             if (j == kSide - 1) node.climateDataSet = 1;
         }
-    const int cells = kSide - 1;
-    m.elements.SetCount(static_cast<std::size_t>(cells * cells));
-    for (int i = 0; i < cells; ++i)
-        for (int j = 0; j < cells; ++j) {
-            DefineElement& e = m.elements[static_cast<std::size_t>(i * cells + j)];
-            e = DefineElement{};
-            e.number = i * cells + j + 1;
-            auto at = [](int a, int b) { return a * kSide + b + 1; };
-            const int corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-            for (int k = 0; k < 4; ++k) e.nodes[k] = corners[k];
-            e.material = 1;
-            e.integrationOrder = 4;
-        }
-    m.materials[0].conductivityFunction = 1;
-    AddElementEdges(1, 0);
-    ApplyDefaultPageLayout();
+    Model().materials[0].conductivityFunction = 1;
     ViewOptions& view = ThePageSettings().view;
     view[ViewOption::NodeNumberStep] = kNumberStep;
     view[ViewOption::ElementNumberStep] = kNumberStep;

@@ -6,14 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/GridModel.h"
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "editor/DefineSelection.h"
 #include "editor/ModifySelectionEdits.h"
 #include "editor/ModifyUndo.h"
-#include "editor/PageSettingsConnection.h"
-#include "mesh/EdgeTable.h"
-#include "mesh/EdgeTableConnection.h"
 #include "model/ModelStore.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/ProfileStore.h"
@@ -24,35 +22,8 @@ namespace {
 constexpr int kSide = 100;  // nodes along each side
 
 void MakeSelectedGrid() {
-    ConnectEdgeTableToModel();
-    ConnectPageSettingsToModel();
-    NewModel(0, 0);
-    DefineModelStore& m = Model();
-    m.nodes.SetCount(kSide * kSide);
-    for (int i = 0; i < kSide; ++i)
-        for (int j = 0; j < kSide; ++j) {
-            DefineNode& node = m.nodes[static_cast<std::size_t>(i * kSide + j)];
-            node = DefineNode{};
-            node.number = i * kSide + j + 1;
-            node.x = static_cast<float>(i);
-            node.y = static_cast<float>(j);
-            node.selected = 1;
-        }
-    const int cells = kSide - 1;
-    m.elements.SetCount(static_cast<std::size_t>(cells * cells));
-    for (int i = 0; i < cells; ++i)
-        for (int j = 0; j < cells; ++j) {
-            DefineElement& e = m.elements[static_cast<std::size_t>(i * cells + j)];
-            e = DefineElement{};
-            e.number = i * cells + j + 1;
-            auto at = [](int a, int b) { return a * kSide + b + 1; };
-            const int corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-            for (int k = 0; k < 4; ++k) e.nodes[k] = corners[k];
-            e.material = 1;
-            e.integrationOrder = 4;
-        }
-    AddElementEdges(1, 0);
-    ApplyDefaultPageLayout();
+    MakeGridModel(kSide);
+    for (DefineNode& node : Model().nodes) node.selected = 1;
     ComputeSelectionExtents(0);
     AllocModifyUndo();
 }
