@@ -26,24 +26,7 @@ int ShowArchiveUpdateError(const std::string& path) {
 }  // namespace
 
 int WriteWholeProjectFile(const std::string& path, const std::function<int(int file)>& write) {
-    CReplacementFile output;
-    if (!OpenProjectFileReplacement(path, output)) return ShowFileSystemError();
-    int file = output.Descriptor();
-    if (!write(file)) {
-        WriteLine(file, "clearbuf");  // nothing of this file may stay buffered for a later one
-        return 0;
-    }
-    if (WriteLine(file, "clearbuf") != 1) return 0;
-    switch (output.Commit()) {
-        case CReplacementFile::CommitResult::Committed:
-            break;
-        case CReplacementFile::CommitResult::WriteFailed:
-            return ShowStringMessage(MainWindowOwner(), LineFileWriteFailedId());
-        case CReplacementFile::CommitResult::ReplaceFailed:
-            return ShowFileSystemError();
-    }
-    if (!UpdateProjectArchive(path, false)) return ShowArchiveUpdateError(path);
-    return 1;
+    return WriteWholeProjectFiles({{path, write}});
 }
 
 int WriteWholeProjectFiles(const std::vector<ProjectFileWrite>& files) {
@@ -54,7 +37,7 @@ int WriteWholeProjectFiles(const std::vector<ProjectFileWrite>& files) {
         if (!OpenProjectFileReplacement(entry.path, *output)) return ShowFileSystemError();
         const int file = output->Descriptor();
         if (!entry.write(file)) {
-            WriteLine(file, "clearbuf");
+            WriteLine(file, "clearbuf");  // nothing of this file may stay buffered for a later one
             return 0;
         }
         if (WriteLine(file, "clearbuf") != 1) return 0;
@@ -77,7 +60,9 @@ int WriteWholeProjectFiles(const std::vector<ProjectFileWrite>& files) {
             return ShowFileSystemError();
         }
     if (journaled) RemoveSaveJournal(journalTarget);
-    if (archived && !UpdateProjectArchive(files.front().path, true))
+    // One file goes back into its archive as a member; several rebuild the archive once, so that they
+    // land in it together. A loose file has no archive to update.
+    if (!UpdateProjectArchive(files.front().path, files.size() > 1))
         return ShowArchiveUpdateError(files.front().path);
     return 1;
 }
