@@ -21,6 +21,7 @@
 #include "platform/qt/Dialog.h"
 #include "platform/qt/Menus.h"
 #include "resources/StringResources.h"
+#include "support/LinkTestFolder.h"
 #include "support/QtTestApplication.h"
 
 namespace pellora::test {
@@ -66,6 +67,10 @@ protected:
         return nullptr;
     }
 
+    // First, so that the window's link endpoint and any launched peer live in this test's own folder:
+    // a broadcast from another test running alongside never reaches them. The program's own send time-out
+    // is kept: the real solver and results program answer slowly on a loaded machine.
+    pellora::test::ScopedLinkFolder link_{pellora::LinkSendTimeout()};
     std::shared_ptr<pellora::RecordingMessageSink> sink_;
     std::unique_ptr<pellora::ScopedMessageSink> scopedSink_;
     std::shared_ptr<pellora::MemoryProfileStore> profile_;

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QListWidget>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -185,21 +184,16 @@ TEST_F(ClimateWindowsTest, PastedSpreadsheetRowsAndCopiedRowsGoThroughTheClipboa
     EXPECT_EQ(Stored(11), (ClimateValues{M, M, M, M, M, M, M}));
 }
 
-TEST_F(ClimateWindowsTest, ACenturyPastedIsListedInAboutASecondEvenUnderTheSanitizers) {
+// How long the paste takes is measured by bench/ClimatePasteBenchmark, not here.
+TEST_F(ClimateWindowsTest, ACenturyPastedIsListedWholeAndCancelKeepsNone) {
     std::string text;
     for (int d = 1; d <= 36500; ++d) text += std::to_string(d) + "\t20\t10\t90\t40\t2\t1\t\r\n";
-    double seconds = 0.0;
     ASSERT_TRUE(RunClimateDialog([&](Dialog& d) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-        const auto start = std::chrono::steady_clock::now();
         d.sendCommand(40040);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(d.list(IDC_CLIMATE_DAYS).count(), 36500);
         d.button(pellora::IDCANCEL).click();
     }));
-    // Measured 1.2 to 1.3 s in the sanitizer build of the tests (half reading the text, half listing the
-    // rows); the bound leaves room for a busy machine.
-    EXPECT_LT(seconds, 4.0);
     EXPECT_EQ(Model().climate.days.Count(), 0u) << "cancelled";
 }
 
