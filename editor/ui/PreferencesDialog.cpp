@@ -43,12 +43,14 @@ void ShowFont(Dialog& dialog, const LogFont& font) {
     dialog.control(IDC_PREF_FONT_NAME).setText(FontDisplayName(font));
 }
 
-// A size in its field: the list entry of an offered size, else the size written with one decimal.
+// A size in its field: the list entry of an offered size, else the size written with one decimal and
+// no entry chosen (filling the list chooses its first entry).
 void ShowSize(Dialog& dialog, int box, float size) {
     pellora::ComboHandle combo = dialog.combo(box);
-    combo.setText(PreferenceSizeText(size));
     for (int offered : kPreferenceSizes) combo.append(std::to_string(offered));
-    if (const int index = PreferenceSizeIndex(size); index >= 0) combo.setCurrentIndex(index);
+    const int index = PreferenceSizeIndex(size);
+    combo.setCurrentIndex(index);
+    if (index < 0) combo.setText(PreferenceSizeText(size));
 }
 
 void Init(Dialog& dialog, PreferencesState& state) {

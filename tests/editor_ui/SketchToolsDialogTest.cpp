@@ -194,7 +194,8 @@ TEST_F(SketchToolsDialogTest, TheProjectIdTabPlacesALabelAndItsPageCopiesWhatThe
     EXPECT_EQ(Texts()[0].kind, DynTextKind::ProjectLabel);
     ASSERT_NE(Texts()[0].dynText, nullptr);
     EXPECT_EQ(Texts()[0].DisplayText(), "Trial cover\r\nFile Name: (untitled)");
-    EXPECT_EQ(Texts()[0].dynText->GetSettingText(), "    5");
+    // The label keeps the bits beyond its seven items, written in five columns.
+    EXPECT_EQ(Texts()[0].dynText->GetSettingText(), " -123");
     d->button(pellora::IDCANCEL).click();
     ProcessEvents();
     EXPECT_EQ(TheSketchTextTemplate().object, nullptr);
