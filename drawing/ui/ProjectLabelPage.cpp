@@ -123,7 +123,8 @@ long long Command(Dialog& dialog, const DialogEvent& event, ProjectLabelPageStat
     } else if (id == s.copy) {
         // The clipboard gets what the label shows once the page is applied.
         Apply(dialog, state);
-        if (state.label) QGuiApplication::clipboard()->setText(QString::fromStdString(state.label->GetText()));
+        if (state.label)
+            QGuiApplication::clipboard()->setText(QString::fromStdString(state.label->GetText()));
     } else if (id == pellora::IDOK) {
         Apply(dialog, state);
     } else {

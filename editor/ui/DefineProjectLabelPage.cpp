@@ -6,7 +6,8 @@
 #include "resources/define/DefineIds.h"
 
 pellora::DialogProc DefineProjectLabelDialogProc() {
-    return ProjectLabelPageProc({IDC_PROJECT_LABEL_ITEMS, IDC_PROJECT_LABEL_TITLE, IDC_PROJECT_LABEL_SEPARATOR,
-                                 IDC_PROJECT_LABEL_VALUE, IDC_PROJECT_LABEL_RESET, IDC_PROJECT_LABEL_COPY,
-                                 ID_PROJECT_LABEL_REBUILD, RepaintDefineView});
+    return ProjectLabelPageProc({IDC_PROJECT_LABEL_ITEMS, IDC_PROJECT_LABEL_TITLE,
+                                 IDC_PROJECT_LABEL_SEPARATOR, IDC_PROJECT_LABEL_VALUE,
+                                 IDC_PROJECT_LABEL_RESET, IDC_PROJECT_LABEL_COPY, ID_PROJECT_LABEL_REBUILD,
+                                 RepaintDefineView});
 }

@@ -157,8 +157,8 @@ void Init(Dialog& dialog, TextDialogState& s) {
         dialog.setWindowTitle(QString::fromStdString(LoadProgramString(kSketchTextTitle)));
     }
     s.font = ThePageSettings().sketchTextFont;
-    s.font.height =
-        static_cast<int>(std::lround(-std::fabs(tmpl.size) * ViewDpiY() / static_cast<double>(kPointsPerInch)));
+    s.font.height = static_cast<int>(
+        std::lround(-std::fabs(tmpl.size) * ViewDpiY() / static_cast<double>(kPointsPerInch)));
     dialog.control(IDC_TEXT_FONT_NAME).setText(FontDisplayName(s.font));
     s.tenths = static_cast<int>(std::lround(tmpl.size * 10.0f));
     ShowSize(dialog, s.tenths);

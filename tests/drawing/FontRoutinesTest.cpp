@@ -58,7 +58,7 @@ TEST(FontRoutines, TheStyleNameFollowsWeightAndItalic) {
         int weight;
         int italic;
         const char* style;
-    } cases[] = {{0, 0, "Regular"},  {400, 0, "Regular"},     {500, 0, "Bold"},  {700, 0, "Bold"},
+    } cases[] = {{0, 0, "Regular"},  {400, 0, "Regular"},     {500, 0, "Bold"}, {700, 0, "Bold"},
                  {400, 1, "Italic"}, {700, 1, "Bold Italic"}, {0, 1, "Italic"}};
     for (const Case& c : cases) {
         LogFont font = Arial();

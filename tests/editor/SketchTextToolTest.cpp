@@ -138,7 +138,8 @@ TEST(DefinePreferences, OfferedSizesAreChosenExactlyAndOthersShowOneDecimal) {
         float size;
         int index;
         const char* text;
-    } cases[] = {{6.0f, 5, "6.0"}, {6.5f, -1, "6.5"}, {1.0f, 0, "1.0"}, {72.0f, 22, "72.0"}, {13.0f, -1, "13.0"}};
+    } cases[] = {
+        {6.0f, 5, "6.0"}, {6.5f, -1, "6.5"}, {1.0f, 0, "1.0"}, {72.0f, 22, "72.0"}, {13.0f, -1, "13.0"}};
     for (const Case& c : cases) {
         EXPECT_EQ(PreferenceSizeIndex(c.size), c.index) << c.size;
         EXPECT_EQ(PreferenceSizeText(c.size), c.text) << c.size;

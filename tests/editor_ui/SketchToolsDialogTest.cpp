@@ -284,7 +284,8 @@ TEST_F(SketchToolsDialogTest, PreferencesRefusesSizesThatAreNoPositiveNumbersAnd
             d.check(IDC_PREF_ELEMENTS).setChecked(true);
             d.check(IDC_PREF_ELEMENT_NUMBERS).setChecked(true);
             d.check(IDC_PREF_ELEMENTS).click();
-            EXPECT_FALSE(d.check(IDC_PREF_ELEMENT_NUMBERS).isChecked()) << "no element numbers without elements";
+            EXPECT_FALSE(d.check(IDC_PREF_ELEMENT_NUMBERS).isChecked())
+                << "no element numbers without elements";
             for (const char* bad : {"0", "-2", "abc"}) {
                 sink_->Clear();
                 d.combo(IDC_PREF_AXES_SIZE).setText(bad);
@@ -336,7 +337,8 @@ TEST_F(SketchToolsDialogTest, PreferencesGivesEverySketchTextThePageFontOnYesAnd
                 sink_->Answer(answer);
                 d.button(pellora::IDOK).click();
                 ASSERT_EQ(sink_->Count(), 1u);
-                EXPECT_EQ(sink_->Texts()[0], "Do you wish to change all sketch text fonts to Courier New Bold?");
+                EXPECT_EQ(sink_->Texts()[0],
+                          "Do you wish to change all sketch text fonts to Courier New Bold?");
                 if (answer == pellora::IDCANCEL) {
                     EXPECT_TRUE(d.isVisible());
                     EXPECT_STRNE(ThePageSettings().font.font.faceName, "Courier New");
