@@ -17,6 +17,7 @@
 #include "editor/ui/MeshToolCommands.h"
 #include "editor/ui/InitialFluxCommands.h"
 #include "editor/ui/ModifyObjectsDialog.h"
+#include "editor/ui/SketchToolCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -175,6 +176,6 @@ bool DefineOnCmdMsg(int id) {
                 return true;
             }
             return RunDefinePrintCommand(id) || RunDefineToolCommand(id) || RunInitialFluxCommand(id) ||
-                   RunDefineViewCommand(id) || RunMeshToolCommand(id);
+                   RunDefineViewCommand(id) || RunMeshToolCommand(id) || RunSketchToolCommand(id);
     }
 }

@@ -7,8 +7,10 @@
 #include "editor/ElementPropertiesTool.h"
 #include "editor/InfiniteElementsTool.h"
 #include "editor/InteractionMode.h"
+#include "editor/SketchTextTool.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/RegionMeshDialog.h"
+#include "editor/ui/SketchToolCommands.h"
 #include "mesh/CoverLayers.h"
 #include "model/ModelStore.h"
 
@@ -42,5 +44,8 @@ void InstallDefineMeshTools() {
         ResetDrawElementsTool();
         ResetBoundaryTool();
         CoverLayerTool() = {};
+        ResetSketchTextTemplate();
+        TheSketchToolClicks() = SketchToolClicks{};
     };
+    InstallSketchViewTools();
 }
