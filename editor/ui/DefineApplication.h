@@ -11,9 +11,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drawing/DrawingState.h"
+#include "drawing/SketchObjects.h"
 #include "platform/core/LinkEndpoint.h"
 #include "platform/qt/Dialog.h"
 
@@ -26,6 +28,9 @@ class QWidget;
 struct DefineFileChoosers {
     std::function<std::string()> open;
     std::function<std::string()> saveAs;
+    // Import and Link of a picture: the start path, the filter entry (0 the remembered one) and whether
+    // it links; none when cancelled or the file is refused.
+    std::function<std::optional<PictureNode>(const std::string& start, int filter, bool link)> picture;
 };
 
 // The link endpoint of the program and the notifier that dispatches what arrives on it.
@@ -38,6 +43,7 @@ struct DefineApplication {
     QPointer<CMainFrame> frame;
     QPointer<QWidget> view;                          // the frame's page view
     QPointer<pellora::Dialog> toolDialog;            // the modeless dialog of the tool in use
+    QPointer<pellora::Dialog> picturesDialog;        // Modify Pictures, also while Scale Picture hides it
     std::map<int, pellora::DialogProc> dialogProcs;  // by template id, from DefineTables.cpp
     DefineFileChoosers choosers;
     DefineLinkState link;

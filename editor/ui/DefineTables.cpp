@@ -37,6 +37,10 @@ pellora::DialogProc DefineKeyInFluxSectionPointsDialogProc();
 pellora::DialogProc DefineDrawWaterTableDialogProc();
 pellora::DialogProc DefineKeyInWaterTableDialogProc();
 pellora::DialogProc DefineInitialConditionsDialogProc();
+pellora::DialogProc DefineAxesDialogProc();
+pellora::DialogProc DefineAxisSizeDialogProc();
+pellora::DialogProc DefineModifyPicturesDialogProc();
+long long DefineScalePictureDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
 
@@ -85,6 +89,10 @@ const DefineDialog kDialogs[] = {
     {IDD_INITIAL_CONDITIONS, DefineInitialConditionsDialogProc},
     {IDD_MODIFY_OBJECTS, DefineModifyObjectsDialogProc},
     {IDD_VIEW_INFORMATION, DefineViewInformationDialogProc},
+    {IDD_AXES, DefineAxesDialogProc},
+    {IDD_AXIS_SIZE, DefineAxisSizeDialogProc},
+    {IDD_MODIFY_PICTURES, DefineModifyPicturesDialogProc},
+    {IDD_SCALE_PICTURE, Plain<DefineScalePictureDialogProc>},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -8,6 +8,9 @@
 #include "editor/InfiniteElementsTool.h"
 #include "editor/InteractionMode.h"
 #include "editor/ViewInput.h"
+#include "editor/ui/AxesCommands.h"
+#include "editor/ui/DefineExportCommand.h"
+#include "editor/ui/PictureCommands.h"
 #include "editor/ui/RegionMeshDialog.h"
 #include "mesh/CoverLayers.h"
 #include "model/ModelStore.h"
@@ -38,6 +41,11 @@ void InstallDefineMeshTools() {
 
     TheDrawElementsTool().regionComplete = [] { OpenRegionMeshDialog(); };
     TheDrawElementsTool().beep = [] { QApplication::beep(); };
+    // axes, pictures and export
+    InstallSketchAxesTool();
+    InstallPictureTools();
+    InstallDefineExportTool();
+
     ModelHooks().resetToolState = [](int) {
         ResetDrawElementsTool();
         ResetBoundaryTool();
