@@ -133,7 +133,7 @@ TEST_F(AxesPicturesToolsTest, SketchAxesRoundsTheDraggedBoxToWholeIncrements) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(CurrentInteractionMode(), M::SketchAxes);
     EXPECT_EQ(ThePageSettings().view[ViewOption::Axes], 1);
-    const int modelUndoLevel = TheUndoRedo().GetLevel();
+    const int undoCount = TheUndoRedo().GetUndoCount();
     Drag(3.2, -1.7, 47.9, 12.3);
     const AxesDisplay& axes = ThePageSettings().axes;
     EXPECT_EQ(axes.titleX, "Distance (m)");
@@ -145,7 +145,7 @@ TEST_F(AxesPicturesToolsTest, SketchAxesRoundsTheDraggedBoxToWholeIncrements) {
     EXPECT_NEAR(axes.yMaximum, 13.0, 1e-9);
     EXPECT_EQ(axes.incrementCountY, 15);
     EXPECT_EQ(Model().modified, 1);
-    EXPECT_GE(TheUndoRedo().GetLevel(), modelUndoLevel);
+    EXPECT_GT(TheUndoRedo().GetUndoCount(), undoCount);
     EXPECT_EQ(CurrentInteractionMode(), M::Idle);
 }
 
