@@ -45,7 +45,14 @@ void ImportPicture() {
     RepaintDefineView();
 }
 
+// Modify Pictures: chosen again while its dialog is open (also while it hides for Import or Scale),
+// the tool ends as its Cancel does.
 void ModifyPictures() {
+    if (pellora::Dialog* open = ModifyPicturesWindow()) {
+        open->sendCommand(pellora::IDCANCEL);
+        CancelViewTool();
+        return;
+    }
     if (CurrentInteractionMode() == M::ModifyPictures) {
         CancelViewTool();
         return;
