@@ -28,10 +28,12 @@ class QWidget;
 struct DefineFileChoosers {
     std::function<std::string()> open;
     std::function<std::string()> saveAs;
-    // Import and Link of a picture: the start path, the filter entry (0 the remembered one) and whether
-    // it links; none when cancelled or the file is refused.
-    std::function<std::optional<PictureNode>(const std::string& start, int filter, bool link)> picture;
 };
+
+// The file chooser of Import Picture and Link (tests replace it): the start path, the filter entry (0 the
+// remembered one) and whether it links; none when cancelled or the file is refused.
+using DefinePictureChooser =
+    std::function<std::optional<PictureNode>(const std::string& start, int filter, bool link)>;
 
 // The link endpoint of the program and the notifier that dispatches what arrives on it.
 struct DefineLinkState {
@@ -46,6 +48,7 @@ struct DefineApplication {
     QPointer<pellora::Dialog> picturesDialog;        // Modify Pictures, also while Scale Picture hides it
     std::map<int, pellora::DialogProc> dialogProcs;  // by template id, from DefineTables.cpp
     DefineFileChoosers choosers;
+    DefinePictureChooser pictureChooser;  // empty: the program's file dialog
     DefineLinkState link;
     QTimer* idleTimer = nullptr;
     std::string commandLineFile;  // opened once the frame is shown

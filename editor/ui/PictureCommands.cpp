@@ -105,7 +105,7 @@ int ReferencePointClick(double x, double y) {
 
 std::optional<PictureNode> ChooseDefinePicture(const std::string& start, int filter, bool link) {
     DefineApplication& app = TheDefineApplication();
-    if (app.choosers.picture) return app.choosers.picture(start, filter, link);
+    if (app.pictureChooser) return app.pictureChooser(start, filter, link);
     return ChoosePictureFile(app.view, QString::fromStdString(start), filter, link,
                              DxfFitPageOf(ThePageSettings().page));
 }

@@ -62,7 +62,7 @@ protected:
     void TearDown() override {
         CancelViewTool();
         ProcessEvents();
-        TheDefineApplication().choosers.picture = nullptr;
+        TheDefineApplication().pictureChooser = nullptr;
         TheUndoRedo().Reset();
         DefineWindowTest::TearDown();
         ThePageSettings() = page_;
@@ -195,7 +195,7 @@ TEST_F(AxesPicturesToolsTest, AxesTakesExactRangesAndRefusesABadIncrement) {
 
 TEST_F(AxesPicturesToolsTest, ImportPicturePutsTheLowerLeftCornerOnTheGridWhenSnapping) {
     PictureNode chosen = Bitmap("import.bmp", 20, 10);
-    TheDefineApplication().choosers.picture = [chosen](const std::string&, int, bool) {
+    TheDefineApplication().pictureChooser = [chosen](const std::string&, int, bool) {
         return std::optional<PictureNode>(chosen);
     };
     GridSettings& grid = ThePageSettings().grid;
