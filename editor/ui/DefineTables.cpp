@@ -41,6 +41,10 @@ pellora::DialogProc DefineModifyTextDialogProc();
 pellora::DialogProc DefineProjectLabelDialogProc();
 pellora::DialogProc DefinePreferencesDialogProc();
 long long DefineSketchLinePropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc DefineAxesDialogProc();
+pellora::DialogProc DefineAxisSizeDialogProc();
+pellora::DialogProc DefineModifyPicturesDialogProc();
+long long DefineScalePictureDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
 
@@ -93,6 +97,10 @@ const DefineDialog kDialogs[] = {
     {IDD_PROJECT_LABEL_PAGE, DefineProjectLabelDialogProc},
     {IDD_PREFERENCES, DefinePreferencesDialogProc},
     {IDD_SKETCH_LINE_PROPERTIES, Plain<DefineSketchLinePropertiesDialogProc>},
+    {IDD_AXES, DefineAxesDialogProc},
+    {IDD_AXIS_SIZE, DefineAxisSizeDialogProc},
+    {IDD_MODIFY_PICTURES, DefineModifyPicturesDialogProc},
+    {IDD_SCALE_PICTURE, Plain<DefineScalePictureDialogProc>},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -9,6 +9,9 @@
 #include "editor/InteractionMode.h"
 #include "editor/SketchTextTool.h"
 #include "editor/ViewInput.h"
+#include "editor/ui/AxesCommands.h"
+#include "editor/ui/DefineExportCommand.h"
+#include "editor/ui/PictureCommands.h"
 #include "editor/ui/RegionMeshDialog.h"
 #include "editor/ui/SketchToolCommands.h"
 #include "mesh/CoverLayers.h"
@@ -40,6 +43,11 @@ void InstallDefineMeshTools() {
 
     TheDrawElementsTool().regionComplete = [] { OpenRegionMeshDialog(); };
     TheDrawElementsTool().beep = [] { QApplication::beep(); };
+    // axes, pictures and export
+    InstallSketchAxesTool();
+    InstallPictureTools();
+    InstallDefineExportTool();
+
     ModelHooks().resetToolState = [](int) {
         ResetDrawElementsTool();
         ResetBoundaryTool();
