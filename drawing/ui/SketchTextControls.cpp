@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "drawing/PageSettings.h"
+#include "framework/ui/ApplicationOwned.h"
 #include "platform/qt/Dialog.h"
 
 namespace {
@@ -17,9 +18,12 @@ constexpr int kNormalWeight = 400;
 constexpr int kBoldFrom = 600;  // weights from semi-bold on are shown as bold
 constexpr double kEditPoints = 9.0;
 
+struct InstalledTextFontChooser {
+    TextFontChooser chooser;
+};
+
 TextFontChooser& Chooser() {
-    static TextFontChooser chooser;
-    return chooser;
+    return ApplicationOwned<InstalledTextFontChooser>().chooser;
 }
 
 // A font without a face (a text that never had one) takes the application's.
