@@ -7,6 +7,7 @@
 
 #include "drawing/FontRoutines.h"
 #include "drawing/PageSettings.h"
+#include "framework/ui/ApplicationOwned.h"
 #include "platform/qt/Dialog.h"
 
 namespace {
@@ -17,9 +18,12 @@ constexpr int kBoldWeight = 700;
 constexpr int kNormalWeight = 400;
 constexpr double kEditPoints = 9.0;
 
+struct InstalledTextFontChooser {
+    TextFontChooser chooser;
+};
+
 TextFontChooser& Chooser() {
-    static TextFontChooser chooser;
-    return chooser;
+    return ApplicationOwned<InstalledTextFontChooser>().chooser;
 }
 
 // A font without a face (a text that never had one) takes the application's.
