@@ -2,6 +2,7 @@
 
 #include "drawing/CustomStrings.h"
 #include "drawing/DrawingStrings.h"
+#include "drawing/SettingsFields.h"
 #include "framework/StringTable.h"
 
 namespace {
@@ -44,8 +45,9 @@ bool ApplyProjectLabelSettings(const ProjectLabelSettings& settings, CDynTextPro
         const ProjectLabelRow& row = settings.rows[r];
         std::string current;
         strings.Lookup(row.labelId, current);
-        if (row.title != current) {
-            strings.SetText(row.labelId, row.title.substr(0, kProjectLabelTitleLength));
+        const std::string title = LeadingCharacters(row.title, kProjectLabelTitleLength);
+        if (title != current) {
+            strings.SetText(row.labelId, title);
             titleChanged = true;
         }
         if (row.include) mask |= 1u << r;
@@ -53,6 +55,9 @@ bool ApplyProjectLabelSettings(const ProjectLabelSettings& settings, CDynTextPro
     const std::size_t shown = settings.rows.size();
     const unsigned above = shown >= 32 ? 0u : ~((1u << shown) - 1u);
     label.SetMask(static_cast<int>((static_cast<unsigned>(label.Mask()) & above) | mask));
-    strings.SetText(SeparatorId(), settings.separator);
-    return titleChanged;
+    std::string separator;
+    strings.Lookup(SeparatorId(), separator);
+    const std::string wanted = LeadingCharacters(settings.separator, kProjectLabelTitleLength);
+    strings.SetText(SeparatorId(), wanted);
+    return titleChanged || wanted != separator;
 }

@@ -10,7 +10,7 @@
 
 #include "drawing/DynText.h"
 
-// The longest title the page takes.
+// The longest title or separator the page takes, in characters.
 constexpr std::size_t kProjectLabelTitleLength = 274;
 
 struct ProjectLabelRow {
@@ -34,7 +34,8 @@ std::string ProjectLabelRowName(const ProjectLabelRow& row);
 void ResetProjectLabelTitles(ProjectLabelSettings& settings);
 
 // Stores the titles that differ from the current ones and the separator as custom strings (a text
-// equal to the string-table text removes the override) and the included rows into the label's item
-// mask, keeping the mask's bits above the rows. Returns whether a title changed (every label on the
+// equal to the string-table text removes the override), each cut to kProjectLabelTitleLength
+// characters without splitting one, and the included rows into the label's item mask, keeping the
+// mask's bits above the rows. Returns whether a title or the separator changed (every label on the
 // page then shows it).
 bool ApplyProjectLabelSettings(const ProjectLabelSettings& settings, CDynTextProjID& label);

@@ -28,6 +28,11 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   210,
                                   // Node, Element and Edge Information, Cover Layers
                                   148, 149, 40013, 40055,
+                                  // Preferences (menu and the command no button issues), Sketch Lines,
+                                  // Sketch Text and Modify Text
+                                  141, 279, 183, 181, 186,
+                                  // Axes and Sketch Axes, Import Picture and Modify Pictures, Export
+                                  132, 185, 40044, 40032, 113,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

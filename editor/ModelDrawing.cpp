@@ -63,9 +63,7 @@ PagePoint ToUnits(pellora::DeviceContext& dc, int x, int y) {
 }
 
 bool IsHeadType(HydraulicBoundaryType type) {
-    return type == HydraulicBoundaryType::Head || type == HydraulicBoundaryType::HeadNoOutflow ||
-           type == HydraulicBoundaryType::HeadVolume || type == HydraulicBoundaryType::HeadVolumeNoOutflow ||
-           type == HydraulicBoundaryType::PressureHead;
+    return IsHeadBoundaryType(type);
 }
 
 // Everything one pass shares between its layers.
@@ -129,14 +127,8 @@ void PlaceNodes(Pass& p) {
     }
 }
 
-// The leading corners of an element that are nodes of the table (0 when a corner is not one).
 int CornerCount(const Pass& p, const DefineElement& e) {
-    int n = 0;
-    while (n < 4 && e.nodes[n] != 0) {
-        if (p.Node(e.nodes[n]) == nullptr) return 0;
-        ++n;
-    }
-    return n;
+    return ElementCornerCount(p.m, e);
 }
 
 void DrawElements(Pass& p) {
@@ -211,18 +203,8 @@ void DrawElements(Pass& p) {
     p.dc.SelectPen(DrawingPens[kPenBlack]);
 }
 
-// Whether the side is a far side of an infinite element: from corner 4 to corner 1, or, for an element
-// infinite in both directions, from corner 1 to corner 2.
 bool IsInfiniteSide(const Pass& p, const DefineEdge& edge, std::int32_t element) {
-    if (element <= 0 || static_cast<std::size_t>(element) > p.m.elements.Count()) return false;
-    const DefineElement& e = p.m.elements[static_cast<std::size_t>(element) - 1];
-    const bool x = e.xInfinity != InfinityDirection::None, y = e.yInfinity != InfinityDirection::None;
-    if (!x && !y) return false;
-    auto joins = [&](std::int32_t a, std::int32_t b) {
-        return std::min(a, b) == std::min(edge.node1, edge.node2) &&
-               std::max(a, b) == std::max(edge.node1, edge.node2);
-    };
-    return joins(e.nodes[3], e.nodes[0]) || (x && y && joins(e.nodes[0], e.nodes[1]));
+    return IsInfiniteElementSide(p.m, edge, element);
 }
 
 std::uint8_t MaterialOf(const Pass& p, std::int32_t element) {
@@ -513,6 +495,36 @@ ModelDrawingOverlays& TheModelDrawingOverlays() {
 
 const std::vector<std::uint8_t>& DrawnNodeFlags() {
     return NodeFlags();
+}
+
+bool IsHeadBoundaryType(HydraulicBoundaryType type) {
+    return type == HydraulicBoundaryType::Head || type == HydraulicBoundaryType::HeadNoOutflow ||
+           type == HydraulicBoundaryType::HeadVolume || type == HydraulicBoundaryType::HeadVolumeNoOutflow ||
+           type == HydraulicBoundaryType::PressureHead;
+}
+
+int ElementCornerCount(const DefineModelStore& m, const DefineElement& e) {
+    int n = 0;
+    while (n < 4 && e.nodes[n] != 0) {
+        const std::int32_t number = e.nodes[n];
+        if (number <= 0 || static_cast<std::size_t>(number) > m.nodes.Count() ||
+            m.nodes[static_cast<std::size_t>(number) - 1].number == 0)
+            return 0;
+        ++n;
+    }
+    return n;
+}
+
+bool IsInfiniteElementSide(const DefineModelStore& m, const DefineEdge& edge, std::int32_t element) {
+    if (element <= 0 || static_cast<std::size_t>(element) > m.elements.Count()) return false;
+    const DefineElement& e = m.elements[static_cast<std::size_t>(element) - 1];
+    const bool x = e.xInfinity != InfinityDirection::None, y = e.yInfinity != InfinityDirection::None;
+    if (!x && !y) return false;
+    auto joins = [&](std::int32_t a, std::int32_t b) {
+        return std::min(a, b) == std::min(edge.node1, edge.node2) &&
+               std::max(a, b) == std::max(edge.node1, edge.node2);
+    };
+    return joins(e.nodes[3], e.nodes[0]) || (x && y && joins(e.nodes[0], e.nodes[1]));
 }
 
 ModelDrawingSizes ComputeModelDrawingSizes(pellora::DeviceContext& dc, pellora::DeviceContext& measuring,

@@ -19,6 +19,11 @@
 
 #include "platform/core/DeviceContext.h"
 
+struct DefineModelStore;
+struct DefineElement;
+struct DefineEdge;
+enum class HydraulicBoundaryType : std::uint8_t;
+
 // What the tools in use add to the drawing; each tool sets its part while it runs and clears it when
 // it ends.
 struct ModelDrawingOverlays {
@@ -67,3 +72,14 @@ void DrawInfiniteElementSymbols(pellora::DeviceContext& dc, pellora::DeviceConte
 // Whether the last pass found each node near enough to the area drawn to draw it, by node index; the
 // selection highlight reads it with the positions.
 const std::vector<std::uint8_t>& DrawnNodeFlags();
+
+// The leading corners of an element that are numbered nodes of the table; 0 when a listed corner is
+// not one. The drawing and the DXF output skip elements with fewer than 3.
+int ElementCornerCount(const DefineModelStore& m, const DefineElement& e);
+
+// Whether the side is a far side of the infinite element `element`: from corner 4 to corner 1, or, for
+// an element infinite in both directions, from corner 1 to corner 2.
+bool IsInfiniteElementSide(const DefineModelStore& m, const DefineEdge& edge, std::int32_t element);
+
+// Whether a hydraulic condition is one of the head kinds, drawn as a red circle.
+bool IsHeadBoundaryType(HydraulicBoundaryType type);

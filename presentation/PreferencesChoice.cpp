@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "drawing/SketchTextEditing.h"
+
 namespace {
 
 constexpr std::uint8_t kLeftHandedAngles = 16;
@@ -23,15 +25,7 @@ PreferencesEffects ApplyPreferences(const PreferencesChoice& choice, ResultsMode
                                     std::vector<SketchText>& texts) {
     page.font.font = choice.font;
     page.font.font.clipPrecision |= kLeftHandedAngles;
-    if (choice.convertSketchFonts)
-        for (SketchText& t : texts) {
-            const pellora::LogFont kept = t.font;
-            t.font = page.font.font;
-            t.font.height = kept.height;
-            t.font.width = kept.width;
-            t.font.escapement = kept.escapement;
-            t.font.orientation = kept.orientation;
-        }
+    if (choice.convertSketchFonts) ApplyPageFontToSketchText(page.font.font, texts);
     for (const auto& [flag, on] : choice.viewItems) model.view[flag] = on ? 1 : 0;
     model.view[kShowIsoline] = choice.waterTable || choice.freezeThaw ? 1 : 0;
     const std::array<float*, 5> sizes = PreferenceFontSizes(model, page);

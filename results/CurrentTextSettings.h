@@ -1,25 +1,9 @@
 #pragma once
-// The text that the next Sketch Text placement writes and that the Sketch Text and Modify Text dialogs
-// edit. Its font is the page settings' sketch-text font (PageSettings::sketchTextFont), which opening a
-// problem and reading a settings file copy from the page font; escapement and orientation are 0 for
-// horizontal text and -900 for text that reads downward.
+// The results program's sketch-text template (drawing/SketchTextTemplate.h): the text that the next
+// Sketch Text placement writes and that the Sketch Text and Modify Text dialogs edit.
 
-#include <cstdint>
-#include <string>
+#include "drawing/SketchTextTemplate.h"
 
-#include "drawing/DynText.h"
-
-// Points with the sign of a font height: negative the character height, positive the cell height.
-constexpr float kResetTextSize = -12.0f;
-constexpr int kVerticalTextAngle = -900;
-
-struct CurrentTextSettings {
-    std::uint8_t flag = 1;  // copied into every placed text
-    float size = kResetTextSize;
-    std::string text;  // lines joined by CR LF
-    DynTextKind kind = DynTextKind::Plain;
-    // The generated text whose settings page is on display (a project label), or none; not owned.
-    CDynText* object = nullptr;
-};
+using CurrentTextSettings = SketchTextTemplate;
 
 CurrentTextSettings& TheCurrentTextSettings();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "framework/StringTable.h"
+#include "framework/ui/ApplicationOwned.h"
 
 namespace {
 
@@ -11,8 +12,7 @@ constexpr int kDxfFileType = static_cast<int>(ExportFileType::Dxf);
 }  // namespace
 
 ExportSettings& TheExportSettings() {
-    static ExportSettings settings;
-    return settings;
+    return ApplicationOwned<ExportSettings>();
 }
 
 FileDialogRequest ExportDialogRequest(const QString& currentFileName, const ExportDialogTexts& texts) {

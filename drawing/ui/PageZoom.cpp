@@ -8,6 +8,7 @@
 #include "drawing/PageSettings.h"
 #include "drawing/ui/PageView.h"
 #include "framework/Rounding.h"
+#include "framework/ui/ApplicationOwned.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ void Record(const PageView& view) {
 }  // namespace
 
 ZoomHistory& TheZoomHistory() {
-    static ZoomHistory history;
-    return history;
+    return ApplicationOwned<ZoomHistory>();
 }
 
 void GetViewCentre(const PageView&, double& x, double& y) {

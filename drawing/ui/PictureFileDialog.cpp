@@ -3,6 +3,7 @@
 #include "drawing/ui/FileDialogs.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
+#include "framework/ui/ApplicationOwned.h"
 
 namespace {
 
@@ -17,11 +18,15 @@ int LinkPictureStringId() {
     return ProgramStringId(1475, 1475, 1474);
 }
 
+// The type the file dialog last showed.
+struct PictureFilterChoice {
+    int index = 0;
+};
+
 }  // namespace
 
 int& RememberedPictureFilter() {
-    static int index = 0;
-    return index;
+    return ApplicationOwned<PictureFilterChoice>().index;
 }
 
 std::optional<PictureNode> PictureFromChosenFile(const std::string& path, const DxfFitPage& page) {

@@ -22,6 +22,7 @@
 #include "framework/MessageBox.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
+#include "framework/ui/ApplicationOwned.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ QRadioButton* Radio(const char* id, const QString& text, QWidget* parent) {
 }  // namespace
 
 PrintOptions& ThePrintOptions() {
-    static PrintOptions options;
-    return options;
+    return ApplicationOwned<PrintOptions>();
 }
 
 QString PrintZoomText(double zoom, bool wholePercent) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/FontRoutines.h"
 #include "drawing/PageSettings.h"
+#include "framework/ui/ApplicationOwned.h"
 #include "platform/qt/Dialog.h"
 
 namespace {
@@ -14,12 +16,14 @@ using pellora::LogFont;
 
 constexpr int kBoldWeight = 700;
 constexpr int kNormalWeight = 400;
-constexpr int kBoldFrom = 600;  // weights from semi-bold on are shown as bold
 constexpr double kEditPoints = 9.0;
 
+struct InstalledTextFontChooser {
+    TextFontChooser chooser;
+};
+
 TextFontChooser& Chooser() {
-    static TextFontChooser chooser;
-    return chooser;
+    return ApplicationOwned<InstalledTextFontChooser>().chooser;
 }
 
 // A font without a face (a text that never had one) takes the application's.
@@ -27,7 +31,7 @@ QFont QtFontOf(const LogFont& font, double points) {
     QFont q;
     if (font.faceName[0]) q.setFamily(QString::fromUtf8(font.faceName));
     q.setPointSizeF(points);
-    q.setWeight(font.weight >= kBoldFrom ? QFont::Bold : QFont::Normal);
+    q.setWeight(font.weight > kNormalWeight ? QFont::Bold : QFont::Normal);
     q.setItalic(font.italic != 0);
     q.setUnderline(font.underline != 0);
     q.setStrikeOut(font.strikeOut != 0);
@@ -36,13 +40,8 @@ QFont QtFontOf(const LogFont& font, double points) {
 
 }  // namespace
 
-std::string FontStyleName(const LogFont& font) {
-    const bool bold = font.weight >= kBoldFrom, italic = font.italic != 0;
-    return bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
-}
-
 std::string FontDisplayName(const LogFont& font) {
-    return std::string(font.faceName) + " " + FontStyleName(font);
+    return std::string(font.faceName) + " " + GetFontStyleName(font);
 }
 
 bool ChooseTextFont(QWidget* parent, LogFont& font, int& pointTenths) {

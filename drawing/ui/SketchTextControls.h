@@ -14,10 +14,7 @@ namespace pellora {
 class Dialog;
 }
 
-// "Bold", "Italic", "Bold Italic" or "Regular".
-std::string FontStyleName(const pellora::LogFont& font);
-
-// The face name, one blank and the style name, as the dialogs show a font.
+// The face name, one blank and the style name (GetFontStyleName), as the dialogs show a font.
 std::string FontDisplayName(const pellora::LogFont& font);
 
 // The font dialog (scalable fonts only) started on `font` at `pointTenths`; on OK the face, weight,

@@ -48,7 +48,7 @@ pellora::DialogProc TimePageProc();
 
 // The pages in tab order.
 constexpr int kAnalysisPageCount = 5;
-CDlgTab& AnalysisPage(int tabIndex);
+const CDlgTab& AnalysisPage(int tabIndex);
 
 // What a page does with each message of the dialog; a missing action does nothing (a missing
 // `mayLeave` lets the page be left, a missing `command` handles nothing).

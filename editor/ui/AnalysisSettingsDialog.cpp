@@ -70,7 +70,7 @@ QTabWidget* Tabs(Dialog& dialog) {
     return qobject_cast<QTabWidget*>(dialog.item(IDC_ANALYSIS_TABS));
 }
 
-Dialog* CreateAnalysisPage(Dialog& host, CDlgTab& page, int index) {
+Dialog* CreateAnalysisPage(Dialog& host, const CDlgTab& page, int index) {
     QTabWidget* tabs = Tabs(host);
     tabs->insertTab(index, new QWidget(tabs), QString::fromStdString(page.GetTitle()));
     Dialog* window = Dialog::Create(page.GetTemplateId(), &host, page.GetDialogProc(),
@@ -246,13 +246,14 @@ long long DispatchPageEvent(const DialogEvent& event, const PageActions& actions
     return handled;
 }
 
-CDlgTab& AnalysisPage(int tabIndex) {
-    static CTabAnlsProjID projectId;
-    static CTabAnlsType type;
-    static CTabAnlsCtrl control;
-    static CTabAnlsConv convergence;
-    static CTabAnlsTime time;
-    static CDlgTab* const pages[kAnalysisPageCount] = {&projectId, &type, &control, &convergence, &time};
+const CDlgTab& AnalysisPage(int tabIndex) {
+    static const CTabAnlsProjID projectId;
+    static const CTabAnlsType type;
+    static const CTabAnlsCtrl control;
+    static const CTabAnlsConv convergence;
+    static const CTabAnlsTime time;
+    static const CDlgTab* const pages[kAnalysisPageCount] = {&projectId, &type, &control, &convergence,
+                                                             &time};
     return *pages[tabIndex];
 }
 

@@ -11,9 +11,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drawing/DrawingState.h"
+#include "drawing/SketchObjects.h"
 #include "platform/core/LinkEndpoint.h"
 #include "platform/qt/Dialog.h"
 
@@ -28,6 +30,11 @@ struct DefineFileChoosers {
     std::function<std::string()> saveAs;
 };
 
+// The file chooser of Import Picture and Link (tests replace it): the start path, the filter entry (0 the
+// remembered one) and whether it links; none when cancelled or the file is refused.
+using DefinePictureChooser =
+    std::function<std::optional<PictureNode>(const std::string& start, int filter, bool link)>;
+
 // The link endpoint of the program and the notifier that dispatches what arrives on it.
 struct DefineLinkState {
     std::unique_ptr<pellora::LinkEndpoint> endpoint;
@@ -38,8 +45,10 @@ struct DefineApplication {
     QPointer<CMainFrame> frame;
     QPointer<QWidget> view;                          // the frame's page view
     QPointer<pellora::Dialog> toolDialog;            // the modeless dialog of the tool in use
+    QPointer<pellora::Dialog> picturesDialog;        // Modify Pictures, also while Scale Picture hides it
     std::map<int, pellora::DialogProc> dialogProcs;  // by template id, from DefineTables.cpp
     DefineFileChoosers choosers;
+    DefinePictureChooser pictureChooser;  // empty: the program's file dialog
     DefineLinkState link;
     QTimer* idleTimer = nullptr;
     std::string commandLineFile;  // opened once the frame is shown

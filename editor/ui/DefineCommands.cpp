@@ -4,8 +4,10 @@
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
 #include "editor/ViewInput.h"
+#include "editor/ui/AxesCommands.h"
 #include "editor/ui/BoundaryConditionsTool.h"
 #include "editor/ui/DefineApplication.h"
+#include "editor/ui/DefineExportCommand.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
@@ -17,6 +19,8 @@
 #include "editor/ui/MeshToolCommands.h"
 #include "editor/ui/InitialFluxCommands.h"
 #include "editor/ui/ModifyObjectsDialog.h"
+#include "editor/ui/SketchToolCommands.h"
+#include "editor/ui/PictureCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -175,6 +179,8 @@ bool DefineOnCmdMsg(int id) {
                 return true;
             }
             return RunDefinePrintCommand(id) || RunDefineToolCommand(id) || RunInitialFluxCommand(id) ||
-                   RunDefineViewCommand(id) || RunMeshToolCommand(id);
+                   RunDefineViewCommand(id) || RunMeshToolCommand(id) || RunSketchToolCommand(id) ||
+                   // axes, pictures and export
+                   RunAxesCommand(id) || RunPictureCommand(id) || RunDefineExportCommand(id);
     }
 }

@@ -37,6 +37,14 @@ pellora::DialogProc DefineKeyInFluxSectionPointsDialogProc();
 pellora::DialogProc DefineDrawWaterTableDialogProc();
 pellora::DialogProc DefineKeyInWaterTableDialogProc();
 pellora::DialogProc DefineInitialConditionsDialogProc();
+pellora::DialogProc DefineModifyTextDialogProc();
+pellora::DialogProc DefineProjectLabelDialogProc();
+pellora::DialogProc DefinePreferencesDialogProc();
+long long DefineSketchLinePropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc DefineAxesDialogProc();
+pellora::DialogProc DefineAxisSizeDialogProc();
+pellora::DialogProc DefineModifyPicturesDialogProc();
+long long DefineScalePictureDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
 
 namespace {
 
@@ -85,6 +93,14 @@ const DefineDialog kDialogs[] = {
     {IDD_INITIAL_CONDITIONS, DefineInitialConditionsDialogProc},
     {IDD_MODIFY_OBJECTS, DefineModifyObjectsDialogProc},
     {IDD_VIEW_INFORMATION, DefineViewInformationDialogProc},
+    {IDD_MODIFY_TEXT, DefineModifyTextDialogProc},
+    {IDD_PROJECT_LABEL_PAGE, DefineProjectLabelDialogProc},
+    {IDD_PREFERENCES, DefinePreferencesDialogProc},
+    {IDD_SKETCH_LINE_PROPERTIES, Plain<DefineSketchLinePropertiesDialogProc>},
+    {IDD_AXES, DefineAxesDialogProc},
+    {IDD_AXIS_SIZE, DefineAxisSizeDialogProc},
+    {IDD_MODIFY_PICTURES, DefineModifyPicturesDialogProc},
+    {IDD_SCALE_PICTURE, Plain<DefineScalePictureDialogProc>},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

@@ -7,8 +7,13 @@
 #include "editor/ElementPropertiesTool.h"
 #include "editor/InfiniteElementsTool.h"
 #include "editor/InteractionMode.h"
+#include "editor/SketchTextTool.h"
 #include "editor/ViewInput.h"
+#include "editor/ui/AxesCommands.h"
+#include "editor/ui/DefineExportCommand.h"
+#include "editor/ui/PictureCommands.h"
 #include "editor/ui/RegionMeshDialog.h"
+#include "editor/ui/SketchToolCommands.h"
 #include "mesh/CoverLayers.h"
 #include "model/ModelStore.h"
 
@@ -38,9 +43,17 @@ void InstallDefineMeshTools() {
 
     TheDrawElementsTool().regionComplete = [] { OpenRegionMeshDialog(); };
     TheDrawElementsTool().beep = [] { QApplication::beep(); };
+    // axes, pictures and export
+    InstallSketchAxesTool();
+    InstallPictureTools();
+    InstallDefineExportTool();
+
     ModelHooks().resetToolState = [](int) {
         ResetDrawElementsTool();
         ResetBoundaryTool();
         CoverLayerTool() = {};
+        ResetSketchTextTemplate();
+        TheSketchToolClicks() = SketchToolClicks{};
     };
+    InstallSketchViewTools();
 }

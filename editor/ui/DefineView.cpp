@@ -68,11 +68,6 @@ private:
     CVorn1View& view_;
 };
 
-std::unique_ptr<ViewWindowPort>& Port() {
-    static std::unique_ptr<ViewWindowPort> port;
-    return port;
-}
-
 Qt::CursorShape CursorShape(ViewCursor cursor) {
     switch (cursor) {
         case kCrossViewCursor:
@@ -155,8 +150,8 @@ CVorn1View::CVorn1View(QWidget* parent) : PageView(ThePageSettings(), parent) {
     handlers.captureLost = [] { CancelViewTool(); };
     SetInputHandlers(std::move(handlers));
     SetToolDialogSource([]() -> QWidget* { return ToolDialog(); });
-    Port() = std::make_unique<ViewWindowPort>(*this);
-    InstallDefineViewPort(Port().get());
+    port_ = std::make_unique<ViewWindowPort>(*this);
+    InstallDefineViewPort(port_.get());
     InstallCursorDisplay([this](ViewCursor cursor) { viewport()->setCursor(CursorShape(cursor)); });
     ViewTool zoomIn;
     zoomIn.release = ZoomToViewBox;
@@ -183,6 +178,6 @@ CVorn1View::CVorn1View(QWidget* parent) : PageView(ThePageSettings(), parent) {
 CVorn1View::~CVorn1View() {
     InstallCursorDisplay(nullptr);
     InstallDefineViewPort(nullptr);
-    Port().reset();
+    port_.reset();
     if (TheDefineApplication().view == this) TheDefineApplication().view = nullptr;
 }

@@ -4,7 +4,11 @@
 // the mode's handlers; a right or middle click, Esc, or the focus lost during a captured drag cancel
 // the mode; Tab moves the focus into the open tool dialog.
 
+#include <memory>
+
 #include "drawing/ui/PageView.h"
+
+class DefineViewPort;
 
 class CVorn1View : public PageView {
     Q_OBJECT
@@ -12,4 +16,7 @@ class CVorn1View : public PageView {
 public:
     explicit CVorn1View(QWidget* parent = nullptr);
     ~CVorn1View() override;
+
+private:
+    std::unique_ptr<DefineViewPort> port_;  // the mouse handlers' way to this window while it lives
 };

@@ -5,11 +5,16 @@
 
 #include <utility>
 
+#include "framework/ui/ApplicationOwned.h"
+
 namespace {
 
+struct InstalledColourChooser {
+    ColourChooser chooser;
+};
+
 ColourChooser& Chooser() {
-    static ColourChooser chooser;
-    return chooser;
+    return ApplicationOwned<InstalledColourChooser>().chooser;
 }
 
 std::optional<pellora::ColourRef> RunColourDialog(pellora::ColourRef initial, QWidget* parent) {

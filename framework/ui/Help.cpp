@@ -4,11 +4,20 @@
 #include <QDir>
 
 #include "framework/MessageBox.h"
+#include "framework/ui/ApplicationOwned.h"
 #include "platform/qt/Dialog.h"
 #include "platform/qt/HelpViewer.h"
 
 namespace {
-HelpTopicHooks g_hooks;
+
+// The program's mapping, installed at start-up.
+struct InstalledHelpTopics {
+    HelpTopicHooks hooks;
+};
+
+HelpTopicHooks& Hooks() {
+    return ApplicationOwned<InstalledHelpTopics>().hooks;
+}
 
 void ReportMissingPages(const std::string& folder) {
     ShowStringMessageWithText(0, kHelpPagesMissingStringId, folder.c_str());
@@ -35,22 +44,23 @@ void CloseAllHelp() {
 }
 
 void ShowHelpForId(int id) {
-    ShowHelpContext(g_hooks.dialogHelpTopic ? g_hooks.dialogHelpTopic(id) : id);
+    const HelpTopicHooks& hooks = Hooks();
+    ShowHelpContext(hooks.dialogHelpTopic ? hooks.dialogHelpTopic(id) : id);
 }
 
 void ShowDefaultHelpTopic() {
-    if (g_hooks.defaultHelpTopic)
-        ShowHelpContext(g_hooks.defaultHelpTopic());
+    if (const HelpTopicHooks& hooks = Hooks(); hooks.defaultHelpTopic)
+        ShowHelpContext(hooks.defaultHelpTopic());
     else
         ShowHelpContents();
 }
 
 void InstallHelpTopicHooks(const HelpTopicHooks& hooks) {
-    g_hooks = hooks;
+    Hooks() = hooks;
     // F1 and the caption's help button of a dialog that leaves Help to the host.
     pellora::InstallDialogHelpHandler([](int helpId) { ShowHelpForId(helpId); });
 }
 
 const HelpTopicHooks& CurrentHelpTopicHooks() {
-    return g_hooks;
+    return Hooks();
 }

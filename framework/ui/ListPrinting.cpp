@@ -13,6 +13,7 @@
 #include "framework/ListText.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
+#include "framework/ui/ApplicationOwned.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ int LinesPerPage(QPrinter& printer) {
 }  // namespace
 
 ListPrintHooks& TheListPrintHooks() {
-    static ListPrintHooks hooks;
-    return hooks;
+    return ApplicationOwned<ListPrintHooks>();
 }
 
 void CopyTextToClipboard(const std::string& text) {

@@ -7,12 +7,16 @@
 #include <utility>
 
 #include "framework/PathServices.h"
+#include "framework/ui/ApplicationOwned.h"
 
 namespace {
 
+struct InstalledOfficeFileChooser {
+    OfficeFileChooser chooser;
+};
+
 OfficeFileChooser& InstalledChooser() {
-    static OfficeFileChooser chooser;
-    return chooser;
+    return ApplicationOwned<InstalledOfficeFileChooser>().chooser;
 }
 
 // "Label|*.a;*.b|..." as a Qt filter list: "Label (*.a *.b);;...".

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "framework/RunningProgram.h"
+#include "framework/ui/ApplicationOwned.h"
 #include "platform/qt/DesktopApplication.h"
 #include "platform/qt/ImageResources.h"
 #include "platform/qt/WindowIds.h"
@@ -82,8 +83,7 @@ struct SplashState {
 };
 
 SplashState& State() {
-    static SplashState state;
-    return state;
+    return ApplicationOwned<SplashState>();
 }
 
 // A closed splash is forgotten at once (it is deleted a moment later), so a later step makes a new one.

@@ -37,6 +37,10 @@ struct ContourToolHooks {
         modifyObjectsMove;
     std::function<int(double x, double y)> modifyObjectsUp;
     std::function<void()> endModifyObjectsDrag;
+    // The rubber band of Sketch Lines, Circles and Arcs: moved to the pointer (exact and snapped), and
+    // taken off the view.
+    std::function<void(double x, double y, double sx, double sy)> moveSketchBand;
+    std::function<void()> eraseSketchBand;
     // Flow paths: the path near a point (-1 for none), its deletion, a new path, those in a box.
     std::function<int(double x, double y)> findNearestFlowPath;
     std::function<void(int path)> deleteFlowPath;

@@ -19,7 +19,6 @@
 #include "results/ContourTitle.h"
 #include "results/ResultsModel.h"
 #include "results/ui/ContourApplication.h"
-#include "results/ui/SketchShapeTools.h"
 
 namespace {
 
@@ -93,6 +92,18 @@ void CancelToolDialog() {
 
 void Snap(double x, double y, double& sx, double& sy) {
     SnapPointToGrid(ThePageSettings().grid, x, y, sx, sy);
+}
+
+// The band of Sketch Lines, Circles and Arcs, which those tools draw: moved to the pointer, or taken
+// off the view.
+void MoveSketchBand(const CVorn3View& view) {
+    const ContourToolHooks& hooks = TheContourToolHooks();
+    if (IsWired(hooks.moveSketchBand))
+        hooks.moveSketchBand(view.pointerX, view.pointerY, view.snappedX, view.snappedY);
+}
+void TakeOffSketchBand() {
+    const ContourToolHooks& hooks = TheContourToolHooks();
+    if (IsWired(hooks.eraseSketchBand)) hooks.eraseSketchBand();
 }
 
 }  // namespace
@@ -247,8 +258,7 @@ void ContourMouseMove(const PageView::MouseInput& input) {
         case ContourTool::SketchLines:
         case ContourTool::SketchCircles:
         case ContourTool::SketchArcs:
-            MoveSketchBand(TheContourApplication().view->pointerX, TheContourApplication().view->pointerY,
-                           TheContourApplication().view->snappedX, TheContourApplication().view->snappedY);
+            MoveSketchBand(*TheContourApplication().view);
             break;
         default:
             break;
@@ -305,7 +315,7 @@ void ContourButtonDown(const PageView::MouseInput& input) {
         case ContourTool::SketchLines:
         case ContourTool::SketchCircles:
         case ContourTool::SketchArcs: {
-            EraseSketchBand();
+            TakeOffSketchBand();
             const ContourTool mode = tools.mode;
             RunClick(mode == ContourTool::SketchLines     ? hooks.sketchLineClick
                      : mode == ContourTool::SketchCircles ? hooks.sketchCircleClick
@@ -314,7 +324,7 @@ void ContourButtonDown(const PageView::MouseInput& input) {
             if (tools.mode != mode) break;  // the tool ended
             // The line's properties are set before its first point.
             if (mode == ContourTool::SketchLines && ActiveToolDialog()) CloseToolDialog();
-            MoveSketchBand(x, y, sx, sy);
+            MoveSketchBand(*TheContourApplication().view);
             break;
         }
         case ContourTool::ModifyObjects:
@@ -452,13 +462,13 @@ void EndToolMode() {
             CancelToolDialog();
             break;
         case ContourTool::SketchLines:
-            EraseSketchBand();
+            TakeOffSketchBand();
             CloseToolDialog();
             InvalidateView();
             break;
         case ContourTool::SketchCircles:
         case ContourTool::SketchArcs:
-            EraseSketchBand();
+            TakeOffSketchBand();
             break;
         case ContourTool::ImportPicture:
             if (IsWired(hooks.discardWaitingPicture)) hooks.discardWaitingPicture();

@@ -98,19 +98,17 @@ bool IsSketchShapeTool(ContourTool mode) {
            mode == ContourTool::SketchArcs;
 }
 
-void InstallSketchShapeTools() {
-    ContourToolHooks& hooks = TheContourToolHooks();
-    hooks.sketchLineClick = [](double x, double y) { return Click(ContourTool::SketchLines, x, y); };
-    hooks.sketchCircleClick = [](double x, double y) { return Click(ContourTool::SketchCircles, x, y); };
-    hooks.sketchArcClick = [](double x, double y) { return Click(ContourTool::SketchArcs, x, y); };
-}
+namespace {
 
+// The band of the tool in use taken off the view.
 void EraseSketchBand() {
     ContourToolState& tools = ContourTools();
     if (tools.sketchBandShown) DrawBand(tools.sketchBand);
     tools.sketchBandShown = false;
 }
 
+// The band moved to the pointer (`x`, `y`; snapped `sx`, `sy`); erased when the tool has no band at
+// this stage.
 void MoveSketchBand(double x, double y, double sx, double sy) {
     EraseSketchBand();
     ContourToolState& tools = ContourTools();
@@ -118,4 +116,15 @@ void MoveSketchBand(double x, double y, double sx, double sy) {
     tools.sketchBand = SketchToolBand(tools.sketch, KindOf(tools.mode), SketchClick{{x, y}, {sx, sy}});
     tools.sketchBandShown = tools.sketchBand.kind != SketchBand::None;
     DrawBand(tools.sketchBand);
+}
+
+}  // namespace
+
+void InstallSketchShapeTools() {
+    ContourToolHooks& hooks = TheContourToolHooks();
+    hooks.sketchLineClick = [](double x, double y) { return Click(ContourTool::SketchLines, x, y); };
+    hooks.sketchCircleClick = [](double x, double y) { return Click(ContourTool::SketchCircles, x, y); };
+    hooks.sketchArcClick = [](double x, double y) { return Click(ContourTool::SketchArcs, x, y); };
+    hooks.moveSketchBand = MoveSketchBand;
+    hooks.eraseSketchBand = EraseSketchBand;
 }

@@ -5,14 +5,8 @@
 
 #include "results/ContourToolMode.h"
 
-// Fills the tools' click hooks.
+// Fills the tools' click and band hooks.
 void InstallSketchShapeTools();
 
 // Whether the tool is one of the three.
 bool IsSketchShapeTool(ContourTool mode);
-
-// The band of the tool in use moved to the pointer (`x`, `y`; snapped `sx`, `sy`); erased when the
-// tool has no band at this stage.
-void MoveSketchBand(double x, double y, double sx, double sy);
-// The band shown is taken off the view.
-void EraseSketchBand();

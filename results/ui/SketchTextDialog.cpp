@@ -72,23 +72,6 @@ QTabWidget* Tabs(Dialog& dialog) {
     return qobject_cast<QTabWidget*>(dialog.item(IDC_TEXT_TABS));
 }
 
-// Texts keep their lines joined by CR LF; the edit by LF.
-std::string ToEditText(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) shown += text[i];
-    return shown;
-}
-
-std::string FromEditText(const std::string& text) {
-    std::string stored;
-    for (char c : text) {
-        if (c == '\n') stored += '\r';
-        stored += c;
-    }
-    return stored;
-}
-
 int ViewDpiY() {
     CVorn3View* view = TheContourView();
     return view ? view->logicalDpiY() : kScreenDpi;
@@ -175,7 +158,7 @@ void Init(Dialog& dialog, TextDialogState& s) {
         tabs->setCurrentIndex(selected);
     }
     ShowTab(dialog, s, selected);
-    dialog.edit(IDC_TEXT_EDIT).setText(ToEditText(current.text));
+    dialog.edit(IDC_TEXT_EDIT).setText(EditTextOf(current.text));
     if (s.modify) {
         dialog.control(IDC_TEXT_TABS).setEnabled(false);
     } else {
@@ -203,7 +186,7 @@ bool Apply(Dialog& dialog, TextDialogState& s) {
     if (s.shownPage) s.shownPage->sendCommand(pellora::IDOK);
     CurrentTextSettings& current = TheCurrentTextSettings();
     try {
-        current.text = FromEditText(dialog.edit(IDC_TEXT_EDIT).text());
+        current.text = StoredTextOf(dialog.edit(IDC_TEXT_EDIT).text());
     } catch (const std::bad_alloc&) {
         ShowStringMessage(dialog.windowId(), kNotEnoughMemoryMessage);
         return false;

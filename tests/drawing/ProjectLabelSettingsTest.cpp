@@ -87,6 +87,21 @@ TEST_F(ProjectLabelSettingsTest, TitlesAndSeparatorApplyToEveryLabelAndResetRemo
     EXPECT_TRUE(ApplyProjectLabelSettings(s, label));
     EXPECT_EQ(Current(1798).size(), kProjectLabelTitleLength);
 
+    // Titles and separator are cut by characters, never inside one.
+    std::string accented;
+    for (int i = 0; i < 300; ++i) accented += "\xC3\xA9";  // é
+    s.rows[0].title = accented;
+    s.separator = accented;
+    EXPECT_TRUE(ApplyProjectLabelSettings(s, label));
+    EXPECT_EQ(Current(1798), accented.substr(0, 2 * kProjectLabelTitleLength));
+    EXPECT_EQ(Current(1900), accented.substr(0, 2 * kProjectLabelTitleLength));
+
+    // A changed separator alone shows on every label too.
+    s = ReadProjectLabelSettings(label);
+    s.separator = " = ";
+    EXPECT_TRUE(ApplyProjectLabelSettings(s, label));
+    EXPECT_FALSE(ApplyProjectLabelSettings(s, label)) << "nothing changed the second time";
+
     // Reset Titles and OK: the overrides are gone, the file keeps none.
     s = ReadProjectLabelSettings(label);
     ResetProjectLabelTitles(s);

@@ -76,7 +76,7 @@ TEST_F(DefineStartupTest, TheUndoDepthComesFromTheProfileAndGoesBackAtExit) {
 TEST_F(DefineStartupTest, CommandsOfToolsNotBuiltYetAreListedButDisabled) {
     ASSERT_TRUE(Open());
     TheDefineFrame()->RefreshCommands();
-    for (int id : {ID_DRAW_NODES, ID_SKETCH_AXES, ID_SKETCH_TEXT, ID_MODIFY_OBJECTS, ID_FILE_IMPORT}) {
+    for (int id : {ID_DRAW_NODES, ID_FILE_SAVE_DEFAULTS, ID_SKETCH_ARCS, ID_MODIFY_OBJECTS, ID_FILE_IMPORT}) {
         QAction* action = Action(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;

@@ -68,6 +68,7 @@ TEST(PreferencesChoice, ThePageFontReachesSketchTextsOnlyWhenAskedAndEachKeepsIt
         ResultsModel model;
         PageSettings page;
         std::vector<SketchText> texts(1);
+        texts[0].number = 1;
         std::strcpy(texts[0].font.faceName, "Old Face");
         texts[0].font.height = -16;
         texts[0].font.width = 3;

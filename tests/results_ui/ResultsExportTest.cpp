@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -87,12 +88,20 @@ protected:
         emit types->textActivated(types->currentText());
     }
     static QCheckBox* AreaBox(QFileDialog& dialog) { return dialog.findChild<QCheckBox*>("203"); }
+    // Types the name into the dialog's name box, as the user does. (QFileDialog::selectFile leaves the
+    // box alone while it has the focus, which it takes as soon as the dialog is active: the proposed
+    // name would be exported instead.)
+    static void TypeName(QFileDialog& dialog, const std::string& path) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        name->setText(QString::fromStdString(path));
+    }
     // File > Export of `path` as `type`, with or without the area box.
     void Export(const std::string& path, int type, bool area = false) {
         WhenExportShown([path, type, area](QFileDialog& dialog) {
             ChooseType(dialog, type);
             if (QCheckBox* box = AreaBox(dialog)) box->setChecked(area);
-            dialog.selectFile(QString::fromStdString(path));
+            TypeName(dialog, path);
             static_cast<QDialog&>(dialog).accept();
         });
         ASSERT_TRUE(ContourOnCmdMsg(kExportCommand));

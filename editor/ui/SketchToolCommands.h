@@ -1,0 +1,10 @@
+#pragma once
+// The definition program's commands of the sketch-text and sketch-line tools and of the Preferences
+// dialog, and the clicks of their view modes.
+
+// Runs Preferences (141, 279), Sketch Lines (183), Sketch Text (181) or Modify Text (186); false for
+// any other command.
+bool RunSketchToolCommand(int id);
+
+// What a press does in the modes Sketch Text, Modify Text, Add Project Label and Sketch Lines.
+void InstallSketchViewTools();
