@@ -20,6 +20,7 @@
 #include "model/UndoRedo.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/ProfileStore.h"
+#include "platform/qt/DialogTemplate.h"
 #include "platform/qt/Menus.h"
 #include "resources/StringResources.h"
 #include "resources/define/DefineIds.h"
@@ -107,6 +108,20 @@ TEST(DefineHelpPagesTest, EveryTopicHasAPage) {
         EXPECT_TRUE(
             std::filesystem::exists(std::string(PELLORA_DEFINE_HELP) + "/" + std::to_string(topic) + ".html"))
             << topic;
+}
+
+// A dialog with a help button opens a page about itself, not the contents page every unknown topic
+// falls back to.
+TEST(DefineHelpPagesTest, EveryDialogWithAHelpButtonOpensAPageOfItsOwn) {
+    ASSERT_TRUE(InstallDefineDialogs());
+    for (const auto& dialog : pellora::InstalledDialogTemplates()) {
+        if (!dialog->Has("contexthelp")) continue;
+        const int topic = DefineDialogHelpTopic(dialog->HelpId());
+        EXPECT_NE(topic, kDefineFallbackHelpTopic) << dialog->id << " " << dialog->caption;
+        EXPECT_TRUE(
+            std::filesystem::exists(std::string(PELLORA_DEFINE_HELP) + "/" + std::to_string(topic) + ".html"))
+            << dialog->id << " " << dialog->caption;
+    }
 }
 
 }  // namespace
