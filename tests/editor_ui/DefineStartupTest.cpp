@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
@@ -41,9 +43,8 @@ TEST_F(DefineStartupTest, AQuotedCommandLineFileIsOpenedAfterStartUp) {
     EXPECT_GT(Model().nodes.Count(), 0u);
     EXPECT_EQ(Model().modified, 0);
     EXPECT_TRUE(TheDefineFrame()->windowTitle().contains("embankment.qnd"));
-    // The examples come without a page file: the page is made, after one notice.
-    ASSERT_EQ(sink_->Count(), 1u);
-    EXPECT_EQ(sink_->Texts().front().rfind("Cannot read DEFINE QN2 file.", 0), 0u) << sink_->Texts().front();
+    // The example's page file is read with it: no notice.
+    EXPECT_EQ(sink_->Texts(), std::vector<std::string>{});
 }
 
 TEST_F(DefineStartupTest, WithoutAFileTheModelIsUntitled) {
