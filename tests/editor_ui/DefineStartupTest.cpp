@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
@@ -20,6 +22,7 @@
 #include "model/UndoRedo.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/ProfileStore.h"
+#include "platform/qt/DialogTemplate.h"
 #include "platform/qt/Menus.h"
 #include "resources/StringResources.h"
 #include "resources/define/DefineIds.h"
@@ -40,9 +43,8 @@ TEST_F(DefineStartupTest, AQuotedCommandLineFileIsOpenedAfterStartUp) {
     EXPECT_GT(Model().nodes.Count(), 0u);
     EXPECT_EQ(Model().modified, 0);
     EXPECT_TRUE(TheDefineFrame()->windowTitle().contains("embankment.qnd"));
-    // The examples come without a page file: the page is made, after one notice.
-    ASSERT_EQ(sink_->Count(), 1u);
-    EXPECT_EQ(sink_->Texts().front().rfind("Cannot read DEFINE QN2 file.", 0), 0u) << sink_->Texts().front();
+    // The example's page file is read with it: no notice.
+    EXPECT_EQ(sink_->Texts(), std::vector<std::string>{});
 }
 
 TEST_F(DefineStartupTest, WithoutAFileTheModelIsUntitled) {
@@ -107,6 +109,20 @@ TEST(DefineHelpPagesTest, EveryTopicHasAPage) {
         EXPECT_TRUE(
             std::filesystem::exists(std::string(PELLORA_DEFINE_HELP) + "/" + std::to_string(topic) + ".html"))
             << topic;
+}
+
+// A dialog with a help button opens a page about itself, not the contents page every unknown topic
+// falls back to.
+TEST(DefineHelpPagesTest, EveryDialogWithAHelpButtonOpensAPageOfItsOwn) {
+    ASSERT_TRUE(InstallDefineDialogs());
+    for (const auto& dialog : pellora::InstalledDialogTemplates()) {
+        if (!dialog->Has("contexthelp")) continue;
+        const int topic = DefineDialogHelpTopic(dialog->HelpId());
+        EXPECT_NE(topic, kDefineFallbackHelpTopic) << dialog->id << " " << dialog->caption;
+        EXPECT_TRUE(
+            std::filesystem::exists(std::string(PELLORA_DEFINE_HELP) + "/" + std::to_string(topic) + ".html"))
+            << dialog->id << " " << dialog->caption;
+    }
 }
 
 }  // namespace

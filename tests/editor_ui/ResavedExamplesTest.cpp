@@ -1,5 +1,9 @@
-// Each example, opened in the definition program and saved again, is a data file that the solver
-// solves to the same results as the shipped file.
+// The examples as the definition program keeps them: each ships its page file beside its data file,
+// opens without a message and saves again to the same page file and a data file of the same words and
+// numbers (the data files are the solver tests' models, whose time rows carry fewer digits); and the
+// data file saved again is solved to the same results as the shipped one. With PELLORA_RESAVE_EXAMPLES
+// set, the first test writes the page files the program saved beside the examples instead (how they are
+// made).
 
 #include <gtest/gtest.h>
 
@@ -59,7 +63,58 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
     }
 }
 
+// The lines of a saved text without the save's own date and time stamps.
+std::vector<std::string> LinesWithoutStamps(const fs::path& path) {
+    std::istringstream in(ReadAll(path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start != std::string::npos &&
+            (line.compare(start, 9, "DATESTAMP") == 0 || line.compare(start, 9, "TIMESTAMP") == 0))
+            continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 class ResavedExamplesTest : public DefineWindowTest {};
+
+TEST_F(ResavedExamplesTest, EachExampleShipsItsPageFileAndSavesAgainToTheSameFiles) {
+    ASSERT_TRUE(Open());
+    const bool refresh = std::getenv("PELLORA_RESAVE_EXAMPLES") != nullptr;
+    TempFolder folder;
+    int examples = 0;
+    for (const auto& entry : fs::directory_iterator(PELLORA_EXAMPLES)) {
+        if (entry.path().extension() != ".qnd") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ++examples;
+        const fs::path page = fs::path(entry.path()).replace_extension(".qn2");
+        if (!refresh) EXPECT_TRUE(fs::exists(page)) << "the page file ships with the data file";
+        const fs::path shipped = fs::path(folder.Path()) / "shipped" / name / (name + ".qnd");
+        const fs::path saved = fs::path(folder.Path()) / "saved" / name / (name + ".qnd");
+        fs::create_directories(shipped.parent_path());
+        fs::create_directories(saved.parent_path());
+        fs::copy_file(entry.path(), shipped);
+        if (fs::exists(page)) fs::copy_file(page, fs::path(shipped).replace_extension(".qn2"));
+        InstallDefineFileChoosers({[&] { return shipped.string(); }, [&] { return saved.string(); }});
+        sink_->Clear();
+        DefineOnCmdMsg(ID_FILE_OPEN);
+        ASSERT_EQ(Model().dataFilePath, shipped.string());
+        if (!refresh) EXPECT_EQ(sink_->Texts(), std::vector<std::string>{}) << "opened without a message";
+        DefineOnCmdMsg(ID_FILE_SAVE_AS);
+        ASSERT_EQ(Model().dataFilePath, saved.string());
+        const fs::path madePage = fs::path(saved).replace_extension(".qn2");
+        ASSERT_TRUE(fs::exists(madePage));
+        if (refresh) {
+            fs::copy_file(madePage, page, fs::copy_options::overwrite_existing);
+            continue;
+        }
+        EXPECT_EQ(LinesWithoutStamps(madePage), LinesWithoutStamps(page));
+        EXPECT_EQ(FirstDifference(ReadAll(saved), ReadAll(entry.path())), "") << "the data file";
+    }
+    EXPECT_EQ(examples, 5);
+}
 
 TEST_F(ResavedExamplesTest, EachExampleSavedAgainSolvesToTheSameResults) {
     ASSERT_TRUE(Open());
@@ -73,6 +128,8 @@ TEST_F(ResavedExamplesTest, EachExampleSavedAgainSolvesToTheSameResults) {
         fs::create_directories(shipped.parent_path());
         fs::create_directories(resaved.parent_path());
         fs::copy_file(entry.path(), shipped);
+        const fs::path page = fs::path(entry.path()).replace_extension(".qn2");
+        if (fs::exists(page)) fs::copy_file(page, fs::path(shipped).replace_extension(".qn2"));
         InstallDefineFileChoosers({[&] { return shipped.string(); }, [&] { return resaved.string(); }});
         DefineOnCmdMsg(ID_FILE_OPEN);
         ASSERT_EQ(Model().dataFilePath, shipped.string());
