@@ -28,6 +28,8 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   210,
                                   // Node, Element and Edge Information, Cover Layers
                                   148, 149, 40013, 40055,
+                                  // Draw Elements, and region corners without its dialog
+                                  173, 174,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

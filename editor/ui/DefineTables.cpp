@@ -37,6 +37,8 @@ pellora::DialogProc DefineKeyInFluxSectionPointsDialogProc();
 pellora::DialogProc DefineDrawWaterTableDialogProc();
 pellora::DialogProc DefineKeyInWaterTableDialogProc();
 pellora::DialogProc DefineInitialConditionsDialogProc();
+pellora::DialogProc DefineDrawElementsDialogProc();
+pellora::DialogProc DefineSingleElementSettingsDialogProc();
 
 namespace {
 
@@ -85,6 +87,8 @@ const DefineDialog kDialogs[] = {
     {IDD_INITIAL_CONDITIONS, DefineInitialConditionsDialogProc},
     {IDD_MODIFY_OBJECTS, DefineModifyObjectsDialogProc},
     {IDD_VIEW_INFORMATION, DefineViewInformationDialogProc},
+    {IDD_DRAW_ELEMENTS, DefineDrawElementsDialogProc},
+    {IDD_SINGLE_ELEMENT_SETTINGS, DefineSingleElementSettingsDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {
