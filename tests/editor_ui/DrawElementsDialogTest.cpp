@@ -345,6 +345,7 @@ TEST_F(DrawElementsDialogTest, TwoRegionsClickedBesideAModelAreSavedVerifiedAndS
     InstallDefineFileChoosers({[path] { return path; }, {}});
     DefineOnCmdMsg(ID_FILE_OPEN);
     ASSERT_EQ(UsedElements(), 2u);
+    sink_->Clear();  // the fixture has no page file: the page is made, with a word about it
     PageView* view = TheDefinePageView();
     ASSERT_NE(view, nullptr);
     DefineOnCmdMsg(ID_ZOOM_OBJECTS);
