@@ -419,6 +419,18 @@ TEST_F(DrawElementsDialogTest, PicturesOfTheToolDialogs) {
         &seen);
     d->button(IDC_DRAW_SINGLE_SETTINGS).click();
     EXPECT_TRUE(seen);
+
+    // The view with a region's preview in it, the region dialog beside it.
+    d->check(IDC_DRAW_QUAD_REGION).click();
+    TypePoints(*d, {{0, 0}, {10, 0}, {10, 5}, {0, 5}});
+    d->button(IDC_DRAW_SUBMIT).click();
+    ASSERT_NE(Region(), nullptr);
+    DefineOnCmdMsg(ID_ZOOM_OBJECTS);
+    PageView* view = TheDefinePageView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(
+        view->grab().save(QString::fromStdString(folder + "draw-elements-preview-view" + suffix + ".png")));
+    EXPECT_TRUE(Region()->savePng(folder + "draw-elements-region" + suffix + ".png"));
 }
 
 }  // namespace
