@@ -33,6 +33,8 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   141, 279, 183, 181, 186,
                                   // Axes and Sketch Axes, Import Picture and Modify Pictures, Export
                                   132, 185, 40044, 40032, 113,
+                                  // Draw Elements, and region corners without its dialog
+                                  173, 174,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

@@ -121,6 +121,8 @@ constexpr TopicRange kDialogTopics[] = {
     // Dialogs that no menu topic covers open a page of their own, named by the dialog.
     {1040, 1040, 1040},     {3061, 3061, 3061},     {31423, 31423, 31423},  {31424, 31424, 31424},
     {31425, 31425, 31425},
+    // the Draw Elements tool's dialog opens the topic of its menu item
+    {11602, 3130, 3130},
 };
 
 template <std::size_t N>

@@ -45,6 +45,8 @@ pellora::DialogProc DefineAxesDialogProc();
 pellora::DialogProc DefineAxisSizeDialogProc();
 pellora::DialogProc DefineModifyPicturesDialogProc();
 long long DefineScalePictureDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event);
+pellora::DialogProc DefineDrawElementsDialogProc();
+pellora::DialogProc DefineSingleElementSettingsDialogProc();
 
 namespace {
 
@@ -101,6 +103,8 @@ const DefineDialog kDialogs[] = {
     {IDD_AXIS_SIZE, DefineAxisSizeDialogProc},
     {IDD_MODIFY_PICTURES, DefineModifyPicturesDialogProc},
     {IDD_SCALE_PICTURE, Plain<DefineScalePictureDialogProc>},
+    {IDD_DRAW_ELEMENTS, DefineDrawElementsDialogProc},
+    {IDD_SINGLE_ELEMENT_SETTINGS, DefineSingleElementSettingsDialogProc},
 };
 
 std::map<int, pellora::DialogProc>& Procedures() {

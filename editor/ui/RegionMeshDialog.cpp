@@ -4,6 +4,7 @@
 
 #include "editor/ui/RegionMeshDialog.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdio>
@@ -11,9 +12,11 @@
 #include <string>
 
 #include "editor/DrawElementsTool.h"
+#include "editor/InteractionMode.h"
 #include "editor/RegionMeshForm.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
+#include "editor/ui/DrawElementsDialog.h"
 #include "framework/FieldValidation.h"
 #include "framework/ui/DialogFields.h"
 #include "framework/ui/WindowPlacement.h"
@@ -34,6 +37,7 @@ struct RegionDialogState {
     bool e1Blanked = false;
     int focusSide = 0;
     bool ready = false;  // the fields are filled: their notifications count from now on
+    QPointer<pellora::Dialog> drawElements;  // the tool's dialog, hidden while this one is open
 };
 
 const int kPatternButtons[] = {IDC_REGION_PATTERN_QUAD, IDC_REGION_PATTERN_TRI, IDC_REGION_PATTERN_TRANSITION,
@@ -295,25 +299,39 @@ void Open(pellora::Dialog& d, RegionDialogState& state) {
     ShowOpening(d, state.session.saved);
     d.check(IDC_REGION_PREVIEW).setChecked(true);
     state.ready = true;
-    if (QWidget* tool = TheDefineApplication().toolDialog) {
-        if (tool != &d) tool->hide();
+    if (pellora::Dialog* tool = TheDefineApplication().toolDialog; tool != nullptr && tool != &d) {
+        if (tool->templateId() == IDD_DRAW_ELEMENTS) state.drawElements = tool;
+        tool->setEnabled(false);
+        tool->hide();
     }
     Preview(d, state);
 }
 
-// Ends the dialog and lets the tool pick the next region.
-void Close(pellora::Dialog& d) {
+// Ends the dialog. The Draw Elements dialog comes back and picks the next region; when the tool itself
+// is being ended (its mode is no longer current) that dialog goes too.
+void Close(pellora::Dialog& d, RegionDialogState& state) {
     RedrawView();
     DefineApplication& app = TheDefineApplication();
     if (app.toolDialog == &d) app.toolDialog = nullptr;
-    if (TheDrawElementsTool().coordinateMode == kDrawCoordinatesOnScreen)
-        ApplyDrawKind(TheDrawElementsTool().drawKind);
+    pellora::Dialog* tool =
+        state.drawElements && !state.drawElements->isDisposed() ? state.drawElements.data() : nullptr;
     d.dispose();
+    if (CurrentInteractionMode() != InteractionMode::MultipleElementsRegion) {
+        if (tool != nullptr) tool->sendCommand(pellora::IDCANCEL);
+    } else if (tool != nullptr) {
+        app.toolDialog = tool;
+        tool->setEnabled(true);
+        tool->show();
+        tool->activateWindow();
+        ShowElementCornerPoints(*tool, true);
+    } else {
+        BeginRegionCorners(TheDrawElementsTool().regionKind);  // no tool dialog: the next region's corners
+    }
 }
 
 void Cancel(pellora::Dialog& d, RegionDialogState& state) {
     CancelRegionMesh(state.session);
-    Close(d);
+    Close(d, state);
 }
 
 void Accept(pellora::Dialog& d, RegionDialogState& state) {
@@ -322,7 +340,7 @@ void Accept(pellora::Dialog& d, RegionDialogState& state) {
     RegionMeshSettings s;
     if (!ReadFields(d, state, s)) return;
     if (!AcceptRegionMesh(state.session, s)) return;
-    Close(d);
+    Close(d, state);
 }
 
 void Rotate(pellora::Dialog& d, RegionDialogState& state) {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "editor/DrawElementsForm.h"
 #include "editor/DrawElementsTestSupport.h"
 #include "mesh/EdgeTable.h"
 #include "model/UndoRedo.h"
@@ -287,6 +288,42 @@ TEST_F(DrawElementsTool, SwitchingToSingleElementsRemovesThePlaceholders) {
     EXPECT_EQ(Model().nodes.Count(), 1u);
     EXPECT_EQ(CurrentInteractionMode(), InteractionMode::DrawSingleElements);
     EXPECT_EQ(TheDrawElementsTool().single.integrationOrder, 3);
+}
+
+TEST(DrawElementsForm, ControlsFollowTheKindTheCoordinateModeAndTheTypedPoints) {
+    const bool none[4] = {false, false, false, false};
+    const bool three[4] = {true, true, true, false};
+    const bool four[4] = {true, true, true, true};
+    struct Case {
+        const char* name;
+        int kind, mode;
+        const bool* filled;
+        bool settings, typed, fourth, submit;
+    } cases[] = {
+        {"clicked region", kDrawQuadrilateralRegion, kDrawCoordinatesOnScreen, four, false, false, false,
+         false},
+        {"clicked single", kDrawSingleTriangles, kDrawCoordinatesOnScreen, four, true, false, false, false},
+        {"typed triangle, three points", kDrawSingleTriangles, kTypeCoordinates, three, true, true, false,
+         true},
+        {"typed triangle region", kDrawTriangularRegion, kTypeCoordinates, three, false, true, false, true},
+        {"typed quadrilateral, three points", kDrawSingleQuadrilaterals, kTypeCoordinates, three, true, true,
+         true, false},
+        {"typed quadrilateral region", kDrawQuadrilateralRegion, kTypeCoordinates, four, false, true, true,
+         true},
+        {"typed, nothing yet", kDrawQuadrilateralRegion, kTypeCoordinates, none, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        const DrawElementsControlStates s = DrawElementsControls(c.kind, c.mode, c.filled);
+        EXPECT_EQ(s.settings, c.settings) << c.name;
+        EXPECT_EQ(s.typedPoints, c.typed) << c.name;
+        EXPECT_EQ(s.fourthPoint, c.fourth) << c.name;
+        EXPECT_EQ(s.submit, c.submit) << c.name;
+        EXPECT_EQ(s.submitIsDefault, c.submit) << c.name;
+    }
+    EXPECT_EQ(SingleElementOrders(ElementShape::Triangular), (std::vector<int>{1, 3}));
+    EXPECT_EQ(DefaultSingleElementOrder(ElementShape::Triangular), 3);
+    EXPECT_EQ(SingleElementOrders(ElementShape::Quadrilateral), (std::vector<int>{4, 9}));
+    EXPECT_EQ(DefaultSingleElementOrder(ElementShape::Quadrilateral), 4);
 }
 
 }  // namespace
