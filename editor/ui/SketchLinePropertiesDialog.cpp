@@ -10,7 +10,10 @@
 
 long long DefineSketchLinePropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
     static const SketchLinePropertiesSpec spec{
-        IDC_LINE_ARROW_END1, IDC_LINE_ARROW_END2, IDC_LINE_THICKNESS, IDD_SKETCH_LINE_PROPERTIES,
+        IDC_LINE_ARROW_END1,
+        IDC_LINE_ARROW_END2,
+        IDC_LINE_THICKNESS,
+        IDD_SKETCH_LINE_PROPERTIES,
         []() -> SketchLineStyle& { return TheSketchLineStyle(); },
         [](pellora::Dialog& d) { CenterWindowOnView(&d, TheDefineApplication().view); },
         [](pellora::Dialog& d) {

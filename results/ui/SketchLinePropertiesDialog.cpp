@@ -8,12 +8,15 @@
 #include "results/ui/ContourView.h"
 
 long long ContourSketchLinePropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
-    static const SketchLinePropertiesSpec spec{
-        IDC_LINE_ARROW_END1, IDC_LINE_ARROW_END2, IDC_LINE_THICKNESS, 0,
-        []() -> SketchLineStyle& { return ContourTools().lineStyle; }, nullptr,
-        [](pellora::Dialog& d) {
-            d.dispose();
-            if (ActiveToolDialog() == &d) SetActiveToolDialog(nullptr);
-        }};
+    static const SketchLinePropertiesSpec spec{IDC_LINE_ARROW_END1,
+                                               IDC_LINE_ARROW_END2,
+                                               IDC_LINE_THICKNESS,
+                                               0,
+                                               []() -> SketchLineStyle& { return ContourTools().lineStyle; },
+                                               nullptr,
+                                               [](pellora::Dialog& d) {
+                                                   d.dispose();
+                                                   if (ActiveToolDialog() == &d) SetActiveToolDialog(nullptr);
+                                               }};
     return SketchLinePropertiesEvent(spec, dialog, event);
 }
