@@ -91,3 +91,23 @@ void DisposeSketchTextPages(SketchTextDialogState& s) {
     for (QPointer<Dialog>& page : s.pages)
         if (page) page->dispose();
 }
+
+long long SketchTextControlCommand(Dialog& dialog, const SketchTextDialogIds& ids, SketchTextDialogState& s,
+                                   const pellora::DialogEvent& event,
+                                   const std::function<void(CDynText* object)>& shown) {
+    using pellora::Notify;
+    if (event.id == ids.fontButton) {
+        if (event.notify == Notify::Clicked) ChooseSketchTextDialogFont(dialog, ids, s);
+    } else if (event.id == ids.horizontal || event.id == ids.vertical) {
+        if (event.notify == Notify::Clicked) dialog.checkRadioButton(ids.horizontal, ids.vertical, event.id);
+    } else if (event.id == ids.edit) {
+    } else if (event.id == ids.tabs) {
+        if (event.notify == Notify::SelectionChange)
+            if (QTabWidget* tabs = SketchTextTabWidget(dialog, ids))
+                ShowSketchTextTab(dialog, ids, s, tabs->currentIndex(), shown);
+    } else {
+        if (s.shownPage) return s.shownPage->sendCommand(event.id, event.lParam, event.text, event.notify);
+        return 0;
+    }
+    return 1;
+}

@@ -16,6 +16,7 @@ class QTabWidget;
 
 struct SketchTextDialogIds {
     int tabs, edit, fontName, fontSize;
+    int fontButton, horizontal, vertical;
     int pointsText;  // the string after the size
     // The procedure of a settings page's template, none when the program has no page for it.
     std::function<const pellora::DialogProc*(int templateId)> pageProcedure;
@@ -57,3 +58,10 @@ void ChooseSketchTextDialogFont(pellora::Dialog& dialog, const SketchTextDialogI
                                 SketchTextDialogState& s);
 
 void DisposeSketchTextPages(SketchTextDialogState& s);
+
+// A command of the dialog's own controls other than OK and Cancel: the font button, the angle
+// buttons, the edit and the tabs (`shown` as for ShowSketchTextTab); any other goes to the settings
+// page on display.
+long long SketchTextControlCommand(pellora::Dialog& dialog, const SketchTextDialogIds& ids,
+                                   SketchTextDialogState& s, const pellora::DialogEvent& event,
+                                   const std::function<void(CDynText* object)>& shown);

@@ -47,7 +47,8 @@ constexpr int kScreenDpi = 96;
 using TextDialogState = SketchTextDialogState;
 
 const SketchTextDialogIds kIds{IDC_TEXT_TABS,      IDC_TEXT_EDIT, IDC_TEXT_FONT_NAME,
-                               IDC_TEXT_FONT_SIZE, kPointsText,   DefineDialogProcedure};
+                               IDC_TEXT_FONT_SIZE, IDC_TEXT_FONT, IDC_TEXT_HORIZONTAL,
+                               IDC_TEXT_VERTICAL,  kPointsText,   DefineDialogProcedure};
 
 int ViewDpiY() {
     QWidget* view = TheDefineApplication().view;
@@ -58,13 +59,16 @@ void AddTab(Dialog& dialog, TextDialogState& s, int titleId, CDynText* object) {
     AddSketchTextTab(dialog, kIds, s, titleId, object);
 }
 
-// Shows the contents of tab `index`; the template generates the text of the tab's object.
+// The tab of `object` is shown (none for the "Text" tab): the template generates its text.
+void TabShown(CDynText* object) {
+    SketchTextTemplate& tmpl = TheSketchTextTemplate();
+    tmpl.kind = object ? static_cast<DynTextKind>(object->GetKind()) : DynTextKind::Plain;
+    tmpl.object = object;
+}
+
+// Shows the contents of tab `index`.
 void ShowTab(Dialog& dialog, TextDialogState& s, int index) {
-    ShowSketchTextTab(dialog, kIds, s, index, [](CDynText* object) {
-        SketchTextTemplate& tmpl = TheSketchTextTemplate();
-        tmpl.kind = object ? static_cast<DynTextKind>(object->GetKind()) : DynTextKind::Plain;
-        tmpl.object = object;
-    });
+    ShowSketchTextTab(dialog, kIds, s, index, TabShown);
 }
 
 void ReleaseViewMouse() {
@@ -149,9 +153,7 @@ void Cancel(Dialog& dialog, const TextDialogState& s) {
 void Destroy(Dialog& dialog, TextDialogState& s) {
     DefineApplication& app = TheDefineApplication();
     if (app.toolDialog == &dialog) app.toolDialog = nullptr;
-    SketchTextTemplate& tmpl = TheSketchTextTemplate();
-    tmpl.kind = DynTextKind::Plain;
-    tmpl.object = nullptr;
+    TabShown(nullptr);
     DisposeSketchTextPages(s);
 }
 
@@ -163,25 +165,8 @@ long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) 
         case pellora::IDCANCEL:
             Cancel(dialog, s);
             return 1;
-        case IDC_TEXT_FONT:
-            if (event.notify == Notify::Clicked) ChooseSketchTextDialogFont(dialog, kIds, s);
-            return 1;
-        case IDC_TEXT_HORIZONTAL:
-        case IDC_TEXT_VERTICAL:
-            if (event.notify == Notify::Clicked)
-                dialog.checkRadioButton(IDC_TEXT_HORIZONTAL, IDC_TEXT_VERTICAL, event.id);
-            return 1;
-        case IDC_TEXT_EDIT:
-            return 1;
-        case IDC_TEXT_TABS:
-            if (event.notify == Notify::SelectionChange)
-                if (QTabWidget* tabs = SketchTextTabWidget(dialog, kIds))
-                    ShowTab(dialog, s, tabs->currentIndex());
-            return 1;
         default:
-            if (s.shownPage)
-                return s.shownPage->sendCommand(event.id, event.lParam, event.text, event.notify);
-            return 0;
+            return SketchTextControlCommand(dialog, kIds, s, event, TabShown);
     }
 }
 

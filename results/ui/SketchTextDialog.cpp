@@ -59,7 +59,8 @@ const pellora::DialogProc* SettingsPageProcedure(int templateId) {
 }
 
 const SketchTextDialogIds kIds{IDC_TEXT_TABS,      IDC_TEXT_EDIT, IDC_TEXT_FONT_NAME,
-                               IDC_TEXT_FONT_SIZE, kPointsText,   SettingsPageProcedure};
+                               IDC_TEXT_FONT_SIZE, IDC_TEXT_FONT, IDC_TEXT_HORIZONTAL,
+                               IDC_TEXT_VERTICAL,  kPointsText,   SettingsPageProcedure};
 
 // The "Project ID" tab's object while texts are placed: made once a run, with every item, so that its
 // item choice carries from one opening of the dialog to the next.
@@ -82,13 +83,16 @@ void AddTab(Dialog& dialog, TextDialogState& s, int titleId, CDynText* object) {
     AddSketchTextTab(dialog, kIds, s, titleId, object);
 }
 
-// Shows the contents of tab `index`; the current settings generate the text of the tab's object.
+// The tab of `object` is shown (none for the "Text" tab): the current settings generate its text.
+void TabShown(CDynText* object) {
+    CurrentTextSettings& current = TheCurrentTextSettings();
+    current.kind = object ? static_cast<DynTextKind>(object->GetKind()) : DynTextKind::Plain;
+    current.object = object;
+}
+
+// Shows the contents of tab `index`.
 void ShowTab(Dialog& dialog, TextDialogState& s, int index) {
-    ShowSketchTextTab(dialog, kIds, s, index, [](CDynText* object) {
-        CurrentTextSettings& current = TheCurrentTextSettings();
-        current.kind = object ? static_cast<DynTextKind>(object->GetKind()) : DynTextKind::Plain;
-        current.object = object;
-    });
+    ShowSketchTextTab(dialog, kIds, s, index, TabShown);
 }
 
 void Init(Dialog& dialog, TextDialogState& s) {
@@ -166,9 +170,7 @@ void Cancel(Dialog& dialog, const TextDialogState& s) {
 
 void Destroy(Dialog& dialog, TextDialogState& s) {
     if (ActiveToolDialog() == &dialog) SetActiveToolDialog(nullptr);
-    CurrentTextSettings& current = TheCurrentTextSettings();
-    current.kind = DynTextKind::Plain;
-    current.object = nullptr;
+    TabShown(nullptr);
     DisposeSketchTextPages(s);
 }
 
@@ -180,25 +182,8 @@ long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) 
         case pellora::IDCANCEL:
             Cancel(dialog, s);
             return 1;
-        case IDC_TEXT_FONT:
-            if (event.notify == Notify::Clicked) ChooseSketchTextDialogFont(dialog, kIds, s);
-            return 1;
-        case IDC_TEXT_HORIZONTAL:
-        case IDC_TEXT_VERTICAL:
-            if (event.notify == Notify::Clicked)
-                dialog.checkRadioButton(IDC_TEXT_HORIZONTAL, IDC_TEXT_VERTICAL, event.id);
-            return 1;
-        case IDC_TEXT_EDIT:
-            return 1;
-        case IDC_TEXT_TABS:
-            if (event.notify == Notify::SelectionChange)
-                if (QTabWidget* tabs = SketchTextTabWidget(dialog, kIds))
-                    ShowTab(dialog, s, tabs->currentIndex());
-            return 1;
         default:
-            if (s.shownPage)
-                return s.shownPage->sendCommand(event.id, event.lParam, event.text, event.notify);
-            return 0;
+            return SketchTextControlCommand(dialog, kIds, s, event, TabShown);
     }
 }
 
