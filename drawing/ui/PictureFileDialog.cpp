@@ -29,6 +29,19 @@ int& RememberedPictureFilter() {
     return ApplicationOwned<PictureFilterChoice>().index;
 }
 
+int PictureFilterEntryFor(PictureKind kind) {
+    switch (kind) {
+        case PictureKind::PlaceableMetafile:
+            return 2;
+        case PictureKind::EnhancedMetafile:
+            return 3;
+        case PictureKind::Bitmap:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 std::optional<PictureNode> PictureFromChosenFile(const std::string& path, const DxfFitPage& page) {
     PictureNode node;
     node.path = path;

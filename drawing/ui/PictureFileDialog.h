@@ -18,6 +18,9 @@ constexpr int kPictureHelpTopic = 11132;
 // The filter index the dialog starts on next time (0 until a picture was chosen).
 int& RememberedPictureFilter();
 
+// The filter entry the dialog starts on for a picture of the stored file's kind (0: the remembered one).
+int PictureFilterEntryFor(PictureKind kind);
+
 // The entry for a chosen file: loaded (messages as LoadPictureFile gives them), owner Define, a zero
 // rectangle, not placed, not selected; none when the file was refused. The remembered filter follows
 // the file's kind.

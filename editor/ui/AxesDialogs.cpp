@@ -1,10 +1,9 @@
 // The "Axes" and "Axis Size" dialogs of the definition program.
 
-#include <QApplication>
-
 #include "drawing/Axes.h"
 #include "drawing/PageSettings.h"
 #include "drawing/ui/AxesDialogFields.h"
+#include "drawing/ui/AxisSizeDialog.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefinePageView.h"
 #include "framework/ui/Help.h"
@@ -56,64 +55,20 @@ long long AxesDialog(Dialog& dialog, const DialogEvent& event, AxesState& state)
     }
 }
 
-struct AxisSizeState {
-    AxisSizeCopy x, y;
-};
+const AxisSizeDialogSpec kAxisSizeSpec{kAxisX,
+                                       kAxisY,
+                                       kMessages,
+                                       IDD_AXIS_SIZE,
+                                       [] { return static_cast<QWidget*>(TheDefineApplication().view); },
+                                       [] {
+                                           SetModelModified();
+                                           RebuildAxes();
+                                           TheUndoRedo().Commit(0);
+                                           RepaintDefineView();
+                                       }};
 
-void AcceptAxisSize(Dialog& dialog, AxisSizeState& s) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool valid = AxisSizeFieldsValid(dialog, kAxisX, kMessages) && AxisSizeFieldsValid(dialog, kAxisY, kMessages);
-    if (valid) {
-        ReadAxisSize(dialog, kAxisX, s.x);
-        ReadAxisSize(dialog, kAxisY, s.y);
-        AxesDisplay& axes = ThePageSettings().axes;
-        axes.xMinimum = s.x.minimum;
-        axes.xMaximum = s.x.maximum;
-        axes.incrementCountX = s.x.count;
-        axes.yMinimum = s.y.minimum;
-        axes.yMaximum = s.y.maximum;
-        axes.incrementCountY = s.y.count;
-        SetModelModified();
-        RebuildAxes();
-        TheUndoRedo().Commit(0);
-        RepaintDefineView();
-    }
-    QApplication::restoreOverrideCursor();
-    if (valid) dialog.end(1);
-}
-
-long long AxisSizeDialog(Dialog& dialog, const DialogEvent& event, AxisSizeState& state) {
-    switch (event.message) {
-        case DialogMessage::Init: {
-            CenterWindowOnView(&dialog, TheDefineApplication().view);
-            const AxesDisplay& axes = ThePageSettings().axes;
-            state.x = AxisSizeCopyOf(axes.xMinimum, axes.xMaximum, axes.incrementCountX);
-            state.y = AxisSizeCopyOf(axes.yMinimum, axes.yMaximum, axes.incrementCountY);
-            ShowAxisSize(dialog, kAxisX, state.x);
-            ShowAxisSize(dialog, kAxisY, state.y);
-            dialog.control(kAxisX.minimum).setFocus();
-            dialog.edit(kAxisX.minimum).selectAll();
-            return 1;
-        }
-        case DialogMessage::Command: {
-            const bool onX = IsAxisSizeEdit(kAxisX, event.id), onY = IsAxisSizeEdit(kAxisY, event.id);
-            if (event.id == pellora::IDOK) {
-                AcceptAxisSize(dialog, state);
-            } else if (event.id == pellora::IDCANCEL) {
-                dialog.end(0);
-            } else if ((onX || onY) && event.notify == Notify::SetFocus) {
-                dialog.edit(event.id).selectAll();
-            } else if ((onX || onY) && event.notify == Notify::KillFocus) {
-                TakeAxisSizeField(dialog, onX ? kAxisX : kAxisY, onX ? state.x : state.y, event.id);
-            }
-            return 1;
-        }
-        case DialogMessage::Help:
-            ShowHelpForId(IDD_AXIS_SIZE);
-            return 1;
-        default:
-            return 0;
-    }
+long long AxisSizeDialog(Dialog& dialog, const DialogEvent& event, AxisSizeDialogState& state) {
+    return AxisSizeDialogEvent(kAxisSizeSpec, dialog, event, state);
 }
 
 }  // namespace
@@ -123,5 +78,5 @@ pellora::DialogProc DefineAxesDialogProc() {
 }
 
 pellora::DialogProc DefineAxisSizeDialogProc() {
-    return pellora::StatefulDialogProc<AxisSizeState>(AxisSizeState{}, AxisSizeDialog);
+    return pellora::StatefulDialogProc<AxisSizeDialogState>(AxisSizeDialogState{}, AxisSizeDialog);
 }

@@ -17,6 +17,8 @@
 #include "drawing/PictureListEdit.h"
 #include "drawing/PictureReferencePoints.h"
 #include "drawing/Pictures.h"
+#include "drawing/ui/PictureFileDialog.h"
+#include "drawing/ui/PictureListControls.h"
 #include "editor/InteractionMode.h"
 #include "editor/PictureTools.h"
 #include "editor/ViewInput.h"
@@ -46,43 +48,27 @@ struct ModifyPicturesState {
     bool modified = false;
 };
 
+const PictureListIds kListIds{IDC_PICTURE_FILE_LIST, IDC_PICTURE_UP,   IDC_PICTURE_DOWN,
+                              IDC_PICTURE_DELETE,    IDC_PICTURE_LINK, IDC_PICTURE_SCALE};
+
 std::vector<int> SelectedRows(Dialog& dialog) {
-    return dialog.list(IDC_PICTURE_FILE_LIST).selectedIndices();
+    return SelectedPictureRows(dialog, kListIds);
 }
 
 void FillList(Dialog& dialog) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    pellora::ListHandle list = dialog.list(IDC_PICTURE_FILE_LIST);
-    list.clear();
-    for (const std::string& row : PictureListRows(TheSketchObjects())) list.append(row);
-    QApplication::restoreOverrideCursor();
+    FillPictureList(dialog, kListIds);
 }
 
 void SyncSelection(Dialog& dialog) {
-    SyncPictureSelection(TheSketchObjects(), SelectedRows(dialog));
-    RepaintDefineView();
+    SyncPictureListSelection(dialog, kListIds, RepaintDefineView);
 }
 
-// The buttons as the selection allows them.
 void RefreshButtons(Dialog& dialog) {
-    const SketchObjects& objects = TheSketchObjects();
-    const std::vector<int> rows = SelectedRows(dialog);
-    const bool block = ListSelectionIsContiguous(rows);
-    const bool own = ListSelectionIsOwnPictures(objects, rows);
-    dialog.button(IDC_PICTURE_UP).setEnabled(block);
-    dialog.button(IDC_PICTURE_DOWN).setEnabled(block);
-    dialog.button(IDC_PICTURE_DELETE).setEnabled(block && own);
-    dialog.button(IDC_PICTURE_LINK).setEnabled(rows.size() == 1 && own);
-    dialog.button(IDC_PICTURE_SCALE).setEnabled(rows.size() == 1 && own);
+    RefreshPictureButtons(dialog, kListIds);
 }
 
 void SelectRows(Dialog& dialog, const std::vector<int>& rows) {
-    pellora::ListHandle list = dialog.list(IDC_PICTURE_FILE_LIST);
-    list.setSelected(-1, false);
-    for (int row : rows) list.setSelected(row, true);
-    if (!rows.empty()) list.setCurrentIndex(rows.back());
-    RefreshButtons(dialog);
-    SyncSelection(dialog);
+    SelectPictureRows(dialog, kListIds, rows, RepaintDefineView);
 }
 
 void SelectObjectsLayerRow(Dialog& dialog) {
@@ -141,20 +127,6 @@ void Import(Dialog& dialog) {
     RepaintDefineView();
 }
 
-// The filter entry the file dialog starts on for a picture of the kind.
-int FilterEntryFor(PictureKind kind) {
-    switch (kind) {
-        case PictureKind::PlaceableMetafile:
-            return 2;
-        case PictureKind::EnhancedMetafile:
-            return 3;
-        case PictureKind::Bitmap:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
 void Link(Dialog& dialog) {
     const std::vector<int> rows = SelectedRows(dialog);
     SketchObjects& objects = TheSketchObjects();
@@ -163,7 +135,7 @@ void Link(Dialog& dialog) {
     const PictureNode& old = objects.pictures[static_cast<std::size_t>(index)];
     FocusView();
     dialog.hide();
-    std::optional<PictureNode> chosen = ChooseDefinePicture(old.path, FilterEntryFor(old.kind), true);
+    std::optional<PictureNode> chosen = ChooseDefinePicture(old.path, PictureFilterEntryFor(old.kind), true);
     dialog.show();
     if (chosen && RelinkPicture(objects, index, std::move(*chosen), ThePageSettings().mapping)) {
         FillList(dialog);
@@ -254,7 +226,8 @@ long long ModifyPicturesProc(Dialog& dialog, const DialogEvent& event, ModifyPic
     switch (event.id) {
         case ID_SELECT_PICTURE_ROW:
             // A picture dropped or placed meanwhile: the rows follow the list first.
-            if (dialog.list(IDC_PICTURE_FILE_LIST).count() != static_cast<int>(TheSketchObjects().pictures.size()))
+            if (dialog.list(IDC_PICTURE_FILE_LIST).count() !=
+                static_cast<int>(TheSketchObjects().pictures.size()))
                 FillList(dialog);
             SelectRows(dialog, {static_cast<int>(event.lParam)});
             return 1;

@@ -14,6 +14,7 @@
 #include "drawing/PageSettings.h"
 #include "drawing/SketchPicking.h"
 #include "drawing/ui/SketchTextControls.h"
+#include "drawing/ui/SketchTextDialogTabs.h"
 #include "editor/InteractionMode.h"
 #include "editor/SketchTextTool.h"
 #include "editor/ViewInput.h"
@@ -43,72 +44,31 @@ constexpr int kNotEnoughMemoryMessage = 1869;
 constexpr int kPointsPerInch = 72;
 constexpr int kScreenDpi = 96;
 
-// One open dialog: the object of each tab (none for the "Text" tab) with its settings page, the page
-// on display, and the font and size the dialog shows (the size in tenths of a point, signed as the
-// stored size).
-struct TextDialogState {
-    bool modify = false;
-    std::vector<CDynText*> tabObjects;
-    std::vector<QPointer<Dialog>> pages;
-    QPointer<Dialog> shownPage;
-    LogFont font{};
-    int tenths = 0;
-};
+using TextDialogState = SketchTextDialogState;
 
-QTabWidget* Tabs(Dialog& dialog) {
-    return qobject_cast<QTabWidget*>(dialog.item(IDC_TEXT_TABS));
-}
+const SketchTextDialogIds kIds{IDC_TEXT_TABS,      IDC_TEXT_EDIT, IDC_TEXT_FONT_NAME,
+                               IDC_TEXT_FONT_SIZE, IDC_TEXT_FONT, IDC_TEXT_HORIZONTAL,
+                               IDC_TEXT_VERTICAL,  kPointsText,   DefineDialogProcedure};
 
 int ViewDpiY() {
     QWidget* view = TheDefineApplication().view;
     return view ? view->logicalDpiY() : kScreenDpi;
 }
 
-void ShowSize(Dialog& dialog, int tenths) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%1.5g", std::abs(tenths) * 0.1);
-    dialog.control(IDC_TEXT_FONT_SIZE).setText(text + LoadProgramString(kPointsText));
-}
-
-// The settings page of a generated text, over the area of the text edit and hidden; none when the
-// program has no page for it.
-Dialog* CreateSettingsPage(Dialog& dialog, CDynText& object) {
-    const pellora::DialogProc* procedure = DefineDialogProcedure(object.GetTemplateId());
-    if (!procedure) return nullptr;
-    Dialog* page = Dialog::Create(object.GetTemplateId(), &dialog, *procedure, pellora::DialogMode::Modeless,
-                                  reinterpret_cast<long long>(&object));
-    if (!page) return nullptr;
-    if (QWidget* edit = dialog.item(IDC_TEXT_EDIT)) page->move(edit->pos());
-    page->hide();
-    return page;
-}
-
 void AddTab(Dialog& dialog, TextDialogState& s, int titleId, CDynText* object) {
-    QTabWidget* tabs = Tabs(dialog);
-    tabs->addTab(new QWidget(tabs), QString::fromStdString(LoadProgramString(titleId)));
-    s.tabObjects.push_back(object);
-    s.pages.emplace_back(object ? CreateSettingsPage(dialog, *object) : nullptr);
+    AddSketchTextTab(dialog, kIds, s, titleId, object);
 }
 
-// Shows the contents of tab `index`: the settings page of its object, or the text edit.
-void ShowTab(Dialog& dialog, TextDialogState& s, int index) {
+// The tab of `object` is shown (none for the "Text" tab): the template generates its text.
+void TabShown(CDynText* object) {
     SketchTextTemplate& tmpl = TheSketchTextTemplate();
-    const bool valid = index >= 0 && index < static_cast<int>(s.tabObjects.size());
-    CDynText* object = valid ? s.tabObjects[static_cast<std::size_t>(index)] : nullptr;
-    if (s.shownPage) s.shownPage->hide();
-    s.shownPage = nullptr;
-    if (object) {
-        dialog.control(IDC_TEXT_EDIT).setVisible(false);
-        s.shownPage = s.pages[static_cast<std::size_t>(index)];
-        if (s.shownPage) s.shownPage->show();
-        tmpl.kind = static_cast<DynTextKind>(object->GetKind());
-        tmpl.object = object;
-    } else {
-        dialog.control(IDC_TEXT_EDIT).setVisible(true);
-        tmpl.kind = DynTextKind::Plain;
-        tmpl.object = nullptr;
-    }
-    dialog.control(IDC_TEXT_TABS).setFocus();
+    tmpl.kind = object ? static_cast<DynTextKind>(object->GetKind()) : DynTextKind::Plain;
+    tmpl.object = object;
+}
+
+// Shows the contents of tab `index`.
+void ShowTab(Dialog& dialog, TextDialogState& s, int index) {
+    ShowSketchTextTab(dialog, kIds, s, index, TabShown);
 }
 
 void ReleaseViewMouse() {
@@ -120,25 +80,15 @@ void ReleaseViewMouse() {
 void BuildTabs(Dialog& dialog, TextDialogState& s) {
     const SketchTextTemplate& tmpl = TheSketchTextTemplate();
     const bool label = tmpl.kind == DynTextKind::ProjectLabel && tmpl.object;
-    int selected = 0;
-    if (QTabWidget* tabs = Tabs(dialog)) {
-        Dialog::Quiet quiet(&dialog);
-        while (tabs->count() > 0) {
-            QWidget* page = tabs->widget(0);
-            tabs->removeTab(0);
-            delete page;
-        }
+    const int selected = RebuildSketchTextTabs(dialog, kIds, [&] {
         if (!s.modify) {
             AddTab(dialog, s, kTextTabTitle, nullptr);
             AddTab(dialog, s, kProjectIdTabTitle, label ? tmpl.object : &TheSketchProjectLabel());
-            selected = label ? 1 : 0;
-        } else if (label) {
-            AddTab(dialog, s, kProjectIdTabTitle, tmpl.object);
-        } else {
-            AddTab(dialog, s, kTextTabTitle, nullptr);
+            return label ? 1 : 0;
         }
-        tabs->setCurrentIndex(selected);
-    }
+        AddTab(dialog, s, label ? kProjectIdTabTitle : kTextTabTitle, label ? tmpl.object : nullptr);
+        return 0;
+    });
     ShowTab(dialog, s, selected);
 }
 
@@ -161,7 +111,7 @@ void Init(Dialog& dialog, TextDialogState& s) {
         std::lround(-std::fabs(tmpl.size) * ViewDpiY() / static_cast<double>(kPointsPerInch)));
     dialog.control(IDC_TEXT_FONT_NAME).setText(FontDisplayName(s.font));
     s.tenths = static_cast<int>(std::lround(tmpl.size * 10.0f));
-    ShowSize(dialog, s.tenths);
+    ShowSketchTextSize(dialog, kIds, s.tenths);
     dialog.checkRadioButton(
         IDC_TEXT_HORIZONTAL, IDC_TEXT_VERTICAL,
         s.font.orientation == kVerticalTextAngle ? IDC_TEXT_VERTICAL : IDC_TEXT_HORIZONTAL);
@@ -190,17 +140,6 @@ bool Apply(Dialog& dialog, TextDialogState& s) {
     return true;
 }
 
-void ChooseFont(Dialog& dialog, TextDialogState& s) {
-    LogFont chosen = s.font;
-    int tenths = std::abs(s.tenths);
-    if (!ChooseTextFont(&dialog, chosen, tenths)) return;
-    s.font = chosen;
-    s.tenths = -tenths;
-    dialog.control(IDC_TEXT_FONT_NAME).setText(FontDisplayName(s.font));
-    ShowSize(dialog, s.tenths);
-    SetEditDisplayFont(dialog, IDC_TEXT_EDIT, s.font);
-}
-
 void Cancel(Dialog& dialog, const TextDialogState& s) {
     if (s.modify) {
         dialog.end(1);
@@ -214,11 +153,8 @@ void Cancel(Dialog& dialog, const TextDialogState& s) {
 void Destroy(Dialog& dialog, TextDialogState& s) {
     DefineApplication& app = TheDefineApplication();
     if (app.toolDialog == &dialog) app.toolDialog = nullptr;
-    SketchTextTemplate& tmpl = TheSketchTextTemplate();
-    tmpl.kind = DynTextKind::Plain;
-    tmpl.object = nullptr;
-    for (QPointer<Dialog>& page : s.pages)
-        if (page) page->dispose();
+    TabShown(nullptr);
+    DisposeSketchTextPages(s);
 }
 
 long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) {
@@ -229,24 +165,8 @@ long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) 
         case pellora::IDCANCEL:
             Cancel(dialog, s);
             return 1;
-        case IDC_TEXT_FONT:
-            if (event.notify == Notify::Clicked) ChooseFont(dialog, s);
-            return 1;
-        case IDC_TEXT_HORIZONTAL:
-        case IDC_TEXT_VERTICAL:
-            if (event.notify == Notify::Clicked)
-                dialog.checkRadioButton(IDC_TEXT_HORIZONTAL, IDC_TEXT_VERTICAL, event.id);
-            return 1;
-        case IDC_TEXT_EDIT:
-            return 1;
-        case IDC_TEXT_TABS:
-            if (event.notify == Notify::SelectionChange)
-                if (QTabWidget* tabs = Tabs(dialog)) ShowTab(dialog, s, tabs->currentIndex());
-            return 1;
         default:
-            if (s.shownPage)
-                return s.shownPage->sendCommand(event.id, event.lParam, event.text, event.notify);
-            return 0;
+            return SketchTextControlCommand(dialog, kIds, s, event, TabShown);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "drawing/Axes.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
+#include "drawing/ui/PreferencesDialogEvent.h"
 #include "drawing/ui/SketchTextControls.h"
 #include "editor/DefinePreferences.h"
 #include "editor/ui/DefineApplication.h"
@@ -109,29 +110,19 @@ bool Accept(Dialog& dialog, const PreferencesState& state) {
     return true;
 }
 
+const PreferencesDialogSpec<PreferencesState> kSpec{
+    IDC_PREF_FONT,
+    IDD_PREFERENCES,
+    [](Dialog& dialog, PreferencesState& state) {
+        state = PreferencesState{};
+        Init(dialog, state);
+    },
+    [](Dialog& dialog, PreferencesState& state) { return Accept(dialog, state); },
+    ChooseFont,
+    Couple};
+
 long long PreferencesDialog(Dialog& dialog, const pellora::DialogEvent& event, PreferencesState& state) {
-    switch (event.message) {
-        case pellora::DialogMessage::Init:
-            state = PreferencesState{};
-            Init(dialog, state);
-            return 1;
-        case pellora::DialogMessage::Command:
-            if (event.id == pellora::IDOK) {
-                if (Accept(dialog, state)) dialog.end(1);
-            } else if (event.id == pellora::IDCANCEL) {
-                dialog.end(0);
-            } else if (event.id == IDC_PREF_FONT && event.notify == pellora::Notify::Clicked) {
-                ChooseFont(dialog, state);
-            } else if (event.notify == pellora::Notify::Clicked) {
-                Couple(dialog, event.id);
-            }
-            return 1;
-        case pellora::DialogMessage::Help:
-            ShowHelpForId(IDD_PREFERENCES);
-            return 1;
-        default:
-            return 0;
-    }
+    return PreferencesDialogEvent(kSpec, dialog, event, state);
 }
 
 }  // namespace

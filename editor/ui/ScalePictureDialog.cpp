@@ -2,9 +2,8 @@
 // the page, then types where they are to lie; Apply moves and stretches the picture selected in Modify
 // Pictures accordingly, in model units. Close returns to Modify Pictures.
 
-#include <string>
-
 #include "drawing/PictureReferencePoints.h"
+#include "drawing/ui/ScalePictureFields.h"
 #include "editor/InteractionMode.h"
 #include "editor/PictureTools.h"
 #include "editor/ViewInput.h"
@@ -12,9 +11,7 @@
 #include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
 #include "editor/ui/PictureCommands.h"
-#include "framework/FieldValidation.h"
 #include "framework/MessageBox.h"
-#include "framework/ui/DialogFields.h"
 #include "framework/ui/Help.h"
 #include "framework/ui/WindowPlacement.h"
 #include "platform/qt/Dialog.h"
@@ -28,46 +25,18 @@ using pellora::DialogMessage;
 using pellora::Notify;
 using M = InteractionMode;
 
-constexpr int kEnterCoordinatesMessage = 2777;  // a field empty, or no number
-constexpr int kNoSizeMessage = 2778;            // A and B typed on one row or column
-constexpr int kCoordinateFields[4] = {IDC_POINT_A_X, IDC_POINT_A_Y, IDC_POINT_B_X, IDC_POINT_B_Y};
-constexpr int kPointBLabels[3] = {IDC_POINT_B_GROUP, IDC_POINT_B_X_LABEL, IDC_POINT_B_Y_LABEL};
-constexpr int kPointALabels[3] = {IDC_POINT_A_GROUP, IDC_POINT_A_X_LABEL, IDC_POINT_A_Y_LABEL};
-
-void EnableFields(Dialog& dialog, bool on) {
-    for (int id : kCoordinateFields) dialog.edit(id).setEnabled(on);
-    dialog.button(IDC_SCALE_APPLY).setEnabled(on);
-    dialog.button(IDC_DEFINE_POINTS).setEnabled(on);
-}
-
-void ShowPoint(Dialog& dialog, int xField, int yField, double x, double y) {
-    SetDlgItemFloat(dialog, xField, "%1.5g", static_cast<float>(x));
-    SetDlgItemFloat(dialog, yField, "%1.5g", static_cast<float>(y));
-}
-
-// A point was picked: A's coordinates and B's labels after the first, everything after the second.
-void PointPicked(Dialog& dialog) {
-    const PictureReferencePoints& p = ThePictureReferencePoints();
-    if (p.count >= 1) {
-        ShowPoint(dialog, IDC_POINT_A_X, IDC_POINT_A_Y, p.ax, p.ay);
-        for (int id : kPointBLabels) dialog.control(id).setEnabled(true);
-    }
-    if (p.count >= 2) {
-        ShowPoint(dialog, IDC_POINT_B_X, IDC_POINT_B_Y, p.bx, p.by);
-        EnableFields(dialog, true);
-        dialog.activateWindow();
-        dialog.edit(IDC_POINT_A_X).selectAll();
-        dialog.edit(IDC_POINT_A_X).setFocus();
-    }
-}
+constexpr ScalePictureIds kIds{IDC_POINT_A_X,
+                               IDC_POINT_A_Y,
+                               IDC_POINT_B_X,
+                               IDC_POINT_B_Y,
+                               {IDC_POINT_A_GROUP, IDC_POINT_A_X_LABEL, IDC_POINT_A_Y_LABEL},
+                               {IDC_POINT_B_GROUP, IDC_POINT_B_X_LABEL, IDC_POINT_B_Y_LABEL},
+                               IDC_SCALE_APPLY,
+                               IDC_DEFINE_POINTS};
 
 // The picking starts again: the fields empty and locked until A and B are given.
 void Define(Dialog& dialog) {
-    for (int id : kCoordinateFields) dialog.edit(id).setText("");
-    EnableFields(dialog, false);
-    for (int id : kPointBLabels) dialog.control(id).setEnabled(false);
-    for (int id : kPointALabels) dialog.control(id).setEnabled(true);
-    ClearReferencePoints();
+    RestartPicturePointPicking(dialog, kIds);
     RepaintDefineView();
     ViewInteraction().currentMode = M::PictureReferencePoints;
     SetCurrentViewCursor(kCrossViewCursor);
@@ -75,20 +44,11 @@ void Define(Dialog& dialog) {
 }
 
 void Apply(Dialog& dialog) {
-    for (int id : kCoordinateFields) {
-        const std::string text = dialog.edit(id).text();
-        if (text.find_first_not_of(" \t") == std::string::npos ||
-            !IsRealText(text.c_str(), ValueCheck::AnyValue)) {
-            ShowStringMessage(dialog.windowId(), kEnterCoordinatesMessage);
-            dialog.edit(id).setFocus();
-            return;
-        }
-    }
-    const double ax = GetDlgItemFloat(dialog, IDC_POINT_A_X), ay = GetDlgItemFloat(dialog, IDC_POINT_A_Y);
-    const double bx = GetDlgItemFloat(dialog, IDC_POINT_B_X), by = GetDlgItemFloat(dialog, IDC_POINT_B_Y);
+    double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+    if (!ReadTypedPicturePoints(dialog, kIds, ax, ay, bx, by)) return;
     switch (ApplyPictureScale(ax, ay, bx, by)) {
         case PictureScaleResult::NoSize:
-            ShowStringMessage(dialog.windowId(), kNoSizeMessage);
+            ShowStringMessage(dialog.windowId(), kScalePictureNoSizeMessage);
             return;
         case PictureScaleResult::NoPicture:
             return;
@@ -134,7 +94,7 @@ long long ScalePictureProc(Dialog& dialog, const DialogEvent& event) {
     }
     switch (event.id) {
         case ID_REFERENCE_POINT_PICKED:
-            PointPicked(dialog);
+            ShowPickedPicturePoints(dialog, kIds);
             return 1;
         case IDC_DEFINE_POINTS:
             Define(dialog);

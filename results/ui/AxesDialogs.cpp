@@ -1,11 +1,10 @@
 #include "results/ui/AxesDialogs.h"
 
-#include <QApplication>
-
 #include "drawing/Axes.h"
 #include "drawing/AxesSketch.h"
 #include "drawing/PageSettings.h"
 #include "drawing/ui/AxesDialogFields.h"
+#include "drawing/ui/AxisSizeDialog.h"
 #include "framework/ui/Help.h"
 #include "framework/ui/WindowPlacement.h"
 #include "results/ContourCommandIds.h"
@@ -26,10 +25,6 @@ constexpr AxesDialogIds kAxesIds{IDC_AXIS_LEFT,    IDC_AXIS_RIGHT,   IDC_AXIS_TO
                                  IDC_AXIS_NUMBERS, IDC_AXIS_TITLE_X, IDC_AXIS_TITLE_Y};
 constexpr AxisSizeIds kAxisX{IDC_AXIS_X_MINIMUM, IDC_AXIS_X_MAXIMUM, IDC_AXIS_X_INCREMENT, IDC_AXIS_X_COUNT};
 constexpr AxisSizeIds kAxisY{IDC_AXIS_Y_MINIMUM, IDC_AXIS_Y_MAXIMUM, IDC_AXIS_Y_INCREMENT, IDC_AXIS_Y_COUNT};
-
-struct AxisSizeState {
-    AxisSizeCopy x, y;
-};
 
 void MarkModified() {
     TheResultsModel().contourModified = true;
@@ -55,29 +50,6 @@ void AcceptAxes(Dialog& dialog, const AxesState& s) {
     MarkModified();
     if (s.command == kSketchAxesCommand) TheAxesSketch() = AxesSketchState{};
     dialog.end(1);
-}
-
-// ---- Axis Size ----
-
-void AcceptAxisSize(Dialog& dialog, AxisSizeState& s) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool valid = AxisSizeFieldsValid(dialog, kAxisX, kMessages) && AxisSizeFieldsValid(dialog, kAxisY, kMessages);
-    if (valid) {
-        ReadAxisSize(dialog, kAxisX, s.x);
-        ReadAxisSize(dialog, kAxisY, s.y);
-        AxesDisplay& axes = ThePageSettings().axes;
-        axes.xMinimum = s.x.minimum;
-        axes.xMaximum = s.x.maximum;
-        axes.incrementCountX = s.x.count;
-        axes.yMinimum = s.y.minimum;
-        axes.yMaximum = s.y.maximum;
-        axes.incrementCountY = s.y.count;
-        MarkModified();
-        RebuildAxes();
-        if (CVorn3View* view = TheContourView()) view->InvalidatePage();
-    }
-    QApplication::restoreOverrideCursor();
-    if (valid) dialog.end(1);
 }
 
 long long AxesDialog(Dialog& dialog, const DialogEvent& event, AxesState& state) {
@@ -107,44 +79,25 @@ pellora::DialogProc ContourAxesDialogProc() {
 
 namespace {
 
-long long AxisSizeDialog(Dialog& dialog, const DialogEvent& event, AxisSizeState& state) {
-    switch (event.message) {
-        case DialogMessage::Init: {
-            CenterWindowOnView(&dialog, TheContourView());
-            const AxesDisplay& axes = ThePageSettings().axes;
-            state.x = AxisSizeCopyOf(axes.xMinimum, axes.xMaximum, axes.incrementCountX);
-            state.y = AxisSizeCopyOf(axes.yMinimum, axes.yMaximum, axes.incrementCountY);
-            ShowAxisSize(dialog, kAxisX, state.x);
-            ShowAxisSize(dialog, kAxisY, state.y);
-            dialog.control(kAxisX.minimum).setFocus();
-            dialog.edit(kAxisX.minimum).selectAll();
-            return 1;
-        }
-        case DialogMessage::Command: {
-            const bool onX = IsAxisSizeEdit(kAxisX, event.id), onY = IsAxisSizeEdit(kAxisY, event.id);
-            if (event.id == pellora::IDOK) {
-                AcceptAxisSize(dialog, state);
-            } else if (event.id == pellora::IDCANCEL) {
-                dialog.end(0);
-            } else if ((onX || onY) && event.notify == Notify::SetFocus) {
-                dialog.edit(event.id).selectAll();
-            } else if ((onX || onY) && event.notify == Notify::KillFocus) {
-                TakeAxisSizeField(dialog, onX ? kAxisX : kAxisY, onX ? state.x : state.y, event.id);
-            }
-            return 1;
-        }
-        case DialogMessage::Help:
-            ShowHelpForId(IDD_AXIS_SIZE);
-            return 1;
-        default:
-            return 0;
-    }
+const AxisSizeDialogSpec kAxisSizeSpec{kAxisX,
+                                       kAxisY,
+                                       kMessages,
+                                       IDD_AXIS_SIZE,
+                                       [] { return static_cast<QWidget*>(TheContourView()); },
+                                       [] {
+                                           MarkModified();
+                                           RebuildAxes();
+                                           if (CVorn3View* view = TheContourView()) view->InvalidatePage();
+                                       }};
+
+long long AxisSizeDialog(Dialog& dialog, const DialogEvent& event, AxisSizeDialogState& state) {
+    return AxisSizeDialogEvent(kAxisSizeSpec, dialog, event, state);
 }
 
 }  // namespace
 
 pellora::DialogProc ContourAxisSizeDialogProc() {
-    return pellora::StatefulDialogProc<AxisSizeState>(AxisSizeState{}, AxisSizeDialog);
+    return pellora::StatefulDialogProc<AxisSizeDialogState>(AxisSizeDialogState{}, AxisSizeDialog);
 }
 
 void InstallAxesDialogs() {

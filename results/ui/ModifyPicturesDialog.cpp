@@ -14,6 +14,7 @@
 #include "drawing/PictureReferencePoints.h"
 #include "drawing/Pictures.h"
 #include "drawing/ui/PictureFileDialog.h"
+#include "drawing/ui/PictureListControls.h"
 #include "platform/qt/Dialog.h"
 #include "presentation/DrawingExtents.h"
 #include "resources/contour/ContourIds.h"
@@ -60,44 +61,28 @@ void MarkModified() {
     TheResultsModel().contourModified = true;
 }
 
+const PictureListIds kListIds{IDC_PICTURE_FILE_LIST, IDC_PICTURE_UP,   IDC_PICTURE_DOWN,
+                              IDC_PICTURE_DELETE,    IDC_PICTURE_LINK, IDC_PICTURE_SCALE};
+
 std::vector<int> SelectedRows(Dialog& dialog) {
-    return dialog.list(IDC_PICTURE_FILE_LIST).selectedIndices();
+    return SelectedPictureRows(dialog, kListIds);
 }
 
 void FillList(Dialog& dialog) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    pellora::ListHandle list = dialog.list(IDC_PICTURE_FILE_LIST);
-    list.clear();
-    for (const std::string& row : PictureListRows(TheSketchObjects())) list.append(row);
-    QApplication::restoreOverrideCursor();
+    FillPictureList(dialog, kListIds);
 }
 
 // The pictures of the selected rows take the selection state 2; their frames are drawn anew.
 void SyncSelection(Dialog& dialog) {
-    SyncPictureSelection(TheSketchObjects(), SelectedRows(dialog));
-    Repaint();
+    SyncPictureListSelection(dialog, kListIds, Repaint);
 }
 
-// The buttons as the selection allows them.
 void RefreshButtons(Dialog& dialog) {
-    const SketchObjects& objects = TheSketchObjects();
-    const std::vector<int> rows = SelectedRows(dialog);
-    const bool block = ListSelectionIsContiguous(rows);
-    const bool own = ListSelectionIsOwnPictures(objects, rows);
-    dialog.button(IDC_PICTURE_UP).setEnabled(block);
-    dialog.button(IDC_PICTURE_DOWN).setEnabled(block);
-    dialog.button(IDC_PICTURE_DELETE).setEnabled(block && own);
-    dialog.button(IDC_PICTURE_LINK).setEnabled(rows.size() == 1 && own);
-    dialog.button(IDC_PICTURE_SCALE).setEnabled(rows.size() == 1 && own);
+    RefreshPictureButtons(dialog, kListIds);
 }
 
 void SelectRows(Dialog& dialog, const std::vector<int>& rows) {
-    pellora::ListHandle list = dialog.list(IDC_PICTURE_FILE_LIST);
-    list.setSelected(-1, false);
-    for (int row : rows) list.setSelected(row, true);
-    if (!rows.empty()) list.setCurrentIndex(rows.back());
-    RefreshButtons(dialog);
-    SyncSelection(dialog);
+    SelectPictureRows(dialog, kListIds, rows, Repaint);
 }
 
 void FocusList(Dialog& dialog) {

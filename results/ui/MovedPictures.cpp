@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "drawing/ui/PictureFileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/PathServices.h"
 #include "framework/StringTable.h"
@@ -39,19 +40,6 @@ bool ChooseWithDialog(PictureNode& node, int filterEntry) {
 
 void InstallPictureFileChooser(PictureFileChooser chooser) {
     Chooser() = std::move(chooser);
-}
-
-int PictureFilterEntryFor(PictureKind kind) {
-    switch (kind) {
-        case PictureKind::PlaceableMetafile:
-            return 2;
-        case PictureKind::EnhancedMetafile:
-            return 3;
-        case PictureKind::Bitmap:
-            return 1;
-        default:
-            return 0;
-    }
 }
 
 PictureLoadResult AskForMovedPicture(PictureNode& node) {

@@ -9,9 +9,6 @@
 // Replaces the picture-file chooser (tests); an empty one puts the file dialog back.
 void InstallPictureFileChooser(PictureFileChooser chooser);
 
-// The filter entry the chooser starts on for a picture of the stored file's kind.
-int PictureFilterEntryFor(PictureKind kind);
-
 // For a node the reader did not find: "Cannot find a previously imported picture file named <name>.
 // Do you wish to find this file now?" (Yes, No; No by default). No, or a cancelled chooser, keeps the
 // entry unloaded as the file gave it (it is written back, and shown as missing); a chosen file takes

@@ -11,6 +11,7 @@
 #include "drawing/Axes.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
+#include "drawing/ui/PreferencesDialogEvent.h"
 #include "drawing/ui/SketchTextControls.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
@@ -147,29 +148,12 @@ bool Accept(pellora::Dialog& dialog, PreferencesState& state) {
     return true;
 }
 
+const PreferencesDialogSpec<PreferencesState> kSpec{IDC_PAGE_FONT, IDD_PREFERENCES, Init,
+                                                    Accept,        ChooseFont,      Partners};
+
 long long PreferencesDialog(pellora::Dialog& dialog, const pellora::DialogEvent& event,
                             PreferencesState& state) {
-    switch (event.message) {
-        case pellora::DialogMessage::Init:
-            Init(dialog, state);
-            return 1;
-        case pellora::DialogMessage::Command:
-            if (event.id == pellora::IDOK) {
-                if (Accept(dialog, state)) dialog.end(1);
-            } else if (event.id == pellora::IDCANCEL) {
-                dialog.end(0);
-            } else if (event.id == IDC_PAGE_FONT && event.notify == pellora::Notify::Clicked) {
-                ChooseFont(dialog, state);
-            } else if (event.notify == pellora::Notify::Clicked) {
-                Partners(dialog, event.id);
-            }
-            return 1;
-        case pellora::DialogMessage::Help:
-            ShowHelpForId(IDD_PREFERENCES);
-            return 1;
-        default:
-            return 0;
-    }
+    return PreferencesDialogEvent(kSpec, dialog, event, state);
 }
 
 }  // namespace

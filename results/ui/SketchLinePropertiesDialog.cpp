@@ -2,61 +2,21 @@
 // thickness that new lines get. Each choice is kept as it is made; Done closes the dialog and leaves
 // the tool in use.
 
-#include <algorithm>
-
-#include "platform/qt/Dialog.h"
+#include "drawing/ui/SketchLinePropertiesDialog.h"
 #include "resources/contour/ContourIds.h"
 #include "results/ContourToolMode.h"
 #include "results/ui/ContourView.h"
 
-namespace {
-
-void CloseLineProperties(pellora::Dialog& dialog) {
-    dialog.dispose();
-    if (ActiveToolDialog() == &dialog) SetActiveToolDialog(nullptr);
-}
-
-void Init(pellora::Dialog& dialog, SketchLineStyle& style) {
-    dialog.check(IDC_LINE_ARROW_END1).setChecked(style.arrowEnd1 != 0);
-    dialog.check(IDC_LINE_ARROW_END2).setChecked(style.arrowEnd2 != 0);
-    pellora::ComboHandle thickness = dialog.combo(IDC_LINE_THICKNESS);
-    thickness.append("Thin");
-    thickness.append("Thick");
-    style.thickness = std::clamp(style.thickness, 1, 2);
-    thickness.setCurrentIndex(style.thickness - 1);
-}
-
-}  // namespace
-
 long long ContourSketchLinePropertiesDialogProc(pellora::Dialog& dialog, const pellora::DialogEvent& event) {
-    using pellora::DialogMessage;
-    SketchLineStyle& style = ContourTools().lineStyle;
-    switch (event.message) {
-        case DialogMessage::Init:
-            Init(dialog, style);
-            return 1;
-        case DialogMessage::Command:
-            switch (event.id) {
-                case IDC_LINE_ARROW_END1:
-                    style.arrowEnd1 = dialog.check(IDC_LINE_ARROW_END1).isChecked() ? 1 : 0;
-                    return 1;
-                case IDC_LINE_ARROW_END2:
-                    style.arrowEnd2 = dialog.check(IDC_LINE_ARROW_END2).isChecked() ? 1 : 0;
-                    return 1;
-                case IDC_LINE_THICKNESS:
-                    if (event.notify == pellora::Notify::SelectionChange)
-                        style.thickness = dialog.combo(IDC_LINE_THICKNESS).currentIndex() + 1;
-                    return 1;
-                case pellora::IDCANCEL:
-                    CloseLineProperties(dialog);
-                    return 1;
-                default:
-                    return 0;
-            }
-        case DialogMessage::Close:
-            CloseLineProperties(dialog);
-            return 1;
-        default:
-            return 0;
-    }
+    static const SketchLinePropertiesSpec spec{IDC_LINE_ARROW_END1,
+                                               IDC_LINE_ARROW_END2,
+                                               IDC_LINE_THICKNESS,
+                                               0,
+                                               []() -> SketchLineStyle& { return ContourTools().lineStyle; },
+                                               nullptr,
+                                               [](pellora::Dialog& d) {
+                                                   d.dispose();
+                                                   if (ActiveToolDialog() == &d) SetActiveToolDialog(nullptr);
+                                               }};
+    return SketchLinePropertiesEvent(spec, dialog, event);
 }

@@ -18,6 +18,7 @@
 #include "drawing/SketchPicking.h"
 #include "drawing/SketchTextEditing.h"
 #include "drawing/ui/SketchTextControls.h"
+#include "drawing/ui/SketchTextDialogTabs.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -48,17 +49,18 @@ constexpr int kNotEnoughMemoryMessage = 1109;
 constexpr int kPointsPerInch = 72;
 constexpr int kScreenDpi = 96;
 
-// One open dialog: the object of each tab (none for the "Text" tab) with its settings page, the page
-// on display, and the font and size the dialog shows (the size in tenths of a point, signed as the
-// stored size).
-struct TextDialogState {
-    bool modify = false;
-    std::vector<CDynText*> tabObjects;
-    std::vector<QPointer<Dialog>> pages;
-    QPointer<Dialog> shownPage;
-    LogFont font{};
-    int tenths = 0;
-};
+using TextDialogState = SketchTextDialogState;
+
+// A page only for a template the program has, with a procedure.
+const pellora::DialogProc* SettingsPageProcedure(int templateId) {
+    auto found = DialogProcTable().find(templateId);
+    if (found == DialogProcTable().end() || !pellora::FindDialogTemplate(templateId)) return nullptr;
+    return &found->second;
+}
+
+const SketchTextDialogIds kIds{IDC_TEXT_TABS,      IDC_TEXT_EDIT, IDC_TEXT_FONT_NAME,
+                               IDC_TEXT_FONT_SIZE, IDC_TEXT_FONT, IDC_TEXT_HORIZONTAL,
+                               IDC_TEXT_VERTICAL,  kPointsText,   SettingsPageProcedure};
 
 // The "Project ID" tab's object while texts are placed: made once a run, with every item, so that its
 // item choice carries from one opening of the dialog to the next.
@@ -66,10 +68,6 @@ CDynTextProjID& DialogProjectLabel() {
     std::unique_ptr<CDynTextProjID>& label = TheContourApplication().projectLabel;
     if (!label) label = std::make_unique<CDynTextProjID>();
     return *label;
-}
-
-QTabWidget* Tabs(Dialog& dialog) {
-    return qobject_cast<QTabWidget*>(dialog.item(IDC_TEXT_TABS));
 }
 
 int ViewDpiY() {
@@ -81,52 +79,20 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
 }
 
-void ShowSize(Dialog& dialog, int tenths) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%1.5g", std::abs(tenths) * 0.1);
-    dialog.control(IDC_TEXT_FONT_SIZE).setText(text + LoadProgramString(kPointsText));
-}
-
-// The settings page of a generated text, over the area of the text edit and hidden; none when the
-// program has no page for it.
-Dialog* CreateSettingsPage(Dialog& dialog, CDynText& object) {
-    const int templateId = object.GetTemplateId();
-    auto found = DialogProcTable().find(templateId);
-    if (found == DialogProcTable().end() || !pellora::FindDialogTemplate(templateId)) return nullptr;
-    Dialog* page = Dialog::Create(templateId, &dialog, found->second, pellora::DialogMode::Modeless,
-                                  reinterpret_cast<long long>(&object));
-    if (!page) return nullptr;
-    if (QWidget* edit = dialog.item(IDC_TEXT_EDIT)) page->move(edit->pos());
-    page->hide();
-    return page;
-}
-
 void AddTab(Dialog& dialog, TextDialogState& s, int titleId, CDynText* object) {
-    QTabWidget* tabs = Tabs(dialog);
-    tabs->addTab(new QWidget(tabs), QString::fromStdString(LoadProgramString(titleId)));
-    s.tabObjects.push_back(object);
-    s.pages.emplace_back(object ? CreateSettingsPage(dialog, *object) : nullptr);
+    AddSketchTextTab(dialog, kIds, s, titleId, object);
 }
 
-// Shows the contents of tab `index`: the settings page of its object, or the text edit.
-void ShowTab(Dialog& dialog, TextDialogState& s, int index) {
+// The tab of `object` is shown (none for the "Text" tab): the current settings generate its text.
+void TabShown(CDynText* object) {
     CurrentTextSettings& current = TheCurrentTextSettings();
-    const bool valid = index >= 0 && index < static_cast<int>(s.tabObjects.size());
-    CDynText* object = valid ? s.tabObjects[static_cast<std::size_t>(index)] : nullptr;
-    if (s.shownPage) s.shownPage->hide();
-    s.shownPage = nullptr;
-    if (object) {
-        dialog.control(IDC_TEXT_EDIT).setVisible(false);
-        s.shownPage = s.pages[static_cast<std::size_t>(index)];
-        if (s.shownPage) s.shownPage->show();
-        current.kind = static_cast<DynTextKind>(object->GetKind());
-        current.object = object;
-    } else {
-        dialog.control(IDC_TEXT_EDIT).setVisible(true);
-        current.kind = DynTextKind::Plain;
-        current.object = nullptr;
-    }
-    dialog.control(IDC_TEXT_TABS).setFocus();
+    current.kind = object ? static_cast<DynTextKind>(object->GetKind()) : DynTextKind::Plain;
+    current.object = object;
+}
+
+// Shows the contents of tab `index`.
+void ShowTab(Dialog& dialog, TextDialogState& s, int index) {
+    ShowSketchTextTab(dialog, kIds, s, index, TabShown);
 }
 
 void Init(Dialog& dialog, TextDialogState& s) {
@@ -138,25 +104,15 @@ void Init(Dialog& dialog, TextDialogState& s) {
 
     const CurrentTextSettings& current = TheCurrentTextSettings();
     const bool label = current.kind != DynTextKind::Plain && current.object;
-    int selected = 0;
-    if (QTabWidget* tabs = Tabs(dialog)) {
-        Dialog::Quiet quiet(&dialog);
-        while (tabs->count() > 0) {
-            QWidget* page = tabs->widget(0);
-            tabs->removeTab(0);
-            delete page;
-        }
+    const int selected = RebuildSketchTextTabs(dialog, kIds, [&] {
         if (!s.modify) {
             AddTab(dialog, s, kTextTabTitle, nullptr);
             AddTab(dialog, s, kProjectIdTabTitle, label ? current.object : &DialogProjectLabel());
-            selected = label ? 1 : 0;
-        } else if (label) {
-            AddTab(dialog, s, kProjectIdTabTitle, current.object);
-        } else {
-            AddTab(dialog, s, kTextTabTitle, nullptr);
+            return label ? 1 : 0;
         }
-        tabs->setCurrentIndex(selected);
-    }
+        AddTab(dialog, s, label ? kProjectIdTabTitle : kTextTabTitle, label ? current.object : nullptr);
+        return 0;
+    });
     ShowTab(dialog, s, selected);
     dialog.edit(IDC_TEXT_EDIT).setText(EditTextOf(current.text));
     if (s.modify) {
@@ -170,7 +126,7 @@ void Init(Dialog& dialog, TextDialogState& s) {
     s.font.height = MulDiv(-static_cast<int>(std::fabs(current.size)), ViewDpiY(), kPointsPerInch);
     dialog.control(IDC_TEXT_FONT_NAME).setText(FontDisplayName(s.font));
     s.tenths = static_cast<int>(current.size * 10.0f);
-    ShowSize(dialog, s.tenths);
+    ShowSketchTextSize(dialog, kIds, s.tenths);
     dialog.checkRadioButton(
         IDC_TEXT_HORIZONTAL, IDC_TEXT_VERTICAL,
         s.font.orientation == kVerticalTextAngle ? IDC_TEXT_VERTICAL : IDC_TEXT_HORIZONTAL);
@@ -199,17 +155,6 @@ bool Apply(Dialog& dialog, TextDialogState& s) {
     return true;
 }
 
-void ChooseFont(Dialog& dialog, TextDialogState& s) {
-    LogFont chosen = s.font;
-    int tenths = std::abs(s.tenths);
-    if (!ChooseTextFont(&dialog, chosen, tenths)) return;
-    s.font = chosen;
-    s.tenths = -tenths;
-    dialog.control(IDC_TEXT_FONT_NAME).setText(FontDisplayName(s.font));
-    ShowSize(dialog, s.tenths);
-    SetEditDisplayFont(dialog, IDC_TEXT_EDIT, s.font);
-}
-
 void Cancel(Dialog& dialog, const TextDialogState& s) {
     if (s.modify) {
         dialog.end(0);
@@ -225,11 +170,8 @@ void Cancel(Dialog& dialog, const TextDialogState& s) {
 
 void Destroy(Dialog& dialog, TextDialogState& s) {
     if (ActiveToolDialog() == &dialog) SetActiveToolDialog(nullptr);
-    CurrentTextSettings& current = TheCurrentTextSettings();
-    current.kind = DynTextKind::Plain;
-    current.object = nullptr;
-    for (QPointer<Dialog>& page : s.pages)
-        if (page) page->dispose();
+    TabShown(nullptr);
+    DisposeSketchTextPages(s);
 }
 
 long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) {
@@ -240,24 +182,8 @@ long long Command(Dialog& dialog, const DialogEvent& event, TextDialogState& s) 
         case pellora::IDCANCEL:
             Cancel(dialog, s);
             return 1;
-        case IDC_TEXT_FONT:
-            if (event.notify == Notify::Clicked) ChooseFont(dialog, s);
-            return 1;
-        case IDC_TEXT_HORIZONTAL:
-        case IDC_TEXT_VERTICAL:
-            if (event.notify == Notify::Clicked)
-                dialog.checkRadioButton(IDC_TEXT_HORIZONTAL, IDC_TEXT_VERTICAL, event.id);
-            return 1;
-        case IDC_TEXT_EDIT:
-            return 1;
-        case IDC_TEXT_TABS:
-            if (event.notify == Notify::SelectionChange)
-                if (QTabWidget* tabs = Tabs(dialog)) ShowTab(dialog, s, tabs->currentIndex());
-            return 1;
         default:
-            if (s.shownPage)
-                return s.shownPage->sendCommand(event.id, event.lParam, event.text, event.notify);
-            return 0;
+            return SketchTextControlCommand(dialog, kIds, s, event, TabShown);
     }
 }
 
