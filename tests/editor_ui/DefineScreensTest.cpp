@@ -51,7 +51,8 @@ TEST_F(DefineScreensTest, TheWindowItsMenusAndDialogsAreDrawn) {
                  {ID_TOOLS_OPTIONS, IDD_OPTIONS, "options"},
                  {ID_HELP_SYSTEM_INFO, IDD_SYSTEM_INFORMATION, "system-information"},
                  {ID_SET_ZOOM, IDD_ZOOM, "zoom"},
-                 {ID_SET_GRID, IDD_GRID, "grid"}};
+                 {ID_SET_GRID, IDD_GRID, "grid"},
+                 {ID_VIEW_PREFERENCES, IDD_PREFERENCES, "preferences"}};
     for (const Shot& shot : shots) {
         bool seen = false;
         WhenDialogShows(
