@@ -169,7 +169,10 @@ bool ConductivityFromClasses(const ConductivityEstimateInput& in, const CurveSam
 }
 
 // Van Genuchten with Mualem: m from the slope of the curve where it holds half its range of water
-// content, by van Genuchten's approximation, and alpha from the suction there.
+// content, by van Genuchten's approximation, and alpha from the suction there. The closed form is
+// relative to saturation, so the rows get Ks times it: where n is below 2 it falls steeply just below
+// saturation (to 0.93 at a hundredth of a kPa of suction for n = 1.6, 0.45 for n = 1.2), and scaling it
+// to Ks at the wettest output row would raise the whole function by that factor.
 bool VanGenuchtenConductivity(const ConductivityEstimateInput& in, const WaterContentCurve& curve,
                               double thetaFirst, double thetaLast) {
     const double half = 0.5 * (thetaLast + thetaFirst);
@@ -206,7 +209,7 @@ bool VanGenuchtenConductivity(const ConductivityEstimateInput& in, const WaterCo
         double ap = alpha * std::fabs(in.output[i].x);
         double a = 1.0 + std::pow(ap, n);
         double inner = 1.0 - std::pow(ap, n - 1.0) * std::pow(a, -m);
-        in.output[i].y = static_cast<float>(inner * inner / std::pow(a, m / 2.0));
+        in.output[i].y = static_cast<float>(in.saturatedConductivity * inner * inner / std::pow(a, m / 2.0));
     }
     return true;
 }
@@ -250,8 +253,10 @@ int EstimateConductivityFunction(const ConductivityEstimateInput& in) {
         ShowStringMessage(in.owner, kInvalidWaterContentCurveMessage);
         return 0;
     }
-    // Scaled to Ks at the wettest point; no conductivity falls with pressure or lies above Ks.
-    const double scale = in.saturatedConductivity / last;
+    // The integration methods give conductivities relative to their wettest class: scaled to Ks at the
+    // wettest row. The wettest row has Ks; no conductivity falls with pressure or lies above Ks.
+    const double scale =
+        in.method == ConductivityEstimationMethod::VanGenuchten ? 1.0 : in.saturatedConductivity / last;
     for (int i = 0; i < in.pointCount; ++i) {
         float k =
             i + 1 == in.pointCount ? in.saturatedConductivity : static_cast<float>(in.output[i].y * scale);

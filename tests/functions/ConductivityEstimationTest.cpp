@@ -170,10 +170,13 @@ TEST_F(EstimationTest, EstimatedConductivityEndsAtKsAndNeverFallsWithPressure) {
 TEST_F(EstimationTest, VanGenuchtenEstimateOfAVanGenuchtenSoilFollowsMualemsClosedForm) {
     // The estimate takes m from the curve's slope where it holds half its water, by van Genuchten's
     // approximation, and alpha from the suction there, which its search finds within 1 % of the water
-    // content: for n = 2 that makes m 0.499 instead of 0.5 and alpha about 1 % off, so log10 K stays
-    // within 0.03 of Mualem's down to a suction of 1000, over which K falls by up to eight orders of
-    // magnitude.
-    const struct { double alpha, n, tolerance; } soils[] = {{0.1, 2.0, 0.03}, {1.0, 1.5, 0.03}};
+    // content: for n = 2 that makes m 0.499 instead of 0.5 and alpha about 1 % off. Every row but the
+    // wettest is Ks times Mualem's relative conductivity of the estimated soil, so log10 K stays within
+    // 0.02 of Mualem's (0.018 and 0.008 here) down to a suction of 1000, over which K falls by up to
+    // eight orders of magnitude; the wettest row, a hundredth below saturation, has Ks. For n = 1.5
+    // Mualem's conductivity there is only 0.81 Ks: scaling the rows to Ks at that row would lift the
+    // whole function by a quarter.
+    const struct { double alpha, n, tolerance; } soils[] = {{0.1, 2.0, 0.02}, {1.0, 1.5, 0.02}};
     for (const auto& soil : soils) {
         SCOPED_TRACE(testing::Message() << "alpha " << soil.alpha << " n " << soil.n);
         std::vector<CurvePoint> curve = VanGenuchtenPoints(0.4, soil.alpha, soil.n);
@@ -181,12 +184,13 @@ TEST_F(EstimationTest, VanGenuchtenEstimateOfAVanGenuchtenSoilFollowsMualemsClos
         ConductivityEstimateInput in = Input(output, curve, ConductivityEstimationMethod::VanGenuchten);
         ASSERT_EQ(EstimateConductivityFunction(in), 1);
         double worst = 0.0;
-        for (const CurvePoint& p : output) {
-            double expected = std::log10(1e-5 * MualemRelativeConductivity(-p.x, soil.alpha, soil.n) /
-                                         MualemRelativeConductivity(0.01, soil.alpha, soil.n));
+        for (std::size_t i = 0; i + 1 < output.size(); ++i) {
+            const CurvePoint& p = output[i];
+            double expected = std::log10(1e-5 * MualemRelativeConductivity(-p.x, soil.alpha, soil.n));
             worst = std::max(worst, std::fabs(std::log10(p.y) - expected));
         }
         EXPECT_LT(worst, soil.tolerance);
+        EXPECT_FLOAT_EQ(output.back().y, 1e-5f);
     }
 }
 

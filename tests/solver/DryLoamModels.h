@@ -47,16 +47,16 @@ struct DryLoam {
     static double Conductivity(double head) { return kSoil.Conductivity(head); }
 };
 
-// A soil's curves in kPa as the first material: suction heads spaced evenly in log from 1e-4 m to 30 m,
-// and zero.
+// A soil's curves in kPa as the first material: `points` suction heads spaced evenly in log from 1e-4 m
+// to `driestHead` m, and zero.
 inline void AddVanGenuchtenMaterial(DataFileModel& m, const VanGenuchtenSoil& soil,
-                                    const char* conductivityName, const char* waterContentName) {
+                                    const char* conductivityName, const char* waterContentName,
+                                    double driestHead = 30.0, int points = 240) {
     m.materials.push_back({1, 1, 1, 1});
     DataFileFunction k{conductivityName, {}, soil.ks, 0.0};
     DataFileFunction theta{waterContentName, {}, soil.thetaS, 0.0};
-    const int points = 240;
     for (int i = points - 1; i >= 0; --i) {
-        const double head = -std::pow(10.0, -4.0 + (std::log10(30.0) + 4.0) * i / (points - 1));
+        const double head = -std::pow(10.0, -4.0 + (std::log10(driestHead) + 4.0) * i / (points - 1));
         k.points.push_back({head * DryLoam::kGammaW, soil.Conductivity(head)});
         theta.points.push_back({head * DryLoam::kGammaW, soil.WaterContent(head)});
     }
@@ -119,7 +119,8 @@ inline DataFileModel DryLoamColumn(double elementHeightMm, bool iterative = fals
 // Four square elements across: 4 x `elementHeightMm` wide, so it takes in 0.4 x `elementHeightMm` times the
 // water of the 0.01 m column.
 inline DataFileModel DryLoamZigzagColumn(double elementHeightMm, bool iterative = false,
-                                         int steps = DryLoam::kSteps, double increment = DryLoam::kIncrement) {
+                                         int steps = DryLoam::kSteps,
+                                         double increment = DryLoam::kIncrement) {
     DataFileModel m = DryLoamModel("Infiltration zigzag column", iterative, steps, increment);
     const double h = elementHeightMm / 1000.0, depth = 0.5;
     const int across = 4, rows = static_cast<int>(std::lround(depth / h));
