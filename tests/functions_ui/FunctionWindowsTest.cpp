@@ -598,3 +598,106 @@ TEST_F(FunctionWindowsTest, WaterContentEstimateDialogOffersGrainSizeMethodsOnly
         EXPECT_TRUE(Texts().empty());
     }
 }
+
+namespace {
+
+// The curve's colour (red on white), or a pixel it shares with the white behind it.
+bool Inked(const QImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
+    const QColor c = image.pixelColor(x, y);
+    return c.red() - std::max(c.green(), c.blue()) > 60;
+}
+bool InkedNear(const QImage& image, QPointF at) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (Inked(image, static_cast<int>(std::lround(at.x())) + dx,
+                      static_cast<int>(std::lround(at.y())) + dy))
+                return true;
+    return false;
+}
+// The pixel of the grabbed image at a value (the image has the screen's pixels per window pixel).
+QPointF ImagePointOf(const QImage& image, double x, double y) {
+    const GraphPoint d = GraphValueToDevice({x, y});
+    return QPointF(d.x, d.y) * image.devicePixelRatio();
+}
+
+}  // namespace
+
+TEST_F(FunctionWindowsTest, AFittedCurveRunsThroughTheSmoothedPointsAndAStepFunctionHasDottedRisers) {
+    // A zigzag smoothed hard (weight 0.001): markers on the data, the curve through the smoothed copy.
+    FunctionCurve& zigzag =
+        Put(FunctionKind::Modifier, 1,
+            {{0, 0.1f}, {1, 0.9f}, {2, 0.1f}, {3, 0.9f}, {4, 0.1f}, {5, 0.9f}, {6, 0.1f}}, "smoothed");
+    zigzag.curveFit = 1e-3f;
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            FunctionGraphWindow* graph = OpenGraph();
+            ASSERT_NE(graph, nullptr);
+            graph->resize(480, 480);
+            QApplication::processEvents();
+            const QImage image = graph->grab().toImage();
+            const FunctionEditorState& s = EditorState();
+            ASSERT_EQ(s.pointCount, 7);
+            ASSERT_GE(s.fitted.size(), 7u);
+            int awayFromData = 0;
+            for (int i = 0; i < s.pointCount; ++i) {
+                const QPointF data = ImagePointOf(image, s.points[i].x, s.points[i].y);
+                const QPointF smoothed = ImagePointOf(image, s.fitted[i].x, s.fitted[i].y);
+                EXPECT_TRUE(InkedNear(image, data)) << "marker " << i;
+                EXPECT_TRUE(InkedNear(image, smoothed)) << "curve at smoothed point " << i;
+                awayFromData += std::fabs(smoothed.y() - data.y()) > 8.0 * image.devicePixelRatio() ? 1 : 0;
+            }
+            EXPECT_GE(awayFromData, 3) << "the smoothing moves the zigzag's points well off the data";
+            EXPECT_TRUE(image.save(QString::fromStdString(ShotPath("graph-fitted"))));
+            editor.sendCommand(pellora::IDCANCEL);
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_MODIFIER);
+
+    // A boundary step function: level treads, and dotted risers up or down to the next point.
+    FunctionCurve& steps = Put(FunctionKind::Boundary, 1, {{0, 1}, {10, 3}, {20, 2}, {30, 2.5f}}, "steps");
+    steps.kindIntE = 1;
+    Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+        Whenever(IDD_BOUNDARY_FUNCTION_EDITOR, [&](pellora::Dialog& editor) {
+            FunctionGraphWindow* graph = OpenGraph();
+            ASSERT_NE(graph, nullptr);
+            graph->resize(480, 480);
+            QApplication::processEvents();
+            const QImage image = graph->grab().toImage();
+            const XY points[] = {{0, 1}, {10, 3}, {20, 2}, {30, 2.5f}};
+            for (int i = 1; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                const double r = image.devicePixelRatio(), margin = 6 * r;
+                const QPointF from = ImagePointOf(image, points[i - 1].x, points[i - 1].y);
+                const QPointF corner = ImagePointOf(image, points[i].x, points[i - 1].y);
+                const QPointF to = ImagePointOf(image, points[i].x, points[i].y);
+                int treadGaps = 0, treadPixels = 0;
+                for (double x = from.x() + margin; x <= corner.x() - margin; x += 1.0, ++treadPixels)
+                    treadGaps += InkedNear(image, {x, from.y()}) ? 0 : 1;
+                EXPECT_GT(treadPixels, 50);
+                EXPECT_EQ(treadGaps, 0);
+                int riserGaps = 0, riserPixels = 0;
+                const double top = std::min(corner.y(), to.y()) + 6,
+                             bottom = std::max(corner.y(), to.y()) - 6;
+                for (double y = top; y <= bottom; y += 1.0, ++riserPixels) {
+                    bool inked = false;
+                    for (int dx = -1; dx <= 1; ++dx)
+                        inked = inked || Inked(image, static_cast<int>(std::lround(to.x())) + dx,
+                                               static_cast<int>(std::lround(y)));
+                    riserGaps += inked ? 0 : 1;
+                }
+                EXPECT_GT(riserPixels, 20);
+                EXPECT_GT(riserGaps, riserPixels / 5) << "a dotted riser";
+                EXPECT_GT(riserPixels - riserGaps, riserPixels / 5) << "a riser is drawn";
+            }
+            EXPECT_TRUE(image.save(QString::fromStdString(ShotPath("graph-steps"))));
+            editor.sendCommand(pellora::IDCANCEL);
+        });
+        list.sendCommand(pellora::IDOK);
+        list.sendCommand(pellora::IDCANCEL);
+    });
+    RunCommand(ID_FUNCTION_BOUNDARY);
+    EXPECT_TRUE(Texts().empty());
+}
