@@ -215,3 +215,14 @@ TEST_F(EstimationTest, GreenCoreyEstimateOfAVanGenuchtenSoilFollowsItsIntegral) 
         EXPECT_NEAR(std::log10(p.y), expected, 0.25) << "pressure " << p.x;
     }
 }
+
+TEST_F(EstimationTest, VanGenuchtenSearchForTheHalfWayWaterContentEnds) {
+    // A curve that gets wetter with suction sends the search to its dry end, where the water content
+    // stays a quarter above the half way: the search gives up after its limit of halvings.
+    const std::vector<CurvePoint> curve = {{-100.0f, 0.4f, 0.0f}, {-10.0f, 0.3f, 0.0f}, {-0.1f, 0.1f, 0.0f}};
+    std::vector<CurvePoint> output(20);
+    ConductivityEstimateInput in = Input(output, curve, ConductivityEstimationMethod::VanGenuchten);
+    in.waterContentLogSuction = false;
+    EXPECT_EQ(EstimateConductivityFunction(in), 0);
+    ExpectOnlyMessage(kHalfContentNotFoundMessage);
+}

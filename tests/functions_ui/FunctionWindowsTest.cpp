@@ -324,6 +324,16 @@ TEST_F(FunctionWindowsTest, ImportAppendsTheChosenFunctionsAndShowsTheFirstOne) 
         std::ofstream(chosenPath) << " FILEINFO\r\n PELLORA 5.20\r\n";
         list.button(IDC_IMPORT_FUNCTIONS).click();
         EXPECT_EQ(Texts(), std::vector<std::string>{"No conductivity functions contained in " + chosenPath});
+        // A file whose section breaks off: reported, and the model keeps its five functions.
+        chosenPath = folder_.File("broken.qnd");
+        std::ofstream(chosenPath, std::ios::binary)
+            << " FILEINFO\r\n PELLORA 5.20\r\n KFUNCTION 2\r\n     1     2  +0.0000e+00  +5.0000e+00     0"
+               "  +0.0000e+00  +0.0000e+00     0   1.0000e-05     0     0\r\n K\r\n -1 1e-5\r\n";
+        list.button(IDC_IMPORT_FUNCTIONS).click();
+        const std::vector<std::string> shown = Texts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("Cannot read file.", 0), 0u) << shown[0];
+        EXPECT_EQ(Model().Functions(FunctionKind::Conductivity).Count(), 5u);
         list.sendCommand(pellora::IDCANCEL);
     });
     RunCommand(ID_FUNCTION_CONDUCTIVITY);
