@@ -63,7 +63,13 @@ TEST_F(FunctionGraphViewTest, AxisRangesCoverTheDataWithDegenerateRangesOpened) 
         double widest;          // and may not exceed by more than this on either side
     };
     const Case cases[] = {
-        {"both at x -5: x and y within 10 %", {{-5.0f, 0.3f, 0.0f}, {-5.0f, 0.3f, 0.0f}}, -5.5, -4.5, 0.27, 0.33, 0.5},
+        {"both at x -5: x and y within 10 %",
+         {{-5.0f, 0.3f, 0.0f}, {-5.0f, 0.3f, 0.0f}},
+         -5.5,
+         -4.5,
+         0.27,
+         0.33,
+         0.5},
         {"one point at x 0: -1 to 1", {{0.0f, 0.3f, 0.0f}}, -1.0, 1.0, 0.27, 0.33, 1.0},
         {"spread", {{-30.0f, 0.1f, 0.0f}, {0.0f, 0.4f, 0.0f}}, -30.0, 0.0, 0.1, 0.4, 5.0},
     };
@@ -249,4 +255,25 @@ TEST_F(FunctionGraphViewTest, AddingAndDeletingInTheGraphChangeTheList) {
     GraphKeyDown(Form(), GraphKey::Delete, 1);
     ASSERT_EQ(ListedPoints().size(), 1u);
     EXPECT_DOUBLE_EQ(ListedPoints()[0].first, 10.0);
+}
+
+TEST_F(FunctionGraphViewTest, PointsSortInOneOrderWithOrWithoutTheGraph) {
+    // Rows of equal x keep their order whether the graph is open or not; only the graph then moves the
+    // later one a pixel right.
+    for (bool graph : {false, true}) {
+        SCOPED_TRACE(graph ? "graph open" : "no graph");
+        OpenOnGraph(FunctionKind::Boundary, {{0.0, 1.0}, {5.0, 2.0}, {10.0, 3.0}});
+        EditorState().graphOpen = graph;
+        EditorState().points[0].x = 10.0f;  // onto the x of the last row, before it
+        SortCurvePoints(Form());
+        const FunctionEditorState& s = EditorState();
+        EXPECT_EQ(s.points[0].y, 2.0f);
+        EXPECT_EQ(s.points[1].y, 1.0f);
+        EXPECT_EQ(s.points[2].y, 3.0f);
+        EXPECT_EQ(s.points[1].x, 10.0f);
+        if (graph)
+            EXPECT_GT(s.points[2].x, s.points[1].x);
+        else
+            EXPECT_EQ(s.points[2].x, 10.0f);
+    }
 }
