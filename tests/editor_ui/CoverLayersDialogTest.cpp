@@ -63,6 +63,21 @@ protected:
         d.edit(IDC_COVER_DEPTH_LEFT).setText(left);
         d.edit(IDC_COVER_DEPTH_RIGHT).setText(right);
     }
+    // What the cover changes: every used node's place and cover code, every element's nodes and layer,
+    // every side's nodes and elements.
+    static std::vector<std::vector<double>> Tables() {
+        std::vector<std::vector<double>> t;
+        for (const DefineNode& n : Model().nodes)
+            t.push_back({1, double(n.number), n.x, n.y, double(n.coverLayer)});
+        for (const DefineElement& e : Model().elements) {
+            std::vector<double> row{2, double(e.number), double(e.material), double(e.reserved)};
+            for (std::int32_t n : e.nodes) row.push_back(n);
+            t.push_back(row);
+        }
+        for (const DefineEdge& e : Model().edges)
+            t.push_back({3, double(e.node1), double(e.node2), double(e.element1), double(e.element2)});
+        return t;
+    }
     int groundElements_ = 0;
 };
 
@@ -134,6 +149,82 @@ TEST_F(CoverLayersDialogTest, ApplyBuildsTheCoverCancelTakesItBackAndOkKeepsItAs
     EXPECT_EQ(rows, std::vector<std::string>{"1\t2\t\t2\t0.5\t0.5"});
     ASSERT_EQ(TheUndoRedo().Undo(), 1);
     EXPECT_EQ(CountElements(), groundElements_);
+}
+
+TEST_F(CoverLayersDialogTest, ApplyThenCancelLeavesEveryTableAsItWas) {
+    const auto before = Tables();
+    const int modified = Model().modified;
+    bool changed = false;
+    Run([&](pellora::Dialog& d) {
+        Type(d, "1", 0, "2", "0.5", "0.25");
+        d.button(IDC_COVER_COPY).click();
+        d.button(IDC_COVER_APPLY).click();
+        changed = Tables() != before;
+        d.button(pellora::IDCANCEL).click();
+    });
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(Tables(), before);
+    EXPECT_EQ(Model().modified, modified);
+}
+
+TEST_F(CoverLayersDialogTest, AFailedApplyPutsTheModelBackAndKeepsTheRowsForAnotherTry) {
+    // A cover already there, which the failed generation removes on its way.
+    CoverLayerTool().points = {{0, 2}, {4, 2}};
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}, 0), 1);
+    CoverLayerTool().points = {{0, 2}, {4, 2}};
+    const auto before = Tables();
+    std::vector<std::string> rows;
+    std::vector<std::string> messages;
+    bool stillOpen = false;
+    Run([&](pellora::Dialog& d) {
+        // Layer 2 would be 100000 elements across 0.5: far below the coincidence tolerance.
+        Type(d, "2", 0, "100000", "0.5", "0.5");
+        d.button(IDC_COVER_COPY).click();
+        d.button(IDC_COVER_APPLY).click();
+        messages = sink_->Texts();
+        EXPECT_EQ(Tables(), before);
+        d.button(pellora::IDOK).click();
+        stillOpen = d.isVisible();
+        rows = d.list(IDC_COVER_LIST).items();
+        EXPECT_EQ(Tables(), before);
+        d.button(pellora::IDCANCEL).click();
+    });
+    EXPECT_FALSE(messages.empty()) << "the generator says why";
+    EXPECT_TRUE(stillOpen) << "a failed OK keeps the dialog open";
+    EXPECT_EQ(rows, (std::vector<std::string>{"1\t1\t\t2\t0.5\t0.5", "2\t1\t\t100000\t0.5\t0.5"}));
+    EXPECT_EQ(Tables(), before);
+}
+
+TEST_F(CoverLayersDialogTest, LayerTenIsListedBeforeLayerTwoButBuiltAfterLayerNine) {
+    std::vector<std::string> rows;
+    Run([&](pellora::Dialog& d) {
+        Type(d, "9", 0, "2", "0.5", "0.5");
+        d.button(IDC_COVER_COPY).click();
+        Type(d, "10", 1, "2", "0.3", "0.3");
+        d.button(IDC_COVER_COPY).click();
+        Type(d, "2", 0, "2", "0.2", "0.2");
+        d.button(IDC_COVER_COPY).click();
+        rows = d.list(IDC_COVER_LIST).items();
+        d.button(pellora::IDOK).click();
+        if (d.isVisible()) d.button(pellora::IDCANCEL).click();  // OK failed: the test fails, not hangs
+    });
+    EXPECT_EQ(rows, (std::vector<std::string>{"10\t2\t\t2\t0.3\t0.3", "2\t1\t\t2\t0.2\t0.2",
+                                              "9\t1\t\t2\t0.5\t0.5"}));
+    // Bottom up: 2 on the ground, 9 on 2, 10 on 9.
+    const std::pair<int, std::pair<float, float>> layers[] = {
+        {2, {2.0f, 2.2f}}, {9, {2.2f, 2.7f}}, {10, {2.7f, 3.0f}}};
+    for (const auto& [layer, range] : layers) {
+        int count = 0;
+        for (const DefineElement& e : Model().elements) {
+            if (e.number == 0 || e.reserved != layer) continue;
+            ++count;
+            for (int c = 0; c < 4 && e.nodes[c]; ++c) {
+                const float y = Model().nodes[static_cast<std::size_t>(e.nodes[c] - 1)].y;
+                EXPECT_TRUE(y >= range.first - 1e-4f && y <= range.second + 1e-4f) << layer << " " << y;
+            }
+        }
+        EXPECT_EQ(count, 8) << layer;
+    }
 }
 
 }  // namespace
