@@ -1,6 +1,8 @@
 // The Draw Cover Layers dialog driven by its ids on a ground mesh: rows are checked and listed, Apply
 // builds the cover, Cancel takes it back, OK keeps it as one undo step.
 
+#include <QImage>
+#include <QListWidget>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -225,6 +227,33 @@ TEST_F(CoverLayersDialogTest, LayerTenIsListedBeforeLayerTwoButBuiltAfterLayerNi
         }
         EXPECT_EQ(count, 8) << layer;
     }
+}
+
+TEST_F(CoverLayersDialogTest, EachRowShowsASwatchOfItsMaterialsColour) {
+    // Material 1 carries flow in its own colour; material 2 is empty and shows light grey.
+    Model().materials[0].conductivityFunction = 1;
+    Model().materials[0].colour = pellora::PaletteRgb(200, 30, 40);
+    int material1 = 0, grey = 0;
+    Run([&](pellora::Dialog& d) {
+        Type(d, "1", 0, "2", "0.5", "0.5");
+        d.button(IDC_COVER_COPY).click();
+        Type(d, "2", 1, "2", "0.5", "0.5");
+        d.button(IDC_COVER_COPY).click();
+        d.list(IDC_COVER_LIST).setSelected(-1, false);
+        auto* list = qobject_cast<QListWidget*>(d.item(IDC_COVER_LIST));
+        ASSERT_NE(list, nullptr);
+        const QImage image = list->viewport()->grab().toImage();
+        const int swatchLeft = d.mapDialogRect(45, 0, 0, 0).left();
+        for (int row = 0; row < 2; ++row) {
+            const QRect rect = list->visualItemRect(list->item(row));
+            const QColor inside = image.pixelColor(
+                QPoint(rect.left() + swatchLeft + rect.height() / 2, rect.center().y()) * image.devicePixelRatio());
+            (row == 0 ? material1 : grey) = inside.rgb() & 0xFFFFFF;
+        }
+        d.button(pellora::IDCANCEL).click();
+    });
+    EXPECT_EQ(material1, 0xC81E28) << "the colour of material 1";
+    EXPECT_EQ(grey, 0xF2F2F2) << "an empty material";
 }
 
 }  // namespace
