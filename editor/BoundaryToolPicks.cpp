@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "drawing/DrawingPalette.h"
 #include "drawing/PageSettings.h"
 #include "editor/InteractionMode.h"
 #include "editor/ModelPicking.h"
+#include "editor/ViewFeedback.h"
+#include "editor/ViewInput.h"
 #include "mesh/BoundaryToolRules.h"
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
@@ -40,6 +43,12 @@ void StartBox(double x, double y) {
     tool.anchorX = x;
     tool.anchorY = y;
     tool.pickInProgress = false;
+}
+
+// The rubber line of a chain starts at its last node.
+void StartChainLine(const BoundaryToolState& tool) {
+    StartRubberBand(ViewRubberBand(),
+                    WorldToPage(static_cast<float>(tool.anchorX), static_cast<float>(tool.anchorY), 1));
 }
 
 // Node mode writes the set into the selected nodes and records the step.
@@ -115,21 +124,30 @@ int PickBoundaryNode(double x, double y) {
 
 int NodeBoundaryClick(double x, double y) {
     BoundaryToolState& tool = BoundaryTool();
+    // The view ends a chain when Shift is let go or the tool is cancelled, by clearing its own flag:
+    // a chain the view no longer runs is not continued, and the next Shift+press starts a new one with
+    // the dialog read again.
+    ViewMouseState& view = ViewMouse();
+    if (!view.pickInProgress) tool.pickInProgress = false;
     if (!tool.pickInProgress) {
         tool.pickInProgress = true;
         const int taken = BeginBoundaryConditionPick(x, y);
         if (!taken) BoundaryTool().pickInProgress = false;
+        view.pickInProgress = tool.pickInProgress ? 1 : 0;
+        if (view.pickInProgress) StartChainLine(tool);
         return taken;
     }
     if (SamePagePoint(x, y, tool.anchorX, tool.anchorY)) return 1;
     const int index = FindNearestNode(x, y);
     if (index < 0) return 1;
+    EraseRubberBand(kPenDottedBlack, RubberBandShape::Line);
     const DefineNode& to = Model().nodes[static_cast<std::size_t>(index)];
     SelectNodesAlongLine(static_cast<float>(tool.previousX), static_cast<float>(tool.previousY), to.x, to.y,
                          CurrentNodeFilter());
     ApplyToNodes();
     tool.previousX = tool.anchorX = to.x;
     tool.previousY = tool.anchorY = to.y;
+    StartChainLine(tool);
     return 1;
 }
 

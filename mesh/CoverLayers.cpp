@@ -269,14 +269,8 @@ int DeleteCoverLayerElements() {
     return 1;
 }
 
-int MeshCoverSegment(long left, long right, int material, int sides, int yDivisions, double thicknessLeft,
-                     double thicknessRight, int secondaryNodes) {
-    const bool thickLeft = thicknessLeft > 0, thickRight = thicknessRight > 0;
-    if (!thickLeft && !thickRight) return 0;
-    Model().nodes.Reserve(Model().nodes.Count() + 2);
-    const long topLeft = thickLeft ? AddNode(X(left), Y(left) + thicknessLeft) : -1;
-    const long topRight = thickRight ? AddNode(X(right), Y(right) + thicknessRight) : -1;
-
+RegionMeshSettings CoverSegmentRegion(long left, long right, long topLeft, long topRight, int material,
+                                      int sides, int yDivisions, int secondaryNodes) {
     RegionMeshSettings s;
     s.material = static_cast<std::uint8_t>(material);
     s.shape = ElementShape::Quadrilateral;
@@ -294,13 +288,13 @@ int MeshCoverSegment(long left, long right, int material, int sides, int yDivisi
         s.e2 = e2;
     };
     const int x = sides, y = yDivisions;
-    if (thickLeft && thickRight) {
+    if (topLeft >= 0 && topRight >= 0) {
         s.pattern = MeshPattern::Quadrilateral;
         corners({topLeft, left, right, topRight}, y, x);
     } else {
         // Side 1 carries the smaller count.
         s.pattern = MeshPattern::MixedQuadTri;
-        if (thickLeft) {
+        if (topLeft >= 0) {
             if (x <= y)
                 corners({right, left, topLeft}, x, y);
             else
@@ -312,7 +306,18 @@ int MeshCoverSegment(long left, long right, int material, int sides, int yDivisi
                 corners({topRight, right, left}, y, x);
         }
     }
-    return GenerateRegionMesh(s);
+    return s;
+}
+
+int MeshCoverSegment(long left, long right, int material, int sides, int yDivisions, double thicknessLeft,
+                     double thicknessRight, int secondaryNodes) {
+    const bool thickLeft = thicknessLeft > 0, thickRight = thicknessRight > 0;
+    if (!thickLeft && !thickRight) return 0;
+    Model().nodes.Reserve(Model().nodes.Count() + 2);
+    const long topLeft = thickLeft ? AddNode(X(left), Y(left) + thicknessLeft) : -1;
+    const long topRight = thickRight ? AddNode(X(right), Y(right) + thicknessRight) : -1;
+    return GenerateRegionMesh(
+        CoverSegmentRegion(left, right, topLeft, topRight, material, sides, yDivisions, secondaryNodes));
 }
 
 int FinishCoverLayers() {

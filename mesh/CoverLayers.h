@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "mesh/RegionMeshSettings.h"
+
 struct CoverPoint {
     double x = 0.0;
     double y = 0.0;
@@ -70,6 +72,13 @@ int AdjustPinchedDivisions(int sides, int yDivisions);
 // Removes the cover elements whose corners all lie between the x of the tool's two points, with the
 // nodes only they used. 1; 0 after a message when the tables cannot be changed.
 int DeleteCoverLayerElements();
+
+// The region that meshes one segment between the 0-based nodes `left` and `right`, whose tops are the
+// nodes `topLeft` and `topRight` (-1 at an end where the layer is 0 thick): four corners over
+// `sides` x `yDivisions` when both ends are thick, else three corners in the mixed pattern ordered so
+// that side 1 carries the smaller count.
+RegionMeshSettings CoverSegmentRegion(long left, long right, long topLeft, long topRight, int material,
+                                      int sides, int yDivisions, int secondaryNodes);
 
 // Meshes one segment between the 0-based nodes `left` and `right` with a layer `thicknessLeft` and
 // `thicknessRight` thick: a four-corner region when both ends are thick, a three-corner mixed region

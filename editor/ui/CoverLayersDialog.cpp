@@ -3,13 +3,17 @@
 // or OK. The dialog keeps a snapshot of the model taken when it opens: Cancel, and a generation that
 // fails, put the model back as it was then.
 
+#include <QListWidget>
+
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/CoverLayerPicks.h"
 #include "editor/ui/DefineApplication.h"
+#include "editor/ui/ListSwatchDelegate.h"
 #include "framework/ListItemSearch.h"
 #include "framework/MessageBox.h"
 #include "framework/RealValue.h"
@@ -27,6 +31,17 @@ namespace {
 constexpr int kNotEnoughMemory = 1869;
 // Where the row's columns start, in dialog units: layer, material, (swatch), Y-div, Depth_L, Depth_R.
 const std::vector<int> kRowTabStops = {26, 45, 60, 91, 126};
+
+constexpr int kSwatchColumn = 45;
+constexpr pellora::ColourRef kNoMaterialGrey = pellora::PaletteRgb(242, 242, 242);
+
+// The colour of a material that carries flow; light grey for an empty material or a number not in use.
+pellora::ColourRef CoverMaterialColour(int number) {
+    const MaterialTable& materials = Model().materials;
+    if (number < 1 || static_cast<std::size_t>(number) > materials.Count()) return kNoMaterialGrey;
+    const MaterialRecord& material = materials[static_cast<std::size_t>(number - 1)];
+    return material.number != 0 && material.conductivityFunction != 0 ? material.colour : kNoMaterialGrey;
+}
 
 struct CoverLayersState {
     std::unique_ptr<CVorn1Snapshot> snapshot;
@@ -117,6 +132,14 @@ bool Open(pellora::Dialog& dialog, CoverLayersState& state) {
         return false;
     }
     dialog.list(IDC_COVER_LIST).setTabStops(kRowTabStops);
+    // A square of the material's colour in the column after its number.
+    const int swatchLeft = dialog.mapDialogRect(kSwatchColumn, 0, 0, 0).left();
+    ShowListSwatches(qobject_cast<QListWidget*>(dialog.item(IDC_COVER_LIST)), swatchLeft, swatchLeft,
+                     [](const std::string& text) -> std::optional<pellora::ColourRef> {
+                         CoverLayer row;
+                         if (!ReadCoverLayerRow(text, row)) return std::nullopt;
+                         return CoverMaterialColour(row.material);
+                     });
     pellora::ComboHandle materials = dialog.combo(IDC_COVER_MATERIAL);
     int firstMaterial = 0;
     for (const MaterialRecord& material : Model().materials) {

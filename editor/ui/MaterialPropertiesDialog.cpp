@@ -2,17 +2,15 @@
 // anisotropy, gas decay and a colour swatch), edited in the row of fields below the list. The rows live
 // in a MaterialEditList until OK rewrites the whole material table as one undo step.
 
-#include <QAbstractItemDelegate>
 #include <QListWidget>
-#include <QPainter>
-#include <QPointer>
-#include <QStyledItemDelegate>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/ui/DefineApplication.h"
+#include "editor/ui/ListSwatchDelegate.h"
 #include "editor/ui/NumberCombo.h"
 #include "framework/FieldValidation.h"
 #include "framework/ui/ColourPicker.h"
@@ -43,42 +41,6 @@ struct MaterialsState {
     pellora::ColourRef current = 0;
     bool picked = false;
     int numberOnFocus = 0;
-};
-
-QColor QtColour(pellora::ColourRef c) {
-    return QColor(pellora::RedOf(c), pellora::GreenOf(c), pellora::BlueOf(c));
-}
-
-// Paints the list's rows as before and the material's colour into the Color column.
-class MaterialSwatchDelegate : public QStyledItemDelegate {
-public:
-    MaterialSwatchDelegate(QAbstractItemDelegate* rows, int left, int right, const MaterialsState* state,
-                           QObject* parent)
-        : QStyledItemDelegate(parent), rows_(rows), left_(left), right_(right), state_(state) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        rows_->paint(painter, option, index);
-        MaterialRow row{};
-        if (!ParseMaterialRow(index.data().toString().toStdString(), &row)) return;
-        const pellora::ColourRef fill =
-            row.conductivityFunction != 0 ? state_->list.ColourOf(row.number) : kEmptyMaterialGrey;
-        const QRect swatch(option.rect.left() + left_, option.rect.top() + 2, right_ - left_,
-                           option.rect.height() - 4);
-        painter->save();
-        painter->setPen(Qt::black);
-        painter->setBrush(QtColour(fill));
-        painter->drawRect(swatch.adjusted(0, 0, -1, -1));
-        painter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return rows_->sizeHint(option, index);
-    }
-
-private:
-    QPointer<QAbstractItemDelegate> rows_;
-    int left_;
-    int right_;
-    const MaterialsState* state_;
 };
 
 int TypedNumber(pellora::Dialog& dialog) {
@@ -196,11 +158,16 @@ void Open(pellora::Dialog& dialog, MaterialsState& state) {
     state.current = DefaultMaterialColour(1);
     pellora::ListHandle list = dialog.list(IDC_MATERIAL_LIST);
     list.setTabStops(kRowTabStops);
-    if (auto* widget = qobject_cast<QListWidget*>(dialog.item(IDC_MATERIAL_LIST))) {
-        const QRect columns = dialog.mapDialogRect(kSwatchLeft, 0, kSwatchRight - kSwatchLeft, 0);
-        widget->setItemDelegate(new MaterialSwatchDelegate(widget->itemDelegate(), columns.left(),
-                                                           columns.left() + columns.width(), &state, widget));
-    }
+    // The Color column: the material's colour while it has a conductivity function, else light grey.
+    const QRect columns = dialog.mapDialogRect(kSwatchLeft, 0, kSwatchRight - kSwatchLeft, 0);
+    ShowListSwatches(qobject_cast<QListWidget*>(dialog.item(IDC_MATERIAL_LIST)), columns.left(),
+                     columns.left() + columns.width(),
+                     [&state](const std::string& text) -> std::optional<pellora::ColourRef> {
+                         MaterialRow row{};
+                         if (!ParseMaterialRow(text, &row)) return std::nullopt;
+                         return row.conductivityFunction != 0 ? state.list.ColourOf(row.number)
+                                                              : kEmptyMaterialGrey;
+                     });
     ShowRows(dialog, state, -1);
     for (int k = 0; k < 4; ++k) {
         pellora::ComboHandle combo = dialog.combo(kFunctionCombos[k]);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/BoundaryToolPicks.h"
+#include "editor/ViewInput.h"
 #include "editor/ModelViewTestSupport.h"
 #include "mesh/EdgeTable.h"
 #include "model/NodeSearch.h"
@@ -95,6 +96,17 @@ TEST_F(BoundaryToolPicks, NodeModeTakesAPressAShiftChainAndABox) {
     EXPECT_EQ(NodesOfType(HydraulicBoundaryType::Head), (std::vector<std::int32_t>{1, 4, 5, 6}));
     EXPECT_EQ(TheUndoRedo().GetUndoCount(), undoBefore + 1) << "each link of the chain is one step";
     EXPECT_EQ(At(NodeBoundaryClick, 1200, 400), 1) << "a press on the chain's last node does nothing";
+    EXPECT_EQ(ViewMouse().pickInProgress, 1) << "the view runs the chain's rubber line";
+
+    // Shift let go: the view ends the chain, and the next Shift+press starts a new one at its node
+    // instead of drawing a line from node 6.
+    ViewMouse().pickInProgress = 0;
+    ToolBoundaryTemplate().hydraulicValue = 7.5f;
+    EXPECT_EQ(At(NodeBoundaryClick, 1005, 505), 1);
+    EXPECT_FLOAT_EQ(NodeNo(1).hydraulicValue, 7.5f);
+    for (std::int32_t n : {4, 5, 6}) EXPECT_FLOAT_EQ(NodeNo(n).hydraulicValue, 2.5f) << n;
+    EXPECT_TRUE(BoundaryTool().pickInProgress);
+    ViewMouse().pickInProgress = 0;
 
     // A press away from every node starts a box; its release takes the nodes inside.
     BoundaryTool().pickInProgress = false;

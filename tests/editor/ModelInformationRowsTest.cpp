@@ -115,7 +115,12 @@ TEST_F(ModelInformationRowsTest, ASideShowsItsMidSideNodeAndWhatItsTwoNodesShare
     Model().edges[0].hasGasFlux = 1;
     EXPECT_EQ(EdgeRow(0, 12), "Gas BC Type\tFlux (q)");
 
+    // One node under the climate with its own scale, the other under none at the scale a node starts with.
     Model().nodes[0].climateDataSet = 1;
+    Model().nodes[0].laiScale = 80;
+    Model().nodes[1].laiScale = 100;
+    EXPECT_EQ(EdgeRow(0, 7), "Climate BC Data Set\t0");
+    EXPECT_EQ(EdgeRow(0, 9), "Climate BC LAI Scale\t0.000000");
     Model().nodes[0].laiScale = 80;
     Model().nodes[1].laiScale = 80;
     EXPECT_EQ(EdgeRow(0, 7), "Climate BC Data Set\t0") << "the nodes differ";

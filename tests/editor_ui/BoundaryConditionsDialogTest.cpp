@@ -68,6 +68,8 @@ const std::initializer_list<int> kFunctionAndActionControls = {
     IDC_GAS_ACTION};
 
 TEST_F(BoundaryConditionsDialogTest, TheDataSetForcesClimateTypesAndAHydraulicTypeClearsIt) {
+    for (FunctionKind kind : {FunctionKind::LeafAreaIndex, FunctionKind::PlantMoistureLimiting, FunctionKind::RootDepth})
+        PutTestFunction(kind, 1, {});
     pellora::Dialog& d = OpenTool();
     EXPECT_EQ(CurrentInteractionMode(), InteractionMode::DrawBoundaryConditions);
     EXPECT_EQ(d.combo(IDC_HYDRAULIC_TYPE).text(), "Head (H)");
@@ -83,8 +85,17 @@ TEST_F(BoundaryConditionsDialogTest, TheDataSetForcesClimateTypesAndAHydraulicTy
     EXPECT_EQ(CurrentInteractionMode(), InteractionMode::DrawFluxBoundaryConditions) << "the next pick takes sides";
     EXPECT_TRUE(d.control(IDC_LAI_FUNCTION).isEnabled());
 
+    // The vegetation of the set, as a pick reads it.
+    for (int id : {IDC_LAI_FUNCTION, IDC_PML_FUNCTION, IDC_RD_FUNCTION}) d.combo(id).choose(1);
     d.edit(IDC_LAI_SCALE).setText("50");
+    EXPECT_EQ(bc.laiFunction, 1);
+    EXPECT_EQ(bc.pmlFunction, 1);
+    EXPECT_EQ(bc.rdFunction, 1);
     d.combo(IDC_HYDRAULIC_TYPE).choose(1);
+    EXPECT_EQ(bc.laiFunction, 0);
+    EXPECT_EQ(bc.pmlFunction, 0);
+    EXPECT_EQ(bc.rdFunction, 0);
+    for (int id : {IDC_LAI_FUNCTION, IDC_PML_FUNCTION, IDC_RD_FUNCTION}) EXPECT_EQ(d.combo(id).text(), "  0") << id;
     EXPECT_EQ(bc.hydraulicType, HydraulicBoundaryType::Head);
     EXPECT_EQ(bc.climateDataSet, 0);
     EXPECT_FLOAT_EQ(bc.laiScale, 100.0f);

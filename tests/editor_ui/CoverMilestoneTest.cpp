@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -197,6 +199,8 @@ TEST_F(CoverMilestoneTest, AThreeLayerCoverMadeInTheDialogIsSolvedUnderClimateAn
         picture.save(QString::fromStdString(std::string(PELLORA_TEST_OUTPUT) + "/define-cover-model.png")));
 
     SolveSavedModel(120000);
+    double worstShare = 0.0;  // the largest balance error as a share of the water moved
+    std::vector<double> last;
     for (int step = 1; step <= kDays; ++step) {
         char name[32];
         std::snprintf(name, sizeof name, "cover.QEF%02d", step);
@@ -209,7 +213,15 @@ TEST_F(CoverMilestoneTest, AThreeLayerCoverMadeInTheDialogIsSolvedUnderClimateAn
         EXPECT_NEAR(t[0], 0.008 * 4.0 * ((step + 1) / 2), 1e-6) << name;
         EXPECT_LT(t[3], 0.0) << name << ": the surface has evaporated";
         EXPECT_LE(std::fabs(t[6]), 1e-4 * moved + 1e-9) << name;
+        if (moved > 0) worstShare = std::max(worstShare, std::fabs(t[6]) / moved);
+        last = t;
     }
+    // The closure for the record.
+    ASSERT_EQ(last.size(), 7u);
+    std::printf("cover water balance after %d days (m3 per m): precipitation %.6g, runoff %.6g, boundary %.6g, "
+                "evaporation %.6g, transpiration %.6g, storage %.6g, error %.3g; worst error share %.3g\n",
+                kDays, last[0], last[1], last[2], last[3], last[4], last[5], last[6], worstShare);
+    RecordProperty("worstBalanceErrorShare", std::to_string(worstShare));
 }
 
 }  // namespace

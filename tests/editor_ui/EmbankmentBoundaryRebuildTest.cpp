@@ -1,7 +1,8 @@
 // The embankment example's boundary conditions taken off its mesh and put back with the Draw Boundary
 // Conditions tool, as a user would: a temperature chained along the base, a head of 8 m along the
 // upstream slope and a zero total flux with the exit-face review along the downstream slope, each toe
-// clicked on its own. The saved node section is the example's.
+// clicked on its own, all with clicks on the view. The saved sections of node and side conditions
+// are the example's.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "editor/BoundaryToolPicks.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
@@ -28,18 +30,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lines of the file's NODE section, its heading included.
-std::vector<std::string> NodeSection(const fs::path& file) {
+// The lines of a file's section from its heading up to the next section's heading.
+std::vector<std::string> Section(const fs::path& file, const char* heading, const char* next) {
     std::ifstream in(file);
     std::vector<std::string> lines;
     bool inside = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind(" NODE", 0) == 0) inside = true;
-        if (line.rfind(" ELEMENT", 0) == 0) break;
+        if (line.rfind(heading, 0) == 0) inside = true;
+        if (line.rfind(next, 0) == 0) break;
         if (inside) lines.push_back(line);
     }
     return lines;
 }
+
+// The sections that hold the boundary conditions: on nodes, and on element sides.
+std::vector<std::string> NodeSection(const fs::path& file) { return Section(file, " NODE", " ELEMENT"); }
+std::vector<std::string> SideSection(const fs::path& file) { return Section(file, " qBOUNDARY", " MATLCOLOR"); }
 
 // Takes every boundary condition off the nodes and the element sides.
 void ClearBoundaryConditions() {
@@ -66,7 +72,7 @@ void CacheNodePositions() {
 
 class EmbankmentBoundaryRebuildTest : public DefineWindowTest {};
 
-TEST_F(EmbankmentBoundaryRebuildTest, ChainsAlongBothSlopesWriteTheExamplesNodeSection) {
+TEST_F(EmbankmentBoundaryRebuildTest, ClicksAlongBothSlopesWriteTheExamplesBoundarySections) {
     ASSERT_TRUE(Open());
     TempFolder folder;
     const fs::path shipped = fs::path(folder.Path()) / "embankment.qnd";
@@ -80,6 +86,8 @@ TEST_F(EmbankmentBoundaryRebuildTest, ChainsAlongBothSlopesWriteTheExamplesNodeS
     DefineOnCmdMsg(ID_FILE_SAVE_AS);
     const std::vector<std::string> expected = NodeSection(original);
     ASSERT_GT(expected.size(), 700u);
+    const std::vector<std::string> expectedSides = SideSection(original);
+    ASSERT_FALSE(expectedSides.empty());
 
     ClearBoundaryConditions();
     if (ThePageSettings().mapping.pickRadius <= 0) ThePageSettings().mapping.pickRadius = 20;
@@ -88,17 +96,27 @@ TEST_F(EmbankmentBoundaryRebuildTest, ChainsAlongBothSlopesWriteTheExamplesNodeS
     pellora::Dialog* tool = TheDefineApplication().toolDialog;
     ASSERT_NE(tool, nullptr);
 
+    // The mouse on the view at a model point, as the window passes it on.
+    auto at = [](double x, double y, bool shift) {
+        ViewPointer p;
+        p.view = WorldToPage(static_cast<float>(x), static_cast<float>(y), 1);
+        p.x = x;
+        p.y = y;
+        p.shift = shift;
+        return p;
+    };
+    auto click = [&](double x, double y, bool shift) {
+        ViewButtonDown(at(x, y, shift));
+        ViewButtonUp(at(x, y, shift));
+    };
     // A Shift chain from one node to another, then a move without Shift that ends it.
-    auto chain = [](double x1, double y1, double x2, double y2) {
-        EXPECT_EQ(NodeBoundaryClick(x1, y1), 1);
-        EXPECT_EQ(NodeBoundaryClick(x2, y2), 1);
-        BoundaryTool().pickInProgress = false;
+    auto chain = [&](double x1, double y1, double x2, double y2) {
+        click(x1, y1, true);
+        click(x2, y2, true);
+        ViewMouseMove(at(x2 + 0.5, y2, false));
     };
-    // A press without Shift on one node.
-    auto press = [](double x, double y) {
-        BoundaryTool().pickInProgress = false;
-        EXPECT_EQ(BeginBoundaryConditionPick(x, y), 1);
-    };
+    // A click without Shift on one node.
+    auto press = [&](double x, double y) { click(x, y, false); };
     auto hydraulic = [&](int typeIndex, const char* action, bool review) {
         tool->combo(IDC_HYDRAULIC_TYPE).choose(typeIndex);
         tool->edit(IDC_HYDRAULIC_ACTION).setText(action);
@@ -136,6 +154,7 @@ TEST_F(EmbankmentBoundaryRebuildTest, ChainsAlongBothSlopesWriteTheExamplesNodeS
     const std::vector<std::string> written = NodeSection(rebuilt);
     ASSERT_EQ(written.size(), expected.size());
     for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], expected[i]) << "line " << i;
+    EXPECT_EQ(SideSection(rebuilt), expectedSides);
 }
 
 }  // namespace

@@ -111,6 +111,22 @@ TEST_F(MaterialPropertiesDialogTest, StoringMaterialFiveLeavesFreeSlotsAndOkRewr
     EXPECT_TRUE(Model().modified);
 }
 
+TEST_F(MaterialPropertiesDialogTest, MaterialFiveAloneLeavesSlotsThreeAndFourFree) {
+    Run([&](pellora::Dialog& d) {
+        Type(d, "5", {1, 1, 1, 1});
+        d.button(IDC_MATERIAL_COPY).click();
+        d.button(pellora::IDOK).click();
+    });
+    const MaterialTable& materials = Model().materials;
+    ASSERT_EQ(materials.Count(), 5u);
+    EXPECT_EQ(materials[0].number, 1);
+    EXPECT_EQ(materials[1].number, 2);
+    EXPECT_EQ(materials[2].number, 0) << "slot 3 is free";
+    EXPECT_EQ(materials[3].number, 0) << "slot 4 is free";
+    EXPECT_EQ(materials[4].number, 5);
+    EXPECT_EQ(materials[4].conductivityFunction, 1);
+}
+
 TEST_F(MaterialPropertiesDialogTest, IncompleteFunctionsBadNumbersAndMaterialsInUseAreRefused) {
     struct Case {
         const char* what;
@@ -147,6 +163,26 @@ TEST_F(MaterialPropertiesDialogTest, IncompleteFunctionsBadNumbersAndMaterialsIn
     }
     EXPECT_EQ(Model().materials.Count(), 2u) << "Cancel leaves the table alone";
     EXPECT_EQ(TheUndoRedo().GetUndoCount(), 0);
+}
+
+TEST_F(MaterialPropertiesDialogTest, AnIncompleteFunctionSetNamesTheAnalysisType) {
+    const std::pair<std::int32_t, const char*> types[] = {{kSteadyStateAnalysis, "Steady-State"},
+                                                          {kTransientAnalysis, "Transient"},
+                                                          {kConsolidationAnalysis, "Consolidation"},
+                                                          {kDensityDependentAnalysis, "Density-Dependent"}};
+    for (const auto& [type, name] : types) {
+        SCOPED_TRACE(name);
+        Model().analysis.analysisType = type;
+        sink_->Clear();
+        Run([&](pellora::Dialog& d) {
+            Type(d, "4", {1, 0, 0, 0});
+            d.button(IDC_MATERIAL_COPY).click();
+            EXPECT_EQ(d.list(IDC_MATERIAL_LIST).count(), 2);
+            d.button(pellora::IDCANCEL).click();
+        });
+        ASSERT_EQ(sink_->Texts().size(), 1u);
+        EXPECT_EQ(sink_->Texts()[0].rfind(std::string("For a ") + name + " analysis,", 0), 0u) << sink_->Texts()[0];
+    }
 }
 
 TEST_F(MaterialPropertiesDialogTest, DeletingTheHighestMaterialShrinksTheTable) {

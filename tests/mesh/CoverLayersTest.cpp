@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -72,6 +73,36 @@ TEST(CoverLayerRules, PinchedDivisionsAreTheNearestDivisorOrMultipleOfTheSideCou
         EXPECT_EQ(AdjustPinchedDivisions(c.sides, c.y), c.expected) << c.sides << " sides, " << c.y;
 }
 
+TEST(CoverLayerRules, ASegmentIsOneRegionWithTheSmallerCountOnSideOne) {
+    // Nodes: left 0, right 1, top-left 2, top-right 3 (-1 where the layer is 0 thick).
+    struct Case {
+        const char* what;
+        long topLeft, topRight;
+        int sides, y;
+        MeshPattern pattern;
+        std::array<std::int32_t, 4> corners;
+        int e1, e2;
+    } cases[] = {
+        {"both ends thick", 2, 3, 5, 2, MeshPattern::Quadrilateral, {3, 1, 2, 4}, 2, 5},
+        {"thin right, more sides", 2, -1, 6, 3, MeshPattern::MixedQuadTri, {3, 1, 2, 0}, 3, 6},
+        {"thin right, more divisions", 2, -1, 2, 4, MeshPattern::MixedQuadTri, {2, 1, 3, 0}, 2, 4},
+        {"thin left, more sides", -1, 3, 6, 3, MeshPattern::MixedQuadTri, {4, 2, 1, 0}, 3, 6},
+        {"thin left, more divisions", -1, 3, 2, 4, MeshPattern::MixedQuadTri, {1, 2, 4, 0}, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RegionMeshSettings s = CoverSegmentRegion(0, 1, c.topLeft, c.topRight, 7, c.sides, c.y, 0);
+        EXPECT_EQ(s.pattern, c.pattern);
+        EXPECT_EQ(s.cornerCount, c.corners[3] ? 4 : 3);
+        EXPECT_EQ((std::array<std::int32_t, 4>{s.cornerNodes[0], s.cornerNodes[1], s.cornerNodes[2],
+                                               s.cornerNodes[3]}),
+                  c.corners);
+        EXPECT_EQ(s.e1, c.e1);
+        EXPECT_EQ(s.e2, c.e2);
+        EXPECT_EQ(s.material, 7);
+    }
+}
+
 TEST(CoverLayerRules, ARowIsReadBackFromItsListTextOrRefused) {
     const CoverLayer row{3, 2, 4, 1.25, 0.0};
     const std::string text = FormatCoverLayerRow(row);
@@ -106,6 +137,32 @@ TEST_F(CoverLayersTest, TheSurfaceChainSplitsWhereTheGradientChangesAndStopsAtAS
     // A ground one unit higher beyond x = 8: the chain ends at the step.
     Ground({{8, 0}, {10, 0}, {10, 4.1f}, {8, 4.1f}}, 2, 2);
     EXPECT_EQ(CollectSurfaceEdgesBetween({0, 2}, {10, 4.1}).size(), 8u);
+}
+
+TEST_F(CoverLayersTest, TwoSegmentsOfTheSurfaceAreMeshedAsTwoRegions) {
+    // Five sides rising 0.1 per unit, then three rising 0.2.
+    Ground({{0, 0}, {5, 0}, {5, 2.5f}, {0, 2}}, 5, 2);
+    Ground({{5, 0}, {8, 0}, {8, 3.1f}, {5, 2.5f}}, 3, 2);
+    Pick({0, 2}, {8, 3.1});
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}, 0), 1);
+    EXPECT_TRUE(MeshFaults().empty());
+    EXPECT_EQ(ElementsOfLayer(1), 5 * 2 + 3 * 2);
+    // No element of the layer crosses x = 5, where the gradient changes: each lies in one region.
+    int left = 0, right = 0;
+    for (const DefineElement& e : Model().elements) {
+        if (e.number == 0 || e.reserved != 1) continue;
+        double low = 1e9, high = -1e9;
+        for (int c = 0; c < 4 && e.nodes[c]; ++c) {
+            low = std::min<double>(low, Model().nodes[e.nodes[c] - 1].x);
+            high = std::max<double>(high, Model().nodes[e.nodes[c] - 1].x);
+        }
+        EXPECT_TRUE(high <= 5 + 1e-4 || low >= 5 - 1e-4) << e.number;
+        (high <= 5 + 1e-4 ? left : right) += 1;
+    }
+    EXPECT_EQ(left, 10);
+    EXPECT_EQ(right, 6);
+    // The two regions share the nodes of the line between them.
+    EXPECT_EQ(NodesByCode()[SurfaceNodeCode].size(), 9u);
 }
 
 TEST_F(CoverLayersTest, TwoLayersAreBuiltOneOnTheOtherAndMarkedFromBaseToSurface) {
@@ -144,6 +201,22 @@ TEST_F(CoverLayersTest, TwoLayersAreBuiltOneOnTheOtherAndMarkedFromBaseToSurface
     EXPECT_TRUE(MeshFaults().empty());
 }
 
+TEST_F(CoverLayersTest, LayerTenIsBuiltOnLayerNine) {
+    Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
+    Pick({0, 2}, {4, 2});
+    // The list order of the dialog, which sorts its rows as text.
+    ASSERT_EQ(GenerateCoverLayers({"10\t1\t\t2\t0.3\t0.3", "9\t1\t\t2\t0.5\t0.5"}, 0), 1);
+    EXPECT_TRUE(MeshFaults().empty());
+    auto at = [](double level) { return [level](double) { return level; }; };
+    const auto xs = {0.0, 1.0, 2.0, 3.0, 4.0};
+    auto codes = NodesByCode();
+    EXPECT_EQ(codes[9], Row(xs, at(2.0)));
+    EXPECT_EQ(codes[10], Row(xs, at(2.5)));
+    EXPECT_EQ(codes[SurfaceNodeCode], Row(xs, at(2.8)));
+    EXPECT_EQ(ElementsOfLayer(9), 8);
+    EXPECT_EQ(ElementsOfLayer(10), 8);
+}
+
 TEST_F(CoverLayersTest, ALayerThinningToNothingUsesThePinchedDivisions) {
     Ground({{0, 0}, {6, 0}, {6, 1}, {0, 1}}, 6, 1);
     Pick({0, 1}, {6, 1});
@@ -154,6 +227,10 @@ TEST_F(CoverLayersTest, ALayerThinningToNothingUsesThePinchedDivisions) {
     for (const DefineNode& n : Model().nodes)
         if (n.number != 0 && std::fabs(n.x) < 1e-6 && n.y > 1 - 1e-6) levels.insert(std::lround(n.y * 3e3));
     EXPECT_EQ(levels, (std::set<long>{3000, 5000, 7000, 9000}));
+    // One three-corner region of 3 by 6: its elements are the layer's.
+    const RegionMeshSettings region = CoverSegmentRegion(0, 1, 2, -1, 1, 6, 3, 0);
+    EXPECT_EQ(region.pattern, MeshPattern::MixedQuadTri);
+    EXPECT_EQ(ElementsOfLayer(1), CountRegionElements(region));
     for (const DefineNode& n : Model().nodes) {
         if (n.number != 0 && std::fabs(n.x - 6) < 1e-6) {
             EXPECT_LE(n.y, 1 + 1e-6) << "nothing above the right end";

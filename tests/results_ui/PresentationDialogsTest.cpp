@@ -5,6 +5,10 @@
 
 #include <QTimer>
 
+#include <optional>
+
+#include "framework/ui/ColourPicker.h"
+
 #include "results/ContourCommandIds.h"
 #include "results/ResultQuantities.h"
 #include "results/ui/ContourTables.h"
@@ -90,6 +94,27 @@ TEST_F(PresentationDialogsTest, ApplyDrawsAndCancelAfterApplyRestoresAndRecomput
     EXPECT_EQ(m.contour.contourCount, before.contourCount);
     EXPECT_EQ(m.contourLines.size(), levelsBefore);
     EXPECT_TRUE(ComplaintsAmong(Shown()).empty()) << ::testing::PrintToString(ComplaintsAmong(Shown()));
+}
+
+TEST_F(PresentationDialogsTest, TheShadingColoursComeFromTheColourDialogEveryProgramShares) {
+    pellora::Dialog& dialog = OpenDrawContours();
+    std::vector<pellora::ColourRef> offered;
+    InstallColourChooser([&](pellora::ColourRef initial) -> std::optional<pellora::ColourRef> {
+        offered.push_back(initial);
+        return offered.size() == 1 ? pellora::ColourRef{0x00123456u} : pellora::ColourRef{0x00654321u};
+    });
+    const ContourSettings before = TheResultsModel().contour;
+    dialog.sendCommand(IDC_START_SET);
+    dialog.sendCommand(IDC_END_SET);
+    dialog.sendCommand(IDC_APPLY);
+    InstallColourChooser({});
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], before.startColour & 0x00FFFFFFu) << "the chooser starts at the colour in use";
+    EXPECT_EQ(offered[1], before.endColour & 0x00FFFFFFu);
+    EXPECT_EQ(TheResultsModel().contour.startColour, 0x02123456u);
+    EXPECT_EQ(TheResultsModel().contour.endColour, 0x02654321u);
+    dialog.sendCommand(pellora::IDOK);
+    ProcessEvents();
 }
 
 TEST_F(PresentationDialogsTest, RejectedFieldsGetTheirMessageAndTheirValueBack) {
