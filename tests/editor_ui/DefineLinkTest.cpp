@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+
+#include <sys/wait.h>
 
 #include "editor/ui/DefineCommands.h"
 #include "editor_ui/PeerProgramsTestSupport.h"
@@ -131,5 +135,24 @@ TEST_F(DefineLinkTest, SolveThenContourOpensTheResultsOfTheSolvedModel) {
         << "the results program announces itself";
     EXPECT_TRUE(IsPeerProgramRunning(IDS_CONTOUR_PROGRAM));
     EXPECT_EQ(ContourProxy().NotifySaved(), 3) << "the results program reloads the problem and its results";
+
+    // The results program's own start-up on the file CONTOUR hands over (the launched program shows
+    // nothing to another process) opens the solved steps on every node of the model.
+    const std::string report = folder_.File("shown.txt");
+    const std::string command = "cd '" + folder_.Path() + "' && XDG_CONFIG_HOME='" + folder_.File("config") +
+                                "' QT_QPA_PLATFORM=offscreen timeout -s KILL 60 '" + RESULTS_WINDOW_PROBE +
+                                "' '" + Model().dataFilePath + "' '" + report + "' 2>'" +
+                                folder_.File("probe.txt") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << folder_.Read("probe.txt");
+    int steps = 0, nodes = 0, used = 0;
+    std::ifstream shown(report);
+    for (std::string line; std::getline(shown, line);) {
+        if (line.rfind("steps ", 0) == 0) steps = std::stoi(line.substr(6));
+        if (line.rfind("node ", 0) == 0) ++nodes;
+    }
+    for (const DefineNode& node : Model().nodes) used += node.number != 0;
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(nodes, used);
     LaunchFlags() = flags_;
 }
