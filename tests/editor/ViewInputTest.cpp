@@ -103,8 +103,17 @@ TEST_F(ViewInputTest, ABoxModeActsOnlyOnABoxWithExtentInBothDirections) {
     const Case cases[] = {
         {M::ZoomIn, {100, 100}, false},  // pressed and released without moving
         {M::ZoomIn, {300, 100}, false},  // no height
-        {M::ZoomIn, {300, 250}, true},          {M::CopySelection, {100, 400}, false},  // no width
-        {M::PrintSelection, {300, 100}, false}, {M::SelectExportArea, {300, 250}, true},
+        {M::ZoomIn, {300, 250}, true},
+        // Each selection mode ignores a box without width or without height.
+        {M::CopySelection, {100, 400}, false},
+        {M::CopySelection, {300, 100}, false},
+        {M::PrintSelection, {100, 400}, false},
+        {M::PrintSelection, {300, 100}, false},
+        {M::SelectExportArea, {100, 400}, false},
+        {M::SelectExportArea, {300, 100}, false},
+        {M::CopySelection, {300, 250}, true},
+        {M::PrintSelection, {50, 20}, true},
+        {M::SelectExportArea, {300, 250}, true},
     };
     for (const Case& c : cases) {
         ViewInteraction().currentMode = M::DrawNodes;

@@ -52,7 +52,9 @@ TEST_F(DefineScreensTest, TheWindowItsMenusAndDialogsAreDrawn) {
                  {ID_HELP_SYSTEM_INFO, IDD_SYSTEM_INFORMATION, "system-information"},
                  {ID_SET_ZOOM, IDD_ZOOM, "zoom"},
                  {ID_SET_GRID, IDD_GRID, "grid"},
-                 {ID_VIEW_PREFERENCES, IDD_PREFERENCES, "preferences"}};
+                 {ID_VIEW_PREFERENCES, IDD_PREFERENCES, "preferences"},
+                 {ID_SET_PAGE, IDD_PAGE, "page"},
+                 {ID_SET_SCALE, IDD_SCALE, "scale"}};
     for (const Shot& shot : shots) {
         bool seen = false;
         WhenDialogShows(

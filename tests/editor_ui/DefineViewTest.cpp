@@ -109,6 +109,11 @@ TEST_F(DefineViewTest, ZoomInZoomsToItsBoxAndFeedbackLeavesThePageAsItWas) {
     PushInteractionMode(M::ZoomIn);
     const QImage page = view_->PageImage();
     const float zoom = ThePageSettings().mapping.zoom;
+    // A click without a drag zooms nothing and leaves Zoom In waiting for its box.
+    Click(QPoint(300, 200), Qt::LeftButton);
+    EXPECT_EQ(ThePageSettings().mapping.zoom, zoom);
+    EXPECT_EQ(CurrentInteractionMode(), M::ZoomIn);
+    EXPECT_TRUE(view_->OverlayFigures().Figures().empty());
     Mouse(QEvent::MouseButtonPress, QPoint(300, 200), Qt::LeftButton, Qt::LeftButton);
     for (QPoint at : {QPoint(350, 250), QPoint(350, 250), QPoint(400, 300)})
         Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
