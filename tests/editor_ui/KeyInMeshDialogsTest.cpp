@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "editor/ElementPropertiesTool.h"
 #include "editor/InteractionMode.h"
 #include "editor/PlanViewGeneration.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor_ui/DefineWindowTestSupport.h"
@@ -269,6 +271,40 @@ TEST_F(KeyInMeshDialogsTest, TheToolCommandsOpenTheirDialogsWhoseChoicesGoIntoTh
     infinite->button(pellora::IDCANCEL).click();
     ProcessEvents();
     EXPECT_EQ(TheDefineApplication().toolDialog, nullptr);
+}
+
+TEST_F(KeyInMeshDialogsTest, ResetPoleMovesThePoleToTheSnappedPressWithAnUndoPoint) {
+    UnitSquareNodes();
+    Model().pole.poleCount = 1;
+    Model().pole.x = 0.5f;
+    Model().pole.y = 0.5f;
+    ThePageSettings().grid = GridSettings{1, 1, 0.5f, 0.5f};
+    InfiniteTemplate().resetPole = 1;
+    DefineOnCmdMsg(ID_DRAW_INFINITE_ELEMENTS);
+    ProcessEvents();
+    Dialog* infinite = TheDefineApplication().toolDialog;
+    ASSERT_NE(infinite, nullptr);
+    ASSERT_TRUE(infinite->check(IDC_INFINITE_RESET_POLE).isChecked());
+    // A click off the grid, as the view hands it on: the pole lands on the nearest grid point.
+    const ViewPointer click{WorldToPage(1.24f, 2.6f, 1), 1.24, 2.6};
+    ViewButtonDown(click);
+    ViewButtonUp(click);
+    EXPECT_EQ(Model().pole.x, 1.0f);
+    EXPECT_EQ(Model().pole.y, 2.5f);
+    EXPECT_EQ(Model().pole.poleCount, 1);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), 1);
+    EXPECT_EQ(Model().nodes[2].x, 1.0f) << "the nodes stay where they were";
+    // Without Reset Pole the same click is a box that finds no element: neither the pole nor the
+    // undo history changes.
+    infinite->check(IDC_INFINITE_RESET_POLE).click();
+    const ViewPointer other{WorldToPage(0.2f, 0.3f, 1), 0.2, 0.3};
+    ViewButtonDown(other);
+    ViewButtonUp(other);
+    EXPECT_EQ(Model().pole.x, 1.0f);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), 1);
+    ThePageSettings().grid = GridSettings{};
+    infinite->button(pellora::IDCANCEL).click();
+    ProcessEvents();
 }
 
 }  // namespace
