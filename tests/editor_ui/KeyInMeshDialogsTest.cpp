@@ -141,6 +141,32 @@ TEST_F(KeyInMeshDialogsTest, KeyInNodesCancelLeavesTheModelAlone) {
     EXPECT_EQ(TheUndoRedo().GetUndoCount(), 0);
 }
 
+TEST_F(KeyInMeshDialogsTest, ANodeDeletedInKeyInNodesTakesItsElementWithItOnOk) {
+    UnitSquareNodes();
+    ASSERT_TRUE(Run(ID_KEYIN_ELEMENTS, IDD_KEYIN_ELEMENTS, [&](Dialog& d) {
+        TypeElement(d, "1", {"1", "2", "3", "4"});
+        d.button(IDC_KEYIN_ELEMENT_COPY).click();
+        d.button(pellora::IDOK).click();
+    }));
+    ASSERT_EQ(Model().elements.Count(), 1u);
+    ASSERT_EQ(Model().edges.Count(), 4u);
+    int listedElements = -1;
+    ASSERT_TRUE(Run(ID_KEYIN_NODES, IDD_KEYIN_NODES, [&](Dialog& d) {
+        pellora::ListHandle list = d.list(IDC_KEYIN_NODE_LIST);
+        list.setSelected(-1, false);
+        list.choose(2);  // node 3
+        d.button(IDC_KEYIN_NODE_DELETE).click();
+        listedElements = static_cast<int>(Model().elements.Count());
+        d.button(pellora::IDOK).click();
+    }));
+    EXPECT_EQ(listedElements, 1) << "the element waits for OK";
+    EXPECT_EQ(Model().elements.Count(), 0u);
+    EXPECT_EQ(Model().edges.Count(), 0u);
+    EXPECT_EQ(Model().nodes[2].number, 0);
+    EXPECT_EQ(Model().nodes[3].number, 4);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), 2);
+}
+
 TEST_F(KeyInMeshDialogsTest, KeyInElementsFollowsTheShapeRefusesBadNodesAndPlacesThePoleOnOk) {
     UnitSquareNodes();
     struct Seen {
