@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "editor/ElementPropertiesTool.h"
 #include "editor/InteractionMode.h"
 #include "editor/PlanViewGeneration.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor_ui/DefineWindowTestSupport.h"
@@ -137,6 +139,32 @@ TEST_F(KeyInMeshDialogsTest, KeyInNodesCancelLeavesTheModelAlone) {
     }));
     EXPECT_EQ(Model().nodes.Count(), 4u);
     EXPECT_EQ(TheUndoRedo().GetUndoCount(), 0);
+}
+
+TEST_F(KeyInMeshDialogsTest, ANodeDeletedInKeyInNodesTakesItsElementWithItOnOk) {
+    UnitSquareNodes();
+    ASSERT_TRUE(Run(ID_KEYIN_ELEMENTS, IDD_KEYIN_ELEMENTS, [&](Dialog& d) {
+        TypeElement(d, "1", {"1", "2", "3", "4"});
+        d.button(IDC_KEYIN_ELEMENT_COPY).click();
+        d.button(pellora::IDOK).click();
+    }));
+    ASSERT_EQ(Model().elements.Count(), 1u);
+    ASSERT_EQ(Model().edges.Count(), 4u);
+    int listedElements = -1;
+    ASSERT_TRUE(Run(ID_KEYIN_NODES, IDD_KEYIN_NODES, [&](Dialog& d) {
+        pellora::ListHandle list = d.list(IDC_KEYIN_NODE_LIST);
+        list.setSelected(-1, false);
+        list.choose(2);  // node 3
+        d.button(IDC_KEYIN_NODE_DELETE).click();
+        listedElements = static_cast<int>(Model().elements.Count());
+        d.button(pellora::IDOK).click();
+    }));
+    EXPECT_EQ(listedElements, 1) << "the element waits for OK";
+    EXPECT_EQ(Model().elements.Count(), 0u);
+    EXPECT_EQ(Model().edges.Count(), 0u);
+    EXPECT_EQ(Model().nodes[2].number, 0);
+    EXPECT_EQ(Model().nodes[3].number, 4);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), 2);
 }
 
 TEST_F(KeyInMeshDialogsTest, KeyInElementsFollowsTheShapeRefusesBadNodesAndPlacesThePoleOnOk) {
@@ -269,6 +297,40 @@ TEST_F(KeyInMeshDialogsTest, TheToolCommandsOpenTheirDialogsWhoseChoicesGoIntoTh
     infinite->button(pellora::IDCANCEL).click();
     ProcessEvents();
     EXPECT_EQ(TheDefineApplication().toolDialog, nullptr);
+}
+
+TEST_F(KeyInMeshDialogsTest, ResetPoleMovesThePoleToTheSnappedPressWithAnUndoPoint) {
+    UnitSquareNodes();
+    Model().pole.poleCount = 1;
+    Model().pole.x = 0.5f;
+    Model().pole.y = 0.5f;
+    ThePageSettings().grid = GridSettings{1, 1, 0.5f, 0.5f};
+    InfiniteTemplate().resetPole = 1;
+    DefineOnCmdMsg(ID_DRAW_INFINITE_ELEMENTS);
+    ProcessEvents();
+    Dialog* infinite = TheDefineApplication().toolDialog;
+    ASSERT_NE(infinite, nullptr);
+    ASSERT_TRUE(infinite->check(IDC_INFINITE_RESET_POLE).isChecked());
+    // A click off the grid, as the view hands it on: the pole lands on the nearest grid point.
+    const ViewPointer click{WorldToPage(1.24f, 2.6f, 1), 1.24, 2.6};
+    ViewButtonDown(click);
+    ViewButtonUp(click);
+    EXPECT_EQ(Model().pole.x, 1.0f);
+    EXPECT_EQ(Model().pole.y, 2.5f);
+    EXPECT_EQ(Model().pole.poleCount, 1);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), 1);
+    EXPECT_EQ(Model().nodes[2].x, 1.0f) << "the nodes stay where they were";
+    // Without Reset Pole the same click is a box that finds no element: neither the pole nor the
+    // undo history changes.
+    infinite->check(IDC_INFINITE_RESET_POLE).click();
+    const ViewPointer other{WorldToPage(0.2f, 0.3f, 1), 0.2, 0.3};
+    ViewButtonDown(other);
+    ViewButtonUp(other);
+    EXPECT_EQ(Model().pole.x, 1.0f);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), 1);
+    ThePageSettings().grid = GridSettings{};
+    infinite->button(pellora::IDCANCEL).click();
+    ProcessEvents();
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ TEST_F(EstimationTest, JohansenConductivityMatchesHandCalculation) {
         EXPECT_NEAR(out[i].x, expected[i].theta, 1e-6) << i;
         EXPECT_NEAR(out[i].y, expected[i].k, 2e-5) << i;
     }
+    // The dry conductivity the curve is drawn from, read back out of the rows at theta = 0.2 and n.
+    const double kersten = 0.85 * std::log10(0.2 / 0.4) + 1.0;
+    EXPECT_NEAR((out[2].y - kersten * out[4].y) / (1.0 - kersten), 0.24586, 5e-5);
     EXPECT_TRUE(TakeShown().empty());
 }
 

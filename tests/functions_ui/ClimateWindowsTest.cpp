@@ -110,7 +110,7 @@ TEST_F(ClimateWindowsTest, KeyedDaysFillGapsKeepTheirRulesAndOkStoresThem) {
         d.combo(IDC_CLIMATE_ENERGY_SOURCE).choose(2);
         EXPECT_TRUE(d.control(IDC_CLIMATE_ENERGY).isVisible());
         EXPECT_EQ(d.label(IDC_CLIMATE_ENERGY_HEADING).text(), "&User Potential Evaporation\n(mm/day)");
-        d.edit(IDC_CLIMATE_DESCRIPTION).setText("A description of thirty chars");
+        d.edit(IDC_CLIMATE_DESCRIPTION).setText("A description of thirty chars.");
         EXPECT_TRUE(d.savePng(WindowShotPath("climate-data")));
         d.button(pellora::IDOK).click();
     }));

@@ -38,9 +38,12 @@ TEST(PictureSizes, FollowTheZoomWithinTheirLimits) {
             EXPECT_EQ(s.thickPixels, c.pixels);
         }
     }
-    EXPECT_EQ(PoleMarkRadius(0.1f), 15);
-    EXPECT_EQ(PoleMarkRadius(1.0f), 25);
-    EXPECT_EQ(PoleMarkRadius(3.0f), 30);
+    // 25 view units a unit of zoom, cut off to whole units and held within 15 .. 30.
+    const struct {
+        float zoom;
+        int radius;
+    } marks[] = {{0.1f, 15}, {0.4f, 15}, {0.6f, 15}, {0.99f, 24}, {1.0f, 25}, {2.0f, 30}, {3.0f, 30}};
+    for (const auto& m : marks) EXPECT_EQ(PoleMarkRadius(m.zoom), m.radius) << "zoom " << m.zoom;
 }
 
 TEST(NodeSymbols, StackHydraulicThermalAndGasAndTurnBlackAndWhiteOnMonochrome) {
