@@ -1,6 +1,7 @@
 // The climate check of the verification: climate data complete, time steps on day boundaries and short
 // enough for the climate distribution, enough climate days, vegetation conditions when vegetation is on.
 #include <cmath>
+#include <cstdio>
 
 #include "framework/EngineeringUnits.h"
 #include "framework/RealValue.h"
@@ -12,6 +13,7 @@ namespace {
 
 enum ClimateDistribution : int { kSinusoid = 1, kConstantAveraged = 2, kSlopeAveraged = 3 };
 constexpr int kEstimatedNetRadiation = 1;
+constexpr int kUserPotentialEvaporation = 3;
 
 // Time units in a day: the model's time unit follows its unit system.
 double UnitsPerDay() {
@@ -25,12 +27,21 @@ bool Exceeds(double hours, double limit) {
     return CompareWithTolerance(hours, limit, kRealTolerance) == 1;
 }
 
-bool DayComplete(const ClimateDay& day, bool needsEnergy) {
-    const float values[] = {day.maxTemperature, day.minTemperature, day.maxHumidity,
-                            day.minHumidity,    day.windSpeed,      day.precipitation};
-    for (float value : values)
-        if (value == kMissingClimateValue) return false;
-    return !needsEnergy || day.energy != kMissingClimateValue;
+// The name of a day's first missing value, or null when the day is complete.
+const char* FirstMissingValue(const ClimateDay& day, int energySource) {
+    const struct {
+        float value;
+        const char* name;
+    } fields[] = {{day.maxTemperature, "maximum temperature"},
+                  {day.minTemperature, "minimum temperature"},
+                  {day.maxHumidity, "maximum relative humidity"},
+                  {day.minHumidity, "minimum relative humidity"},
+                  {day.windSpeed, "wind speed"},
+                  {day.precipitation, "precipitation"}};
+    for (const auto& field : fields)
+        if (field.value == kMissingClimateValue) return field.name;
+    if (energySource == kEstimatedNetRadiation || day.energy != kMissingClimateValue) return nullptr;
+    return energySource == kUserPotentialEvaporation ? "potential evaporation" : "net radiation";
 }
 
 // Visits the time steps; 0 on a stop.
@@ -100,10 +111,15 @@ int VerifyClimateData(VerifyListener* dialog) {
             hasVegetation || node.laiFunction != 0 || node.pmlFunction != 0 || node.rdFunction != 0;
     }
     if (usesClimate) {
-        const bool needsEnergy = m.climate.energySource != kEstimatedNetRadiation;
         for (std::size_t d = 0; d < m.climate.days.Count(); ++d) {
-            if (DayComplete(m.climate.days[d], needsEnergy)) continue;
+            const char* missing = FirstMissingValue(m.climate.days[d], m.climate.energySource);
+            if (!missing) continue;
             if (!ReportVerifyError(dialog, ErrorLine(VerifyText(kStringClimateDataMissing)))) return 0;
+            // The editor lists empty days, but a long record needs the first one named to be found.
+            char line[160];
+            std::snprintf(line, sizeof line, VerifyText(kStringClimateDayWithoutValue).c_str(),
+                          static_cast<long>(d + 1), missing);
+            if (!ReportVerifyNote(dialog, line)) return 0;
             break;
         }
         if (!VerifyClimateTimeSteps(dialog)) return 0;

@@ -49,6 +49,7 @@ enum VerifyStringId : int {
     kStringWaterTableSection = 1389,
     kStringInvalidXCoordinate = 1390,
     kStringClimateDataMissing = 1391,
+    kStringClimateDayWithoutValue = 1404,
     kStringPrecisionWarning = 1393,
     kStringClimateAlignment = 1394,
     kStringSteppedAverageTooLong = 1397,

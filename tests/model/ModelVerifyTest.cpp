@@ -285,6 +285,45 @@ TEST_F(ModelVerifyTest, TimeStepsEndingInANewDayMustEndOnItsBoundary) {
     }
 }
 
+// An incomplete climate day is an error, and the first one is named so that it can be found in a long record.
+TEST_F(ModelVerifyTest, MissingClimateDataNamesTheFirstIncompleteDay) {
+    ModelHooks().unitSystem = [] { return kUnitsKilojoulesMetresDays; };
+    const float missing = kMissingClimateValue;
+    struct Case {
+        int energySource;
+        ClimateDay third;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {2, ClimateDay{3, 20, 10, 90, 40, 2, 1, 5}, {}},
+        {2, ClimateDay{3, 20, missing, 90, 40, 2, missing, 5},
+         {"   ERROR:  Some climate data is missing.", "   Climate day 3 has no value for the minimum temperature."}},
+        {2, ClimateDay{3, 20, 10, 90, 40, 2, 1, missing},
+         {"   ERROR:  Some climate data is missing.", "   Climate day 3 has no value for the net radiation."}},
+        {3, ClimateDay{3, 20, 10, 90, 40, 2, 1, missing},
+         {"   ERROR:  Some climate data is missing.",
+          "   Climate day 3 has no value for the potential evaporation."}},
+        {1, ClimateDay{3, 20, 10, 90, 40, 2, 1, missing}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.size() > 1 ? c.lines[1] : "complete");
+        ASSERT_EQ(NewModel(1, 0), 1);
+        VerifyErrorCount() = 0;
+        AddNode(0, 0);
+        NodeNo(1).climateDataSet = 1;
+        Model().climate.distributionPattern = 2;
+        Model().climate.energySource = c.energySource;
+        Model().climate.days.SetCount(4);
+        for (int d = 0; d < 4; ++d) Model().climate.days[d] = ClimateDay{d + 1, 20, 10, 90, 40, 2, 1, 5};
+        Model().climate.days[2] = c.third;
+        Model().climate.days[3].windSpeed = missing;  // only the first incomplete day is named
+        if (c.lines.empty()) Model().climate.days[3].windSpeed = 2;
+        Model().time.steps.SetCount(1);
+        Model().time.steps[0] = TimeStep{0, 1.0f, 1, 0};
+        EXPECT_EQ(Run(VerifyClimateData), c.lines);
+        EXPECT_EQ(VerifyErrorCount(), c.lines.empty() ? 0 : 1) << "the naming line is not a second error";
+    }
+}
+
 TEST_F(ModelVerifyTest, InfiniteElementsAreTrianglesNeverAndCarryNoEdgeConditions) {
     UnitSquare();
     AddNode(5, 0);
