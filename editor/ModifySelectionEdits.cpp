@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kNodesTooCloseMessage = 10080;
+constexpr int kNotEnoughMemoryMessage = 1869;
 
 bool ValidNode(std::int32_t n) {
     return n > 0 && static_cast<std::size_t>(n) <= Model().nodes.Count();
@@ -102,10 +103,27 @@ CVorn1Snapshot& PrivateSnapshot() {
     return snapshot;
 }
 
-// The protocol of Move and Scale around `change`.
+// Keeps a change that was refused but could not be put back for lack of memory: the model and its
+// page stay together as the change left them, recorded like any change, so that neither the dialog's
+// Undo (whose copy was taken before the change) nor the program's finds a model moved on a page put
+// back.
+int KeepUnrestorableChange() {
+    ShowStringMessage(OwnerId{}, kNotEnoughMemoryMessage);
+    ComputeSelectionExtents(1);
+    RedrawView();
+    SetModelModified();
+    TheUndoRedo().Commit(0);
+    return 0;
+}
+
+// The protocol of Move and Scale around `change`. The refusal puts everything back or nothing.
 int RunChecked(const std::function<void()>& change, int redraw) {
     CVorn1Snapshot& snapshot = PrivateSnapshot();
-    const bool taken = snapshot.Take() == 1;
+    // Without the copy a refusal could not put the model back, so the change is not made at all.
+    if (snapshot.Take() != 1) {
+        ShowStringMessage(OwnerId{}, kNotEnoughMemoryMessage);
+        return 0;
+    }
     const PageSettings before = ThePageSettings();
     change();
     ComputeSelectionExtents(redraw);
@@ -122,7 +140,7 @@ int RunChecked(const std::function<void()>& change, int redraw) {
         TheUndoRedo().Commit(0);
         return 1;
     }
-    if (taken) snapshot.Restore();
+    if (snapshot.Restore() != 1) return KeepUnrestorableChange();
     const ViewOptions view = ThePageSettings().view;
     ThePageSettings() = before;
     ThePageSettings().view = view;

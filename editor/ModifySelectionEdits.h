@@ -24,7 +24,8 @@ int CheckElementNodesDistinct();
 
 // The change protocol around MoveSelection(dx, dy) or ScaleSelection: 1 when the change stands, 0
 // when it was refused (the model, the page and its mapping as before). `redraw` redraws the handles of
-// the new extents.
+// the new extents. When memory runs out: message 1869 and 0; before the change nothing is changed, and
+// a refused change that cannot be put back stays whole with its page, marked as a change.
 int MoveSelectionChecked(float dx, float dy, int redraw);
 int ScaleSelectionChecked();
 

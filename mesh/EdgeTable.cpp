@@ -355,6 +355,7 @@ int DetachElementsFromEdges(const std::size_t* elementIndexes, std::size_t count
     if (count == 0) return 1;
     DefineModelStore& m = Model();
     try {
+        if (AllocationShouldFail()) throw std::bad_alloc();  // the list of rows to delete
         std::vector<std::size_t> deadRows;
         for (std::size_t i = 0; i < count; ++i) {
             if (elementIndexes[i] >= m.elements.Count()) continue;

@@ -317,6 +317,9 @@ void QtDeviceContext::DrawText(PagePoint at, std::string_view text) {
     const DevicePoint d = LogicalToDevice(at);
     painter_->save();
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The opaque box is filled here; the painter would otherwise fill one of its own whenever the
+    // last shape left it in opaque mode, whatever the text's background mode.
+    painter_->setBackgroundMode(Qt::TransparentMode);
     painter_->translate(d.x, d.y);
     // Escapement turns the text counter-clockwise on the page, which is counter-clockwise on the device.
     painter_->rotate(-CurrentFont().escapement / 10.0);

@@ -143,4 +143,40 @@ TEST_F(DrawingTargets, ARecordingSeesTheCallsInOrder) {
     EXPECT_EQ(dc.Calls()[dc.Calls().size() - 2].font.escapement, 900);
 }
 
+// Text on a transparent background leaves what lies behind it, also right after a shape drawn on an
+// opaque background; on an opaque background the box of the text takes the background colour.
+TEST_F(DrawingTargets, TextCoversWhatLiesBehindOnlyOnAnOpaqueBackground) {
+    const pellora::ColourRef grey = pellora::PaletteRgb(128, 128, 128);
+    struct Case {
+        pellora::BackgroundMode mode;
+        bool covered;
+    } cases[] = {{pellora::BackgroundMode::Transparent, false}, {pellora::BackgroundMode::Opaque, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.covered ? "opaque" : "transparent");
+        const QImage image = pellora::RenderDrawingImage(Area(), 254.0, [&](pellora::DeviceContext& dc) {
+            dc.SetBackgroundColour(pellora::PaletteRgb(255, 255, 255));
+            dc.SetBackgroundMode(pellora::BackgroundMode::Opaque);
+            dc.SelectPen(pellora::Pen{pellora::PenStyle::Null, 1, 0});
+            dc.SelectBrush(pellora::Brush{pellora::BrushStyle::Solid, grey, {}});
+            dc.Rectangle(PageRect{100, 900, 1900, 100});
+            pellora::LogFont font{};
+            std::snprintf(font.faceName, sizeof font.faceName, "DejaVu Sans");
+            font.height = -200;
+            dc.SelectFont(font);
+            dc.SetTextAlign(pellora::kTextAlignLeft | pellora::kTextAlignBottom);
+            dc.SetBackgroundMode(c.mode);
+            dc.TextOut(300, 300, "HHH");
+        });
+        ASSERT_FALSE(image.isNull());
+        // The inside of the letters' box: strokes, and grey or white between them.
+        int white = 0;
+        for (int x = 300; x < 500; ++x)
+            for (int y = 330; y < 450; ++y) white += QColor(image.pixel(OnePixelAUnit({x, y}))) == Qt::white;
+        if (c.covered)
+            EXPECT_GT(white, 1000);
+        else
+            EXPECT_EQ(white, 0);
+    }
+}
+
 }  // namespace

@@ -256,6 +256,11 @@ TEST_F(ModelDrawing, SymbolsHaveTheSymbolSizeAroundTheNode) {
     node.thermalType = ThermalBoundaryType::None;
     node.hydraulicType = HydraulicBoundaryType::Head;
     EXPECT_EQ(first()[0].points, (std::vector<PagePoint>{{993, 493}, {1007, 507}})) << "head circle";
+    node.climateDataSet = 1;
+    EXPECT_EQ(first().size(), 1u) << "a climate node shows nothing but its triangle";
+    EXPECT_EQ(first()[0].points, (std::vector<PagePoint>{{993, 493}, {1000, 507}, {1007, 493}}))
+        << "a climate node's up triangle replaces the head circle";
+    node.climateDataSet = 0;
     node.initialType = InitialConditionType::Temperature;
     EXPECT_EQ(first()[0].points, (std::vector<PagePoint>{{990, 490}, {1010, 510}})) << "initial temperature";
 

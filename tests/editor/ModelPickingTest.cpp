@@ -82,6 +82,8 @@ TEST_F(ModelPicking, NearestNodeFollowsTheViewOptionsOrTheCategoryFilter) {
         {"filter 8 takes surface nodes", 0, 0, 8, SurfaceNodeCode, true},
         {"filter 8 leaves cover bases", 0, 0, 8, 3, false},
         {"filter 4 takes cover detail", 0, 0, 4, -1, true},
+        {"filter 15 takes cover bases", 0, 0, 15, 3, true},
+        {"filter 15 takes surface nodes", 0, 0, 15, SurfaceNodeCode, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,10 +153,12 @@ TEST_F(ModelPicking, NearestSideNeedsItsFootBetweenTheEndsAndTiesGoToTheEarlierR
     } cases[] = {
         {"beside the vertical side", {1010, 600}, 0, {1000, 600}},
         {"beyond the vertical side's end, close to its line", {1000, 905}, std::nullopt, {}},
+        {"before the vertical side's start, close to its line", {1000, 495}, std::nullopt, {}},
         {"just below its upper end", {1005, 900}, 0, {1000, 900}},
         {"too far from both", {1050, 600}, std::nullopt, {}},
         {"onto the slanted side", {1210, 590}, 1, {1200, 600}},
         {"beyond the slanted side's end", {1310, 700}, std::nullopt, {}},
+        {"before the slanted side's start, close to its line", {1090, 495}, std::nullopt, {}},
         {"beside the vertical side, off the slanted side's reach", {1010, 850}, 0, {1000, 850}},
     };
     const std::int32_t a = AddNodeAt(1000, 500), b = AddNodeAt(1000, 900);

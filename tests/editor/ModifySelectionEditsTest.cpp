@@ -30,10 +30,17 @@ protected:
         for (int n : numbers) NodeNo(n).selected = 1;
         ComputeSelectionExtents(0);
     }
-    bool Shown10080() {
+    bool Shown(const char* words) {
         for (const std::string& text : Sink().Texts())
-            if (text.find("elements in the generated") != std::string::npos) return true;
+            if (text.find(words) != std::string::npos) return true;
         return false;
+    }
+    bool Shown10080() { return Shown("elements in the generated"); }
+    bool ShownOutOfMemory() { return Shown("Not enough memory available."); }
+    // A fresh dialog undo store, as when the dialog opens.
+    static void ReopenUndoStore() {
+        FreeModifyUndo();
+        ASSERT_EQ(AllocModifyUndo(), 1);
     }
     static int EdgeRowsOf(int element) {
         int rows = 0;
@@ -228,6 +235,15 @@ TEST_F(ModifySelectionEdits, UndoAfterDeleteBringsEverythingBackOnce) {
     SketchLine line;
     line.number = 1, line.x2 = 1, line.y2 = 1;
     o.lines.push_back(line);
+    SketchText text;
+    text.number = 1, text.x = 0.5f, text.y = 0.5f, text.size = 10, text.text = "Clay";
+    o.texts.push_back(text);
+    SketchCircle circle;
+    circle.number = 1, circle.cx = 0.5f, circle.cy = 0.5f, circle.px = 0.75f, circle.py = 0.5f;
+    o.circles.push_back(circle);
+    SketchArc arc;
+    arc.number = 1, arc.cx = 0.5f, arc.x1 = 0.75f, arc.y2 = 0.25f;
+    o.arcs.push_back(arc);
     PictureNode picture;
     picture.kind = PictureKind::Bitmap, picture.x2 = 1, picture.y2 = 1;
     o.pictures.push_back(picture);
@@ -253,6 +269,9 @@ TEST_F(ModifySelectionEdits, UndoAfterDeleteBringsEverythingBackOnce) {
     EXPECT_GE(Model().nodes.Capacity(), 1u) << "a table keeps a block of one record";
     EXPECT_EQ(Model().edges.Count(), 0u);
     EXPECT_TRUE(o.lines.empty());
+    EXPECT_TRUE(o.texts.empty());
+    EXPECT_TRUE(o.circles.empty());
+    EXPECT_TRUE(o.arcs.empty());
     EXPECT_EQ(o.pictures.size(), pictures - 1);
     EXPECT_EQ(Model().fluxSections.Count(), 0u);
     EXPECT_EQ(Model().waterTableLines.Count(), 0u);
@@ -264,6 +283,12 @@ TEST_F(ModifySelectionEdits, UndoAfterDeleteBringsEverythingBackOnce) {
     EXPECT_EQ(Model().edges.Count(), edges);
     ASSERT_EQ(TheSketchObjects().lines.size(), 1u);
     EXPECT_EQ(TheSketchObjects().lines[0].x2, 1.0f);
+    ASSERT_EQ(TheSketchObjects().texts.size(), 1u);
+    EXPECT_EQ(TheSketchObjects().texts[0].text, "Clay");
+    ASSERT_EQ(TheSketchObjects().circles.size(), 1u);
+    EXPECT_EQ(TheSketchObjects().circles[0].px, 0.75f);
+    ASSERT_EQ(TheSketchObjects().arcs.size(), 1u);
+    EXPECT_EQ(TheSketchObjects().arcs[0].y2, 0.25f);
     EXPECT_EQ(TheSketchObjects().pictures.size(), pictures);
     ASSERT_EQ(Model().fluxSections.Count(), 1u);
     EXPECT_EQ(Model().fluxSections[0].segments[0].x2, 1.0f);
@@ -271,6 +296,121 @@ TEST_F(ModifySelectionEdits, UndoAfterDeleteBringsEverythingBackOnce) {
     EXPECT_EQ(Model().waterTableLines[0].segments[0].y2, 1.0f);
     EXPECT_EQ(TheSelection().frameShown, 1) << "the restored objects are selected as they were";
     EXPECT_EQ(ModifyUndoState(), 0) << "a second Undo is not available";
+}
+
+// At every allocation a refused move may need, running out of memory either changes nothing (the copy
+// for the refusal could not be taken, so the move is not made) or, when the copy cannot be put back,
+// keeps the whole change: the nodes moved together with the page that grew for them, marked modified.
+// Never the nodes moved on a page put back.
+TEST_F(ModifySelectionEdits, ARefusedMoveThatRunsOutOfMemoryIsPutBackWholeOrKeptWhole) {
+    bool keptWhole = false, notMade = false;
+    const PageSettings start = ThePageSettings();
+    for (long successes = 0; successes < 500; ++successes) {
+        SCOPED_TRACE(testing::Message() << successes << " allocations");
+        Model().nodes.SetCount(0);
+        Model().elements.SetCount(0);
+        ClearSelection(0);
+        ThePageSettings() = start;
+        ReopenUndoStore();
+        AddNode(0, 0), AddNode(2, 0), AddNode(2, 2), AddNode(0, 2);
+        AddElement({1, 2, 3, 4});
+        const PageMapping& m = ThePageSettings().mapping;
+        const int lone = AddNode(m.xMinimum + 0.5f, m.yMinimum + 3.0f);
+        SelectNodes({2, lone});
+        TheSelection().autoFitPage = 1;
+        const float loneX = NodeNo(lone).x, xMinimum = m.xMinimum;
+        const double width = ThePageSettings().page.width;
+        Model().modified = 0;
+        Sink().Clear();
+        InjectAllocationFailure(successes);
+        const int result = MoveSelectionChecked(-2.0f, 0.0f, 0);
+        InjectAllocationFailure(-1);
+        EXPECT_EQ(result, 0) << "nodes falling together never stand as an accepted change";
+        const bool moved = NodeNo(2).x != 2.0f;
+        EXPECT_EQ(NodeNo(lone).x != loneX, moved) << "the selected nodes move together";
+        EXPECT_EQ(ThePageSettings().mapping.xMinimum != xMinimum, moved) << "the page goes with the nodes";
+        EXPECT_EQ(ThePageSettings().page.width != width, moved);
+        EXPECT_EQ(Model().modified, moved ? 1 : 0);
+        if (!ShownOutOfMemory()) {
+            EXPECT_FALSE(moved) << "with memory enough the refusal puts everything back";
+            break;
+        }
+        (moved ? keptWhole : notMade) = true;
+    }
+    EXPECT_TRUE(notMade) << "a copy that cannot be taken was tried";
+    EXPECT_TRUE(keptWhole) << "a copy that cannot be put back was tried";
+}
+
+// Deleting two elements while the edge table runs out of memory at each step: the deletion stops at
+// the element it could not detach, those handled before stay deleted, and no node keeps the keep mark.
+TEST_F(ModifySelectionEdits, ADeletionStoppedByMemoryLeavesNoKeepMarkBehind) {
+    for (long successes = 0; successes < 20; ++successes) {
+        SCOPED_TRACE(testing::Message() << successes << " allocations");
+        Model().nodes.SetCount(0);
+        Model().elements.SetCount(0);
+        AddNode(0, 0), AddNode(1, 0), AddNode(2, 0), AddNode(2, 1), AddNode(1, 1), AddNode(0, 1);
+        AddElement({1, 2, 5, 6});
+        AddElement({2, 3, 4, 5});
+        ASSERT_EQ(AddElementEdges(1, 0), 0);
+        ElementNo(1).selected = ElementNo(2).selected = 1;
+        ComputeSelectionExtents(0);
+        FreeModifyUndo();  // the dialog's copy takes no memory here
+        Sink().Clear();
+        InjectAllocationFailure(successes);
+        DeleteSelection();
+        InjectAllocationFailure(-1);
+        for (const DefineNode& n : Model().nodes) EXPECT_EQ(n.workMark, 0) << "node " << n.number;
+        if (!ShownOutOfMemory()) {
+            EXPECT_EQ(Model().elements.Count(), 0u);
+            break;
+        }
+        ASSERT_EQ(Model().elements.Count(), 2u) << "the element it stopped at stays";
+        EXPECT_EQ(ElementNo(2).number, 2);
+        EXPECT_EQ(ElementNo(2).selected, 1) << "the rest of the selection stays";
+        EXPECT_EQ(ElementNo(1).number, successes == 0 ? 1 : 0);
+    }
+    AllocModifyUndo();
+}
+
+// An Undo that runs out of memory puts nothing back (the dialog's copy is then unavailable); with
+// memory enough it puts everything back.
+TEST_F(ModifySelectionEdits, AnUndoThatRunsOutOfMemoryPutsNothingBack) {
+    for (long successes = 0; successes < 500; ++successes) {
+        SCOPED_TRACE(testing::Message() << successes << " allocations");
+        Model().nodes.SetCount(0);
+        Model().elements.SetCount(0);
+        Model().edges.SetCount(0);
+        TheSketchObjects() = SketchObjects{};
+        ReopenUndoStore();
+        AddNode(0, 0), AddNode(1, 0), AddNode(1, 1), AddNode(0, 1);
+        AddElement({1, 2, 3, 4});
+        ASSERT_EQ(AddElementEdges(1, 0), 0);
+        SketchLine line;
+        line.number = 1, line.x2 = 1;
+        TheSketchObjects().lines.push_back(line);
+        SelectAll(0);
+        DeleteSelectionCommand();
+        ASSERT_EQ(ModifyUndoState(), 1);
+        Sink().Clear();
+        InjectAllocationFailure(successes);
+        ModifyUndo();
+        InjectAllocationFailure(-1);
+        if (ModifyUndoState() == 0) {
+            EXPECT_EQ(Model().nodes.Count(), 4u);
+            EXPECT_EQ(Model().elements.Count(), 1u);
+            EXPECT_EQ(Model().edges.Count(), 4u);
+            EXPECT_EQ(TheSketchObjects().lines.size(), 1u);
+            EXPECT_GT(successes, 0);
+            return;
+        }
+        EXPECT_EQ(ModifyUndoState(), -1);
+        EXPECT_TRUE(ShownOutOfMemory());
+        EXPECT_EQ(Model().nodes.Count(), 0u);
+        EXPECT_EQ(Model().elements.Count(), 0u);
+        EXPECT_EQ(Model().edges.Count(), 0u);
+        EXPECT_TRUE(TheSketchObjects().lines.empty());
+    }
+    FAIL() << "the Undo never went through";
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST_F(ModifyObjectsDialogTest, ViewClicksSelectAndMoveAndTheDialogUndoesOnce) {
     EXPECT_EQ(Model().nodes[0].number, 0);
     dialog->button(IDC_UNDO).click();
     EXPECT_EQ(Model().nodes[0].number, 1);
+    EXPECT_FALSE(dialog->button(IDC_UNDO).isEnabled()) << "a second Undo is not available";
     dialog->button(pellora::IDCANCEL).click();
     ProcessEvents();
     EXPECT_EQ(ToolDialog(), nullptr);
