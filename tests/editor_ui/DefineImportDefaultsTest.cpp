@@ -11,6 +11,7 @@
 #include "drawing/PageDefaults.h"
 #include "drawing/PageProfile.h"
 #include "drawing/PageSettings.h"
+#include "editor/ModelFiles.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor_ui/DefineWindowTestSupport.h"
@@ -74,6 +75,14 @@ protected:
     PageSettings page_;
     TempFolder folder_;
 };
+
+TEST(ImportKindTest, TheFilterEntryNamesTheReader) {
+    struct Case {
+        int filter;
+        int kind;
+    } cases[] = {{0, 2}, {1, 2}, {2, 2}, {3, 3}, {4, 5}, {5, 2}};
+    for (const Case& c : cases) EXPECT_EQ(ImportKindOfFilter(c.filter), c.kind) << "filter " << c.filter;
+}
 
 TEST_F(DefineImportDefaultsTest, SavedDefaultsComeBackWithTheFirstChoiceOfFileNew) {
     GridSettings& grid = ThePageSettings().grid;
