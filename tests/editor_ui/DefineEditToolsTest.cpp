@@ -84,6 +84,7 @@ protected:
         if (!action || !action->isEnabled()) return false;
         action->trigger();
         ProcessEvents();
+        TheDefineFrame()->RefreshCommands();  // the check marks of the new mode
         return true;
     }
     static bool Enabled(int id) {
@@ -199,7 +200,14 @@ TEST_F(DefineEditToolsTest, UndoAndRedoAreReachedByMenuKeysAndButtonsAndFollowTh
         ViewInteraction().currentMode = mode;
         EXPECT_FALSE(Enabled(ID_EDIT_UNDO)) << static_cast<int>(mode);
     }
-    ViewInteraction().currentMode = M::DrawNodes;
+    // In Modify Objects the view keeps Ctrl+Z for the dialog's own undo of its last change.
+    for (M mode : {M::ModifyObjects, M::DrawNodes}) {
+        ViewInteraction().currentMode = mode;
+        QKeyEvent ctrlZ(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+        ctrlZ.ignore();
+        QApplication::sendEvent(view_, &ctrlZ);
+        EXPECT_EQ(ctrlZ.isAccepted(), mode == M::ModifyObjects) << static_cast<int>(mode);
+    }
 
     const std::int32_t scrollX = ThePageSettings().mapping.scrollX;
     const std::int32_t scrollY = ThePageSettings().mapping.scrollY;
