@@ -35,6 +35,9 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   132, 185, 40044, 40032, 113,
                                   // Draw Elements, and region corners without its dialog
                                   173, 174,
+                                  // Undo, Redo, Copy All, Save Default Settings, Import Data File,
+                                  // Draw Nodes, Sketch Circles and Sketch Arcs
+                                  40027, 40028, 121, 110, 103, 172, 182, 184,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

@@ -138,6 +138,17 @@ int OpenModelFile(int importKind) {
     return 1;
 }
 
+int ImportKindOfFilter(int filter) {
+    switch (filter) {
+        case 3:
+            return 3;
+        case 4:
+            return 5;
+        default:
+            return 2;
+    }
+}
+
 int WriteModelFiles() {
     const std::string& path = Model().dataFilePath;
     return WriteWholeProjectFiles({{path, WriteModelDataFile},

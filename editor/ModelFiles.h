@@ -23,6 +23,10 @@ std::string PageFilePathToWrite(const std::string& dataFile);
 // -1 when the reset or the default layout failed.
 int OpenModelFile(int importKind);
 
+// The import kind of a sibling product's data file chosen with Import's filter entry `filter` (counted
+// from 1): the first two entries read as kind 2, the third as 3, the fourth as 5; 2 for any other.
+int ImportKindOfFilter(int filter);
+
 // Writes the data file and then the page file of the model's current path, each whole or not at all,
 // each put back into its compressed project. Returns 1; 0 after the message of the first failure (the
 // files not yet replaced are as they were).

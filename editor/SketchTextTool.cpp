@@ -102,6 +102,26 @@ int SketchLineToolClick(double x, double y) {
     return 1;
 }
 
+namespace {
+
+int FinishShapeClick(SketchClickResult result) {
+    if (result == SketchClickResult::NoRoom) return 0;
+    if (result == SketchClickResult::ObjectAdded) FinishEdit();
+    return 1;
+}
+
+}  // namespace
+
+int SketchCircleToolClick(double rawX, double rawY, double x, double y) {
+    return FinishShapeClick(
+        SketchCircleClick(TheSketchToolClicks(), TheSketchObjects(), {{rawX, rawY}, {x, y}}));
+}
+
+int SketchArcToolClick(double rawX, double rawY, double x, double y) {
+    return FinishShapeClick(
+        SketchArcClick(TheSketchToolClicks(), TheSketchObjects(), {{rawX, rawY}, {x, y}}));
+}
+
 CDynTextProjID& TheSketchProjectLabel() {
     static std::unique_ptr<CDynTextProjID> label;
     if (!label) label = std::make_unique<CDynTextProjID>();

@@ -41,6 +41,13 @@ ModifyTextResult ModifyDefineSketchText(int index, const std::function<void()>& 
 // message). A line added marks the model modified and records an undo point.
 int SketchLineToolClick(double x, double y);
 
+// One click of the Sketch Circles (centre, then a point on the circle) or Sketch Arcs tool (centre, first
+// end, then the direction of the second end) at the pointer (`rawX`, `rawY`; snapped `x`, `y`). 1; 0
+// when the shape found no room (the caller shows the memory message). A shape added marks the model
+// modified and records an undo point.
+int SketchCircleToolClick(double rawX, double rawY, double x, double y);
+int SketchArcToolClick(double rawX, double rawY, double x, double y);
+
 // The project label that the Sketch Text tool's "Project ID" tab offers while no label is being
 // edited: made on first use with every item, so that its choice carries from one opening to the next.
 CDynTextProjID& TheSketchProjectLabel();

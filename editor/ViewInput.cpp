@@ -59,6 +59,10 @@ void FollowThresholdBox(PagePoint p) {
         std::abs(p.x - s.pressPoint.x) > kBoxThreshold || std::abs(p.y - s.pressPoint.y) > kBoxThreshold;
 }
 
+void InvalidateWholeView() {
+    if (DefineViewPort* port = TheDefineViewPort()) port->InvalidateView();
+}
+
 void PressConditionPick(InteractionMode mode, const ViewPointer& p) {
     ViewMouseState& s = ViewMouse();
     if (!p.shift || mode == M::DrawFluxBoundaryConditions) {
@@ -129,6 +133,7 @@ void PressArcPoint(PagePoint at, double x, double y) {
         band.previousEnd = band.thirdPoint;
         band.currentEnd = at;
         DrawViewRubberBand(kPenBlack, RubberBandShape::Arc, true);
+        ReleaseViewCapture();  // the arc is complete
     }
 }
 
@@ -266,7 +271,7 @@ void ViewButtonDown(const ViewPointer& p) {
     const InteractionMode mode = CurrentInteractionMode();
     switch (mode) {
         case M::DrawNodes:
-            Press(mode, s.x, s.y, p.shift);
+            if (Press(mode, s.x, s.y, p.shift) >= 0) InvalidateWholeView();  // the node and its label
             break;
         case M::ModifyObjects:
             if (Press(mode, s.rawX, s.rawY, p.shift) == 0) s.dragActive = 0;
@@ -329,8 +334,12 @@ void ViewButtonDown(const ViewPointer& p) {
                 CancelViewTool();
             else if (before == 0)
                 StartBand(snapped);
-            else if (before == 1)
+            else if (before == 1) {
+                // The circle is complete: the feedback goes and the page shows the new circle.
                 EraseRubberBand(kPenBlack, RubberBandShape::Circle);
+                ReleaseViewCapture();
+                InvalidateWholeView();
+            }
             break;
         }
         case M::SketchArcs:

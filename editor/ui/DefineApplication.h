@@ -24,10 +24,12 @@ class QSocketNotifier;
 class QTimer;
 class QWidget;
 
-// The file choosers of Open and Save As; empty members use the program's file dialogs.
+// The file choosers of Open, Save As and Import; empty members use the program's file dialogs. Import
+// also gives the filter entry chosen, counted from 1.
 struct DefineFileChoosers {
     std::function<std::string()> open;
     std::function<std::string()> saveAs;
+    std::function<std::string(int& filter)> import;
 };
 
 // The file chooser of Import Picture and Link (tests replace it): the start path, the filter entry (0 the

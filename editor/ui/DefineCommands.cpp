@@ -7,6 +7,7 @@
 #include "editor/ui/AxesCommands.h"
 #include "editor/ui/BoundaryConditionsTool.h"
 #include "editor/ui/DefineApplication.h"
+#include "editor/ui/DefineEditCommands.h"
 #include "editor/ui/DefineExportCommand.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
@@ -132,6 +133,9 @@ bool DefineOnCmdMsg(int id) {
             RunIdleProcessing();
             SaveModel(true);
             return true;
+        case ID_FILE_IMPORT:
+            ImportModelPath();
+            return true;
         case ID_OPEN_COMMAND_LINE_FILE:
             OpenModelPath(TheDefineApplication().commandLineFile, false);
             return true;
@@ -181,6 +185,8 @@ bool DefineOnCmdMsg(int id) {
             return RunDefinePrintCommand(id) || RunDefineToolCommand(id) || RunInitialFluxCommand(id) ||
                    RunDefineViewCommand(id) || RunMeshToolCommand(id) || RunSketchToolCommand(id) ||
                    // axes, pictures and export
-                   RunAxesCommand(id) || RunPictureCommand(id) || RunDefineExportCommand(id);
+                   RunAxesCommand(id) || RunPictureCommand(id) || RunDefineExportCommand(id) ||
+                   // Undo, Redo, Copy All, Save Default Settings
+                   RunDefineEditCommand(id);
     }
 }

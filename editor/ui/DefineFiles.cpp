@@ -33,6 +33,8 @@ constexpr int kOpenTitle = 1104;
 constexpr int kSaveAsTitle = 1041;
 constexpr int kOpenFilter = 11006;
 constexpr int kSaveAsFilter = 11007;
+constexpr int kImportTitle = 1463;
+constexpr int kImportFilter = 1462;
 constexpr char kArchiveExtension[] = ".qnz";
 
 std::string ChooseOpenPath() {
@@ -49,6 +51,21 @@ std::string ChooseSavePath() {
                                         QString::fromStdString(LoadProgramString(kSaveAsTitle)),
                                         QString::fromStdString(Model().dataFilePath), QtFileFilter(kSaveAsFilter))
         .toStdString();
+}
+
+// The sibling product's file to import and the filter entry it was chosen with (1 when unknown).
+std::string ChooseImportPath(int& filter) {
+    filter = 1;
+    if (const auto& import = TheDefineApplication().choosers.import) return import(filter);
+    const QString filters = QtFileFilter(kImportFilter);
+    QString chosenFilter;
+    const std::string path = QFileDialog::getOpenFileName(
+                                 TheDefineFrame(), QString::fromStdString(LoadProgramString(kImportTitle)),
+                                 QString(), filters, &chosenFilter)
+                                 .toStdString();
+    const int index = static_cast<int>(filters.split(QStringLiteral(";;")).indexOf(chosenFilter));
+    if (index >= 0) filter = index + 1;
+    return path;
 }
 
 bool EndsWithArchiveExtension(const std::string& path) {
@@ -86,9 +103,9 @@ public:
     void RunSaveAs() override { SaveModel(true); }
 };
 
-// Reads `path` as the new model. The model as it was goes aside first, so that a file that cannot be
-// read leaves it in place, with its path and changes. False then.
-bool ReadInPlaceOfModel(const std::string& path) {
+// Reads `path` as the new model with the reader of `importKind`. The model as it was goes aside first,
+// so that a file that cannot be read leaves it in place, with its path and changes. False then.
+bool ReadInPlaceOfModel(const std::string& path, int importKind = kImportDataFile) {
     CVorn1Snapshot previous;
     const bool kept = previous.Take() == 1;
     const std::string previousPath = Model().dataFilePath;
@@ -96,7 +113,7 @@ bool ReadInPlaceOfModel(const std::string& path) {
     int result = NewModel(1, 1);
     if (NewModelSucceeded(result)) {
         Model().dataFilePath = path;
-        result = OpenModelFile(kImportDataFile);
+        result = OpenModelFile(importKind);
     }
     if (result == 1) return true;
     if (kept) previous.Restore();
@@ -172,6 +189,24 @@ void OpenModelPath(const std::string& given, bool recent) {
     if (pellora::RecentFiles* list = Recent()) list->Add(path);
     AfterModelChange();
     TellPeersNewPath();
+}
+
+void ImportModelPath() {
+    CancelTool();
+    if (Model().modified && !SaveIfModified()) return;
+    int filter = 1;
+    const std::string path = ChooseImportPath(filter);
+    if (path.empty()) return;  // cancelled: nothing changes
+    if (OpenProjectFile(path, nullptr, OF_EXIST) < 0) {
+        ShowStringMessage(MainWindowOwner(), kFileDoesNotExist);
+        return;
+    }
+    if (!ReadInPlaceOfModel(path, ImportKindOfFilter(filter))) return;
+    // The imported mesh is a new model: untitled, and not in the recent files.
+    Model().dataFilePath.clear();
+    Model().modified = 0;
+    AfterModelChange();
+    TellPeersNewModel();
 }
 
 void NewProblem() {

@@ -1,6 +1,6 @@
 #pragma once
-// The definition program's file commands: New Problem, Open, a recent file, the command line's file,
-// Save and Save As. A failed open puts the previous model and path back; a failed save keeps the model
+// The definition program's file commands: New Problem, Open, Import, a recent file, the command line's
+// file, Save and Save As. A failed open puts the previous model and path back; a failed save keeps the model
 // marked as changed; a cancelled file dialog changes nothing.
 
 #include <string>
@@ -21,6 +21,9 @@ int SaveModel(bool saveAs);
 // Opens `path` (empty: asks with the Open dialog). A file that cannot be opened leaves the previous
 // model and path as they were. Recent-file entries whose file is gone are dropped from the list.
 void OpenModelPath(const std::string& path, bool recent);
+// Import Data File: asks for a sibling product's data file and reads its mesh as an untitled model,
+// the reader following the chosen filter entry. A file that cannot be read leaves the previous model.
+void ImportModelPath();
 // Replaces the model with an empty one, after asking about unsaved changes.
 void NewProblem();
 // File New: asks about unsaved changes, then offers the New dialog: the user's default settings, the

@@ -4,6 +4,7 @@
 
 #include "editor/BoundaryToolPicks.h"
 #include "editor/DrawElementsTool.h"
+#include "editor/DrawNodesTool.h"
 #include "editor/ElementPropertiesTool.h"
 #include "editor/InfiniteElementsTool.h"
 #include "editor/InteractionMode.h"
@@ -40,6 +41,10 @@ void InstallDefineMeshTools() {
     infinite.press = [](double x, double y, bool) { return PressInfiniteElementsTool(x, y); };
     infinite.release = [](double x, double y) { return ApplyInfiniteDirectionsInBox(x, y); };
     SetViewTool(InteractionMode::DrawInfiniteElements, infinite);
+
+    ViewTool nodes;
+    nodes.press = [](double x, double y, bool) { return static_cast<int>(DrawNodeClick(x, y)); };
+    SetViewTool(InteractionMode::DrawNodes, nodes);
 
     TheDrawElementsTool().regionComplete = [] { OpenRegionMeshDialog(); };
     TheDrawElementsTool().beep = [] { QApplication::beep(); };

@@ -1,6 +1,7 @@
 #include "editor/ui/DefineView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <memory>
@@ -180,4 +181,18 @@ CVorn1View::~CVorn1View() {
     InstallDefineViewPort(nullptr);
     port_.reset();
     if (TheDefineApplication().view == this) TheDefineApplication().view = nullptr;
+}
+
+bool CVorn1View::event(QEvent* event) {
+    // In Modify Objects, Ctrl+Z in the view undoes the dialog's last change (ViewKeyDown), before the
+    // frame's Undo shortcut could take it.
+    if (event->type() == QEvent::ShortcutOverride &&
+        CurrentInteractionMode() == InteractionMode::ModifyObjects) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return PageView::event(event);
 }

@@ -17,6 +17,9 @@ public:
     explicit CVorn1View(QWidget* parent = nullptr);
     ~CVorn1View() override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     std::unique_ptr<DefineViewPort> port_;  // the mouse handlers' way to this window while it lives
 };

@@ -100,6 +100,14 @@ bool RunMeshToolCommand(int id) {
         case ID_GENERATE_PLAN_VIEW:
             RunKeyIn(IDD_GENERATE_PLAN_VIEW);
             return true;
+        case ID_DRAW_NODES: {
+            const bool again = CurrentInteractionMode() == InteractionMode::DrawNodes;
+            EndTool();
+            if (again) return true;  // chosen again: the tool ends
+            EnterInteractionMode(InteractionMode::DrawNodes);
+            ShowViewItems({ViewOption::Nodes});
+            return true;
+        }
         case ID_DRAW_ELEMENTS:
             RunDrawElementsCommand();
             return true;

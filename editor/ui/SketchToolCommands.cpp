@@ -44,10 +44,24 @@ bool StartTool(InteractionMode mode, int dialog) {
     return true;
 }
 
-int LineClick(double x, double y) {
-    if (SketchLineToolClick(x, y)) return 1;
+// A click's result; a shape that found no room shows the memory message first.
+int Taken(int result) {
+    if (result) return 1;
     ShowStringMessage(pellora::WindowId(TheDefineApplication().view), kNotEnoughMemoryMessage);
     return 0;
+}
+
+int LineClick(double x, double y) {
+    return Taken(SketchLineToolClick(x, y));
+}
+
+// Circles and arcs read the pointer as well: an arc's last click gives a direction, not snapped.
+int CircleClick(double x, double y) {
+    return Taken(SketchCircleToolClick(ViewMouse().rawX, ViewMouse().rawY, x, y));
+}
+
+int ArcClick(double x, double y) {
+    return Taken(SketchArcToolClick(ViewMouse().rawX, ViewMouse().rawY, x, y));
 }
 
 }  // namespace
@@ -69,6 +83,14 @@ bool RunSketchToolCommand(int id) {
             return true;
         case ID_MODIFY_TEXT:
             StartTool(InteractionMode::ModifyText, 0);
+            return true;
+        case ID_SKETCH_CIRCLES:
+            TheSketchToolClicks().circleClicks = 0;
+            StartTool(InteractionMode::SketchCircles, 0);
+            return true;
+        case ID_SKETCH_ARCS:
+            TheSketchToolClicks().arcClicks = 0;
+            StartTool(InteractionMode::SketchArcs, 0);
             return true;
         default:
             return false;
@@ -93,4 +115,16 @@ void InstallSketchViewTools() {
     lines.stage = [] { return TheSketchToolClicks().lineClicks; };
     lines.cancel = [] { TheSketchToolClicks().lineClicks = 0; };
     SetViewTool(InteractionMode::SketchLines, lines);
+
+    ViewTool circles;
+    circles.press = [](double x, double y, bool) { return CircleClick(x, y); };
+    circles.stage = [] { return TheSketchToolClicks().circleClicks; };
+    circles.cancel = [] { TheSketchToolClicks().circleClicks = 0; };
+    SetViewTool(InteractionMode::SketchCircles, circles);
+
+    ViewTool arcs;
+    arcs.press = [](double x, double y, bool) { return ArcClick(x, y); };
+    arcs.stage = [] { return TheSketchToolClicks().arcClicks; };
+    arcs.cancel = [] { TheSketchToolClicks().arcClicks = 0; };
+    SetViewTool(InteractionMode::SketchArcs, arcs);
 }

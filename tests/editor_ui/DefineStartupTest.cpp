@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -78,12 +79,15 @@ TEST_F(DefineStartupTest, TheUndoDepthComesFromTheProfileAndGoesBackAtExit) {
 TEST_F(DefineStartupTest, CommandsOfToolsNotBuiltYetAreListedButDisabled) {
     ASSERT_TRUE(Open());
     TheDefineFrame()->RefreshCommands();
-    for (int id : {ID_DRAW_NODES, ID_FILE_SAVE_DEFAULTS, ID_SKETCH_ARCS, ID_MODIFY_OBJECTS, ID_FILE_IMPORT}) {
-        QAction* action = Action(id);
+    for (int id : {ID_COPY_SELECTED, ID_PRINT_SELECTED}) {  // buttons of the standard bar only
+        QAction* action = nullptr;
+        for (QAction* a : TheDefineFrame()->Bar(ID_STANDARD_BAR)->actions())
+            if (pellora::MenuItemCommand(a) == id) action = a;
         ASSERT_NE(action, nullptr) << id;
         EXPECT_FALSE(action->isEnabled()) << id;
     }
-    for (int id : {ID_HELP_TOPICS, ID_APP_EXIT, ID_VIEW_REDRAW, ID_TOOLS_VERIFY}) {
+    for (int id : {ID_HELP_TOPICS, ID_APP_EXIT, ID_VIEW_REDRAW, ID_TOOLS_VERIFY, ID_DRAW_NODES,
+                   ID_FILE_SAVE_DEFAULTS, ID_SKETCH_ARCS, ID_SKETCH_CIRCLES, ID_FILE_IMPORT}) {
         QAction* action = Action(id);
         ASSERT_NE(action, nullptr) << id;
         EXPECT_TRUE(action->isEnabled()) << id;
