@@ -38,6 +38,8 @@ constexpr int kBuiltCommands[] = {101, 264, 40043, 40059, 221,   258,   251,   1
                                   // Undo, Redo, Copy All, Save Default Settings, Import Data File,
                                   // Draw Nodes, Sketch Circles and Sketch Arcs
                                   40027, 40028, 121, 110, 103, 172, 182, 184,
+                                  // Copy Selected and Print Selected
+                                  253, 255,
 };
 // Set Zoom and Set Grid.
 constexpr int kViewSettingCommands[] = {142, 143};

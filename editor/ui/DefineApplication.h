@@ -29,7 +29,7 @@ class QWidget;
 struct DefineFileChoosers {
     std::function<std::string()> open;
     std::function<std::string()> saveAs;
-    std::function<std::string(int& filter)> import;
+    std::function<std::string(int& filter)> import = {};  // Import Data File
 };
 
 // The file chooser of Import Picture and Link (tests replace it): the start path, the filter entry (0 the

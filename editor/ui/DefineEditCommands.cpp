@@ -1,9 +1,5 @@
 #include "editor/ui/DefineEditCommands.h"
 
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "drawing/Axes.h"
 #include "drawing/DrawingExport.h"
 #include "drawing/PageMapping.h"
@@ -11,7 +7,10 @@
 #include "drawing/PageSettings.h"
 #include "drawing/ui/DrawingClipboard.h"
 #include "editor/DefineDrawingExtents.h"
+#include "editor/InteractionMode.h"
 #include "editor/ModelDrawing.h"
+#include "editor/NodePagePositions.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor/ui/DefinePageView.h"
 #include "model/ModelStore.h"
@@ -37,22 +36,26 @@ void StepHistory(bool back) {
     RepaintDefineView();
 }
 
-// Everything drawn, as it shows at the current zoom. Drawing into the copy caches the nodes' page
-// positions of the copy; the view's are put back, so that picking finds the nodes where they show.
+void CopyArea(float x1, float y1, float x2, float y2) {
+    const ViewNodePositionsKept kept;
+    CopyDrawingToClipboard(
+        ExportAreaOf(ThePageSettings().mapping, x1, y1, x2, y2),
+        [](pellora::DeviceContext& dc, const pellora::PageRect& area) { DrawModel(dc, area, 0); });
+}
+
+// Everything drawn, as it shows at the current zoom.
 void CopyAll() {
     float box[4] = {0, 0, 0, 0};
     if (!GetDrawingExtents(box)) return;  // nothing drawn: the command is disabled then
-    NodeTable& nodes = Model().nodes;
-    std::vector<std::array<std::int32_t, 2>> shown(nodes.Count());
-    for (std::size_t i = 0; i < nodes.Count(); ++i)
-        shown[i] = {nodes[i].pagePosition[0], nodes[i].pagePosition[1]};
-    CopyDrawingToClipboard(
-        ExportAreaOf(ThePageSettings().mapping, box[0], box[1], box[2], box[3]),
-        [](pellora::DeviceContext& dc, const pellora::PageRect& area) { DrawModel(dc, area, 0); });
-    for (std::size_t i = 0; i < nodes.Count() && i < shown.size(); ++i) {
-        nodes[i].pagePosition[0] = shown[i][0];
-        nodes[i].pagePosition[1] = shown[i][1];
-    }
+    CopyArea(box[0], box[1], box[2], box[3]);
+}
+
+// Copy Selected waits for a box; chosen again while it waits, it ends the wait as a right click does.
+void ToggleCopySelection() {
+    if (CurrentInteractionMode() == InteractionMode::CopySelection)
+        PopInteractionMode();
+    else
+        PushInteractionMode(InteractionMode::CopySelection);
 }
 
 }  // namespace
@@ -68,10 +71,23 @@ bool RunDefineEditCommand(int id) {
         case ID_EDIT_COPY_ALL:
             CopyAll();
             return true;
+        case ID_COPY_SELECTED:
+            ToggleCopySelection();
+            return true;
         case ID_FILE_SAVE_DEFAULTS:
             (void)SaveDefaultPageSettings();  // the profile reports nothing the user could act on
             return true;
         default:
             return false;
     }
+}
+
+void InstallCopySelectionTool() {
+    ViewTool box;
+    box.release = [](double, double) {
+        const float* area = ViewMouse().selectionArea;
+        CopyArea(area[0], area[1], area[2], area[3]);
+        return 1;
+    };
+    SetViewTool(InteractionMode::CopySelection, box);
 }

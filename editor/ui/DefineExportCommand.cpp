@@ -12,6 +12,7 @@
 #include "editor/InteractionMode.h"
 #include "editor/ModelDrawing.h"
 #include "editor/ModelDxf.h"
+#include "editor/NodePagePositions.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/StringTable.h"
@@ -36,6 +37,7 @@ QString DocumentName() {
 }
 
 void ExportDrawingArea(const ExportArea& area) {
+    const ViewNodePositionsKept kept;
     const ExportSettings& s = TheExportSettings();
     ExportDrawingFile(static_cast<ExportFileType>(s.fileType), s.path, area, DrawPage, 1.0, ExportModelDxf);
     QApplication::beep();
@@ -70,7 +72,7 @@ void InstallDefineExportTool() {
     area.release = [](double, double) {
         const ViewMouseState& s = ViewMouse();
         ExportDrawingArea(ExportAreaOf(ThePageSettings().mapping, s.selectionArea[0], s.selectionArea[1],
-                                s.selectionArea[2], s.selectionArea[3]));
+                                       s.selectionArea[2], s.selectionArea[3]));
         return 1;
     };
     SetViewTool(InteractionMode::SelectExportArea, area);

@@ -2,13 +2,17 @@
 
 #include <QPrinter>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "drawing/PageSettings.h"
 #include "drawing/ui/PrintCommand.h"
 #include "editor/DefineDrawingExtents.h"
+#include "editor/InteractionMode.h"
 #include "editor/ModelDrawing.h"
+#include "editor/NodePagePositions.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineFrame.h"
 #include "framework/MessageBox.h"
@@ -35,21 +39,71 @@ QString DocumentName() {
                                                : path.substr(slash == std::string::npos ? 0 : slash + 1));
 }
 
-}  // namespace
-
-bool RunDefinePrintCommand(int id) {
-    if (id != ID_FILE_PRINT) return false;
-    if (!AnythingToDraw()) {
-        ShowStringMessage(MainWindowOwner(), kNothingToPrintMessage);
-        return true;
-    }
+void PrintWithDialog() {
     float box[4] = {0, 0, 0, 0};
     GetDrawingExtents(box);
-    ThePrintOptions().areaKind = PrintAreaKind::All;
-    ThePrintOptions().wholePercent = true;
+    const ViewNodePositionsKept kept;
     PrintDrawingCommand(
         TheDefineFrame(), Printer(), ThePageSettings(), PrintAreaSourcesOf(ThePageSettings().mapping, box),
         [](pellora::DeviceContext& dc, const pellora::PageRect& area) { DrawModel(dc, area, 0); },
         DocumentName());
-    return true;
+}
+
+void Print() {
+    if (!AnythingToDraw()) {
+        ShowStringMessage(MainWindowOwner(), kNothingToPrintMessage);
+        return;
+    }
+    ThePrintOptions().areaKind = PrintAreaKind::All;
+    ThePrintOptions().wholePercent = true;
+    PrintWithDialog();
+}
+
+// The print dialog opens on the box, at the zoom it shows at.
+void PrintBox(const float area[4]) {
+    PrintOptions& options = ThePrintOptions();
+    options.areaKind = PrintAreaKind::Custom;
+    options.wholePercent = true;
+    options.zoomKind = PrintZoomKind::Custom;
+    options.zoomFactor = ThePageSettings().mapping.zoom;
+    options.x1 = std::min(area[0], area[2]);
+    options.y1 = std::min(area[1], area[3]);
+    options.x2 = std::max(area[0], area[2]);
+    options.y2 = std::max(area[1], area[3]);
+    PrintWithDialog();
+}
+
+// Print Selected first ends what a tool dialog was doing; chosen again while its box is awaited, it
+// ends the wait as a right click does.
+void TogglePrintSelection() {
+    if (CurrentInteractionMode() == InteractionMode::PrintSelection) {
+        PopInteractionMode();
+        return;
+    }
+    if (TheDefineApplication().toolDialog) CancelViewTool();
+    PushInteractionMode(InteractionMode::PrintSelection);
+}
+
+}  // namespace
+
+bool RunDefinePrintCommand(int id) {
+    switch (id) {
+        case ID_FILE_PRINT:
+            Print();
+            return true;
+        case ID_PRINT_SELECTED:
+            TogglePrintSelection();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void InstallPrintSelectionTool() {
+    ViewTool box;
+    box.release = [](double, double) {
+        PrintBox(ViewMouse().selectionArea);
+        return 1;
+    };
+    SetViewTool(InteractionMode::PrintSelection, box);
 }

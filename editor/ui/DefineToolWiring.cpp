@@ -11,7 +11,9 @@
 #include "editor/SketchTextTool.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/AxesCommands.h"
+#include "editor/ui/DefineEditCommands.h"
 #include "editor/ui/DefineExportCommand.h"
+#include "editor/ui/DefinePrintCommands.h"
 #include "editor/ui/PictureCommands.h"
 #include "editor/ui/RegionMeshDialog.h"
 #include "editor/ui/SketchToolCommands.h"
@@ -52,6 +54,8 @@ void InstallDefineMeshTools() {
     InstallSketchAxesTool();
     InstallPictureTools();
     InstallDefineExportTool();
+    InstallCopySelectionTool();
+    InstallPrintSelectionTool();
 
     ModelHooks().resetToolState = [](int) {
         ResetDrawElementsTool();

@@ -19,8 +19,8 @@
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "drawing/PictureReferencePoints.h"
-#include "drawing/Pictures.h"
 #include "drawing/PictureTestSupport.h"
+#include "drawing/Pictures.h"
 #include "editor/InteractionMode.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
@@ -67,21 +67,8 @@ protected:
         DefineWindowTest::TearDown();
         ThePageSettings() = page_;
     }
-    // The left button pressed at one model point and released at another, the pointer moving between.
     void Drag(double x1, double y1, double x2, double y2) {
-        auto send = [this, x1](QEvent::Type type, double x, double y) {
-            const QPoint at =
-                view_->ViewToClient(WorldToPage(static_cast<float>(x), static_cast<float>(y), 1));
-            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, QPointF(at), QPointF(view_->viewport()->mapToGlobal(at)), button,
-                              type == QEvent::MouseMove && x == x1 ? Qt::NoButton : held, Qt::NoModifier);
-            QApplication::sendEvent(view_->viewport(), &event);
-        };
-        send(QEvent::MouseMove, x1, y1);
-        send(QEvent::MouseButtonPress, x1, y1);
-        send(QEvent::MouseMove, x2, y2);
-        send(QEvent::MouseButtonRelease, x2, y2);
+        DragModelPoints(*view_, x1, y1, x2, y2);
         ProcessEvents();
     }
     void Click(double x, double y) {
@@ -230,7 +217,8 @@ TEST_F(AxesPicturesToolsTest, ModifyPicturesListsMovesDeletesAndCancelPutsBack) 
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->templateId(), IDD_MODIFY_PICTURES);
     EXPECT_EQ(CurrentInteractionMode(), M::ModifyPictures);
-    EXPECT_EQ(Rows(*d), (std::vector<std::string>{folder_.File("p.bmp"), folder_.File("q.bmp"), "PELLORA Objects"}));
+    EXPECT_EQ(Rows(*d),
+              (std::vector<std::string>{folder_.File("p.bmp"), folder_.File("q.bmp"), "PELLORA Objects"}));
     EXPECT_EQ(Selected(*d), std::vector<int>{2});
     EXPECT_FALSE(d->button(IDC_PICTURE_DELETE).isEnabled());
     EXPECT_TRUE(d->savePng(Output("modify-pictures")));
@@ -292,7 +280,8 @@ TEST_F(AxesPicturesToolsTest, ScalePictureStretchesThePictureBetweenItsReference
     Click(3, 0);  // on A's row of the page: refused, B is wanted still
     EXPECT_EQ(ThePictureReferencePoints().count, 1);
     ASSERT_FALSE(sink_->Texts().empty());
-    EXPECT_EQ(sink_->Texts().back(), "Reference points cannot aligned with each other.\nPlease define point B again.");
+    EXPECT_EQ(sink_->Texts().back(),
+              "Reference points cannot aligned with each other.\nPlease define point B again.");
     Click(5, 5);
     EXPECT_EQ(ThePictureReferencePoints().count, 2);
     EXPECT_EQ(CurrentInteractionMode(), M::ScalePicture);
@@ -324,8 +313,8 @@ TEST_F(AxesPicturesToolsTest, ScalePictureStretchesThePictureBetweenItsReference
     pictures->sendCommand(pellora::IDOK);
     ProcessEvents();
     EXPECT_EQ(Tool(), nullptr);
-    EXPECT_NEAR(std::fabs(TheSketchObjects().pictures.back().x2 - TheSketchObjects().pictures.back().x1), 8 * fx,
-                1e-3);
+    EXPECT_NEAR(std::fabs(TheSketchObjects().pictures.back().x2 - TheSketchObjects().pictures.back().x1),
+                8 * fx, 1e-3);
 }
 
 }  // namespace

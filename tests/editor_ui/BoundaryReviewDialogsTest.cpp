@@ -61,8 +61,9 @@ protected:
                 rows = d.list(listId).items();
                 if (width) *width = d.width();
                 if (concentrationShown) *concentrationShown = d.item(IDC_REVIEW_CONCENTRATION)->isVisible();
-                if (shot)
+                if (shot) {
                     EXPECT_TRUE(d.grab().save(QString::fromStdString(std::string(PELLORA_TEST_OUTPUT) + "/" + shot)));
+                }
                 d.button(pellora::IDCANCEL).click();
             },
             &seen);

@@ -1,6 +1,6 @@
-// Draw Nodes, Sketch Circles and Sketch Arcs driven by real clicks on the view, and Undo, Redo and Copy
-// All run from their menu items and bar buttons: what each adds to the model, what the history puts
-// back, and what the clipboard holds.
+// Draw Nodes, Sketch Circles and Sketch Arcs driven by real clicks on the view, and Undo, Redo, Copy
+// All and the Copy and Print Selected boxes run from their menu items and bar buttons: what each adds to the
+// model, what the history puts back, and what the clipboard holds.
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/ui/DrawingClipboard.h"
+#include "drawing/ui/PrintDialogs.h"
 #include "editor/InteractionMode.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
@@ -280,6 +282,77 @@ TEST_F(DefineEditToolsTest, CopyAllPutsTheDrawingOnTheClipboardAndKeepsTheNodesW
     Model().modified = 0;
     NewProblem();
     EXPECT_FALSE(Enabled(ID_EDIT_COPY_ALL));
+}
+
+TEST_F(DefineEditToolsTest, CopyAndPrintSelectedTakeTheDraggedBox) {
+    // Both are buttons of the standard bar only.
+    auto press = [](int id) {
+        TheDefineFrame()->RefreshCommands();
+        QAction* button = BarButton(ID_STANDARD_BAR, id);
+        if (!button || !button->isEnabled()) return false;
+        button->trigger();
+        ProcessEvents();
+        TheDefineFrame()->RefreshCommands();
+        return true;
+    };
+    std::vector<std::array<std::int32_t, 2>> shown;
+    for (const DefineNode& node : Model().nodes)
+        shown.push_back({node.pagePosition[0], node.pagePosition[1]});
+
+    // Chosen again while the box is awaited, Copy Selected ends the wait.
+    ASSERT_TRUE(press(ID_COPY_SELECTED));
+    EXPECT_EQ(CurrentInteractionMode(), M::CopySelection);
+    EXPECT_TRUE(BarButton(ID_STANDARD_BAR, ID_COPY_SELECTED)->isChecked());
+    ASSERT_TRUE(press(ID_COPY_SELECTED));
+    EXPECT_EQ(CurrentInteractionMode(), M::Idle);
+
+    // A square of the ground is copied as a square picture; a box without extent copies nothing.
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(press(ID_COPY_SELECTED));
+    DragModelPoints(*view_, 1.0, 0.5, 1.0, 1.5);
+    ProcessEvents();
+    EXPECT_EQ(CurrentInteractionMode(), M::CopySelection) << "a flat box is ignored and the tool waits on";
+    const QMimeData* nothing = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!nothing || !nothing->hasImage());
+    DragModelPoints(*view_, 0.5, 0.5, 1.5, 1.5);
+    ProcessEvents();
+    EXPECT_EQ(CurrentInteractionMode(), M::Idle);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    const QImage image = qvariant_cast<QImage>(copied->imageData());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NEAR(image.width(), image.height(), 0.05 * image.height());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(Model().nodes[i].pagePosition[0], shown[i][0]) << i;
+        EXPECT_EQ(Model().nodes[i].pagePosition[1], shown[i][1]) << i;
+    }
+
+    // Print Selected opens the print dialog on the box, at the zoom the view shows.
+    bool dialogShown = false;
+    PrintOptions asked;
+    ASSERT_TRUE(press(ID_PRINT_SELECTED));
+    EXPECT_EQ(CurrentInteractionMode(), M::PrintSelection);
+    QTimer::singleShot(50, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            asked = ThePrintOptions();
+            dialog->close();
+        }
+    });
+    DragModelPoints(*view_, 0.0, 0.0, 2.0, 1.0);
+    ProcessEvents();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(asked.areaKind, PrintAreaKind::Custom);
+    EXPECT_EQ(asked.zoomKind, PrintZoomKind::Custom);
+    EXPECT_FLOAT_EQ(asked.zoomFactor, ThePageSettings().mapping.zoom);
+    const float tolerance = 0.02f;  // a pixel of the view
+    EXPECT_NEAR(asked.x1, 0.0f, tolerance);
+    EXPECT_NEAR(asked.y1, 0.0f, tolerance);
+    EXPECT_NEAR(asked.x2, 2.0f, tolerance);
+    EXPECT_NEAR(asked.y2, 1.0f, tolerance);
+    EXPECT_EQ(CurrentInteractionMode(), M::Idle);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(Model().nodes[i].pagePosition[0], shown[i][0]) << i;
 }
 
 TEST_F(DefineEditToolsTest, TwoClicksMakeACircleThatIsSavedInThePageFile) {

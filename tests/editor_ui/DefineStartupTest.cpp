@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/DefineCommandSet.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
 #include "editor/ui/DefineFrame.h"
@@ -76,16 +77,18 @@ TEST_F(DefineStartupTest, TheUndoDepthComesFromTheProfileAndGoesBackAtExit) {
     TheUndoRedo().SetLevel(builtIn);
 }
 
-TEST_F(DefineStartupTest, CommandsOfToolsNotBuiltYetAreListedButDisabled) {
+TEST_F(DefineStartupTest, EveryCommandOfTheMenusAndBarsIsBuilt) {
     ASSERT_TRUE(Open());
     TheDefineFrame()->RefreshCommands();
-    for (int id : {ID_COPY_SELECTED, ID_PRINT_SELECTED}) {  // buttons of the standard bar only
-        QAction* action = nullptr;
-        for (QAction* a : TheDefineFrame()->Bar(ID_STANDARD_BAR)->actions())
-            if (pellora::MenuItemCommand(a) == id) action = a;
-        ASSERT_NE(action, nullptr) << id;
-        EXPECT_FALSE(action->isEnabled()) << id;
+    const QList<QAction*> actions = TheDefineFrame()->findChildren<QAction*>();
+    int commands = 0;
+    for (QAction* action : actions) {
+        const int id = pellora::MenuItemCommand(action);
+        if (id <= 0 || id == ID_VIEW_TOOLBARS) continue;  // separators, submenus and the frame's own
+        ++commands;
+        EXPECT_TRUE(IsDefineCommandBuilt(id)) << id << " " << action->text().toStdString();
     }
+    EXPECT_GT(commands, 100);
     for (int id : {ID_HELP_TOPICS, ID_APP_EXIT, ID_VIEW_REDRAW, ID_TOOLS_VERIFY, ID_DRAW_NODES,
                    ID_FILE_SAVE_DEFAULTS, ID_SKETCH_ARCS, ID_SKETCH_CIRCLES, ID_FILE_IMPORT}) {
         QAction* action = Action(id);

@@ -58,4 +58,20 @@ inline void ClickModelPoint(PageView& view, double x, double y) {
     }
 }
 
+// The left button pressed at the model point (x1, y1) of `view` and released at (x2, y2), the pointer
+// moving between.
+inline void DragModelPoints(PageView& view, double x1, double y1, double x2, double y2) {
+    auto send = [&view](QEvent::Type type, double x, double y, Qt::MouseButton button,
+                        Qt::MouseButtons held) {
+        const QPoint at = view.ViewToClient(WorldToPage(static_cast<float>(x), static_cast<float>(y), 1));
+        QMouseEvent event(type, QPointF(at), QPointF(view.viewport()->mapToGlobal(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    send(QEvent::MouseMove, x1, y1, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, x1, y1, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, x2, y2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, x2, y2, Qt::LeftButton, Qt::NoButton);
+}
+
 }  // namespace pellora::test
