@@ -71,11 +71,9 @@ struct Found {
     xcb_window_t window = 0;
 };
 
-Found FindWindow(long long pid) {
+Found FindWindow(xcb_connection_t* c, long long pid) {
     Found found;
-    if (pid <= 0) return found;
-    xcb_connection_t* c = Connection();
-    if (!c) return found;
+    if (pid <= 0 || !c) return found;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return found;
     const xcb_atom_t pidAtom = Atom(c, "_NET_WM_PID");
@@ -91,7 +89,11 @@ Found FindWindow(long long pid) {
 }  // namespace
 
 std::optional<QRect> ProcessWindowRect(long long pid) {
-    const Found found = FindWindow(pid);
+    return ProcessWindowRect(Connection(), pid);
+}
+
+std::optional<QRect> ProcessWindowRect(xcb_connection_t* connection, long long pid) {
+    const Found found = FindWindow(connection, pid);
     if (!found.window) return std::nullopt;
     xcb_connection_t* c = found.connection;
     auto geometry = Own(xcb_get_geometry_reply(c, xcb_get_geometry(c, found.window), nullptr));
@@ -102,7 +104,7 @@ std::optional<QRect> ProcessWindowRect(long long pid) {
 }
 
 bool MoveProcessWindow(long long pid, QPoint topLeft) {
-    const Found found = FindWindow(pid);
+    const Found found = FindWindow(Connection(), pid);
     if (!found.window) return false;
     const uint32_t values[] = {static_cast<uint32_t>(topLeft.x()), static_cast<uint32_t>(topLeft.y())};
     xcb_configure_window(found.connection, found.window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);

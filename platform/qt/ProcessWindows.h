@@ -8,7 +8,12 @@
 
 #include <optional>
 
+struct xcb_connection_t;
+
 namespace pellora {
+
+// The same on a given X connection (nullptr: none), for a program that is not itself on X11.
+std::optional<QRect> ProcessWindowRect(xcb_connection_t* connection, long long pid);
 
 // The screen rectangle of the first shown top-level window of process `pid`.
 std::optional<QRect> ProcessWindowRect(long long pid);
