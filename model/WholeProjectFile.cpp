@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kStringCannotOpenFile = 1036;
 
+}  // namespace
+
 // The archive's own reason is clearer than whatever errno the zip library left behind.
 int ShowArchiveUpdateError(const std::string& path) {
     MVX::CArchiveDirectory* archive = FindOrOpenArchive(path);
@@ -22,8 +24,6 @@ int ShowArchiveUpdateError(const std::string& path) {
     if (reason.empty()) return ShowFileSystemError();
     return ShowStringMessageWithText(MainWindowOwner(), kStringCannotOpenFile, (" " + reason).c_str());
 }
-
-}  // namespace
 
 int WriteWholeProjectFile(const std::string& path, const std::function<int(int file)>& write) {
     return WriteWholeProjectFiles({{path, write}});

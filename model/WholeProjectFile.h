@@ -24,3 +24,7 @@ struct ProjectFileWrite {
 // open finish renames that a kill interrupted. Members of a compressed project go back into their
 // archive in one update. Returns 1; 0 after the message of the first failure, every file then as it was.
 int WriteWholeProjectFiles(const std::vector<ProjectFileWrite>& files);
+
+// The message of a compressed project at `path` that could not be written: "Cannot open file." and the
+// archive's own reason, else the system's. Returns 0.
+int ShowArchiveUpdateError(const std::string& path);

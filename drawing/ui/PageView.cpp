@@ -283,6 +283,11 @@ void PageView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PageView::keyPressEvent(QKeyEvent* event) {
+    // Help belongs to the frame around the view.
+    if (event->key() == Qt::Key_F1) {
+        event->ignore();
+        return;
+    }
     if (input_.keyDown) input_.keyDown(event->key(), event->modifiers());
 }
 

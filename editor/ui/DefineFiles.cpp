@@ -22,6 +22,7 @@
 #include "model/ModelFileInput.h"
 #include "model/ModelSnapshot.h"
 #include "model/ModelStore.h"
+#include "model/WholeProjectFile.h"
 #include "model/UndoRedo.h"
 #include "platform/qt/RecentFiles.h"
 #include "resources/define/DefineIds.h"
@@ -141,7 +142,7 @@ int SaveModel(bool saveAs) {
         if (chosen.empty() || !CheckSaveTarget(chosen)) return 0;
         if (EndsWithArchiveExtension(chosen) && !previous.empty() &&
             OpenProjectFile(previous, nullptr, OF_EXIST) >= 0 && !CopyProjectFiles(previous, chosen, true))
-            return 0;
+            return ShowArchiveUpdateError(chosen);
         model.dataFilePath = chosen;
     }
     const int wasModified = model.modified;

@@ -138,6 +138,7 @@ CMainFrame::CMainFrame() : CMVXFrame(DefineFrameIds()) {
     AddBarHooks();
     SetMenuHelp([](int command) { ShowHelpContext(DefineMenuItemHelpTopic(command)); });
     SetFrameHelp([] { return false; }, [] { ShowHelpContents(); });
+    SetBarHelp([](int command) { ShowHelpContext(DefineControlHelpTopic(command)); });
 }
 
 CMainFrame::~CMainFrame() = default;

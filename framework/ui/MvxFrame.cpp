@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "framework/IdleProcessing.h"
+#include "framework/ui/BarHelpMode.h"
 #include "framework/StringTable.h"
 #include "platform/core/ProfileStore.h"
 #include "platform/qt/Dialog.h"
@@ -263,9 +264,20 @@ void CMVXFrame::SetFrameHelp(std::function<bool()> busy, std::function<void()> c
     helpContents_ = std::move(contents);
 }
 
+void CMVXFrame::SetBarHelp(std::function<void(int)> showHelp) {
+    delete barHelp_;
+    barHelp_ = new BarHelpMode(this, std::move(showHelp), [this] {
+        if (helpContents_) helpContents_();
+    });
+}
+
 void CMVXFrame::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
         if (!(helpBusy_ && helpBusy_()) && helpContents_) helpContents_();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::ShiftModifier) {
+        if (!(helpBusy_ && helpBusy_()) && barHelp_) barHelp_->Enter();
         return;
     }
     pellora::Frame::keyPressEvent(event);

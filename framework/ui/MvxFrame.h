@@ -15,6 +15,7 @@
 #include "platform/qt/Frame.h"
 #include "resources/common/CommonIds.h"
 
+class BarHelpMode;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -106,6 +107,10 @@ public:
     void SetMenuHelp(std::function<void(int commandId)> showHelp) { menuHelp_ = std::move(showHelp); }
     // F1 outside a menu: nothing while `busy` says a drag is under way, else the help contents.
     void SetFrameHelp(std::function<bool()> busy, std::function<void()> contents);
+    // Shift+F1 outside a menu: the next click on a bar button opens that command's help through
+    // `showHelp` (BarHelpMode.h); nothing while a drag is under way.
+    void SetBarHelp(std::function<void(int commandId)> showHelp);
+    BarHelpMode* BarHelp() const { return barHelp_; }
 
     // The right-click menu of the bars: one item per bar, the status bar, "Toolbars...".
     QMenu* createPopupMenu() override;
@@ -163,6 +168,7 @@ private:
     std::function<void(int)> menuHelp_;
     std::function<bool()> helpBusy_;
     std::function<void()> helpContents_;
+    BarHelpMode* barHelp_ = nullptr;
 };
 
 // The profile section and values of the frame.

@@ -26,6 +26,8 @@ namespace {
 // A connection whose frame has not fully arrived. A client that stalls is dropped after this long.
 constexpr auto kIncomingFrameTime = std::chrono::seconds(2);
 constexpr std::size_t kMaxIncoming = 64;
+// An endpoint id is its process id times this, plus 1 to 255.
+constexpr LinkEndpointId kEndpointsPerProcess = 256;
 
 struct QueuedMessage {
     link::Frame frame;
@@ -222,6 +224,10 @@ void LinkEndpoint::State::Listen() {
     for (Incoming& in : incoming) link::CloseDescriptor(in.fd);
 }
 
+long long LinkEndpointProcess(LinkEndpointId id) {
+    return id > 0 ? id / kEndpointsPerProcess : 0;
+}
+
 std::unique_ptr<LinkEndpoint> LinkEndpoint::Open(Handler handler, std::string* error) {
     std::string folder = link::EndpointFolder(error);
     if (folder.empty()) return nullptr;
@@ -237,7 +243,7 @@ std::unique_ptr<LinkEndpoint> LinkEndpoint::Open(Handler handler, std::string* e
     // Ids are made from the process id, so that they stay unique across processes and fit a 32-bit
     // number on a command line.
     static std::atomic<unsigned> counter{0};
-    const LinkEndpointId base = static_cast<LinkEndpointId>(::getpid()) * 256;
+    const LinkEndpointId base = static_cast<LinkEndpointId>(::getpid()) * kEndpointsPerProcess;
     for (int attempt = 0; attempt < 255 && state->listenFd < 0; ++attempt) {
         LinkEndpointId id = base + 1 + counter++ % 255;
         std::string path = link::EndpointSocketPath(folder, id);

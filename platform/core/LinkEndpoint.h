@@ -47,6 +47,9 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// The process that opened endpoint `id` (ids are made from the process id); 0 for no endpoint.
+long long LinkEndpointProcess(LinkEndpointId id);
+
 // Dispatches, on the calling thread, the sent messages waiting for endpoints that this thread owns.
 // Used while the thread waits for a reply of its own.
 void DispatchSentMessagesOfThisThread();

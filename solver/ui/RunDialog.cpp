@@ -21,6 +21,7 @@
 #include "solver/RunMessages.h"
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
+#include "solver/ui/BesidePartner.h"
 #include "solver/ui/ConvergenceGraphWindow.h"
 #include "solver/ui/SolverApplication.h"
 #include "solver/ui/SolverTables.h"
@@ -360,6 +361,7 @@ void FitRunDialog() {
     app.runDialog->move(0, 0);
     app.mainWindow->centralWidget()->setFixedSize(app.runDialog->size());
     app.mainWindow->setFixedSize(app.mainWindow->sizeHint());
+    PlaceBesidePartnerWindow(app.mainWindow, app.partner);
 }
 
 int SwitchRunDialogTemplate() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/PageSettings.h"
 #include "editor/InteractionMode.h"
 #include "editor/ModelFiles.h"
 #include "editor/ui/DefineCommands.h"
@@ -20,6 +22,7 @@
 #include "framework/ProjectFiles.h"
 #include "framework/TempFolder.h"
 #include "model/ModelStore.h"
+#include "model/UndoRedo.h"
 #include "resources/define/DefineIds.h"
 
 using namespace pellora::test;
@@ -110,6 +113,21 @@ TEST_F(DefineOpenSaveTest, AMissingPageFileIsReportedOnceAndTheLayoutFitsTheMode
     EXPECT_EQ(sink_->Texts().front().rfind("Cannot read DEFINE QN2 file.", 0), 0u);
     EXPECT_GT(Model().nodes.Count(), 0u);
     EXPECT_EQ(Model().dataFilePath, data);
+    // The page shows the whole model, and the model fills it along one side at least.
+    const PageMapping& page = ThePageSettings().mapping;
+    float left = 1e30f, right = -1e30f, bottom = 1e30f, top = -1e30f;
+    for (std::size_t k = 0; k < Model().nodes.Count(); ++k) {
+        const DefineNode& node = Model().nodes[k];
+        if (node.number == 0) continue;
+        left = std::min(left, node.x), right = std::max(right, node.x);
+        bottom = std::min(bottom, node.y), top = std::max(top, node.y);
+    }
+    EXPECT_LE(page.xMinimum, left);
+    EXPECT_GE(page.xMaximum, right);
+    EXPECT_LE(page.yMinimum, bottom);
+    EXPECT_GE(page.yMaximum, top);
+    EXPECT_TRUE(page.xMaximum - page.xMinimum < 2 * (right - left) || page.yMaximum - page.yMinimum < 2 * (top - bottom))
+        << page.xMinimum << " " << page.xMaximum << " " << page.yMinimum << " " << page.yMaximum;
 }
 
 TEST_F(DefineOpenSaveTest, AnOlderFileIsOfferedTheConversionAfterItsVersionNotice) {
@@ -188,11 +206,20 @@ TEST_F(DefineOpenSaveTest, AFileThatCannotBeOpenedLeavesThePreviousModelAndPath)
 TEST_F(DefineOpenSaveTest, CancelInOpenChangesNothing) {
     const std::string good = Example("embankment.qnd");
     OpenFile(good);
-    Model().modified = 0;
     const std::size_t nodes = Model().nodes.Count();
+    // An edit to undo.
+    Model().nodes[0].x += 1.0f;
+    ASSERT_EQ(TheUndoRedo().Commit(0), 1);
+    Model().modified = 0;
+    const int undo = TheUndoRedo().GetUndoCount();
+    ASSERT_GT(undo, 0);
+    sink_->Clear();
     OpenFile("");
     EXPECT_EQ(Model().dataFilePath, good);
     EXPECT_EQ(Model().nodes.Count(), nodes);
+    EXPECT_EQ(Model().modified, 0);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), undo) << "the undo history is kept";
+    EXPECT_EQ(sink_->Count(), 0u);
 }
 
 TEST_F(DefineOpenSaveTest, AFailedSaveKeepsTheModelChangedAndTheGoodFilesAsTheyWere) {
@@ -220,6 +247,33 @@ TEST_F(DefineOpenSaveTest, AFailedSaveKeepsTheModelChangedAndTheGoodFilesAsTheyW
     ::chmod(readOnly.c_str(), 0755);
     EXPECT_EQ(ReadAll(saved), data);
     EXPECT_EQ(ReadAll(PageFilePathToWrite(saved)), page);
+}
+
+// Saving into a project archive the user may not write: a message, the model stays changed, and the
+// archive keeps what it held.
+TEST_F(DefineOpenSaveTest, ASaveIntoAReadOnlyArchiveLeavesItAsItWas) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes a read-only archive all the same";
+    OpenFile(Example("embankment.qnd"));
+    const std::string archive = folder_.File("project.qnz");
+    SaveAs(archive);
+    ASSERT_EQ(Model().dataFilePath.rfind(folder_.Path(), 0), 0u) << Model().dataFilePath;
+    CloseAllArchives();
+    const std::string before = ReadAll(archive);
+    ::chmod(archive.c_str(), 0444);
+    for (const int command : {ID_FILE_SAVE, ID_FILE_SAVE_AS}) {
+        SCOPED_TRACE(command);
+        Model().modified = 1;
+        sink_->Clear();
+        if (command == ID_FILE_SAVE_AS)
+            SaveAs(archive);
+        else
+            DefineOnCmdMsg(command);
+        EXPECT_GE(sink_->Count(), 1u);
+        EXPECT_EQ(Model().modified, 1);
+    }
+    CloseAllArchives();
+    ::chmod(archive.c_str(), 0644);
+    EXPECT_EQ(ReadAll(archive), before);
 }
 
 TEST_F(DefineOpenSaveTest, SaveLeavesTheMouseToolRunningAndSaveAsEndsIt) {

@@ -4,7 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -19,12 +26,15 @@
 #include "editor/InteractionMode.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineMain.h"
+#include "framework/ui/BarHelpMode.h"
+#include "framework/ui/Help.h"
 #include "editor_ui/DefineWindowTestSupport.h"
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/ProfileStore.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/HelpViewer.h"
 #include "platform/qt/Menus.h"
 #include "resources/StringResources.h"
 #include "resources/define/DefineIds.h"
@@ -106,9 +116,100 @@ TEST_F(DefineStartupTest, ThePromptFollowsTheModeAndIdleAsksForF1) {
     ViewInteraction().currentMode = InteractionMode::DrawNodes;
     TheDefineFrame()->OnIdle();
     EXPECT_EQ(TheDefineFrame()->PromptText().rfind("Draw Nodes:", 0), 0u) << TheDefineFrame()->PromptText();
+    // Idle work in the same mode leaves the text alone: only a change of mode rewrites it.
+    QLabel* prompt = nullptr;
+    for (QLabel* label : TheDefineFrame()->statusBar()->findChildren<QLabel*>())
+        if (label->text().toStdString() == TheDefineFrame()->PromptText()) prompt = label;
+    ASSERT_NE(prompt, nullptr);
+    prompt->setText(QStringLiteral("left alone"));
+    TheDefineFrame()->OnIdle();
+    EXPECT_EQ(TheDefineFrame()->PromptText(), "left alone");
     ViewInteraction().currentMode = InteractionMode::Idle;
     TheDefineFrame()->OnIdle();
     EXPECT_EQ(TheDefineFrame()->PromptText(), "For Help, press F1");
+}
+
+// Help as the user asks for it in the window: every topic opens its own page of the help folder
+// beside the program; F1 on the highlighted Draw > Nodes item opens the menu's topic, Shift+F1 and a
+// click on the mode bar's Draw Nodes button the bar's topic, F1 on the view the contents.
+class DefineHelpWindowTest : public DefineWindowTest {
+protected:
+    void TearDown() override {
+        CloseAllHelp();
+        DefineWindowTest::TearDown();
+    }
+    static std::string Page(const std::string& name) {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help")).toStdString() +
+               "/" + name + ".html";
+    }
+    static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(to, &press);
+    }
+    static void Press(QWidget* on) {
+        const QPointF centre(on->width() / 2.0, on->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, on->mapToGlobal(centre), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &press);
+    }
+};
+
+TEST_F(DefineHelpWindowTest, EveryTopicOpensItsOwnPage) {
+    ASSERT_TRUE(Open());
+    for (int topic : AllDefineHelpTopics()) {
+        ShowHelpContext(topic);
+        EXPECT_EQ(pellora::HelpWindowPage(), Page(std::to_string(topic)));
+    }
+    EXPECT_EQ(sink_->Count(), 0u);
+}
+
+TEST_F(DefineHelpWindowTest, TheDrawNodesMenuItemAndBarButtonOpenTheirTopics) {
+    ASSERT_TRUE(Open());
+    CMainFrame* frame = TheDefineFrame();
+    QWidget* view = frame->centralWidget();
+
+    QMenu* draw = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu() && top->text().remove('&') == QStringLiteral("Draw")) draw = top->menu();
+    ASSERT_NE(draw, nullptr);
+    // The style highlights no greyed item, and Draw Nodes is greyed until its tool is there.
+    for (QAction* item : draw->actions())
+        if (pellora::MenuItemCommand(item) == ID_DRAW_NODES) {
+            item->setEnabled(true);
+            draw->setActiveAction(item);
+        }
+    ASSERT_EQ(pellora::MenuItemCommand(draw->activeAction()), ID_DRAW_NODES);
+    Key(draw, Qt::Key_F1);
+    EXPECT_EQ(pellora::HelpWindowPage(), Page("11601"));
+
+    QToolBar* modeBar = frame->Bar(ID_MODE_BAR);
+    ASSERT_NE(modeBar, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* action : modeBar->actions())
+        if (pellora::MenuItemCommand(action) == ID_DRAW_NODES) button = modeBar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    const InteractionMode before = CurrentInteractionMode();
+    Key(view, Qt::Key_F1, Qt::ShiftModifier);  // from the view, which passes help on to the frame
+    ASSERT_NE(frame->BarHelp(), nullptr);
+    EXPECT_TRUE(frame->BarHelp()->Active());
+    Press(button);
+    EXPECT_FALSE(frame->BarHelp()->Active());
+    EXPECT_EQ(pellora::HelpWindowPage(), Page("12200"));
+    EXPECT_EQ(CurrentInteractionMode(), before) << "the button's command did not run";
+
+    // A click beside the bars opens the contents; Esc leaves without help.
+    Key(view, Qt::Key_F1, Qt::ShiftModifier);
+    Press(view);
+    EXPECT_EQ(pellora::HelpWindowPage(), Page("index"));
+    CloseAllHelp();
+    Key(view, Qt::Key_F1, Qt::ShiftModifier);
+    Key(view, Qt::Key_Escape);
+    EXPECT_FALSE(frame->BarHelp()->Active());
+    EXPECT_EQ(pellora::HelpWindowPage(), "");
+
+    Key(view, Qt::Key_F1);
+    EXPECT_EQ(pellora::HelpWindowPage(), Page("index"));
+    EXPECT_EQ(sink_->Count(), 0u);
 }
 
 TEST(DefineHelpPagesTest, EveryTopicHasAPage) {

@@ -1,0 +1,143 @@
+// The solver started with a stress partner opens beside the partner's window, on an X server of the
+// test's own (Xvfb, no window manager). The partner is a results program's window, 482 pixels wide,
+// put where the test wants it; only its process and its window count.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/TempFolder.h"
+#include "platform/qt/ProcessWindows.h"
+
+namespace {
+
+pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+            int keepDescriptor = -1) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const std::string& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != keepDescriptor) ::close(fd);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// A private X server; its display number, or -1 when there is no Xvfb.
+class XServer {
+public:
+    explicit XServer(int width) {
+        const std::string xvfb = "/usr/bin/Xvfb";
+        if (!std::filesystem::exists(xvfb)) return;
+        int pipe[2];
+        if (::pipe(pipe) != 0) return;
+        pid_ = Start({xvfb, "-displayfd", std::to_string(pipe[1]), "-screen", "0",
+                      std::to_string(width) + "x1000x24", "-nolisten", "tcp"},
+                     {}, pipe[1]);
+        ::close(pipe[1]);
+        char text[16] = {};
+        const ssize_t n = ::read(pipe[0], text, sizeof text - 1);
+        ::close(pipe[0]);
+        if (n > 0) display_ = std::atoi(text);
+    }
+    ~XServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);  // lets it remove its lock and socket for the next server
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    int Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    int display_ = -1;
+};
+
+template <typename Condition>
+bool WaitFor(Condition condition) {
+    for (int k = 0; k < 300; ++k) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+TEST(BesidePartnerTest, TheSolverOpensBesideItsPartnerAndPushesItAsideWhenNeeded) {
+    if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb";
+    pellora::test::TempFolder home;
+    // The solver's window is 359 pixels wide.
+    struct Case {
+        const char* what;
+        int screenWidth;
+        int partnerLeft;
+        bool leftOfPartner;
+        bool partnerMoves;
+    } cases[] = {
+        {"room on the partner's left", 1600, 1000, true, false},
+        {"room on its right", 1600, 100, false, false},
+        {"more room right, too little", 900, 100, false, true},
+        {"more room left, too little", 900, 300, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XServer server(c.screenWidth);
+        ASSERT_GE(server.Display(), 0);
+        const std::string display = ":" + std::to_string(server.Display());
+        xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(x), 0);
+        const std::vector<std::string> environment{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                                                   "QT_SCALE_FACTOR=1", "HOME=" + home.Path(),
+                                                   "XDG_RUNTIME_DIR=" + home.Path(),
+                                                   "ASAN_OPTIONS=detect_leaks=0"};
+        const std::string geometry = "482x300+" + std::to_string(c.partnerLeft) + "+80";
+        const pid_t partner = Start({PELLORA3_PATH, "-geometry", geometry}, environment);
+        std::optional<QRect> before;
+        EXPECT_TRUE(WaitFor([&] { return (before = pellora::ProcessWindowRect(x, partner)).has_value(); }));
+        const long long endpoint = static_cast<long long>(partner) * 256 + 1;
+        const pid_t solver = Start({PELLORA2_PATH, "", std::to_string(endpoint)}, environment);
+        std::optional<QRect> placed;
+        EXPECT_TRUE(WaitFor([&] { return (placed = pellora::ProcessWindowRect(x, solver)).has_value(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the partner's move lands
+        std::optional<QRect> after = pellora::ProcessWindowRect(x, partner);
+        Stop(solver);
+        Stop(partner);
+        xcb_disconnect(x);
+        ASSERT_TRUE(before && placed && after);
+        EXPECT_EQ(before->left(), c.partnerLeft) << before->width();
+        EXPECT_EQ(placed->top(), before->top());
+        EXPECT_EQ(after->left() != before->left(), c.partnerMoves) << after->left();
+        if (c.leftOfPartner)
+            EXPECT_EQ(placed->left() + placed->width(), after->left());
+        else
+            EXPECT_EQ(placed->left(), after->left() + after->width());
+        EXPECT_GE(placed->left(), 0);
+        EXPECT_LE(placed->left() + placed->width(), c.screenWidth);
+    }
+}
+
+}  // namespace
