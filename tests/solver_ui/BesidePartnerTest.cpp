@@ -48,16 +48,17 @@ void Stop(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
-// A private X server; its display number, or -1 when there is no Xvfb.
+// A private X server on display `number`; its display number, or -1 when it did not come up (no Xvfb,
+// or the display is taken).
 class XServer {
 public:
-    explicit XServer(int width) {
+    XServer(int width, int number) {
         const std::string xvfb = "/usr/bin/Xvfb";
         if (!std::filesystem::exists(xvfb)) return;
         int pipe[2];
         if (::pipe(pipe) != 0) return;
-        pid_ = Start({xvfb, "-displayfd", std::to_string(pipe[1]), "-screen", "0",
-                      std::to_string(width) + "x1000x24", "-nolisten", "tcp"},
+        pid_ = Start({xvfb, ":" + std::to_string(number), "-displayfd", std::to_string(pipe[1]), "-screen",
+                      "0", std::to_string(width) + "x1000x24", "-nolisten", "tcp"},
                      {}, pipe[1]);
         ::close(pipe[1]);
         char text[16] = {};
@@ -79,8 +80,8 @@ private:
 };
 
 template <typename Condition>
-bool WaitFor(Condition condition) {
-    for (int k = 0; k < 300; ++k) {
+bool WaitFor(Condition condition, int tenthsOfSeconds = 300) {
+    for (int k = 0; k < tenthsOfSeconds; ++k) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -105,13 +106,33 @@ TEST(BesidePartnerTest, TheSolverOpensBesideItsPartnerAndPushesItAsideWhenNeeded
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        XServer server(c.screenWidth);
-        ASSERT_GE(server.Display(), 0);
-        const std::string display = ":" + std::to_string(server.Display());
-        xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(x), 0);
-        const std::vector<std::string> environment{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
-                                                   "QT_SCALE_FACTOR=1", "HOME=" + home.Path(),
+        // A display far above the ones other programs pick first, chosen by the process so that parallel
+        // runs do not meet; a taken one is passed over, and a server that takes no connection replaced.
+        std::optional<XServer> server;
+        std::string display;
+        xcb_connection_t* x = nullptr;
+        for (int attempt = 0; attempt < 8 && !x; ++attempt) {
+            server.reset();
+            server.emplace(c.screenWidth, 500 + (static_cast<int>(::getpid()) * 7 + attempt * 13) % 1000);
+            if (server->Display() < 0) continue;
+            display = ":" + std::to_string(server->Display());
+            WaitFor(
+                [&] {
+                    if (x) xcb_disconnect(x);
+                    x = xcb_connect(display.c_str(), nullptr);
+                    return xcb_connection_has_error(x) == 0;
+                },
+                20);
+            if (xcb_connection_has_error(x)) {
+                xcb_disconnect(x);
+                x = nullptr;
+            }
+        }
+        ASSERT_NE(x, nullptr) << "no X server took a connection";
+        const std::vector<std::string> environment{"DISPLAY=" + display,
+                                                   "QT_QPA_PLATFORM=xcb",
+                                                   "QT_SCALE_FACTOR=1",
+                                                   "HOME=" + home.Path(),
                                                    "XDG_RUNTIME_DIR=" + home.Path(),
                                                    "ASAN_OPTIONS=detect_leaks=0"};
         const std::string geometry = "482x300+" + std::to_string(c.partnerLeft) + "+80";
