@@ -44,19 +44,12 @@ std::string Output(const std::string& name) {
     return std::string(PELLORA_TEST_OUTPUT) + "/define-" + name + ".png";
 }
 
-class AxesPicturesToolsTest : public DefineWindowTest {
+class AxesPicturesToolsTest : public DefineViewWindowTest {
 protected:
     void SetUp() override {
-        DefineWindowTest::SetUp();
-        page_ = ThePageSettings();
-        ViewMouse() = ViewMouseState{};
-        ASSERT_TRUE(Open());
-        TheDefineFrame()->resize(1000, 700);
-        ProcessEvents();
+        DefineViewWindowTest::SetUp();
         TheUndoRedo().Reset();
         TheUndoRedo().Commit(0);
-        view_ = qobject_cast<CVorn1View*>(TheDefinePageView());
-        ASSERT_NE(view_, nullptr);
         ThePageSettings().grid.snap = 0;
     }
     void TearDown() override {
@@ -64,8 +57,7 @@ protected:
         ProcessEvents();
         TheDefineApplication().pictureChooser = nullptr;
         TheUndoRedo().Reset();
-        DefineWindowTest::TearDown();
-        ThePageSettings() = page_;
+        DefineViewWindowTest::TearDown();
     }
     void Drag(double x1, double y1, double x2, double y2) {
         DragModelPoints(*view_, x1, y1, x2, y2);
@@ -98,8 +90,6 @@ protected:
         return d.list(IDC_PICTURE_FILE_LIST).selectedIndices();
     }
 
-    PageSettings page_;
-    CVorn1View* view_ = nullptr;
     TempFolder folder_;
 };
 

@@ -46,22 +46,15 @@ namespace {
 
 using M = InteractionMode;
 
-class DefineEditToolsTest : public DefineWindowTest {
+class DefineEditToolsTest : public DefineViewWindowTest {
 protected:
     void SetUp() override {
-        DefineWindowTest::SetUp();
-        page_ = ThePageSettings();
-        ViewMouse() = ViewMouseState{};
-        ASSERT_TRUE(Open());
-        TheDefineFrame()->resize(1000, 700);
-        ProcessEvents();
+        DefineViewWindowTest::SetUp();
         // Ground 4 wide and 2 high in 4 x 2 elements.
         ASSERT_TRUE(MeshGround({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2));
         GiveMaterials(1);
         TheUndoRedo().Reset();
         TheUndoRedo().Commit(0);
-        view_ = qobject_cast<CVorn1View*>(TheDefinePageView());
-        ASSERT_NE(view_, nullptr);
         DefineOnCmdMsg(ID_ZOOM_OBJECTS);
         Paint();
     }
@@ -71,10 +64,8 @@ protected:
         TheUndoRedo().Reset();
         TheSketchObjects().circles.clear();
         TheSketchObjects().arcs.clear();
-        DefineWindowTest::TearDown();
-        ThePageSettings() = page_;
+        DefineViewWindowTest::TearDown();
     }
-    void Paint() { view_->viewport()->grab(); }
     void Click(double x, double y) {
         ClickModelPoint(*view_, x, y);
         ProcessEvents();
@@ -129,9 +120,6 @@ protected:
         grid.snap = grid.display = 1;
         grid.spacingX = grid.spacingY = spacing;
     }
-
-    PageSettings page_;
-    CVorn1View* view_ = nullptr;
 };
 
 TEST_F(DefineEditToolsTest, DrawNodesAddsANodeAtEachSnappedClickAndNoneOnANodeThere) {

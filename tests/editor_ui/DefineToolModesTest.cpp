@@ -42,22 +42,15 @@ namespace {
 
 using M = InteractionMode;
 
-class DefineToolModesTest : public DefineWindowTest {
+class DefineToolModesTest : public DefineViewWindowTest {
 protected:
     void SetUp() override {
-        DefineWindowTest::SetUp();
-        page_ = ThePageSettings();
-        ViewMouse() = ViewMouseState{};
-        ASSERT_TRUE(Open());
-        TheDefineFrame()->resize(1000, 700);
-        ProcessEvents();
+        DefineViewWindowTest::SetUp();
         // Ground 4 wide and 2 high in 4 x 2 elements, two materials.
         ASSERT_TRUE(MeshGround({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2));
         GiveMaterials(2);
         TheUndoRedo().Reset();
         TheUndoRedo().Commit(0);
-        view_ = qobject_cast<CVorn1View*>(TheDefinePageView());
-        ASSERT_NE(view_, nullptr);
         DefineOnCmdMsg(ID_ZOOM_OBJECTS);
         Paint();
     }
@@ -66,11 +59,8 @@ protected:
         ProcessEvents();
         TheUndoRedo().Reset();
         CoverLayerTool() = {};
-        DefineWindowTest::TearDown();
-        ThePageSettings() = page_;
+        DefineViewWindowTest::TearDown();
     }
-    // Paints the view once, which places every node where the pickers look for it.
-    void Paint() { view_->viewport()->grab(); }
     void Click(double x, double y) {
         ClickModelPoint(*view_, x, y);
         ProcessEvents();
@@ -96,9 +86,6 @@ protected:
         for (const DefineElement& e : Model().elements) count += e.number != 0;
         return count;
     }
-
-    PageSettings page_;
-    CVorn1View* view_ = nullptr;
 };
 
 TEST_F(DefineToolModesTest, NodeInformationListsTheClickedNodeMarksItCopiesItAndEndsWithDone) {

@@ -31,23 +31,11 @@ namespace {
 
 using M = InteractionMode;
 
-class DefineViewTest : public DefineWindowTest {
+class DefineViewTest : public DefineViewWindowTest {
 protected:
     void SetUp() override {
-        DefineWindowTest::SetUp();
-        page_ = ThePageSettings();
-        ViewMouse() = ViewMouseState{};
-        ASSERT_TRUE(Open());
-        TheDefineFrame()->resize(1000, 700);
-        ProcessEvents();
-        view_ = qobject_cast<CVorn1View*>(TheDefinePageView());
-        ASSERT_NE(view_, nullptr);
+        DefineViewWindowTest::SetUp();
         view_->viewport()->grab();  // painted once: the page is mapped into the window
-    }
-    void TearDown() override {
-        CancelViewTool();
-        DefineWindowTest::TearDown();
-        ThePageSettings() = page_;
     }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held = Qt::NoButton,
                Qt::KeyboardModifiers keys = Qt::NoModifier) {
@@ -68,9 +56,6 @@ protected:
         const std::vector<std::string> texts = sink_->Texts();
         return texts.empty() ? std::string() : texts.back();
     }
-
-    CVorn1View* view_ = nullptr;
-    PageSettings page_;
 };
 
 TEST_F(DefineViewTest, ARightClickCancelsTheModeAndTheStatusBarFollowsIt) {

@@ -13,9 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "drawing/PageSettings.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineMain.h"
+#include "editor/ui/DefinePageView.h"
+#include "editor/ui/DefineView.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/ProfileStore.h"
 #include "platform/qt/Dialog.h"
@@ -75,6 +79,33 @@ protected:
     std::unique_ptr<pellora::ScopedMessageSink> scopedSink_;
     std::shared_ptr<pellora::MemoryProfileStore> profile_;
     std::shared_ptr<pellora::ProfileStore> previous_;
+};
+
+// The program open at 1000 x 700 with its view, the mouse state fresh; the page settings come back after.
+class DefineViewWindowTest : public DefineWindowTest {
+protected:
+    void SetUp() override {
+        DefineWindowTest::SetUp();
+        page_ = ThePageSettings();
+        ViewMouse() = ViewMouseState{};
+        ASSERT_TRUE(Open());
+        TheDefineFrame()->resize(1000, 700);
+        ProcessEvents();
+        view_ = qobject_cast<CVorn1View*>(TheDefinePageView());
+        ASSERT_NE(view_, nullptr);
+    }
+    void TearDown() override {
+        CancelViewTool();
+        ProcessEvents();
+        DefineWindowTest::TearDown();
+        ThePageSettings() = page_;
+    }
+    // Paints the view once, which maps the page into the window and places every node where the
+    // pickers look for it.
+    void Paint() { view_->viewport()->grab(); }
+
+    PageSettings page_;
+    CVorn1View* view_ = nullptr;
 };
 
 }  // namespace pellora::test

@@ -26,28 +26,16 @@ using namespace pellora::test;
 
 namespace {
 
-class ModifyObjectsDialogTest : public DefineWindowTest {
+class ModifyObjectsDialogTest : public DefineViewWindowTest {
 protected:
     void SetUp() override {
-        DefineWindowTest::SetUp();
-        page_ = ThePageSettings();
-        ViewMouse() = ViewMouseState{};
-        ASSERT_TRUE(Open());
-        TheDefineFrame()->resize(1000, 700);
-        ProcessEvents();
-        view_ = qobject_cast<CVorn1View*>(TheDefinePageView());
-        ASSERT_NE(view_, nullptr);
+        DefineViewWindowTest::SetUp();
         // Two nodes 2 m apart in the middle of the page.
         const PageMapping& m = ThePageSettings().mapping;
         const float x = (m.xMinimum + m.xMaximum) / 2, y = (m.yMinimum + m.yMaximum) / 2;
         AddNode(x, y);
         AddNode(x + 2, y);
         view_->viewport()->grab();  // painted: the nodes' view positions are known
-    }
-    void TearDown() override {
-        CancelViewTool();
-        DefineWindowTest::TearDown();
-        ThePageSettings() = page_;
     }
     static void AddNode(float x, float y) {
         NodeTable& nodes = Model().nodes;
@@ -82,9 +70,6 @@ protected:
         TheDefineFrame()->grab().save(
             QString::fromStdString(std::string(folder) + "/" + name + "-window.png"));
     }
-
-    CVorn1View* view_ = nullptr;
-    PageSettings page_;
 };
 
 TEST_F(ModifyObjectsDialogTest, ViewClicksSelectAndMoveAndTheDialogUndoesOnce) {

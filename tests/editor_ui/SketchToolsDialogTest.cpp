@@ -39,17 +39,10 @@ namespace {
 using pellora::Dialog;
 using pellora::LogFont;
 
-class SketchToolsDialogTest : public DefineWindowTest {
+class SketchToolsDialogTest : public DefineViewWindowTest {
 protected:
     void SetUp() override {
-        DefineWindowTest::SetUp();
-        page_ = ThePageSettings();
-        ViewMouse() = ViewMouseState{};
-        ASSERT_TRUE(Open());
-        TheDefineFrame()->resize(1000, 700);
-        ProcessEvents();
-        view_ = qobject_cast<CVorn1View*>(TheDefinePageView());
-        ASSERT_NE(view_, nullptr);
+        DefineViewWindowTest::SetUp();
         view_->viewport()->grab();
         const PageMapping& m = ThePageSettings().mapping;
         cx_ = (m.xMinimum + m.xMaximum) / 2;
@@ -59,8 +52,7 @@ protected:
     void TearDown() override {
         InstallTextFontChooser({});
         CancelViewTool();
-        DefineWindowTest::TearDown();
-        ThePageSettings() = page_;
+        DefineViewWindowTest::TearDown();
     }
     static std::vector<SketchText>& Texts() { return TheSketchObjects().texts; }
     static Dialog* Tool() { return TheDefineApplication().toolDialog; }
@@ -96,8 +88,6 @@ protected:
         return nullptr;
     }
 
-    CVorn1View* view_ = nullptr;
-    PageSettings page_;
     float cx_ = 0, cy_ = 0;
 };
 
