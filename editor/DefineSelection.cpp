@@ -22,6 +22,7 @@
 #include "editor/FluxSectionPicking.h"
 #include "editor/InteractionMode.h"
 #include "editor/ModelPicking.h"
+#include "editor/PoleSymbol.h"
 #include "mesh/BoundaryConditionApply.h"
 #include "model/ModelStore.h"
 
@@ -127,6 +128,14 @@ void DrawMark(DeviceContext& dc, K kind, std::size_t i, int half) {
         case K::Axes: {
             std::unique_ptr<DeviceContext> measuring = ViewMeasuringContext();
             if (measuring) DrawSegmentTextHighlight(dc, *measuring, half, half);
+            break;
+        }
+        case K::InfiniteElementPole: {
+            PageRect r{};
+            if (!GetPoleDeviceRect(r)) break;
+            dc.SelectBrush(kSolid);
+            dc.Rectangle(PageRect{r.left - kMarkMargin, r.top + kMarkMargin, r.right + kMarkMargin,
+                                  r.bottom - kMarkMargin});
             break;
         }
     }
@@ -300,6 +309,13 @@ int SetSelection(int categories, int select, int redraw) {
             if (PictureTakesPart(p)) apply(p.selected, Shown(ViewOption::Pictures));
     if (Has(categories, K::Axes) && AxesAreOwn())
         apply(ThePageSettings().axes.selected, Shown(ViewOption::Axes) && AnyAxisSide());
+    if (Has(categories, K::InfiniteElementPole)) {
+        // A flag left over from a pole that has gone would select the next pole placed.
+        if (!PoleExists())
+            PoleSelectedFlag() = 0;
+        else
+            apply(PoleSelectedFlag(), Shown(ViewOption::InfiniteSymbols));
+    }
     if (changed) ComputeSelectionExtents(redraw);
     if (redraw && select == 1) DrawSelectionHighlight();
     return redraw;
@@ -425,6 +441,10 @@ int SelectInBox(double x, double y, int redraw) {
         if (GetSegmentsExtents(kPageAxesOwnerKey, a))
             take(ThePageSettings().axes.selected, a[0] >= x0 && a[1] >= y0 && a[2] <= x1 && a[3] <= y1);
     }
+    if (Shown(ViewOption::InfiniteSymbols)) {
+        PageRect pole{};
+        if (GetPoleDeviceRect(pole)) take(PoleSelectedFlag(), RectInside(box, pole));
+    }
     if (any) ComputeSelectionExtents(redraw);
     if (redraw) DrawSelectionHighlight();
     return 1;
@@ -470,6 +490,8 @@ int HitTestSelectable(double& x, double& y, double& dx, double& dy, SelectionCat
         if (Shown(ViewOption::Pictures))
             if (const int picture = FindPictureAt(TheSketchObjects(), x, y); picture >= 0)
                 return hit(K::Picture, picture);
+        if (Shown(ViewOption::InfiniteSymbols) && SnapCursorToPole(x, y))
+            return hit(K::InfiniteElementPole, 0);
         if (ElementsShown())
             if (const int element = FindElementAt(x, y); element >= 0) return hit(K::Element, element);
         return false;

@@ -1,11 +1,11 @@
 #pragma once
 // The selection of the definition program's Modify Objects tool: the selection byte of every
 // selectable record (nodes, elements, the four sketch kinds, flux sections, initial water-table lines,
-// placed pictures, the axes), the rules for selecting and clearing them, the bounding rectangle of the
-// selection (its extents) with the eight handles of its frame, the hit test that decides what a click
-// grabs, and the marks drawn over selected objects. Only records in use take part, and only the
-// program's own sketch objects, pictures and axes (owner byte 0). A category is selected only while
-// the view shows it; clearing and the extents ignore what is shown.
+// placed pictures, the axes, the infinite elements' pole), the rules for selecting and clearing them,
+// the bounding rectangle of the selection (its extents) with the eight handles of its frame, the hit
+// test that decides what a click grabs, and the marks drawn over selected objects. Only records in use
+// take part, and only the program's own sketch objects, pictures and axes (owner byte 0). A category
+// is selected only while the view shows it; clearing and the extents ignore what is shown.
 //
 // Marks and handles are XOR figures: drawing them again erases them. They are drawn on the view's
 // feedback surface (DefineSelectionHooks::feedback) and, by the model drawing, over a painted view.
@@ -25,6 +25,7 @@ enum class SelectionCategory : int {
     Axes = 256,
     FluxSection = 512,
     WaterTableLine = 1024,
+    InfiniteElementPole = 4096,
     Picture = 8192,
 };
 constexpr int kAllSelectionCategories = -1;
@@ -84,9 +85,10 @@ int SelectInBox(double x, double y, int redraw);
 int ComputeSelectionExtents(int redraw);
 
 // The object under (x, y), model units, by the order nodes, sketch lines, texts, circles, arcs, flux
-// sections, water-table lines, axes, pictures, elements, among the shown categories: its 0-based index
-// (0 for the axes) and kind; the point moves onto the object's pick point; (dx, dy) is the offset that
-// lands the object's reference point on the grid while snapping is on. -1 when nothing is there.
+// sections, water-table lines, axes, pictures, the pole, elements, among the shown categories: its
+// 0-based index (0 for the axes and the pole) and kind; the point moves onto the object's pick point;
+// (dx, dy) is the offset that lands the object's reference point on the grid while snapping is on (none
+// for a node, the axes or the pole). -1 when nothing is there.
 int HitTestSelectable(double& x, double& y, double& dx, double& dy, SelectionCategory& kind);
 // The handle (0-7) of the shown frame that holds the model point strictly within 10 view units in x
 // and y; -1 when none or nothing is selected.

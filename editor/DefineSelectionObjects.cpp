@@ -21,6 +21,10 @@ bool AnyAxisSide() {
     return a.left || a.right || a.top || a.bottom;
 }
 
+std::int32_t& PoleSelectedFlag() {
+    return Model().pole.toolWords[0];
+}
+
 bool IsSelectable(SelectionCategory kind, std::size_t i) {
     const DefineModelStore& m = Model();
     const SketchObjects& o = TheSketchObjects();
@@ -45,6 +49,8 @@ bool IsSelectable(SelectionCategory kind, std::size_t i) {
             return i < o.pictures.size() && PictureTakesPart(o.pictures[i]);
         case K::Axes:
             return AxesAreOwn();
+        case K::InfiniteElementPole:
+            return PoleExists();
     }
     return false;
 }
@@ -73,6 +79,8 @@ bool IsSelected(SelectionCategory kind, std::size_t i) {
             return o.pictures[i].selected != 0;
         case K::Axes:
             return ThePageSettings().axes.selected != 0;
+        case K::InfiniteElementPole:
+            return PoleSelectedFlag() != 0;
     }
     return false;
 }
@@ -111,6 +119,9 @@ void SetSelected(SelectionCategory kind, std::size_t i, int value) {
             break;
         case K::Axes:
             ThePageSettings().axes.selected = byte;
+            break;
+        case K::InfiniteElementPole:
+            PoleSelectedFlag() = value;
             break;
     }
 }
@@ -151,6 +162,11 @@ ModelBox SelectedObjectBox(SelectionCategory kind, std::size_t i) {
             const PictureNode& p = o.pictures[i];
             return ModelBox{std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2),
                             std::max(p.y1, p.y2)};
+        }
+        case K::InfiniteElementPole: {
+            ModelBox box{3.4028235e38f, 3.4028235e38f, -3.4028235e38f, -3.4028235e38f};
+            GetPoleWorldRect(box);
+            return box;
         }
         default:
             return ModelBox{3.4028235e38f, 3.4028235e38f, -3.4028235e38f, -3.4028235e38f};

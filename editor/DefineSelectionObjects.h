@@ -4,12 +4,14 @@
 // lines keep their selection in their last word.
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "drawing/PageSettings.h"
 #include "drawing/SketchDrawing.h"
 #include "drawing/SketchObjects.h"
 #include "editor/DefineSelection.h"
+#include "editor/PoleSymbol.h"
 #include "model/ModelStore.h"
 
 template <class Record>
@@ -24,6 +26,8 @@ bool InUse(const Row& r) {
 bool PictureTakesPart(const PictureNode& p);
 bool AxesAreOwn();
 bool AnyAxisSide();
+// The pole's selection flag; it counts only while the pole exists.
+std::int32_t& PoleSelectedFlag();
 
 // Whether the object exists and may be selected (shown or not), is selected, and sets its byte.
 bool IsSelectable(SelectionCategory kind, std::size_t index);
@@ -31,11 +35,12 @@ bool IsSelected(SelectionCategory kind, std::size_t index);
 void SetSelected(SelectionCategory kind, std::size_t index, int value);
 
 // The model box of a selected node (a point), element (its corners), sketch line, circle or arc,
-// picture, flux section or water-table line; texts and axes are measured by the caller.
+// picture, flux section, water-table line or the pole (its symbol); texts and axes are measured by the
+// caller.
 ModelBox SelectedObjectBox(SelectionCategory kind, std::size_t index);
 
 // Calls visit(kind, index) for every selected object in use, by kind in the order nodes, elements,
-// sketch lines, texts, circles, arcs, flux sections, water-table lines, pictures, axes.
+// sketch lines, texts, circles, arcs, flux sections, water-table lines, pictures, axes, the pole.
 template <class Visit>
 void ForEachSelectedObject(Visit&& visit) {
     using K = SelectionCategory;
@@ -60,6 +65,7 @@ void ForEachSelectedObject(Visit&& visit) {
     for (std::size_t i = 0; i < o.pictures.size(); ++i)
         if (PictureTakesPart(o.pictures[i]) && o.pictures[i].selected) visit(K::Picture, i);
     if (AxesAreOwn() && ThePageSettings().axes.selected) visit(K::Axes, 0);
+    if (PoleExists() && PoleSelectedFlag()) visit(K::InfiniteElementPole, 0);
 }
 
 // Calls visit(x, y) for every vertex of a flux section or water-table line: the first segment's start

@@ -86,6 +86,12 @@ void MapSelectedSectionsAndWaterTables(Map map) {
     MapSelectedSegments(Model().waterTableLines, map);
 }
 
+template <class Map>
+void MapSelectedPole(Map map) {
+    InfiniteElementPole& pole = Model().pole;
+    if (PoleExists() && PoleSelectedFlag()) map(pole.x, pole.y);
+}
+
 bool TooClose(const DefineNode& a, const DefineNode& b, const PageMapping& p) {
     return std::fabs(a.x - b.x) < p.toleranceX && std::fabs(a.y - b.y) < p.toleranceY;
 }
@@ -260,10 +266,12 @@ void MoveSelection(float dx, float dy) {
         n.y += dy;
     });
     MoveSelectedSketchObjects(dx, dy);
-    MapSelectedSectionsAndWaterTables([&](float& x, float& y) {
+    auto shift = [&](float& x, float& y) {
         x += dx;
         y += dy;
-    });
+    };
+    MapSelectedSectionsAndWaterTables(shift);
+    MapSelectedPole(shift);
 }
 
 void ScaleSelection() {
@@ -278,6 +286,7 @@ void ScaleSelection() {
     MapSelectedNodes([&](DefineNode& n) { map(n.x, n.y); });
     ScaleSelectedSketchObjects(scale);
     MapSelectedSectionsAndWaterTables(map);
+    MapSelectedPole(map);
 }
 
 int MoveSelectionChecked(float dx, float dy, int redraw) {

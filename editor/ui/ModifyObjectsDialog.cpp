@@ -78,6 +78,9 @@ void AfterNotification(pellora::Dialog& dialog, long long command) {
             if (hidden(ViewOption::Elements) && hidden(ViewOption::CoverDetail))
                 deselect(SelectionCategory::Element);
             break;
+        case ID_VIEW_INFINITE_SYMBOLS:
+            if (hidden(ViewOption::InfiniteSymbols)) deselect(SelectionCategory::InfiniteElementPole);
+            break;
         case ID_VIEW_FLUX_SECTIONS:
             if (hidden(ViewOption::FluxSections)) deselect(SelectionCategory::FluxSection);
             break;

@@ -1,11 +1,14 @@
 // Selecting with the Modify Objects tool: clicks, Ctrl, boxes, Shift chains of nodes, the drag
-// threshold, the handles and what hidden categories do. Points are view points of the built-in page.
+// threshold, the handles, what hidden categories do and the infinite elements' pole. Points are
+// view points of the built-in page.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "editor/DefineSelectionObjects.h"
 #include "editor/ModifyObjectsTestSupport.h"
+#include "support/XorRecorder.h"
 
 using namespace pellora::test;
 
@@ -27,6 +30,14 @@ protected:
             if (e.number > 0 && e.selected) numbers.push_back(e.number);
         return numbers;
     }
+    // The pole at a view point; its symbol reaches 25 view units each way at zoom 1.
+    static void PlacePoleAt(int px, int py) {
+        InfiniteElementPole& pole = Model().pole;
+        pole.poleCount = 1;
+        pole.x = static_cast<float>(WX(px, py));
+        pole.y = static_cast<float>(WY(px, py));
+    }
+    static bool PoleSelected() { return PoleSelectedFlag() != 0; }
 };
 
 TEST_F(DefineSelection, ClicksSelectOneObjectCtrlAddsAndEmptySpaceClears) {
@@ -164,6 +175,121 @@ TEST_F(DefineSelection, HandlesHoldPointsStrictlyWithinTenUnits) {
     for (const Case& c : cases)
         EXPECT_EQ(HitSelectionHandleAt(WX(c.p.x, c.p.y), WY(c.p.x, c.p.y)), c.handle)
             << c.p.x << "," << c.p.y;
+}
+
+TEST_F(DefineSelection, ThePoleIsPickedAnywhereOnItsSymbolAndLandsOnItsPointWithoutOffset) {
+    PlacePoleAt(1000, 500);
+    ThePageSettings().grid.snap = 1;  // the pole has no grab offset even while snapping
+    struct Case {
+        PagePoint p;
+        bool hit;
+    } cases[] = {{{1000, 500}, true},
+                 {{1025, 475}, true},
+                 {{975, 525}, true},
+                 {{1026, 500}, false},
+                 {{1000, 474}, false}};
+    for (const Case& c : cases) {
+        double x = WX(c.p.x, c.p.y), y = WY(c.p.x, c.p.y), dx = 9, dy = 9;
+        SelectionCategory kind = SelectionCategory::Node;
+        const int found = HitTestSelectable(x, y, dx, dy, kind);
+        if (!c.hit) {
+            EXPECT_EQ(found, -1) << c.p.x << "," << c.p.y;
+            continue;
+        }
+        EXPECT_EQ(found, 0) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(kind, SelectionCategory::InfiniteElementPole);
+        EXPECT_FLOAT_EQ(static_cast<float>(x), Model().pole.x);
+        EXPECT_FLOAT_EQ(static_cast<float>(y), Model().pole.y);
+        EXPECT_EQ(dx, 0.0);
+        EXPECT_EQ(dy, 0.0);
+    }
+}
+
+TEST_F(DefineSelection, ANodeOnThePoleWinsAndThePoleWinsOverAnElement) {
+    AddNodeAt(900, 400), AddNodeAt(1100, 400), AddNodeAt(1100, 600), AddNodeAt(900, 600);
+    AddElement({1, 2, 3, 4});
+    PlacePoleAt(1000, 500);
+    double x = WX(1010, 510), y = WY(1010, 510), dx = 0, dy = 0;
+    SelectionCategory kind = SelectionCategory::Node;
+    EXPECT_EQ(HitTestSelectable(x, y, dx, dy, kind), 0);
+    EXPECT_EQ(kind, SelectionCategory::InfiniteElementPole) << "inside the element, on the symbol";
+    const int node = AddNodeAt(1005, 505);
+    x = WX(1010, 510), y = WY(1010, 510);
+    EXPECT_EQ(HitTestSelectable(x, y, dx, dy, kind), node - 1);
+    EXPECT_EQ(kind, SelectionCategory::Node);
+}
+
+TEST_F(DefineSelection, ThePoleTakesPartOnlyWhileItExistsAndItsSymbolsAreShown) {
+    struct Case {
+        bool exists, shown, selectable;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "exists " << c.exists << " shown " << c.shown);
+        PlacePoleAt(1000, 500);
+        Model().pole.poleCount = c.exists ? 1 : 0;
+        SetView(ViewOption::InfiniteSymbols, c.shown ? 1 : 0);
+        SelectAll(0);
+        EXPECT_EQ(PoleSelected(), c.selectable) << "select all";
+        EXPECT_EQ(TheSelection().frameShown, c.selectable ? 1 : 0);
+        ClearSelection(0);
+        Click({1000, 500});
+        EXPECT_EQ(PoleSelected(), c.selectable) << "click";
+        ClearSelection(0);
+        Drag({900, 400}, {1100, 600});
+        EXPECT_EQ(PoleSelected(), c.selectable) << "box";
+        ClearSelection(0);
+    }
+}
+
+TEST_F(DefineSelection, ClearingKeepsNoFlagOfAPoleThatHasGone) {
+    PlacePoleAt(1000, 500);
+    SelectAll(0);
+    ASSERT_TRUE(PoleSelected());
+    SetView(ViewOption::InfiniteSymbols, 0);
+    Model().pole.poleCount = 0;
+    ClearSelection(0);
+    EXPECT_FALSE(PoleSelected());
+    PlacePoleAt(1000, 500);
+    ComputeSelectionExtents(0);
+    EXPECT_EQ(TheSelection().frameShown, 0) << "a pole placed again comes unselected";
+}
+
+TEST_F(DefineSelection, ABoxTakesThePoleOnlyWithItsWholeSymbol) {
+    PlacePoleAt(1000, 500);
+    struct Case {
+        PagePoint from, to;
+        bool taken;
+    } cases[] = {{{960, 460}, {1040, 540}, true},
+                 {{1040, 540}, {960, 460}, true},
+                 {{980, 460}, {1040, 540}, false},
+                 {{960, 460}, {1040, 520}, false},
+                 {{960, 460}, {1025, 540}, false}};  // the box's right edge lies outside it
+    for (const Case& c : cases) {
+        ClearSelection(0);
+        Drag(c.from, c.to);
+        EXPECT_EQ(PoleSelected(), c.taken)
+            << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+    }
+}
+
+TEST_F(DefineSelection, ASelectedPoleSpansItsSymbolAndIsMarkedByAFilledSquareTwoUnitsWider) {
+    ThePageSettings().mapping.zoom = 2;  // the symbol's half-size grows to 30
+    PlacePoleAt(1000, 500);
+    SelectSingleObject(SelectionCategory::InfiniteElementPole, 0, 1);
+    const SelectionState& s = TheSelection();
+    ASSERT_EQ(s.frameShown, 1);
+    EXPECT_EQ(WorldToPage(s.x1, s.y1, 1), (PagePoint{970, 470}));
+    EXPECT_EQ(WorldToPage(s.x2, s.y2, 1), (PagePoint{1030, 530}));
+
+    ViewInteraction().currentMode = InteractionMode::Idle;  // the marks alone, without the handles
+    XorRecorder overlay;
+    DrawSelectionOverlay(overlay, 7);
+    ASSERT_EQ(overlay.Calls().size(), 1u);
+    const pellora::DrawCall& mark = overlay.Calls().front();
+    EXPECT_EQ(mark.kind, pellora::DrawCallKind::Rectangle);
+    EXPECT_EQ(mark.rasterOp, pellora::RasterOp::Invert);
+    EXPECT_NE(mark.brush.style, pellora::BrushStyle::Hollow);
+    EXPECT_EQ(mark.points, (std::vector<PagePoint>{{968, 532}, {1032, 468}}));
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "drawing/PageSettings.h"
 #include "drawing/SelectedSketchEdits.h"
+#include "editor/DefineSelectionObjects.h"
 #include "editor/ModifyObjectsTestSupport.h"
 #include "editor/ModifySelectionEdits.h"
 #include "mesh/EdgeTable.h"
@@ -190,6 +192,47 @@ TEST_F(ModifySelectionEdits, MovedAxesStayOnWholeIncrements) {
         EXPECT_NEAR(axes.xMaximum, c.high, 1e-9) << c.dx;
         EXPECT_EQ(axes.incrementCountX, 5);
     }
+}
+
+TEST_F(ModifySelectionEdits, ASelectedPoleMovesAndScalesWithTheSelectionAndUndoPutsItBack) {
+    // A node at view point (1000, 500) and the pole at (1100, 600), its symbol reaching 25 units each
+    // way: the frame runs from x 1000 to 1125, its right handle 20 units further at mid height.
+    const int n = AddNodeAt(1000, 500);
+    InfiniteElementPole& pole = Model().pole;
+    pole.poleCount = 1;
+    pole.x = static_cast<float>(WX(1100, 600)), pole.y = static_cast<float>(WY(1100, 600));
+    const float px = pole.x, py = pole.y, nx = NodeNo(n).x;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float x, y;  // the pole afterwards
+    } cases[] = {
+        {"move", [] { ASSERT_EQ(MoveSelectionChecked(1.0f, -0.5f, 0), 1); }, px + 1.0f, py - 0.5f},
+        // The frame 125 units wide becomes 250 wide about its left side.
+        {"scale",
+         [] {
+             Drag({1145, 562}, {1270, 562});
+         },
+         nx + 2 * (px - nx), py},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReopenUndoStore();
+        SelectAll(0);
+        ASSERT_NE(PoleSelectedFlag(), 0);
+        c.change();
+        EXPECT_NEAR(pole.x, c.x, 1e-4);
+        EXPECT_NEAR(pole.y, c.y, 1e-4);
+        EXPECT_EQ(pole.poleCount, 1);
+        ModifyUndo();
+        EXPECT_EQ(pole.x, px);
+        EXPECT_EQ(pole.y, py);
+        ClearSelection(0);
+    }
+    NodeNo(n).selected = 1;
+    ComputeSelectionExtents(0);
+    MoveSelection(1.0f, 1.0f);
+    EXPECT_EQ(pole.x, px) << "a pole not selected stays";
 }
 
 TEST_F(ModifySelectionEdits, DeletingElementsTakesOnlyTheNodesTheyAloneUsed) {

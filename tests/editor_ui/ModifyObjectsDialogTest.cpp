@@ -1,6 +1,7 @@
 // The Modify Objects tool in the definition window: the command opens its dialog beside the view,
 // clicks and drags in the view select and move nodes, the dialog moves by typed distances, refuses a
-// distance that is not a number, deletes and undoes once, and Done ends the tool.
+// distance that is not a number, deletes and undoes once, and Done ends the tool. The infinite
+// elements' pole is clicked and dragged like the rest.
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "editor/DefineSelection.h"
+#include "editor/DefineSelectionObjects.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
@@ -140,6 +142,37 @@ TEST_F(ModifyObjectsDialogTest, TheCommandAgainEndsTheToolAndHidingNodesDeselect
     ProcessEvents();
     EXPECT_EQ(CurrentInteractionMode(), InteractionMode::Idle);
     EXPECT_EQ(ToolDialog(), nullptr);
+}
+
+TEST_F(ModifyObjectsDialogTest, AClickSelectsThePoleADragMovesItAndHidingItsSymbolDeselectsIt) {
+    InfiniteElementPole& pole = Model().pole;
+    pole.poleCount = 1;
+    pole.x = Model().nodes[0].x + 1, pole.y = Model().nodes[0].y - 3;
+    ThePageSettings().view[ViewOption::InfiniteSymbols] = 1;
+    ASSERT_TRUE(DefineOnCmdMsg(ID_MODIFY_OBJECTS));
+    ProcessEvents();
+    const QPoint at = view_->ViewToClient(WorldToPage(pole.x, pole.y, 1));
+
+    Drag(at, at);
+    EXPECT_NE(PoleSelectedFlag(), 0) << "selected";
+    EXPECT_EQ(Model().nodes[0].selected, 0);
+    EXPECT_EQ(TheSelection().frameShown, 1);
+    view_->viewport()->grab();
+    Shot("pole");
+
+    const float x = pole.x, y = pole.y, nodeX = Model().nodes[0].x;
+    Drag(at, at + QPoint(40, 0));
+    EXPECT_GT(pole.x, x);
+    EXPECT_FLOAT_EQ(pole.y, y);
+    EXPECT_EQ(Model().nodes[0].x, nodeX);
+    EXPECT_EQ(Model().modified, 1);
+    ToolDialog()->button(IDC_UNDO).click();
+    EXPECT_EQ(pole.x, x) << "the dialog's Undo puts the pole back";
+
+    ASSERT_TRUE(DefineOnCmdMsg(ID_VIEW_INFINITE_SYMBOLS));
+    ProcessEvents();
+    EXPECT_EQ(PoleSelectedFlag(), 0);
+    EXPECT_EQ(TheSelection().frameShown, 0);
 }
 
 }  // namespace
