@@ -46,12 +46,7 @@ class DefineToolModesTest : public DefineViewWindowTest {
 protected:
     void SetUp() override {
         DefineViewWindowTest::SetUp();
-        // Ground 4 wide and 2 high in 4 x 2 elements, two materials.
-        ASSERT_TRUE(MeshGround({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2));
-        GiveMaterials(2);
-        TheUndoRedo().Reset();
-        TheUndoRedo().Commit(0);
-        DefineOnCmdMsg(ID_ZOOM_OBJECTS);
+        ASSERT_TRUE(ShowGround(2));
         Paint();
     }
     void TearDown() override {

@@ -1,7 +1,7 @@
 #pragma once
 // For the definition program's tool tests: a ground mesh made as the region tool makes it (four corner
-// nodes and a quadrilateral region of e1 x e2 elements joined to the model), materials to use, and a
-// click of the left button on a model point of the view.
+// nodes and a quadrilateral region of e1 x e2 elements joined to the model), materials to use, the
+// ground most view tests start from, and a click or drag of the left button on the view.
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -12,8 +12,11 @@
 
 #include "drawing/PageMapping.h"
 #include "drawing/ui/PageView.h"
+#include "editor/ui/DefineCommands.h"
 #include "mesh/RegionMesh.h"
 #include "model/ModelStore.h"
+#include "model/UndoRedo.h"
+#include "resources/define/DefineIds.h"
 
 namespace pellora::test {
 
@@ -45,6 +48,17 @@ inline void GiveMaterials(int count) {
         Model().materials[static_cast<std::size_t>(m)] = MaterialRecord{};
         Model().materials[static_cast<std::size_t>(m)].number = static_cast<std::uint8_t>(m + 1);
     }
+}
+
+// The view tests' ground: 4 m wide and 2 m high in 4 x 2 elements with materials 1 to `materials`, as
+// the history's first step, zoomed to the objects. False when the mesh was refused.
+inline bool ShowGround(int materials) {
+    if (!MeshGround({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2)) return false;
+    GiveMaterials(materials);
+    TheUndoRedo().Reset();
+    TheUndoRedo().Commit(0);
+    DefineOnCmdMsg(ID_ZOOM_OBJECTS);
+    return true;
 }
 
 // Moves the pointer to the model point (x, y) of `view`, presses and releases the left button there.
