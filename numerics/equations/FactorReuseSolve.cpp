@@ -5,10 +5,6 @@
 
 namespace {
 
-// Directions kept before GMRES starts again from its answer: the factors of a nearby matrix reach the
-// target in a few, so a restart is rare and the basis stays small beside the factors.
-constexpr int kRestart = 12;
-
 // A cycle's products before its rate projects whether it can reach the target within the limit.
 constexpr int kProductsBeforeProjecting = 4;
 
@@ -24,7 +20,7 @@ double ProjectedProducts(double start, double now, int products) {
 }  // namespace
 
 void CFactorReuseSolve::Release() {
-    *this = CFactorReuseSolve();
+    *this = CFactorReuseSolve(restart_);
 }
 
 double CFactorReuseSolve::ScaledResidual(const Matrix& a, const Eigen::VectorXd& b,
@@ -55,6 +51,7 @@ double CFactorReuseSolve::ScaledResidual(const Matrix& a, const Eigen::VectorXd&
 bool CFactorReuseSolve::Solve(const Matrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor,
                               int limit, Eigen::VectorXd& x, int& iterations) {
     const Eigen::Index n = a.rows();
+    const int kRestart = restart_;
     iterations = 0;
     if (x.size() != n || !x.allFinite()) applyFactor(b, x);
     backwardError_ = ScaledResidual(a, b, x);

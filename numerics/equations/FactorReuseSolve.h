@@ -19,6 +19,9 @@ public:
     // matrix itself leaves.
     static constexpr double kBackwardErrorTarget = 1e-15;
 
+    // `restart`: the directions kept before GMRES starts again from its answer.
+    explicit CFactorReuseSolve(int restart = 12) : restart_(restart) {}
+
     // Solves into x from the x given, the last iteration's answer (from M^-1 b where x is not a finite
     // vector of A's size). True when the backward error reached the target within `limit` products with A
     // (their count in `iterations`); false otherwise, x then holding no usable answer. A solve whose rate
@@ -39,4 +42,5 @@ private:
     Eigen::VectorXd scale_, residual_, work_, product_, direction_;
     Eigen::MatrixXd basis_, directions_;  // the Krylov basis and the preconditioned directions
     double backwardError_ = 0.0;
+    int restart_ = 12;
 };

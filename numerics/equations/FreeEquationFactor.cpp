@@ -12,6 +12,7 @@
 
 #include "numerics/equations/CsrMatrix.h"
 #include "numerics/equations/FactorReuseSolve.h"
+#include "numerics/equations/IncompleteLU.h"
 
 namespace {
 
@@ -23,6 +24,19 @@ constexpr int kReuseProductsBeforeRefactor = 10;
 // A solve with the kept factors that has not reached the target after this many products is left for
 // new factors at once.
 constexpr int kReuseProductLimit = 36;
+
+// Before the kept factors, a solve tries those of an incomplete L U without fill of the matrix itself,
+// made in about the time of two products: their products cost a tenth of the kept factors' (at 10k
+// nodes the L U holds eight times A's entries) and on the infiltration probe they bring every solve to
+// the target in 3 to 7 of them, 14 in the coarse sand. GMRES starting again after 8 directions reached
+// it in fewer products than after 15, 30 or 50: each start measures the componentwise backward error
+// itself, where a longer cycle drives the residual's 2-norm far below what the target needs.
+constexpr int kIncompleteRestart = 8;
+constexpr int kIncompleteProductLimit = 60;
+// Where they fail (the systems of a steady run, without the storage terms that make a time step's
+// matrix dominant, take too many products), each failure in a row doubles the solves that pass them by,
+// up to this many, so that their cost stays a small part of the run's.
+constexpr int kMostSolvesPassingIncomplete = 64;
 
 using FreeMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 // The free equations are put in a fill-reducing order here, once per analysis, and the factorisations
@@ -130,6 +144,19 @@ struct CFreeEquationFactor::Impl {
     std::size_t heldZeros = 0;  // entries of A_FF that were zero when the held factors were made
     CFactorReuseSolve reuse;
     int lastReuseProducts = -1;
+    bool lastIncomplete = false;
+    bool tryIncomplete = true;
+    int incompleteFailures = 0;  // in a row
+    int incompletePassBy = 0;    // solves still to pass them by
+    // A_FF with its rows and columns in equation order, where an incomplete factorisation keeps more of
+    // the coupling than in the fill-reducing order; the position in A of each value, and the place in
+    // the elimination order of each row.
+    CCsrMatrix natural;
+    std::vector<int> naturalSource;
+    std::vector<int> naturalPlace;
+    CIncompleteLU incomplete;
+    CFactorReuseSolve incompleteSolve{kIncompleteRestart};
+    std::vector<double> incompleteIn, incompleteOut;
 
     void BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
     bool Symmetric(const CCsrMatrix& a) const;
@@ -138,6 +165,13 @@ struct CFreeEquationFactor::Impl {
     FreeFactorResult CheckPivot(double pivot, int place, const std::vector<double>& rowScale,
                                 double negligible) const;
     bool SolveWithHeldFactors(const Eigen::VectorXd& rhs, Eigen::VectorXd& solution);
+    bool TakeIncompleteTurn() {
+        if (incompletePassBy == 0) return true;
+        --incompletePassBy;
+        return false;
+    }
+    bool SolveWithIncompleteFactors(const CCsrMatrix& a, double negligible, const Eigen::VectorXd& rhs,
+                                    Eigen::VectorXd& solution);
 };
 
 CFreeEquationFactor::CFreeEquationFactor() : impl_(std::make_unique<Impl>()) {}
@@ -147,8 +181,12 @@ void CFreeEquationFactor::Reset() {
     impl_ = std::make_unique<Impl>();
 }
 
+void CFreeEquationFactor::TryIncompleteFactors(bool on) {
+    impl_->tryIncomplete = on;
+}
+
 void CFreeEquationFactor::RefactorAtNextSolve() {
-    impl_->refactorNext = true;
+    impl_->held = Impl::Held::None;
 }
 
 int CFreeEquationFactor::FreeEquationCount() const {
@@ -161,6 +199,10 @@ bool CFreeEquationFactor::LastFactorWasSymmetric() const {
 
 int CFreeEquationFactor::LastReuseProducts() const {
     return impl_->lastReuseProducts;
+}
+
+bool CFreeEquationFactor::LastSolveTookIncompleteFactors() const {
+    return impl_->lastIncomplete;
 }
 
 long long CFreeEquationFactor::LuStorageEntries() const {
@@ -254,6 +296,25 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     matrix.resizeNonZeros(static_cast<Eigen::Index>(rowIndices.size()));
     std::copy(columnStarts.begin(), columnStarts.end(), matrix.outerIndexPtr());
     std::copy(rowIndices.begin(), rowIndices.end(), matrix.innerIndexPtr());
+    natural = CCsrMatrix();
+    natural.rows = natural.columns = nf;
+    natural.rowStarts.assign(1, 0);
+    naturalSource.clear();
+    naturalPlace.resize(static_cast<std::size_t>(nf));
+    for (int r = 0; r < nf; ++r) {
+        naturalPlace[r] = freeIndex[free[r]];
+        for (int p = a.rowStarts[free[r]]; p < a.rowStarts[free[r] + 1]; ++p)
+            if (place[a.columnIndices[p]] >= 0) {
+                natural.columnIndices.push_back(place[a.columnIndices[p]]);
+                naturalSource.push_back(p);
+            }
+        natural.rowStarts.push_back(static_cast<int>(naturalSource.size()));
+    }
+    natural.nnz = static_cast<int>(naturalSource.size());
+    natural.values.assign(naturalSource.size(), 0.0);
+    incomplete = CIncompleteLU();
+    incompleteSolve.Release();
+
     analysedFlags = prescribedFlags;
     ldltAnalysed = luAnalysed = false;
     held = Held::None;
@@ -343,15 +404,26 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
 
     // Entries that fell to zero since the factorisation, as where a region stops conducting, may leave a
     // part of the system singular, which the kept factors would not show: only new pivots can judge it.
-    // The solve with kept factors starts from the answer x holds, that of the last iteration.
+    // So the incomplete factors too serve only while the held ones' pivots stand for the system.
+    // Either solve starts from the answer x holds, that of the last iteration.
     Eigen::VectorXd solution(nf);
-    for (int j = 0; j < nf; ++j) solution(j) = x[s.freeEquations[j]];
-    if (s.held != Impl::Held::None && !s.refactorNext && zeros == s.heldZeros &&
-        s.SolveWithHeldFactors(rhs, solution)) {
+    const auto start = [&] {
+        for (int j = 0; j < nf; ++j) solution(j) = x[s.freeEquations[j]];
+    };
+    const bool pivotsStand = s.held != Impl::Held::None && zeros == s.heldZeros;
+    start();
+    if (pivotsStand && s.tryIncomplete && s.TakeIncompleteTurn() &&
+        s.SolveWithIncompleteFactors(a, negligiblePivot, rhs, solution)) {
+        for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);
+        return {};
+    }
+    start();
+    if (pivotsStand && !s.refactorNext && s.SolveWithHeldFactors(rhs, solution)) {
         for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);
         return {};
     }
     s.held = Impl::Held::None;
+    s.lastIncomplete = false;
     s.lastSymmetric = s.Symmetric(a);
     FreeFactorResult result = s.lastSymmetric ? s.FactorSymmetric(rowScale, negligiblePivot)
                                               : s.FactorUnsymmetric(rowScale, negligiblePivot);
@@ -377,8 +449,41 @@ bool CFreeEquationFactor::Impl::SolveWithHeldFactors(const Eigen::VectorXd& rhs,
     int products = 0;
     const bool solved = reuse.Solve(matrix, rhs, apply, kReuseProductLimit, solution, products);
     lastReuseProducts = products;
+    lastIncomplete = false;
     if (!solved) return false;
     refactorNext = products > kReuseProductsBeforeRefactor;
+    lastSymmetric = held == Held::Symmetric;
+    return true;
+}
+
+// Factored anew for each solve, but only in the rows whose entries, or the factors of the rows they are
+// eliminated with, changed. Factors whose pivots are negligible are no use and left to the L U.
+bool CFreeEquationFactor::Impl::SolveWithIncompleteFactors(const CCsrMatrix& a, double negligible,
+                                                           const Eigen::VectorXd& rhs, Eigen::VectorXd& solution) {
+    for (std::size_t k = 0; k < naturalSource.size(); ++k) natural.values[k] = a.values[naturalSource[k]];
+    if (!incomplete.Factor(natural, negligible)) {
+        incompletePassBy = kMostSolvesPassingIncomplete;
+        return false;
+    }
+    const int nf = natural.rows;
+    incompleteIn.resize(static_cast<std::size_t>(nf));
+    incompleteOut.resize(static_cast<std::size_t>(nf));
+    const auto apply = [this, nf](const Eigen::VectorXd& v, Eigen::VectorXd& z) {
+        for (int r = 0; r < nf; ++r) incompleteIn[r] = v(naturalPlace[r]);
+        incomplete.Solve(incompleteIn, incompleteOut);
+        z.resize(nf);
+        for (int r = 0; r < nf; ++r) z(naturalPlace[r]) = incompleteOut[r];
+    };
+    int products = 0;
+    const bool solved = incompleteSolve.Solve(matrix, rhs, apply, kIncompleteProductLimit, solution, products);
+    if (!solved) {
+        incompleteFailures = std::min(incompleteFailures + 1, 30);
+        incompletePassBy = std::min((1 << incompleteFailures) - 1, kMostSolvesPassingIncomplete);
+        return false;
+    }
+    incompleteFailures = 0;
+    lastReuseProducts = products;
+    lastIncomplete = true;
     lastSymmetric = held == Held::Symmetric;
     return true;
 }

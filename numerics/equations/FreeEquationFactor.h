@@ -8,6 +8,8 @@
 // pivots of the reordered system, as the elimination they replace did: a system that needs row
 // interchanges is refused and left to the caller. The factors are kept and serve the solves after them
 // (see CFactorReuseSolve) until a solve with them slows: a fresh factorisation checks its pivots again.
+// While they are held, a solve first tries an incomplete factorisation of its own matrix in their place,
+// far cheaper to apply; each solve ends at the accuracy of a fresh factorisation whichever factors served.
 
 #include <memory>
 #include <vector>
@@ -35,7 +37,10 @@ public:
 
     // Forgets the pattern and every analysis (the system has a new structure).
     void Reset();
-    // Makes the next solve factor anew rather than take the factors kept from an earlier one.
+    // Whether solves try incomplete factors before the held ones (on at first; off for comparisons).
+    void TryIncompleteFactors(bool on);
+    // Makes the next solve factor anew rather than take the factors kept from an earlier one (or
+    // incomplete ones).
     void RefactorAtNextSolve();
 
     // Solves the free equations of A x = b. `x` holds the prescribed values on entry (they are used,
@@ -52,9 +57,10 @@ public:
     // benchmarks).
     int FreeEquationCount() const;
     bool LastFactorWasSymmetric() const;
-    // The products with A the last solve took with factors kept from before, -1 when it factored anew
-    // (for tests and benchmarks).
+    // The products with A the last solve took with factors kept from before or incomplete ones, -1 when
+    // it factored anew, and whether the incomplete ones served (for tests and benchmarks).
     int LastReuseProducts() const;
+    bool LastSolveTookIncompleteFactors() const;
     // The entries (values and row indices) the L U's storage holds, and those its last factorisation
     // took, for tests and benchmarks.
     long long LuStorageEntries() const;

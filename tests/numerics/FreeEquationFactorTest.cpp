@@ -99,60 +99,111 @@ TEST(FreeEquationFactorTest, TheLuStorageFollowsTheFill) {
 }
 
 // The matrices of successive nonlinear iterations differ little: a solve takes the factors of an earlier
-// one and brings its answer to what new factors give, to rounding. A matrix the kept factors no longer
-// solve in a few products, and one with an empty row, which only new factors' pivots can judge, are
-// factored anew. The diagonal and the other entries are multiplied by their factors, and row 7's
-// entries besides by `row7`.
+// one, or first incomplete factors of its own matrix, and brings its answer to what new factors give, to
+// rounding. A matrix neither brings there in a few products, and one with an empty row, which only new
+// factors' pivots can judge, are factored anew. The diagonal and the other entries are multiplied by their
+// factors, and row 7's entries besides by `row7`. Each case runs with the incomplete factors tried first
+// and without them.
 TEST(FreeEquationFactorTest, NearbyMatricesAreSolvedWithTheFactorsOfAnEarlierOne) {
     struct Case {
         const char* name;
         double diagonal, offDiagonal, row7;
-        bool reused;
+        bool reused, incomplete;
     } cases[] = {
-        {"the same matrix", 1.0, 1.0, 1.0, true},
-        {"every entry scaled", 1.5, 1.5, 1.0, true},
-        {"a few per cent on every diagonal", 1.03, 1.0, 1.0, true},
-        {"one row ten times larger", 1.0, 1.0, 10.0, true},
-        {"every diagonal below the sum of its row", 0.39, 1.0, 1.0, false},
-        {"an empty row", 1.0, 1.0, 0.0, false},
+        {"the same matrix", 1.0, 1.0, 1.0, true, true},
+        {"every entry scaled", 1.5, 1.5, 1.0, true, true},
+        {"a few per cent on every diagonal", 1.03, 1.0, 1.0, true, true},
+        {"one row ten times larger", 1.0, 1.0, 10.0, true, true},
+        {"every diagonal below the sum of its row", 0.39, 1.0, 1.0, false, false},
+        {"an empty row", 1.0, 1.0, 0.0, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CCsrMatrix first = MeshMatrix(30, 2);
-        const std::size_t n = static_cast<std::size_t>(first.rows);
-        const std::vector<int> flags(n, 0);
-        std::vector<double> b(n);
-        for (std::size_t i = 0; i < n; ++i) b[i] = std::cos(0.11 * static_cast<double>(i)) - 0.3;
-        CFreeEquationFactor factor;
-        std::vector<double> x(n, 0.0);
-        ASSERT_EQ(factor.Solve(first, b, flags, RowScales(first), 1e-11, x).status, FreeFactorStatus::Solved);
+    for (const bool incompleteFirst : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(incompleteFirst ? "incomplete factors first" : "kept factors only");
+            const CCsrMatrix first = MeshMatrix(30, 2);
+            const std::size_t n = static_cast<std::size_t>(first.rows);
+            const std::vector<int> flags(n, 0);
+            std::vector<double> b(n);
+            for (std::size_t i = 0; i < n; ++i) b[i] = std::cos(0.11 * static_cast<double>(i)) - 0.3;
+            CFreeEquationFactor factor;
+            factor.TryIncompleteFactors(incompleteFirst);
+            std::vector<double> x(n, 0.0);
+            ASSERT_EQ(factor.Solve(first, b, flags, RowScales(first), 1e-11, x).status, FreeFactorStatus::Solved);
 
-        CCsrMatrix next = first;
-        for (int i = 0; i < next.rows; ++i)
-            for (int k = next.rowStarts[i]; k < next.rowStarts[i + 1]; ++k)
-                next.values[static_cast<std::size_t>(k)] *=
-                    (next.columnIndices[k] == i ? c.diagonal : c.offDiagonal) * (i == 7 ? c.row7 : 1.0);
-        std::vector<double> solution(n, 0.0);
-        const FreeFactorResult result = factor.Solve(next, b, flags, RowScales(next), 1e-11, solution);
-        EXPECT_EQ(factor.LastReuseProducts() >= 0, c.reused) << factor.LastReuseProducts();
-        if (c.row7 == 0.0) {
-            EXPECT_EQ(result.status, FreeFactorStatus::NegligiblePivot);
-            continue;
+            CCsrMatrix next = first;
+            for (int i = 0; i < next.rows; ++i)
+                for (int k = next.rowStarts[i]; k < next.rowStarts[i + 1]; ++k)
+                    next.values[static_cast<std::size_t>(k)] *=
+                        (next.columnIndices[k] == i ? c.diagonal : c.offDiagonal) * (i == 7 ? c.row7 : 1.0);
+            std::vector<double> solution(n, 0.0);
+            const FreeFactorResult result = factor.Solve(next, b, flags, RowScales(next), 1e-11, solution);
+            EXPECT_EQ(factor.LastReuseProducts() >= 0, c.reused) << factor.LastReuseProducts();
+            EXPECT_EQ(factor.LastSolveTookIncompleteFactors(), incompleteFirst && c.incomplete);
+            if (c.row7 == 0.0) {
+                EXPECT_EQ(result.status, FreeFactorStatus::NegligiblePivot);
+                continue;
+            }
+            ASSERT_EQ(result.status, FreeFactorStatus::Solved);
+            CFreeEquationFactor fresh;
+            std::vector<double> reference(n, 0.0);
+            ASSERT_EQ(fresh.Solve(next, b, flags, RowScales(next), 1e-11, reference).status,
+                      FreeFactorStatus::Solved);
+            double difference = 0.0, largest = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                difference = std::max(difference, std::fabs(solution[i] - reference[i]));
+                largest = std::max(largest, std::fabs(reference[i]));
+            }
+            EXPECT_LT(difference, 1e-13 * largest);
+            if (c.reused) {
+                EXPECT_LT(RelativeResidual(next, solution, b), 1e-14);
+            }
         }
-        ASSERT_EQ(result.status, FreeFactorStatus::Solved);
-        CFreeEquationFactor fresh;
-        std::vector<double> reference(n, 0.0);
-        ASSERT_EQ(fresh.Solve(next, b, flags, RowScales(next), 1e-11, reference).status,
-                  FreeFactorStatus::Solved);
-        double difference = 0.0, largest = 0.0;
-        for (std::size_t i = 0; i < n; ++i) {
-            difference = std::max(difference, std::fabs(solution[i] - reference[i]));
-            largest = std::max(largest, std::fabs(reference[i]));
+}
+
+// Where some equations are prescribed, the incomplete factors are of the free equations alone, in
+// equation order, and the answer is placed back on the free equations: a matrix whose entries change by
+// decades from row to row, as K does across a wetting front, is solved with them, and the prescribed
+// values stay as given.
+TEST(FreeEquationFactorTest, IncompleteFactorsSolveTheFreeEquationsInTheirPlaces) {
+    CCsrMatrix a = MeshMatrix(25, 2);
+    const std::size_t n = static_cast<std::size_t>(a.rows);
+    std::vector<int> flags(n, 0);
+    for (std::size_t i = 0; i < n; i += 7) flags[i] = 1;
+    // The prescribed rows and columns as the system leaves them: decoupled, the diagonal kept.
+    for (int i = 0; i < a.rows; ++i)
+        for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k) {
+            const int j = a.columnIndices[k];
+            if (j != i && (flags[i] || flags[j])) a.values[static_cast<std::size_t>(k)] = 0.0;
         }
-        EXPECT_LT(difference, 1e-13 * largest);
-        if (c.reused) {
-            EXPECT_LT(RelativeResidual(next, solution, b), 1e-14);
-        }
+    std::vector<double> b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = std::sin(0.3 * static_cast<double>(i));
+    CFreeEquationFactor factor;
+    std::vector<double> x(n, 0.0);
+    ASSERT_EQ(factor.Solve(a, b, flags, RowScales(a), 1e-11, x).status, FreeFactorStatus::Solved);
+
+    // Each row's entries scaled by a power of ten that grows across the mesh, zeros kept where they were.
+    CCsrMatrix next = a;
+    for (int i = 0; i < next.rows; ++i)
+        for (int k = next.rowStarts[i]; k < next.rowStarts[i + 1]; ++k)
+            next.values[static_cast<std::size_t>(k)] *= std::pow(10.0, (i % 25) / 6.0);
+    std::vector<double> solution(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (flags[i]) solution[i] = 2.5;
+    ASSERT_EQ(factor.Solve(next, b, flags, RowScales(next), 1e-11, solution).status, FreeFactorStatus::Solved);
+    EXPECT_TRUE(factor.LastSolveTookIncompleteFactors());
+
+    CFreeEquationFactor fresh;
+    std::vector<double> reference(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (flags[i]) reference[i] = 2.5;
+    ASSERT_EQ(fresh.Solve(next, b, flags, RowScales(next), 1e-11, reference).status, FreeFactorStatus::Solved);
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        if (flags[i])
+            EXPECT_EQ(solution[i], 2.5);
+        else
+            EXPECT_NEAR(solution[i], reference[i], 1e-13 * std::max(1.0, std::fabs(reference[i])));
     }
 }
 
