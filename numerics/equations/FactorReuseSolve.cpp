@@ -5,9 +5,6 @@
 
 namespace {
 
-// A cycle's products before its rate projects whether it can reach the target within the limit.
-constexpr int kProductsBeforeProjecting = 4;
-
 // The products a cycle would take to bring its residual from `start` to the target at the rate it fell
 // to `now` in `products`. GMRES gains speed as its basis grows, so this errs towards going on.
 double ProjectedProducts(double start, double now, int products) {
@@ -20,7 +17,7 @@ double ProjectedProducts(double start, double now, int products) {
 }  // namespace
 
 void CFactorReuseSolve::Release() {
-    *this = CFactorReuseSolve(restart_);
+    *this = CFactorReuseSolve(options_);
 }
 
 double CFactorReuseSolve::ScaledResidual(const Matrix& a, const Eigen::VectorXd& b,
@@ -51,14 +48,17 @@ double CFactorReuseSolve::ScaledResidual(const Matrix& a, const Eigen::VectorXd&
 bool CFactorReuseSolve::Solve(const Matrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor,
                               int limit, Eigen::VectorXd& x, int& iterations) {
     const Eigen::Index n = a.rows();
-    const int kRestart = restart_;
+    const int kRestart = options_.restart;
     iterations = 0;
     if (x.size() != n || !x.allFinite()) applyFactor(b, x);
     backwardError_ = ScaledResidual(a, b, x);
     if (basis_.rows() != n) {
         basis_.resize(n, kRestart + 1);
-        directions_.resize(n, kRestart);
+        if (options_.keepDirections) directions_.resize(n, kRestart);
     }
+    // Where the 2-norm of the scaled residual may stand with its largest component below the target.
+    double measureAt = 0.5 * kBackwardErrorTarget;
+    if (options_.measureEarly) measureAt *= std::sqrt(static_cast<double>(n));
     Eigen::MatrixXd hessenberg(kRestart + 1, kRestart);
     Eigen::VectorXd cosines(kRestart), sines(kRestart), g(kRestart + 1);
     while (std::isfinite(backwardError_) && backwardError_ > kBackwardErrorTarget) {
@@ -69,10 +69,11 @@ bool CFactorReuseSolve::Solve(const Matrix& a, const Eigen::VectorXd& b, const A
         g.setZero();
         g(0) = beta;
         int k = 0;
+        bool measuring = false;
         while (k < kRestart && iterations < limit) {
             work_ = basis_.col(k).cwiseProduct(scale_);
             applyFactor(work_, direction_);
-            directions_.col(k) = direction_;
+            if (options_.keepDirections) directions_.col(k) = direction_;
             product_.noalias() = a * direction_;
             work_ = product_.cwiseQuotient(scale_);
             ++iterations;
@@ -99,17 +100,35 @@ bool CFactorReuseSolve::Solve(const Matrix& a, const Eigen::VectorXd& b, const A
             ++k;
             // The 2-norm bounds the largest component: below the target, so is the backward error.
             if (std::fabs(g(k)) <= 0.5 * kBackwardErrorTarget || next == 0.0) break;
+            if (std::fabs(g(k)) <= measureAt) {
+                measuring = true;
+                break;
+            }
             // A cycle that at its rate would not reach the target within the limit is given up at once:
             // new factors cost less than the products it would spend first.
-            if (k >= kProductsBeforeProjecting &&
+            if (options_.projectAfter > 0 && k >= options_.projectAfter &&
                 ProjectedProducts(beta, std::fabs(g(k)), k) > limit - iterations + k)
                 return false;
         }
         const Eigen::VectorXd y =
             hessenberg.topLeftCorner(k, k).triangularView<Eigen::Upper>().solve(g.head(k));
-        x.noalias() += directions_.leftCols(k) * y;
+        if (options_.keepDirections) {
+            x.noalias() += directions_.leftCols(k) * y;
+        } else {
+            work_.noalias() = basis_.leftCols(k) * y;
+            work_.array() *= scale_.array();
+            applyFactor(work_, direction_);
+            x += direction_;
+        }
+        const double residualNorm = std::fabs(g(k));
         const double previous = backwardError_;
         backwardError_ = ScaledResidual(a, b, x);
+        // Measured early and not there yet: the largest component stood nearer the 2-norm than hoped,
+        // so the next cycle measures only once the 2-norm has fallen as much further.
+        if (measuring && backwardError_ > kBackwardErrorTarget) {
+            measureAt = std::max(0.5 * kBackwardErrorTarget, residualNorm * 0.5 * kBackwardErrorTarget / backwardError_);
+            continue;
+        }
         // Rounding bounds what the residual can show: a cycle that gains less than half has met it.
         if (!(backwardError_ < 0.5 * previous) && backwardError_ > kBackwardErrorTarget) return false;
     }

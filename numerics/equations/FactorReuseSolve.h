@@ -19,13 +19,29 @@ public:
     // matrix itself leaves.
     static constexpr double kBackwardErrorTarget = 1e-15;
 
-    // `restart`: the directions kept before GMRES starts again from its answer.
-    explicit CFactorReuseSolve(int restart = 12) : restart_(restart) {}
+    struct Options {
+        // The directions GMRES keeps before it starts again from its answer.
+        int restart = 12;
+        // The products of a cycle after which its rate projects whether it can reach the target within
+        // the limit; 0: never.
+        int projectAfter = 4;
+        // Whether a cycle stops to measure the backward error as soon as the residual's 2-norm allows
+        // its largest component to be below the target (at n^1/2 times the target), rather than only
+        // once the 2-norm itself is below it: on a mesh the largest is far below the 2-norm.
+        bool measureEarly = false;
+        // Whether the preconditioned directions are kept (restart vectors more) or made again from the
+        // basis at the end of a cycle (one more application of the factors).
+        bool keepDirections = true;
+    };
+
+    CFactorReuseSolve() = default;
+    explicit CFactorReuseSolve(const Options& options) : options_(options) {}
 
     // Solves into x from the x given, the last iteration's answer (from M^-1 b where x is not a finite
     // vector of A's size). True when the backward error reached the target within `limit` products with A
     // (their count in `iterations`); false otherwise, x then holding no usable answer. A solve whose rate
-    // after a few products would not reach the target within the limit stops there.
+    // after a few products would not reach the target within the limit stops there, as does one whose
+    // cycle did not halve the backward error (rounding bounds what it shows).
     bool Solve(const Matrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor, int limit,
                Eigen::VectorXd& x, int& iterations);
 
@@ -42,5 +58,5 @@ private:
     Eigen::VectorXd scale_, residual_, work_, product_, direction_;
     Eigen::MatrixXd basis_, directions_;  // the Krylov basis and the preconditioned directions
     double backwardError_ = 0.0;
-    int restart_ = 12;
+    Options options_;
 };

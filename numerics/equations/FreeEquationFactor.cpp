@@ -27,15 +27,19 @@ constexpr int kReuseProductLimit = 36;
 
 // Before the kept factors, a solve tries those of an incomplete L U without fill of the matrix itself,
 // made in about the time of two products: their products cost a tenth of the kept factors' (at 10k
-// nodes the L U holds eight times A's entries) and on the infiltration probe they bring every solve to
-// the target in 3 to 7 of them, 14 in the coarse sand. GMRES starting again after 8 directions reached
-// it in fewer products than after 15, 30 or 50: each start measures the componentwise backward error
-// itself, where a longer cycle drives the residual's 2-norm far below what the target needs.
-constexpr int kIncompleteRestart = 8;
-constexpr int kIncompleteProductLimit = 60;
+// nodes the L U holds eight times A's entries), and a new L U costs a hundred of them. On the
+// infiltration probe they bring every solve to the target in 3 (10k nodes) to 6 (40k) products, 12 to
+// 22 in the coarse sand. Their GMRES measures the backward error as soon as the residual's 2-norm
+// allows it to be reached, keeps 30 directions (fewer made the sand's cycles stall and ask for new
+// L U factors) and makes the preconditioned ones again at a cycle's end rather than keep them (25 MB
+// at 100k nodes); its rate projects the products it needs only after 10, since the first products of
+// a cycle with these factors mislead: projected after 4, against a limit of 60, the sand at 40k nodes
+// asked for 154 factorisations; now it asks for 5.
+constexpr CFactorReuseSolve::Options kIncompleteOptions{30, 10, true, false};
+constexpr int kIncompleteProductLimit = 120;
 // Where they fail (the systems of a steady run, without the storage terms that make a time step's
-// matrix dominant, take too many products), each failure in a row doubles the solves that pass them by,
-// up to this many, so that their cost stays a small part of the run's.
+// matrix dominant, take too many products), each failure in a row after the first doubles the solves
+// that pass them by, up to this many, so that their cost stays a small part of the run's.
 constexpr int kMostSolvesPassingIncomplete = 64;
 
 using FreeMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
@@ -155,7 +159,7 @@ struct CFreeEquationFactor::Impl {
     std::vector<int> naturalSource;
     std::vector<int> naturalPlace;
     CIncompleteLU incomplete;
-    CFactorReuseSolve incompleteSolve{kIncompleteRestart};
+    CFactorReuseSolve incompleteSolve{kIncompleteOptions};
     std::vector<double> incompleteIn, incompleteOut;
 
     void BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);

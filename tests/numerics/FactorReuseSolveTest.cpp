@@ -65,3 +65,41 @@ TEST(FactorReuseSolveTest, GivesUpEarlyWhereItsRateCannotReachTheTarget) {
         }
     }
 }
+
+// Measured as soon as the 2-norm allows the target, a solve with a preconditioner that needs tens of
+// products (the diagonal of a shifted Laplacian) stops in fewer products than one that waits for the
+// 2-norm itself; made again from the basis rather than kept, the directions give the same answer to
+// rounding. Every variant reaches the target.
+TEST(FactorReuseSolveTest, EarlyMeasurementAndDirectionsMadeAgainReachTheSameAnswer) {
+    const Matrix a = Laplacian(30, 0.3);
+    const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(a.rows(), -1.0, 2.0);
+    const Eigen::VectorXd diagonal = a.diagonal();
+    const CFactorReuseSolve::ApplyFactor apply = [&](const Eigen::VectorXd& v, Eigen::VectorXd& z) {
+        z = v.cwiseQuotient(diagonal);
+    };
+    struct Case {
+        const char* name;
+        CFactorReuseSolve::Options options;
+    } cases[] = {
+        {"directions kept, measured at the 2-norm", {120, 0, false, true}},
+        {"directions kept, measured early", {120, 0, true, true}},
+        {"directions made again, measured early", {120, 0, true, false}},
+    };
+    Eigen::VectorXd reference;
+    int referenceProducts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFactorReuseSolve solve(c.options);
+        Eigen::VectorXd x = Eigen::VectorXd::Zero(a.rows());
+        int products = 0;
+        ASSERT_TRUE(solve.Solve(a, b, apply, 200, x, products));
+        EXPECT_LE(solve.BackwardError(), CFactorReuseSolve::kBackwardErrorTarget);
+        if (reference.size() == 0) {
+            reference = x;
+            referenceProducts = products;
+            continue;
+        }
+        EXPECT_LT(products, referenceProducts);
+        EXPECT_LT((x - reference).cwiseAbs().maxCoeff(), 1e-13 * reference.cwiseAbs().maxCoeff());
+    }
+}
