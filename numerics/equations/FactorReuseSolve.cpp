@@ -36,8 +36,32 @@ double CFactorReuseSolve::ScaledResidual(const Matrix& a, const Eigen::VectorXd&
             scale_(rows[k]) += std::fabs(values[k]) * magnitude;
         }
     }
-    double largest = 0.0;
+    return ScaleResidual();
+}
+
+double CFactorReuseSolve::ScaledResidual(const RowMatrix& a, const Eigen::VectorXd& b, const Eigen::VectorXd& x) {
+    const Eigen::Index n = a.rows();
+    residual_.resize(n);
+    scale_.resize(n);
+    const int* starts = a.outerIndexPtr();
+    const int* columns = a.innerIndexPtr();
+    const double* values = a.valuePtr();
     for (Eigen::Index i = 0; i < n; ++i) {
+        double r = b(i), s = std::fabs(b(i));
+        for (int k = starts[i]; k < starts[i + 1]; ++k) {
+            const double xj = x(columns[k]);
+            r -= values[k] * xj;
+            s += std::fabs(values[k] * xj);
+        }
+        residual_(i) = r;
+        scale_(i) = s;
+    }
+    return ScaleResidual();
+}
+
+double CFactorReuseSolve::ScaleResidual() {
+    double largest = 0.0;
+    for (Eigen::Index i = 0; i < residual_.size(); ++i) {
         if (scale_(i) == 0.0) scale_(i) = 1.0;
         residual_(i) /= scale_(i);
         largest = std::max(largest, std::fabs(residual_(i)));
@@ -47,6 +71,17 @@ double CFactorReuseSolve::ScaledResidual(const Matrix& a, const Eigen::VectorXd&
 
 bool CFactorReuseSolve::Solve(const Matrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor,
                               int limit, Eigen::VectorXd& x, int& iterations) {
+    return SolveWith(a, b, applyFactor, limit, x, iterations);
+}
+
+bool CFactorReuseSolve::Solve(const RowMatrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor,
+                              int limit, Eigen::VectorXd& x, int& iterations) {
+    return SolveWith(a, b, applyFactor, limit, x, iterations);
+}
+
+template <class MatrixType>
+bool CFactorReuseSolve::SolveWith(const MatrixType& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor,
+                                  int limit, Eigen::VectorXd& x, int& iterations) {
     const Eigen::Index n = a.rows();
     const int kRestart = options_.restart;
     iterations = 0;

@@ -12,6 +12,8 @@
 class CFactorReuseSolve {
 public:
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+    // A matrix stored row by row elsewhere (a CCsrMatrix's arrays), read in place.
+    using RowMatrix = Eigen::Map<const Eigen::SparseMatrix<double, Eigen::RowMajor, int>>;
     // z = M^-1 v with the earlier factors.
     using ApplyFactor = std::function<void(const Eigen::VectorXd& v, Eigen::VectorXd& z)>;
 
@@ -44,6 +46,8 @@ public:
     // cycle did not halve the backward error (rounding bounds what it shows).
     bool Solve(const Matrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor, int limit,
                Eigen::VectorXd& x, int& iterations);
+    bool Solve(const RowMatrix& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor, int limit,
+               Eigen::VectorXd& x, int& iterations);
 
     // The backward error of the last solve's answer.
     double BackwardError() const { return backwardError_; }
@@ -52,8 +56,13 @@ public:
     void Release();
 
 private:
+    template <class MatrixType>
+    bool SolveWith(const MatrixType& a, const Eigen::VectorXd& b, const ApplyFactor& applyFactor, int limit,
+                   Eigen::VectorXd& x, int& iterations);
     // r = (b - A x) / s and s = |A| |x| + |b| (1 where that is 0), in one pass over A; gives max |r_i|.
     double ScaledResidual(const Matrix& a, const Eigen::VectorXd& b, const Eigen::VectorXd& x);
+    double ScaledResidual(const RowMatrix& a, const Eigen::VectorXd& b, const Eigen::VectorXd& x);
+    double ScaleResidual();
 
     Eigen::VectorXd scale_, residual_, work_, product_, direction_;
     Eigen::MatrixXd basis_, directions_;  // the Krylov basis and the preconditioned directions

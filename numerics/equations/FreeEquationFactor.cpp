@@ -161,6 +161,7 @@ struct CFreeEquationFactor::Impl {
     CIncompleteLU incomplete;
     CFactorReuseSolve incompleteSolve{kIncompleteOptions};
     std::vector<double> incompleteIn, incompleteOut;
+    Eigen::VectorXd naturalRhs, naturalSolution;
 
     void BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
     bool Symmetric(const CCsrMatrix& a) const;
@@ -174,8 +175,7 @@ struct CFreeEquationFactor::Impl {
         --incompletePassBy;
         return false;
     }
-    bool SolveWithIncompleteFactors(const CCsrMatrix& a, double negligible, const Eigen::VectorXd& rhs,
-                                    Eigen::VectorXd& solution);
+    bool SolveWithIncompleteFactors(double negligible, const Eigen::VectorXd& rhs, std::vector<double>& x);
 };
 
 CFreeEquationFactor::CFreeEquationFactor() : impl_(std::make_unique<Impl>()) {}
@@ -394,11 +394,11 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
     const int nf = static_cast<int>(s.freeEquations.size());
     if (nf == 0) return {};
 
-    double* values = s.matrix.valuePtr();
+    // A_FF in equation order, which holds the same values as in elimination order.
     std::size_t zeros = 0;
-    for (std::size_t k = 0; k < s.valueSource.size(); ++k) {
-        values[k] = a.values[s.valueSource[k]];
-        zeros += values[k] == 0.0 ? 1 : 0;
+    for (std::size_t k = 0; k < s.naturalSource.size(); ++k) {
+        s.natural.values[k] = a.values[s.naturalSource[k]];
+        zeros += s.natural.values[k] == 0.0 ? 1 : 0;
     }
     Eigen::VectorXd rhs(nf);
     for (int j = 0; j < nf; ++j) rhs(j) = b[s.freeEquations[j]];
@@ -410,18 +410,14 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
     // part of the system singular, which the kept factors would not show: only new pivots can judge it.
     // So the incomplete factors too serve only while the held ones' pivots stand for the system.
     // Either solve starts from the answer x holds, that of the last iteration.
-    Eigen::VectorXd solution(nf);
-    const auto start = [&] {
-        for (int j = 0; j < nf; ++j) solution(j) = x[s.freeEquations[j]];
-    };
     const bool pivotsStand = s.held != Impl::Held::None && zeros == s.heldZeros;
-    start();
     if (pivotsStand && s.tryIncomplete && s.TakeIncompleteTurn() &&
-        s.SolveWithIncompleteFactors(a, negligiblePivot, rhs, solution)) {
-        for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);
+        s.SolveWithIncompleteFactors(negligiblePivot, rhs, x))
         return {};
-    }
-    start();
+    double* values = s.matrix.valuePtr();
+    for (std::size_t k = 0; k < s.valueSource.size(); ++k) values[k] = a.values[s.valueSource[k]];
+    Eigen::VectorXd solution(nf);
+    for (int j = 0; j < nf; ++j) solution(j) = x[s.freeEquations[j]];
     if (pivotsStand && !s.refactorNext && s.SolveWithHeldFactors(rhs, solution)) {
         for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);
         return {};
@@ -461,31 +457,40 @@ bool CFreeEquationFactor::Impl::SolveWithHeldFactors(const Eigen::VectorXd& rhs,
 }
 
 // Factored anew for each solve, but only in the rows whose entries, or the factors of the rows they are
-// eliminated with, changed. Factors whose pivots are negligible are no use and left to the L U.
-bool CFreeEquationFactor::Impl::SolveWithIncompleteFactors(const CCsrMatrix& a, double negligible,
-                                                           const Eigen::VectorXd& rhs, Eigen::VectorXd& solution) {
-    for (std::size_t k = 0; k < naturalSource.size(); ++k) natural.values[k] = a.values[naturalSource[k]];
+// eliminated with, changed. Factors whose pivots are negligible are no use and left to the L U. The
+// solve works in equation order throughout, on A_FF as it is stored there (`natural`, values gathered by
+// Solve); on success it puts the free values into x (in the system's numbering).
+bool CFreeEquationFactor::Impl::SolveWithIncompleteFactors(double negligible, const Eigen::VectorXd& rhs,
+                                                           std::vector<double>& x) {
     if (!incomplete.Factor(natural, negligible)) {
         incompletePassBy = kMostSolvesPassingIncomplete;
         return false;
     }
     const int nf = natural.rows;
+    naturalRhs.resize(nf);
+    naturalSolution.resize(nf);
+    for (int r = 0; r < nf; ++r) {
+        naturalRhs(r) = rhs(naturalPlace[r]);
+        naturalSolution(r) = x[freeEquations[naturalPlace[r]]];
+    }
     incompleteIn.resize(static_cast<std::size_t>(nf));
     incompleteOut.resize(static_cast<std::size_t>(nf));
     const auto apply = [this, nf](const Eigen::VectorXd& v, Eigen::VectorXd& z) {
-        for (int r = 0; r < nf; ++r) incompleteIn[r] = v(naturalPlace[r]);
+        std::copy(v.data(), v.data() + nf, incompleteIn.begin());
         incomplete.Solve(incompleteIn, incompleteOut);
-        z.resize(nf);
-        for (int r = 0; r < nf; ++r) z(naturalPlace[r]) = incompleteOut[r];
+        z = Eigen::Map<const Eigen::VectorXd>(incompleteOut.data(), nf);
     };
+    const CFactorReuseSolve::RowMatrix a(nf, nf, natural.nnz, natural.rowStarts.data(),
+                                         natural.columnIndices.data(), natural.values.data());
     int products = 0;
-    const bool solved = incompleteSolve.Solve(matrix, rhs, apply, kIncompleteProductLimit, solution, products);
+    const bool solved = incompleteSolve.Solve(a, naturalRhs, apply, kIncompleteProductLimit, naturalSolution, products);
     if (!solved) {
         incompleteFailures = std::min(incompleteFailures + 1, 30);
         incompletePassBy = std::min((1 << incompleteFailures) - 1, kMostSolvesPassingIncomplete);
         return false;
     }
     incompleteFailures = 0;
+    for (int r = 0; r < nf; ++r) x[freeEquations[naturalPlace[r]]] = naturalSolution(r);
     lastReuseProducts = products;
     lastIncomplete = true;
     lastSymmetric = held == Held::Symmetric;

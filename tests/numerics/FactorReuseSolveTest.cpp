@@ -69,7 +69,7 @@ TEST(FactorReuseSolveTest, GivesUpEarlyWhereItsRateCannotReachTheTarget) {
 // Measured as soon as the 2-norm allows the target, a solve with a preconditioner that needs tens of
 // products (the diagonal of a shifted Laplacian) stops in fewer products than one that waits for the
 // 2-norm itself; made again from the basis rather than kept, the directions give the same answer to
-// rounding. Every variant reaches the target.
+// rounding, as does the matrix read row by row. Every variant reaches the target.
 TEST(FactorReuseSolveTest, EarlyMeasurementAndDirectionsMadeAgainReachTheSameAnswer) {
     const Matrix a = Laplacian(30, 0.3);
     const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(a.rows(), -1.0, 2.0);
@@ -102,4 +102,16 @@ TEST(FactorReuseSolveTest, EarlyMeasurementAndDirectionsMadeAgainReachTheSameAns
         EXPECT_LT(products, referenceProducts);
         EXPECT_LT((x - reference).cwiseAbs().maxCoeff(), 1e-13 * reference.cwiseAbs().maxCoeff());
     }
+
+    // The same matrix stored row by row and read in place: the same answer in as many products.
+    const Eigen::SparseMatrix<double, Eigen::RowMajor, int> rows = a;
+    const CFactorReuseSolve::RowMatrix map(rows.rows(), rows.cols(), rows.nonZeros(), rows.outerIndexPtr(),
+                                           rows.innerIndexPtr(), rows.valuePtr());
+    CFactorReuseSolve byRows(cases[0].options);
+    Eigen::VectorXd x = Eigen::VectorXd::Zero(a.rows());
+    int products = 0;
+    ASSERT_TRUE(byRows.Solve(map, b, apply, 200, x, products));
+    EXPECT_LE(byRows.BackwardError(), CFactorReuseSolve::kBackwardErrorTarget);
+    EXPECT_NEAR(products, referenceProducts, 1);
+    EXPECT_LT((x - reference).cwiseAbs().maxCoeff(), 1e-13 * reference.cwiseAbs().maxCoeff());
 }
