@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/CenturyClimateText.h"
 #include "functions/ui/ClimateDialogs.h"
 #include "model/ModelStore.h"
 #include "platform/core/MessageSink.h"
@@ -23,18 +24,10 @@
 
 namespace {
 
-constexpr int kDays = 36500;
+constexpr int kDays = kCenturyDays;
 
-// A heading, then one tab-separated row per day as a spreadsheet copies it.
 QString CenturyText() {
-    std::string text = "Day\tTmax\tTmin\tRHmax\tRHmin\tWind\tRain\tEnergy\r\n";
-    text.reserve(static_cast<std::size_t>(kDays) * 48);
-    for (int d = 1; d <= kDays; ++d) {
-        const int season = d % 365;
-        text += std::to_string(d) + '\t' + std::to_string(5 + season / 20) + ".5\t" + std::to_string(season / 30) +
-                "\t95\t" + std::to_string(30 + season % 40) + "\t3.2\t" + (d % 6 ? "0" : "12.7") + "\t\r\n";
-    }
-    return QString::fromStdString(text);
+    return QString::fromStdString(CenturyClimateText());
 }
 
 QListWidget* DayList(pellora::Dialog& dialog) {

@@ -7,26 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/CenturyClimateText.h"
 #include "functions/ClimateClipboard.h"
 
 namespace {
 
-constexpr int kDays = 36500;
-
-// A heading, then one tab-separated row per day as a spreadsheet writes it.
-std::string CenturyText() {
-    std::string text = "Day\tTmax\tTmin\tRHmax\tRHmin\tWind\tRain\tEnergy\r\n";
-    text.reserve(static_cast<std::size_t>(kDays) * 48);
-    for (int d = 1; d <= kDays; ++d) {
-        const int season = d % 365;
-        text += std::to_string(d) + '\t' + std::to_string(5 + season / 20) + ".5\t" + std::to_string(season / 30) +
-                "\t95\t" + std::to_string(30 + season % 40) + "\t3.2\t" + (d % 6 ? "0" : "12.7") + "\t\r\n";
-    }
-    return text;
-}
+constexpr int kDays = kCenturyDays;
 
 void BM_PasteCentury(benchmark::State& state) {
-    const std::string text = CenturyText();
+    const std::string text = CenturyClimateText();
     for (auto _ : state) {
         ClimateDataSet set{};
         for (float& scale : set.scales) scale = 100.0f;
@@ -46,7 +35,7 @@ void BM_CopyCentury(benchmark::State& state) {
     for (float& scale : set.scales) scale = 100.0f;
     ClimateEditor editor;
     editor.Open(set);
-    PasteClimateRows(editor, CenturyText());
+    PasteClimateRows(editor, CenturyClimateText());
     std::vector<int> rows(kDays);
     std::iota(rows.begin(), rows.end(), 0);
     for (auto _ : state) benchmark::DoNotOptimize(CopyClimateRowsText(editor, rows));

@@ -38,8 +38,8 @@ constexpr int kReuseProductLimit = 36;
 constexpr CFactorReuseSolve::Options kIncompleteOptions{30, 10, true, false};
 constexpr int kIncompleteProductLimit = 120;
 // Where they fail (the systems of a steady run, without the storage terms that make a time step's
-// matrix dominant, take too many products), each failure in a row after the first doubles the solves
-// that pass them by, up to this many, so that their cost stays a small part of the run's.
+// matrix dominant, take too many products), each failure in a row doubles the solves that pass them
+// by (1, 3, 7, ...), up to this many, so that their cost stays a small part of the run's.
 constexpr int kMostSolvesPassingIncomplete = 64;
 
 using FreeMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
