@@ -3,8 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "framework/CLocaleScope.h"
 
@@ -151,6 +153,80 @@ void AppendInteger(std::string& out, int value, const Field& s) {
     Pad(out, text, static_cast<std::size_t>(p - text), s);
 }
 
+// The digits of `magnitude` (finite, not negative) rounded to `precision` places after the first, written
+// as "d.ddde+XX" with `e` for the exponent's letter; null when this cannot decide the rounding, and
+// std::to_chars must. It scales by a power of ten in 64-bit long double arithmetic, a few times as fast
+// as the exact conversion: the few roundings of the scaling move the scaled value by far less than
+// 2^-56 of itself, so only a value that near half-way between two roundings is left undecided.
+char* RoundedScientific(char* out, double magnitude, int precision, char e) {
+    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                              1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                              1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};  // all exact
+    constexpr int kLargestPower = 27;
+    constexpr int kMostDigits = 16;  // the scaled value's whole part, below 10^16, is exact in 64 bits
+    if (std::numeric_limits<long double>::digits < 64 || precision + 1 > kMostDigits) return nullptr;
+    if (magnitude == 0.0) {
+        *out++ = '0';
+        if (precision > 0) {
+            *out++ = '.';
+            std::memset(out, '0', static_cast<std::size_t>(precision));
+            out += precision;
+        }
+        *out++ = e;
+        *out++ = '+';
+        *out++ = '0';
+        *out++ = '0';
+        return out;
+    }
+    // magnitude x 10^(precision - exponent10), which has precision + 1 digits before the point.
+    auto scaled = [&](int exponent10) {
+        long double y = magnitude;
+        int k = precision - exponent10;
+        for (; k > kLargestPower; k -= kLargestPower) y *= kPowers[kLargestPower];
+        for (; k < -kLargestPower; k += kLargestPower) y /= kPowers[kLargestPower];
+        return k >= 0 ? y * kPowers[k] : y / kPowers[-k];
+    };
+    int exponent2 = 0;
+    std::frexp(magnitude, &exponent2);
+    // log10(2) (exponent2 - 1) is within one of the decimal exponent.
+    int exponent10 = static_cast<int>(std::floor((exponent2 - 1) * 0.30102999566398120));
+    const long double low = kPowers[precision], high = kPowers[precision + 1];
+    long double y = scaled(exponent10);
+    if (y >= high)
+        y = scaled(++exponent10);
+    else if (y < low)
+        y = scaled(--exponent10);
+    if (y < low || y >= high) return nullptr;
+    const long double whole = std::floor(y), fraction = y - whole;
+    if (std::fabs(fraction - 0.5L) <= y * 0x1p-56L) return nullptr;
+    std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+    if (static_cast<long double>(digits) == high) {  // 9.99...95 and up round to the next power of ten
+        digits /= 10;
+        ++exponent10;
+    }
+    char text[kMostDigits];
+    for (int i = precision; i >= 0; --i) {
+        text[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    *out++ = text[0];
+    if (precision > 0) {
+        *out++ = '.';
+        std::memcpy(out, text + 1, static_cast<std::size_t>(precision));
+        out += precision;
+    }
+    *out++ = e;
+    *out++ = exponent10 < 0 ? '-' : '+';
+    int x = exponent10 < 0 ? -exponent10 : exponent10;
+    if (x >= 100) {
+        *out++ = static_cast<char>('0' + x / 100);
+        x %= 100;
+    }
+    *out++ = static_cast<char>('0' + x / 10);
+    *out++ = static_cast<char>('0' + x % 10);
+    return out;
+}
+
 void AppendScientific(std::string& out, double value, const Field& s) {
     const int precision = s.precision < 0 ? 6 : s.precision;
     if (!std::isfinite(value)) {
@@ -169,10 +245,13 @@ void AppendScientific(std::string& out, double value, const Field& s) {
     char* const text = room > sizeof small ? large.data() : small;
     char* p = text;
     if (const char sign = SignOf(std::signbit(value), s)) *p++ = sign;
-    char* end = std::to_chars(p, text + room, std::fabs(value), std::chars_format::scientific, precision).ptr;
-    if (s.conversion == 'E')
-        for (char* q = p; q != end; ++q)
-            if (*q == 'e') *q = 'E';
+    char* end = RoundedScientific(p, std::fabs(value), precision, s.conversion);
+    if (end == nullptr) {
+        end = std::to_chars(p, text + room, std::fabs(value), std::chars_format::scientific, precision).ptr;
+        if (s.conversion == 'E')
+            for (char* q = p; q != end; ++q)
+                if (*q == 'e') *q = 'E';
+    }
     Pad(out, text, static_cast<std::size_t>(end - text), s);
 }
 

@@ -60,11 +60,11 @@ int AllocateRunWorkTables() {
     SolverModelStore& store = SolverStore();
     const std::size_t nodes = store.nodes.Count();
     if (!BuildWaterGaussOffsets() || !BuildHeatGaussOffsets() || !BuildGasGaussOffsets() ||
-        !AllocateGaussPointState() || !AllocatePhaseChangeTables())
+        !AllocateGaussPointState(GasTransferIsOn()) || !AllocatePhaseChangeTables())
         return false;
-    return AllocateSolverTable(store.coverFlux, nodes) &&
-           AllocateSolverTable(store.velocities, static_cast<std::size_t>(store.gaussTables.waterTotal)) &&
-           AllocateSolverTable(store.nodalFlux, 3 * nodes) &&
+    // The velocity table is sized where the velocities are computed (ComputeGaussVelocities).
+    store.velocities.Free();
+    return AllocateSolverTable(store.coverFlux, nodes) && AllocateSolverTable(store.nodalFlux, 3 * nodes) &&
            AllocateSolverTable(store.transientWork, 3 * nodes);
 }
 

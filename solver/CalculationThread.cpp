@@ -124,8 +124,9 @@ int RunDriver() {
     // The climate surface, thermosyphons and convective nodes of the thermal set-up, for this run.
     CSurfaceBoundaryRun surfaceBoundaries;
     if (!NumberEquations() || !BuildEquationLists(systems)) return 0;
+    // The gas system is solved only with gas transfer on; without it its matrix would take room for nothing.
     if (!systems.waterHeat.SetStructure(systems.waterHeatLists) ||
-        !systems.gas.SetStructure(systems.gasLists))
+        (GasTransferIsOn() && !systems.gas.SetStructure(systems.gasLists)))
         return 0;
 
     SendIterationLine(LoadProgramString(kSolvingText));

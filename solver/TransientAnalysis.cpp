@@ -72,8 +72,8 @@ void ClearPhaseChangeSearch() {
 // `files` while the next sub-step is solved.
 bool WriteStepFiles(CResultFileQueue& files) {
     DeferResultFiles defer(files);
-    return WriteHeadFile() && WriteCoverFluxFile() && WriteWaterBalanceFile() && ComputeGaussVelocities() &&
-           WriteVelocityFile() && WriteFluxFile() && WriteMaterialPropertyFile();
+    return WriteHeadFile() && WriteCoverFluxFile() && WriteWaterBalanceFile() &&
+           ComputeAndWriteVelocityFile() && WriteFluxFile() && WriteMaterialPropertyFile();
 }
 
 // Every node's state becomes the previous time step's.

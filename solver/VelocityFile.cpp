@@ -37,19 +37,42 @@ int ComputeGaussVelocities() {
     return result;
 }
 
-int WriteVelocityFile() {
+namespace {
+
+// Writes the velocity file of the current step from `count` records of `records` (GaussVelocity or
+// PointVelocity: element, point and the ten values).
+template <class Record>
+int WriteVelocityRecords(const Record* records, std::size_t count) {
     const SolverModelStore& store = SolverStore();
     const int step = store.currentStep;
     CResultFile file;
     if (!file.Create(ResultFileName(store.resultBase, ".qv", step), kCannotOpenVelocityFileMessage)) return 0;
     if (!file.Header(step, StepElapsedTime(step), kVelocityTitles, kVelocityRule))
         return file.Close(kCannotCloseVelocityFileMessage);
-    for (std::size_t k = 0; k < store.velocities.Count(); ++k) {
-        const GaussVelocity& g = store.velocities[k];
+    for (std::size_t k = 0; k < count; ++k) {
+        const Record& g = records[k];
         const double* v = g.values;  // liquid, hydraulic gradient, vapour
         if (!file.Format("%5d%5d%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E", g.element, g.point,
                          v[0] + v[4], v[1] + v[5], v[0], v[1], v[4], v[5], v[2], v[3]))
             break;
     }
     return file.Close(kCannotCloseVelocityFileMessage);
+}
+
+}  // namespace
+
+int WriteVelocityFile() {
+    const SolverModelStore& store = SolverStore();
+    return WriteVelocityRecords(store.velocities.Count() > 0 ? &store.velocities[0] : nullptr,
+                                store.velocities.Count());
+}
+
+int ComputeAndWriteVelocityFile() {
+    std::vector<PointVelocity> points;
+    try {
+        if (!ComputeGaussVelocities(points)) return 0;
+    } catch (const std::exception&) {
+        return ShowSolverMemoryMessage();
+    }
+    return WriteVelocityRecords(points.data(), points.size());
 }

@@ -7,3 +7,8 @@
 
 // Writes the velocity file of the current step from the table. 1, or 0 after its message.
 [[nodiscard]] int WriteVelocityFile();
+
+// Computes the velocities of the current nodal state and writes them to the velocity file of the current
+// step, without the table: a transient run reads them only for the file, and on a large mesh the table
+// would hold their room through the iterations. 1, or 0 after a message.
+[[nodiscard]] int ComputeAndWriteVelocityFile();

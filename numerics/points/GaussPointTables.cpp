@@ -76,14 +76,18 @@ int BuildGasGaussOffsets() {
     return BuildGaussOffsets(*model, tables.gasOffsets, tables.gasTotal);
 }
 
-int AllocateGaussPointState() {
+int AllocateGaussPointState(bool gasState) {
     CSoilModel* model = ModelOrMessage();
     if (!model) return 0;
     GaussPointTables& tables = model->GaussTables();
+    tables.gasState = gasState;
     try {
         AllocateZeroed(tables.water, kGaussStateBlocks * tables.waterTotal);
         AllocateZeroed(tables.heat, kGaussStateBlocks * tables.heatTotal);
-        AllocateZeroed(tables.gas, kGaussStateBlocks * tables.gasTotal);
+        if (gasState)
+            AllocateZeroed(tables.gas, kGaussStateBlocks * tables.gasTotal);
+        else
+            tables.gas.Free();
         AllocateZeroed(tables.previousLogConductivity, tables.waterTotal);
     } catch (const std::exception&) {
         tables.water.Free();

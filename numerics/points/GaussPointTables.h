@@ -53,6 +53,9 @@ struct GaussPointTables {
     pellora::RecordTable<double> water;  // GaussPointState, 5 per point
     pellora::RecordTable<double> heat;
     pellora::RecordTable<double> gas;
+    // Whether the gas table is kept: only a run with gas transfer reads it, and on a large mesh it would
+    // take its room for nothing. Without it the points write no gas state and read it as 0.
+    bool gasState = true;
     pellora::RecordTable<double> previousLogConductivity;  // PreviousLogConductivity, per point
     pellora::RecordTable<PhaseChangeMarker> phaseChangeMarker;  // per point
     pellora::RecordTable<double> peakFreezingSlope;             // PeakFreezingSlope, per point
@@ -79,8 +82,9 @@ inline long GaussEntry(long offset, int pointCount, GasBlock block, int point) {
 [[nodiscard]] int BuildGasGaussOffsets();
 
 // Allocates the three GaussPointState tables from their totals and PreviousLogConductivity, zero-filled
-// (at least one record each). 1, or 0 after "Insufficient available memory.".
-[[nodiscard]] int AllocateGaussPointState();
+// (at least one record each); without `gasState` the gas table is left empty (GaussPointTables::gasState).
+// 1, or 0 after "Insufficient available memory.".
+[[nodiscard]] int AllocateGaussPointState(bool gasState = true);
 
 // Allocates PhaseChangeMarker and PeakFreezingSlope for every point, zero-filled. 1, or 0 after
 // "Insufficient available memory.".

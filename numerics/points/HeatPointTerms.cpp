@@ -139,10 +139,12 @@ double EvaluateHeatStorage(SoilPoint& point) {
 
     const double saturated = point.waterContent.saturatedWaterContent;
     const double openPores = saturated - ice;
-    point.Gas(GasBlock::OpenPores) = openPores < 0.0 ? 0.0 : openPores;
-    point.Gas(GasBlock::Temperature) = meanTemperature;
-    point.Gas(GasBlock::WaterContent) = unfrozenMean;
-    point.Gas(GasBlock::AirContent) = openPores - unfrozenMean < 0.0 ? 0.0 : openPores - unfrozenMean;
+    if (point.KeepsGas()) {
+        point.Gas(GasBlock::OpenPores) = openPores < 0.0 ? 0.0 : openPores;
+        point.Gas(GasBlock::Temperature) = meanTemperature;
+        point.Gas(GasBlock::WaterContent) = unfrozenMean;
+        point.Gas(GasBlock::AirContent) = openPores - unfrozenMean < 0.0 ? 0.0 : openPores - unfrozenMean;
+    }
 
     return EvaluateHeatCapacity(point.record.material, unfrozenMean, capacityIce) + latent;
 }

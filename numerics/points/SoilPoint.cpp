@@ -49,7 +49,7 @@ int OpenSoilPointEntries(SoilPoint& point, long element, int index, const SoilSe
     point.gasOffset = t.gasOffsets[e];
     point.sequence = point.waterOffset + index;
     if (!HoldsRegion(t.water, point.waterOffset, n) || !HoldsRegion(t.heat, point.heatOffset, n) ||
-        !HoldsRegion(t.gas, point.gasOffset, n) ||
+        (t.gasState && !HoldsRegion(t.gas, point.gasOffset, n)) ||
         point.sequence >= static_cast<long>(t.previousLogConductivity.Count())) {
         ShowStringMessage(owner, kGaussTablesNotReadyMessage);
         return 0;

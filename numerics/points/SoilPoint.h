@@ -72,7 +72,8 @@ struct SoilPoint {
     const SoilSettings& Settings() const { return *settings; }
     double& Water(WaterBlock block) { return Entry(tables->water, waterOffset, block); }
     double& Heat(HeatBlock block) { return Entry(tables->heat, heatOffset, block); }
-    double& Gas(GasBlock block) { return Entry(tables->gas, gasOffset, block); }
+    double& Gas(GasBlock block) { return Entry(tables->gas, gasOffset, block); }  // only with KeepsGas()
+    bool KeepsGas() const { return tables->gasState; }
 
 private:
     template <class Block>

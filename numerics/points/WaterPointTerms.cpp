@@ -286,7 +286,7 @@ int EvaluateWaterGaussTerms(double Dv[2][2], SoilPoint& point) {
     if (s.timeUnitCode == 1) E *= kSecondsPerDay;
     SetDiagonal(Dv, E);
     point.Water(WaterBlock::VapourPressure) = pv;
-    if (s.analysisType == AnalysisType::SteadyState) {
+    if (s.analysisType == AnalysisType::SteadyState && point.KeepsGas()) {
         const double saturated = point.hasWaterContent ? point.waterContent.saturatedWaterContent : 0.0;
         point.Gas(GasBlock::OpenPores) = saturated;
         point.Gas(GasBlock::Temperature) = v.T;

@@ -6,7 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -81,6 +83,28 @@ TEST(PrintfAppendTest, NumbersMatchPrintfByteForByte) {
                                    "%e",      "%.0E",    "%-14.3E|", "% .6E",  "%3.2E",   "%+.15E",  "%.17e"};
     for (const char* format : formats)
         for (double v : values) ASSERT_EQ(Appended(format, v), Printed(format, v)) << format << " of " << v;
+}
+
+// Every precision from none to beyond a double's digits, over numbers of every bit pattern: the digits
+// are rounded by scaling where that decides the rounding, and exactly where it does not.
+TEST(PrintfAppendTest, EveryPrecisionMatchesPrintf) {
+    std::mt19937_64 random(11u);
+    std::vector<double> values;
+    while (values.size() < 40000) {
+        const std::uint64_t bits = random();
+        double v = 0.0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (int i = 0; i < 4000; ++i) {  // decimal halves, as a printed value that was read back holds them
+        const double half = (static_cast<double>(random() % 100000000) + 0.5) * std::pow(10.0, i % 40 - 20);
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e300));
+    }
+    for (double v : values)
+        for (int precision = 0; precision <= 17; ++precision)
+            ASSERT_EQ(Appended("%+.*E", precision, v), Printed("%+.*E", precision, v)) << precision << " of " << v;
 }
 
 // Integers, texts and whole lines of the result files' shapes, with widths from the arguments.
