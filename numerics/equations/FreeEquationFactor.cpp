@@ -382,9 +382,8 @@ FreeFactorResult CFreeEquationFactor::Impl::FactorUnsymmetric(const std::vector<
 }
 
 FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vector<double>& b,
-                                            const std::vector<int>& prescribedFlags,
-                                            const std::vector<double>& rowScale, double negligiblePivot,
-                                            std::vector<double>& x, bool couplingsMoved) {
+                                            const std::vector<int>& prescribedFlags, const RowScales& rowScale,
+                                            double negligiblePivot, std::vector<double>& x, bool couplingsMoved) {
     Impl& s = *impl_;
     if (s.analysedEntries != a.nnz) {
         s.analysedEntries = a.nnz;
@@ -425,8 +424,9 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
     s.held = Impl::Held::None;
     s.lastIncomplete = false;
     s.lastSymmetric = s.Symmetric(a);
-    FreeFactorResult result = s.lastSymmetric ? s.FactorSymmetric(rowScale, negligiblePivot)
-                                              : s.FactorUnsymmetric(rowScale, negligiblePivot);
+    const std::vector<double>& scales = rowScale();
+    FreeFactorResult result = s.lastSymmetric ? s.FactorSymmetric(scales, negligiblePivot)
+                                              : s.FactorUnsymmetric(scales, negligiblePivot);
     if (result.status != FreeFactorStatus::Solved) return result;
     s.held = s.lastSymmetric ? Impl::Held::Symmetric : Impl::Held::Unsymmetric;
     s.heldZeros = zeros;

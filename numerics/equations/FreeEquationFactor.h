@@ -11,6 +11,7 @@
 // While they are held, a solve first tries an incomplete factorisation of its own matrix in their place,
 // far cheaper to apply; each solve ends at the accuracy of a fresh factorisation whichever factors served.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,15 @@ public:
     // prescribed values' terms and A's entries in prescribed columns are left out. May throw std::bad_alloc.
     FreeFactorResult Solve(const CCsrMatrix& a, const std::vector<double>& b,
                            const std::vector<int>& prescribedFlags, const std::vector<double>& rowScale,
+                           double negligiblePivot, std::vector<double>& x, bool couplingsMoved = false) {
+        return Solve(a, b, prescribedFlags, [&rowScale]() -> const std::vector<double>& { return rowScale; },
+                     negligiblePivot, x, couplingsMoved);
+    }
+    // The same with the row scales asked for only when the solve factors: most solves take kept or
+    // incomplete factors, and the scales cost a pass over A.
+    using RowScales = std::function<const std::vector<double>&()>;
+    FreeFactorResult Solve(const CCsrMatrix& a, const std::vector<double>& b,
+                           const std::vector<int>& prescribedFlags, const RowScales& rowScale,
                            double negligiblePivot, std::vector<double>& x, bool couplingsMoved = false);
 
     // The free equations of the last analysis and whether it was factored symmetrically (for tests and

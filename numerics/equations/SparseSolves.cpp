@@ -262,7 +262,13 @@ int CSparseSystem::ReportFailedFactor(const FreeFactorResult& result) {
 int CSparseSystem::SolveDirect() {
     if (m_ == 0) return 1;
     try {
-        if (!CheckFinite(&rowScale_)) return 0;
+        if (!CheckFinite(nullptr)) return 0;
+        // The rows' scales only where the solve factors (the rows were found finite just now).
+        bool scaled = false;
+        auto rowScales = [this, &scaled]() -> const std::vector<double>& {
+            if (!scaled) scaled = CheckFinite(&rowScale_) != 0;
+            return rowScale_;
+        };
         if (!factor_) factor_ = std::make_unique<CFreeEquationFactor>();
         analysisPending_ = false;
         std::vector<double> w = x_;
@@ -271,13 +277,13 @@ int CSparseSystem::SolveDirect() {
         // A kept as assembled: the factorisation reads the free equations alone, and b holds the prescribed
         // columns' terms already.
         const FreeFactorResult result =
-            factor_->Solve(a_, b_, prescribedFlags_, rowScale_, kNegligiblePivot, w, prescribedEntriesKept_);
+            factor_->Solve(a_, b_, prescribedFlags_, rowScales, kNegligiblePivot, w, prescribedEntriesKept_);
         if (result.status != FreeFactorStatus::Solved) {
             // The reordered elimination meets other pivots than elimination in equation order: let the
             // latter decide, and name the equation as it always has, unless its profile is too large.
             if (ProfileEntries() > kLargestCheckingProfile) return ReportFailedFactor(result);
             if (prescribedEntriesKept_) ClearPrescribedEntries();
-            const int solved = SolveProfile(rowScale_);
+            const int solved = SolveProfile(rowScales());
             std::vector<double>().swap(profileValues_);  // seldom needed: not kept for the run
             profileRebuild_ = true;
             return solved;
