@@ -16,28 +16,16 @@ constexpr char kVelocityTitles[] =
     "HydGrad X      HydGrad Y ";
 constexpr int kVelocityRule = 130;
 
-}  // namespace
-
-int ComputeGaussVelocities() {
-    SolverModelStore& store = SolverStore();
-    std::vector<PointVelocity> points;
-    int result = 0;
+// The velocities of every integration point into `points`: 1, 0 after a message (the records made so far
+// kept), or -1 after "Insufficient available memory.".
+int ComputePointVelocities(std::vector<PointVelocity>& points) {
     try {
-        result = ComputeGaussVelocities(points);
+        return ComputeGaussVelocities(points);
     } catch (const std::exception&) {
-        return ShowSolverMemoryMessage();
+        ShowSolverMemoryMessage();
+        return -1;
     }
-    if (store.velocities.Count() != points.size() && !AllocateSolverTable(store.velocities, points.size())) return 0;
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        GaussVelocity& v = store.velocities[k];
-        v.element = points[k].element;
-        v.point = points[k].point;
-        std::copy(points[k].values, points[k].values + 10, v.values);
-    }
-    return result;
 }
-
-namespace {
 
 // Writes the velocity file of the current step from `count` records of `records` (GaussVelocity or
 // PointVelocity: element, point and the ten values).
@@ -61,18 +49,27 @@ int WriteVelocityRecords(const Record* records, std::size_t count) {
 
 }  // namespace
 
+int ComputeGaussVelocities() {
+    SolverModelStore& store = SolverStore();
+    std::vector<PointVelocity> points;
+    const int result = ComputePointVelocities(points);
+    if (result < 0) return 0;
+    if (store.velocities.Count() != points.size() && !AllocateSolverTable(store.velocities, points.size())) return 0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        GaussVelocity& v = store.velocities[k];
+        v.element = points[k].element;
+        v.point = points[k].point;
+        std::copy(points[k].values, points[k].values + 10, v.values);
+    }
+    return result;
+}
+
 int WriteVelocityFile() {
     const SolverModelStore& store = SolverStore();
-    return WriteVelocityRecords(store.velocities.Count() > 0 ? &store.velocities[0] : nullptr,
-                                store.velocities.Count());
+    return WriteVelocityRecords(store.velocities.Data(), store.velocities.Count());
 }
 
 int ComputeAndWriteVelocityFile() {
     std::vector<PointVelocity> points;
-    try {
-        if (!ComputeGaussVelocities(points)) return 0;
-    } catch (const std::exception&) {
-        return ShowSolverMemoryMessage();
-    }
-    return WriteVelocityRecords(points.data(), points.size());
+    return ComputePointVelocities(points) == 1 ? WriteVelocityRecords(points.data(), points.size()) : 0;
 }
