@@ -2,7 +2,10 @@
 // it leaves through one clean-up: the convergence log closed, the equation systems released, the
 // project archive written back, the run lock let go and the finish message posted.
 
+#include <algorithm>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include "framework/MessageBox.h"
 #include "framework/ProjectFiles.h"
@@ -118,14 +121,40 @@ bool PrepareRunBoundaries() {
     return PrepareGasRun() != 0;
 }
 
+// The water-heat equations whose rows hold their diagonals alone: every heat equation when each one is
+// a temperature held for the whole run (the thermal type of every node with equations is a temperature),
+// for no element then adds to a heat row. Empty when some heat equation may be free; false after
+// "Insufficient available memory.".
+bool FindHeldHeatRows(std::vector<char>& held) {
+    const SolverModelStore& store = SolverStore();
+    const std::size_t nodes =
+        std::min({store.heatStatus.Count(), store.nodeEquations.Count(), store.nodes.Count()});
+    for (std::size_t i = 0; i < nodes; ++i)
+        if (store.heatStatus[i] != EquationStatus::NoEquation &&
+            store.nodes[i].thermalType != kTemperatureThermalType)
+            return true;
+    try {
+        for (std::size_t i = 0; i < nodes; ++i) {
+            const int heat = store.nodeEquations[i].Heat;
+            if (store.heatStatus[i] == EquationStatus::NoEquation || heat < 0) continue;
+            if (held.size() <= static_cast<std::size_t>(heat)) held.resize(static_cast<std::size_t>(heat) + 1, 0);
+            held[static_cast<std::size_t>(heat)] = 1;
+        }
+    } catch (const std::bad_alloc&) {
+        return ShowSolverMemoryMessage() != 0;
+    }
+    return true;
+}
+
 int RunDriver() {
     RunSystems systems;
     RunCleanUp cleanUp;
     // The climate surface, thermosyphons and convective nodes of the thermal set-up, for this run.
     CSurfaceBoundaryRun surfaceBoundaries;
-    if (!NumberEquations() || !BuildEquationLists(systems)) return 0;
+    std::vector<char> heldHeatRows;
+    if (!NumberEquations() || !BuildEquationLists(systems) || !FindHeldHeatRows(heldHeatRows)) return 0;
     // The gas system is solved only with gas transfer on; without it its matrix would take room for nothing.
-    if (!systems.waterHeat.SetStructure(systems.waterHeatLists) ||
+    if (!systems.waterHeat.SetStructure(systems.waterHeatLists, heldHeatRows) ||
         (GasTransferIsOn() && !systems.gas.SetStructure(systems.gasLists)))
         return 0;
 

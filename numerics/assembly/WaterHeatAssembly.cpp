@@ -183,11 +183,15 @@ int ReadElementNodeStates(const Assembly& a, long e, bool withPreviousState, Ele
     return 1;
 }
 
-// Whether every pair of the element's equations is an entry of the system's pattern: the pattern was
-// built from the element lists the numbering gave, so an entry outside it is a wiring fault.
-[[maybe_unused]] bool PatternHoldsElement(const CSparseSystem& system, const CDenseVector<int>& list) {
+constexpr const char* kOutsidePattern =
+    "an element matrix entry outside the sparse pattern: the element lists and the numbering disagree";
+
+// Whether every entry of the element's first `rows` rows is an entry of the system's pattern: the pattern
+// was built from the element lists the numbering gave, so an entry outside it is a wiring fault (or heat
+// rows added where the pattern holds them at their diagonals, every temperature being prescribed).
+[[maybe_unused]] bool PatternHoldsElement(const CSparseSystem& system, const CDenseVector<int>& list, int rows) {
     const CCsrMatrix& pattern = system.Matrix();
-    for (int i = 0; i < list.Size(); ++i) {
+    for (int i = 0; i < rows; ++i) {
         if (list.At(i) < 0 || list.At(i) >= pattern.rows) return false;
         for (int j = 0; j < list.Size(); ++j)
             if (pattern.Find(list.At(i), list.At(j)) < 0) return false;
@@ -213,9 +217,6 @@ int ListCoupledEquations(const Assembly& a, const ElementNodes& en, CElementCarr
         PELLORA_ASSERT(eq.Heat >= 0, "a node numbered for water has its heat equation");
         carrier.Add(eq.Heat, kSlots + m);
     }
-    PELLORA_ASSERT(PatternHoldsElement(*a.system, carrier.List()),
-                   "an element matrix entry outside the sparse pattern: the element lists and the numbering "
-                   "disagree");
     return waterRows;
 }
 
@@ -226,7 +227,9 @@ int ListCoupledEquations(const Assembly& a, const ElementNodes& en, CElementCarr
 int ScatterCoupledMatrix(const Assembly& a, const ElementNodes& en, const double (&C)[kCoupled][kCoupled],
                          bool heatRows, CElementCarrier& carrier) {
     const int waterRows = ListCoupledEquations(a, en, carrier);
-    return carrier.AddTo(*a.system, C, heatRows ? carrier.List().Size() : waterRows);
+    const int rows = heatRows ? carrier.List().Size() : waterRows;
+    PELLORA_ASSERT(PatternHoldsElement(*a.system, carrier.List(), rows), kOutsidePattern);
+    return carrier.AddTo(*a.system, C, rows);
 }
 
 // C = [[Kw, Vh], [VwScaled, Kh]].
@@ -412,6 +415,7 @@ int AddKeptElement(const Assembly& a, long e, const ElementNodes& en, CElementRe
     PELLORA_ASSERT(waterRows == kept.slots, "a kept element's slots all have equations");
     const int columns = 2 * kept.slots;
     const int keptRows = kept.heatRows ? columns : waterRows;
+    PELLORA_ASSERT(PatternHoldsElement(*a.system, carrier.List(), keptRows), kOutsidePattern);
     // The places in A's rows, found once: every renewal of A in whole adds every kept element again.
     if (const unsigned char* offsets = reuse.Offsets(e, *a.system, carrier.List().Data(), keptRows, columns))
         return a.system->AddBlockRowsAt(carrier.List().Data(), rows, count, columns, kept.matrix, offsets);

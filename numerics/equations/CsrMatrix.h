@@ -1,7 +1,7 @@
 #pragma once
 // A square matrix of fixed sparsity in compressed-row form. Every row holds its diagonal, the column
 // indices of a row ascend, and the pattern is structurally symmetric: (i, j) is stored exactly when
-// (j, i) is.
+// (j, i) is, but for a row a system holds at its diagonal alone (CSparseSystem::SetStructure).
 
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "numerics/equations/CsrMatrix.h"
+#include "platform/core/Assert.h"
 #include "numerics/equations/FactorReuseSolve.h"
 #include "numerics/equations/IncompleteLU.h"
 
@@ -219,14 +220,19 @@ long long CFreeEquationFactor::LuFactorEntries() const {
 
 namespace {
 
-// The position of A[j][i] for the entry A[i][j] at each position. The rows and the columns of each row
-// ascend and the pattern is structurally symmetric, so the entries (j, i) of column j turn up in row
-// order i: one cursor per row finds them all in one sweep.
+// The position of A[j][i] for the entry A[i][j] at each position, -1 where row j has none (a row held at
+// its diagonal). The rows and the columns of each row ascend, so the entries (j, i) of row j turn up in
+// row order i: one cursor per row finds them all in one sweep.
 std::vector<int> TransposedPositions(const CCsrMatrix& a) {
     std::vector<int> transposed(static_cast<std::size_t>(a.nnz), -1);
     std::vector<int> cursor(a.rowStarts.begin(), a.rowStarts.end() - 1);
     for (int i = 0; i < a.rows; ++i)
-        for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k) transposed[k] = cursor[a.columnIndices[k]]++;
+        for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k) {
+            const int j = a.columnIndices[k];
+            int& at = cursor[j];
+            while (at < a.rowStarts[j + 1] && a.columnIndices[at] < i) ++at;
+            if (at < a.rowStarts[j + 1] && a.columnIndices[at] == i) transposed[k] = at++;
+        }
     return transposed;
 }
 
@@ -283,6 +289,7 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
         column.clear();
         for (int p = a.rowStarts[c]; p < a.rowStarts[c + 1]; ++p) {
             const int i = a.columnIndices[p];
+            PELLORA_ASSERT(freeIndex[i] < 0 || transposed[p] >= 0, "free rows hold each other's columns");
             if (freeIndex[i] >= 0)
                 column.push_back({freeIndex[i], transposed[p], p});
             else

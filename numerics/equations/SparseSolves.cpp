@@ -230,12 +230,26 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
 // symmetry also the first row stored in column c). The upper part holds U column by column with the
 // diagonal closing each column (U[i][c] at D(c) - (c - i)); the lower part, from L = D(m - 1) + 1, holds
 // the multipliers row by row (L[c][j] at L + D(c) - c - (c - j)).
+// Of each equation c, the first index of row c's or column c's entries, whichever comes first: the
+// pattern need not be symmetric (a row held at its diagonal keeps its column in the other rows).
+void CSparseSystem::FindProfileFirst(std::vector<int>& first) const {
+    first.resize(static_cast<std::size_t>(m_));
+    for (int c = 0; c < m_; ++c) first[c] = c;
+    for (int i = 0; i < m_; ++i)
+        for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k) {
+            const int j = a_.columnIndices[k];
+            if (j < i)
+                first[i] = std::min(first[i], j);
+            else
+                first[j] = std::min(first[j], i);
+        }
+}
+
 bool CSparseSystem::LayOutProfile() {
-    profileFirst_.resize(static_cast<std::size_t>(m_));
+    FindProfileFirst(profileFirst_);
     profileDiagonal_.resize(static_cast<std::size_t>(m_));
     long long total = 0;
     for (int c = 0; c < m_; ++c) {
-        profileFirst_[c] = a_.columnIndices[a_.rowStarts[c]];
         total += c - profileFirst_[c] + 1;
         profileDiagonal_[c] = total - 1;
     }
@@ -245,8 +259,10 @@ bool CSparseSystem::LayOutProfile() {
 }
 
 long long CSparseSystem::ProfileEntries() const {
+    std::vector<int> first;
+    FindProfileFirst(first);
     long long total = 0;
-    for (int c = 0; c < m_; ++c) total += c - a_.columnIndices[a_.rowStarts[c]] + 1;
+    for (int c = 0; c < m_; ++c) total += c - first[c] + 1;
     return 2 * total - m_;
 }
 

@@ -46,10 +46,11 @@ void CSparseSystem::ResetEmpty() {
     unfactoredFrom_ = 0;
     factor_.reset();
     freeMatrix_.Reset();
+    diagonalOnlyRows_ = false;
     m_ = 0;
 }
 
-int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
+int CSparseSystem::SetStructure(const ElementEquationLists& lists, const std::vector<char>& diagonalOnly) {
     ResetEmpty();
     const int elements = lists.ElementCount();
     const int* starts = lists.ElementStarts.Data();
@@ -102,11 +103,17 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
         for (int e = 0; e < elements; ++e)
             for (int k = starts[e]; k < starts[e + 1]; ++k) elementsOf[fill[equations[k]]++] = e;
 
-        // Row i holds every equation that shares an element with i (i itself included), ascending.
+        // Row i holds every equation that shares an element with i (i itself included), ascending, or its
+        // diagonal alone.
         std::vector<int> mark(static_cast<std::size_t>(m), -1);
         a_.rowStarts.assign(static_cast<std::size_t>(m) + 1, 0);
         for (int i = 0; i < m; ++i) {
-            std::size_t rowBegin = a_.columnIndices.size();
+            const std::size_t rowBegin = a_.columnIndices.size();
+            if (static_cast<std::size_t>(i) < diagonalOnly.size() && diagonalOnly[static_cast<std::size_t>(i)] != 0) {
+                a_.columnIndices.push_back(i);
+                a_.rowStarts[i + 1] = static_cast<int>(a_.columnIndices.size());
+                continue;
+            }
             for (int s = elementStarts[i]; s < elementStarts[i + 1]; ++s) {
                 int e = elementsOf[s];
                 for (int k = starts[e]; k < starts[e + 1]; ++k) {
@@ -146,6 +153,8 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists) {
         return 0;
     }
     elementLists_ = &lists;
+    diagonalOnlyRows_ = std::any_of(diagonalOnly.begin(), diagonalOnly.begin() + std::min<std::size_t>(diagonalOnly.size(), m),
+                                    [](char flag) { return flag != 0; });
     m_ = m;
     KeepRowStamps();
     return 1;
@@ -324,8 +333,9 @@ int CSparseSystem::ApplyPrescribedValues(const CDenseVector<int>& list, const CD
     if (prescribedEntriesKept_) ClearPrescribedEntries();
     const bool keep = keepAssembled_;
     if (!EliminateAscending(list.Data(), values.Data(), list.Size(), !keep)) {
-        EliminateInListOrder(list.Data(), values.Data(), list.Size());
-        return 1;
+        if (EliminateInListOrder(list.Data(), values.Data(), list.Size())) return 1;
+        ShowStringMessage(owner_, kMessageInsufficientMemory);
+        return 0;
     }
     prescribedEntriesKept_ = keep && list.Size() > 0;
     return 1;
@@ -347,11 +357,41 @@ void CSparseSystem::ClearPrescribedEntries() {
     prescribedEntriesKept_ = false;
 }
 
-void CSparseSystem::EliminateInListOrder(const int* list, const double* values, int count) {
+bool CSparseSystem::EliminateInListOrder(const int* list, const double* values, int count) {
+    // A row held at its diagonal (its column kept in other rows) finds its column's entries here, in
+    // ascending row order. A row of one entry whose column another row holds is such a row.
+    struct ColumnEntry {
+        int row, position;
+    };
+    std::vector<int> heldStarts;
+    std::vector<ColumnEntry> heldEntries;
+    if (diagonalOnlyRows_) {
+        auto held = [this](int i, int c) { return c != i && a_.rowStarts[c + 1] - a_.rowStarts[c] == 1; };
+        try {
+            heldStarts.assign(static_cast<std::size_t>(m_) + 1, 0);
+            for (int i = 0; i < m_; ++i)
+                for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k)
+                    if (held(i, a_.columnIndices[k])) ++heldStarts[a_.columnIndices[k] + 1];
+            for (int c = 0; c < m_; ++c) heldStarts[c + 1] += heldStarts[c];
+            heldEntries.resize(static_cast<std::size_t>(heldStarts[m_]));
+            std::vector<int> fill(heldStarts.begin(), heldStarts.end() - 1);
+            for (int i = 0; i < m_; ++i)
+                for (int k = a_.rowStarts[i]; k < a_.rowStarts[i + 1]; ++k)
+                    if (held(i, a_.columnIndices[k])) heldEntries[fill[a_.columnIndices[k]]++] = {i, k};
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
     MarkAllChanged();
     for (int n = 0; n < count; ++n) {
         const int k = list[n];
         const double v = values[n];
+        if (!heldStarts.empty())
+            for (int s = heldStarts[k]; s < heldStarts[k + 1]; ++s) {
+                const ColumnEntry entry = heldEntries[s];
+                b_[entry.row] -= v * a_.values[entry.position];
+                a_.values[entry.position] = 0.0;
+            }
         int diagonal = -1;
         for (int kc = a_.rowStarts[k]; kc < a_.rowStarts[k + 1]; ++kc) {
             const int c = a_.columnIndices[kc];
@@ -359,11 +399,15 @@ void CSparseSystem::EliminateInListOrder(const int* list, const double* values, 
                 diagonal = kc;
                 continue;
             }
-            // The column's effect moves to the other equations' right-hand sides.
+            // The column's effect moves to the other equations' right-hand sides; a row held at its
+            // diagonal has no entry there.
             const int ck = a_.Find(c, k);
-            PELLORA_ASSERT(ck >= 0, "the pattern is structurally symmetric");
-            b_[c] -= v * a_.values[ck];
-            a_.values[ck] = 0.0;
+            PELLORA_ASSERT(ck >= 0 || a_.rowStarts[c + 1] - a_.rowStarts[c] == 1,
+                           "the pattern is structurally symmetric but for rows held at their diagonals");
+            if (ck >= 0) {
+                b_[c] -= v * a_.values[ck];
+                a_.values[ck] = 0.0;
+            }
             a_.values[kc] = 0.0;
         }
         PELLORA_ASSERT(diagonal >= 0, "every row of the pattern holds its diagonal");
@@ -374,6 +418,7 @@ void CSparseSystem::EliminateInListOrder(const int* list, const double* values, 
         prescribedValues_[k] = v;
         prescribedFlags_[k] = 1;
     }
+    return true;
 }
 
 bool CSparseSystem::PrepareSweep(const int* list, int count, bool withEntries) {

@@ -48,7 +48,10 @@ public:
     // Builds the pattern from the element lists (kept by reference, not copied: they must outlive the
     // system's use of AddStoredElementMatrix) and sizes and zeroes every array. The equation numbers of
     // the lists must cover 0 .. m - 1 without gaps. 0 after a message leaves an empty system.
-    int SetStructure(const ElementEquationLists& lists);
+    // A row flagged in `diagonalOnly` (indexed by equation; a shorter vector flags no more) holds its
+    // diagonal alone: a row no element adds to, whose prescribed value replaces it. Its column stays in
+    // the other rows, where the elimination of that value reads it.
+    int SetStructure(const ElementEquationLists& lists, const std::vector<char>& diagonalOnly = {});
 
     // A, b and the prescribed values and flags become 0. x (the next iterative start) stays.
     void Zero();
@@ -142,7 +145,8 @@ private:
     // unless that is so already: a run prescribes the same equations iteration after iteration. False when
     // memory runs out (nothing kept then).
     bool PrepareSweep(const int* list, int count, bool withEntries);
-    void EliminateInListOrder(const int* list, const double* values, int count);
+    // False, nothing changed, when the memory for a held row's column entries cannot be had.
+    [[nodiscard]] bool EliminateInListOrder(const int* list, const double* values, int count);
     // Clears the rows and columns of the prescribed equations as the elimination does, b left alone.
     void ClearPrescribedEntries();
     // Where row i's diagonal stands in A's entries.
@@ -171,6 +175,7 @@ private:
     // be finite, only b is checked and no magnitude given.
     int CheckFinite(std::vector<double>* rowScale, const std::vector<char>* changed = nullptr);
     void ResetEmpty();
+    void FindProfileFirst(std::vector<int>& first) const;
     bool LayOutProfile();
     long long ProfileEntries() const;
     int SolveProfile(const std::vector<double>& rowScale);
@@ -204,7 +209,7 @@ private:
     std::vector<double> sweptValues_;
     unsigned long long sweepStamp_ = 0;
     bool sweptKept_ = false;
-    std::vector<int> profileFirst_;  // f(c): first column stored in row c
+    std::vector<int> profileFirst_;  // f(c): first index stored in row or column c
     std::unique_ptr<CFreeEquationFactor> factor_;
     CFreeEquationMatrix freeMatrix_;  // the free equations the iterative solve works on
     CIncompleteLU preconditioner_;    // of the iterative solve, refactored per solve
@@ -232,6 +237,7 @@ private:
     int unfactoredFrom_ = 0;  // the gathered matrix's leading rows unchanged since it was last factored
     bool checkedKeptEntries_ = false;  // prescribedEntriesKept_ at the iterative solve's last check
     bool analysisPending_ = true;
+    bool diagonalOnlyRows_ = false;  // some row holds its diagonal alone, its column kept in other rows
     unsigned long long structureStamp_ = 0;
     int m_ = 0;
     OwnerId owner_ = 0;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -522,6 +523,89 @@ TEST_F(SparseSolveTest, PrescribedSetsMayChangeBetweenSolvesOfOnePattern) {
             for (double v : expected) scale = std::max(scale, std::fabs(v));
             for (int i = 0; i < 300; ++i) EXPECT_NEAR(x[i], expected[i], 1e-10 * scale) << i;
         }
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(SparseSolveTest, RowsHeldAtTheirDiagonalsSolveAsTheWholePattern) {
+    // Every fourth equation prescribed for good, its row held at its diagonal while its column stays in
+    // the other rows (what a run without free temperatures does with the heat rows): solved directly and
+    // iteratively, with an ascending list (one sweep) and a descending one (equation by equation), A
+    // cleared or kept as assembled, it gives the whole pattern's solution to the bit.
+    constexpr int m = 300;
+    std::vector<char> held(m, 0);
+    std::vector<int> fixed;
+    for (int i = 0; i < m; ++i) {
+        held[i] = i % 4 == 1;
+        if (held[i] || i % 7 == 3) fixed.push_back(i);
+    }
+    for (const auto& [iterative, descending, keep] :
+         {std::tuple{false, false, false}, std::tuple{false, true, false}, std::tuple{false, false, true},
+          std::tuple{true, false, false}, std::tuple{true, true, false}, std::tuple{true, false, true}}) {
+        SCOPED_TRACE(std::string(iterative ? "iterative" : "direct") + (descending ? ", descending" : "") +
+                     (keep ? ", kept" : ""));
+        RandomSystem source(m, 37u);
+        OwnedLists lists(source.elements);
+        CSparseSystem whole, heldRows;
+        ASSERT_EQ(whole.SetStructure(lists.lists), 1);
+        ASSERT_EQ(heldRows.SetStructure(lists.lists, held), 1);
+        for (int i = 0; i < m; ++i) {
+            const CCsrMatrix& a = heldRows.Matrix();
+            if (held[i]) EXPECT_EQ(a.rowStarts[i + 1] - a.rowStarts[i], 1) << i;
+        }
+        std::vector<int> list = fixed;
+        if (descending) std::reverse(list.begin(), list.end());
+        std::vector<std::vector<double>> solutions;
+        for (CSparseSystem* system : {&whole, &heldRows}) {
+            system->KeepAssembledMatrix(keep);
+            for (int pass = 0; pass < 2; ++pass) {  // the second pass meets the first one's kept state
+                system->Zero();
+                source.Fill(*system);
+                ASSERT_TRUE(Prescribe(*system, list, std::vector<double>(list.size(), 0.75)));
+                if (iterative)
+                    ASSERT_EQ(system->SolveIterative(1e-13, 500), IterativeSolveOutcome::Converged);
+                else
+                    ASSERT_EQ(system->SolveDirect(), 1);
+            }
+            solutions.push_back(SolutionOf(*system));
+        }
+        const std::vector<double> expected = ReducedSolution(source, fixed, 0.75);
+        double scale = 0.0;
+        for (double v : expected) scale = std::max(scale, std::fabs(v));
+        for (int i = 0; i < m; ++i) {
+            EXPECT_NEAR(solutions[1][i], expected[i], 1e-10 * scale) << i;
+            EXPECT_EQ(solutions[1][i], solutions[0][i]) << i;
+        }
+    }
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(SparseSolveTest, EliminationInEquationOrderTakesAHeldRowsColumn) {
+    // Equation 1 couples to equation 0 alone and has a zero diagonal: the fill-reducing order takes it
+    // first and meets the zero, elimination in equation order gets past it. Its profile must reach up
+    // the column of the held row 4 as far as rows 0 and 1, which hold it.
+    const std::vector<std::vector<int>> elements = {{0, 1}, {0, 2}, {0, 3}, {2, 3}, {0, 4}, {1, 4}};
+    const std::vector<std::vector<std::vector<double>>> blocks = {
+        {{1.0, 1.0}, {1.0, 0.0}}, {{1.0, 1.0}, {1.0, 2.0}}, {{2.0, 1.0}, {1.0, 2.0}},
+        {{2.0, 1.0}, {1.0, 2.0}}, {{0.0, 0.5}, {0.0, 1.0}}, {{0.0, 0.25}, {0.0, 1.0}}};
+    const std::vector<double> expected = {1.0, 2.0, 3.0, 4.0, 5.0};
+    OwnedLists lists(elements);
+    // b = A x over the free rows, the held value's column included.
+    std::vector<double> b(4, 0.0);
+    for (std::size_t e = 0; e < elements.size(); ++e)
+        for (std::size_t i = 0; i < elements[e].size(); ++i)
+            for (std::size_t j = 0; j < elements[e].size(); ++j)
+                if (elements[e][i] < 4) b[elements[e][i]] += blocks[e][i][j] * expected[elements[e][j]];
+    for (bool heldRow : {false, true}) {
+        SCOPED_TRACE(heldRow ? "held row" : "whole pattern");
+        CSparseSystem system;
+        ASSERT_EQ(system.SetStructure(lists.lists, heldRow ? std::vector<char>{0, 0, 0, 0, 1} : std::vector<char>{}), 1);
+        for (std::size_t e = 0; e < elements.size(); ++e) ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+        ASSERT_TRUE(AddLoads(system, {0, 1, 2, 3}, b));
+        ASSERT_TRUE(Prescribe(system, {4}, {5.0}));
+        ASSERT_EQ(system.SolveDirect(), 1);
+        const std::vector<double> x = SolutionOf(system);
+        for (int i = 0; i < 5; ++i) EXPECT_NEAR(x[i], expected[i], 1e-13) << i;
     }
     EXPECT_TRUE(Texts().empty());
 }
