@@ -153,6 +153,33 @@ void AppendInteger(std::string& out, int value, const Field& s) {
     Pad(out, text, static_cast<std::size_t>(p - text), s);
 }
 
+// The whole number nearest y (0 <= y < 2^54) in `digits`; false where y lies so near half-way between two
+// that the roundings of its scaling may have decided which (within 2^-56 of y). With the 64-bit significand
+// of the x87 format, 2^63 + y rounds to that whole number, which is then the significand's low bits: no
+// change of the rounding mode, which floor and the conversion to an integer each make there.
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool kX87LongDouble = std::numeric_limits<long double>::digits == 64;
+#else
+constexpr bool kX87LongDouble = false;
+#endif
+
+bool NearestWhole(long double y, std::uint64_t& digits) {
+    if constexpr (kX87LongDouble) {
+        const long double sum = y + 0x1p63L;
+        const long double nearest = sum - 0x1p63L;
+        if (std::fabs(std::fabs(y - nearest) - 0.5L) <= y * 0x1p-56L) return false;
+        std::uint64_t significand = 0;
+        std::memcpy(&significand, &sum, sizeof significand);
+        digits = significand - (std::uint64_t{1} << 63);
+        return true;
+    } else {
+        const long double whole = std::floor(y), fraction = y - whole;
+        if (std::fabs(fraction - 0.5L) <= y * 0x1p-56L) return false;
+        digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+        return true;
+    }
+}
+
 // The digits of `magnitude` (finite, not negative) rounded to `precision` places after the first, written
 // as "d.ddde+XX" with `e` for the exponent's letter; null when this cannot decide the rounding, and
 // std::to_chars must. It scales by a power of ten in 64-bit long double arithmetic, a few times as fast
@@ -188,8 +215,8 @@ char* RoundedScientific(char* out, double magnitude, int precision, char e) {
     };
     int exponent2 = 0;
     std::frexp(magnitude, &exponent2);
-    // log10(2) (exponent2 - 1) is within one of the decimal exponent.
-    int exponent10 = static_cast<int>(std::floor((exponent2 - 1) * 0.30102999566398120));
+    // log10(2) (exponent2 - 1), as 78913 / 2^18 gives it, is within one of the decimal exponent.
+    int exponent10 = ((exponent2 - 1) * 78913) >> 18;
     const long double low = kPowers[precision], high = kPowers[precision + 1];
     long double y = scaled(exponent10);
     if (y >= high)
@@ -197,9 +224,8 @@ char* RoundedScientific(char* out, double magnitude, int precision, char e) {
     else if (y < low)
         y = scaled(--exponent10);
     if (y < low || y >= high) return nullptr;
-    const long double whole = std::floor(y), fraction = y - whole;
-    if (std::fabs(fraction - 0.5L) <= y * 0x1p-56L) return nullptr;
-    std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+    std::uint64_t digits = 0;
+    if (!NearestWhole(y, digits)) return nullptr;
     if (static_cast<long double>(digits) == high) {  // 9.99...95 and up round to the next power of ten
         digits /= 10;
         ++exponent10;
