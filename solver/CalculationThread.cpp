@@ -137,8 +137,9 @@ bool FindHeldHeatRows(std::vector<char>& held) {
         for (std::size_t i = 0; i < nodes; ++i) {
             const int heat = store.nodeEquations[i].Heat;
             if (store.heatStatus[i] == EquationStatus::NoEquation || heat < 0) continue;
-            if (held.size() <= static_cast<std::size_t>(heat)) held.resize(static_cast<std::size_t>(heat) + 1, 0);
-            held[static_cast<std::size_t>(heat)] = 1;
+            const std::size_t row = static_cast<std::size_t>(heat);
+            if (held.size() <= row) held.resize(row + 1, 0);
+            held[row] = 1;
         }
     } catch (const std::bad_alloc&) {
         return ShowSolverMemoryMessage() != 0;

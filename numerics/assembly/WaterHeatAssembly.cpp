@@ -189,7 +189,8 @@ constexpr const char* kOutsidePattern =
 // Whether every entry of the element's first `rows` rows is an entry of the system's pattern: the pattern
 // was built from the element lists the numbering gave, so an entry outside it is a wiring fault (or heat
 // rows added where the pattern holds them at their diagonals, every temperature being prescribed).
-[[maybe_unused]] bool PatternHoldsElement(const CSparseSystem& system, const CDenseVector<int>& list, int rows) {
+[[maybe_unused]] bool PatternHoldsElement(const CSparseSystem& system, const CDenseVector<int>& list,
+                                          int rows) {
     const CCsrMatrix& pattern = system.Matrix();
     for (int i = 0; i < rows; ++i) {
         if (list.At(i) < 0 || list.At(i) >= pattern.rows) return false;

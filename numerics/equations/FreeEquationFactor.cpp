@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "numerics/equations/CsrMatrix.h"
-#include "platform/core/Assert.h"
 #include "numerics/equations/FactorReuseSolve.h"
 #include "numerics/equations/IncompleteLU.h"
+#include "platform/core/Assert.h"
 
 namespace {
 

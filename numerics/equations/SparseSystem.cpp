@@ -109,7 +109,8 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists, const std::ve
         a_.rowStarts.assign(static_cast<std::size_t>(m) + 1, 0);
         for (int i = 0; i < m; ++i) {
             const std::size_t rowBegin = a_.columnIndices.size();
-            if (static_cast<std::size_t>(i) < diagonalOnly.size() && diagonalOnly[static_cast<std::size_t>(i)] != 0) {
+            const std::size_t row = static_cast<std::size_t>(i);
+            if (row < diagonalOnly.size() && diagonalOnly[row] != 0) {
                 a_.columnIndices.push_back(i);
                 a_.rowStarts[i + 1] = static_cast<int>(a_.columnIndices.size());
                 continue;
@@ -153,8 +154,9 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists, const std::ve
         return 0;
     }
     elementLists_ = &lists;
-    diagonalOnlyRows_ = std::any_of(diagonalOnly.begin(), diagonalOnly.begin() + std::min<std::size_t>(diagonalOnly.size(), m),
-                                    [](char flag) { return flag != 0; });
+    const std::size_t flagged = std::min(diagonalOnly.size(), static_cast<std::size_t>(m));
+    const auto end = diagonalOnly.begin() + static_cast<std::ptrdiff_t>(flagged);
+    diagonalOnlyRows_ = std::any_of(diagonalOnly.begin(), end, [](char flag) { return flag != 0; });
     m_ = m;
     KeepRowStamps();
     return 1;

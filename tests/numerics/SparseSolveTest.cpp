@@ -92,8 +92,9 @@ struct RandomSystem {
     }
 
     void Fill(CSparseSystem& system) const {
-        for (std::size_t e = 0; e < elements.size(); ++e)
+        for (std::size_t e = 0; e < elements.size(); ++e) {
             ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+        }
         std::vector<int> all(b.size());
         for (std::size_t i = 0; i < b.size(); ++i) all[i] = static_cast<int>(i);
         ASSERT_TRUE(AddLoads(system, all, b));
@@ -551,7 +552,9 @@ TEST_F(SparseSolveTest, RowsHeldAtTheirDiagonalsSolveAsTheWholePattern) {
         ASSERT_EQ(heldRows.SetStructure(lists.lists, held), 1);
         for (int i = 0; i < m; ++i) {
             const CCsrMatrix& a = heldRows.Matrix();
-            if (held[i]) EXPECT_EQ(a.rowStarts[i + 1] - a.rowStarts[i], 1) << i;
+            if (held[i]) {
+                EXPECT_EQ(a.rowStarts[i + 1] - a.rowStarts[i], 1) << i;
+            }
         }
         std::vector<int> list = fixed;
         if (descending) std::reverse(list.begin(), list.end());
@@ -599,8 +602,11 @@ TEST_F(SparseSolveTest, EliminationInEquationOrderTakesAHeldRowsColumn) {
     for (bool heldRow : {false, true}) {
         SCOPED_TRACE(heldRow ? "held row" : "whole pattern");
         CSparseSystem system;
-        ASSERT_EQ(system.SetStructure(lists.lists, heldRow ? std::vector<char>{0, 0, 0, 0, 1} : std::vector<char>{}), 1);
-        for (std::size_t e = 0; e < elements.size(); ++e) ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+        const std::vector<char> held = heldRow ? std::vector<char>{0, 0, 0, 0, 1} : std::vector<char>{};
+        ASSERT_EQ(system.SetStructure(lists.lists, held), 1);
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            ASSERT_TRUE(AddBlock(system, elements[e], blocks[e]));
+        }
         ASSERT_TRUE(AddLoads(system, {0, 1, 2, 3}, b));
         ASSERT_TRUE(Prescribe(system, {4}, {5.0}));
         ASSERT_EQ(system.SolveDirect(), 1);
