@@ -130,11 +130,6 @@ struct CFreeEquationFactor::Impl {
     FreeMatrix matrix;
     std::vector<int> valueSource;
     std::vector<int> mirrorSource;
-    // Entries A[f][p] of free rows in prescribed columns: (free place, position in A, prescribed column).
-    struct Coupling {
-        int row, position, column;
-    };
-    std::vector<Coupling> couplings;
     bool structured = false;
 
     Eigen::SimplicialLDLT<FreeMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> ldlt;
@@ -276,7 +271,6 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     const std::vector<int> transposed = TransposedPositions(a);
     valueSource.clear();
     mirrorSource.clear();
-    couplings.clear();
     std::vector<int> columnStarts(static_cast<std::size_t>(nf) + 1, 0);
     std::vector<int> rowIndices;
     struct Entry {
@@ -290,10 +284,7 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
         for (int p = a.rowStarts[c]; p < a.rowStarts[c + 1]; ++p) {
             const int i = a.columnIndices[p];
             PELLORA_ASSERT(freeIndex[i] < 0 || transposed[p] >= 0, "free rows hold each other's columns");
-            if (freeIndex[i] >= 0)
-                column.push_back({freeIndex[i], transposed[p], p});
-            else
-                couplings.push_back({k, p, i});
+            if (freeIndex[i] >= 0) column.push_back({freeIndex[i], transposed[p], p});
         }
         std::sort(column.begin(), column.end());
         for (const Entry& entry : column) {
@@ -323,6 +314,10 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     }
     natural.nnz = static_cast<int>(naturalSource.size());
     natural.values.assign(naturalSource.size(), 0.0);
+    // Grown entry by entry, they would keep up to as much room again for the rest of the run.
+    for (std::vector<int>* kept : {&valueSource, &mirrorSource, &naturalSource, &natural.columnIndices,
+                                   &natural.rowStarts})
+        kept->shrink_to_fit();
     incomplete = CIncompleteLU();
     incompleteSolve.Release();
 
@@ -408,9 +403,16 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
     }
     Eigen::VectorXd rhs(nf);
     for (int j = 0; j < nf; ++j) rhs(j) = b[s.freeEquations[j]];
-    // Whatever coupling to a prescribed value is left in A (normally none) moves to the right.
+    // Whatever coupling to a prescribed value is left in A (normally none) moves to the right: the free
+    // rows' entries in prescribed columns, found where they stand rather than kept for the run.
     if (!couplingsMoved)
-        for (const Impl::Coupling& c : s.couplings) rhs(c.row) -= a.values[c.position] * x[c.column];
+        for (int k = 0; k < nf; ++k) {
+            const int c = s.freeEquations[k];
+            for (int p = a.rowStarts[c]; p < a.rowStarts[c + 1]; ++p) {
+                const int i = a.columnIndices[p];
+                if (s.freeIndex[i] < 0) rhs(k) -= a.values[p] * x[i];
+            }
+        }
 
     // Entries that fell to zero since the factorisation, as where a region stops conducting, may leave a
     // part of the system singular, which the kept factors would not show: only new pivots can judge it.

@@ -48,6 +48,8 @@ const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::ve
         }
         free_.nnz = static_cast<int>(sources_.size());
         free_.values.resize(sources_.size());
+        // Grown entry by entry, they would keep up to as much room again for the rest of the run.
+        for (std::vector<int>* kept : {&equations_, &free_.columnIndices, &sources_}) kept->shrink_to_fit();
         flags_ = prescribedFlags;
         sourceEntries_ = a.nnz;
     }

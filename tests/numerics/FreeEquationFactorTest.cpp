@@ -207,4 +207,42 @@ TEST(FreeEquationFactorTest, IncompleteFactorsSolveTheFreeEquationsInTheirPlaces
     }
 }
 
+// Entries of the free rows in prescribed columns that A still holds take the prescribed values in x to
+// the right-hand sides; with them moved already (b adjusted), the solve leaves them out. Either way the
+// free rows of A x = b hold, the prescribed values as given, over repeated solves of one pattern.
+TEST(FreeEquationFactorTest, PrescribedColumnsLeftInATakeTheirValuesToTheRight) {
+    const CCsrMatrix a = MeshMatrix(20, 2);
+    const std::size_t n = static_cast<std::size_t>(a.rows);
+    std::vector<int> flags(n, 0);
+    for (std::size_t i = 3; i < n; i += 5) flags[i] = 1;
+    std::vector<double> b(n), given(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        b[i] = std::cos(0.21 * static_cast<double>(i));
+        if (flags[i]) given[i] = 1.0 + 0.01 * static_cast<double>(i);
+    }
+    // b with the prescribed columns' terms moved: b_F - A_FP x_P.
+    std::vector<double> moved = b;
+    for (int i = 0; i < a.rows; ++i)
+        for (int k = a.rowStarts[i]; k < a.rowStarts[i + 1]; ++k)
+            if (flags[a.columnIndices[k]]) moved[i] -= a.values[k] * given[a.columnIndices[k]];
+    for (const bool couplingsMoved : {false, true}) {
+        SCOPED_TRACE(couplingsMoved);
+        CFreeEquationFactor factor;
+        for (int solve = 0; solve < 2; ++solve) {
+            std::vector<double> x = given;
+            ASSERT_EQ(factor.Solve(a, couplingsMoved ? moved : b, flags, RowScales(a), 1e-11, x, couplingsMoved)
+                          .status,
+                      FreeFactorStatus::Solved);
+            std::vector<double> ax;
+            a.Multiply(x, ax);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (flags[i])
+                    EXPECT_EQ(x[i], given[i]) << i;
+                else
+                    EXPECT_NEAR(ax[i], b[i], 1e-12) << i;
+            }
+        }
+    }
+}
+
 }  // namespace
