@@ -226,10 +226,6 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
     }
 }
 
-// Profile of column c: rows f(c) .. c, f(c) being the first column stored in row c (by structural
-// symmetry also the first row stored in column c). The upper part holds U column by column with the
-// diagonal closing each column (U[i][c] at D(c) - (c - i)); the lower part, from L = D(m - 1) + 1, holds
-// the multipliers row by row (L[c][j] at L + D(c) - c - (c - j)).
 // Of each equation c, the first index of row c's or column c's entries, whichever comes first: the
 // pattern need not be symmetric (a row held at its diagonal keeps its column in the other rows).
 void CSparseSystem::FindProfileFirst(std::vector<int>& first) const {
@@ -245,6 +241,10 @@ void CSparseSystem::FindProfileFirst(std::vector<int>& first) const {
         }
 }
 
+// Profile of column c: rows f(c) .. c, and of row c: columns f(c) .. c, f(c) being the first index stored
+// in row c or column c (FindProfileFirst). The upper part holds U column by column with the diagonal
+// closing each column (U[i][c] at D(c) - (c - i)); the lower part, from L = D(m - 1) + 1, holds the
+// multipliers row by row (L[c][j] at L + D(c) - c - (c - j)).
 bool CSparseSystem::LayOutProfile() {
     FindProfileFirst(profileFirst_);
     profileDiagonal_.resize(static_cast<std::size_t>(m_));

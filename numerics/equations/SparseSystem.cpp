@@ -58,6 +58,7 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists, const std::ve
     const int listLength = lists.EquationList.Size();
 
     // Validate the lists and find m before anything is allocated.
+    bool held = false;  // some row is held at its diagonal
     int m = 0;
     int elementOfLargest = 0;
     long long entries = 0;
@@ -111,6 +112,7 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists, const std::ve
             const std::size_t rowBegin = a_.columnIndices.size();
             const std::size_t row = static_cast<std::size_t>(i);
             if (row < diagonalOnly.size() && diagonalOnly[row] != 0) {
+                held = true;
                 a_.columnIndices.push_back(i);
                 a_.rowStarts[i + 1] = static_cast<int>(a_.columnIndices.size());
                 continue;
@@ -154,9 +156,7 @@ int CSparseSystem::SetStructure(const ElementEquationLists& lists, const std::ve
         return 0;
     }
     elementLists_ = &lists;
-    const std::size_t flagged = std::min(diagonalOnly.size(), static_cast<std::size_t>(m));
-    const auto end = diagonalOnly.begin() + static_cast<std::ptrdiff_t>(flagged);
-    diagonalOnlyRows_ = std::any_of(diagonalOnly.begin(), end, [](char flag) { return flag != 0; });
+    diagonalOnlyRows_ = held;
     m_ = m;
     KeepRowStamps();
     return 1;
