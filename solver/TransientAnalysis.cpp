@@ -396,8 +396,6 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
             return 0;
         if (run.saveStep && clock.AtStepEnd()) {
             clock.RestoreScheduledIncrement();
-            // The step's files may need the room of the elements kept for the iterations.
-            if (CElementReuse* reuse = CurrentElementReuse()) reuse->Release();
             if (!WriteStepFiles(t.files)) return 0;
         }
         AdvanceNodeStates();

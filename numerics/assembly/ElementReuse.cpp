@@ -72,28 +72,6 @@ void CElementReuse::ForgetAll() {
     std::fill(kept_.begin(), kept_.end(), 0);
 }
 
-void CElementReuse::Release() {
-    std::vector<NodeInputs>().swap(nodes_);
-    std::vector<char>().swap(nodeChanged_);
-    std::vector<std::size_t>().swap(offset_);
-    std::vector<std::size_t>().swap(loadOffset_);
-    values_.reset();
-    loads_.reset();
-    std::vector<char>().swap(kept_);
-    std::vector<char>().swap(keptNewton_);
-    std::vector<std::size_t>().swap(offsetsStart_);
-    offsets_.reset();
-    std::vector<char>().swap(offsetsFound_);
-    std::vector<int>().swap(elementNodes_);
-    std::vector<char>().swap(renew_);
-    for (auto* list : {&changedNodes_, &nodeElementStarts_, &nodeElements_}) std::vector<int>().swap(*list);
-    std::vector<char>().swap(visit_);
-    std::vector<double>().swap(boundary_);
-    std::vector<double>().swap(sums_);
-    std::vector<char>().swap(sum_);
-    finished_ = usable_ = endStampValid_ = renewGiven_ = sumGiven_ = false;
-}
-
 bool CElementReuse::Size(const CSoilModel& soil, const CEquationModel& equations) {
     const long elements = soil.ElementCount();
     if (offset_.size() == static_cast<std::size_t>(elements) + 1) return true;

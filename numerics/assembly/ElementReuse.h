@@ -96,9 +96,6 @@ public:
     // The assembly went through every element and left A with `matrixStamp` and the nodes' loads in
     // `water` and `heat` (null: none are kept, and the next assembly sums every load).
     void End(unsigned long long matrixStamp, const double* water, const double* heat, int nodes);
-    // Gives back the memory of the elements and nodes kept, for the run's other work (a saved step's
-    // files) that may need the room; the next assembly evaluates every element again.
-    void Release();
     // How many elements were taken from here so far.
     long Taken() const { return taken_; }
 

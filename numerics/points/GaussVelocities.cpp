@@ -1,5 +1,6 @@
 #include "numerics/points/GaussVelocities.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/MessageBox.h"
@@ -33,22 +34,28 @@ void Times(const double M[2][2], const double g[2], double v[2]) {
 }  // namespace
 
 int ComputeGaussVelocities(std::vector<PointVelocity>& points) {
+    CSoilModel* model = CurrentSoilModel();
+    return ComputeGaussVelocities(points, 0, model != nullptr ? model->ElementCount() : 0);
+}
+
+int ComputeGaussVelocities(std::vector<PointVelocity>& points, long from, long to) {
     points.clear();
     CSoilModel* model = CurrentSoilModel();
     if (model == nullptr || CurrentElementMesh() == nullptr) {
         ShowFormattedMessage(SoilMessageOwner(), kSoilMissingElementMessage, 1L);
         return 0;
     }
-    const long elements = model->ElementCount();
+    const long elements = std::min(to, model->ElementCount());
+    from = std::max(from, 0L);
     // Sized once: grown point by point, the vector would need twice its size while it moves.
     std::size_t total = 0;
-    for (long e = 0; e < elements; ++e) {
+    for (long e = from; e < elements; ++e) {
         SoilElement element{};
         if (model->ReadElement(e, element) && element.pointCount > 0)
             total += static_cast<std::size_t>(element.pointCount);
     }
     points.reserve(total);
-    for (long e = 0; e < elements; ++e) {
+    for (long e = from; e < elements; ++e) {
         SoilElement element{};
         KernelElement kernel{};
         if (!model->ReadElement(e, element) || !ReadKernelElement(e, kernel)) {

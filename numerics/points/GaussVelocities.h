@@ -17,3 +17,6 @@ struct PointVelocity {
 // positive at a point is reported like in the element matrices. 1; 0 after a message (the records made
 // so far stay).
 [[nodiscard]] int ComputeGaussVelocities(std::vector<PointVelocity>& points);
+// The same for the elements from index `from` up to (not with) `to` only, in table order: a file written
+// a part at a time holds no more than a part of the records.
+[[nodiscard]] int ComputeGaussVelocities(std::vector<PointVelocity>& points, long from, long to);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,40 @@ TEST_F(GaussVelocitiesTest, SteadyColumnGivesDarcyVelocitiesAndZerosForInactiveE
         EXPECT_NEAR(p.values[7], -model.settings.unitWeightOfWater * (0.7 - 1.0), 1e-7);
         EXPECT_NEAR(p.values[9], 0.0, 1e-9);
     }
+    EXPECT_TRUE(Texts().empty()) << LastText(Texts());
+}
+
+// The elements' records in parts, one range after another, are the records of all of them at once, to the
+// bit; ranges past the mesh or empty give none.
+TEST_F(GaussVelocitiesTest, RangesOfElementsGiveTheirPartOfTheWholeRecords) {
+    MaterialProperties props;
+    props.conductivity = 3e-6;
+    const int material = model.AddMaterial(props);
+    ColumnMesh mesh = BuildColumn(model, ColumnShape::Quad4, material, 1.0, kLevels, kLevels, 4);
+    for (int n : mesh.bottomNodes) model.PrescribeHead(n, 5.0);
+    for (int n : mesh.topNodes) model.PrescribeHead(n, 12.0);
+    model.PrescribeTemperature(1, 10.0);
+    model.SetState(12.0, 10.0);
+    ASSERT_TRUE(model.Start()) << LastText(Texts());
+    ASSERT_TRUE(model.SolveSteady()) << LastText(Texts());
+    std::vector<PointVelocity> whole;
+    ASSERT_EQ(ComputeGaussVelocities(whole), 1) << LastText(Texts());
+    const long elements = static_cast<long>(whole.size() / 4);
+    ASSERT_GE(elements, 3);
+    for (long part : {1L, 2L, elements - 1}) {
+        std::vector<PointVelocity> joined, some;
+        for (long from = 0; from < elements; from += part) {
+            ASSERT_EQ(ComputeGaussVelocities(some, from, from + part), 1);
+            joined.insert(joined.end(), some.begin(), some.end());
+        }
+        ASSERT_EQ(joined.size(), whole.size()) << part;
+        EXPECT_EQ(std::memcmp(joined.data(), whole.data(), whole.size() * sizeof(PointVelocity)), 0) << part;
+    }
+    std::vector<PointVelocity> none{PointVelocity{}};
+    EXPECT_EQ(ComputeGaussVelocities(none, elements, elements + 5), 1);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(ComputeGaussVelocities(none, 2, 2), 1);
+    EXPECT_TRUE(none.empty());
     EXPECT_TRUE(Texts().empty()) << LastText(Texts());
 }
 

@@ -15,6 +15,7 @@
 #include "solver/HeadlessRun.h"
 #include "solver/RunMessages.h"
 #include "solver/RunTestSupport.h"
+#include "solver/VelocityFile.h"
 #include "support/DataFileColumns.h"
 
 using namespace pellora::test;
@@ -60,6 +61,25 @@ TEST_F(TransientRunTest, SavedStepsWriteTheirSixFilesAndTheInitialStepItsHeads) 
 }
 
 // Over every step the water that entered through the held end is the water stored.
+// A run writes the velocities a part of the elements at a time rather than holding every point's: the
+// file still holds every point of every element once, in order, across the parts' seams.
+TEST_F(TransientRunTest, VelocityFileOfAMeshLargerThanAPartHoldsEveryPointInOrder) {
+    const int elements = static_cast<int>(kVelocityFileElements) + 5;
+    DataFileModel m = SaturatedStrip(elements);
+    m.steps = {{100.0, 100.0, 1}};
+    ASSERT_TRUE(Run(m, "strip")) << log;
+    const std::vector<std::string> lines = Lines("strip.qv01");
+    ASSERT_EQ(lines.size(), 8u + 4u * elements);
+    for (int e = 1; e <= elements; ++e)
+        for (int k = 1; k <= 4; ++k) {
+            const std::string& line = lines[8 + 4 * (e - 1) + (k - 1)];
+            char head[16];
+            std::snprintf(head, sizeof head, "%5d%5d", e, k);
+            ASSERT_EQ(line.substr(0, 10), head) << "element " << e << " point " << k;
+            ASSERT_EQ(line.size(), 10u + 8u * 15u);
+        }
+}
+
 TEST_F(TransientRunTest, WaterBalanceCloses) {
     DataFileModel m = SaturatedStrip(8);
     m.steps = {{500.0, 500.0, 1}, {1000.0, 1500.0, 1}, {2000.0, 3500.0, 1}};
