@@ -135,9 +135,20 @@ const SplitFormat& SplitOf(const char* format) {
 
 void Pad(std::string& out, const char* text, std::size_t length, const Field& s) {
     const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
-    if (!s.left && length < width) out.append(width - length, ' ');
+    const std::size_t pad = length < width ? width - length : 0;
+    // A number's field is padded here and appended whole: one append of the string instead of two.
+    char field[64];
+    if (pad > 0 && pad + length <= sizeof field) {
+        char* p = field;
+        if (!s.left) p = static_cast<char*>(std::memset(p, ' ', pad)) + pad;
+        p = static_cast<char*>(std::memcpy(p, text, length)) + length;
+        if (s.left) p = static_cast<char*>(std::memset(p, ' ', pad)) + pad;
+        out.append(field, pad + length);
+        return;
+    }
+    if (!s.left && pad > 0) out.append(pad, ' ');
     out.append(text, length);
-    if (s.left && length < width) out.append(width - length, ' ');
+    if (s.left && pad > 0) out.append(pad, ' ');
 }
 
 char SignOf(bool negative, const Field& s) {
@@ -179,6 +190,11 @@ bool NearestWhole(long double y, std::uint64_t& digits) {
         return true;
     }
 }
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The digits of `magnitude` (finite, not negative) rounded to `precision` places after the first, written
 // as "d.ddde+XX" with `e` for the exponent's letter; null when this cannot decide the rounding, and
@@ -231,10 +247,14 @@ char* RoundedScientific(char* out, double magnitude, int precision, char e) {
         ++exponent10;
     }
     char text[kMostDigits];
-    for (int i = precision; i >= 0; --i) {
-        text[i] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
+    int i = precision;
+    for (; i >= 1; i -= 2) {  // two digits at a time
+        const std::size_t pair = 2 * static_cast<std::size_t>(digits % 100);
+        digits /= 100;
+        text[i - 1] = kDigitPairs[pair];
+        text[i] = kDigitPairs[pair + 1];
     }
+    if (i == 0) text[0] = static_cast<char>('0' + digits);
     *out++ = text[0];
     if (precision > 0) {
         *out++ = '.';
@@ -315,7 +335,7 @@ bool AppendPrintf(std::string& out, const char* format, va_list args) {
     if (!split.handled) return AppendWithPrintf(out, format, args);
     const Piece* pieces = split.pieces;
     for (int k = 0; k < split.count; ++k) {
-        out.append(pieces[k].literal, pieces[k].length);
+        if (pieces[k].length > 0) out.append(pieces[k].literal, pieces[k].length);
         Field s = pieces[k].field;
         if (s.conversion == '\0' || s.conversion == '%') continue;
         if (s.width == -1) {

@@ -249,7 +249,7 @@ int AddWaterPoint(WaterSums& s, SoilPoint& point, const PointGeometry& g, double
     if (s.storage) {
         const double R = EvaluateWaterStorage(point);
         if (R == -1.0) return 0;
-        AddWeightedOuter(s.Sw, g.N, w * R);
+        if (s.Sw != nullptr) AddWeightedOuter(s.Sw, g.N, w * R);
     }
     return 1;
 }
@@ -305,7 +305,8 @@ int ComputeMatrices(long element, WaterSums* water, HeatSums* heat, NodalWaterSt
                     bool* reusable = nullptr) {
     ElementIntegration e;
     if (water != nullptr) {
-        for (auto* M : {water->Kw, water->Sw, water->Vw, water->Gw}) ZeroArray(&M[0][0], 8, 8);
+        for (auto* M : {water->Kw, water->Sw, water->Vw, water->Gw})
+            if (M != nullptr) ZeroArray(&M[0][0], 8, 8);
         if (water->derivatives != nullptr) *water->derivatives = ConductivityDerivatives{};
     }
     if (heat != nullptr)

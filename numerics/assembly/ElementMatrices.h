@@ -40,6 +40,7 @@ struct ConductivityDerivatives {
 // above, in less time; with `storage`, also the element's nodal water storage from the same pass
 // (numerics/assembly/NodalWaterStorage.h). `reusable`, when given, stays true only when every point took
 // K from its nodes' pressures and holds no ice: the matrices then follow from the nodes' state alone.
+// Sw may be null where the caller takes the storage by nodes instead.
 struct NodalWaterStorage;
 [[nodiscard]] int ComputeWaterHeatElementMatrices(long element, double Kw[8][8], double Sw[8][8],
                                                   double Vw[8][8], double Gw[8][8],

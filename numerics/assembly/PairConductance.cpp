@@ -106,11 +106,13 @@ int BuildPairConductances(const double S[8][8], const SoilPoint& point, Conducti
 
     int slot[8], count = 0;
     double p[8], K[8], dK[8];
+    CConductivityIntegral::End ends[8];
     bool follows[8];  // K follows the node's pressure (a plan view's suction is taken as 0)
     for (int k = 0; k < 8; ++k) {
         if (!point.hasNode[k]) continue;
         follows[count] = !(plan && point.nodePressure[k] < 0.0);
         p[count] = follows[count] ? point.nodePressure[k] : 0.0;
+        ends[count] = CConductivityIntegral::End(p[count]);
         K[count] = integral->Conductivity(p[count]);
         if (mean == ConductivityMean::Arithmetic)
             dK[count] = follows[count] ? integral->ConductivitySlope(p[count]) : 0.0;
@@ -128,7 +130,7 @@ int BuildPairConductances(const double S[8][8], const SoilPoint& point, Conducti
                 dki = 0.5 * dK[a];
                 dkj = 0.5 * dK[b];
             } else {
-                const CConductivityIntegral::Mean m = integral->KirchhoffMean(p[a], p[b], K[a], K[b]);
+                const CConductivityIntegral::Mean m = integral->KirchhoffMean(ends[a], ends[b], K[a], K[b]);
                 k = m.k;
                 dki = follows[a] ? m.dkda : 0.0;
                 dkj = follows[b] ? m.dkdb : 0.0;

@@ -266,11 +266,12 @@ bool HasFreeHeatRow(const ElementNodes& en) {
 // a message.
 int ComputeElementContribution(const AssemblyStep& step, long e, const ElementNodes& en, bool heatRows,
                                ElementContribution& out, bool& reusable) {
-    double Kw[8][8], Sw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
+    // The water storage is taken by nodes (NodalWaterStorage), not from the points' storage matrix.
+    double Kw[8][8], Vw[8][8], Gw[8][8], Kh[8][8], Sh[8][8], Vh[8][8];
     ConductivityDerivatives derivatives;
     NodalWaterStorage storage;
     const bool transient = step.transient;
-    if (!ComputeWaterHeatElementMatrices(e, Kw, Sw, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh, Vh,
+    if (!ComputeWaterHeatElementMatrices(e, Kw, nullptr, Vw, Gw, transient ? &derivatives : nullptr, Kh, Sh, Vh,
                                          heatRows, transient ? &storage : nullptr, &reusable))
         return 0;
     for (int r = 0; r < kSlots; ++r) out.waterLoad[r] = out.newtonLoad[r] = out.heatLoad[r] = 0.0;

@@ -40,6 +40,12 @@ bool ReadBoundaryNodeAt(const BoundaryViews& views, int index, BoundaryNode& nod
     return false;
 }
 
+bool ReadBoundaryNodeAt(const BoundaryViews& views, int index, BoundaryNode& node) {
+    if (views.boundary->ReadBoundaryNode(index + 1L, node)) return true;
+    ShowFormattedMessage(SoilMessageOwner(), kBoundaryMissingNodeMessage, index + 1L);
+    return false;
+}
+
 bool WriteBoundaryNodeAt(const BoundaryViews& views, int index, const BoundaryNode& node) {
     if (views.boundary->WriteBoundaryNode(index + 1L, node)) return true;
     ShowFormattedMessage(SoilMessageOwner(), kBoundaryMissingNodeMessage, index + 1L);

@@ -156,6 +156,8 @@ struct BoundaryViews {
 // message when the node cannot be read or written.
 [[nodiscard]] bool ReadBoundaryNodeAt(const BoundaryViews& views, int index, BoundaryNode& node,
                                       SoilNode& state);
+// The boundary fields alone, for a set-up that does not need the node's state.
+[[nodiscard]] bool ReadBoundaryNodeAt(const BoundaryViews& views, int index, BoundaryNode& node);
 [[nodiscard]] bool WriteBoundaryNodeAt(const BoundaryViews& views, int index, const BoundaryNode& node);
 
 // Every node's boundary fields in node order, and back; false after a message when a node cannot be read

@@ -26,8 +26,7 @@ int SetUpSteady(const BoundaryViews& views) {
     for (int i = 0; i < nodes; ++i) {
         if (views.equations->GetEquationStatus(i, kHeat) == EquationStatus::NoEquation) continue;
         BoundaryNode node{};
-        SoilNode state{};
-        if (!ReadBoundaryNodeAt(views, i, node, state)) return 0;
+        if (!ReadBoundaryNodeAt(views, i, node)) return 0;
         if (node.thermalFunction != 0) {
             ShowStringMessage(SoilMessageOwner(), kSteadyBoundaryFunctionMessage);
             return 0;
@@ -47,8 +46,7 @@ int SetUpTransient(const BoundaryViews& views) {
     for (int i = 0; i < nodes; ++i) {
         if (views.equations->GetEquationStatus(i, kHeat) == EquationStatus::NoEquation) continue;
         BoundaryNode node{};
-        SoilNode state{};
-        if (!ReadBoundaryNodeAt(views, i, node, state)) return 0;
+        if (!ReadBoundaryNodeAt(views, i, node)) return 0;
         const BoundaryNode read = node;
         const Code code = static_cast<Code>(node.thermalType);
         double M = 1.0;

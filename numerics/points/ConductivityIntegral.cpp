@@ -76,9 +76,10 @@ double CConductivityIntegral::SegmentIntegral(int k, double from, double to) con
     return 0.5 * h * sum;
 }
 
-double CConductivityIntegral::Integral(double a, double b) const {
+double CConductivityIntegral::Integral(End& ea, End& eb) const {
+    const double a = ea.p, b = eb.p;
     if (rows_.empty() || a == b) return 0.0;
-    if (b < a) return -Integral(b, a);
+    if (b < a) return -Integral(eb, ea);
     if (constant_) return (b - a) * Conductivity(a);
     const int n = static_cast<int>(rows_.size());
     const double first = rows_.front().x, last = rows_.back().x;
@@ -88,23 +89,34 @@ double CConductivityIntegral::Integral(double a, double b) const {
     if (b > last) sum += (b - std::max(a, last)) * TenToThe(rows_.back().y);
     const double from = std::max(a, first), to = std::min(b, last);
     if (!(to > from)) return sum;
-    const int ka = FindCurveSegment(rows_.data(), n, from), kb = FindCurveSegment(rows_.data(), n, to);
+    // `from` and `to` each follow from their own end alone: their segments and the integrals to those
+    // segments' ends serve every pair the end belongs to.
+    if (ea.upSegment < 0) ea.upSegment = FindCurveSegment(rows_.data(), n, from);
+    if (eb.downSegment < 0) eb.downSegment = FindCurveSegment(rows_.data(), n, to);
+    const int ka = ea.upSegment, kb = eb.downSegment;
     if (ka == kb) return sum + SegmentIntegral(ka, from, to);
-    return sum + SegmentIntegral(ka, from, rows_[static_cast<std::size_t>(ka) + 1].x) +
-           (cumulative_[static_cast<std::size_t>(kb)] - cumulative_[static_cast<std::size_t>(ka) + 1]) +
-           SegmentIntegral(kb, rows_[static_cast<std::size_t>(kb)].x, to);
+    if (!ea.haveUp) {
+        ea.up = SegmentIntegral(ka, from, rows_[static_cast<std::size_t>(ka) + 1].x);
+        ea.haveUp = true;
+    }
+    if (!eb.haveDown) {
+        eb.down = SegmentIntegral(kb, rows_[static_cast<std::size_t>(kb)].x, to);
+        eb.haveDown = true;
+    }
+    return sum + ea.up + (cumulative_[static_cast<std::size_t>(kb)] - cumulative_[static_cast<std::size_t>(ka) + 1]) +
+           eb.down;
 }
 
-CConductivityIntegral::Mean CConductivityIntegral::KirchhoffMean(double a, double b, double Ka,
-                                                                 double Kb) const {
+CConductivityIntegral::Mean CConductivityIntegral::KirchhoffMean(End& ea, End& eb, double Ka, double Kb) const {
+    const double a = ea.p, b = eb.p;
     Mean m;
     if (a == b || std::fabs(Kb - Ka) <= kFlatConductivity * std::max(Ka, Kb)) {
         const double middle = 0.5 * (a + b);
-        m.k = a == b ? Ka : Integral(a, b) / (b - a);
+        m.k = a == b ? Ka : Integral(ea, eb) / (b - a);
         m.dkda = m.dkdb = 0.5 * ConductivitySlope(middle);
         return m;
     }
-    m.k = Integral(a, b) / (b - a);
+    m.k = Integral(ea, eb) / (b - a);
     m.dkdb = (Kb - m.k) / (b - a);
     m.dkda = (Ka - m.k) / (a - b);
     return m;

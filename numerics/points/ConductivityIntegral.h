@@ -35,15 +35,40 @@ public:
     [[nodiscard]] double Conductivity(double p) const;
     // d K / d p at p; 0 beyond the curve's ends, where K is held.
     [[nodiscard]] double ConductivitySlope(double p) const;
+    // One end of the integrals between a pressure and others: the curve's segment it falls in and the
+    // integrals from it to that segment's ends, each worked out once, when an integral first needs it,
+    // for every pair the pressure belongs to (an element's node takes part in several).
+    class End {
+    public:
+        explicit End(double pressure = 0.0) : p(pressure) {}
+        double p;
+
+    private:
+        friend class CConductivityIntegral;
+        int upSegment = -1;    // of max(p, first row), where the integral runs up from p
+        int downSegment = -1;  // of min(p, last row), where it runs down to p
+        bool haveUp = false, haveDown = false;
+        double up = 0.0;    // from max(p, first row) to the top of its segment
+        double down = 0.0;  // from the bottom of its segment to min(p, last row)
+    };
+
     // The integral of K from a to b (negative when b < a).
-    [[nodiscard]] double Integral(double a, double b) const;
+    [[nodiscard]] double Integral(double a, double b) const {
+        End ea(a), eb(b);
+        return Integral(ea, eb);
+    }
+    [[nodiscard]] double Integral(End& a, End& b) const;
     // (Phi(b) - Phi(a)) / (b - a), dk/db = (K(b) - k) / (b - a) and dk/da = (K(a) - k) / (a - b); K and
     // half its slope at the middle while K hardly differs between a and b.
     [[nodiscard]] Mean KirchhoffMean(double a, double b) const {
         return KirchhoffMean(a, b, Conductivity(a), Conductivity(b));
     }
     // The same with K(a) and K(b) known.
-    [[nodiscard]] Mean KirchhoffMean(double a, double b, double Ka, double Kb) const;
+    [[nodiscard]] Mean KirchhoffMean(double a, double b, double Ka, double Kb) const {
+        End ea(a), eb(b);
+        return KirchhoffMean(ea, eb, Ka, Kb);
+    }
+    [[nodiscard]] Mean KirchhoffMean(End& a, End& b, double Ka, double Kb) const;
 
 private:
     [[nodiscard]] double LogConductivity(double p) const;

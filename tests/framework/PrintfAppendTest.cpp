@@ -122,6 +122,9 @@ TEST(PrintfAppendTest, LinesMatchPrintf) {
          Printed("%*s|%*s|%.3s|%-8.2s|%s", 8, text, -8, text, text, text, "")},
         {Appended("%*.*E|%.*E", 16, 3, 0.1, -1, 0.25), Printed("%*.*E|%.*E", 16, 3, 0.1, -1, 0.25)},
         {Appended("100%% of %d", 3), Printed("100%% of %d", 3)},
+        // Fields wider than the numbers' own buffers.
+        {Appended("%70.3E|%-66d|%*s|%-63.6E|", -2.5e-3, 42, 90, text, 1.0),
+         Printed("%70.3E|%-66d|%*s|%-63.6E|", -2.5e-3, 42, 90, text, 1.0)},
         {Appended("Section %5d :  %12.4E %13.4E", 2, 3.25e-3, -4.0),
          Printed("Section %5d :  %12.4E %13.4E", 2, 3.25e-3, -4.0)},
         // Conversions handled by printf itself.
