@@ -61,10 +61,6 @@ void SetLabel(Dialog& dialog, int id, const std::string& text) {
     if (dialog.hasItem(id)) dialog.label(id).setText(text);
 }
 
-void AppendAndFlush(RunListBuffer& buffer, const std::string& text) {
-    buffer.Append(text);
-    buffer.Flush();
-}
 
 void TickRunningIcon(Dialog& dialog) {
     auto icon = dialog.label(IDC_RUNNING_ICON);
@@ -258,13 +254,13 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
     }
     switch (event.id) {
         case kAppendIterationLineCommand:
-            AppendAndFlush(Lists().iterations, event.text);
+            Lists().Show(Lists().iterations, event.text);
             return 1;
         case kAppendStepLineCommand:
-            AppendAndFlush(Lists().steps, event.text);
+            Lists().Show(Lists().steps, event.text);
             return 1;
         case kAppendBalanceLineCommand:
-            AppendAndFlush(Lists().balance, event.text);
+            Lists().Show(Lists().balance, event.text);
             return 1;
         case kResetListsCommand:
             if (Lists().iterations.ShownCount() > kListTrimCount) Lists().iterations.Reset();
@@ -272,11 +268,7 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
             UpdateRunButtons();  // the drivers clear the halt flag at a new step
             return 1;
         case kFlushListsCommand:
-            for (int id : {IDC_ITERATION_LIST, IDC_STEP_LIST, IDC_BALANCE_LIST}) {
-                if (!dialog.hasItem(id)) continue;
-                dialog.list(id).setRedraw(false);
-                dialog.list(id).setRedraw(true);
-            }
+            Lists().Redraw();
             return 1;
         case kRunProgressTimer:
             dialog.setTimer(kRunProgressTimer, event.lParam > 0 ? static_cast<int>(event.lParam) : 500,

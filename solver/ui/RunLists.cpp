@@ -3,21 +3,58 @@
 #include "platform/qt/Dialog.h"
 #include "resources/solve/SolveIds.h"
 
+namespace {
+
+// How long after a line is drawn the lines that follow wait to be drawn together.
+constexpr int kListRedrawMilliseconds = 50;
+
+}  // namespace
+
 void RunLists::Attach(pellora::Dialog* dialog) {
+    dialog_ = dialog;
     iterations.Attach(dialog, IDC_ITERATION_LIST);
     steps.Attach(dialog, IDC_STEP_LIST);
     balance.Attach(dialog, IDC_BALANCE_LIST);
 }
 
 void RunLists::Reset() {
+    ResumeAll();
     iterations.Reset();
     steps.Reset();
     balance.Reset();
 }
 
+void RunLists::Show(RunListBuffer& list, const std::string& text) {
+    list.Append(text);
+    if (!dialog_) {
+        list.Flush();
+        return;
+    }
+    if (dialog_->isTimerRunning(ID_LIST_REDRAW_TIMER)) {
+        list.Flush(true);
+        return;
+    }
+    list.Flush();
+    dialog_->setTimer(ID_LIST_REDRAW_TIMER, kListRedrawMilliseconds, [this](pellora::Dialog&, int) { ResumeAll(); });
+}
+
+void RunLists::Redraw() {
+    iterations.Redraw();
+    steps.Redraw();
+    balance.Redraw();
+}
+
+void RunLists::ResumeAll() {
+    if (dialog_) dialog_->stopTimer(ID_LIST_REDRAW_TIMER);
+    iterations.Resume();
+    steps.Resume();
+    balance.Resume();
+}
+
 void RunListBuffer::Attach(pellora::Dialog* dialog, int listId) {
     dialog_ = dialog && dialog->hasItem(listId) ? dialog : nullptr;
     listId_ = listId;
+    held_ = false;
 }
 
 void RunListBuffer::Reset() {
@@ -30,13 +67,30 @@ void RunListBuffer::Append(const std::string& text) {
     pending_.push_back(text);
 }
 
-void RunListBuffer::Flush() {
+void RunListBuffer::Flush(bool held) {
     if (pending_.empty()) return;
     if (dialog_) {
         auto list = dialog_->list(listId_);
+        if (held && !held_) {
+            list.setRedraw(false);
+            held_ = true;
+        }
         for (const std::string& line : pending_) list.insert(-1, line);
     }
     shown_ += static_cast<int>(pending_.size());
     if (dialog_) dialog_->list(listId_).setTopIndex(shown_ - 1);
     pending_.clear();
+}
+
+void RunListBuffer::Resume() {
+    if (!held_) return;
+    held_ = false;
+    if (dialog_) dialog_->list(listId_).setRedraw(true);
+}
+
+void RunListBuffer::Redraw() {
+    if (held_ || !dialog_) return;
+    auto list = dialog_->list(listId_);
+    list.setRedraw(false);
+    list.setRedraw(true);
 }

@@ -15,7 +15,11 @@ public:
     void Attach(pellora::Dialog* dialog, int listId);
     void Reset();
     void Append(const std::string& text);
-    void Flush();
+    // Puts the waiting lines into the list. `held`: the list is not drawn again until Resume.
+    void Flush(bool held = false);
+    void Resume();
+    // Draws the list again now, unless it waits for Resume.
+    void Redraw();
     int ShownCount() const { return shown_; }
 
 private:
@@ -23,6 +27,7 @@ private:
     int shown_ = 0;
     pellora::Dialog* dialog_ = nullptr;
     int listId_ = 0;
+    bool held_ = false;
 };
 
 // The three lists' buffers (the program's application object keeps them).
@@ -30,4 +35,14 @@ struct RunLists {
     RunListBuffer iterations, steps, balance;
     void Attach(pellora::Dialog* dialog);
     void Reset();
+    // A line for one of the lists, in the list at once. A run sends a line at every iteration, hundreds a
+    // second on a small model, and drawing the list for each took as long as a tenth of the run: the
+    // lines that come within a short while of one drawn are drawn together at its end.
+    void Show(RunListBuffer& list, const std::string& text);
+    // Draws the lists again now, but for those whose lines wait for the end of that while.
+    void Redraw();
+
+private:
+    void ResumeAll();
+    pellora::Dialog* dialog_ = nullptr;
 };

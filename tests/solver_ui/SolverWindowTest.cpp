@@ -5,6 +5,7 @@
 // Before Qt, whose "slots" keyword the model builder uses as a name.
 #include "solver/DataFileText.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
@@ -272,6 +273,41 @@ TEST_F(SolverWindowTest, OpeningAFileEmptiesTheRunLists) {
         EXPECT_EQ(RunDialog().list(IDC_BALANCE_LIST).count(), 0);
         SendRunDialogCommand(kAppendIterationLineCommand, 0, "a line of the run");
     }
+}
+
+// A run sends a line at every iteration. Each is in the list at once, but the lines of a burst are drawn
+// together: after a line is drawn, those that follow within 50 ms wait for its end (at most two drawings
+// in any such while), and the last is drawn once it has passed.
+TEST_F(SolverWindowTest, LinesOfABurstAreListedAtOnceAndDrawnTogether) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    TheSolverApplication().mainWindow->show();
+    auto* list = qobject_cast<QAbstractScrollArea*>(RunDialog().item(IDC_ITERATION_LIST));
+    ASSERT_NE(list, nullptr);
+    WaitFor([] { return false; }, 150ms);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    list->viewport()->installEventFilter(&counter);
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kLines = 60;
+    for (int i = 1; i <= kLines; ++i) {
+        SendRunDialogCommand(kAppendIterationLineCommand, 0, "1\t1\t" + std::to_string(i) + "\t1.0E-01");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Iterations().size(), static_cast<std::size_t>(i));
+    }
+    const auto burst = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const int duringBurst = counter.paints;
+    EXPECT_LE(duringBurst, 2 * (static_cast<int>(burst.count()) / 50 + 1)) << burst.count() << " ms";
+    // Nothing is left waiting: the list is drawn again as soon as the while has passed.
+    EXPECT_TRUE(WaitFor([&] { return list->updatesEnabled(); }, 1s));
+    WaitFor([] { return false; }, 100ms);
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_EQ(Iterations().back(), "1\t1\t" + std::to_string(kLines) + "\t1.0E-01");
+    list->viewport()->removeEventFilter(&counter);
 }
 
 // A graph window kept open after the run keeps the run's last picture. The run's data are gone with it,
