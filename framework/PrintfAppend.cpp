@@ -133,63 +133,29 @@ const SplitFormat& SplitOf(const char* format) {
     return made;
 }
 
-// Where the formatted text goes: a buffer on the stack, appended to the string once the whole text is
-// in it, or the string itself, field by field, for a text too long for the buffer.
-class BufferOut {
-public:
-    BufferOut(char* begin, std::size_t size) : begin_(begin), p_(begin), end_(begin + size) {}
-    void Put(const char* text, std::size_t length) {
-        if (length > static_cast<std::size_t>(end_ - p_)) {
-            full_ = true;
-            return;
-        }
-        for (std::size_t i = 0; i < length; ++i) p_[i] = text[i];
-        p_ += length;
-    }
-    void Fill(char c, std::size_t count) {
-        if (count > static_cast<std::size_t>(end_ - p_)) {
-            full_ = true;
-            return;
-        }
-        for (std::size_t i = 0; i < count; ++i) p_[i] = c;
-        p_ += count;
-    }
-    bool Full() const { return full_; }
-    std::size_t Size() const { return static_cast<std::size_t>(p_ - begin_); }
-
-private:
-    char* begin_;
-    char* p_;
-    char* end_;
-    bool full_ = false;
-};
-
-class StringOut {
-public:
-    explicit StringOut(std::string& out) : out_(out) {}
-    void Put(const char* text, std::size_t length) { out_.append(text, length); }
-    void Fill(char c, std::size_t count) { out_.append(count, c); }
-    bool Full() const { return false; }
-
-private:
-    std::string& out_;
-};
-
-template <class Out>
-void Pad(Out& out, const char* text, std::size_t length, const Field& s) {
+void Pad(std::string& out, const char* text, std::size_t length, const Field& s) {
     const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
     const std::size_t pad = length < width ? width - length : 0;
-    if (!s.left && pad > 0) out.Fill(' ', pad);
-    out.Put(text, length);
-    if (s.left && pad > 0) out.Fill(' ', pad);
+    // A number's field is padded here and appended whole: one append of the string instead of two.
+    char field[64];
+    if (pad > 0 && pad + length <= sizeof field) {
+        char* p = field;
+        if (!s.left) p = static_cast<char*>(std::memset(p, ' ', pad)) + pad;
+        p = static_cast<char*>(std::memcpy(p, text, length)) + length;
+        if (s.left) p = static_cast<char*>(std::memset(p, ' ', pad)) + pad;
+        out.append(field, pad + length);
+        return;
+    }
+    if (!s.left && pad > 0) out.append(pad, ' ');
+    out.append(text, length);
+    if (s.left && pad > 0) out.append(pad, ' ');
 }
 
 char SignOf(bool negative, const Field& s) {
     return negative ? '-' : s.plus ? '+' : s.space ? ' ' : '\0';
 }
 
-template <class Out>
-void AppendInteger(Out& out, int value, const Field& s) {
+void AppendInteger(std::string& out, int value, const Field& s) {
     char text[16];
     char* p = text;
     const long long wide = value;
@@ -280,7 +246,7 @@ char* RoundedScientific(char* out, double magnitude, int precision, char e) {
         digits /= 10;
         ++exponent10;
     }
-    char text[kMostDigits] = {};  // every digit is written below; zeroed for the compiler's sake
+    char text[kMostDigits];
     int i = precision;
     for (; i >= 1; i -= 2) {  // two digits at a time
         const std::size_t pair = 2 * static_cast<std::size_t>(digits % 100);
@@ -307,8 +273,7 @@ char* RoundedScientific(char* out, double magnitude, int precision, char e) {
     return out;
 }
 
-template <class Out>
-void AppendScientific(Out& out, double value, const Field& s) {
+void AppendScientific(std::string& out, double value, const Field& s) {
     const int precision = s.precision < 0 ? 6 : s.precision;
     if (!std::isfinite(value)) {
         char pattern[16], text[16];
@@ -336,8 +301,7 @@ void AppendScientific(Out& out, double value, const Field& s) {
     Pad(out, text, static_cast<std::size_t>(end - text), s);
 }
 
-template <class Out>
-void AppendText(Out& out, const char* value, const Field& s) {
+void AppendText(std::string& out, const char* value, const Field& s) {
     if (value == nullptr) value = "(null)";
     std::size_t length = std::strlen(value);
     if (s.precision >= 0 && static_cast<std::size_t>(s.precision) < length)
@@ -364,12 +328,14 @@ bool AppendWithPrintf(std::string& out, const char* format, va_list args) {
     return ok;
 }
 
-// The pieces of a split format with `args` into `out`.
-template <class Out>
-void FormatPieces(Out& out, const SplitFormat& split, va_list args) {
+}  // namespace
+
+bool AppendPrintf(std::string& out, const char* format, va_list args) {
+    const SplitFormat& split = SplitOf(format);
+    if (!split.handled) return AppendWithPrintf(out, format, args);
     const Piece* pieces = split.pieces;
-    for (int k = 0; k < split.count && !out.Full(); ++k) {
-        if (pieces[k].length > 0) out.Put(pieces[k].literal, pieces[k].length);
+    for (int k = 0; k < split.count; ++k) {
+        if (pieces[k].length > 0) out.append(pieces[k].literal, pieces[k].length);
         Field s = pieces[k].field;
         if (s.conversion == '\0' || s.conversion == '%') continue;
         if (s.width == -1) {
@@ -396,25 +362,5 @@ void FormatPieces(Out& out, const SplitFormat& split, va_list args) {
                 break;
         }
     }
-}
-
-}  // namespace
-
-bool AppendPrintf(std::string& out, const char* format, va_list args) {
-    const SplitFormat& split = SplitOf(format);
-    if (!split.handled) return AppendWithPrintf(out, format, args);
-    // A result file's line, a few hundred characters, is made on the stack and appended once.
-    char buffer[512];
-    BufferOut line(buffer, sizeof buffer);
-    va_list again;
-    va_copy(again, args);
-    FormatPieces(line, split, again);
-    va_end(again);
-    if (!line.Full()) {
-        out.append(buffer, line.Size());
-        return true;
-    }
-    StringOut whole(out);
-    FormatPieces(whole, split, args);
     return true;
 }
