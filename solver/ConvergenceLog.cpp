@@ -280,6 +280,7 @@ ConvergenceCode CheckConvergence(ReviewResult previousReview) {
         if (kStagnationShareOfTolerance * T > std::fabs(memory.oldest - mean))
             code = ConvergenceCode::Stagnated;
     }
+    if (run.wettingStepPlaced) code = ConvergenceCode::NotYet;
     if (code != ConvergenceCode::NotYet &&
         (store.analysis.includeGroundFreezing == 0 || run.haltState == HaltState::SearchFinished))
         run.haltState = HaltState::EndPass;

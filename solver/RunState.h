@@ -66,6 +66,9 @@ struct SolverRunState {
     // convergence test at the end of every pass); the steps whose final pass did so are counted by
     // NoteStepConvergence, and a batch run that wrote its results ends with kBatchNotConverged then.
     bool lastPassRanOut = false;
+    // The last iteration placed a wetting node along its water content rather than at the linear step
+    // (WettingStep.h): it solved no system as it stands, and does not end its pass.
+    bool wettingStepPlaced = false;
     std::atomic<int> stepsNotConverged{0};
     std::atomic<int> firstStepNotConverged{0};
     // The last boundary review still switched nodes when no review was left, so the step's seepage faces

@@ -31,6 +31,7 @@
 #include "solver/SubStepProgress.h"
 #include "solver/SystemSolve.h"
 #include "solver/VelocityFile.h"
+#include "solver/WettingStep.h"
 #include "solver/WaterBalance.h"
 
 namespace {
@@ -108,7 +109,7 @@ int RestoreStepState() {
     return CopyTable(store.climateNodesBackup, store.climateNodes) ? 1 : 0;
 }
 
-int SolveTransientIteration() {
+int SolveTransientIteration(const CWettingStep* wetting) {
     SolverModelStore& store = SolverStore();
     SolutionVector solution;
     if (!SolveWaterHeatSystem(solution.values)) return 0;
@@ -117,6 +118,8 @@ int SolveTransientIteration() {
     const std::size_t nodes = std::min({store.nodes.Count(), store.waterStates.Count(), store.heatStates.Count(),
                                         store.waterStatus.Count(), store.nodeEquations.Count()});
     const double unitWeight = store.analysis.unitWeightOfWater;
+    const bool newton = SolverRun().soil.conductivityNewton;
+    bool placed = false;
     for (std::size_t i = 0; i < nodes; ++i) {
         WaterNodeState& water = store.waterStates[i];
         HeatNodeState& heat = store.heatStates[i];
@@ -135,10 +138,16 @@ int SolveTransientIteration() {
         if (pressure < limit) pressure = held;
         const double y = store.nodes[i].y;
         const double before = PressureOfHead(water.head, y, unitWeight);
+        if (wetting != nullptr && newton && store.waterStatus[i] == EquationStatus::Free) {
+            const double linear = pressure;
+            pressure = wetting->Pressure(i, before, linear);
+            placed = placed || pressure != linear;
+        }
         if (store.waterStatus[i] != EquationStatus::Free ||
             !(std::fabs(pressure - before) <= kNegligiblePressureChange * std::fabs(before)))
             water.head = HeadOfPressure(pressure, y, unitWeight);
     }
+    SolverRun().wettingStepPlaced = placed;
     return 1;
 }
 
@@ -237,6 +246,7 @@ struct TransientRun {
     bool freezing;      // the phase-change search runs after converged iterations
     double lastUsed;    // the increment of the last iteration
     CResultFileQueue& files;  // writes the files of the saved steps
+    const CWettingStep* wetting;  // places Newton's steps of wetting nodes; null in a run that freezes
 };
 
 // The iterations of one review pass of the current sub-step, until they converge, stagnate, are halted
@@ -265,7 +275,7 @@ struct TransientRun {
             (!SetUpHydraulicBoundaries() || !SetUpThermalBoundaries()))
             return 0;
         if (!IsComputing() || !AssembleTransientEquations() || !IsComputing()) return 0;
-        if (!ApplyBoundaryConditions() || !SolveTransientIteration() || !IsComputing()) return 0;
+        if (!ApplyBoundaryConditions() || !SolveTransientIteration(t.wetting) || !IsComputing()) return 0;
         // A result file of the last saved step that could not be written (its messages shown) ends the
         // run before this iteration's row is logged.
         if (t.files.Failed()) return 0;
@@ -429,15 +439,21 @@ int RunTransientAnalysis() {
     if (adaptive && store.convergence.maximumIterations <= kMinimumAdaptiveIterations)
         store.convergence.maximumIterations = kMinimumAdaptiveIterations;
     CResultFileQueue files;
+    // In a run that freezes the unfrozen water, not the curve, holds the water: its steps stay linear.
+    CWettingStep wetting;
+    const bool freezing = store.analysis.includeGroundFreezing != 0;
+    CSoilModel* soil = CurrentSoilModel();
+    const bool wettingReady = !freezing && soil != nullptr && wetting.Prepare(*soil);
     TransientRun t{store,
                    SolverRun(),
                    values,
                    adaptive,
                    store.convergence.maximumIterations,
                    store.time.minimumIncrement,
-                   store.analysis.includeGroundFreezing != 0,
+                   freezing,
                    0.0,
-                   files};
+                   files,
+                   wettingReady ? &wetting : nullptr};
     // Elements whose nodes did not move since the last assembly are taken as they were; a run that
     // freezes changes its points between iterations (the phase-change search) and evaluates them all.
     const bool reusing = !t.freezing && t.run.reuseUnchangedElements;

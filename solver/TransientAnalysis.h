@@ -11,7 +11,9 @@
 
 // One solve of the iteration: heads and temperatures from the solution, a suction beyond two thirds of
 // the unit system's maximum held there. 1, or 0 after a message.
-[[nodiscard]] int SolveTransientIteration();
+class CWettingStep;
+// `wetting`, when given, places the nodes that wet from dry soil in Newton's iterations (WettingStep.h).
+[[nodiscard]] int SolveTransientIteration(const CWettingStep* wetting = nullptr);
 
 // Rewrites the current step's increment for the sub-step about to be solved, from the step values the
 // driver keeps in the run state (SolverRun().adaptiveStep). Returns 0.

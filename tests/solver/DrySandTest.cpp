@@ -53,7 +53,8 @@ protected:
 // At the tolerance of the benchmark probe (1e-3 m, 50 iterations) every step converges, in a few
 // iterations each, as in loam; the section takes in the water of a run converged a thousand times closer,
 // and stores all of it. Newton's steps that overshot, kept and left to Picard's iterations to undo, ended
-// the probe's run with water flowing out of the section.
+// the probe's run with water flowing out of the section; taken back, they left the front to Picard's
+// iterations (43 here); placed along the nodes' water content, they carry it (29).
 TEST_F(DrySandTest, EveryStepConvergesInAFewIterationsToTheConvergedAnswer) {
     for (bool iterative : {false, true}) {
         SCOPED_TRACE(iterative ? "iterative" : "direct");
@@ -64,7 +65,7 @@ TEST_F(DrySandTest, EveryStepConvergesInAFewIterationsToTheConvergedAnswer) {
         ASSERT_EQ(counts.size(), static_cast<std::size_t>(kSteps));
         int total = 0;
         for (int count : counts) total += count;
-        EXPECT_LE(total, 6 * kSteps);
+        EXPECT_LE(total, 7 * kSteps / 2);
 
         const std::vector<double> close = BalanceTotals(folder.Read("close.QEF10"));
         const std::vector<double> probe = BalanceTotals(folder.Read("probe.QEF10"));

@@ -1,0 +1,120 @@
+#include "solver/WettingStep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "numerics/properties/SoilModel.h"
+
+namespace {
+
+// A step up to this share of the node's suction, or up to this head, is taken as it is: near saturation
+// the curve is nearly flat, and its tangent would hold the node where it is.
+constexpr double kLeastMappedShare = 0.1;
+constexpr double kLeastMappedHead = 0.01;
+// The least share of the water content of the linear step that a step reaches.
+constexpr double kLeastContentShare = 0.0;
+// The water content is found to this share of itself, or the pressure to this share of its suction.
+constexpr double kContentAccuracy = 1e-9;
+constexpr int kMostSearchSteps = 40;
+
+}  // namespace
+
+bool CWettingStep::Prepare(const CSoilModel& soil) {
+    functions_.clear();
+    nodeFunction_.clear();
+    maximumSuction_ = soil.Settings().maximumSuction;
+    leastStep_ = kLeastMappedHead * soil.Settings().unitWeightOfWater;
+    try {
+        // The function of each material, once; their views stay valid while the model is unchanged
+        // (their points the model's own or the copies kept here, which do not move once made).
+        const int materials = soil.MaterialCount();
+        functions_.reserve(static_cast<std::size_t>(std::max(materials, 0)));
+        std::vector<int> materialFunction(static_cast<std::size_t>(std::max(materials, 0)) + 1, -2);
+        std::vector<int> nodeFunction;
+        bool several = false;
+        int only = -1;
+        const long elements = soil.ElementCount();
+        for (long e = 0; e < elements; ++e) {
+            SoilElement element{};
+            if (!soil.ReadElement(e, element)) return false;
+            if (element.material < 1 || element.material > materials) continue;
+            int& index = materialFunction[static_cast<std::size_t>(element.material)];
+            if (index == -2) {
+                index = -1;
+                SoilMaterial material{};
+                Function function;
+                if (soil.ReadMaterial(element.material, material) && material.waterContentFunction > 0 &&
+                    soil.ReadWaterContentFunction(material.waterContentFunction, function.view, function.points) &&
+                    (function.view.curveFit == static_cast<int>(WaterContentCurveFit::FredlundXing) ||
+                     (function.view.pointCount > 0 && function.view.points != nullptr))) {
+                    index = static_cast<int>(functions_.size());
+                    functions_.push_back(std::move(function));
+                }
+            }
+            if (index < 0) continue;
+            several = several || (only >= 0 && index != only);
+            if (only < 0) only = index;
+            for (int number : element.nodes) {
+                if (number <= 0) continue;
+                const std::size_t node = static_cast<std::size_t>(number - 1);
+                if (node >= nodeFunction.size()) nodeFunction.resize(node + 1, -1);
+                if (nodeFunction[node] < 0) nodeFunction[node] = index;
+            }
+        }
+        if (several) nodeFunction_.assign(nodeFunction.begin(), nodeFunction.end());
+        if (!several) functions_.resize(only < 0 ? 0 : 1);
+    } catch (const std::bad_alloc&) {
+        functions_.clear();
+        nodeFunction_.clear();
+        return false;
+    }
+    return true;
+}
+
+const CWettingStep::Function* CWettingStep::FunctionOf(std::size_t node) const {
+    if (nodeFunction_.empty()) return functions_.empty() ? nullptr : &functions_.front();
+    if (node >= nodeFunction_.size() || nodeFunction_[node] < 0) return nullptr;
+    return &functions_[static_cast<std::size_t>(nodeFunction_[node])];
+}
+
+double CWettingStep::Pressure(std::size_t node, double before, double linear) const {
+    if (!(before < 0.0) || !(linear - before > std::max(kLeastMappedShare * -before, leastStep_))) return linear;
+    const Function* function = FunctionOf(node);
+    if (function == nullptr) return linear;
+    auto theta = [&](double p) {
+        double content = 0.0;
+        EvaluateWaterContent(function->view, maximumSuction_, p, p, WaterContentChoice::First, content);
+        return content;
+    };
+    double slope = 0.0;
+    EvaluateWaterContentSlope(function->view, maximumSuction_, before, before, WaterContentChoice::First, slope);
+    if (!(slope > 0.0)) return linear;
+    const double start = theta(before);
+    double high = std::min(linear, 0.0), atHigh = theta(high);
+    // At least a share of the way to the water content of the linear step: where the curve is nearly
+    // flat at the node the tangent alone would hold it in place, iteration after iteration.
+    const double target = std::max(start + slope * (linear - before), start + kLeastContentShare * (atHigh - start));
+    // Where the curve bends down the tangent lies above it, and the linear step falls short already.
+    if (!(target < atHigh) || !std::isfinite(target)) return linear;
+    double low = before, atLow = start;
+    // Regula falsi on the rising curve, each end's value halved when it stays twice (Illinois).
+    int kept = 0;
+    for (int k = 0; k < kMostSearchSteps; ++k) {
+        const double p = atHigh > atLow ? low + (target - atLow) * (high - low) / (atHigh - atLow) : 0.5 * (low + high);
+        const double at = theta(p);
+        if (std::fabs(at - target) <= kContentAccuracy * target || high - low <= kContentAccuracy * -low) return p;
+        if (at < target) {
+            low = p;
+            atLow = at;
+            if (kept < 0) atHigh = target + 0.5 * (atHigh - target);
+            kept = -1;
+        } else {
+            high = p;
+            atHigh = at;
+            if (kept > 0) atLow = target + 0.5 * (atLow - target);
+            kept = 1;
+        }
+    }
+    return 0.5 * (low + high);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Newton's step for a node that wets from dry soil, taken along its water content. Ahead of a wetting
+// front in a dry, coarse soil the flux into a node hardly depends on the node's own pressure, and its
+// water content hardly on its pressure there, so Newton's linear step throws the node thousands of
+// metres of head towards wet: the storage the step asks for, at the slope of the dry end, is reached only
+// far beyond. The step is taken instead to where the water content is what the linear step gives it,
+// theta(p) = theta(p0) + C(p0) (p - p0), which lies short of the linear step wherever the curve bends
+// up; the iterations then carry the front across the nodes in a few Newton steps. A step of less than a
+// tenth of the node's suction or a metre of head, a drying one and one where the curve bends down are
+// taken as they are, so the converged iterations, and with them the answer, are those of Newton's method.
+
+#include <cstdint>
+#include <vector>
+
+#include "curves/WaterContent.h"
+#include "numerics/properties/SolverCurvePoint.h"
+
+class CSoilModel;
+
+class CWettingStep {
+public:
+    // Notes the water-content function of each node: that of the first element of it whose material
+    // has one. False (after nothing was noted) when the model cannot be read or there is no memory.
+    bool Prepare(const CSoilModel& soil);
+    // The pressure node `node` (from 0) takes from `before` in a Newton iteration whose linear step gives
+    // it `linear`.
+    [[nodiscard]] double Pressure(std::size_t node, double before, double linear) const;
+
+private:
+    struct Function {
+        WaterContentFunctionView<SolverCurvePoint> view;
+        std::vector<SolverCurvePoint> points;
+    };
+    [[nodiscard]] const Function* FunctionOf(std::size_t node) const;
+
+    std::vector<Function> functions_;
+    // Each node's function (an index into functions_, -1 for none); empty when every node has the one.
+    std::vector<std::int16_t> nodeFunction_;
+    double maximumSuction_ = 0.0;
+    double leastStep_ = 0.0;  // the least pressure step taken along the curve
+};

@@ -1,0 +1,117 @@
+// Newton's step of a node that wets from dry soil, placed along the node's water content.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "solver/WettingStep.h"
+#include "support/TestSoilModel.h"
+
+using namespace pellora::test;
+
+namespace {
+
+// A closed-form (Fredlund and Xing) curve; the larger `a`, the finer the soil.
+TestWaterContentFunction ClosedForm(double a) {
+    TestWaterContentFunction f;
+    f.header.curveFit = 1;
+    f.header.saturatedWaterContent = 0.4;
+    f.header.compressibility = 1e-6;
+    f.header.fredlundXingA = a;
+    f.header.fredlundXingN = 3.0;
+    f.header.fredlundXingM = 1.0;
+    return f;
+}
+
+double Theta(const CFakeSoilModel& soil, int function, double p) {
+    WaterContentFunctionView<SolverCurvePoint> view;
+    std::vector<SolverCurvePoint> points;
+    EXPECT_TRUE(soil.ReadWaterContentFunction(function, view, points));
+    double theta = 0.0;
+    EvaluateWaterContent(view, soil.settings.maximumSuction, p, p, WaterContentChoice::First, theta);
+    return theta;
+}
+
+double Slope(const CFakeSoilModel& soil, int function, double p) {
+    WaterContentFunctionView<SolverCurvePoint> view;
+    std::vector<SolverCurvePoint> points;
+    EXPECT_TRUE(soil.ReadWaterContentFunction(function, view, points));
+    double slope = 0.0;
+    EvaluateWaterContentSlope(view, soil.settings.maximumSuction, p, p, WaterContentChoice::First, slope);
+    return slope;
+}
+
+class WettingStepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        soil.waterContent[1] = ClosedForm(2.0);
+        soil.waterContent[2] = ClosedForm(20.0);
+        SoilMaterial sand{}, loam{}, none{};
+        sand.waterContentFunction = 1;
+        loam.waterContentFunction = 2;
+        soil.materials[1] = sand;
+        soil.materials[2] = loam;
+        soil.materials[3] = none;
+        // Node 3 belongs to a sand element and a loam one: the first element's function is its.
+        for (int k = 0; k < 6; ++k) soil.AddNode(0.0);
+        soil.AddElement({1, 2, 3}, 1, 1);
+        soil.AddElement({3, 4, 5}, 2, 1);
+        soil.AddElement({6, 6, 6}, 3, 1);
+        ASSERT_TRUE(step.Prepare(soil));
+    }
+    CTestSoilModel soil;
+    CWettingStep step;
+};
+
+}  // namespace
+
+// Steps the curve does not bend: drying, small beside the suction or the least head, from saturation,
+// a node without a water-content function.
+TEST_F(WettingStepTest, StepsLeftAsTheyAre) {
+    const double gamma = soil.settings.unitWeightOfWater;
+    struct Case {
+        const char* name;
+        std::size_t node;
+        double before, linear;
+    } cases[] = {
+        {"drying", 0, -50.0, -80.0},
+        {"a twentieth of the suction", 0, -50.0, -47.5},
+        {"near saturation, under the least head", 0, -0.05, -0.05 + 0.5 * 0.01 * gamma},
+        {"saturated already", 0, 0.5, 20.0},
+        {"from zero", 0, 0.0, 20.0},
+        {"no water-content function", 5, -200.0, 500.0},
+        {"no such node", 40, -200.0, 500.0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(step.Pressure(c.node, c.before, c.linear), c.linear) << c.name;
+}
+
+// A node thrown far towards wet from dry soil stops where its water content is what the linear step
+// gives it, along its own material's curve; a step where the tangent lies above the curve is kept.
+TEST_F(WettingStepTest, AWettingStepStopsWhereTheTangentsWaterContentIs) {
+    struct Case {
+        std::size_t node;
+        int function;
+        double before, linear;
+        bool placed;
+    } cases[] = {{0, 1, -300.0, 5000.0, true},
+                 {2, 1, -300.0, 5000.0, true},
+                 {3, 2, -300.0, 5000.0, true},
+                 {1, 1, -1000.0, -5.0, true},
+                 {4, 2, -10.0, -5.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        const double p = step.Pressure(c.node, c.before, c.linear);
+        const double target = Theta(soil, c.function, c.before) + Slope(soil, c.function, c.before) * (c.linear - c.before);
+        ASSERT_EQ(target < Theta(soil, c.function, std::min(c.linear, 0.0)), c.placed);
+        if (!c.placed) {
+            EXPECT_EQ(p, c.linear);
+            continue;
+        }
+        EXPECT_GT(p, c.before);
+        EXPECT_LT(p, std::min(c.linear, 0.0));
+        EXPECT_NEAR(Theta(soil, c.function, p), target, 1e-8 * target);
+    }
+    // The two materials' curves give the shared node and a loam node different places.
+    EXPECT_NE(step.Pressure(2, -300.0, 5000.0), step.Pressure(3, -300.0, 5000.0));
+    EXPECT_EQ(step.Pressure(2, -300.0, 5000.0), step.Pressure(0, -300.0, 5000.0));
+}
