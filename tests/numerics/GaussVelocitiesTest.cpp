@@ -23,6 +23,16 @@ std::string LastText(const std::vector<std::string>& texts) {
 
 class GaussVelocitiesTest : public NumericsFixture {
 protected:
+    // Holds the column at 12 on top and 5 at the bottom and solves it steadily.
+    void SolveHeldColumn(const ColumnMesh& mesh) {
+        for (int n : mesh.bottomNodes) model.PrescribeHead(n, 5.0);
+        for (int n : mesh.topNodes) model.PrescribeHead(n, 12.0);
+        model.PrescribeTemperature(1, 10.0);
+        model.SetState(12.0, 10.0);
+        ASSERT_TRUE(model.Start()) << LastText(Texts());
+        ASSERT_TRUE(model.SolveSteady()) << LastText(Texts());
+    }
+
     CFixtureModel model;
     ScopedFixtureModel installed{model};
 };
@@ -70,12 +80,7 @@ TEST_F(GaussVelocitiesTest, SteadyColumnGivesDarcyVelocitiesAndZerosForInactiveE
     const int none = model.AddNullMaterial();
     const int a = model.AddNode(1.5, 0.0), b = model.AddNode(2.5, 0.0), c = model.AddNode(2.5, 1.0);
     model.AddElement({a, b, c, 0, 0, 0, 0, 0}, none, 3);
-    for (int n : mesh.bottomNodes) model.PrescribeHead(n, 5.0);
-    for (int n : mesh.topNodes) model.PrescribeHead(n, 12.0);
-    model.PrescribeTemperature(1, 10.0);
-    model.SetState(12.0, 10.0);
-    ASSERT_TRUE(model.Start()) << LastText(Texts());
-    ASSERT_TRUE(model.SolveSteady()) << LastText(Texts());
+    ASSERT_NO_FATAL_FAILURE(SolveHeldColumn(mesh));
 
     std::vector<PointVelocity> points;
     ASSERT_EQ(ComputeGaussVelocities(points), 1) << LastText(Texts());
@@ -105,13 +110,8 @@ TEST_F(GaussVelocitiesTest, RangesOfElementsGiveTheirPartOfTheWholeRecords) {
     MaterialProperties props;
     props.conductivity = 3e-6;
     const int material = model.AddMaterial(props);
-    ColumnMesh mesh = BuildColumn(model, ColumnShape::Quad4, material, 1.0, kLevels, kLevels, 4);
-    for (int n : mesh.bottomNodes) model.PrescribeHead(n, 5.0);
-    for (int n : mesh.topNodes) model.PrescribeHead(n, 12.0);
-    model.PrescribeTemperature(1, 10.0);
-    model.SetState(12.0, 10.0);
-    ASSERT_TRUE(model.Start()) << LastText(Texts());
-    ASSERT_TRUE(model.SolveSteady()) << LastText(Texts());
+    ASSERT_NO_FATAL_FAILURE(
+        SolveHeldColumn(BuildColumn(model, ColumnShape::Quad4, material, 1.0, kLevels, kLevels, 4)));
     std::vector<PointVelocity> whole;
     ASSERT_EQ(ComputeGaussVelocities(whole), 1) << LastText(Texts());
     const long elements = static_cast<long>(whole.size() / 4);

@@ -23,22 +23,18 @@ TestWaterContentFunction ClosedForm(double a) {
     return f;
 }
 
-double Theta(const CFakeSoilModel& soil, int function, double p) {
+// The function's water content and its slope at p.
+struct Point {
+    double theta = 0.0, slope = 0.0;
+};
+Point At(const CFakeSoilModel& soil, int function, double p) {
     WaterContentFunctionView<SolverCurvePoint> view;
     std::vector<SolverCurvePoint> points;
     EXPECT_TRUE(soil.ReadWaterContentFunction(function, view, points));
-    double theta = 0.0;
-    EvaluateWaterContent(view, soil.settings.maximumSuction, p, p, WaterContentChoice::First, theta);
-    return theta;
-}
-
-double Slope(const CFakeSoilModel& soil, int function, double p) {
-    WaterContentFunctionView<SolverCurvePoint> view;
-    std::vector<SolverCurvePoint> points;
-    EXPECT_TRUE(soil.ReadWaterContentFunction(function, view, points));
-    double slope = 0.0;
-    EvaluateWaterContentSlope(view, soil.settings.maximumSuction, p, p, WaterContentChoice::First, slope);
-    return slope;
+    Point at;
+    EvaluateWaterContent(view, soil.settings.maximumSuction, p, p, WaterContentChoice::First, at.theta);
+    EvaluateWaterContentSlope(view, soil.settings.maximumSuction, p, p, WaterContentChoice::First, at.slope);
+    return at;
 }
 
 class WettingStepTest : public ::testing::Test {
@@ -101,15 +97,16 @@ TEST_F(WettingStepTest, AWettingStepStopsWhereTheTangentsWaterContentIs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node);
         const double p = step.Pressure(c.node, c.before, c.linear);
-        const double target = Theta(soil, c.function, c.before) + Slope(soil, c.function, c.before) * (c.linear - c.before);
-        ASSERT_EQ(target < Theta(soil, c.function, std::min(c.linear, 0.0)), c.placed);
+        const Point start = At(soil, c.function, c.before);
+        const double target = start.theta + start.slope * (c.linear - c.before);
+        ASSERT_EQ(target < At(soil, c.function, std::min(c.linear, 0.0)).theta, c.placed);
         if (!c.placed) {
             EXPECT_EQ(p, c.linear);
             continue;
         }
         EXPECT_GT(p, c.before);
         EXPECT_LT(p, std::min(c.linear, 0.0));
-        EXPECT_NEAR(Theta(soil, c.function, p), target, 1e-8 * target);
+        EXPECT_NEAR(At(soil, c.function, p).theta, target, 1e-8 * target);
     }
     // The two materials' curves give the shared node and a loam node different places.
     EXPECT_NE(step.Pressure(2, -300.0, 5000.0), step.Pressure(3, -300.0, 5000.0));
