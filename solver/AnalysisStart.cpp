@@ -138,6 +138,7 @@ int StartAnalysis(int command) {
 
     run.halt = 0;
     run.lastPassRanOut = false;
+    run.wettingStepPlaced = false;
     run.stepsNotConverged = 0;
     run.firstStepNotConverged = 0;
     run.lastReviewsRanOut = false;

@@ -466,6 +466,8 @@ int RunTransientAnalysis() {
     const int steps = static_cast<int>(store.timeSteps.Count());
     int solved = 1;
     for (int n = store.currentStep + 1; n <= steps && solved; ++n) solved = SolveTableStep(t, n);
+    // Whatever the last iteration placed, the passes of another analysis solve their systems as they stand.
+    t.run.wettingStepPlaced = false;
     if (keepMatrix) system->KeepAssembledMatrix(false);
     t.run.reusedElements = reuse.Taken();
     // No run ends, however it ends, before the files of its saved steps are written.

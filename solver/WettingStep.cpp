@@ -12,8 +12,6 @@ namespace {
 // the curve is nearly flat, and its tangent would hold the node where it is.
 constexpr double kLeastMappedShare = 0.1;
 constexpr double kLeastMappedHead = 0.01;
-// The least share of the water content of the linear step that a step reaches.
-constexpr double kLeastContentShare = 0.0;
 // The water content is found to this share of itself, or the pressure to this share of its suction.
 constexpr double kContentAccuracy = 1e-9;
 constexpr int kMostSearchSteps = 40;
@@ -23,6 +21,7 @@ constexpr int kMostSearchSteps = 40;
 bool CWettingStep::Prepare(const CSoilModel& soil) {
     functions_.clear();
     nodeFunction_.clear();
+    coveredNodes_ = 0;
     maximumSuction_ = soil.Settings().maximumSuction;
     leastStep_ = kLeastMappedHead * soil.Settings().unitWeightOfWater;
     try {
@@ -37,7 +36,11 @@ bool CWettingStep::Prepare(const CSoilModel& soil) {
         const long elements = soil.ElementCount();
         for (long e = 0; e < elements; ++e) {
             SoilElement element{};
-            if (!soil.ReadElement(e, element)) return false;
+            if (!soil.ReadElement(e, element)) {
+                functions_.clear();
+                nodeFunction_.clear();
+                return false;
+            }
             if (element.material < 1 || element.material > materials) continue;
             int& index = materialFunction[static_cast<std::size_t>(element.material)];
             if (index == -2) {
@@ -62,19 +65,24 @@ bool CWettingStep::Prepare(const CSoilModel& soil) {
                 if (nodeFunction[node] < 0) nodeFunction[node] = index;
             }
         }
-        if (several) nodeFunction_.assign(nodeFunction.begin(), nodeFunction.end());
+        // One function for every node of an element: no table. Nodes beyond the elements have none.
+        const bool everyNode = std::all_of(nodeFunction.begin(), nodeFunction.end(), [](int f) { return f >= 0; });
+        if (several || !everyNode) nodeFunction_.assign(nodeFunction.begin(), nodeFunction.end());
         if (!several) functions_.resize(only < 0 ? 0 : 1);
+        coveredNodes_ = nodeFunction.size();
     } catch (const std::bad_alloc&) {
         functions_.clear();
         nodeFunction_.clear();
+        coveredNodes_ = 0;
         return false;
     }
     return true;
 }
 
 const CWettingStep::Function* CWettingStep::FunctionOf(std::size_t node) const {
+    if (node >= coveredNodes_) return nullptr;
     if (nodeFunction_.empty()) return functions_.empty() ? nullptr : &functions_.front();
-    if (node >= nodeFunction_.size() || nodeFunction_[node] < 0) return nullptr;
+    if (nodeFunction_[node] < 0) return nullptr;
     return &functions_[static_cast<std::size_t>(nodeFunction_[node])];
 }
 
@@ -92,9 +100,7 @@ double CWettingStep::Pressure(std::size_t node, double before, double linear) co
     if (!(slope > 0.0)) return linear;
     const double start = theta(before);
     double high = std::min(linear, 0.0), atHigh = theta(high);
-    // At least a share of the way to the water content of the linear step: where the curve is nearly
-    // flat at the node the tangent alone would hold it in place, iteration after iteration.
-    const double target = std::max(start + slope * (linear - before), start + kLeastContentShare * (atHigh - start));
+    const double target = start + slope * (linear - before);
     // Where the curve bends down the tangent lies above it, and the linear step falls short already.
     if (!(target < atHigh) || !std::isfinite(target)) return linear;
     double low = before, atLow = start;

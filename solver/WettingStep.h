@@ -6,9 +6,11 @@
 // far beyond. The step is taken instead to where the water content is what the linear step gives it,
 // theta(p) = theta(p0) + C(p0) (p - p0), which lies short of the linear step wherever the curve bends
 // up; the iterations then carry the front across the nodes in a few Newton steps. A step of less than a
-// tenth of the node's suction or a metre of head, a drying one and one where the curve bends down are
-// taken as they are, so the converged iterations, and with them the answer, are those of Newton's method.
+// tenth of the node's suction or a centimetre of head (near saturation the curve is nearly flat, and its
+// tangent would hold the node in place), a drying one and one where the curve bends down are taken as
+// they are, so the converged iterations, and with them the answer, are those of Newton's method.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,8 +36,10 @@ private:
     [[nodiscard]] const Function* FunctionOf(std::size_t node) const;
 
     std::vector<Function> functions_;
-    // Each node's function (an index into functions_, -1 for none); empty when every node has the one.
+    // Each node's function (an index into functions_, -1 for none); empty when every node of an element
+    // has the one. Nodes from coveredNodes_ on belong to no element with a function.
     std::vector<std::int16_t> nodeFunction_;
+    std::size_t coveredNodes_ = 0;
     double maximumSuction_ = 0.0;
     double leastStep_ = 0.0;  // the least pressure step taken along the curve
 };

@@ -112,3 +112,21 @@ TEST_F(WettingStepTest, AWettingStepStopsWhereTheTangentsWaterContentIs) {
     EXPECT_NE(step.Pressure(2, -300.0, 5000.0), step.Pressure(3, -300.0, 5000.0));
     EXPECT_EQ(step.Pressure(2, -300.0, 5000.0), step.Pressure(0, -300.0, 5000.0));
 }
+
+// With one function among the elements, a node of no element that has it still takes its steps as they
+// are.
+TEST(WettingStepOneFunctionTest, NodesWithoutTheFunctionTakeTheirStepsAsTheyAre) {
+    CTestSoilModel soil;
+    soil.waterContent[1] = ClosedForm(2.0);
+    SoilMaterial sand{}, none{};
+    sand.waterContentFunction = 1;
+    soil.materials[1] = sand;
+    soil.materials[2] = none;
+    for (int k = 0; k < 5; ++k) soil.AddNode(0.0);
+    soil.AddElement({1, 2, 3}, 1, 1);
+    soil.AddElement({3, 4, 5}, 2, 1);
+    CWettingStep step;
+    ASSERT_TRUE(step.Prepare(soil));
+    EXPECT_LT(step.Pressure(2, -300.0, 5000.0), 0.0);  // the shared node has the sand's
+    for (std::size_t node : {3u, 4u, 9u}) EXPECT_EQ(step.Pressure(node, -300.0, 5000.0), 5000.0) << node;
+}
