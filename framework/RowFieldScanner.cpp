@@ -1,11 +1,13 @@
 #include "framework/RowFieldScanner.h"
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "framework/CLocaleScope.h"
 
@@ -22,6 +24,33 @@ float ParseReal<float>(const char* text, char** end) {
     return std::strtof(text, end);
 }
 
+// The number at `text`, a plain decimal one (spaces, a sign, digits, a point, an exponent), read by
+// std::from_chars, which needs no locale and is several times as fast as strtod; the value is the same,
+// both rounding correctly. Null for anything else (a hexadecimal number, a '+' not before a digit, a value
+// out of range), which strtod reads as it always did.
+template <class T>
+const char* ParsePlain(const char* text, const char* end, T& value) {
+    while (text != end && (*text == ' ' || (*text >= '\t' && *text <= '\r'))) ++text;
+    if (text != end && *text == '+') {
+        ++text;
+        if (text == end || !(std::isdigit(static_cast<unsigned char>(*text)) || *text == '.')) return nullptr;
+    }
+    const char* digits = text != end && *text == '-' ? text + 1 : text;
+    if (digits != end && *digits == '0' && digits + 1 != end && (digits[1] == 'x' || digits[1] == 'X')) return nullptr;
+    const std::from_chars_result result = std::from_chars(text, end, value);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
+const char* ParsePlainInteger(const char* text, const char* end, long long& value) {
+    while (text != end && (*text == ' ' || (*text >= '\t' && *text <= '\r'))) ++text;
+    if (text != end && *text == '+') {
+        ++text;
+        if (text == end || !std::isdigit(static_cast<unsigned char>(*text))) return nullptr;
+    }
+    const std::from_chars_result result = std::from_chars(text, end, value, 10);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
 }  // namespace
 
 bool RowFieldScanner::Stop(bool refused) {
@@ -32,10 +61,16 @@ bool RowFieldScanner::Stop(bool refused) {
 
 bool RowFieldScanner::Int(std::int32_t& value) {
     if (stopped_) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text_, &end, 10);
-    if (end == text_ || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return Stop(end != text_);
+    long long v = 0;
+    const char* end = ParsePlainInteger(text_, end_, v);
+    if (end == nullptr) {
+        char* scanned = nullptr;
+        errno = 0;
+        v = std::strtoll(text_, &scanned, 10);
+        if (scanned == text_ || errno == ERANGE) return Stop(scanned != text_);
+        end = scanned;
+    }
+    if (v < INT32_MIN || v > INT32_MAX) return Stop(true);
     text_ = end;
     value = static_cast<std::int32_t>(v);
     ++count_;
@@ -43,12 +78,14 @@ bool RowFieldScanner::Int(std::int32_t& value) {
 }
 
 template <class T>
-static bool ScanReal(const char*& text, T& value, bool& read) {
-    char* end = nullptr;
-    T v;
-    {
+static bool ScanReal(const char*& text, const char* last, T& value, bool& read) {
+    T v{};
+    const char* end = ParsePlain(text, last, v);
+    if (end == nullptr) {
         CLocaleScope cLocale;  // '.' is the decimal point whatever the user's locale
-        v = ParseReal<T>(text, &end);
+        char* scanned = nullptr;
+        v = ParseReal<T>(text, &scanned);
+        end = scanned;
     }
     read = end != text;
     if (!read || !std::isfinite(v)) return false;
@@ -60,7 +97,7 @@ static bool ScanReal(const char*& text, T& value, bool& read) {
 bool RowFieldScanner::Real(double& value) {
     if (stopped_) return false;
     bool read = false;
-    if (!ScanReal(text_, value, read)) return Stop(read);
+    if (!ScanReal(text_, end_, value, read)) return Stop(read);
     ++count_;
     return true;
 }
@@ -68,7 +105,7 @@ bool RowFieldScanner::Real(double& value) {
 bool RowFieldScanner::Real(float& value) {
     if (stopped_) return false;
     bool read = false;
-    if (!ScanReal(text_, value, read)) return Stop(read);
+    if (!ScanReal(text_, end_, value, read)) return Stop(read);
     ++count_;
     return true;
 }

@@ -10,7 +10,7 @@
 
 class RowFieldScanner {
 public:
-    explicit RowFieldScanner(const std::string& line) : text_(line.c_str()) {}
+    explicit RowFieldScanner(const std::string& line) : text_(line.c_str()), end_(line.c_str() + line.size()) {}
 
     bool Int(std::int32_t& value);
     bool Real(double& value);
@@ -27,6 +27,7 @@ private:
     bool Stop(bool refused);
 
     const char* text_;
+    const char* end_;
     int count_ = 0;
     bool stopped_ = false;
     bool refused_ = false;
