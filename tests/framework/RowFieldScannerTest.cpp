@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/CLocaleScope.h"
@@ -27,6 +28,32 @@ struct Scan {
     bool operator==(const Scan&) const = default;
 };
 
+// A value's bits, as the scans compare them.
+template <class T>
+std::uint64_t Bits(T v) {
+    if constexpr (std::is_integral_v<T>) {
+        return static_cast<std::uint64_t>(static_cast<long long>(v));
+    } else {
+        std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t> b = 0;
+        std::memcpy(&b, &v, sizeof v);
+        return b;
+    }
+}
+
+// One real field read by strtod or strtof: false, with `refused` told, where the scanner stops.
+template <class T>
+bool ReferenceReal(const char*& text, Scan& scan) {
+    char* end = nullptr;
+    const T v = sizeof(T) == 8 ? static_cast<T>(std::strtod(text, &end)) : static_cast<T>(std::strtof(text, &end));
+    if (end == text || !std::isfinite(v)) {
+        scan.refused = end != text;
+        return false;
+    }
+    scan.bits.push_back(Bits(v));
+    text = end;
+    return true;
+}
+
 // The row read field by field with strtod and strtoll as the scanner reads it, `kinds` telling 'i' for an
 // integer, 'd' for a double and 'f' for a float.
 Scan Reference(const std::string& line, const std::string& kinds) {
@@ -34,62 +61,44 @@ Scan Reference(const std::string& line, const std::string& kinds) {
     Scan scan;
     const char* text = line.c_str();
     for (char kind : kinds) {
-        char* end = nullptr;
         errno = 0;
         if (kind == 'i') {
+            char* end = nullptr;
             const long long v = std::strtoll(text, &end, 10);
             if (end == text || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
                 scan.refused = end != text;
                 break;
             }
-            scan.bits.push_back(static_cast<std::uint64_t>(v));
-        } else if (kind == 'd') {
-            const double v = std::strtod(text, &end);
-            if (end == text || !std::isfinite(v)) {
-                scan.refused = end != text;
-                break;
-            }
-            std::uint64_t b = 0;
-            std::memcpy(&b, &v, sizeof v);
-            scan.bits.push_back(b);
-        } else {
-            const float v = std::strtof(text, &end);
-            if (end == text || !std::isfinite(v)) {
-                scan.refused = end != text;
-                break;
-            }
-            std::uint32_t b = 0;
-            std::memcpy(&b, &v, sizeof v);
-            scan.bits.push_back(b);
+            scan.bits.push_back(Bits(v));
+            text = end;
+        } else if (!(kind == 'd' ? ReferenceReal<double>(text, scan) : ReferenceReal<float>(text, scan))) {
+            break;
         }
-        text = end;
         ++scan.count;
     }
     return scan;
+}
+
+// One field read by the scanner into `scan`; false where it stops.
+template <class T>
+bool ScanField(RowFieldScanner& scanner, Scan& scan) {
+    T v{};
+    bool read = false;
+    if constexpr (std::is_integral_v<T>)
+        read = scanner.Int(v);
+    else
+        read = scanner.Real(v);
+    if (read) scan.bits.push_back(Bits(v));
+    return read;
 }
 
 Scan Scanned(const std::string& line, const std::string& kinds) {
     RowFieldScanner scanner(line);
     Scan scan;
     for (char kind : kinds) {
-        bool read = false;
-        if (kind == 'i') {
-            std::int32_t v = 0;
-            read = scanner.Int(v);
-            if (read) scan.bits.push_back(static_cast<std::uint64_t>(static_cast<long long>(v)));
-        } else if (kind == 'd') {
-            double v = 0.0;
-            read = scanner.Real(v);
-            std::uint64_t b = 0;
-            std::memcpy(&b, &v, sizeof v);
-            if (read) scan.bits.push_back(b);
-        } else {
-            float v = 0.0f;
-            read = scanner.Real(v);
-            std::uint32_t b = 0;
-            std::memcpy(&b, &v, sizeof v);
-            if (read) scan.bits.push_back(b);
-        }
+        const bool read = kind == 'i'   ? ScanField<std::int32_t>(scanner, scan)
+                          : kind == 'd' ? ScanField<double>(scanner, scan)
+                                        : ScanField<float>(scanner, scan);
         if (!read) break;
     }
     scan.count = scanner.Count();
