@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "numerics/equations/CsrMatrix.h"
+#include "numerics/equations/DiagonalDominance.h"
 #include "numerics/equations/FactorReuseSolve.h"
 #include "numerics/equations/IncompleteLU.h"
 #include "platform/core/Assert.h"
@@ -120,17 +121,25 @@ private:
 struct CFreeEquationFactor::Impl {
     // A's entries when its pattern was analysed: another count is another pattern.
     int analysedEntries = -1;
-    // The free equations in elimination order: their numbers, each equation's place in that order (-1
-    // when prescribed), and the prescribed flags the analysis was made for.
-    std::vector<int> freeEquations;
-    std::vector<int> freeIndex;
+    // The prescribed flags the analysis was made for, the free equations in equation order, and each
+    // equation's place among them (-1 when prescribed).
     std::vector<int> analysedFlags;
-    // A_FF in elimination order column by column, the position in A of each of its values, and that of
-    // its mirror entry (A[j][i] for A[i][j]) for the test of symmetry.
+    std::vector<int> free;
+    std::vector<int> freePlace;
+    // A_FF with its rows and columns in equation order (where an incomplete factorisation keeps more of
+    // the coupling than in a fill-reducing order), and the position in A of each value.
+    CCsrMatrix natural;
+    std::vector<int> naturalSource;
+    bool structured = false;
+    // The fill-reducing order of the factorisations, made when one is first needed (a time step's
+    // solves seldom need one): the free equation (place in `free`) at each place of the order, and A_FF
+    // in that order column by column, the position in A of each of its values, and that of its mirror
+    // entry (A[j][i] for A[i][j]) for the test of symmetry.
+    bool ordered = false;
+    std::vector<int> eliminationOrder;
     FreeMatrix matrix;
     std::vector<int> valueSource;
     std::vector<int> mirrorSource;
-    bool structured = false;
 
     Eigen::SimplicialLDLT<FreeMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> ldlt;
     DiagonalPivotLu lu;
@@ -141,25 +150,24 @@ struct CFreeEquationFactor::Impl {
     // the next while solves with them reach the accuracy of new ones in a few products.
     enum class Held { None, Symmetric, Unsymmetric } held = Held::None;
     bool refactorNext = true;
-    std::size_t heldZeros = 0;  // entries of A_FF that were zero when the held factors were made
+    // Whether the pivots of A_FF were judged (by new factors or by its dominance), and the entries of
+    // A_FF that were zero then.
+    bool pivotsJudged = false;
+    std::size_t judgedZeros = 0;
+    bool factorNext = false;  // asked for by RefactorAtNextSolve
     CFactorReuseSolve reuse;
     int lastReuseProducts = -1;
     bool lastIncomplete = false;
     bool tryIncomplete = true;
     int incompleteFailures = 0;  // in a row
     int incompletePassBy = 0;    // solves still to pass them by
-    // A_FF with its rows and columns in equation order, where an incomplete factorisation keeps more of
-    // the coupling than in the fill-reducing order; the position in A of each value, and the place in
-    // the elimination order of each row.
-    CCsrMatrix natural;
-    std::vector<int> naturalSource;
-    std::vector<int> naturalPlace;
     CIncompleteLU incomplete;
     CFactorReuseSolve incompleteSolve{kIncompleteOptions};
     std::vector<double> incompleteIn, incompleteOut;
     Eigen::VectorXd naturalRhs, naturalSolution;
 
     void BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
+    void OrderForElimination(const CCsrMatrix& a);
     bool Symmetric(const CCsrMatrix& a) const;
     FreeFactorResult FactorSymmetric(const std::vector<double>& rowScale, double negligible);
     FreeFactorResult FactorUnsymmetric(const std::vector<double>& rowScale, double negligible);
@@ -171,7 +179,8 @@ struct CFreeEquationFactor::Impl {
         --incompletePassBy;
         return false;
     }
-    bool SolveWithIncompleteFactors(double negligible, const Eigen::VectorXd& rhs, std::vector<double>& x);
+    // Solves A_FF x_F = naturalRhs.
+    bool SolveWithIncompleteFactors(double negligible, std::vector<double>& x);
 };
 
 CFreeEquationFactor::CFreeEquationFactor() : impl_(std::make_unique<Impl>()) {}
@@ -187,10 +196,12 @@ void CFreeEquationFactor::TryIncompleteFactors(bool on) {
 
 void CFreeEquationFactor::RefactorAtNextSolve() {
     impl_->held = Impl::Held::None;
+    impl_->pivotsJudged = false;
+    impl_->factorNext = true;
 }
 
 int CFreeEquationFactor::FreeEquationCount() const {
-    return static_cast<int>(impl_->freeEquations.size());
+    return static_cast<int>(impl_->free.size());
 }
 
 bool CFreeEquationFactor::LastFactorWasSymmetric() const {
@@ -235,39 +246,75 @@ std::vector<int> TransposedPositions(const CCsrMatrix& a) {
 
 void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) {
     const int m = a.rows;
-    std::vector<int> free;
-    std::vector<int> place(static_cast<std::size_t>(m), -1);
+    free.clear();
+    freePlace.assign(static_cast<std::size_t>(m), -1);
     for (int i = 0; i < m; ++i)
         if (!prescribedFlags[i]) {
-            place[i] = static_cast<int>(free.size());
+            freePlace[i] = static_cast<int>(free.size());
             free.push_back(i);
         }
     const int nf = static_cast<int>(free.size());
 
-    // The pattern of A_FF in equation order, for the ordering: column j holds the free columns of row
-    // free[j] (the pattern is structurally symmetric).
+    natural = CCsrMatrix();
+    natural.rows = natural.columns = nf;
+    natural.rowStarts.assign(1, 0);
+    naturalSource.clear();
+    for (int r = 0; r < nf; ++r) {
+        for (int p = a.rowStarts[free[r]]; p < a.rowStarts[free[r] + 1]; ++p)
+            if (freePlace[a.columnIndices[p]] >= 0) {
+                natural.columnIndices.push_back(freePlace[a.columnIndices[p]]);
+                naturalSource.push_back(p);
+            }
+        natural.rowStarts.push_back(static_cast<int>(naturalSource.size()));
+    }
+    natural.nnz = static_cast<int>(naturalSource.size());
+    natural.values.assign(naturalSource.size(), 0.0);
+    // Grown entry by entry, they would keep up to as much room again for the rest of the run.
+    for (std::vector<int>* kept : {&free, &naturalSource, &natural.columnIndices, &natural.rowStarts})
+        kept->shrink_to_fit();
+    incomplete = CIncompleteLU();
+    incompleteSolve.Release();
+
+    ordered = false;
+    std::vector<int>().swap(eliminationOrder);
+    matrix = FreeMatrix();
+    std::vector<int>().swap(valueSource);
+    std::vector<int>().swap(mirrorSource);
+    analysedFlags = prescribedFlags;
+    held = Held::None;
+    pivotsJudged = false;
+    reuse.Release();
+    structured = true;
+}
+
+void CFreeEquationFactor::Impl::OrderForElimination(const CCsrMatrix& a) {
+    const int nf = natural.rows;
+    // The pattern of A_FF, for the ordering: column r holds the free columns of row free[r] (the pattern
+    // is structurally symmetric).
     FreeMatrix pattern(nf, nf);
     {
         std::vector<Eigen::Triplet<double, int>> entries;
-        for (int j = 0; j < nf; ++j)
-            for (int k = a.rowStarts[free[j]]; k < a.rowStarts[free[j] + 1]; ++k)
-                if (place[a.columnIndices[k]] >= 0) entries.emplace_back(place[a.columnIndices[k]], j, 1.0);
+        entries.reserve(static_cast<std::size_t>(natural.nnz));
+        for (int r = 0; r < nf; ++r)
+            for (int k = natural.rowStarts[r]; k < natural.rowStarts[r + 1]; ++k)
+                entries.emplace_back(natural.columnIndices[k], r, 1.0);
         pattern.setFromTriplets(entries.begin(), entries.end());
     }
     Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order;
     Eigen::AMDOrdering<int>()(pattern, order);
     pattern = FreeMatrix();
 
-    // Place k of the elimination order holds free equation order(k).
-    freeEquations.resize(static_cast<std::size_t>(nf));
-    freeIndex.assign(static_cast<std::size_t>(m), -1);
+    // Place k of the elimination order holds free equation order(k); `placeOf` the other way round.
+    eliminationOrder.resize(static_cast<std::size_t>(nf));
+    std::vector<int> placeOf(static_cast<std::size_t>(nf));
     for (int k = 0; k < nf; ++k) {
-        freeEquations[k] = free[order.indices()(k)];
-        freeIndex[freeEquations[k]] = k;
+        eliminationOrder[k] = order.indices()(k);
+        placeOf[eliminationOrder[k]] = k;
     }
 
-    // Column k holds A[i][c] for the free i of row c = freeEquations[k], rows ascending in the new order.
-    // Worked out for the analysis only: the factorisations need no more than each value's mirror.
+    // Column k holds A[i][c] for the free i of row c = free[eliminationOrder[k]], rows ascending in the
+    // new order. Worked out for the analysis only: the factorisations need no more than each value's
+    // mirror.
     const std::vector<int> transposed = TransposedPositions(a);
     valueSource.clear();
     mirrorSource.clear();
@@ -279,12 +326,12 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     };
     std::vector<Entry> column;
     for (int k = 0; k < nf; ++k) {
-        const int c = freeEquations[k];
+        const int c = free[eliminationOrder[k]];
         column.clear();
         for (int p = a.rowStarts[c]; p < a.rowStarts[c + 1]; ++p) {
             const int i = a.columnIndices[p];
-            PELLORA_ASSERT(freeIndex[i] < 0 || transposed[p] >= 0, "free rows hold each other's columns");
-            if (freeIndex[i] >= 0) column.push_back({freeIndex[i], transposed[p], p});
+            PELLORA_ASSERT(freePlace[i] < 0 || transposed[p] >= 0, "free rows hold each other's columns");
+            if (freePlace[i] >= 0) column.push_back({placeOf[freePlace[i]], transposed[p], p});
         }
         std::sort(column.begin(), column.end());
         for (const Entry& entry : column) {
@@ -298,34 +345,9 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     matrix.resizeNonZeros(static_cast<Eigen::Index>(rowIndices.size()));
     std::copy(columnStarts.begin(), columnStarts.end(), matrix.outerIndexPtr());
     std::copy(rowIndices.begin(), rowIndices.end(), matrix.innerIndexPtr());
-    natural = CCsrMatrix();
-    natural.rows = natural.columns = nf;
-    natural.rowStarts.assign(1, 0);
-    naturalSource.clear();
-    naturalPlace.resize(static_cast<std::size_t>(nf));
-    for (int r = 0; r < nf; ++r) {
-        naturalPlace[r] = freeIndex[free[r]];
-        for (int p = a.rowStarts[free[r]]; p < a.rowStarts[free[r] + 1]; ++p)
-            if (place[a.columnIndices[p]] >= 0) {
-                natural.columnIndices.push_back(place[a.columnIndices[p]]);
-                naturalSource.push_back(p);
-            }
-        natural.rowStarts.push_back(static_cast<int>(naturalSource.size()));
-    }
-    natural.nnz = static_cast<int>(naturalSource.size());
-    natural.values.assign(naturalSource.size(), 0.0);
-    // Grown entry by entry, they would keep up to as much room again for the rest of the run.
-    for (std::vector<int>* kept : {&valueSource, &mirrorSource, &naturalSource, &natural.columnIndices,
-                                   &natural.rowStarts})
-        kept->shrink_to_fit();
-    incomplete = CIncompleteLU();
-    incompleteSolve.Release();
-
-    analysedFlags = prescribedFlags;
+    for (std::vector<int>* kept : {&valueSource, &mirrorSource}) kept->shrink_to_fit();
     ldltAnalysed = luAnalysed = false;
-    held = Held::None;
-    reuse.Release();
-    structured = true;
+    ordered = true;
 }
 
 bool CFreeEquationFactor::Impl::Symmetric(const CCsrMatrix& a) const {
@@ -337,7 +359,7 @@ bool CFreeEquationFactor::Impl::Symmetric(const CCsrMatrix& a) const {
 FreeFactorResult CFreeEquationFactor::Impl::CheckPivot(double pivot, int place,
                                                        const std::vector<double>& rowScale,
                                                        double negligible) const {
-    const int equation = freeEquations[place];
+    const int equation = free[eliminationOrder[place]];
     if (!std::isfinite(pivot)) return {FreeFactorStatus::InvalidPivot, equation};
     if (std::fabs(pivot) <= negligible * rowScale[equation]) return {FreeFactorStatus::NegligiblePivot, equation};
     return {};
@@ -392,45 +414,66 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
         s.structured = false;
     }
     if (!s.structured || s.analysedFlags != prescribedFlags) s.BuildFreeStructure(a, prescribedFlags);
-    const int nf = static_cast<int>(s.freeEquations.size());
+    const int nf = static_cast<int>(s.free.size());
     if (nf == 0) return {};
 
-    // A_FF in equation order, which holds the same values as in elimination order.
     std::size_t zeros = 0;
     for (std::size_t k = 0; k < s.naturalSource.size(); ++k) {
         s.natural.values[k] = a.values[s.naturalSource[k]];
         zeros += s.natural.values[k] == 0.0 ? 1 : 0;
     }
-    Eigen::VectorXd rhs(nf);
-    for (int j = 0; j < nf; ++j) rhs(j) = b[s.freeEquations[j]];
+    Eigen::VectorXd& rhs = s.naturalRhs;
+    rhs.resize(nf);
+    for (int r = 0; r < nf; ++r) rhs(r) = b[s.free[r]];
     // Whatever coupling to a prescribed value is left in A (normally none) moves to the right: the free
     // rows' entries in prescribed columns, found where they stand rather than kept for the run.
     if (!couplingsMoved)
-        for (int k = 0; k < nf; ++k) {
-            const int c = s.freeEquations[k];
+        for (int r = 0; r < nf; ++r) {
+            const int c = s.free[r];
             for (int p = a.rowStarts[c]; p < a.rowStarts[c + 1]; ++p) {
                 const int i = a.columnIndices[p];
-                if (s.freeIndex[i] < 0) rhs(k) -= a.values[p] * x[i];
+                if (s.freePlace[i] < 0) rhs(r) -= a.values[p] * x[i];
             }
         }
 
-    // Entries that fell to zero since the factorisation, as where a region stops conducting, may leave a
-    // part of the system singular, which the kept factors would not show: only new pivots can judge it.
-    // So the incomplete factors too serve only while the held ones' pivots stand for the system.
-    // Either solve starts from the answer x holds, that of the last iteration.
-    const bool pivotsStand = s.held != Impl::Held::None && zeros == s.heldZeros;
-    if (pivotsStand && s.tryIncomplete && s.TakeIncompleteTurn() &&
-        s.SolveWithIncompleteFactors(negligiblePivot, rhs, x))
+    // Entries that fell to zero since the pivots were judged, as where a region stops conducting, may
+    // leave a part of the system singular, which neither kept nor incomplete factors would show: new
+    // pivots judge it, or, where the matrix is diagonally dominant, that dominance without factoring (a
+    // time step's matrices are, and an L U costs a hundred solves with incomplete factors). The
+    // incomplete factors serve only while the pivots stand for the system. Either solve starts from the
+    // answer x holds, that of the last iteration.
+    bool pivotsStand = s.pivotsJudged && zeros == s.judgedZeros;
+    if (!pivotsStand && s.tryIncomplete && !s.factorNext && s.incompletePassBy == 0) {
+        const std::vector<double>& scales = rowScale();
+        pivotsStand =
+            PivotsStandByDominance(s.natural, [&](int r) { return scales[s.free[r]]; }, negligiblePivot);
+        if (pivotsStand) {
+            s.pivotsJudged = true;
+            s.judgedZeros = zeros;
+        }
+    }
+    if (pivotsStand && s.tryIncomplete && s.TakeIncompleteTurn() && s.SolveWithIncompleteFactors(negligiblePivot, x))
         return {};
+
+    if (!s.ordered) s.OrderForElimination(a);
     double* values = s.matrix.valuePtr();
     for (std::size_t k = 0; k < s.valueSource.size(); ++k) values[k] = a.values[s.valueSource[k]];
-    Eigen::VectorXd solution(nf);
-    for (int j = 0; j < nf; ++j) solution(j) = x[s.freeEquations[j]];
-    if (pivotsStand && !s.refactorNext && s.SolveWithHeldFactors(rhs, solution)) {
-        for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);
+    const std::vector<int>& order = s.eliminationOrder;
+    Eigen::VectorXd orderedRhs(nf), solution(nf);
+    for (int k = 0; k < nf; ++k) {
+        orderedRhs(k) = rhs(order[k]);
+        solution(k) = x[s.free[order[k]]];
+    }
+    auto takeSolution = [&]() {
+        for (int k = 0; k < nf; ++k) x[s.free[order[k]]] = solution(k);
+    };
+    if (pivotsStand && s.held != Impl::Held::None && !s.refactorNext && s.SolveWithHeldFactors(orderedRhs, solution)) {
+        takeSolution();
         return {};
     }
     s.held = Impl::Held::None;
+    s.pivotsJudged = false;
+    s.lastReuseProducts = -1;
     s.lastIncomplete = false;
     s.lastSymmetric = s.Symmetric(a);
     const std::vector<double>& scales = rowScale();
@@ -438,11 +481,12 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
                                               : s.FactorUnsymmetric(scales, negligiblePivot);
     if (result.status != FreeFactorStatus::Solved) return result;
     s.held = s.lastSymmetric ? Impl::Held::Symmetric : Impl::Held::Unsymmetric;
-    s.heldZeros = zeros;
+    s.pivotsJudged = true;
+    s.judgedZeros = zeros;
     s.refactorNext = false;
-    s.lastReuseProducts = -1;
-    solution = s.lastSymmetric ? Eigen::VectorXd(s.ldlt.solve(rhs)) : Eigen::VectorXd(s.lu.solve(rhs));
-    for (int j = 0; j < nf; ++j) x[s.freeEquations[j]] = solution(j);
+    s.factorNext = false;
+    solution = s.lastSymmetric ? Eigen::VectorXd(s.ldlt.solve(orderedRhs)) : Eigen::VectorXd(s.lu.solve(orderedRhs));
+    takeSolution();
     return {};
 }
 
@@ -469,19 +513,14 @@ bool CFreeEquationFactor::Impl::SolveWithHeldFactors(const Eigen::VectorXd& rhs,
 // eliminated with, changed. Factors whose pivots are negligible are no use and left to the L U. The
 // solve works in equation order throughout, on A_FF as it is stored there (`natural`, values gathered by
 // Solve); on success it puts the free values into x (in the system's numbering).
-bool CFreeEquationFactor::Impl::SolveWithIncompleteFactors(double negligible, const Eigen::VectorXd& rhs,
-                                                           std::vector<double>& x) {
+bool CFreeEquationFactor::Impl::SolveWithIncompleteFactors(double negligible, std::vector<double>& x) {
     if (!incomplete.Factor(natural, negligible)) {
         incompletePassBy = kMostSolvesPassingIncomplete;
         return false;
     }
     const int nf = natural.rows;
-    naturalRhs.resize(nf);
     naturalSolution.resize(nf);
-    for (int r = 0; r < nf; ++r) {
-        naturalRhs(r) = rhs(naturalPlace[r]);
-        naturalSolution(r) = x[freeEquations[naturalPlace[r]]];
-    }
+    for (int r = 0; r < nf; ++r) naturalSolution(r) = x[free[r]];
     incompleteIn.resize(static_cast<std::size_t>(nf));
     incompleteOut.resize(static_cast<std::size_t>(nf));
     const auto apply = [this, nf](const Eigen::VectorXd& v, Eigen::VectorXd& z) {
@@ -499,7 +538,7 @@ bool CFreeEquationFactor::Impl::SolveWithIncompleteFactors(double negligible, co
         return false;
     }
     incompleteFailures = 0;
-    for (int r = 0; r < nf; ++r) x[freeEquations[naturalPlace[r]]] = naturalSolution(r);
+    for (int r = 0; r < nf; ++r) x[free[r]] = naturalSolution(r);
     lastReuseProducts = products;
     lastIncomplete = true;
     lastSymmetric = held == Held::Symmetric;

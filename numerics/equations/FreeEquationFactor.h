@@ -2,14 +2,16 @@
 // The sparse factorisation behind CSparseSystem::SolveDirect. Only the free equations are factored: a
 // prescribed equation is already decoupled by ApplyPrescribedValues, so its known value goes to the
 // right-hand sides and its row and column stay out of the factor. The free equations are reordered to
-// keep the fill small (approximate minimum degree); the ordering and the symbolic analysis are kept
-// while the set of prescribed equations stays the same, and each solve refactors the values only.
-// A numerically symmetric system is factored as L D L^T, any other as L U. Both keep the diagonal
-// pivots of the reordered system, as the elimination they replace did: a system that needs row
-// interchanges is refused and left to the caller. The factors are kept and serve the solves after them
-// (see CFactorReuseSolve) until a solve with them slows: a fresh factorisation checks its pivots again.
-// While they are held, a solve first tries an incomplete factorisation of its own matrix in their place,
-// far cheaper to apply; each solve ends at the accuracy of a fresh factorisation whichever factors served.
+// keep the fill small (approximate minimum degree); the ordering and the symbolic analysis are made when
+// a factorisation is first needed and kept while the set of prescribed equations stays the same, and
+// each factorisation refactors the values only. A numerically symmetric system is factored as L D L^T,
+// any other as L U. Both keep the diagonal pivots of the reordered system, as the elimination they
+// replace did: a system that needs row interchanges is refused and left to the caller. The factors are
+// kept and serve the solves after them (see CFactorReuseSolve) until a solve with them slows: a fresh
+// factorisation checks its pivots again. While the pivots stand, judged by such a factorisation or, for
+// a diagonally dominant system, by its dominance (see DiagonalDominance.h), a solve first tries an
+// incomplete factorisation of its own matrix, far cheaper to make and apply; each solve ends at the
+// accuracy of a fresh factorisation whichever factors served.
 
 #include <functional>
 #include <memory>

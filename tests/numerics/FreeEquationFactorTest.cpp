@@ -161,6 +161,45 @@ TEST(FreeEquationFactorTest, NearbyMatricesAreSolvedWithTheFactorsOfAnEarlierOne
         }
 }
 
+// A time step's matrix is diagonally dominant, which shows its pivots stand without factoring it: its
+// first solve takes incomplete factors, and the analysis for an L U is not even made. A matrix that is
+// only weakly dominant (no storage but in one row) gets an L U, whose pivots judge it. Either answer is
+// a fresh L U's to rounding.
+TEST(FreeEquationFactorTest, AFirstSolveFactorsOnlyWhereDominanceCannotShowThePivotsStand) {
+    struct Case {
+        const char* name;
+        double storage;  // added to every diagonal but row 0's, which keeps its 0.5
+        bool factored;
+    } cases[] = {{"dominant", 0.5, false}, {"weakly dominant", 0.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCsrMatrix a = MeshMatrix(30, 2);
+        for (int i = 1; i < a.rows; ++i) a.values[static_cast<std::size_t>(a.Find(i, i))] += c.storage - 0.5;
+        const std::size_t n = static_cast<std::size_t>(a.rows);
+        const std::vector<int> flags(n, 0);
+        std::vector<double> b(n);
+        for (std::size_t i = 0; i < n; ++i) b[i] = std::sin(0.07 * static_cast<double>(i)) + 0.1;
+        CFreeEquationFactor factor;
+        std::vector<double> x(n, 0.0);
+        ASSERT_EQ(factor.Solve(a, b, flags, RowScales(a), 1e-11, x).status, FreeFactorStatus::Solved);
+        EXPECT_EQ(factor.LastSolveTookIncompleteFactors(), !c.factored);
+        EXPECT_EQ(factor.LastReuseProducts() < 0, c.factored);
+        EXPECT_EQ(factor.LuStorageEntries() > 0, c.factored);
+
+        CFreeEquationFactor fresh;
+        fresh.TryIncompleteFactors(false);
+        std::vector<double> reference(n, 0.0);
+        ASSERT_EQ(fresh.Solve(a, b, flags, RowScales(a), 1e-11, reference).status, FreeFactorStatus::Solved);
+        EXPECT_EQ(fresh.LastReuseProducts(), -1);
+        double difference = 0.0, largest = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            difference = std::max(difference, std::fabs(x[i] - reference[i]));
+            largest = std::max(largest, std::fabs(reference[i]));
+        }
+        EXPECT_LT(difference, 1e-13 * largest);
+    }
+}
+
 // Where some equations are prescribed, the incomplete factors are of the free equations alone, in
 // equation order, and the answer is placed back on the free equations: a matrix whose entries change by
 // decades from row to row, as K does across a wetting front, is solved with them, and the prescribed

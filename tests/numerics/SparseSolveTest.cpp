@@ -19,6 +19,12 @@ using namespace equation_test;
 
 namespace {
 
+// A direct solve's answer is exact to a few units of rounding, whichever factors served.
+void ExpectSolvedToRounding(const std::vector<double>& actual, const std::vector<double>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_DOUBLE_EQ(actual[i], expected[i]) << i;
+}
+
 // The four-node elements of a grid of n x n nodes, row by row, the conduction matrix of a unit square, and
 // a system of their structure.
 std::vector<std::vector<int>> GridOfSquares(int n) {
@@ -282,7 +288,7 @@ TEST_F(SparseSolveTest, BreakdownIsReportedAndTheDirectSolveTakesOver) {
     EXPECT_EQ(iterations, 1);
     EXPECT_DOUBLE_EQ(residual, 1.0);
     ASSERT_EQ(system.SolveDirect(), 1);
-    EXPECT_EQ(SolutionOf(system), (std::vector<double>{1.0, -1.0}));
+    ExpectSolvedToRounding(SolutionOf(system), {1.0, -1.0});
 }
 
 TEST_F(SparseSolveTest, ZeroDiagonalLeavesItsRowUnpreconditioned) {
@@ -442,12 +448,12 @@ TEST_F(SparseSolveTest, DiagonalSystemAndRepeatedDirectSolvesOnOnePattern) {
     ASSERT_TRUE(AddLoads(system, {0, 1, 2}, {1.0, 1.0, 1.0}));
     ASSERT_EQ(system.SolveDirect(), 1);
     EXPECT_FALSE(system.NeedsProfileLayout());
-    EXPECT_EQ(SolutionOf(system), (std::vector<double>{0.5, -0.25, 2.0}));
+    ExpectSolvedToRounding(SolutionOf(system), {0.5, -0.25, 2.0});
 
     // New values, same pattern: the profile is refilled from A, which the first solve left untouched.
     ASSERT_TRUE(AddBlock(system, {0}, {{2.0}}));
     ASSERT_EQ(system.SolveDirect(), 1);
-    EXPECT_EQ(SolutionOf(system), (std::vector<double>{0.25, -0.25, 2.0}));
+    ExpectSolvedToRounding(SolutionOf(system), {0.25, -0.25, 2.0});
 
     OwnedLists chain(Chain(4));
     ASSERT_EQ(system.SetStructure(chain.lists), 1);  // a new structure lays the profile out again
