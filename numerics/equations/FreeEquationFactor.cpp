@@ -126,10 +126,10 @@ struct CFreeEquationFactor::Impl {
     std::vector<int> analysedFlags;
     std::vector<int> free;
     std::vector<int> freePlace;
-    // A_FF with its rows and columns in equation order (where an incomplete factorisation keeps more of
-    // the coupling than in a fill-reducing order), and the position in A of each value.
+    // A_FF with its rows and columns in equation order, where an incomplete factorisation keeps more of
+    // the coupling than in a fill-reducing order; its values are gathered from A's free rows by
+    // `freePlace`.
     CCsrMatrix natural;
-    std::vector<int> naturalSource;
     bool structured = false;
     // The fill-reducing order of the factorisations, made when one is first needed (a time step's
     // solves seldom need one): the free equation (place in `free`) at each place of the order, and A_FF
@@ -163,7 +163,6 @@ struct CFreeEquationFactor::Impl {
     int incompletePassBy = 0;    // solves still to pass them by
     CIncompleteLU incomplete;
     CFactorReuseSolve incompleteSolve{kIncompleteOptions};
-    std::vector<double> incompleteIn, incompleteOut;
     Eigen::VectorXd naturalRhs, naturalSolution;
 
     void BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags);
@@ -258,20 +257,15 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     natural = CCsrMatrix();
     natural.rows = natural.columns = nf;
     natural.rowStarts.assign(1, 0);
-    naturalSource.clear();
     for (int r = 0; r < nf; ++r) {
         for (int p = a.rowStarts[free[r]]; p < a.rowStarts[free[r] + 1]; ++p)
-            if (freePlace[a.columnIndices[p]] >= 0) {
-                natural.columnIndices.push_back(freePlace[a.columnIndices[p]]);
-                naturalSource.push_back(p);
-            }
-        natural.rowStarts.push_back(static_cast<int>(naturalSource.size()));
+            if (freePlace[a.columnIndices[p]] >= 0) natural.columnIndices.push_back(freePlace[a.columnIndices[p]]);
+        natural.rowStarts.push_back(static_cast<int>(natural.columnIndices.size()));
     }
-    natural.nnz = static_cast<int>(naturalSource.size());
-    natural.values.assign(naturalSource.size(), 0.0);
+    natural.nnz = static_cast<int>(natural.columnIndices.size());
+    natural.values.assign(natural.columnIndices.size(), 0.0);
     // Grown entry by entry, they would keep up to as much room again for the rest of the run.
-    for (std::vector<int>* kept : {&free, &naturalSource, &natural.columnIndices, &natural.rowStarts})
-        kept->shrink_to_fit();
+    for (std::vector<int>* kept : {&free, &natural.columnIndices, &natural.rowStarts}) kept->shrink_to_fit();
     incomplete = CIncompleteLU();
     incompleteSolve.Release();
 
@@ -418,9 +412,16 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
     if (nf == 0) return {};
 
     std::size_t zeros = 0;
-    for (std::size_t k = 0; k < s.naturalSource.size(); ++k) {
-        s.natural.values[k] = a.values[s.naturalSource[k]];
-        zeros += s.natural.values[k] == 0.0 ? 1 : 0;
+    {
+        double* values = s.natural.values.data();
+        const int* place = s.freePlace.data();
+        std::size_t k = 0;
+        for (int r = 0; r < nf; ++r)
+            for (int p = a.rowStarts[s.free[r]]; p < a.rowStarts[s.free[r] + 1]; ++p)
+                if (place[a.columnIndices[p]] >= 0) {
+                    values[k] = a.values[p];
+                    zeros += values[k++] == 0.0 ? 1 : 0;
+                }
     }
     Eigen::VectorXd& rhs = s.naturalRhs;
     rhs.resize(nf);
@@ -521,12 +522,9 @@ bool CFreeEquationFactor::Impl::SolveWithIncompleteFactors(double negligible, st
     const int nf = natural.rows;
     naturalSolution.resize(nf);
     for (int r = 0; r < nf; ++r) naturalSolution(r) = x[free[r]];
-    incompleteIn.resize(static_cast<std::size_t>(nf));
-    incompleteOut.resize(static_cast<std::size_t>(nf));
     const auto apply = [this, nf](const Eigen::VectorXd& v, Eigen::VectorXd& z) {
-        std::copy(v.data(), v.data() + nf, incompleteIn.begin());
-        incomplete.Solve(incompleteIn, incompleteOut);
-        z = Eigen::Map<const Eigen::VectorXd>(incompleteOut.data(), nf);
+        z.resize(nf);
+        incomplete.Solve(v.data(), z.data());
     };
     const CFactorReuseSolve::RowMatrix a(nf, nf, natural.nnz, natural.rowStarts.data(),
                                          natural.columnIndices.data(), natural.values.data());

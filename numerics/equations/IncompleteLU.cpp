@@ -114,8 +114,8 @@ namespace {
 // comes last in the row's sum, and the pivot is applied by its reciprocal, off the chain.
 template <bool kPlain, bool kTransposed>
 void SolveWithFactors(const CCsrMatrix& a, const std::vector<float>& ratios, const std::vector<int>& diagonal,
-                      const std::vector<double>& inverse, const std::vector<double>* r,
-                      std::vector<double>* z, const std::vector<double>* rt, std::vector<double>* zt) {
+                      const std::vector<double>& inverse, const double* r, double* z,
+                      const std::vector<double>* rt, std::vector<double>* zt) {
     const int n = a.rows;
     const int* starts = a.rowStarts.data();
     const int* columns = a.columnIndices.data();
@@ -127,9 +127,8 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<float>& ratios, con
     // as it goes, so it starts from a copy.
     const double* in = nullptr;
     if constexpr (kPlain) {
-        z->resize(r->size());
-        in = r->data();
-        y = z->data();
+        in = r;
+        y = z;
     }
     if constexpr (kTransposed) {
         if (zt != rt) zt->assign(rt->begin(), rt->end());
@@ -169,7 +168,12 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<float>& ratios, con
 }  // namespace
 
 void CIncompleteLU::Solve(const std::vector<double>& r, std::vector<double>& z) const {
-    SolveWithFactors<true, false>(*pattern_, ratios_, diagonal_, inverse_, &r, &z, nullptr, nullptr);
+    z.resize(r.size());
+    Solve(r.data(), z.data());
+}
+
+void CIncompleteLU::Solve(const double* r, double* z) const {
+    SolveWithFactors<true, false>(*pattern_, ratios_, diagonal_, inverse_, r, z, nullptr, nullptr);
 }
 
 void CIncompleteLU::SolveTransposed(const std::vector<double>& r, std::vector<double>& z) const {
@@ -178,5 +182,6 @@ void CIncompleteLU::SolveTransposed(const std::vector<double>& r, std::vector<do
 
 void CIncompleteLU::SolveBoth(const std::vector<double>& r, std::vector<double>& z,
                               const std::vector<double>& rt, std::vector<double>& zt) const {
-    SolveWithFactors<true, true>(*pattern_, ratios_, diagonal_, inverse_, &r, &z, &rt, &zt);
+    z.resize(r.size());
+    SolveWithFactors<true, true>(*pattern_, ratios_, diagonal_, inverse_, r.data(), z.data(), &rt, &zt);
 }

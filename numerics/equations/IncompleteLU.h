@@ -27,6 +27,8 @@ public:
 
     // z = (L U)^-1 r and z = (L U)^-T r; r and z hold the rows of A and may be the same vector.
     void Solve(const std::vector<double>& r, std::vector<double>& z) const;
+    // The same on arrays of A's rows; z may be r.
+    void Solve(const double* r, double* z) const;
     void SolveTransposed(const std::vector<double>& r, std::vector<double>& z) const;
     // Both at once, for the same cost as about one: z = (L U)^-1 r and zt = (L U)^-T rt. z and zt are
     // distinct vectors, neither of them r's or rt's partner's (z may be r, zt may be rt).
