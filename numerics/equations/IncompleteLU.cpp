@@ -136,31 +136,63 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<float>& ratios, con
     }
     // L y = r and V' u = rt (by the columns of V', the rows of V), ascending, then w = D^-1 u. The columns
     // of L ascend to the row's neighbour; the first update of V' goes to the next row.
+    // Each sweep hands the term between neighbouring rows from one row to the next in registers rather
+    // than through memory, where the next row is the neighbour: the chain from row to row then waits on
+    // one multiply-add, not also on the value's way through a store and a load. The terms are summed in
+    // the same order as before, so the results are the same to the bit.
+    double before = 0.0;  // the plain solve's y of the row before
+    bool handed = false;  // whether the transposed solve hands a term to this row
+    double handedRatio = 0.0, handedValue = 0.0;
     for (int i = 0; i < n; ++i) {
         const int d = diagonal[i];
         if constexpr (kPlain) {
             double sum = in[i];
-            for (int p = starts[i]; p < d; ++p) sum -= v[p] * y[columns[p]];
+            const bool neighbour = d > starts[i] && columns[d - 1] == i - 1;
+            const int last = neighbour ? d - 1 : d;
+            for (int p = starts[i]; p < last; ++p) sum -= v[p] * y[columns[p]];
+            if (neighbour) sum -= v[d - 1] * before;
             y[i] = sum;
+            before = sum;
         }
         if constexpr (kTransposed) {
-            const double ui = w[i];
-            for (int p = d + 1; p < starts[i + 1]; ++p) w[columns[p]] -= v[p] * ui;
+            const double ui = handed ? w[i] - handedRatio * handedValue : w[i];
+            int p = d + 1;
+            handed = p < starts[i + 1] && columns[p] == i + 1;
+            if (handed) {
+                handedRatio = v[p];
+                handedValue = ui;
+                ++p;
+            }
+            for (; p < starts[i + 1]; ++p) w[columns[p]] -= v[p] * ui;
             w[i] = ui * pivotInverse[i];
         }
     }
     // V z = D^-1 y and L' zt = w likewise, descending; V's terms from the farthest column to the
     // neighbour's.
+    double after = 0.0;
+    handed = false;
     for (int i = n - 1; i >= 0; --i) {
         const int d = diagonal[i];
         if constexpr (kPlain) {
             double others = 0.0;
-            for (int p = starts[i + 1] - 1; p > d; --p) others += v[p] * y[columns[p]];
+            const bool neighbour = d + 1 < starts[i + 1] && columns[d + 1] == i + 1;
+            const int last = neighbour ? d + 1 : d;
+            for (int p = starts[i + 1] - 1; p > last; --p) others += v[p] * y[columns[p]];
+            if (neighbour) others += v[d + 1] * after;
             y[i] = y[i] * pivotInverse[i] - others;
+            after = y[i];
         }
         if constexpr (kTransposed) {
-            const double wi = w[i];
-            for (int p = starts[i]; p < d; ++p) w[columns[p]] -= v[p] * wi;
+            const double wi = handed ? w[i] - handedRatio * handedValue : w[i];
+            w[i] = wi;
+            int end = d;
+            handed = end > starts[i] && columns[end - 1] == i - 1;
+            if (handed) {
+                handedRatio = v[end - 1];
+                handedValue = wi;
+                --end;
+            }
+            for (int p = starts[i]; p < end; ++p) w[columns[p]] -= v[p] * wi;
         }
     }
 }

@@ -68,6 +68,19 @@ Case Grid(int side) {
     return Random("grid", n, p, 7u);
 }
 
+// The grid without the links between some neighbours in equation order (as where the equation between
+// them is held): the solves then find no neighbour's term to hand on from one row to the next.
+Case GridWithGaps(int side) {
+    Case c = Grid(side);
+    const int n = side * side;
+    for (int i = 0; i + 1 < n; i += 3) {
+        c.pattern[i][i + 1] = c.pattern[i + 1][i] = false;
+        c.a(i, i + 1) = c.a(i + 1, i) = 0.0;
+    }
+    c.name = "grid with gaps";
+    return c;
+}
+
 // M^-1 and M^-T column by column through the two solves.
 Eigen::MatrixXd Inverse(const CIncompleteLU& f, int n, bool transposed) {
     Eigen::MatrixXd inverse(n, n);
@@ -89,7 +102,7 @@ Eigen::MatrixXd Inverse(const CIncompleteLU& f, int n, bool transposed) {
 // also in place; without fill (the chain) M is A itself. The solves read the factors in single
 // precision, so M and A agree to its rounding.
 TEST(IncompleteLUTest, FactorsMatchTheMatrixOnItsPatternAndTheSolvesInvertThem) {
-    for (const Case& c : {Chain(12), Grid(5)}) {
+    for (const Case& c : {Chain(12), Grid(5), GridWithGaps(5)}) {
         SCOPED_TRACE(c.name);
         const int n = static_cast<int>(c.a.rows());
         const CCsrMatrix a = Csr(c.a, c.pattern);
@@ -128,7 +141,7 @@ TEST(IncompleteLUTest, FactorsMatchTheMatrixOnItsPatternAndTheSolvesInvertThem) 
 // The iteration pairs each product with A and each preconditioner solve with its transpose, in one pass
 // over the matrix: the pair gives the single operations' results to the bit, and those are A's products.
 TEST(IncompleteLUTest, PairedSolvesAndProductsMatchTheSingleOnesToTheBit) {
-    for (const Case& c : {Chain(12), Grid(6)}) {
+    for (const Case& c : {Chain(12), Grid(6), GridWithGaps(6)}) {
         SCOPED_TRACE(c.name);
         const int n = static_cast<int>(c.a.rows());
         const CCsrMatrix a = Csr(c.a, c.pattern);
