@@ -15,7 +15,8 @@ constexpr double kSumRounding = 1e-13;
 bool PivotsStandByDominance(const CCsrMatrix& a, const std::function<double(int)>& rowScale,
                             double negligiblePivot) {
     const int n = a.rows;
-    std::vector<double> diagonal(static_cast<std::size_t>(n), 0.0), columnOthers(static_cast<std::size_t>(n), 0.0);
+    std::vector<double> diagonal(static_cast<std::size_t>(n), 0.0),
+        columnOthers(static_cast<std::size_t>(n), 0.0);
     bool byRows = true;
     for (int i = 0; i < n; ++i) {
         double others = 0.0;
@@ -30,7 +31,8 @@ bool PivotsStandByDominance(const CCsrMatrix& a, const std::function<double(int)
             }
         }
         if (!std::isfinite(others)) return false;
-        byRows = byRows && diagonal[i] - others > negligiblePivot * rowScale(i) + kSumRounding * (diagonal[i] + others);
+        byRows = byRows &&
+                 diagonal[i] - others > negligiblePivot * rowScale(i) + kSumRounding * (diagonal[i] + others);
     }
     if (byRows) return true;
     for (int j = 0; j < n; ++j) {

@@ -259,7 +259,8 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     natural.rowStarts.assign(1, 0);
     for (int r = 0; r < nf; ++r) {
         for (int p = a.rowStarts[free[r]]; p < a.rowStarts[free[r] + 1]; ++p)
-            if (freePlace[a.columnIndices[p]] >= 0) natural.columnIndices.push_back(freePlace[a.columnIndices[p]]);
+            if (const int column = freePlace[a.columnIndices[p]]; column >= 0)
+                natural.columnIndices.push_back(column);
         natural.rowStarts.push_back(static_cast<int>(natural.columnIndices.size()));
     }
     natural.nnz = static_cast<int>(natural.columnIndices.size());
@@ -453,7 +454,8 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
             s.judgedZeros = zeros;
         }
     }
-    if (pivotsStand && s.tryIncomplete && s.TakeIncompleteTurn() && s.SolveWithIncompleteFactors(negligiblePivot, x))
+    if (pivotsStand && s.tryIncomplete && s.TakeIncompleteTurn() &&
+        s.SolveWithIncompleteFactors(negligiblePivot, x))
         return {};
 
     if (!s.ordered) s.OrderForElimination(a);
@@ -468,7 +470,8 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
     auto takeSolution = [&]() {
         for (int k = 0; k < nf; ++k) x[s.free[order[k]]] = solution(k);
     };
-    if (pivotsStand && s.held != Impl::Held::None && !s.refactorNext && s.SolveWithHeldFactors(orderedRhs, solution)) {
+    if (pivotsStand && s.held != Impl::Held::None && !s.refactorNext &&
+        s.SolveWithHeldFactors(orderedRhs, solution)) {
         takeSolution();
         return {};
     }
@@ -486,7 +489,8 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
     s.judgedZeros = zeros;
     s.refactorNext = false;
     s.factorNext = false;
-    solution = s.lastSymmetric ? Eigen::VectorXd(s.ldlt.solve(orderedRhs)) : Eigen::VectorXd(s.lu.solve(orderedRhs));
+    solution = s.lastSymmetric ? Eigen::VectorXd(s.ldlt.solve(orderedRhs))
+                               : Eigen::VectorXd(s.lu.solve(orderedRhs));
     takeSolution();
     return {};
 }

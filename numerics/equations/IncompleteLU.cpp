@@ -138,8 +138,8 @@ void SolveWithFactors(const CCsrMatrix& a, const std::vector<float>& ratios, con
     // of L ascend to the row's neighbour; the first update of V' goes to the next row.
     // Each sweep hands the term between neighbouring rows from one row to the next in registers rather
     // than through memory, where the next row is the neighbour: the chain from row to row then waits on
-    // one multiply-add, not also on the value's way through a store and a load. The terms are summed in
-    // the same order as before, so the results are the same to the bit.
+    // a multiplication and an addition, not also on the value's way through a store and a load. The
+    // terms are summed in the same order as without, so the results are the same to the bit.
     double before = 0.0;  // the plain solve's y of the row before
     bool handed = false;  // whether the transposed solve hands a term to this row
     double handedRatio = 0.0, handedValue = 0.0;

@@ -38,7 +38,8 @@ double RowScale(const Eigen::MatrixXd& a, int i) {
 }
 
 bool Stand(const Eigen::MatrixXd& a) {
-    return PivotsStandByDominance(Csr(a), [&a](int i) { return RowScale(a, i); }, kNegligible);
+    return PivotsStandByDominance(
+        Csr(a), [&a](int i) { return RowScale(a, i); }, kNegligible);
 }
 
 // A chain of water equations: conductances of 1 between neighbours (each row and column summing to
@@ -69,19 +70,22 @@ TEST(DiagonalDominanceTest, DominanceByRowsOrByColumnsBeyondTheNegligiblePivotSh
         {"columns dominant, rows not (Newton's terms)", Chain(6, 0.1, 0.8), true},
         {"no storage: every row sums to zero", Chain(6, 0.0, 0.0), false},
         {"storage below the negligible pivot", Chain(6, 1e-13, 0.0), false},
-        {"an empty row", [] {
+        {"an empty row",
+         [] {
              Eigen::MatrixXd a = Chain(6, 0.1, 0.0);
              a.row(3).setZero();
              return a;
          }(),
          false},
-        {"a diagonal that is not a number", [nan] {
+        {"a diagonal that is not a number",
+         [nan] {
              Eigen::MatrixXd a = Chain(6, 0.1, 0.0);
              a(2, 2) = nan;
              return a;
          }(),
          false},
-        {"an infinite entry beside the diagonal", [] {
+        {"an infinite entry beside the diagonal",
+         [] {
              Eigen::MatrixXd a = Chain(6, 0.1, 0.0);
              a(2, 3) = HUGE_VAL;
              return a;
