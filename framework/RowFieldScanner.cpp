@@ -24,17 +24,26 @@ float ParseReal<float>(const char* text, char** end) {
     return std::strtof(text, end);
 }
 
+// The text after the spaces and a '+' before a number (which from_chars does not take); null where the
+// '+' stands before anything but a digit, or a point where `point` allows one.
+const char* SkipToNumber(const char* text, const char* end, bool point) {
+    while (text != end && (*text == ' ' || (*text >= '\t' && *text <= '\r'))) ++text;
+    if (text != end && *text == '+') {
+        ++text;
+        if (text == end || !(std::isdigit(static_cast<unsigned char>(*text)) || (point && *text == '.')))
+            return nullptr;
+    }
+    return text;
+}
+
 // The number at `text`, a plain decimal one (spaces, a sign, digits, a point, an exponent), read by
 // std::from_chars, which needs no locale and is several times as fast as strtod; the value is the same,
 // both rounding correctly. Null for anything else (a hexadecimal number, a '+' not before a digit, a value
 // out of range), which strtod reads as it always did.
 template <class T>
 const char* ParsePlain(const char* text, const char* end, T& value) {
-    while (text != end && (*text == ' ' || (*text >= '\t' && *text <= '\r'))) ++text;
-    if (text != end && *text == '+') {
-        ++text;
-        if (text == end || !(std::isdigit(static_cast<unsigned char>(*text)) || *text == '.')) return nullptr;
-    }
+    text = SkipToNumber(text, end, true);
+    if (text == nullptr) return nullptr;
     const char* digits = text != end && *text == '-' ? text + 1 : text;
     if (digits != end && *digits == '0' && digits + 1 != end && (digits[1] == 'x' || digits[1] == 'X')) return nullptr;
     const std::from_chars_result result = std::from_chars(text, end, value);
@@ -42,11 +51,8 @@ const char* ParsePlain(const char* text, const char* end, T& value) {
 }
 
 const char* ParsePlainInteger(const char* text, const char* end, long long& value) {
-    while (text != end && (*text == ' ' || (*text >= '\t' && *text <= '\r'))) ++text;
-    if (text != end && *text == '+') {
-        ++text;
-        if (text == end || !std::isdigit(static_cast<unsigned char>(*text))) return nullptr;
-    }
+    text = SkipToNumber(text, end, false);
+    if (text == nullptr) return nullptr;
     const std::from_chars_result result = std::from_chars(text, end, value, 10);
     return result.ec == std::errc() ? result.ptr : nullptr;
 }

@@ -38,7 +38,7 @@ private:
     std::vector<Function> functions_;
     // Each node's function (an index into functions_, -1 for none); empty when every node of an element
     // has the one. Nodes from coveredNodes_ on belong to no element with a function.
-    std::vector<std::int16_t> nodeFunction_;
+    std::vector<std::int32_t> nodeFunction_;
     std::size_t coveredNodes_ = 0;
     double maximumSuction_ = 0.0;
     double leastStep_ = 0.0;  // the least pressure step taken along the curve
