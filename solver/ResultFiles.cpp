@@ -103,6 +103,10 @@ bool CResultFile::WriteFromHere() {
 
 bool CResultFile::Line(const std::string& text) {
     if (failed_ || (file_ < 0 && !queue_)) return false;
+    // A block is filled in place: grown line by line it would be copied at every doubling, and past the
+    // allocator's mapping threshold each copy maps and faults in fresh pages.
+    constexpr std::size_t kBlockCapacity = kResultBlock + kLongestLine + 2;
+    if (pending_.capacity() < kBlockCapacity) pending_.reserve(kBlockCapacity);
     pending_ += text;
     pending_ += "\r\n";
     if (pending_.size() < kResultBlock) return true;
