@@ -103,11 +103,20 @@ bool CResultFile::WriteFromHere() {
 
 bool CResultFile::Line(const std::string& text) {
     if (failed_ || (file_ < 0 && !queue_)) return false;
-    // A block is filled in place: grown line by line it would be copied at every doubling, and past the
-    // allocator's mapping threshold each copy maps and faults in fresh pages.
+    ReserveBlock();
+    pending_ += text;
+    return EndLine();
+}
+
+// A block is filled in place: grown line by line it would be copied at every doubling, and past the
+// allocator's mapping threshold each copy maps and faults in fresh pages.
+void CResultFile::ReserveBlock() {
     constexpr std::size_t kBlockCapacity = kResultBlock + kLongestLine + 2;
     if (pending_.capacity() < kBlockCapacity) pending_.reserve(kBlockCapacity);
-    pending_ += text;
+}
+
+// Ends the line just added to the block; a full block goes to the line writer or the queue.
+bool CResultFile::EndLine() {
     pending_ += "\r\n";
     if (pending_.size() < kResultBlock) return true;
     return queue_ ? HoldPending() : WritePending();
@@ -115,16 +124,19 @@ bool CResultFile::Line(const std::string& text) {
 
 bool CResultFile::Format(const char* format, ...) {
     if (failed_ || (file_ < 0 && !queue_)) return false;
-    line_.clear();
+    // Formatted straight into the block; a line that cannot be formatted is taken out again.
+    ReserveBlock();
+    const std::size_t start = pending_.size();
     va_list args;
     va_start(args, format);
-    const bool formatted = AppendPrintf(line_, format, args);
+    const bool formatted = AppendPrintf(pending_, format, args);
     va_end(args);
-    if (!formatted || line_.size() > kLongestLine) {
+    if (!formatted || pending_.size() - start > kLongestLine) {
+        pending_.resize(start);
         Fail();
         return false;
     }
-    return Line(line_);
+    return EndLine();
 }
 
 bool CResultFile::Header(int step, double elapsed, const char* columnTitles, int ruleLength) {

@@ -48,6 +48,8 @@ public:
 
 private:
     bool CreateHere(const std::string& path, int openMessage);
+    void ReserveBlock();
+    bool EndLine();
     bool WritePending();
     bool WriteBlocks(std::vector<std::string>& blocks);
     bool HoldPending();
@@ -55,7 +57,6 @@ private:
     void Fail();
 
     std::string pending_;  // whole lines, each ended by CR LF, not yet handed to the line writer
-    std::string line_;     // the line being formatted
     int file_ = -1;
     bool failed_ = false;
     // A deferred file: its queue, its name and message, the blocks held for it, and how large they may
