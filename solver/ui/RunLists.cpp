@@ -1,5 +1,7 @@
 #include "solver/ui/RunLists.h"
 
+#include <utility>
+
 #include "platform/qt/Dialog.h"
 #include "resources/solve/SolveIds.h"
 
@@ -55,10 +57,12 @@ void RunListBuffer::Attach(pellora::Dialog* dialog, int listId) {
     dialog_ = dialog && dialog->hasItem(listId) ? dialog : nullptr;
     listId_ = listId;
     held_ = false;
+    scrollWaits_ = false;
 }
 
 void RunListBuffer::Reset() {
     pending_.clear();
+    scrollWaits_ = false;
     shown_ = 0;
     if (dialog_) dialog_->list(listId_).clear();
 }
@@ -78,14 +82,22 @@ void RunListBuffer::Flush(bool held) {
         for (const std::string& line : pending_) list.insert(-1, line);
     }
     shown_ += static_cast<int>(pending_.size());
-    if (dialog_) dialog_->list(listId_).setTopIndex(shown_ - 1);
     pending_.clear();
+    // A list that is not drawn is scrolled to its last line once, when it is drawn again: each scroll
+    // lays out the list's rows.
+    if (held_)
+        scrollWaits_ = true;
+    else if (dialog_)
+        dialog_->list(listId_).setTopIndex(shown_ - 1);
 }
 
 void RunListBuffer::Resume() {
     if (!held_) return;
     held_ = false;
-    if (dialog_) dialog_->list(listId_).setRedraw(true);
+    if (!dialog_) return;
+    auto list = dialog_->list(listId_);
+    if (std::exchange(scrollWaits_, false)) list.setTopIndex(shown_ - 1);
+    list.setRedraw(true);
 }
 
 void RunListBuffer::Redraw() {

@@ -28,6 +28,7 @@ private:
     pellora::Dialog* dialog_ = nullptr;
     int listId_ = 0;
     bool held_ = false;
+    bool scrollWaits_ = false;  // lines came while the list was not drawn
 };
 
 // The three lists' buffers (the program's application object keeps them).
