@@ -130,6 +130,7 @@ struct CFreeEquationFactor::Impl {
     // the coupling than in a fill-reducing order; its values are gathered from A's free rows by
     // `freePlace`.
     CCsrMatrix natural;
+    unsigned long long naturalPattern = 0;  // counts the patterns `natural` was given
     bool structured = false;
     // The fill-reducing order of the factorisations, made when one is first needed (a time step's
     // solves seldom need one): the free equation (place in `free`) at each place of the order, and A_FF
@@ -265,6 +266,7 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     }
     natural.nnz = static_cast<int>(natural.columnIndices.size());
     natural.values.assign(natural.columnIndices.size(), 0.0);
+    ++naturalPattern;
     // Grown entry by entry, they would keep up to as much room again for the rest of the run.
     for (std::vector<int>* kept : {&free, &natural.columnIndices, &natural.rowStarts}) kept->shrink_to_fit();
     incomplete = CIncompleteLU();
@@ -519,7 +521,7 @@ bool CFreeEquationFactor::Impl::SolveWithHeldFactors(const Eigen::VectorXd& rhs,
 // solve works in equation order throughout, on A_FF as it is stored there (`natural`, values gathered by
 // Solve); on success it puts the free values into x (in the system's numbering).
 bool CFreeEquationFactor::Impl::SolveWithIncompleteFactors(double negligible, std::vector<double>& x) {
-    if (!incomplete.Factor(natural, negligible)) {
+    if (!incomplete.Factor(natural, negligible, 0, naturalPattern)) {
         incompletePassBy = kMostSolvesPassingIncomplete;
         return false;
     }

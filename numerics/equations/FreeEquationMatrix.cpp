@@ -9,6 +9,7 @@ void CFreeEquationMatrix::Reset() {
     std::vector<int>().swap(flags_);
     sourceEntries_ = -1;
     allFree_ = false;
+    ++patternStamp_;
 }
 
 const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::vector<int>& prescribedFlags,
@@ -18,6 +19,7 @@ const CCsrMatrix& CFreeEquationMatrix::Gather(const CCsrMatrix& a, const std::ve
         unchangedRows = 0;  // a new pattern takes every value
         changedRows = nullptr;
         sourceEntries_ = -1;
+        ++patternStamp_;
         const int m = a.rows;
         std::vector<int> row(static_cast<std::size_t>(m), -1);  // each free equation's row in free_
         equations_.clear();

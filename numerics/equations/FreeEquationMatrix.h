@@ -23,6 +23,8 @@ public:
                              int unchangedRows = 0, const std::vector<char>* changedRows = nullptr);
     // The rows of the gathered matrix before this one hold the same values as at the gather before.
     int UnchangedRows() const { return unchangedRows_; }
+    // Changes whenever the gathered matrix's pattern may have changed; never 0.
+    unsigned long long PatternStamp() const { return patternStamp_; }
     // Forgets the pattern (the system has a new structure).
     void Reset();
 
@@ -41,4 +43,5 @@ private:
     int sourceEntries_ = -1;    // A's entries then
     int unchangedRows_ = 0;
     bool allFree_ = false;
+    unsigned long long patternStamp_ = 1;
 };

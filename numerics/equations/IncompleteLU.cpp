@@ -1,13 +1,54 @@
 #include "numerics/equations/IncompleteLU.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "numerics/equations/CsrMatrix.h"
 #include "numerics/equations/SameBits.h"
 
-bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows) {
+namespace {
+
+// Hashes of what the factors came of: each step a bijection of the hash for a given word, so that words
+// that differ in one place always give different hashes; two that differ in more collide no more often
+// than 2^-64. A collision would keep stale factors for a row, which only slows the solve they serve.
+constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t MixIn(std::uint64_t hash, std::uint64_t word) {
+    return (std::rotl(hash, 5) ^ word) * kHashFactor;
+}
+
+// The pattern: its size, where each row starts and each entry's column. The words go to four lanes in
+// turn, whose chains the processor overlaps; a lane's hash changes with any one of its words, and the
+// hash that mixes the lanes with any one lane's.
+std::uint64_t PatternHash(const CCsrMatrix& a) {
+    std::uint64_t lane[4] = {0, 1, 2, 3};
+    auto mixRange = [&lane](const int* words, int count) {
+        int k = 0;
+        for (; k + 4 <= count; k += 4)
+            for (int l = 0; l < 4; ++l) lane[l] = MixIn(lane[l], static_cast<std::uint32_t>(words[k + l]));
+        for (; k < count; ++k) lane[0] = MixIn(lane[0], static_cast<std::uint32_t>(words[k]));
+    };
+    mixRange(a.rowStarts.data(), a.rows + 1);
+    mixRange(a.columnIndices.data(), a.rowStarts[a.rows]);
+    std::uint64_t hash = MixIn(0, static_cast<std::uint64_t>(a.rows));
+    for (const std::uint64_t l : lane) hash = MixIn(hash, l);
+    return hash;
+}
+
+// The bits of a row's entries.
+std::uint64_t RowHash(const double* values, int count) {
+    std::uint64_t hash = MixIn(0, static_cast<std::uint64_t>(count));
+    for (int k = 0; k < count; ++k) hash = MixIn(hash, std::bit_cast<std::uint64_t>(values[k]));
+    return hash;
+}
+
+}  // namespace
+
+bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows,
+                           unsigned long long patternStamp) {
     const int n = a.rows;
     // The last factorisation succeeded on a matrix of this size: its factors, and the entries of A they
     // came of, stand.
@@ -22,12 +63,17 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
         // Sized only: each row is copied from A when its turn comes, while the elimination needs it.
         values_.resize(a.values.size());
         ratios_.resize(a.values.size());
-        factoredFrom_.resize(a.values.size());
-        factoredColumns_.resize(a.values.size());
-        factoredStarts_.resize(static_cast<std::size_t>(n) + 1);
+        rowHashes_.resize(static_cast<std::size_t>(n));
         diagonal_.resize(static_cast<std::size_t>(n));
         inverse_.resize(static_cast<std::size_t>(n));
     }
+    // Where the pattern is the one factored, as it nearly always is, each row keeps its place and shape;
+    // where it is not, every row is factored anew.
+    const bool stamped = patternStamp != 0;
+    const std::uint64_t patternKey = stamped ? patternStamp : PatternHash(a);
+    const bool samePattern = refactor && stamped == patternStamped_ && patternKey == patternKey_;
+    patternKey_ = patternKey;
+    patternStamped_ = stamped;
     int longest = 0;
     for (int i = first; i < n; ++i) longest = std::max(longest, a.rowStarts[i + 1] - a.rowStarts[i]);
     before_.resize(static_cast<std::size_t>(longest));
@@ -38,27 +84,23 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
     std::vector<int>& where = where_;
     for (int i = first; i < n; ++i) {
         const int begin = a.rowStarts[i], end = a.rowStarts[i + 1];
-        bool sameShape = false;
-        if (refactor) {
+        const std::uint64_t rowHash = RowHash(a.values.data() + begin, end - begin);
+        if (samePattern) {
             // Row i's factors follow from its entries of A and the factors of the rows it is eliminated
             // with: where none of them changed, it would come out the same to the bit.
-            sameShape = factoredStarts_[i] == begin && factoredStarts_[i + 1] == end;
-            for (int p = begin; p < end && sameShape; ++p)
-                sameShape = a.columnIndices[p] == factoredColumns_[p];
-            bool same = sameShape;
+            bool same = rowHash == rowHashes_[static_cast<std::size_t>(i)];
             for (int p = begin; p < end && same; ++p) {
                 const int j = a.columnIndices[p];
-                same = SameBits(a.values[p], factoredFrom_[p]) && (j >= i || newFactors_[j] == 0);
+                same = j >= i || newFactors_[j] == 0;
             }
             if (same) continue;
-            if (sameShape) std::copy(values_.begin() + begin, values_.begin() + end, before_.begin());
+            std::copy(values_.begin() + begin, values_.begin() + end, before_.begin());
         }
+        rowHashes_[static_cast<std::size_t>(i)] = rowHash;
         double scale = 0.0;
         int diagonal = -1;
-        factoredStarts_[i] = begin;
         for (int p = begin; p < end; ++p) {
-            values_[p] = factoredFrom_[p] = a.values[p];
-            factoredColumns_[p] = a.columnIndices[p];
+            values_[p] = a.values[p];
             where[a.columnIndices[p]] = p;
             scale = std::max(scale, std::fabs(a.values[p]));
             if (a.columnIndices[p] == i) diagonal = p;
@@ -84,11 +126,10 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
         diagonal_[i] = diagonal;
         inverse_[i] = 1.0 / pivot;
         if (!StoreRatios(i, begin, diagonal, end)) return false;
-        bool changed = !sameShape;
+        bool changed = !samePattern;
         for (int p = begin; p < end && !changed; ++p) changed = !SameBits(values_[p], before_[p - begin]);
         newFactors_[i] = changed ? 1 : 0;
     }
-    factoredStarts_[static_cast<std::size_t>(n)] = a.rowStarts[n];
     factored_ = true;
     return true;
 }

@@ -5,6 +5,7 @@
 // of a mesh it cuts the iterations of the bi-conjugate gradients by an order of magnitude against the
 // diagonal alone, for about the cost of two products with A per factorisation.
 
+#include <cstdint>
 #include <vector>
 
 class CCsrMatrix;
@@ -22,7 +23,10 @@ public:
     // `unchangedRows`: the rows of A before it hold the values of the last factorisation's A; their
     // factors (which depend on those rows alone) are kept without a look. Nothing checks this: the caller
     // vouches for it.
-    bool Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows = 0);
+    // `patternStamp`: a number other than 0 that the caller changes whenever the pattern of `a` may have
+    // changed, so that the pattern need not be looked at; 0: it is compared by a hash.
+    bool Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows = 0,
+                unsigned long long patternStamp = 0);
     bool Factored() const { return factored_; }
 
     // z = (L U)^-1 r and z = (L U)^-T r; r and z hold the rows of A and may be the same vector.
@@ -45,14 +49,15 @@ private:
     // above it, in single precision. Both are ratios, free of the model's units; read in half the bytes,
     // they take a tenth off the iterations of the solve on a 100k-node mesh.
     std::vector<float> ratios_;
-    std::vector<int> diagonal_;   // position of each row's diagonal
+    std::vector<int> diagonal_;    // position of each row's diagonal
     std::vector<double> inverse_;  // 1 / U[i][i]
-    std::vector<int> where_;      // Factor's positions of the row being eliminated
-    std::vector<double> factoredFrom_;  // the entries of A the factors came of: values,
-    std::vector<int> factoredColumns_;  // their columns
-    std::vector<int> factoredStarts_;   // and where each row of them starts
-    std::vector<char> newFactors_;      // the rows whose factors the factorisation under way changed
-    std::vector<double> before_;        // a row's factors before it is factored again
+    std::vector<int> where_;       // Factor's positions of the row being eliminated
+    // What the factors came of: the pattern (its stamp, or its hash), and each row's entries as a hash.
+    std::uint64_t patternKey_ = 0;
+    bool patternStamped_ = false;
+    std::vector<std::uint64_t> rowHashes_;
+    std::vector<char> newFactors_;  // the rows whose factors the factorisation under way changed
+    std::vector<double> before_;    // a row's factors before it is factored again
     const CCsrMatrix* pattern_ = nullptr;
     double negligiblePivot_ = 0.0;
     bool factored_ = false;

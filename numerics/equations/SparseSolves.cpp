@@ -159,7 +159,8 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         // keeping its row unscaled rather than dividing by zero. Factored only for a solve that iterates
         // (an iterate that already solves the system needs none): the factors of the leading rows unchanged
         // since the last factorisation are kept.
-        const bool incomplete = preconditioner_.Factor(a, kNegligiblePivot, unfactoredFrom_);
+        const bool incomplete =
+            preconditioner_.Factor(a, kNegligiblePivot, unfactoredFrom_, freeMatrix_.PatternStamp());
         unfactoredFrom_ = static_cast<int>(m);
         if (!incomplete) {
             inverseDiagonal.resize(m);

@@ -253,7 +253,8 @@ TEST(IncompleteLUTest, ARefactorisationKeepsOnlyTheFactorsOfUnchangedRows) {
 // The changes of one factorisation to the next come as they may: entries rewritten with the same values, a
 // few changed here and there, a zero turned to -0, a new pattern of the same size. Each refactorisation
 // gives the factors of one from the start, to the last bit (a row kept whose inputs changed, or one whose
-// change was not passed on to the rows below, would show in the solves).
+// change was not passed on to the rows below, would show in the solves): with the pattern compared by its
+// hash, and with the caller's stamp for it, changed with the pattern.
 TEST(IncompleteLUTest, ARefactorisationGivesTheFreshFactorsWhateverChanged) {
     const Case grid = Grid(8);
     auto sameBits = [](const std::vector<double>& u, const std::vector<double>& v) {
@@ -271,47 +272,50 @@ TEST(IncompleteLUTest, ARefactorisationGivesTheFreshFactorsWhateverChanged) {
         EXPECT_TRUE(sameBits(zt, expectedT));
     };
 
-    CCsrMatrix a = Csr(grid.a, grid.pattern);
-    const int zeroAt = a.rowStarts[30] + 1;  // an off-diagonal entry
-    a.values[static_cast<std::size_t>(zeroAt)] = 0.0;
-    CIncompleteLU kept;
-    ASSERT_TRUE(kept.Factor(a, 1e-11));
-    struct Change {
-        const char* name;
-        std::vector<std::pair<int, double>> entries;  // position, factor (0: set to -0)
-    };
-    const std::vector<Change> changes = {
-        {"nothing", {}},
-        {"the first entry", {{0, 1.5}}},
-        {"one in the middle", {{a.rowStarts[27] + 2, 0.7}}},
-        {"the last diagonal", {{a.nnz - 1, 1.1}}},
-        {"scattered", {{a.rowStarts[3], 1.01}, {a.rowStarts[40] + 3, 0.99}, {a.rowStarts[61], 1.2}}},
-        {"zero to -0", {{zeroAt, 0.0}}},
-    };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.name);
-        for (const auto& [position, factor] : c.entries) {
-            double& value = a.values[static_cast<std::size_t>(position)];
-            value = factor == 0.0 ? -0.0 : value * factor;
+    for (const unsigned long long stamp : {0ull, 7ull}) {
+        SCOPED_TRACE(stamp == 0 ? "pattern by its hash" : "pattern by the caller's stamp");
+        CCsrMatrix a = Csr(grid.a, grid.pattern);
+        const int zeroAt = a.rowStarts[30] + 1;  // an off-diagonal entry
+        a.values[static_cast<std::size_t>(zeroAt)] = 0.0;
+        CIncompleteLU kept;
+        ASSERT_TRUE(kept.Factor(a, 1e-11, 0, stamp));
+        struct Change {
+            const char* name;
+            std::vector<std::pair<int, double>> entries;  // position, factor (0: set to -0)
+        };
+        const std::vector<Change> changes = {
+            {"nothing", {}},
+            {"the first entry", {{0, 1.5}}},
+            {"one in the middle", {{a.rowStarts[27] + 2, 0.7}}},
+            {"the last diagonal", {{a.nnz - 1, 1.1}}},
+            {"scattered", {{a.rowStarts[3], 1.01}, {a.rowStarts[40] + 3, 0.99}, {a.rowStarts[61], 1.2}}},
+            {"zero to -0", {{zeroAt, 0.0}}},
+        };
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.name);
+            for (const auto& [position, factor] : c.entries) {
+                double& value = a.values[static_cast<std::size_t>(position)];
+                value = factor == 0.0 ? -0.0 : value * factor;
+            }
+            ASSERT_TRUE(kept.Factor(a, 1e-11, 0, stamp));
+            expectFresh(kept, a);
         }
-        ASSERT_TRUE(kept.Factor(a, 1e-11));
-        expectFresh(kept, a);
-    }
 
-    // The same object takes another pattern of as many entries, whose values stand where the last ones
-    // did: row 0 keeps its extent with (0, 2) for (0, 1); row 1 loses (1, 0) and keeps the first two
-    // values, now its diagonal and (1, 2).
-    SCOPED_TRACE("another pattern");
-    const std::vector<std::vector<bool>> chain = {
-        {true, true, false}, {true, true, true}, {false, true, true}};
-    const std::vector<std::vector<bool>> other = {
-        {true, false, true}, {false, true, true}, {true, true, true}};
-    CCsrMatrix b = Csr((Eigen::Matrix3d() << 4, 1, 0, 2, 5, 1, 0, 1, 3).finished(), chain);
-    CIncompleteLU f;
-    ASSERT_TRUE(f.Factor(b, 1e-11));
-    const std::vector<double> values = b.values;
-    b = Csr((Eigen::Matrix3d() << 4, 0, 1, 0, 2, 5, 1, 1, 3).finished(), other);
-    ASSERT_EQ(b.values, values);
-    ASSERT_TRUE(f.Factor(b, 1e-11));
-    expectFresh(f, b);
+        // The same object takes another pattern of as many entries, whose values stand where the last
+        // ones did: row 0 keeps its extent with (0, 2) for (0, 1); row 1 loses (1, 0) and keeps the first
+        // two values, now its diagonal and (1, 2).
+        SCOPED_TRACE("another pattern");
+        const std::vector<std::vector<bool>> chain = {
+            {true, true, false}, {true, true, true}, {false, true, true}};
+        const std::vector<std::vector<bool>> other = {
+            {true, false, true}, {false, true, true}, {true, true, true}};
+        CCsrMatrix b = Csr((Eigen::Matrix3d() << 4, 1, 0, 2, 5, 1, 0, 1, 3).finished(), chain);
+        CIncompleteLU f;
+        ASSERT_TRUE(f.Factor(b, 1e-11, 0, stamp));
+        const std::vector<double> values = b.values;
+        b = Csr((Eigen::Matrix3d() << 4, 0, 1, 0, 2, 5, 1, 1, 3).finished(), other);
+        ASSERT_EQ(b.values, values);
+        ASSERT_TRUE(f.Factor(b, 1e-11, 0, stamp == 0 ? 0 : stamp + 1));
+        expectFresh(f, b);
+    }
 }
