@@ -124,7 +124,7 @@ bool CResultFile::EndLine() {
 
 bool CResultFile::Format(const char* format, ...) {
     if (failed_ || (file_ < 0 && !queue_)) return false;
-    // Formatted straight into the block; a line that cannot be formatted is taken out again.
+    // Formatted straight into the block, which a line that fails drops whole.
     ReserveBlock();
     const std::size_t start = pending_.size();
     va_list args;
@@ -132,7 +132,6 @@ bool CResultFile::Format(const char* format, ...) {
     const bool formatted = AppendPrintf(pending_, format, args);
     va_end(args);
     if (!formatted || pending_.size() - start > kLongestLine) {
-        pending_.resize(start);
         Fail();
         return false;
     }

@@ -12,8 +12,8 @@
 namespace {
 
 // Hashes of what the factors came of: each step a bijection of the hash for a given word, so that words
-// that differ in one place always give different hashes; two that differ in more collide no more often
-// than 2^-64. A collision would keep stale factors for a row, which only slows the solve they serve.
+// that differ in one place always give different hashes; words that differ in more collide about once in
+// 2^64. A collision would keep stale factors for a row, which only slows the solve they serve.
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
 
 std::uint64_t MixIn(std::uint64_t hash, std::uint64_t word) {
