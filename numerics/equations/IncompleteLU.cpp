@@ -11,8 +11,8 @@
 
 namespace {
 
-// Hashes of what the factors came of: each step a bijection of the hash for a given word, so that words
-// that differ in one place always give different hashes; words that differ in more collide about once in
+// A hash of what a row's factors came of: each step a bijection of the hash for a given word, so that
+// rows whose entries differ in one place always hash apart; rows that differ in more collide about once in
 // 2^64. A collision would keep stale factors for a row, which only slows the solve they serve.
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
 
@@ -20,25 +20,6 @@ std::uint64_t MixIn(std::uint64_t hash, std::uint64_t word) {
     return (std::rotl(hash, 5) ^ word) * kHashFactor;
 }
 
-// The pattern: its size, where each row starts and each entry's column. The words go to four lanes in
-// turn, whose chains the processor overlaps; a lane's hash changes with any one of its words, and the
-// hash that mixes the lanes with any one lane's.
-std::uint64_t PatternHash(const CCsrMatrix& a) {
-    std::uint64_t lane[4] = {0, 1, 2, 3};
-    auto mixRange = [&lane](const int* words, int count) {
-        int k = 0;
-        for (; k + 4 <= count; k += 4)
-            for (int l = 0; l < 4; ++l) lane[l] = MixIn(lane[l], static_cast<std::uint32_t>(words[k + l]));
-        for (; k < count; ++k) lane[0] = MixIn(lane[0], static_cast<std::uint32_t>(words[k]));
-    };
-    mixRange(a.rowStarts.data(), a.rows + 1);
-    mixRange(a.columnIndices.data(), a.rowStarts[a.rows]);
-    std::uint64_t hash = MixIn(0, static_cast<std::uint64_t>(a.rows));
-    for (const std::uint64_t l : lane) hash = MixIn(hash, l);
-    return hash;
-}
-
-// The bits of a row's entries.
 std::uint64_t RowHash(const double* values, int count) {
     std::uint64_t hash = MixIn(0, static_cast<std::uint64_t>(count));
     for (int k = 0; k < count; ++k) hash = MixIn(hash, std::bit_cast<std::uint64_t>(values[k]));
@@ -67,13 +48,10 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
         diagonal_.resize(static_cast<std::size_t>(n));
         inverse_.resize(static_cast<std::size_t>(n));
     }
-    // Where the pattern is the one factored, as it nearly always is, each row keeps its place and shape;
-    // where it is not, every row is factored anew.
-    const bool stamped = patternStamp != 0;
-    const std::uint64_t patternKey = stamped ? patternStamp : PatternHash(a);
-    const bool samePattern = refactor && stamped == patternStamped_ && patternKey == patternKey_;
-    patternKey_ = patternKey;
-    patternStamped_ = stamped;
+    // Under the pattern factored last, as nearly always, each row keeps its place and shape; under
+    // another, or one the caller did not stamp, every row is factored anew.
+    const bool samePattern = refactor && patternStamp != 0 && patternStamp == patternStamp_;
+    patternStamp_ = patternStamp;
     int longest = 0;
     for (int i = first; i < n; ++i) longest = std::max(longest, a.rowStarts[i + 1] - a.rowStarts[i]);
     before_.resize(static_cast<std::size_t>(longest));

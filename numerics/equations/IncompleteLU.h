@@ -24,7 +24,7 @@ public:
     // factors (which depend on those rows alone) are kept without a look. Nothing checks this: the caller
     // vouches for it.
     // `patternStamp`: a number other than 0 that the caller changes whenever the pattern of `a` may have
-    // changed, so that the pattern need not be looked at; 0: it is compared by a hash.
+    // changed; rows are kept only under the stamp of the last factorisation. 0: every row is factored.
     bool Factor(const CCsrMatrix& a, double negligiblePivot, int unchangedRows = 0,
                 unsigned long long patternStamp = 0);
     bool Factored() const { return factored_; }
@@ -52,9 +52,8 @@ private:
     std::vector<int> diagonal_;    // position of each row's diagonal
     std::vector<double> inverse_;  // 1 / U[i][i]
     std::vector<int> where_;       // Factor's positions of the row being eliminated
-    // What the factors came of: the pattern (its stamp, or its hash), and each row's entries as a hash.
-    std::uint64_t patternKey_ = 0;
-    bool patternStamped_ = false;
+    // What the factors came of: the pattern's stamp, and each row's entries as a hash.
+    unsigned long long patternStamp_ = 0;
     std::vector<std::uint64_t> rowHashes_;
     std::vector<char> newFactors_;  // the rows whose factors the factorisation under way changed
     std::vector<double> before_;    // a row's factors before it is factored again

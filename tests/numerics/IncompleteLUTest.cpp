@@ -253,8 +253,8 @@ TEST(IncompleteLUTest, ARefactorisationKeepsOnlyTheFactorsOfUnchangedRows) {
 // The changes of one factorisation to the next come as they may: entries rewritten with the same values, a
 // few changed here and there, a zero turned to -0, a new pattern of the same size. Each refactorisation
 // gives the factors of one from the start, to the last bit (a row kept whose inputs changed, or one whose
-// change was not passed on to the rows below, would show in the solves): with the pattern compared by its
-// hash, and with the caller's stamp for it, changed with the pattern.
+// change was not passed on to the rows below, would show in the solves): with the caller's stamp for the
+// pattern, changed with the pattern, and without one.
 TEST(IncompleteLUTest, ARefactorisationGivesTheFreshFactorsWhateverChanged) {
     const Case grid = Grid(8);
     auto sameBits = [](const std::vector<double>& u, const std::vector<double>& v) {
@@ -273,7 +273,7 @@ TEST(IncompleteLUTest, ARefactorisationGivesTheFreshFactorsWhateverChanged) {
     };
 
     for (const unsigned long long stamp : {0ull, 7ull}) {
-        SCOPED_TRACE(stamp == 0 ? "pattern by its hash" : "pattern by the caller's stamp");
+        SCOPED_TRACE(stamp == 0 ? "no stamp" : "the caller's stamp");
         CCsrMatrix a = Csr(grid.a, grid.pattern);
         const int zeroAt = a.rowStarts[30] + 1;  // an off-diagonal entry
         a.values[static_cast<std::size_t>(zeroAt)] = 0.0;
