@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
@@ -307,6 +308,10 @@ TEST_F(SolverWindowTest, LinesOfABurstAreListedAtOnceAndDrawnTogether) {
     WaitFor([] { return false; }, 100ms);
     EXPECT_GE(counter.paints, 1);
     EXPECT_EQ(Iterations().back(), "1\t1\t" + std::to_string(kLines) + "\t1.0E-01");
+    // Drawn again, the list shows its last line, though it took the burst's lines while not drawn.
+    auto* widget = qobject_cast<QListWidget*>(list);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->viewport()->rect().contains(widget->visualItemRect(widget->item(kLines - 1))));
     list->viewport()->removeEventFilter(&counter);
 }
 
