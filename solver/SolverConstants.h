@@ -57,11 +57,15 @@ inline constexpr double kStagnationShareOfTolerance = 0.01;
 // suction. The two differ in their last digit; both are kept.
 inline constexpr double kSuctionShare = 0.66666;
 inline constexpr double kHeldSuctionShare = 0.666666;
-// A free node whose pressure moved by no more than this share of it in one iteration keeps its head: so
-// small a change (some hundreds of units in the last place at most) is the noise of the solve in soil
-// the water has not reached, not a change of state. Its elements then stay unchanged for the next
-// assembly. Even repeated over a million steps the share held back stays far below any tolerance.
-inline constexpr double kNegligiblePressureChange = 1e-13;
+// A free node whose pressure moved by no more than this share of it in one iteration keeps its head, and
+// its elements stay unchanged for the next assembly. Such a change is the noise of the solve (up to some
+// units in the 1e-12 of the pressure after the iterative solve's first iterations into dry soil) or the
+// faint tail of a front far ahead of it: a bound of 1e-13 would leave a seventh to a fifth more elements
+// to evaluate anew in the dry-infiltration probe, half again as many after the iterative solve at 10 000
+// nodes. Within a step a node held back moves as soon as the solve's answer for it has gone further than
+// this; only a change that stays below it step after step is held back for good, by at most this share of
+// the pressure per step.
+inline constexpr double kNegligiblePressureChange = 1e-11;
 // Adaptive stepping uses at least this many iterations.
 inline constexpr int kMinimumAdaptiveIterations = 4;
 // An increment grows by at most this factor against its bound.
