@@ -132,6 +132,10 @@ struct CFreeEquationFactor::Impl {
     CCsrMatrix natural;
     unsigned long long naturalPattern = 0;  // counts the patterns `natural` was given
     bool structured = false;
+    // Whether a solve has gathered `natural`'s values since its pattern was made, and how many of them
+    // were zero then.
+    bool gathered = false;
+    std::size_t gatheredZeros = 0;
     // The fill-reducing order of the factorisations, made when one is first needed (a time step's
     // solves seldom need one): the free equation (place in `free`) at each place of the order, and A_FF
     // in that order column by column, the position in A of each of its values, and that of its mirror
@@ -267,6 +271,7 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     natural.nnz = static_cast<int>(natural.columnIndices.size());
     natural.values.assign(natural.columnIndices.size(), 0.0);
     ++naturalPattern;
+    gathered = false;
     // Grown entry by entry, they would keep up to as much room again for the rest of the run.
     for (std::vector<int>* kept : {&free, &natural.columnIndices, &natural.rowStarts}) kept->shrink_to_fit();
     incomplete = CIncompleteLU();
@@ -402,9 +407,15 @@ FreeFactorResult CFreeEquationFactor::Impl::FactorUnsymmetric(const std::vector<
     return {};
 }
 
+bool CFreeEquationFactor::GatheredWith(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) const {
+    const Impl& s = *impl_;
+    return s.structured && s.gathered && s.analysedEntries == a.nnz && s.analysedFlags == prescribedFlags;
+}
+
 FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vector<double>& b,
                                             const std::vector<int>& prescribedFlags, const RowScales& rowScale,
-                                            double negligiblePivot, std::vector<double>& x, bool couplingsMoved) {
+                                            double negligiblePivot, std::vector<double>& x, bool couplingsMoved,
+                                            const std::vector<char>* changedRows) {
     Impl& s = *impl_;
     if (s.analysedEntries != a.nnz) {
         s.analysedEntries = a.nnz;
@@ -414,18 +425,30 @@ FreeFactorResult CFreeEquationFactor::Solve(const CCsrMatrix& a, const std::vect
     const int nf = static_cast<int>(s.free.size());
     if (nf == 0) return {};
 
-    std::size_t zeros = 0;
+    // A_FF's values from A's free rows; with `changedRows`, from those it marks alone, the others holding
+    // what the last gather took from them.
+    const bool inPart = changedRows != nullptr && s.gathered;
+    std::size_t zeros = inPart ? s.gatheredZeros : 0;
     {
         double* values = s.natural.values.data();
         const int* place = s.freePlace.data();
-        std::size_t k = 0;
-        for (int r = 0; r < nf; ++r)
-            for (int p = a.rowStarts[s.free[r]]; p < a.rowStarts[s.free[r] + 1]; ++p)
+        const int* starts = s.natural.rowStarts.data();
+        for (int r = 0; r < nf; ++r) {
+            const int row = s.free[r];
+            if (inPart) {
+                if (!(*changedRows)[static_cast<std::size_t>(row)]) continue;
+                for (int k = starts[r]; k < starts[r + 1]; ++k) zeros -= values[k] == 0.0 ? 1 : 0;
+            }
+            int k = starts[r];
+            for (int p = a.rowStarts[row]; p < a.rowStarts[row + 1]; ++p)
                 if (place[a.columnIndices[p]] >= 0) {
                     values[k] = a.values[p];
                     zeros += values[k++] == 0.0 ? 1 : 0;
                 }
+        }
     }
+    s.gathered = true;
+    s.gatheredZeros = zeros;
     Eigen::VectorXd& rhs = s.naturalRhs;
     rhs.resize(nf);
     for (int r = 0; r < nf; ++r) rhs(r) = b[s.free[r]];

@@ -59,11 +59,17 @@ public:
                      negligiblePivot, x, couplingsMoved);
     }
     // The same with the row scales asked for only when the solve factors: most solves take kept or
-    // incomplete factors, and the scales cost a pass over A.
+    // incomplete factors, and the scales cost a pass over A. Where the free equations' values were gathered
+    // from A before (GatheredWith), `changedRows` (one flag per row of A, or null) may mark the rows
+    // written since: only those are read again.
     using RowScales = std::function<const std::vector<double>&()>;
     FreeFactorResult Solve(const CCsrMatrix& a, const std::vector<double>& b,
                            const std::vector<int>& prescribedFlags, const RowScales& rowScale,
-                           double negligiblePivot, std::vector<double>& x, bool couplingsMoved = false);
+                           double negligiblePivot, std::vector<double>& x, bool couplingsMoved = false,
+                           const std::vector<char>* changedRows = nullptr);
+    // Whether a solve gathered the free equations' values of a matrix of A's pattern under these
+    // prescribed equations, and none has been analysed since.
+    bool GatheredWith(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) const;
 
     // The free equations of the last analysis and whether it was factored symmetrically (for tests and
     // benchmarks).

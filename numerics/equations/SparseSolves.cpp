@@ -78,6 +78,18 @@ int CSparseSystem::CheckFinite(std::vector<double>* rowScale, const std::vector<
     return 1;
 }
 
+void CSparseSystem::MarkRowsWrittenSince(unsigned long long stamp) {
+    rowsChanged_.resize(static_cast<std::size_t>(m_));
+    // As RowChangedSince row by row, its test for every row taken once.
+    if (everyRowStamp_ > stamp || rowStamps_.empty()) {
+        std::fill(rowsChanged_.begin(), rowsChanged_.end(), 1);
+    } else {
+        const unsigned long long* stamps = rowStamps_.data();
+        char* changed = rowsChanged_.data();
+        for (int i = 0; i < m_; ++i) changed[i] = stamps[i] > stamp ? 1 : 0;
+    }
+}
+
 IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit) {
     using Outcome = IterativeSolveOutcome;
     iterations_ = 0;
@@ -94,15 +106,7 @@ IterativeSolveOutcome CSparseSystem::SolveIterative(double tolerance, int limit)
         // are.
         const bool sameReading =
             prescribedEntriesKept_ == checkedKeptEntries_ && freeMatrix_.GatheredWith(prescribedFlags_);
-        rowsChanged_.resize(static_cast<std::size_t>(m_));
-        // As RowChangedSince row by row, its test for every row taken once.
-        if (everyRowStamp_ > gatherStamp_ || rowStamps_.empty()) {
-            std::fill(rowsChanged_.begin(), rowsChanged_.end(), 1);
-        } else {
-            const unsigned long long* stamps = rowStamps_.data();
-            char* changed = rowsChanged_.data();
-            for (int i = 0; i < m_; ++i) changed[i] = stamps[i] > gatherStamp_ ? 1 : 0;
-        }
+        MarkRowsWrittenSince(gatherStamp_);
         // No scales: they only judge the direct solve's pivots.
         if (!CheckFinite(nullptr, sameReading ? &rowsChanged_ : nullptr))
             return finish(Outcome::Failed, 0, 0.0);
@@ -279,7 +283,15 @@ int CSparseSystem::ReportFailedFactor(const FreeFactorResult& result) {
 int CSparseSystem::SolveDirect() {
     if (m_ == 0) return 1;
     try {
-        if (!CheckFinite(nullptr)) return 0;
+        // The rows not written since the last direct solve read A, under the same prescribed equations
+        // read the same way, were found finite then and are gathered as they were: only the others are
+        // read again.
+        const bool inPart = directRead_ && prescribedEntriesKept_ == directReadKept_ && factor_ &&
+                            factor_->GatheredWith(a_, prescribedFlags_);
+        if (inPart) MarkRowsWrittenSince(directReadStamp_);
+        const std::vector<char>* changed = inPart ? &rowsChanged_ : nullptr;
+        directRead_ = false;
+        if (!CheckFinite(nullptr, changed)) return 0;
         // The rows' scales only where the solve factors (the rows were found finite just now).
         bool scaled = false;
         auto rowScales = [this, &scaled]() -> const std::vector<double>& {
@@ -293,8 +305,11 @@ int CSparseSystem::SolveDirect() {
             if (prescribedFlags_[i]) w[i] = prescribedValues_[i];
         // A kept as assembled: the factorisation reads the free equations alone, and b holds the prescribed
         // columns' terms already.
-        const FreeFactorResult result =
-            factor_->Solve(a_, b_, prescribedFlags_, rowScales, kNegligiblePivot, w, prescribedEntriesKept_);
+        const FreeFactorResult result = factor_->Solve(a_, b_, prescribedFlags_, rowScales, kNegligiblePivot,
+                                                       w, prescribedEntriesKept_, changed);
+        directRead_ = true;
+        directReadStamp_ = matrixStamp_;
+        directReadKept_ = prescribedEntriesKept_;
         if (result.status != FreeFactorStatus::Solved) {
             // The reordered elimination meets other pivots than elimination in equation order: let the
             // latter decide, and name the equation as it always has, unless its profile is too large.

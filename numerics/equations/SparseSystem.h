@@ -170,6 +170,8 @@ private:
         return everyRowStamp_ > stamp || rowStamps_.empty() || rowStamps_[i] > stamp;
     }
     void KeepRowStamps();
+    // rowsChanged_: 1 for each row of A that may have been written since A had `stamp`, else 0.
+    void MarkRowsWrittenSince(unsigned long long stamp);
     // Reports the first equation whose row of A or right-hand side is not finite, and gives the largest
     // magnitude of each row of A in `rowScale` unless it is null; of the rows `changed` marks 0, known to
     // be finite, only b is checked and no magnitude given.
@@ -236,6 +238,11 @@ private:
     int unchangedRows_ = 0;  // A's leading rows unchanged since the iterative solve last gathered them
     int unfactoredFrom_ = 0;  // the gathered matrix's leading rows unchanged since it was last factored
     bool checkedKeptEntries_ = false;  // prescribedEntriesKept_ at the iterative solve's last check
+    // A's stamp and prescribedEntriesKept_ when the direct solve last checked its rows and gathered its
+    // free equations whole or in part; not valid until one has.
+    unsigned long long directReadStamp_ = 0;
+    bool directReadKept_ = false;
+    bool directRead_ = false;
     bool analysisPending_ = true;
     bool diagonalOnlyRows_ = false;  // some row holds its diagonal alone, its column kept in other rows
     unsigned long long structureStamp_ = 0;

@@ -285,3 +285,71 @@ TEST(FreeEquationFactorTest, PrescribedColumnsLeftInATakeTheirValuesToTheRight) 
 }
 
 }  // namespace
+
+// A solve told which rows of A were written since the last one reads only those again, and comes to what
+// a solve reading every row comes to, step by step: the same factors taken or made (an entry that falls
+// to zero asks for the pivots to be judged anew) and the same answer to the last bit. New prescribed
+// equations make a new pattern of the free equations, which is read whole whatever the rows marked.
+TEST(FreeEquationFactorTest, ReadingOnlyTheRowsWrittenSolvesAsReadingThemAll) {
+    const CCsrMatrix start = MeshMatrix(20, 2);
+    const std::size_t n = static_cast<std::size_t>(start.rows);
+    struct Step {
+        const char* name;
+        std::vector<int> rows;  // written, each row's entries scaled by `factor`
+        double factor;
+        int zeroRow;  // whose first off-diagonal entry is set to `zeroValue`, -1 for none
+        double zeroValue;
+        bool newFlags;  // every ninth equation prescribed from this step on
+    };
+    const Step steps[] = {
+        {"the first", {}, 1.0, -1, 0.0, false},
+        {"nothing written", {}, 1.0, -1, 0.0, false},
+        {"a few rows", {3, 41, 42, 200}, 1.02, -1, 0.0, false},
+        {"an entry falls to zero", {5}, 1.0, 5, 0.0, false},
+        {"and comes back", {5, 77}, 1.0, 5, -1.0, false},
+        {"new prescribed equations", {9}, 1.01, -1, 0.0, true},
+        {"rows under them", {10, 11, 300}, 0.97, -1, 0.0, false},
+    };
+    for (const bool incompleteFirst : {true, false}) {
+        SCOPED_TRACE(incompleteFirst ? "incomplete factors first" : "kept factors only");
+        CCsrMatrix a = start;
+        std::vector<int> flags(n, 0);
+        std::vector<double> b(n);
+        for (std::size_t i = 0; i < n; ++i) b[i] = std::cos(0.13 * static_cast<double>(i)) + 0.2;
+        CFreeEquationFactor inPart, whole;
+        inPart.TryIncompleteFactors(incompleteFirst);
+        whole.TryIncompleteFactors(incompleteFirst);
+        EXPECT_FALSE(inPart.GatheredWith(a, flags));
+        std::vector<double> x(n, 0.0), y(n, 0.0);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            std::vector<char> changed(n, 0);
+            for (const int row : step.rows) {
+                changed[static_cast<std::size_t>(row)] = 1;
+                for (int k = a.rowStarts[row]; k < a.rowStarts[row + 1]; ++k)
+                    a.values[static_cast<std::size_t>(k)] *= step.factor;
+            }
+            if (step.zeroRow >= 0) {
+                const int first = a.rowStarts[step.zeroRow];
+                const int k = first + (a.columnIndices[first] == step.zeroRow ? 1 : 0);
+                a.values[static_cast<std::size_t>(k)] = step.zeroValue;
+            }
+            if (step.newFlags) {
+                for (std::size_t i = 0; i < n; i += 9) flags[i] = 1;
+                EXPECT_FALSE(inPart.GatheredWith(a, flags));
+            }
+            const std::vector<double> scales = RowScales(a);
+            const CFreeEquationFactor::RowScales rowScales = [&scales]() -> const std::vector<double>& {
+                return scales;
+            };
+            const FreeFactorResult read = inPart.Solve(a, b, flags, rowScales, 1e-11, x, false, &changed);
+            const FreeFactorResult reference = whole.Solve(a, b, flags, RowScales(a), 1e-11, y);
+            ASSERT_EQ(read.status, FreeFactorStatus::Solved);
+            ASSERT_EQ(reference.status, FreeFactorStatus::Solved);
+            EXPECT_TRUE(inPart.GatheredWith(a, flags));
+            EXPECT_EQ(inPart.LastReuseProducts(), whole.LastReuseProducts());
+            EXPECT_EQ(inPart.LastSolveTookIncompleteFactors(), whole.LastSolveTookIncompleteFactors());
+            for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(x[i], y[i]) << i;
+        }
+    }
+}

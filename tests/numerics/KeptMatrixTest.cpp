@@ -239,10 +239,10 @@ TEST_F(KeptMatrixTest, RenewedRowsGiveTheSumsOfAWholeAssembly) {
     EXPECT_TRUE(Texts().empty());
 }
 
-// The iterative solve after some rows were renewed keeps what it gathered and factored of the rows before
-// them: its solution is that of a solve after a whole new assembly to the last bit, whether the changed
-// element comes early or late in the numbering, with prescribed equations or none, and when the
-// prescribed equations change with the rows.
+// Either solve after some rows were renewed keeps what it gathered (and the iterative solve what it
+// factored) of the other rows: its solution is that of a solve after a whole new assembly to the last
+// bit, whether the changed element comes early or late in the numbering, with prescribed equations or
+// none, and when the prescribed equations change with the rows.
 TEST_F(KeptMatrixTest, ASolveAfterRenewedRowsMatchesOneAfterAWholeAssembly) {
     const std::vector<int> heat = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23};
     struct Case {
@@ -257,44 +257,49 @@ TEST_F(KeptMatrixTest, ASolveAfterRenewedRowsMatchesOneAfterAWholeAssembly) {
         {"late element, all free", 4, {}, {}},
         {"late element, one more held", 5, heat, {0, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<Block> blocks = RandomBlocks(elements_, 6);
-        for (Block& block : blocks)
-            for (int i = 0; i < 8; ++i) block[i][i] += 5.0;  // every diagonal away from zero
-        auto valuesOf = [](const std::vector<int>& list) {
-            std::vector<double> values;
-            for (int equation : list) values.push_back(0.1 * equation - 1.0);
-            return values;
-        };
-        std::vector<int> all(24);
-        std::vector<double> loads(24);
-        for (int i = 0; i < 24; ++i) {
-            all[i] = i;
-            loads[i] = 0.25 * (i % 7) - 0.5;
-        }
-        CSparseSystem renewed, whole;
-        for (CSparseSystem* system : {&renewed, &whole}) {
-            Assemble(*system, blocks, true);
-            ASSERT_TRUE(Prescribe(*system, c.prescribed, valuesOf(c.prescribed)));
-            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
-        }
-        blocks[c.changed] = RandomBlocks(elements_, 7)[c.changed];
-        for (int i = 0; i < 8; ++i) blocks[c.changed][i][i] += 5.0;
+    auto solve = [](CSparseSystem& system, bool direct) {
+        return direct ? system.SolveDirect() == 1
+                      : system.SolveIterative(1e-12, 200) == IterativeSolveOutcome::Converged;
+    };
+    for (const bool direct : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direct ? ", direct" : ", iterative"));
+            std::vector<Block> blocks = RandomBlocks(elements_, 6);
+            for (Block& block : blocks)
+                for (int i = 0; i < 8; ++i) block[i][i] += 5.0;  // every diagonal away from zero
+            auto valuesOf = [](const std::vector<int>& list) {
+                std::vector<double> values;
+                for (int equation : list) values.push_back(0.1 * equation - 1.0);
+                return values;
+            };
+            std::vector<int> all(24);
+            std::vector<double> loads(24);
+            for (int i = 0; i < 24; ++i) {
+                all[i] = i;
+                loads[i] = 0.25 * (i % 7) - 0.5;
+            }
+            CSparseSystem renewed, whole;
+            for (CSparseSystem* system : {&renewed, &whole}) {
+                Assemble(*system, blocks, true);
+                ASSERT_TRUE(Prescribe(*system, c.prescribed, valuesOf(c.prescribed)));
+                ASSERT_TRUE(solve(*system, direct));
+            }
+            blocks[c.changed] = RandomBlocks(elements_, 7)[c.changed];
+            for (int i = 0; i < 8; ++i) blocks[c.changed][i][i] += 5.0;
 
-        renewed.ZeroRightHandSide();
-        Renew(renewed, blocks, std::set<int>(elements_[c.changed].begin(), elements_[c.changed].end()));
-        whole.Zero();
-        for (std::size_t e = 0; e < elements_.size(); ++e)
-            ASSERT_TRUE(AddBlock(whole, elements_[e], blocks[e]));
-        for (CSparseSystem* system : {&renewed, &whole}) {
-            ASSERT_TRUE(AddLoads(*system, all, loads));
-            ASSERT_TRUE(Prescribe(*system, c.prescribedAfter, valuesOf(c.prescribedAfter)));
-            ASSERT_EQ(system->SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
+            renewed.ZeroRightHandSide();
+            Renew(renewed, blocks, std::set<int>(elements_[c.changed].begin(), elements_[c.changed].end()));
+            whole.Zero();
+            for (std::size_t e = 0; e < elements_.size(); ++e)
+                ASSERT_TRUE(AddBlock(whole, elements_[e], blocks[e]));
+            for (CSparseSystem* system : {&renewed, &whole}) {
+                ASSERT_TRUE(AddLoads(*system, all, loads));
+                ASSERT_TRUE(Prescribe(*system, c.prescribedAfter, valuesOf(c.prescribedAfter)));
+                ASSERT_TRUE(solve(*system, direct));
+            }
+            EXPECT_EQ(renewed.Matrix().values, whole.Matrix().values);
+            EXPECT_EQ(SolutionOf(renewed), SolutionOf(whole));
         }
-        EXPECT_EQ(renewed.Matrix().values, whole.Matrix().values);
-        EXPECT_EQ(SolutionOf(renewed), SolutionOf(whole));
-    }
     EXPECT_TRUE(Texts().empty());
 }
 
@@ -428,7 +433,7 @@ TEST_F(KeptMatrixTest, ASolveWithoutIterationsLeavesTheChangedRowsToTheNextFacto
     EXPECT_TRUE(Texts().empty());
 }
 
-// The iterative solve checks again only the rows of A that changed since it last gathered them, and every
+// Either solve checks again only the rows of A that changed since it last read them, and every
 // right-hand side, unless the prescribed equations changed: a number that is not finite in a renewed row,
 // in the load of an unchanged one, or in a row no longer prescribed stops it.
 TEST_F(KeptMatrixTest, ANumberThatIsNotFiniteIsFoundAfterRowsAreRenewed) {
@@ -439,36 +444,52 @@ TEST_F(KeptMatrixTest, ANumberThatIsNotFiniteIsFoundAfterRowsAreRenewed) {
         const char* name;
         bool inRenewedRow;  // else in the load of equation 0, whose row stays as it was
     };
-    for (const Case& c : {Case{"a renewed row", true}, Case{"an unchanged row's load", false}}) {
-        SCOPED_TRACE(c.name);
-        std::vector<Block> blocks = RandomBlocks(elements_, 11);
+    // 1 solved, 0 failed after its message, for the iterative solve as for the direct one.
+    auto solve = [](CSparseSystem& system, bool direct) {
+        if (direct) return system.SolveDirect();
+        const IterativeSolveOutcome outcome = system.SolveIterative(1e-12, 200);
+        return outcome == IterativeSolveOutcome::Converged ? 1
+               : outcome == IterativeSolveOutcome::Failed  ? 0
+                                                           : -1;
+    };
+    for (const bool direct : {false, true})
+        for (const Case& c : {Case{"a renewed row", true}, Case{"an unchanged row's load", false}}) {
+            SCOPED_TRACE(std::string(c.name) + (direct ? ", direct" : ", iterative"));
+            std::vector<Block> blocks = RandomBlocks(elements_, 11);
+            CSparseSystem system;
+            Assemble(system, blocks, true);
+            ASSERT_TRUE(Prescribe(system, heat, held));
+            ASSERT_EQ(solve(system, direct), 1);
+
+            const int changed = 5;                            // the last element: its equations come late
+            if (c.inRenewedRow) blocks[changed][0][2] = nan;  // a free row, a free column
+            system.ZeroRightHandSide();
+            Renew(system, blocks, std::set<int>(elements_[changed].begin(), elements_[changed].end()));
+            ASSERT_TRUE(AddLoads(system, {0}, {c.inRenewedRow ? 1.0 : nan}));
+            ASSERT_TRUE(Prescribe(system, heat, held));
+            EXPECT_EQ(solve(system, direct), 0);
+            EXPECT_EQ(Texts().size(), 1u);
+            sink->Clear();
+        }
+
+    // A row that held a NaN while it was prescribed, where it was not read, is read once it is free.
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "direct" : "iterative");
+        std::vector<Block> blocks = RandomBlocks(elements_, 12);
+        if (direct)  // every diagonal away from zero, for its pivots
+            for (Block& block : blocks)
+                for (int i = 0; i < 8; ++i) block[i][i] += 5.0;
+        blocks[0][1][0] = nan;  // equation 1's row, equation 0's column
         CSparseSystem system;
         Assemble(system, blocks, true);
-        ASSERT_TRUE(Prescribe(system, heat, held));
-        ASSERT_EQ(system.SolveIterative(1e-12, 200), IterativeSolveOutcome::Converged);
-
-        const int changed = 5;                            // the last element: its equations come late
-        if (c.inRenewedRow) blocks[changed][0][2] = nan;  // a free row, a free column
+        ASSERT_TRUE(Prescribe(system, {1}, {2.0}));
+        ASSERT_EQ(solve(system, direct), 1);
         system.ZeroRightHandSide();
-        Renew(system, blocks, std::set<int>(elements_[changed].begin(), elements_[changed].end()));
-        ASSERT_TRUE(AddLoads(system, {0}, {c.inRenewedRow ? 1.0 : nan}));
-        ASSERT_TRUE(Prescribe(system, heat, held));
-        EXPECT_EQ(system.SolveIterative(1e-12, 200), IterativeSolveOutcome::Failed);
+        ASSERT_TRUE(Prescribe(system, {3}, {2.0}));
+        EXPECT_EQ(solve(system, direct), 0);
         EXPECT_EQ(Texts().size(), 1u);
         sink->Clear();
     }
-
-    // A row that held a NaN while it was prescribed, where it was not read, is read once it is free.
-    std::vector<Block> blocks = RandomBlocks(elements_, 12);
-    blocks[0][1][0] = nan;  // equation 1's row, equation 0's column
-    CSparseSystem system;
-    Assemble(system, blocks, true);
-    ASSERT_TRUE(Prescribe(system, {1}, {2.0}));
-    ASSERT_EQ(system.SolveIterative(1e-10, 200), IterativeSolveOutcome::Converged);
-    system.ZeroRightHandSide();
-    ASSERT_TRUE(Prescribe(system, {3}, {2.0}));
-    EXPECT_EQ(system.SolveIterative(1e-10, 200), IterativeSolveOutcome::Failed);
-    EXPECT_EQ(Texts().size(), 1u);
 }
 
 // A block added at the places FindBlockOffsets found gives every entry the bits the walk along each row
