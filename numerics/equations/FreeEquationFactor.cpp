@@ -249,6 +249,10 @@ std::vector<int> TransposedPositions(const CCsrMatrix& a) {
 }  // namespace
 
 void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) {
+    // Until it is whole: memory that runs out part way must not leave the old pattern's marks on the new
+    // one's lists.
+    structured = false;
+    gathered = false;
     const int m = a.rows;
     free.clear();
     freePlace.assign(static_cast<std::size_t>(m), -1);

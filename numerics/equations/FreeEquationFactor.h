@@ -67,8 +67,8 @@ public:
                            const std::vector<int>& prescribedFlags, const RowScales& rowScale,
                            double negligiblePivot, std::vector<double>& x, bool couplingsMoved = false,
                            const std::vector<char>* changedRows = nullptr);
-    // Whether a solve gathered the free equations' values of a matrix of A's pattern under these
-    // prescribed equations, and none has been analysed since.
+    // Whether a solve gathered the free equations' values of a matrix of as many entries as A under these
+    // prescribed equations, and none has been analysed since (a new pattern of A calls for Reset).
     bool GatheredWith(const CCsrMatrix& a, const std::vector<int>& prescribedFlags) const;
 
     // The free equations of the last analysis and whether it was factored symmetrically (for tests and

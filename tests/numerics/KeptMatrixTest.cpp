@@ -445,12 +445,17 @@ TEST_F(KeptMatrixTest, ANumberThatIsNotFiniteIsFoundAfterRowsAreRenewed) {
         bool inRenewedRow;  // else in the load of equation 0, whose row stays as it was
     };
     // 1 solved, 0 failed after its message, for the iterative solve as for the direct one.
-    auto solve = [](CSparseSystem& system, bool direct) {
+    auto solve = [](CSparseSystem& system, bool direct, double tolerance = 1e-12) {
         if (direct) return system.SolveDirect();
-        const IterativeSolveOutcome outcome = system.SolveIterative(1e-12, 200);
+        const IterativeSolveOutcome outcome = system.SolveIterative(tolerance, 200);
         return outcome == IterativeSolveOutcome::Converged ? 1
                : outcome == IterativeSolveOutcome::Failed  ? 0
                                                            : -1;
+    };
+    // The check's own message: a solve that went on would fail later, with another.
+    auto notFinite = [](int equation) {
+        return std::vector<std::string>{"The equation system holds a number that is not finite in equation " +
+                                        std::to_string(equation) + "."};
     };
     for (const bool direct : {false, true})
         for (const Case& c : {Case{"a renewed row", true}, Case{"an unchanged row's load", false}}) {
@@ -468,7 +473,7 @@ TEST_F(KeptMatrixTest, ANumberThatIsNotFiniteIsFoundAfterRowsAreRenewed) {
             ASSERT_TRUE(AddLoads(system, {0}, {c.inRenewedRow ? 1.0 : nan}));
             ASSERT_TRUE(Prescribe(system, heat, held));
             EXPECT_EQ(solve(system, direct), 0);
-            EXPECT_EQ(Texts().size(), 1u);
+            EXPECT_EQ(Texts(), notFinite(c.inRenewedRow ? elements_[changed][0] + 1 : 1));
             sink->Clear();
         }
 
@@ -483,11 +488,11 @@ TEST_F(KeptMatrixTest, ANumberThatIsNotFiniteIsFoundAfterRowsAreRenewed) {
         CSparseSystem system;
         Assemble(system, blocks, true);
         ASSERT_TRUE(Prescribe(system, {1}, {2.0}));
-        ASSERT_EQ(solve(system, direct), 1);
+        ASSERT_EQ(solve(system, direct, 1e-10), 1);
         system.ZeroRightHandSide();
         ASSERT_TRUE(Prescribe(system, {3}, {2.0}));
-        EXPECT_EQ(solve(system, direct), 0);
-        EXPECT_EQ(Texts().size(), 1u);
+        EXPECT_EQ(solve(system, direct, 1e-10), 0);
+        EXPECT_EQ(Texts(), notFinite(2));
         sink->Clear();
     }
 }
