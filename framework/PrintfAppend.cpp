@@ -76,6 +76,7 @@ struct Piece {
     const char* literal;
     std::size_t length;
     Field field;
+    char shortLiteral[16];  // a literal of at most 16 characters, padded with zeros: copied in one move
 };
 
 constexpr int kMostPieces = 40;
@@ -91,10 +92,12 @@ bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
         piece.literal = p;
         while (*p != '\0' && *p != '%') ++p;
         piece.length = static_cast<std::size_t>(p - piece.literal);
+        if (*p == '%' && p[1] == '%') ++piece.length;  // a literal '%': it ends this piece's text
+        std::memset(piece.shortLiteral, 0, sizeof piece.shortLiteral);
+        if (piece.length <= sizeof piece.shortLiteral) std::memcpy(piece.shortLiteral, piece.literal, piece.length);
         if (*p == '\0') return true;
         ++p;
-        if (*p == '%') {  // a literal '%': it starts the next piece's text
-            ++piece.length;
+        if (*p == '%') {
             piece.field.conversion = '%';
             ++p;
             continue;
@@ -133,35 +136,84 @@ const SplitFormat& SplitOf(const char* format) {
     return made;
 }
 
-void Pad(std::string& out, const char* text, std::size_t length, const Field& s) {
+// A line is built here and appended to the string whole: one append per line instead of one per field,
+// and a field of a few dozen characters is placed with moves of a fixed size.
+class LineBuffer {
+public:
+    static constexpr std::size_t kSize = 512;
+    static constexpr std::size_t kSlack = 128;  // past the room asked for, writable by fixed-size moves
+
+    explicit LineBuffer(std::string& out) : out_(out) {}
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+
+    // Room for n <= kSize characters at the returned place, and kSlack more to write over.
+    char* Room(std::size_t n) {
+        if (static_cast<std::size_t>(buffer_ + kSize - next_) < n) Flush();
+        return next_;
+    }
+    void Advance(std::size_t n) { next_ += n; }
+    void Put(const char* text, std::size_t length) {
+        if (length > kSize) {
+            Flush();
+            out_.append(text, length);
+            return;
+        }
+        std::memcpy(Room(length), text, length);
+        next_ += length;
+    }
+    void PutSpaces(std::size_t count) {
+        if (count > kSize) {
+            Flush();
+            out_.append(count, ' ');
+            return;
+        }
+        std::memset(Room(count), ' ', count);
+        next_ += count;
+    }
+    void Flush() {
+        out_.append(buffer_, static_cast<std::size_t>(next_ - buffer_));
+        next_ = buffer_;
+    }
+
+private:
+    std::string& out_;
+    char buffer_[kSize + kSlack];
+    char* next_ = buffer_;
+};
+
+// A converted value, `length` characters of `text` (which has room for 32), placed in its field.
+void PutField(LineBuffer& line, const char* text, std::size_t length, const Field& s) {
     const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
     const std::size_t pad = length < width ? width - length : 0;
-    // A number's field is padded here and appended whole: one append of the string instead of two.
-    char field[64];
-    if (pad > 0 && pad + length <= sizeof field) {
-        char* p = field;
-        if (!s.left) p = static_cast<char*>(std::memset(p, ' ', pad)) + pad;
-        p = static_cast<char*>(std::memcpy(p, text, length)) + length;
-        if (s.left) p = static_cast<char*>(std::memset(p, ' ', pad)) + pad;
-        out.append(field, pad + length);
+    if (length <= 32 && pad + length <= 64) {
+        char* at = line.Room(pad + length);
+        if (s.left) {
+            std::memcpy(at, text, 32);
+            std::memset(at + length, ' ', 64);
+        } else {
+            std::memset(at, ' ', 64);
+            std::memcpy(at + pad, text, 32);
+        }
+        line.Advance(pad + length);
         return;
     }
-    if (!s.left && pad > 0) out.append(pad, ' ');
-    out.append(text, length);
-    if (s.left && pad > 0) out.append(pad, ' ');
+    if (!s.left) line.PutSpaces(pad);
+    line.Put(text, length);
+    if (s.left) line.PutSpaces(pad);
 }
 
 char SignOf(bool negative, const Field& s) {
     return negative ? '-' : s.plus ? '+' : s.space ? ' ' : '\0';
 }
 
-void AppendInteger(std::string& out, int value, const Field& s) {
-    char text[16];
+void AppendInteger(LineBuffer& out, int value, const Field& s) {
+    char text[32];
     char* p = text;
     const long long wide = value;
     if (const char sign = SignOf(wide < 0, s)) *p++ = sign;
     p = std::to_chars(p, text + sizeof text, wide < 0 ? -wide : wide).ptr;
-    Pad(out, text, static_cast<std::size_t>(p - text), s);
+    PutField(out, text, static_cast<std::size_t>(p - text), s);
 }
 
 // The whole number nearest y (0 <= y < 2^54) in `digits`; false where y lies so near half-way between two
@@ -195,6 +247,68 @@ constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// `digits` (precision + 1 of them, at most 16) as "d.ddde+XX", with `e` for the exponent's letter.
+char* WriteScientific(char* out, std::uint64_t digits, int precision, int exponent10, char e) {
+    char text[16];
+    int i = precision;
+    for (; i >= 1; i -= 2) {  // two digits at a time
+        const std::size_t pair = 2 * static_cast<std::size_t>(digits % 100);
+        digits /= 100;
+        text[i - 1] = kDigitPairs[pair];
+        text[i] = kDigitPairs[pair + 1];
+    }
+    if (i == 0) text[0] = static_cast<char>('0' + digits);
+    *out++ = text[0];
+    if (precision > 0) {
+        *out++ = '.';
+        std::memcpy(out, text + 1, static_cast<std::size_t>(precision));
+        out += precision;
+    }
+    *out++ = e;
+    *out++ = exponent10 < 0 ? '-' : '+';
+    int x = exponent10 < 0 ? -exponent10 : exponent10;
+    if (x >= 100) {
+        *out++ = static_cast<char>('0' + x / 100);
+        x %= 100;
+    }
+    *out++ = static_cast<char>('0' + x / 10);
+    *out++ = static_cast<char>('0' + x % 10);
+    return out;
+}
+
+// As RoundedScientific, in double arithmetic, for the precisions of the result files (up to 8) and the
+// normal numbers within about 10^+-36 of 1: one product with the double nearest a power of ten, two
+// roundings each within 2^-53 of the scaled value, so a value further than 2^-50 of itself from half-way
+// is rounded as printf rounds it: its precision + 1 digits and decimal exponent (within +-44). False where
+// this does not decide. Few branches: the numbers of a result file change magnitude from one to the next.
+bool QuickDigits(double magnitude, int precision, std::uint64_t& digits, int& exponent10) {
+    static constexpr double kPowers[] = {1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44};  // 10^-44 .. 10^44, each the double nearest it
+    constexpr int kLeast = -44, kMost = 44;
+    constexpr int kMostPrecision = 8;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);  // the magnitude's sign bit is clear
+    // log10(2) times the binary exponent, as 78913 / 2^18 gives it, is the decimal exponent or one below.
+    exponent10 = ((biased - 1023) * 78913) >> 18;
+    if (precision > kMostPrecision || biased == 0 || exponent10 < kLeast + kMostPrecision + 2 ||
+        exponent10 > kMost - 2)
+        return false;  // zero, the subnormals, and beyond the table
+    exponent10 += magnitude >= kPowers[exponent10 + 1 - kLeast] ? 1 : 0;
+    // magnitude x 10^(precision - exponent10), which has precision + 1 digits before the point.
+    const double y = magnitude * kPowers[precision - exponent10 - kLeast];
+    const double low = kPowers[precision - kLeast], high = kPowers[precision + 1 - kLeast];
+    if (!(y >= low && y < high)) return false;  // a magnitude within rounding of a power of ten
+    digits = static_cast<std::uint64_t>(y);  // y < 10^9: whole part and fraction are exact
+    const double fraction = y - static_cast<double>(digits);
+    if (std::fabs(fraction - 0.5) <= y * 0x1p-50) return false;
+    digits += fraction > 0.5 ? 1 : 0;
+    if (static_cast<double>(digits) == high) {  // 9.99...95 and up round to the next power of ten
+        digits /= 10;
+        ++exponent10;
+    }
+    return true;
+}
 
 // The digits of `magnitude` (finite, not negative) rounded to `precision` places after the first, written
 // as "d.ddde+XX" with `e` for the exponent's letter; null when this cannot decide the rounding, and
@@ -246,67 +360,77 @@ char* RoundedScientific(char* out, double magnitude, int precision, char e) {
         digits /= 10;
         ++exponent10;
     }
-    char text[kMostDigits];
-    int i = precision;
-    for (; i >= 1; i -= 2) {  // two digits at a time
-        const std::size_t pair = 2 * static_cast<std::size_t>(digits % 100);
-        digits /= 100;
-        text[i - 1] = kDigitPairs[pair];
-        text[i] = kDigitPairs[pair + 1];
-    }
-    if (i == 0) text[0] = static_cast<char>('0' + digits);
-    *out++ = text[0];
-    if (precision > 0) {
-        *out++ = '.';
-        std::memcpy(out, text + 1, static_cast<std::size_t>(precision));
-        out += precision;
-    }
-    *out++ = e;
-    *out++ = exponent10 < 0 ? '-' : '+';
-    int x = exponent10 < 0 ? -exponent10 : exponent10;
-    if (x >= 100) {
-        *out++ = static_cast<char>('0' + x / 100);
-        x %= 100;
-    }
-    *out++ = static_cast<char>('0' + x / 10);
-    *out++ = static_cast<char>('0' + x % 10);
-    return out;
+    return WriteScientific(out, digits, precision, exponent10, e);
 }
 
-void AppendScientific(std::string& out, double value, const Field& s) {
+void AppendScientific(LineBuffer& out, double value, const Field& s) {
     const int precision = s.precision < 0 ? 6 : s.precision;
     if (!std::isfinite(value)) {
-        char pattern[16], text[16];
+        char pattern[16], text[32];
         std::snprintf(pattern, sizeof pattern, "%%%s%s%s%c", s.left ? "-" : "", s.plus ? "+" : "",
                       s.space ? " " : "", s.conversion);
         const int n = std::snprintf(text, sizeof text, pattern, value);  // "-inf", "+nan" and the like
-        Pad(out, text, static_cast<std::size_t>(n > 0 ? n : 0), s);
+        PutField(out, text, static_cast<std::size_t>(n > 0 ? n : 0), s);
         return;
     }
-    // Sign, one digit, the point and `precision` digits, the exponent: room for any precision allowed.
+    const char sign = SignOf(std::signbit(value), s);
+    const double magnitude = std::fabs(value);
+    std::uint64_t digits = 0;
+    int exponent10 = 0;
+    if (QuickDigits(magnitude, precision, digits, exponent10)) {
+        // Written in place: sign, one digit, the point and `precision` digits, a two-digit exponent.
+        const std::size_t length = (sign != '\0' ? 1 : 0) + 1 + (precision > 0 ? precision + 1 : 0) + 4;
+        const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
+        const std::size_t pad = length < width ? width - length : 0;
+        if (pad + length <= 64) {
+            char* at = out.Room(pad + length);
+            std::memset(at, ' ', 64);
+            char* p = s.left ? at : at + pad;
+            if (sign != '\0') *p++ = sign;
+            WriteScientific(p, digits, precision, exponent10, s.conversion);
+            out.Advance(pad + length);
+            return;
+        }
+    }
+    // Sign, one digit, the point and `precision` digits, the exponent: room for any precision allowed,
+    // and at least the 32 characters a field is moved with.
     char small[64];
     std::string large;
     const std::size_t room = static_cast<std::size_t>(precision) + 16;
     if (room > sizeof small) large.resize(room);
     char* const text = room > sizeof small ? large.data() : small;
     char* p = text;
-    if (const char sign = SignOf(std::signbit(value), s)) *p++ = sign;
-    char* end = RoundedScientific(p, std::fabs(value), precision, s.conversion);
+    if (sign != '\0') *p++ = sign;
+    char* end = RoundedScientific(p, magnitude, precision, s.conversion);
     if (end == nullptr) {
-        end = std::to_chars(p, text + room, std::fabs(value), std::chars_format::scientific, precision).ptr;
+        end = std::to_chars(p, text + room, magnitude, std::chars_format::scientific, precision).ptr;
         if (s.conversion == 'E')
             for (char* q = p; q != end; ++q)
                 if (*q == 'e') *q = 'E';
     }
-    Pad(out, text, static_cast<std::size_t>(end - text), s);
+    const std::size_t length = static_cast<std::size_t>(end - text);
+    if (length <= 32) {
+        PutField(out, text, length, s);
+        return;
+    }
+    Field wide = s;  // past the fixed-size moves
+    const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
+    const std::size_t pad = length < width ? width - length : 0;
+    if (!wide.left) out.PutSpaces(pad);
+    out.Put(text, length);
+    if (wide.left) out.PutSpaces(pad);
 }
 
-void AppendText(std::string& out, const char* value, const Field& s) {
+void AppendText(LineBuffer& out, const char* value, const Field& s) {
     if (value == nullptr) value = "(null)";
     std::size_t length = std::strlen(value);
     if (s.precision >= 0 && static_cast<std::size_t>(s.precision) < length)
         length = static_cast<std::size_t>(s.precision);
-    Pad(out, value, length, s);
+    const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
+    const std::size_t pad = length < width ? width - length : 0;
+    if (!s.left) out.PutSpaces(pad);
+    out.Put(value, length);
+    if (s.left) out.PutSpaces(pad);
 }
 
 bool AppendWithPrintf(std::string& out, const char* format, va_list args) {
@@ -333,10 +457,17 @@ bool AppendWithPrintf(std::string& out, const char* format, va_list args) {
 bool AppendPrintf(std::string& out, const char* format, va_list args) {
     const SplitFormat& split = SplitOf(format);
     if (!split.handled) return AppendWithPrintf(out, format, args);
+    LineBuffer line(out);
     const Piece* pieces = split.pieces;
     for (int k = 0; k < split.count; ++k) {
-        if (pieces[k].length > 0) out.append(pieces[k].literal, pieces[k].length);
-        Field s = pieces[k].field;
+        const Piece& piece = pieces[k];
+        if (piece.length > sizeof piece.shortLiteral) {
+            line.Put(piece.literal, piece.length);
+        } else if (piece.length > 0) {
+            std::memcpy(line.Room(piece.length), piece.shortLiteral, sizeof piece.shortLiteral);
+            line.Advance(piece.length);
+        }
+        Field s = piece.field;
         if (s.conversion == '\0' || s.conversion == '%') continue;
         if (s.width == -1) {
             s.width = va_arg(args, int);
@@ -352,15 +483,16 @@ bool AppendPrintf(std::string& out, const char* format, va_list args) {
         switch (s.conversion) {
             case 'd':
             case 'i':
-                AppendInteger(out, va_arg(args, int), s);
+                AppendInteger(line, va_arg(args, int), s);
                 break;
             case 's':
-                AppendText(out, va_arg(args, const char*), s);
+                AppendText(line, va_arg(args, const char*), s);
                 break;
             default:
-                AppendScientific(out, va_arg(args, double), s);
+                AppendScientific(line, va_arg(args, double), s);
                 break;
         }
     }
+    line.Flush();
     return true;
 }

@@ -74,6 +74,12 @@ TEST(PrintfAppendTest, NumbersMatchPrintfByteForByte) {
     std::mt19937_64 random(5u);
     std::uniform_real_distribution<double> exponent(-320.0, 308.0), mantissa(-1.0, 1.0);
     for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int k = -60; k <= 60; ++k) {  // the powers of ten and their neighbours, where the decade is decided
+        const double power = std::pow(10.0, k);
+        for (double v : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300), 9.9999995 * power,
+                         9.99999949999 * power, 9.99995 * power})
+            values.push_back(v);
+    }
     for (int i = 0; i < 2000; ++i) {  // values with few bits: exact decimal ties are common among them
         const double v = static_cast<double>(random() % 2000001) / 16.0;
         values.push_back(v);
@@ -133,6 +139,19 @@ TEST(PrintfAppendTest, LinesMatchPrintf) {
         {Appended("%08.3E|%-08d", 1.5, 3), Printed("%08.3E|%-08d", 1.5, 3)},
     };
     for (const Line& line : lines) EXPECT_EQ(line.appended, line.printed);
+
+    // A line longer than the buffer it is built in.
+    const char* wide = "%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E"
+                       "%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E"
+                       "%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E %5d";
+    double v[35];
+    for (int i = 0; i < 35; ++i) v[i] = std::ldexp(i % 2 ? -1.0 : 1.0, 3 * i - 50) / 3.0;
+#define PRINTF_APPEND_VALUES                                                                                  \
+    v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], \
+        v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],  \
+        v[32], v[33], v[34], 7
+    EXPECT_EQ(Appended(wide, PRINTF_APPEND_VALUES), Printed(wide, PRINTF_APPEND_VALUES));
+#undef PRINTF_APPEND_VALUES
 
     std::string longer(600, 'x');
     EXPECT_EQ(Appended("%s%.2f", longer.c_str(), 1.0), "<" + longer + "1.00");
