@@ -53,9 +53,10 @@ int WriteLines(int file, std::string_view lines);
 int WriteTextLine(int file, std::string_view line);
 
 // Block sizes: lines are written in blocks of fewer than kLineWriteBlock characters and read in
-// chunks of kLineReadChunk bytes, so a file of tens of thousands of lines costs few system calls.
+// chunks of kLineReadChunk bytes, so a file of tens of thousands of lines costs few system calls (a
+// data file of a hundred thousand nodes is read in a few hundred).
 constexpr std::size_t kLineWriteBlock = 1396;
-constexpr std::size_t kLineReadChunk = 1400;
+constexpr std::size_t kLineReadChunk = 64 * 1024;
 
 // Whether a text is the control text "clearbuf".
 bool IsClearBuf(std::string_view text);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -99,13 +100,15 @@ TEST_F(LineFileTest, RoundTripOfShortAndLongLinesAcrossBlocksAndChunks) {
 }
 
 TEST_F(LineFileTest, LinesThatStraddleTheChunkBoundary) {
-    // Line ends placed just before, on and just after the 1400-byte chunk boundary, a CR LF pair split
-    // by it, and a line longer than a chunk.
-    for (std::size_t firstLength : {1397, 1398, 1399, 1400, 1401}) {
+    // Line ends placed just before, on and just after the chunk boundary, a CR LF pair split by it, and
+    // a line longer than two chunks.
+    const std::size_t c = kLineReadChunk;
+    for (std::size_t firstLength : {c - 3, c - 2, c - 1, c, c + 1}) {
         std::string first(firstLength, 'x');
-        std::string bytes = first + "\r\nsecond\r\n" + std::string(3000, 'y') + "\nlast";
+        const std::string longer(2 * c + 100, 'y');
+        std::string bytes = first + "\r\nsecond\r\n" + longer + "\nlast";
         folder.Write("straddle.qnd", bytes);
-        EXPECT_EQ(ReadAll("straddle.qnd"), (std::vector<std::string>{first, "second", std::string(3000, 'y'), "last"}))
+        EXPECT_EQ(ReadAll("straddle.qnd"), (std::vector<std::string>{first, "second", longer, "last"}))
             << firstLength;
     }
 }
@@ -347,7 +350,7 @@ TEST_F(LineFileTest, FailureMessagesOfEachProgram) {
         int fd = Open("data.qnd");
         int out = Create("out.qnd");
         {
-            ScopedFailingAllocations failing(kLineReadChunk);
+            ScopedFailingAllocations failing(std::min(kLineReadChunk, kLineWriteBlock));
             EXPECT_EQ(ReadLine(fd, line, 0, state), -1);
             EXPECT_EQ(WriteLine(out, "y"), -1);
         }
