@@ -52,9 +52,12 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
     // another, or one the caller did not stamp, every row is factored anew.
     const bool samePattern = refactor && patternStamp != 0 && patternStamp == patternStamp_;
     patternStamp_ = patternStamp;
-    int longest = 0;
-    for (int i = first; i < n; ++i) longest = std::max(longest, a.rowStarts[i + 1] - a.rowStarts[i]);
-    before_.resize(static_cast<std::size_t>(longest));
+    // Room for the longest row of the pattern, found when the pattern is new.
+    if (!samePattern) {
+        int longest = 0;
+        for (int i = 0; i < n; ++i) longest = std::max(longest, a.rowStarts[i + 1] - a.rowStarts[i]);
+        before_.resize(static_cast<std::size_t>(longest));
+    }
     newFactors_.assign(static_cast<std::size_t>(n), 0);
     // where[j]: position of (i, j) in the row being eliminated, -1 outside its pattern; all -1 between
     // rows, and kept so from one factorisation to the next.
@@ -65,12 +68,10 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
         const std::uint64_t rowHash = RowHash(a.values.data() + begin, end - begin);
         if (samePattern) {
             // Row i's factors follow from its entries of A and the factors of the rows it is eliminated
-            // with: where none of them changed, it would come out the same to the bit.
+            // with, its columns before the diagonal (which stands where it stood under the same
+            // pattern): where none of them changed, it would come out the same to the bit.
             bool same = rowHash == rowHashes_[static_cast<std::size_t>(i)];
-            for (int p = begin; p < end && same; ++p) {
-                const int j = a.columnIndices[p];
-                same = j >= i || newFactors_[j] == 0;
-            }
+            for (int p = begin; p < diagonal_[i] && same; ++p) same = newFactors_[a.columnIndices[p]] == 0;
             if (same) continue;
             std::copy(values_.begin() + begin, values_.begin() + end, before_.begin());
         }
