@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "numerics/NumericsConstants.h"
+#include "numerics/equations/SameBits.h"
+
 int LoweSaturationVapourPressure(double temperature, double& pressure) {
     const double K = temperature + kTriplePointKelvin;
     if (K > kTriplePointKelvin) {
@@ -22,8 +24,14 @@ int LoweSaturationVapourPressure(double temperature, double& pressure) {
 int VapourDiffusivity(double temperature, double theta, double saturatedTheta, double& diffusivity) {
     const double K = temperature + kVapourKelvinOffset;
     // The power law takes the temperature in Celsius; the kelvin value would inflate D0 about threefold.
-    double airDiffusivity = kAirVapourDiffusivity *
-                            std::pow(1.0 + temperature / kAirDiffusivityCelsiusScale, kAirDiffusivityPower);
+    // The points of an element, and of a run whose temperatures are held, mostly share a temperature:
+    // the last one's power is kept.
+    thread_local double lastTemperature = 0.0, lastPower = 1.0;
+    if (!SameBits(temperature, lastTemperature)) {
+        lastPower = std::pow(1.0 + temperature / kAirDiffusivityCelsiusScale, kAirDiffusivityPower);
+        lastTemperature = temperature;
+    }
+    double airDiffusivity = kAirVapourDiffusivity * lastPower;
     if (!(airDiffusivity >= kAirVapourDiffusivity)) airDiffusivity = kAirVapourDiffusivity;
     double airPorosity = saturatedTheta - theta;
     if (airPorosity < 0.0) airPorosity = 0.0;
