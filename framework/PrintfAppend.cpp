@@ -182,25 +182,37 @@ private:
     char* next_ = buffer_;
 };
 
-// A converted value, `length` characters of `text` (which has room for 32), placed in its field.
+// `length` characters of `text` placed in their field.
+void PutPadded(LineBuffer& line, const char* text, std::size_t length, const Field& s) {
+    const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
+    const std::size_t pad = length < width ? width - length : 0;
+    if (!s.left) line.PutSpaces(pad);
+    line.Put(text, length);
+    if (s.left) line.PutSpaces(pad);
+}
+
+// Fixed moves: a value's text, and the spaces of a field (which holds the text).
+constexpr std::size_t kTextMove = 32, kFieldMove = 64;
+static_assert(LineBuffer::kSlack >= kTextMove + kFieldMove);
+
+// The same for a converted value, whose `text` has room for at least kTextMove characters: a short one is
+// placed with moves of a fixed size.
 void PutField(LineBuffer& line, const char* text, std::size_t length, const Field& s) {
     const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
     const std::size_t pad = length < width ? width - length : 0;
-    if (length <= 32 && pad + length <= 64) {
+    if (length <= kTextMove && pad + length <= kFieldMove) {
         char* at = line.Room(pad + length);
         if (s.left) {
-            std::memcpy(at, text, 32);
-            std::memset(at + length, ' ', 64);
+            std::memcpy(at, text, kTextMove);
+            std::memset(at + length, ' ', kFieldMove);
         } else {
-            std::memset(at, ' ', 64);
-            std::memcpy(at + pad, text, 32);
+            std::memset(at, ' ', kFieldMove);
+            std::memcpy(at + pad, text, kTextMove);
         }
         line.Advance(pad + length);
         return;
     }
-    if (!s.left) line.PutSpaces(pad);
-    line.Put(text, length);
-    if (s.left) line.PutSpaces(pad);
+    PutPadded(line, text, length, s);
 }
 
 char SignOf(bool negative, const Field& s) {
@@ -208,7 +220,7 @@ char SignOf(bool negative, const Field& s) {
 }
 
 void AppendInteger(LineBuffer& out, int value, const Field& s) {
-    char text[32];
+    char text[kTextMove];
     char* p = text;
     const long long wide = value;
     if (const char sign = SignOf(wide < 0, s)) *p++ = sign;
@@ -366,7 +378,7 @@ char* RoundedScientific(char* out, double magnitude, int precision, char e) {
 void AppendScientific(LineBuffer& out, double value, const Field& s) {
     const int precision = s.precision < 0 ? 6 : s.precision;
     if (!std::isfinite(value)) {
-        char pattern[16], text[32];
+        char pattern[16], text[kTextMove];
         std::snprintf(pattern, sizeof pattern, "%%%s%s%s%c", s.left ? "-" : "", s.plus ? "+" : "",
                       s.space ? " " : "", s.conversion);
         const int n = std::snprintf(text, sizeof text, pattern, value);  // "-inf", "+nan" and the like
@@ -382,9 +394,9 @@ void AppendScientific(LineBuffer& out, double value, const Field& s) {
         const std::size_t length = (sign != '\0' ? 1 : 0) + 1 + (precision > 0 ? precision + 1 : 0) + 4;
         const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
         const std::size_t pad = length < width ? width - length : 0;
-        if (pad + length <= 64) {
+        if (pad + length <= kFieldMove) {
             char* at = out.Room(pad + length);
-            std::memset(at, ' ', 64);
+            std::memset(at, ' ', kFieldMove);
             char* p = s.left ? at : at + pad;
             if (sign != '\0') *p++ = sign;
             WriteScientific(p, digits, precision, exponent10, s.conversion);
@@ -393,8 +405,8 @@ void AppendScientific(LineBuffer& out, double value, const Field& s) {
         }
     }
     // Sign, one digit, the point and `precision` digits, the exponent: room for any precision allowed,
-    // and at least the 32 characters a field is moved with.
-    char small[64];
+    // and at least the kTextMove characters a value is moved with.
+    char small[2 * kTextMove];
     std::string large;
     const std::size_t room = static_cast<std::size_t>(precision) + 16;
     if (room > sizeof small) large.resize(room);
@@ -408,17 +420,7 @@ void AppendScientific(LineBuffer& out, double value, const Field& s) {
             for (char* q = p; q != end; ++q)
                 if (*q == 'e') *q = 'E';
     }
-    const std::size_t length = static_cast<std::size_t>(end - text);
-    if (length <= 32) {
-        PutField(out, text, length, s);
-        return;
-    }
-    Field wide = s;  // past the fixed-size moves
-    const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
-    const std::size_t pad = length < width ? width - length : 0;
-    if (!wide.left) out.PutSpaces(pad);
-    out.Put(text, length);
-    if (wide.left) out.PutSpaces(pad);
+    PutField(out, text, static_cast<std::size_t>(end - text), s);
 }
 
 void AppendText(LineBuffer& out, const char* value, const Field& s) {
@@ -426,11 +428,7 @@ void AppendText(LineBuffer& out, const char* value, const Field& s) {
     std::size_t length = std::strlen(value);
     if (s.precision >= 0 && static_cast<std::size_t>(s.precision) < length)
         length = static_cast<std::size_t>(s.precision);
-    const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
-    const std::size_t pad = length < width ? width - length : 0;
-    if (!s.left) out.PutSpaces(pad);
-    out.Put(value, length);
-    if (s.left) out.PutSpaces(pad);
+    PutPadded(out, value, length, s);
 }
 
 bool AppendWithPrintf(std::string& out, const char* format, va_list args) {
