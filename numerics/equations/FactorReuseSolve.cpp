@@ -14,6 +14,27 @@ double ProjectedProducts(double start, double now, int products) {
     return std::log(target / start) / perProduct;
 }
 
+// y = A x. A matrix stored by rows is read row by row, each row's products summed in turn as Eigen's
+// product sums them, and y written once rather than zeroed and added to (0 + the sum, as there).
+void Multiply(const CFactorReuseSolve::RowMatrix& a, const Eigen::VectorXd& x, Eigen::VectorXd& y) {
+    const Eigen::Index n = a.rows();
+    y.resize(n);
+    const int* starts = a.outerIndexPtr();
+    const int* columns = a.innerIndexPtr();
+    const double* values = a.valuePtr();
+    const double* in = x.data();
+    double* out = y.data();
+    for (Eigen::Index i = 0; i < n; ++i) {
+        double sum = 0.0;
+        for (int k = starts[i]; k < starts[i + 1]; ++k) sum += values[k] * in[columns[k]];
+        out[i] = 0.0 + sum;
+    }
+}
+
+void Multiply(const CFactorReuseSolve::Matrix& a, const Eigen::VectorXd& x, Eigen::VectorXd& y) {
+    y.noalias() = a * x;
+}
+
 }  // namespace
 
 void CFactorReuseSolve::Release() {
@@ -109,7 +130,7 @@ bool CFactorReuseSolve::SolveWith(const MatrixType& a, const Eigen::VectorXd& b,
             work_ = basis_.col(k).cwiseProduct(scale_);
             applyFactor(work_, direction_);
             if (options_.keepDirections) directions_.col(k) = direction_;
-            product_.noalias() = a * direction_;
+            Multiply(a, direction_, product_);
             work_ = product_.cwiseQuotient(scale_);
             ++iterations;
             for (int j = 0; j <= k; ++j) {  // modified Gram-Schmidt
