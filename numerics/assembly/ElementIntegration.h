@@ -25,7 +25,8 @@ struct ElementIntegration {
 [[nodiscard]] int OpenElementIntegration(long index, ElementIntegration& e);
 
 // The geometry of point i and its weight. 1, or 0 after the area message (with the element's number
-// from 1) when the Jacobian determinant is not positive.
+// from 1) when the Jacobian determinant is not positive. Of `g`, N, B, x, y and detJ are set (the rest
+// only where the point is computed rather than kept from its element's last evaluation).
 [[nodiscard]] int OpenIntegrationPoint(const ElementIntegration& e, int i, PointGeometry& g, double& w);
 
 // M += w B' T B, B being 2 x 8 and T 2 x 2.

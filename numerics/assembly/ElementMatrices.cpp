@@ -10,6 +10,7 @@
 #include "numerics/assembly/ElementIntegration.h"
 #include "numerics/assembly/NodalWaterStorage.h"
 #include "numerics/assembly/PairConductance.h"
+#include "numerics/assembly/PointGeometryCache.h"
 #include "numerics/elements/ArrayKernels.h"
 #include "numerics/elements/ElementGeometry.h"
 #include "numerics/elements/ElementMessages.h"
@@ -58,6 +59,7 @@ int OpenElementIntegration(long index, ElementIntegration& e) {
 }
 
 int OpenIntegrationPoint(const ElementIntegration& e, int i, PointGeometry& g, double& w) {
+    if (TakeKeptPointGeometry(e, i, g, w)) return 1;
     const GaussPoint& p = e.rule[i];
     if (!ComputeElementPointGeometry(g, e.X, e.element, p.r, p.s))
         return ShowElementAreaMessage(e.index + 1, IsInfiniteElement(e.element));
@@ -65,6 +67,7 @@ int OpenIntegrationPoint(const ElementIntegration& e, int i, PointGeometry& g, d
     // element), so a point on the axis adds nothing.
     const double mu = e.axisymmetric ? g.x * e.thickness : e.thickness;
     w = g.detJ * p.wr * p.ws * mu;
+    KeepPointGeometry(e, i, g, w);
     return 1;
 }
 

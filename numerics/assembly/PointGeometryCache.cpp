@@ -1,0 +1,83 @@
+#include "numerics/assembly/PointGeometryCache.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// About the points a front touches in an iteration of a 100k-node mesh; 1.9 MiB.
+constexpr std::size_t kSlots = 4096;
+
+struct KeptPoint {
+    // What the geometry follows from.
+    long element = -1;
+    int point = -1;
+    bool axisymmetric = false;
+    KernelElement kernel{};
+    double X[8][2]{};
+    GaussPoint rule{};
+    double thickness = 0.0;
+    // What it is.
+    double N[8]{};
+    double B[2][8]{};
+    double x = 0.0, y = 0.0, detJ = 0.0, w = 0.0;
+};
+
+std::vector<KeptPoint>& Slots() {
+    thread_local std::vector<KeptPoint> slots;
+    return slots;
+}
+
+std::size_t SlotOf(long element, int point) {
+    return (static_cast<std::size_t>(element) * kMaxGaussPoints + static_cast<std::size_t>(point)) % kSlots;
+}
+
+bool SameInputs(const KeptPoint& k, const ElementIntegration& e, int i) {
+    return k.element == e.index && k.point == i && k.axisymmetric == e.axisymmetric &&
+           std::memcmp(&k.kernel, &e.element, sizeof k.kernel) == 0 &&
+           std::memcmp(k.X, e.X, sizeof k.X) == 0 && std::memcmp(&k.rule, &e.rule[i], sizeof k.rule) == 0 &&
+           std::memcmp(&k.thickness, &e.thickness, sizeof k.thickness) == 0;
+}
+
+}  // namespace
+
+bool TakeKeptPointGeometry(const ElementIntegration& e, int i, PointGeometry& g, double& w) {
+    const std::vector<KeptPoint>& slots = Slots();
+    if (slots.empty() || e.index < 0 || i < 0 || i >= kMaxGaussPoints) return false;
+    const KeptPoint& k = slots[SlotOf(e.index, i)];
+    if (!SameInputs(k, e, i)) return false;
+    std::memcpy(g.N, k.N, sizeof g.N);
+    std::memcpy(g.B, k.B, sizeof g.B);
+    g.x = k.x;
+    g.y = k.y;
+    g.detJ = k.detJ;
+    w = k.w;
+    return true;
+}
+
+void KeepPointGeometry(const ElementIntegration& e, int i, const PointGeometry& g, double w) {
+    std::vector<KeptPoint>& slots = Slots();
+    if (e.index < 0 || i < 0 || i >= kMaxGaussPoints) return;
+    if (slots.empty()) {
+        try {
+            slots.resize(kSlots);
+        } catch (const std::bad_alloc&) {
+            return;  // kept nothing: each point is computed, as it would be anyway
+        }
+    }
+    KeptPoint& k = slots[SlotOf(e.index, i)];
+    k.element = e.index;
+    k.point = i;
+    k.axisymmetric = e.axisymmetric;
+    k.kernel = e.element;
+    std::memcpy(k.X, e.X, sizeof k.X);
+    k.rule = e.rule[i];
+    k.thickness = e.thickness;
+    std::memcpy(k.N, g.N, sizeof k.N);
+    std::memcpy(k.B, g.B, sizeof k.B);
+    k.x = g.x;
+    k.y = g.y;
+    k.detJ = g.detJ;
+    k.w = w;
+}
