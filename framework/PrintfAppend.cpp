@@ -94,7 +94,8 @@ bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
         piece.length = static_cast<std::size_t>(p - piece.literal);
         if (*p == '%' && p[1] == '%') ++piece.length;  // a literal '%': it ends this piece's text
         std::memset(piece.shortLiteral, 0, sizeof piece.shortLiteral);
-        if (piece.length <= sizeof piece.shortLiteral) std::memcpy(piece.shortLiteral, piece.literal, piece.length);
+        if (piece.length <= sizeof piece.shortLiteral)
+            std::memcpy(piece.shortLiteral, piece.literal, piece.length);
         if (*p == '\0') return true;
         ++p;
         if (*p == '%') {
@@ -290,12 +291,20 @@ char* WriteScientific(char* out, std::uint64_t digits, int precision, int expone
 }
 
 // As RoundedScientific, in double arithmetic, for the precisions of the result files (up to 8) and the
-// normal numbers within about 10^+-36 of 1: one product with the double nearest a power of ten, two
+// numbers from about 1e-34 to 1e43: one product with the double nearest a power of ten, two
 // roundings each within 2^-53 of the scaled value, so a value further than 2^-50 of itself from half-way
 // is rounded as printf rounds it: its precision + 1 digits and decimal exponent (within +-44). False where
 // this does not decide. Few branches: the numbers of a result file change magnitude from one to the next.
 bool QuickDigits(double magnitude, int precision, std::uint64_t& digits, int& exponent10) {
-    static constexpr double kPowers[] = {1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44};  // 10^-44 .. 10^44, each the double nearest it
+    static constexpr double
+        kPowers[] = {1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33,
+                     1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21,
+                     1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
+                     1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,
+                     1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,
+                     1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,  1e27,
+                     1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,  1e39,
+                     1e40,  1e41,  1e42,  1e43,  1e44};  // 10^-44 .. 10^44, each the double nearest it
     constexpr int kLeast = -44, kMost = 44;
     constexpr int kMostPrecision = 8;
     std::uint64_t bits = 0;
@@ -311,7 +320,7 @@ bool QuickDigits(double magnitude, int precision, std::uint64_t& digits, int& ex
     const double y = magnitude * kPowers[precision - exponent10 - kLeast];
     const double low = kPowers[precision - kLeast], high = kPowers[precision + 1 - kLeast];
     if (!(y >= low && y < high)) return false;  // a magnitude within rounding of a power of ten
-    digits = static_cast<std::uint64_t>(y);  // y < 10^9: whole part and fraction are exact
+    digits = static_cast<std::uint64_t>(y);     // y < 10^9: whole part and fraction are exact
     const double fraction = y - static_cast<double>(digits);
     if (std::fabs(fraction - 0.5) <= y * 0x1p-50) return false;
     digits += fraction > 0.5 ? 1 : 0;

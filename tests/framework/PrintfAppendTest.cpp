@@ -26,7 +26,7 @@ std::string Appended(const char* format, ...) {
 }
 
 std::string Printed(const char* format, ...) {
-    char text[1024];
+    char text[8192];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
@@ -141,17 +141,34 @@ TEST(PrintfAppendTest, LinesMatchPrintf) {
     for (const Line& line : lines) EXPECT_EQ(line.appended, line.printed);
 
     // A line longer than the buffer it is built in.
-    const char* wide = "%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E"
-                       "%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E"
-                       "%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E %5d";
+    const char* wide =
+        "%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E"
+        "%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E"
+        "%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E%+15.6E %5d";
     double v[35];
     for (int i = 0; i < 35; ++i) v[i] = std::ldexp(i % 2 ? -1.0 : 1.0, 3 * i - 50) / 3.0;
-#define PRINTF_APPEND_VALUES                                                                                  \
-    v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], \
-        v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],  \
-        v[32], v[33], v[34], 7
+#define PRINTF_APPEND_VALUES                                                                              \
+    v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], \
+        v[16], v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], \
+        v[30], v[31], v[32], v[33], v[34], 7
     EXPECT_EQ(Appended(wide, PRINTF_APPEND_VALUES), Printed(wide, PRINTF_APPEND_VALUES));
 #undef PRINTF_APPEND_VALUES
+
+    // Fields of every justification and width that start on either side of the end of that buffer, behind
+    // a text of 480 to 520 characters.
+    const std::string before(520, '.');
+    for (int offset = 480; offset <= 520; ++offset)
+        for (int width : {0, 63, 64, 65, 600}) {
+            const char* text = before.c_str() + (520 - offset);
+            EXPECT_EQ(Appended("%s%-*.8E|%*.9E|%*d|%-*s|%-*d", text, width, -1.25e-7, width, 3.5e21, width, -42,
+                               width, "ab", width, 7),
+                      Printed("%s%-*.8E|%*.9E|%*d|%-*s|%-*d", text, width, -1.25e-7, width, 3.5e21, width, -42,
+                              width, "ab", width, 7))
+                << offset << " " << width;
+            EXPECT_EQ(Appended("%s%-*.0E|%*.0E", text, width, 0.0, width, -2.5),
+                      Printed("%s%-*.0E|%*.0E", text, width, 0.0, width, -2.5))
+                << offset << " " << width;
+        }
 
     std::string longer(600, 'x');
     EXPECT_EQ(Appended("%s%.2f", longer.c_str(), 1.0), "<" + longer + "1.00");

@@ -64,7 +64,8 @@ TEST(PointGeometryCacheTest, AKeptPointIsTakenOnlyForTheSameInputs) {
         const char* what;
         void (*apply)(ElementIntegration&);
     } const changes[] = {
-        {"a corner moved by its last bit", [](ElementIntegration& e) { e.X[2][0] = std::nextafter(e.X[2][0], 9.0); }},
+        {"a corner moved by its last bit",
+         [](ElementIntegration& e) { e.X[2][0] = std::nextafter(e.X[2][0], 9.0); }},
         {"the thickness", [](ElementIntegration& e) { e.thickness = 0.5; }},
         {"the axisymmetric view", [](ElementIntegration& e) { e.axisymmetric = true; }},
         {"an infinite direction", [](ElementIntegration& e) { e.element.xInfinity = 1; }},
