@@ -71,8 +71,13 @@ bool CIncompleteLU::Factor(const CCsrMatrix& a, double negligiblePivot, int unch
             // with, its columns before the diagonal (which stands where it stood under the same
             // pattern): where none of them changed, it would come out the same to the bit.
             bool same = rowHash == rowHashes_[static_cast<std::size_t>(i)];
-            for (int p = begin; p < diagonal_[i] && same; ++p) same = newFactors_[a.columnIndices[p]] == 0;
+            const int left = std::min(diagonal_[i], end);
+            for (int p = begin; p < left && same; ++p) same = newFactors_[a.columnIndices[p]] == 0;
             if (same) continue;
+            // Sized for the pattern when it was new; a caller that changed the pattern under the same stamp
+            // gets stale factors, never a write past the copy.
+            if (before_.size() < static_cast<std::size_t>(end - begin))
+                before_.resize(static_cast<std::size_t>(end - begin));
             std::copy(values_.begin() + begin, values_.begin() + end, before_.begin());
         }
         rowHashes_[static_cast<std::size_t>(i)] = rowHash;
