@@ -275,7 +275,6 @@ void CFreeEquationFactor::Impl::BuildFreeStructure(const CCsrMatrix& a, const st
     natural.nnz = static_cast<int>(natural.columnIndices.size());
     natural.values.assign(natural.columnIndices.size(), 0.0);
     ++naturalPattern;
-    gathered = false;
     // Grown entry by entry, they would keep up to as much room again for the rest of the run.
     for (std::vector<int>* kept : {&free, &natural.columnIndices, &natural.rowStarts}) kept->shrink_to_fit();
     incomplete = CIncompleteLU();
