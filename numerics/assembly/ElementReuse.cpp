@@ -1,6 +1,8 @@
 #include "numerics/assembly/ElementReuse.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -10,6 +12,24 @@
 namespace {
 
 thread_local CElementReuse* tCurrent = nullptr;
+
+std::uint64_t BitsOf(double v) {
+    std::uint64_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+// Whether a node's inputs are those kept, to the last bit. Every field is compared, without a branch
+// between them: nearly every node is the same, and the pass over them is one of the assembly's costs on a
+// large mesh.
+inline bool SameNode(const SoilNode& x, const SoilNode& y) {
+    const std::uint64_t differ =
+        (BitsOf(x.y) ^ BitsOf(y.y)) | (BitsOf(x.z) ^ BitsOf(y.z)) |
+        (BitsOf(x.hydraulicStepValue) ^ BitsOf(y.hydraulicStepValue)) | (BitsOf(x.head) ^ BitsOf(y.head)) |
+        (BitsOf(x.previousHead) ^ BitsOf(y.previousHead)) | (BitsOf(x.temperature) ^ BitsOf(y.temperature)) |
+        (BitsOf(x.previousTemperature) ^ BitsOf(y.previousTemperature));
+    return (differ == 0) & (x.thermalType == y.thermalType) & (x.waterFree == y.waterFree);
+}
 
 // The rows of C an element with slots `node` uses, in the order its entry keeps them.
 int UsedRows(const int (&node)[8], int (&rows)[16]) {
@@ -58,15 +78,6 @@ void SwapLinearisation(double* entry, double* loads, int n, bool heatRows) {
 }
 
 }  // namespace
-
-bool CElementReuse::Same(const NodeInputs& a, const NodeInputs& b) {
-    const SoilNode &x = a.node, &y = b.node;
-    return a.water == b.water && a.heat == b.heat && x.thermalType == y.thermalType &&
-           x.waterFree == y.waterFree && SameBits(x.y, y.y) && SameBits(x.z, y.z) &&
-           SameBits(x.hydraulicStepValue, y.hydraulicStepValue) && SameBits(x.head, y.head) &&
-           SameBits(x.previousHead, y.previousHead) && SameBits(x.temperature, y.temperature) &&
-           SameBits(x.previousTemperature, y.previousTemperature);
-}
 
 void CElementReuse::ForgetAll() {
     std::fill(kept_.begin(), kept_.end(), 0);
@@ -154,16 +165,17 @@ bool CElementReuse::Begin(const CSoilModel& soil, const CEquationModel& equation
             const long n = std::min(kBlock, count - i);
             if (soil.ReadNodes(i + 1L, n, block) != n) return false;
         }
-        NodeInputs now{};
-        now.node = block[i % kBlock];
-        now.water = waterTable ? waterTable[i] : equations.GetEquationStatus(i, EquationField::Water);
-        now.heat = heatTable ? heatTable[i] : equations.GetEquationStatus(i, EquationField::Heat);
+        const SoilNode& now = block[i % kBlock];
+        const EquationStatus water =
+            waterTable ? waterTable[i] : equations.GetEquationStatus(i, EquationField::Water);
+        const EquationStatus heat =
+            heatTable ? heatTable[i] : equations.GetEquationStatus(i, EquationField::Heat);
         NodeInputs& before = nodes_[static_cast<std::size_t>(i)];
         // Written back only where they changed: most nodes keep their inputs from one iteration to the next.
-        const bool same = Same(now, before);
+        const bool same = water == before.water && heat == before.heat && SameNode(now, before.node);
         nodeChanged_[static_cast<std::size_t>(i)] = same ? 0 : 1;
         if (!same) {
-            before = now;
+            before = NodeInputs{now, water, heat};
             changedNodes_.push_back(i);
         }
     }

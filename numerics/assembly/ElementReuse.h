@@ -105,7 +105,6 @@ private:
         EquationStatus water;
         EquationStatus heat;
     };
-    static bool Same(const NodeInputs& a, const NodeInputs& b);
     bool Size(const CSoilModel& soil, const CEquationModel& equations);
     void ForgetAll();
     // The elements of each node, from elementNodes_.

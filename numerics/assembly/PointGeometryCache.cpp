@@ -1,8 +1,8 @@
 #include "numerics/assembly/PointGeometryCache.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <vector>
+#include <type_traits>
 
 namespace {
 
@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t kSlots = 4096;
 
 struct KeptPoint {
+    bool used = false;
     // What the geometry follows from.
     long element = -1;
     int point = -1;
@@ -24,9 +25,19 @@ struct KeptPoint {
     double x = 0.0, y = 0.0, detJ = 0.0, w = 0.0;
 };
 
-std::vector<KeptPoint>& Slots() {
-    thread_local std::vector<KeptPoint> slots;
-    return slots;
+static_assert(std::is_trivially_copyable_v<KeptPoint> && std::is_trivially_destructible_v<KeptPoint>,
+              "the slots live in zeroed memory from calloc");
+
+// Zeroed memory from the system, so a slot's page is touched only when a point is kept there: a small
+// mesh does not fault in the whole table. A zeroed slot is unused.
+struct SlotTable {
+    KeptPoint* slots = nullptr;
+    ~SlotTable() { std::free(slots); }
+};
+
+SlotTable& Slots() {
+    thread_local SlotTable table;
+    return table;
 }
 
 std::size_t SlotOf(long element, int point) {
@@ -34,7 +45,7 @@ std::size_t SlotOf(long element, int point) {
 }
 
 bool SameInputs(const KeptPoint& k, const ElementIntegration& e, int i) {
-    return k.element == e.index && k.point == i && k.axisymmetric == e.axisymmetric &&
+    return k.used && k.element == e.index && k.point == i && k.axisymmetric == e.axisymmetric &&
            std::memcmp(&k.kernel, &e.element, sizeof k.kernel) == 0 &&
            std::memcmp(k.X, e.X, sizeof k.X) == 0 && std::memcmp(&k.rule, &e.rule[i], sizeof k.rule) == 0 &&
            std::memcmp(&k.thickness, &e.thickness, sizeof k.thickness) == 0;
@@ -43,8 +54,8 @@ bool SameInputs(const KeptPoint& k, const ElementIntegration& e, int i) {
 }  // namespace
 
 bool TakeKeptPointGeometry(const ElementIntegration& e, int i, PointGeometry& g, double& w) {
-    const std::vector<KeptPoint>& slots = Slots();
-    if (slots.empty() || e.index < 0 || i < 0 || i >= kMaxGaussPoints) return false;
+    const KeptPoint* slots = Slots().slots;
+    if (slots == nullptr || e.index < 0 || i < 0 || i >= kMaxGaussPoints) return false;
     const KeptPoint& k = slots[SlotOf(e.index, i)];
     if (!SameInputs(k, e, i)) return false;
     std::memcpy(g.N, k.N, sizeof g.N);
@@ -57,16 +68,14 @@ bool TakeKeptPointGeometry(const ElementIntegration& e, int i, PointGeometry& g,
 }
 
 void KeepPointGeometry(const ElementIntegration& e, int i, const PointGeometry& g, double w) {
-    std::vector<KeptPoint>& slots = Slots();
+    SlotTable& table = Slots();
     if (e.index < 0 || i < 0 || i >= kMaxGaussPoints) return;
-    if (slots.empty()) {
-        try {
-            slots.resize(kSlots);
-        } catch (const std::bad_alloc&) {
-            return;  // kept nothing: each point is computed, as it would be anyway
-        }
+    if (table.slots == nullptr) {
+        table.slots = static_cast<KeptPoint*>(std::calloc(kSlots, sizeof(KeptPoint)));
+        if (table.slots == nullptr) return;  // kept nothing: each point is computed, as it would be anyway
     }
-    KeptPoint& k = slots[SlotOf(e.index, i)];
+    KeptPoint& k = table.slots[SlotOf(e.index, i)];
+    k.used = true;
     k.element = e.index;
     k.point = i;
     k.axisymmetric = e.axisymmetric;

@@ -1,5 +1,6 @@
 #include "numerics/equations/EquationNumbering.h"
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 
@@ -144,43 +145,57 @@ int ApplyBoundaryConditions() {
     CDenseVector<double>& loadValues = lists.loadValues;
     CDenseVector<int>& prescribedEquations = lists.prescribedEquations;
     CDenseVector<double>& prescribedValues = lists.prescribedValues;
-    for (CDenseVector<int>* list : {&loadEquations, &prescribedEquations}) list->Resize(0);
-    for (CDenseVector<double>* list : {&loadValues, &prescribedValues}) list->Resize(0);
-    bool room = true;
-    auto push = [&room](CDenseVector<int>& list, CDenseVector<double>& values, int equation, double value) {
-        const int n = list.Size();
-        if (!room) return;
-        if (n == list.Capacity() || n == values.Capacity()) {
-            constexpr int kFirstRoom = 64;
-            const int grown = n < kFirstRoom ? kFirstRoom : (n > INT_MAX / 2 ? INT_MAX : 2 * n);
-            if (n == INT_MAX || list.Reserve(grown) <= n || values.Reserve(grown) <= n) {
-                room = false;
-                return;
-            }
+    // Filled through their storage, the size set once at the end: a node's entries cost two stores.
+    struct Appender {
+        CDenseVector<int>& equations;
+        CDenseVector<double>& values;
+        int count = 0;
+        int room = 0;  // entries both lists hold; -1 once one could not grow
+        void Push(int equation, double value) {
+            if (count >= room && !Grow()) return;
+            equations.Data()[count] = equation;
+            values.Data()[count] = value;
+            ++count;
         }
-        list.Resize(n + 1);
-        values.Resize(n + 1);
-        list.At(n) = equation;
-        values.At(n) = value;
+        bool Grow() {
+            if (room < 0) return false;
+            constexpr int kFirstRoom = 64;
+            const int n = count;
+            const int grown = n < kFirstRoom ? kFirstRoom : (n > INT_MAX / 2 ? INT_MAX : 2 * n);
+            const int held = std::min(equations.Capacity(), values.Capacity());
+            if (held > n) {
+                room = held;
+                return true;
+            }
+            if (n == INT_MAX || equations.Reserve(grown) <= n || values.Reserve(grown) <= n) {
+                room = -1;
+                return false;
+            }
+            room = std::min(equations.Capacity(), values.Capacity());
+            return true;
+        }
+        bool Finish() {
+            equations.Resize(room < 0 ? 0 : count);
+            values.Resize(room < 0 ? 0 : count);
+            return room >= 0;
+        }
     };
+    Appender loads{loadEquations, loadValues};
+    Appender prescribed{prescribedEquations, prescribedValues};
     for (int node = 0; node < nodes; ++node) {
         const EquationStatus water = status(node, kWater);
         if (water == EquationStatus::NoEquation) continue;
         const EquationStatus heat = status(node, kHeat);
         const double waterEntry = flux(node, kWater);
         const double heatEntry = flux(node, kHeat);
-        if (water == EquationStatus::Free && waterEntry != 0.0)
-            push(loadEquations, loadValues, equations[node].Water, waterEntry);
+        if (water == EquationStatus::Free && waterEntry != 0.0) loads.Push(equations[node].Water, waterEntry);
         if (water == EquationStatus::Prescribed)
-            push(prescribedEquations, prescribedValues, equations[node].Water,
-                 HeadToPressure(node, waterEntry));
-        if (heat == EquationStatus::Free && heatEntry != 0.0)
-            push(loadEquations, loadValues, equations[node].Heat, heatEntry);
-        if (heat == EquationStatus::Prescribed)
-            push(prescribedEquations, prescribedValues, equations[node].Heat, heatEntry);
+            prescribed.Push(equations[node].Water, HeadToPressure(node, waterEntry));
+        if (heat == EquationStatus::Free && heatEntry != 0.0) loads.Push(equations[node].Heat, heatEntry);
+        if (heat == EquationStatus::Prescribed) prescribed.Push(equations[node].Heat, heatEntry);
     }
-
-    if (!room) {
+    const bool room = loads.Finish();
+    if (!prescribed.Finish() || !room) {
         ShowStringMessage(owner, kMessageInsufficientMemory);
         return 0;
     }
