@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -12,12 +11,6 @@
 namespace {
 
 thread_local CElementReuse* tCurrent = nullptr;
-
-std::uint64_t BitsOf(double v) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-}
 
 // Whether a node's inputs are those kept, to the last bit. Every field is compared, without a branch
 // between them: nearly every node is the same, and the pass over them is one of the assembly's costs on a

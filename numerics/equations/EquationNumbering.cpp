@@ -150,34 +150,26 @@ int ApplyBoundaryConditions() {
         CDenseVector<int>& equations;
         CDenseVector<double>& values;
         int count = 0;
-        int room = 0;  // entries both lists hold; -1 once one could not grow
+        int room = std::min(equations.Capacity(), values.Capacity());  // entries both lists hold
+        bool failed = false;
         void Push(int equation, double value) {
-            if (count >= room && !Grow()) return;
+            if (count == room && !Grow()) return;
             equations.Data()[count] = equation;
             values.Data()[count] = value;
             ++count;
         }
         bool Grow() {
-            if (room < 0) return false;
             constexpr int kFirstRoom = 64;
             const int n = count;
             const int grown = n < kFirstRoom ? kFirstRoom : (n > INT_MAX / 2 ? INT_MAX : 2 * n);
-            const int held = std::min(equations.Capacity(), values.Capacity());
-            if (held > n) {
-                room = held;
-                return true;
-            }
-            if (n == INT_MAX || equations.Reserve(grown) <= n || values.Reserve(grown) <= n) {
-                room = -1;
-                return false;
-            }
+            failed = failed || n == INT_MAX || equations.Reserve(grown) <= n || values.Reserve(grown) <= n;
             room = std::min(equations.Capacity(), values.Capacity());
-            return true;
+            return !failed;
         }
         bool Finish() {
-            equations.Resize(room < 0 ? 0 : count);
-            values.Resize(room < 0 ? 0 : count);
-            return room >= 0;
+            equations.Resize(failed ? 0 : count);
+            values.Resize(failed ? 0 : count);
+            return !failed;
         }
     };
     Appender loads{loadEquations, loadValues};
