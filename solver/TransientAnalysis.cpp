@@ -111,8 +111,7 @@ int RestoreStepState() {
 
 int SolveTransientIteration(const CWettingStep* wetting) {
     SolverModelStore& store = SolverStore();
-    // Kept for the run's thread: made afresh, its storage would be allocated and zeroed at every iteration.
-    thread_local SolutionVector solution;
+    SolutionVector solution;
     if (!SolveWaterHeatSystem(solution.values)) return 0;
     const double limit = -kSuctionShare * store.units.maximumSuction;
     const double held = -kHeldSuctionShare * store.units.maximumSuction;
