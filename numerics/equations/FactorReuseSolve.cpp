@@ -14,25 +14,30 @@ double ProjectedProducts(double start, double now, int products) {
     return std::log(target / start) / perProduct;
 }
 
-// y = A x. A matrix stored by rows is read row by row, each row's products summed in turn as Eigen's
-// product sums them, and y written once rather than zeroed and added to (0 + the sum, as there).
-void Multiply(const CFactorReuseSolve::RowMatrix& a, const Eigen::VectorXd& x, Eigen::VectorXd& y) {
+// y = S^-1 A x, S = diag(scale). A matrix stored by rows is read row by row, each row's products summed
+// in turn as Eigen's product sums them (0 + the sum, as there), and each divided as it is made rather
+// than in a second pass over y.
+void MultiplyScaled(const CFactorReuseSolve::RowMatrix& a, const Eigen::VectorXd& x,
+                    const Eigen::VectorXd& scale, Eigen::VectorXd& y, Eigen::VectorXd&) {
     const Eigen::Index n = a.rows();
     y.resize(n);
     const int* starts = a.outerIndexPtr();
     const int* columns = a.innerIndexPtr();
     const double* values = a.valuePtr();
     const double* in = x.data();
+    const double* s = scale.data();
     double* out = y.data();
     for (Eigen::Index i = 0; i < n; ++i) {
         double sum = 0.0;
         for (int k = starts[i]; k < starts[i + 1]; ++k) sum += values[k] * in[columns[k]];
-        out[i] = 0.0 + sum;
+        out[i] = (0.0 + sum) / s[i];
     }
 }
 
-void Multiply(const CFactorReuseSolve::Matrix& a, const Eigen::VectorXd& x, Eigen::VectorXd& y) {
-    y.noalias() = a * x;
+void MultiplyScaled(const CFactorReuseSolve::Matrix& a, const Eigen::VectorXd& x,
+                    const Eigen::VectorXd& scale, Eigen::VectorXd& y, Eigen::VectorXd& product) {
+    product.noalias() = a * x;
+    y = product.cwiseQuotient(scale);
 }
 
 }  // namespace
@@ -130,8 +135,7 @@ bool CFactorReuseSolve::SolveWith(const MatrixType& a, const Eigen::VectorXd& b,
             work_ = basis_.col(k).cwiseProduct(scale_);
             applyFactor(work_, direction_);
             if (options_.keepDirections) directions_.col(k) = direction_;
-            Multiply(a, direction_, product_);
-            work_ = product_.cwiseQuotient(scale_);
+            MultiplyScaled(a, direction_, scale_, work_, product_);
             ++iterations;
             for (int j = 0; j <= k; ++j) {  // modified Gram-Schmidt
                 hessenberg(j, k) = basis_.col(j).dot(work_);
