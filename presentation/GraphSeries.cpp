@@ -100,7 +100,8 @@ void DropStepsWithoutFiles(OwnerId owner, GraphData& g) {
             kept.push_back(index);
             continue;
         }
-        missing += (missing.empty() ? "" : ", ") + StepName(index);
+        if (!missing.empty()) missing += ", ";
+        missing += StepName(index);
     }
     if (missing.empty()) return;
     g.steps = std::move(kept);
