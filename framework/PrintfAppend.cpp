@@ -261,8 +261,36 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// A decimal exponent as the letter, its sign and at least two digits.
+char* WriteExponent(char* out, int exponent10, char e) {
+    *out++ = e;
+    *out++ = exponent10 < 0 ? '-' : '+';
+    unsigned x = static_cast<unsigned>(exponent10 < 0 ? -exponent10 : exponent10);
+    if (x >= 100) {
+        *out++ = static_cast<char>('0' + x / 100);
+        x %= 100;
+    }
+    std::memcpy(out, kDigitPairs + 2 * x, 2);
+    return out + 2;
+}
+
+// Seven digits (precision 6, the result files' own) as "d.dddddd": the pairs worked out in 32 bits and
+// placed with moves of two characters.
+char* WriteSevenDigits(char* out, std::uint32_t digits) {
+    const std::uint32_t first = digits / 1000000, rest = digits % 1000000;
+    const std::uint32_t high = rest / 10000, low = rest % 10000;
+    out[0] = static_cast<char>('0' + first);
+    out[1] = '.';
+    std::memcpy(out + 2, kDigitPairs + 2 * high, 2);
+    std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+    return out + 8;
+}
+
 // `digits` (precision + 1 of them, at most 16) as "d.ddde+XX", with `e` for the exponent's letter.
 char* WriteScientific(char* out, std::uint64_t digits, int precision, int exponent10, char e) {
+    if (precision == 6)
+        return WriteExponent(WriteSevenDigits(out, static_cast<std::uint32_t>(digits)), exponent10, e);
     char text[16];
     int i = precision;
     for (; i >= 1; i -= 2) {  // two digits at a time
@@ -278,16 +306,7 @@ char* WriteScientific(char* out, std::uint64_t digits, int precision, int expone
         std::memcpy(out, text + 1, static_cast<std::size_t>(precision));
         out += precision;
     }
-    *out++ = e;
-    *out++ = exponent10 < 0 ? '-' : '+';
-    int x = exponent10 < 0 ? -exponent10 : exponent10;
-    if (x >= 100) {
-        *out++ = static_cast<char>('0' + x / 100);
-        x %= 100;
-    }
-    *out++ = static_cast<char>('0' + x / 10);
-    *out++ = static_cast<char>('0' + x % 10);
-    return out;
+    return WriteExponent(out, exponent10, e);
 }
 
 // As RoundedScientific, in double arithmetic, for the precisions of the result files (up to 8) and the

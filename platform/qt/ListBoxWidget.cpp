@@ -47,11 +47,17 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        QFontMetrics fm(option.font);
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         const int before = TextRect(opt, style).left() - opt.rect.left();
-        return QSize(before + fm.horizontalAdvance(index.data().toString()) + 2, list_->itemHeight());
+        // A list of uniform rows asks for its first row's size at every layout, which each new line makes.
+        const QString text = index.data().toString();
+        if (text != measuredText_ || option.font != measuredFont_) {
+            measuredText_ = text;
+            measuredFont_ = option.font;
+            measuredAdvance_ = QFontMetrics(option.font).horizontalAdvance(text);
+        }
+        return QSize(before + measuredAdvance_ + 2, list_->itemHeight());
     }
 
 private:
@@ -66,6 +72,9 @@ private:
     }
 
     ListBoxWidget* list_;
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
+    mutable int measuredAdvance_ = 0;
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 // How long after a line is drawn the lines that follow wait to be drawn together.
-constexpr int kListRedrawMilliseconds = 50;
+constexpr int kListRedrawMilliseconds = 200;
 
 }  // namespace
 
