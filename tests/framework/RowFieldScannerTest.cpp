@@ -145,8 +145,28 @@ TEST(RowFieldScannerTest, DecimalNumbersReadToTheBit) {
         std::snprintf(text, sizeof text, "%.17e", std::ldexp(static_cast<double>(random() % 9007199254740992ULL) + 0.5, -52));
         lines.push_back(text);
     }
+    // The data files' own shapes: a few digits, leading and trailing zeros, small powers of ten, and the
+    // edges of what one product or quotient of a double rounds correctly (15 and 16 digits, powers of 22
+    // and 23 either way).
+    for (int i = 0; i < 20000; ++i) {
+        const int length = 1 + static_cast<int>(random() % 17);
+        std::string digits;
+        for (int k = 0; k < length; ++k) digits += static_cast<char>('0' + random() % 10);
+        const int point = static_cast<int>(random() % (digits.size() + 2)) - 1;  // -1: no point
+        if (point >= 0) digits.insert(static_cast<std::size_t>(point), ".");
+        const char* sign = random() % 3 == 0 ? "-" : (random() % 2 ? "+" : "");
+        std::string line = std::string(sign) + std::string(random() % 3, '0') + digits;
+        if (random() % 4 != 0) {
+            const int exponent = static_cast<int>(random() % 61) - 30;
+            line += (random() % 2 ? "e" : "E") + std::string(exponent < 0 ? "-" : (random() % 2 ? "+" : "")) +
+                    (random() % 2 ? "0" : "") + std::to_string(exponent < 0 ? -exponent : exponent);
+        }
+        lines.push_back(line + " " + std::to_string(random() % 2000000000) + " -" +
+                        std::to_string(random() % 1000));
+    }
     for (const std::string& line : lines)
-        for (const char* kind : {"dd", "ff"}) ASSERT_EQ(Scanned(line, kind), Reference(line, kind)) << line;
+        for (const char* kind : {"dd", "ff", "dii", "fii"})
+            ASSERT_EQ(Scanned(line, kind), Reference(line, kind)) << line << " as " << kind;
 }
 
 // A user's locale with a comma for the decimal point changes nothing: the point is '.'.
