@@ -23,6 +23,7 @@ struct LineReaderState {
     long long lastLinePos = -1;   // file position of the first byte of the line returned last
     std::string lastLine;         // the line returned last, for a repeat request
     bool lastLineEnded = true;    // it ended with a line end (the file's last line may not)
+    std::string raw;              // the bytes of the line being read
 };
 
 // The reader state a program uses for its model and settings files (one file read at a time).

@@ -51,7 +51,9 @@ int ReadLine(int file, std::string& line, int repeat, LineReaderState& state) {
             return 1;
         }
         line.clear();
-        std::string raw;  // the line's bytes as on disk, CRs left out
+        // The line's bytes as on disk, CRs left out; its storage is kept for the next line.
+        std::string& raw = state.raw;
+        raw.clear();
         long long start = -1;
         bool ended = false;
         for (;;) {
@@ -95,7 +97,7 @@ int ReadLine(int file, std::string& line, int repeat, LineReaderState& state) {
             }
             state.chunkLoaded = false;  // the line goes on in the next chunk
         }
-        line = pellora::Cp437ToUtf8(raw);
+        pellora::AppendCp437AsUtf8(line, raw);
         state.lastLine = line;
         state.lastLinePos = start;
         state.lastLineEnded = ended;

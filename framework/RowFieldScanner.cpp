@@ -1,10 +1,12 @@
 #include "framework/RowFieldScanner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -64,33 +66,36 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 const char* ShortDecimal(const char* text, const char* end, double& value) {
     const bool negative = text != end && *text == '-';
     const char* p = negative ? text + 1 : text;
+    auto isDigit = [&](const char* at) { return at != end && static_cast<unsigned>(*at - '0') <= 9; };
+    // Digits after the leading zeros, summed with no check of their count: one past fifteen refuses the
+    // number, and the sum of more only wraps.
     std::uint64_t mantissa = 0;
-    int significant = 0, exponent = 0, digits = 0;
-    auto takeDigits = [&](bool fraction) {
-        for (; p != end && static_cast<unsigned>(*p - '0') <= 9; ++p, ++digits) {
-            if (mantissa == 0 && *p == '0') {
-                if (fraction) --exponent;
-                continue;
-            }
-            if (++significant > 15) return;
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-            if (fraction) --exponent;
-        }
-    };
-    takeDigits(false);
+    const char* const start = p;
+    while (p != end && *p == '0') ++p;
+    const char* significantFrom = p;
+    for (; isDigit(p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    bool anyDigit = p != start;
+    std::ptrdiff_t significant = p - significantFrom;
+    int exponent = 0;
     if (p != end && *p == '.') {
-        ++p;
-        takeDigits(true);
+        const char* const fraction = ++p;
+        if (mantissa == 0)
+            while (p != end && *p == '0') ++p;
+        significantFrom = p;
+        for (; isDigit(p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        anyDigit = anyDigit || p != fraction;
+        significant += p - significantFrom;
+        exponent = -static_cast<int>(std::min<std::ptrdiff_t>(p - fraction, 1000));
     }
-    if (significant > 15 || digits == 0) return nullptr;
+    if (significant > 15 || !anyDigit) return nullptr;
     if (p != end && (*p == 'e' || *p == 'E')) {
         const char* q = p + 1;
         const bool below = q != end && *q == '-';
         if (q != end && (*q == '-' || *q == '+')) ++q;
-        if (q != end && static_cast<unsigned>(*q - '0') <= 9) {
+        if (isDigit(q)) {
             int power = 0;
-            for (; q != end && static_cast<unsigned>(*q - '0') <= 9; ++q)
-                if (power < 1000) power = power * 10 + (*q - '0');
+            for (; isDigit(q); ++q)
+                if (power < 10000) power = power * 10 + (*q - '0');
             exponent += below ? -power : power;
             p = q;
         }

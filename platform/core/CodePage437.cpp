@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace pellora {
@@ -52,18 +53,28 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 std::string Cp437ToUtf8(std::string_view cp437) {
     std::string out;
-    out.reserve(cp437.size());
-    // Runs of ASCII, as most lines are whole, are appended at once.
+    AppendCp437AsUtf8(out, cp437);
+    return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
+    out.reserve(out.size() + cp437.size());
+    // Runs of ASCII, as most lines are whole, are appended at once; they are found eight bytes at a time.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const std::size_t size = cp437.size();
     std::size_t i = 0;
-    while (i < cp437.size()) {
+    while (i < size) {
         std::size_t run = i;
-        while (run < cp437.size() && static_cast<unsigned char>(cp437[run]) < 0x80) ++run;
+        for (std::uint64_t eight = 0; size - run >= 8; run += 8) {
+            std::memcpy(&eight, cp437.data() + run, sizeof eight);
+            if (eight & kHighBits) break;
+        }
+        while (run < size && static_cast<unsigned char>(cp437[run]) < 0x80) ++run;
         out.append(cp437.data() + i, run - i);
-        if (run == cp437.size()) break;
+        if (run == size) break;
         AppendUtf8(out, kHighHalf[static_cast<unsigned char>(cp437[run]) - 0x80]);
         i = run + 1;
     }
-    return out;
 }
 
 bool DecodeUtf8Char(std::string_view text, std::size_t& index, char32_t& codePoint) {

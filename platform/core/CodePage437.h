@@ -12,6 +12,8 @@ std::string Utf8ToCp437(std::string_view utf8);
 
 // Converts code page 437 bytes to UTF-8. Bytes below 0x80 are kept as they are.
 std::string Cp437ToUtf8(std::string_view cp437);
+// The same, appended to `out` (whose storage a reader of many lines keeps from line to line).
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 
 // Decodes the UTF-8 character at `index` and moves `index` past it. A byte that starts no complete,
 // valid sequence gives itself as the code point, moves one byte on and returns false.

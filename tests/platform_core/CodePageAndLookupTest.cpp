@@ -34,6 +34,27 @@ TEST(CodePage437, EveryByteRoundTrips) {
     EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), all);
 }
 
+// A byte of the high half anywhere in a line, whatever its place among the runs of ASCII that are taken
+// eight bytes at a time, and appended after what the text already held.
+TEST(CodePage437, HighBytesAnywhereInALineConvert) {
+    const std::string ascii = "0123456789abcdefghijklmnopqrstu";  // 31 bytes
+    for (std::size_t at = 0; at <= ascii.size(); ++at)
+        for (std::size_t second :
+             {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{9}, ascii.size()}) {
+            std::string cp437 = ascii, utf8 = ascii;
+            cp437.insert(at, "\xF8");
+            utf8.insert(at, "\xC2\xB0");
+            if (second > at) {
+                cp437.insert(second + 1, "\x82");
+                utf8.insert(second + 2, "\xC3\xA9");
+            }
+            EXPECT_EQ(Cp437ToUtf8(cp437), utf8) << at << ' ' << second;
+            std::string appended = "kept:";
+            AppendCp437AsUtf8(appended, cp437);
+            EXPECT_EQ(appended, "kept:" + utf8) << at << ' ' << second;
+        }
+}
+
 TEST(CodePage437, UnmappableAndMalformedBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToCp437("\xE2\x82\xAC"), "?");    // euro sign is not in the code page
     EXPECT_EQ(Utf8ToCp437("a\xC3"), "a?");          // truncated sequence
