@@ -77,6 +77,8 @@ struct Piece {
     std::size_t length;
     Field field;
     char shortLiteral[16];  // a literal of at most 16 characters, padded with zeros: copied in one move
+    bool sixPlaces =
+        false;  // %e or %E of six places and a fixed width within a fixed move: the result files'
 };
 
 constexpr int kMostPieces = 40;
@@ -89,6 +91,7 @@ bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
         if (count == kMostPieces) return false;
         Piece& piece = pieces[count++];
         piece.field = Field{};
+        piece.sixPlaces = false;
         piece.literal = p;
         while (*p != '\0' && *p != '%') ++p;
         piece.length = static_cast<std::size_t>(p - piece.literal);
@@ -104,6 +107,9 @@ bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
             continue;
         }
         if (!ParseField(p, piece.field)) return false;
+        const Field& f = piece.field;
+        piece.sixPlaces = (f.conversion == 'e' || f.conversion == 'E') &&
+                          (f.precision == 6 || f.precision == -1) && f.width >= 0 && f.width <= 48;
     }
 }
 
@@ -451,6 +457,26 @@ void AppendScientific(LineBuffer& out, double value, const Field& s) {
     PutField(out, text, static_cast<std::size_t>(end - text), s);
 }
 
+// A number of six places (QuickDigits's range, which excludes the non-finite) in a field no wider than 48
+// with its fixed moves; false, with nothing written, for AppendScientific to write.
+bool AppendSixPlaces(LineBuffer& out, double value, const Field& s) {
+    std::uint64_t digits = 0;
+    int exponent10 = 0;
+    if (!QuickDigits(std::fabs(value), 6, digits, exponent10)) return false;
+    const char sign = SignOf(std::signbit(value), s);
+    const std::size_t length = sign != '\0' ? 13 : 12;  // [sign]d.dddddde+XX
+    const std::size_t width = static_cast<std::size_t>(s.width);
+    const std::size_t pad = length < width ? width - length : 0;
+    static_assert(48 + 13 <= kFieldMove);
+    char* at = out.Room(pad + length);
+    std::memset(at, ' ', kFieldMove);
+    char* p = s.left ? at : at + pad;
+    if (sign != '\0') *p++ = sign;
+    WriteExponent(WriteSevenDigits(p, static_cast<std::uint32_t>(digits)), exponent10, s.conversion);
+    out.Advance(pad + length);
+    return true;
+}
+
 void AppendText(LineBuffer& out, const char* value, const Field& s) {
     if (value == nullptr) value = "(null)";
     std::size_t length = std::strlen(value);
@@ -492,6 +518,11 @@ bool AppendPrintf(std::string& out, const char* format, va_list args) {
         } else if (piece.length > 0) {
             std::memcpy(line.Room(piece.length), piece.shortLiteral, sizeof piece.shortLiteral);
             line.Advance(piece.length);
+        }
+        if (piece.sixPlaces) {
+            const double value = va_arg(args, double);
+            if (!AppendSixPlaces(line, value, piece.field)) AppendScientific(line, value, piece.field);
+            continue;
         }
         Field s = piece.field;
         if (s.conversion == '\0' || s.conversion == '%') continue;
