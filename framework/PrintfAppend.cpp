@@ -457,12 +457,14 @@ void AppendScientific(LineBuffer& out, double value, const Field& s) {
     PutField(out, text, static_cast<std::size_t>(end - text), s);
 }
 
-// A number of six places (QuickDigits's range, which excludes the non-finite) in a field no wider than 48
-// with its fixed moves; false, with nothing written, for AppendScientific to write.
+// A number of six places (zero or QuickDigits's range, which excludes the non-finite) in a field no wider
+// than 48 with its fixed moves; false, with nothing written, for AppendScientific to write.
 bool AppendSixPlaces(LineBuffer& out, double value, const Field& s) {
     std::uint64_t digits = 0;
     int exponent10 = 0;
-    if (!QuickDigits(std::fabs(value), 6, digits, exponent10)) return false;
+    const double magnitude = std::fabs(value);
+    if (magnitude != 0.0 && !QuickDigits(magnitude, 6, digits, exponent10))
+        return false;  // zero: 0.000000e+00
     const char sign = SignOf(std::signbit(value), s);
     const std::size_t length = sign != '\0' ? 13 : 12;  // [sign]d.dddddde+XX
     const std::size_t width = static_cast<std::size_t>(s.width);
