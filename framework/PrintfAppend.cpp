@@ -77,8 +77,8 @@ struct Piece {
     std::size_t length;
     Field field;
     char shortLiteral[16];  // a literal of at most 16 characters, padded with zeros: copied in one move
-    bool sixPlaces =
-        false;  // %e or %E of six places and a fixed width within a fixed move: the result files'
+    // %e or %E of six places in a fixed width that a fixed move holds, as the result files' columns are.
+    bool sixPlaces = false;
 };
 
 constexpr int kMostPieces = 40;
@@ -463,8 +463,8 @@ bool AppendSixPlaces(LineBuffer& out, double value, const Field& s) {
     std::uint64_t digits = 0;
     int exponent10 = 0;
     const double magnitude = std::fabs(value);
-    if (magnitude != 0.0 && !QuickDigits(magnitude, 6, digits, exponent10))
-        return false;  // zero: 0.000000e+00
+    // Zero is 0.000000e+00, which QuickDigits leaves to the slower path.
+    if (magnitude != 0.0 && !QuickDigits(magnitude, 6, digits, exponent10)) return false;
     const char sign = SignOf(std::signbit(value), s);
     const std::size_t length = sign != '\0' ? 13 : 12;  // [sign]d.dddddde+XX
     const std::size_t width = static_cast<std::size_t>(s.width);

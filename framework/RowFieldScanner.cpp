@@ -54,7 +54,7 @@ const char* ShortInteger(const char* text, const char* end, long long& value) {
     return p;
 }
 
-// The exact powers of ten of a double.
+// The powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
@@ -62,7 +62,7 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // leading zeros, and its power of ten, at most 22 either way, are each exact in a double: one product or
 // quotient of the two then rounds correctly, to the value from_chars gives. Null for anything else (more
 // digits, larger powers, no digits, a hexadecimal number, an infinity), which from_chars reads. The
-// numbers of the data files are all of this kind, and this takes a fifth of from_chars's time.
+// numbers of the data files are of this kind.
 const char* ShortDecimal(const char* text, const char* end, double& value) {
     const bool negative = text != end && *text == '-';
     const char* p = negative ? text + 1 : text;
