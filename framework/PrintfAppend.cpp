@@ -77,7 +77,7 @@ struct Piece {
     std::size_t length;
     Field field;
     char shortLiteral[16];  // a literal of at most 16 characters, padded with zeros: copied in one move
-    // %e or %E of six places in a fixed width that a fixed move holds, as the result files' columns are.
+    // %e or %E of six places in a fixed width, as the result files' columns are.
     bool sixPlaces = false;
 };
 
@@ -109,7 +109,7 @@ bool Split(const char* format, Piece (&pieces)[kMostPieces], int& count) {
         if (!ParseField(p, piece.field)) return false;
         const Field& f = piece.field;
         piece.sixPlaces = (f.conversion == 'e' || f.conversion == 'E') &&
-                          (f.precision == 6 || f.precision == -1) && f.width >= 0 && f.width <= 48;
+                          (f.precision == 6 || f.precision == -1) && f.width >= 0;
     }
 }
 
@@ -409,6 +409,25 @@ char* RoundedScientific(char* out, double magnitude, int precision, char e) {
     return WriteScientific(out, digits, precision, exponent10, e);
 }
 
+// `digits` (precision + 1 of them) written in place in their field: sign, one digit, the point and
+// `precision` digits, a two-digit exponent. False, with nothing written, where the field is wider than
+// the fixed moves reach. Always inlined: in the six-place path the precision then folds to a constant,
+// which a call would cost the result files a quarter of their formatting time.
+[[gnu::always_inline]] inline bool PlaceDigits(LineBuffer& out, char sign, std::uint64_t digits,
+                                               int precision, int exponent10, const Field& s) {
+    const std::size_t length = (sign != '\0' ? 1 : 0) + 1 + (precision > 0 ? precision + 1 : 0) + 4;
+    const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
+    const std::size_t pad = length < width ? width - length : 0;
+    if (pad + length > kFieldMove) return false;
+    char* at = out.Room(pad + length);
+    std::memset(at, ' ', kFieldMove);
+    char* p = s.left ? at : at + pad;
+    if (sign != '\0') *p++ = sign;
+    WriteScientific(p, digits, precision, exponent10, s.conversion);
+    out.Advance(pad + length);
+    return true;
+}
+
 void AppendScientific(LineBuffer& out, double value, const Field& s) {
     const int precision = s.precision < 0 ? 6 : s.precision;
     if (!std::isfinite(value)) {
@@ -423,21 +442,9 @@ void AppendScientific(LineBuffer& out, double value, const Field& s) {
     const double magnitude = std::fabs(value);
     std::uint64_t digits = 0;
     int exponent10 = 0;
-    if (QuickDigits(magnitude, precision, digits, exponent10)) {
-        // Written in place: sign, one digit, the point and `precision` digits, a two-digit exponent.
-        const std::size_t length = (sign != '\0' ? 1 : 0) + 1 + (precision > 0 ? precision + 1 : 0) + 4;
-        const std::size_t width = s.width > 0 ? static_cast<std::size_t>(s.width) : 0;
-        const std::size_t pad = length < width ? width - length : 0;
-        if (pad + length <= kFieldMove) {
-            char* at = out.Room(pad + length);
-            std::memset(at, ' ', kFieldMove);
-            char* p = s.left ? at : at + pad;
-            if (sign != '\0') *p++ = sign;
-            WriteScientific(p, digits, precision, exponent10, s.conversion);
-            out.Advance(pad + length);
-            return;
-        }
-    }
+    if (QuickDigits(magnitude, precision, digits, exponent10) &&
+        PlaceDigits(out, sign, digits, precision, exponent10, s))
+        return;
     // Sign, one digit, the point and `precision` digits, the exponent: room for any precision allowed,
     // and at least the kTextMove characters a value is moved with.
     char small[2 * kTextMove];
@@ -457,26 +464,15 @@ void AppendScientific(LineBuffer& out, double value, const Field& s) {
     PutField(out, text, static_cast<std::size_t>(end - text), s);
 }
 
-// A number of six places (zero or QuickDigits's range, which excludes the non-finite) in a field no wider
-// than 48 with its fixed moves; false, with nothing written, for AppendScientific to write.
+// A number of six places, zero or in QuickDigits's range (which excludes the non-finite); false, with
+// nothing written, for AppendScientific to write.
 bool AppendSixPlaces(LineBuffer& out, double value, const Field& s) {
     std::uint64_t digits = 0;
     int exponent10 = 0;
     const double magnitude = std::fabs(value);
     // Zero is 0.000000e+00, which QuickDigits leaves to the slower path.
     if (magnitude != 0.0 && !QuickDigits(magnitude, 6, digits, exponent10)) return false;
-    const char sign = SignOf(std::signbit(value), s);
-    const std::size_t length = sign != '\0' ? 13 : 12;  // [sign]d.dddddde+XX
-    const std::size_t width = static_cast<std::size_t>(s.width);
-    const std::size_t pad = length < width ? width - length : 0;
-    static_assert(48 + 13 <= kFieldMove);
-    char* at = out.Room(pad + length);
-    std::memset(at, ' ', kFieldMove);
-    char* p = s.left ? at : at + pad;
-    if (sign != '\0') *p++ = sign;
-    WriteExponent(WriteSevenDigits(p, static_cast<std::uint32_t>(digits)), exponent10, s.conversion);
-    out.Advance(pad + length);
-    return true;
+    return PlaceDigits(out, SignOf(std::signbit(value), s), digits, 6, exponent10, s);
 }
 
 void AppendText(LineBuffer& out, const char* value, const Field& s) {
