@@ -50,7 +50,7 @@ public:
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         const int before = TextRect(opt, style).left() - opt.rect.left();
-        // A list of uniform rows asks for its first row's size at every layout, which each new line makes.
+        // A list of uniform rows asks for its last row's size at every layout, which each new line makes.
         const QString text = index.data().toString();
         if (text != measuredText_ || option.font != measuredFont_) {
             measuredText_ = text;

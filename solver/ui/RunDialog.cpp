@@ -282,6 +282,7 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
             SetComputing(false);
             app.exitWhenDone = false;
             dialog.sendCommand(kAppendIterationLineCommand, 0, LoadProgramString(kStoppingText));
+            Lists().Redraw();  // the user's answer shows at once
             UpdateRunButtons();
             return 1;
         case kHaltIterationCommand: {
@@ -292,6 +293,7 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
             dialog.button(kHaltIterationCommand).setEnabled(false);
             dialog.sendCommand(kAppendIterationLineCommand, 0,
                                LoadProgramString(SolverRun().saveStep ? kHaltAndWriteText : kHaltText));
+            Lists().Redraw();
             return 1;
         }
         case kStopIconCommand:

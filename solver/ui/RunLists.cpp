@@ -1,7 +1,5 @@
 #include "solver/ui/RunLists.h"
 
-#include <utility>
-
 #include "platform/qt/Dialog.h"
 #include "resources/solve/SolveIds.h"
 
@@ -41,6 +39,7 @@ void RunLists::Show(RunListBuffer& list, const std::string& text) {
 }
 
 void RunLists::Redraw() {
+    ResumeAll();
     iterations.Redraw();
     steps.Redraw();
     balance.Redraw();
@@ -57,12 +56,11 @@ void RunListBuffer::Attach(pellora::Dialog* dialog, int listId) {
     dialog_ = dialog && dialog->hasItem(listId) ? dialog : nullptr;
     listId_ = listId;
     held_ = false;
-    scrollWaits_ = false;
 }
 
 void RunListBuffer::Reset() {
     pending_.clear();
-    scrollWaits_ = false;
+    taken_ = 0;
     shown_ = 0;
     if (dialog_) dialog_->list(listId_).clear();
 }
@@ -72,23 +70,30 @@ void RunListBuffer::Append(const std::string& text) {
 }
 
 void RunListBuffer::Flush(bool held) {
-    if (pending_.empty()) return;
-    if (dialog_) {
-        auto list = dialog_->list(listId_);
-        if (held && !held_) {
-            list.setRedraw(false);
-            held_ = true;
-        }
-        for (const std::string& line : pending_) list.insert(-1, line);
+    if (pending_.size() == taken_) return;
+    shown_ += static_cast<int>(pending_.size() - taken_);
+    taken_ = pending_.size();
+    if (!dialog_) {
+        pending_.clear();
+        taken_ = 0;
+        return;
     }
-    shown_ += static_cast<int>(pending_.size());
+    auto list = dialog_->list(listId_);
+    if (held && !held_) {
+        list.setRedraw(false);
+        held_ = true;
+    }
+    // A list that is not drawn takes its lines when it is drawn again: each line put in lays the list's
+    // rows out again, and so does each scroll to the last line.
+    if (held_) return;
+    Insert(list);
+}
+
+void RunListBuffer::Insert(pellora::ListHandle& list) {
+    for (const std::string& line : pending_) list.insert(-1, line);
     pending_.clear();
-    // A list that is not drawn is scrolled to its last line once, when it is drawn again: each scroll
-    // lays out the list's rows.
-    if (held_)
-        scrollWaits_ = true;
-    else if (dialog_)
-        dialog_->list(listId_).setTopIndex(shown_ - 1);
+    taken_ = 0;
+    list.setTopIndex(shown_ - 1);
 }
 
 void RunListBuffer::Resume() {
@@ -96,7 +101,7 @@ void RunListBuffer::Resume() {
     held_ = false;
     if (!dialog_) return;
     auto list = dialog_->list(listId_);
-    if (std::exchange(scrollWaits_, false)) list.setTopIndex(shown_ - 1);
+    if (taken_ > 0) Insert(list);
     list.setRedraw(true);
 }
 

@@ -276,10 +276,10 @@ TEST_F(SolverWindowTest, OpeningAFileEmptiesTheRunLists) {
     }
 }
 
-// A run sends a line at every iteration. Each is in the list at once, but the lines of a burst are drawn
-// together: after a line is drawn, those that follow within 50 ms wait for its end (at most two drawings
-// in any such while), and the last is drawn once it has passed.
-TEST_F(SolverWindowTest, LinesOfABurstAreListedAtOnceAndDrawnTogether) {
+// A run sends a line at every iteration. A line after a quiet while is listed and drawn at once; the lines
+// that follow it within the list's redraw while wait for its end (at most two drawings in any such while)
+// and are then listed together, in order, and drawn.
+TEST_F(SolverWindowTest, LinesOfABurstAreListedAndDrawnTogether) {
     ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
     TheSolverApplication().mainWindow->show();
     auto* list = qobject_cast<QAbstractScrollArea*>(RunDialog().item(IDC_ITERATION_LIST));
@@ -298,7 +298,8 @@ TEST_F(SolverWindowTest, LinesOfABurstAreListedAtOnceAndDrawnTogether) {
     for (int i = 1; i <= kLines; ++i) {
         SendRunDialogCommand(kAppendIterationLineCommand, 0, "1\t1\t" + std::to_string(i) + "\t1.0E-01");
         QCoreApplication::processEvents();
-        ASSERT_EQ(Iterations().size(), static_cast<std::size_t>(i));
+        if (i == 1) ASSERT_EQ(Iterations().size(), 1u);
+        ASSERT_LE(Iterations().size(), static_cast<std::size_t>(i));
     }
     const auto burst = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     const int duringBurst = counter.paints;
@@ -307,7 +308,10 @@ TEST_F(SolverWindowTest, LinesOfABurstAreListedAtOnceAndDrawnTogether) {
     EXPECT_TRUE(WaitFor([&] { return list->updatesEnabled(); }, 1s));
     WaitFor([] { return false; }, 100ms);
     EXPECT_GE(counter.paints, 1);
-    EXPECT_EQ(Iterations().back(), "1\t1\t" + std::to_string(kLines) + "\t1.0E-01");
+    const std::vector<std::string> lines = Iterations();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines));
+    for (int i = 1; i <= kLines; ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(i - 1)], "1\t1\t" + std::to_string(i) + "\t1.0E-01");
     // Drawn again, the list shows its last line, though it took the burst's lines while not drawn.
     auto* widget = qobject_cast<QListWidget*>(list);
     ASSERT_NE(widget, nullptr);
