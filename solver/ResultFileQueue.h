@@ -67,7 +67,7 @@ public:
     DeferResultFiles(const DeferResultFiles&) = delete;
     DeferResultFiles& operator=(const DeferResultFiles&) = delete;
 
-    static constexpr std::size_t kLargestHeldFile = 4u << 20;
+    static constexpr std::size_t kLargestHeldFile = 1u << 20;
 
 private:
     CResultFileQueue* previousQueue_;
