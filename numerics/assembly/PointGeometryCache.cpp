@@ -40,8 +40,11 @@ SlotTable& Slots() {
     return table;
 }
 
-std::size_t SlotOf(long element, int point) {
-    return (static_cast<std::size_t>(element) * kMaxGaussPoints + static_cast<std::size_t>(point)) % kSlots;
+// Consecutive elements take consecutive slots, as many as they have points: spaced by the most points an
+// element can have, four-point elements left five slots of nine empty.
+std::size_t SlotOf(const ElementIntegration& e, int point) {
+    const std::size_t first = static_cast<std::size_t>(e.index) * static_cast<std::size_t>(e.count);
+    return (first + static_cast<std::size_t>(point)) % kSlots;
 }
 
 bool SameInputs(const KeptPoint& k, const ElementIntegration& e, int i) {
@@ -56,7 +59,7 @@ bool SameInputs(const KeptPoint& k, const ElementIntegration& e, int i) {
 bool TakeKeptPointGeometry(const ElementIntegration& e, int i, PointGeometry& g, double& w) {
     const KeptPoint* slots = Slots().slots;
     if (slots == nullptr || e.index < 0 || i < 0 || i >= kMaxGaussPoints) return false;
-    const KeptPoint& k = slots[SlotOf(e.index, i)];
+    const KeptPoint& k = slots[SlotOf(e, i)];
     if (!SameInputs(k, e, i)) return false;
     std::memcpy(g.N, k.N, sizeof g.N);
     std::memcpy(g.B, k.B, sizeof g.B);
@@ -74,7 +77,7 @@ void KeepPointGeometry(const ElementIntegration& e, int i, const PointGeometry& 
         table.slots = static_cast<KeptPoint*>(std::calloc(kSlots, sizeof(KeptPoint)));
         if (table.slots == nullptr) return;  // kept nothing: each point is computed, as it would be anyway
     }
-    KeptPoint& k = table.slots[SlotOf(e.index, i)];
+    KeptPoint& k = table.slots[SlotOf(e, i)];
     k.used = true;
     k.element = e.index;
     k.point = i;
