@@ -103,6 +103,12 @@ int SetUpTransient(const BoundaryViews& views) {
     for (int i = 0; i < nodes; ++i) {
         if (views.equations->GetEquationStatus(i, kWater) == EquationStatus::NoEquation) continue;
         BoundaryNode node{};
+        if (!ReadBoundaryNodeAt(views, i, node)) return 0;
+        // Most nodes have no condition, take no modifier and no part in the review: the step changes
+        // nothing of theirs.
+        if (Is(node.hydraulicType, Type::None) && !(node.hydraulicModifier > 0 && plan) &&
+            !(node.reviewFlag && !WaterSetThermally(node)))
+            continue;
         SoilNode state{};
         if (!ReadBoundaryNodeAt(views, i, node, state)) return 0;
         const BoundaryNode read = node;
