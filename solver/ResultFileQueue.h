@@ -67,6 +67,8 @@ public:
     DeferResultFiles(const DeferResultFiles&) = delete;
     DeferResultFiles& operator=(const DeferResultFiles&) = delete;
 
+    // Held past it, a file's blocks would be fresh memory, and each page first written costs a fault;
+    // written from the run's thread, they are used again as the file grows.
     static constexpr std::size_t kLargestHeldFile = 1u << 20;
 
 private:
