@@ -81,6 +81,9 @@ struct SolverRunState {
     // The elements the last transient run so took.
     bool reuseUnchangedElements = true;
     long reusedElements = 0;
+    // Whether a transient run of fixed steps starts each step with its wetting fronts carried on
+    // (StepStarts.h); off only to compare with starting from where the last step ended.
+    bool continueWettingFronts = true;
 };
 
 // The exit codes of a batch run (/x).

@@ -27,12 +27,13 @@
 #include "solver/RunState.h"
 #include "solver/SolverConstants.h"
 #include "solver/SolverModelStore.h"
+#include "solver/StepStarts.h"
 #include "solver/SubStepClock.h"
 #include "solver/SubStepProgress.h"
 #include "solver/SystemSolve.h"
 #include "solver/VelocityFile.h"
-#include "solver/WettingStep.h"
 #include "solver/WaterBalance.h"
+#include "solver/WettingStep.h"
 
 namespace {
 
@@ -247,6 +248,7 @@ struct TransientRun {
     double lastUsed;    // the increment of the last iteration
     CResultFileQueue& files;  // writes the files of the saved steps
     const CWettingStep* wetting;  // places Newton's steps of wetting nodes; null in a run that freezes
+    CStepStarts* starts;          // carries the fronts into each step's start; null where the run does not
 };
 
 // The iterations of one review pass of the current sub-step, until they converge, stagnate, are halted
@@ -379,6 +381,7 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
             clock.Begin(Row(n - 1).elapsedTime,
                         n > store.solveInfo.startStep && t.lastUsed > 0.0 ? t.lastUsed : t.minimum);
     }
+    if (t.starts != nullptr) t.starts->StartStep(n);
     int halvings = 0;
     for (;;) {
         if (!IsComputing()) return 0;
@@ -408,6 +411,7 @@ SubStepEnd SolveSubStep(TransientRun& t, CSubStepClock& clock, int& halvings) {
             clock.RestoreScheduledIncrement();
             if (!WriteStepFiles(t.files)) return 0;
         }
+        if (t.starts != nullptr && !t.starts->NoteStepEnd()) t.starts = nullptr;
         AdvanceNodeStates();
         ++values.subStepsDone;
         values.averageIterations = (values.lastIterationCount + iterationSum) / values.subStepsDone;
@@ -444,6 +448,9 @@ int RunTransientAnalysis() {
     const bool freezing = store.analysis.includeGroundFreezing != 0;
     CSoilModel* soil = CurrentSoilModel();
     const bool wettingReady = !freezing && soil != nullptr && wetting.Prepare(*soil);
+    CStepStarts starts(wetting);
+    const bool continuing =
+        wettingReady && !adaptive && store.climateNodes.Count() == 0 && SolverRun().continueWettingFronts;
     TransientRun t{store,
                    SolverRun(),
                    values,
@@ -453,7 +460,8 @@ int RunTransientAnalysis() {
                    freezing,
                    0.0,
                    files,
-                   wettingReady ? &wetting : nullptr};
+                   wettingReady ? &wetting : nullptr,
+                   continuing ? &starts : nullptr};
     // Elements whose nodes did not move since the last assembly are taken as they were; a run that
     // freezes changes its points between iterations (the phase-change search) and evaluates them all.
     const bool reusing = !t.freezing && t.run.reuseUnchangedElements;

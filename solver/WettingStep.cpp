@@ -86,29 +86,19 @@ const CWettingStep::Function* CWettingStep::FunctionOf(std::size_t node) const {
     return &functions_[static_cast<std::size_t>(nodeFunction_[node])];
 }
 
-double CWettingStep::Pressure(std::size_t node, double before, double linear) const {
-    if (!(before < 0.0) || !(linear - before > std::max(kLeastMappedShare * -before, leastStep_))) return linear;
-    const Function* function = FunctionOf(node);
-    if (function == nullptr) return linear;
-    auto theta = [&](double p) {
-        double content = 0.0;
-        EvaluateWaterContent(function->view, maximumSuction_, p, p, WaterContentChoice::First, content);
-        return content;
-    };
-    double slope = 0.0;
-    EvaluateWaterContentSlope(function->view, maximumSuction_, before, before, WaterContentChoice::First, slope);
-    if (!(slope > 0.0)) return linear;
-    const double start = theta(before);
-    double high = std::min(linear, 0.0), atHigh = theta(high);
-    const double target = start + slope * (linear - before);
-    // Where the curve bends down the tangent lies above it, and the linear step falls short already.
-    if (!(target < atHigh) || !std::isfinite(target)) return linear;
-    double low = before, atLow = start;
+double CWettingStep::WaterContent(const Function& function, double p) const {
+    double content = 0.0;
+    EvaluateWaterContent(function.view, maximumSuction_, p, p, WaterContentChoice::First, content);
+    return content;
+}
+
+double CWettingStep::PressureAt(const Function& function, double target, double low, double atLow,
+                                double high, double atHigh) const {
     // Regula falsi on the rising curve, each end's value halved when it stays twice (Illinois).
     int kept = 0;
     for (int k = 0; k < kMostSearchSteps; ++k) {
         const double p = atHigh > atLow ? low + (target - atLow) * (high - low) / (atHigh - atLow) : 0.5 * (low + high);
-        const double at = theta(p);
+        const double at = WaterContent(function, p);
         if (std::fabs(at - target) <= kContentAccuracy * target || high - low <= kContentAccuracy * -low) return p;
         if (at < target) {
             low = p;
@@ -123,4 +113,33 @@ double CWettingStep::Pressure(std::size_t node, double before, double linear) co
         }
     }
     return 0.5 * (low + high);
+}
+
+double CWettingStep::Pressure(std::size_t node, double before, double linear) const {
+    if (!(before < 0.0) || !(linear - before > std::max(kLeastMappedShare * -before, leastStep_)))
+        return linear;
+    const Function* function = FunctionOf(node);
+    if (function == nullptr) return linear;
+    double slope = 0.0;
+    EvaluateWaterContentSlope(function->view, maximumSuction_, before, before, WaterContentChoice::First,
+                              slope);
+    if (!(slope > 0.0)) return linear;
+    const double start = WaterContent(*function, before);
+    const double high = std::min(linear, 0.0), atHigh = WaterContent(*function, high);
+    const double target = start + slope * (linear - before);
+    // Where the curve bends down the tangent lies above it, and the linear step falls short already.
+    if (!(target < atHigh) || !std::isfinite(target)) return linear;
+    return PressureAt(*function, target, before, start, high, atHigh);
+}
+
+double CWettingStep::Continued(std::size_t node, double earlier, double now, double share) const {
+    if (!(now < 0.0) || !(now > earlier) || !(share > 0.0)) return now;
+    const Function* function = FunctionOf(node);
+    if (function == nullptr) return now;
+    const double atNow = WaterContent(*function, now);
+    const double target = atNow + share * (atNow - WaterContent(*function, earlier));
+    const double atSaturation = WaterContent(*function, 0.0);
+    if (!(target > atNow) || !std::isfinite(target)) return now;
+    if (!(target < atSaturation)) return 0.0;
+    return PressureAt(*function, target, now, atNow, 0.0, atSaturation);
 }

@@ -27,6 +27,12 @@ public:
     // The pressure node `node` (from 0) takes from `before` in a Newton iteration whose linear step gives
     // it `linear`.
     [[nodiscard]] double Pressure(std::size_t node, double before, double linear) const;
+    // Where a node that wetted from `earlier` to `now` over the last step starts the next one: where its
+    // water content has gone on by `share` of the last step's gain, at most to saturation (0). A front
+    // moving at a steady pace carries its water content, not its head, forward by equal amounts a step:
+    // the head of a node it reaches rises by decades. A node that did not wet, or is saturated, starts
+    // where it stands.
+    [[nodiscard]] double Continued(std::size_t node, double earlier, double now, double share) const;
 
 private:
     struct Function {
@@ -34,6 +40,11 @@ private:
         std::vector<SolverCurvePoint> points;
     };
     [[nodiscard]] const Function* FunctionOf(std::size_t node) const;
+    [[nodiscard]] double WaterContent(const Function& function, double p) const;
+    // The pressure between `low` and `high` (water contents atLow < target < atHigh) at which the curve
+    // holds `target`.
+    [[nodiscard]] double PressureAt(const Function& function, double target, double low, double atLow,
+                                    double high, double atHigh) const;
 
     std::vector<Function> functions_;
     // Each node's function (an index into functions_, -1 for none); empty when every node of an element

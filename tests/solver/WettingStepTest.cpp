@@ -130,3 +130,40 @@ TEST(WettingStepOneFunctionTest, NodesWithoutTheFunctionTakeTheirStepsAsTheyAre)
     EXPECT_LT(step.Pressure(2, -300.0, 5000.0), 0.0);  // the shared node has the sand's
     for (std::size_t node : {3u, 4u, 9u}) EXPECT_EQ(step.Pressure(node, -300.0, 5000.0), 5000.0) << node;
 }
+
+// A node that wetted over the last step starts the next where its water content has gone on by the given
+// share of the last step's gain, along its own material's curve; at most to saturation. A node that dried,
+// stood still, is saturated or has no function starts where it stands.
+TEST_F(WettingStepTest, AWettingNodeContinuesAlongItsWaterContent) {
+    struct Case {
+        const char* name;
+        std::size_t node;
+        int function;  // 0: the node stays
+        double earlier, now, share;
+    } cases[] = {
+        {"sand, the whole gain", 0, 1, -300.0, -100.0, 1.0},
+        {"sand, half the gain", 2, 1, -300.0, -100.0, 0.5},
+        {"loam", 3, 2, -300.0, -100.0, 1.0},
+        {"dried", 0, 0, -100.0, -300.0, 1.0},
+        {"stood still", 0, 0, -100.0, -100.0, 1.0},
+        {"saturated", 0, 0, -10.0, 0.0, 1.0},
+        {"no share", 0, 0, -300.0, -100.0, 0.0},
+        {"no water-content function", 5, 0, -300.0, -100.0, 1.0},
+        {"no such node", 40, 0, -300.0, -100.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double p = step.Continued(c.node, c.earlier, c.now, c.share);
+        if (c.function == 0) {
+            EXPECT_EQ(p, c.now);
+            continue;
+        }
+        const double gain = At(soil, c.function, c.now).theta - At(soil, c.function, c.earlier).theta;
+        const double target = At(soil, c.function, c.now).theta + c.share * gain;
+        EXPECT_GT(p, c.now);
+        EXPECT_LT(p, 0.0);
+        EXPECT_NEAR(At(soil, c.function, p).theta, target, 1e-8 * target);
+    }
+    // A gain that would pass saturation stops there.
+    EXPECT_EQ(step.Continued(0, -5000.0, -1.0, 1.0), 0.0);
+}
