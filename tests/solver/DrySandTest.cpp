@@ -54,7 +54,8 @@ protected:
 // iterations each, as in loam; the section takes in the water of a run converged a thousand times closer,
 // and stores all of it. Newton's steps that overshot, kept and left to Picard's iterations to undo, ended
 // the probe's run with water flowing out of the section; taken back, they left the front to Picard's
-// iterations (43 here); placed along the nodes' water content, they carry it (29).
+// iterations (43 here); placed along the nodes' water content, they carry it (29), and with each step
+// started where the last one's gain of water content carries the front, in 23.
 TEST_F(DrySandTest, EveryStepConvergesInAFewIterationsToTheConvergedAnswer) {
     for (bool iterative : {false, true}) {
         SCOPED_TRACE(iterative ? "iterative" : "direct");
