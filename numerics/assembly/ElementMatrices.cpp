@@ -78,6 +78,17 @@ void AddWeightedProduct(double M[8][8], const double B[2][8], const double T[2][
     int used[8], count = 0;
     for (int j = 0; j < 8; ++j)
         if (B[0][j] != 0.0 || B[1][j] != 0.0) used[count++] = j;
+    // Most elements use their leading slots (a quadrilateral its first four): rows and columns are then
+    // consecutive, taken without the list's indirection.
+    if (count > 0 && used[count - 1] == count - 1) {
+        for (int i = 0; i < count; ++i) {
+            const double t0 = T[0][0] * B[0][i] + T[1][0] * B[1][i];
+            const double t1 = T[0][1] * B[0][i] + T[1][1] * B[1][i];
+            double* row = M[i];
+            for (int j = 0; j < count; ++j) row[j] += (B[0][j] * t0 + B[1][j] * t1) * w;
+        }
+        return;
+    }
     for (int a = 0; a < count; ++a) {
         const int i = used[a];
         const double t0 = T[0][0] * B[0][i] + T[1][0] * B[1][i];

@@ -9,6 +9,7 @@
 #include "numerics/points/SoilPoint.h"
 #include "numerics/properties/DecadePower.h"
 #include "numerics/properties/SoilMessages.h"
+#include "numerics/properties/TemperatureMemo.h"
 #include "numerics/properties/VapourProperties.h"
 
 namespace {
@@ -308,8 +309,10 @@ int EvaluateHeatGaussTerms(double Dt[2][2], SoilPoint& point) {
     const SoilSettings& s = point.Settings();
     const VapourState& v = PointVapourState(point);
     // Slope of the saturation vapour density with temperature.
-    const double densitySlope =
-        kDensitySlopeScale * std::pow(kDensitySlopeRate * v.T + kDensitySlopeBase, kDensitySlopePower);
+    thread_local CTemperatureMemo<4> slopes;
+    const double densitySlope = slopes.Get(v.T, [](double T) {
+        return kDensitySlopeScale * std::pow(kDensitySlopeRate * T + kDensitySlopeBase, kDensitySlopePower);
+    });
     const double p = v.p > 0.0 ? 0.0 : v.p;
     const double kelvin = v.T + kVapourKelvinOffset;
     double M = v.D * (v.humidity * densitySlope - v.pv * p * (-kVapourCoefficientFactor) / (kelvin * kelvin));

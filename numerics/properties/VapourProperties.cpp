@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numerics/NumericsConstants.h"
-#include "numerics/equations/SameBits.h"
+#include "numerics/properties/TemperatureMemo.h"
 
 int LoweSaturationVapourPressure(double temperature, double& pressure) {
     const double K = temperature + kTriplePointKelvin;
@@ -24,14 +24,11 @@ int LoweSaturationVapourPressure(double temperature, double& pressure) {
 int VapourDiffusivity(double temperature, double theta, double saturatedTheta, double& diffusivity) {
     const double K = temperature + kVapourKelvinOffset;
     // The power law takes the temperature in Celsius; the kelvin value would inflate D0 about threefold.
-    // The points of an element, and of a run whose temperatures are held, mostly share a temperature:
-    // the last one's power is kept.
-    thread_local double lastTemperature = 0.0, lastPower = 1.0;
-    if (!SameBits(temperature, lastTemperature)) {
-        lastPower = std::pow(1.0 + temperature / kAirDiffusivityCelsiusScale, kAirDiffusivityPower);
-        lastTemperature = temperature;
-    }
-    double airDiffusivity = kAirVapourDiffusivity * lastPower;
+    thread_local CTemperatureMemo<4> powers;
+    const double power = powers.Get(temperature, [](double T) {
+        return std::pow(1.0 + T / kAirDiffusivityCelsiusScale, kAirDiffusivityPower);
+    });
+    double airDiffusivity = kAirVapourDiffusivity * power;
     if (!(airDiffusivity >= kAirVapourDiffusivity)) airDiffusivity = kAirVapourDiffusivity;
     double airPorosity = saturatedTheta - theta;
     if (airPorosity < 0.0) airPorosity = 0.0;
