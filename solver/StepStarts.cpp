@@ -30,19 +30,18 @@ bool CStepStarts::NoteStepEnd() {
     return true;
 }
 
-std::size_t CStepStarts::StartStep(int step) {
+void CStepStarts::StartStep(int step) {
     SolverModelStore& store = SolverStore();
     const std::size_t nodes = NodeCount(store);
     if (step < 2 || notedStep_ != step - 1 || earlier_.size() != nodes ||
         static_cast<std::size_t>(step) > store.timeSteps.Count())
-        return 0;
+        return;
     notedStep_ = 0;
     const double last = store.timeSteps[static_cast<std::size_t>(step - 2)].increment;
     const double next = store.timeSteps[static_cast<std::size_t>(step - 1)].increment;
-    if (!(last > 0.0) || !(next > 0.0)) return 0;
+    if (!(last > 0.0) || !(next > 0.0)) return;
     const double share = std::min(next / last, 1.0);
     const double unitWeight = store.analysis.unitWeightOfWater;
-    std::size_t moved = 0;
     for (std::size_t i = 0; i < nodes; ++i) {
         const SolverNode& node = store.nodes[i];
         if (store.waterStatus[i] != EquationStatus::Free || node.hydraulicType != 0 || node.reviewFlag != 0 ||
@@ -52,9 +51,6 @@ std::size_t CStepStarts::StartStep(int step) {
         const double now = PressureOfHead(water.head, node.y, unitWeight);
         const double start =
             wetting_.Continued(i, PressureOfHead(earlier_[i], node.y, unitWeight), now, share);
-        if (start == now) continue;
-        water.head = HeadOfPressure(start, node.y, unitWeight);
-        ++moved;
+        if (start != now) water.head = HeadOfPressure(start, node.y, unitWeight);
     }
-    return moved;
 }

@@ -13,7 +13,6 @@
 // modifier or a boundary review: the boundary set-up and the review of a step read the heads it starts
 // from there.
 
-#include <cstddef>
 #include <vector>
 
 class CWettingStep;
@@ -26,9 +25,8 @@ public:
     // started from (false, and nothing noted, without the memory for them).
     bool NoteStepEnd();
     // At the start of table step `step` (from 1), before its first iteration: moves each eligible node
-    // that wetted over the last step on along its water content, after a step noted at its end. Gives the
-    // number of nodes moved.
-    std::size_t StartStep(int step);
+    // that wetted over the last step on along its water content, after a step noted at its end.
+    void StartStep(int step);
 
 private:
     const CWettingStep& wetting_;

@@ -138,8 +138,8 @@ double CWettingStep::Continued(std::size_t node, double earlier, double now, dou
     if (function == nullptr) return now;
     const double atNow = WaterContent(*function, now);
     const double target = atNow + share * (atNow - WaterContent(*function, earlier));
-    const double atSaturation = WaterContent(*function, 0.0);
     if (!(target > atNow) || !std::isfinite(target)) return now;
+    const double atSaturation = WaterContent(*function, 0.0);
     if (!(target < atSaturation)) return 0.0;
     return PressureAt(*function, target, now, atNow, 0.0, atSaturation);
 }
