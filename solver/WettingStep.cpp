@@ -15,6 +15,9 @@ constexpr double kLeastMappedHead = 0.01;
 // The water content is found to this share of itself, or the pressure to this share of its suction.
 constexpr double kContentAccuracy = 1e-9;
 constexpr int kMostSearchSteps = 40;
+// The most a node's gain of water is scaled by its pace: the gains of a node the front has barely reached
+// are tiny, and the factors read from them say little.
+constexpr double kMostPaceGrowth = 4.0;
 
 }  // namespace
 
@@ -137,9 +140,36 @@ double CWettingStep::Continued(std::size_t node, double earlier, double now, dou
     const Function* function = FunctionOf(node);
     if (function == nullptr) return now;
     const double atNow = WaterContent(*function, now);
-    const double target = atNow + share * (atNow - WaterContent(*function, earlier));
+    return ContinuedBy(*function, now, atNow, share * (atNow - WaterContent(*function, earlier)));
+}
+
+double CWettingStep::ContinuedAtPace(std::size_t node, const double (&pressures)[4],
+                                     const double (&lengths)[3], double share) const {
+    const double now = pressures[3];
+    if (!(now < 0.0) || !(share > 0.0)) return now;
+    for (int k = 0; k < 3; ++k)
+        if (!(pressures[k + 1] > pressures[k]) || !(lengths[k] > 0.0))
+            return Continued(node, pressures[2], now, share);
+    const Function* function = FunctionOf(node);
+    if (function == nullptr) return now;
+    double content[4];
+    for (int k = 0; k < 4; ++k) content[k] = WaterContent(*function, pressures[k]);
+    double rate[3];
+    for (int k = 0; k < 3; ++k) {
+        rate[k] = (content[k + 1] - content[k]) / lengths[k];
+        // A node on the flat of its curve gains nothing measurable: no pace to read.
+        if (!(rate[k] > 0.0)) return Continued(node, pressures[2], now, share);
+    }
+    const double lastFactor = rate[2] / rate[1];
+    const double pace = std::min(lastFactor * lastFactor * rate[0] / rate[1], kMostPaceGrowth);
+    if (!std::isfinite(pace)) return Continued(node, pressures[2], now, share);
+    return ContinuedBy(*function, now, content[3], share * (content[3] - content[2]) * pace);
+}
+
+double CWettingStep::ContinuedBy(const Function& function, double now, double atNow, double gain) const {
+    const double target = atNow + gain;
     if (!(target > atNow) || !std::isfinite(target)) return now;
-    const double atSaturation = WaterContent(*function, 0.0);
+    const double atSaturation = WaterContent(function, 0.0);
     if (!(target < atSaturation)) return 0.0;
-    return PressureAt(*function, target, now, atNow, 0.0, atSaturation);
+    return PressureAt(function, target, now, atNow, 0.0, atSaturation);
 }

@@ -33,6 +33,15 @@ public:
     // the head of a node it reaches rises by decades. A node that did not wet, or is saturated, starts
     // where it stands.
     [[nodiscard]] double Continued(std::size_t node, double earlier, double now, double share) const;
+    // As Continued from pressures[2] to pressures[3], for a node whose pressures at the starts of the
+    // last three steps and now are `pressures` (oldest first), over steps of `lengths`. Where the node
+    // wetted over all three, the last gain is scaled by the pace: the rate of its gain changed from step
+    // to step by a factor, and that factor by as much again (a gain that doubled and then grew by half
+    // goes on by an eighth more), at most by kMostPaceGrowth. Near the front the gains grow and shrink
+    // by such factors, and a gain carried on unchanged fell short of where the step ended by more than
+    // the iterations' tolerance.
+    [[nodiscard]] double ContinuedAtPace(std::size_t node, const double (&pressures)[4],
+                                         const double (&lengths)[3], double share) const;
 
 private:
     struct Function {
@@ -40,6 +49,8 @@ private:
         std::vector<SolverCurvePoint> points;
     };
     [[nodiscard]] const Function* FunctionOf(std::size_t node) const;
+    // Where a node of `function` at `now` (water content atNow) starts once its content has gained `gain`.
+    [[nodiscard]] double ContinuedBy(const Function& function, double now, double atNow, double gain) const;
     [[nodiscard]] double WaterContent(const Function& function, double p) const;
     // The pressure between `low` and `high` (water contents atLow < target < atHigh) at which the curve
     // holds `target`.

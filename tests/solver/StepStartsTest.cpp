@@ -54,7 +54,7 @@ protected:
 
 // The loam column on elements of 5 and 2.5 mm, converged to the benchmark's 1e-3 m of head. Started from
 // where the last step ended, and started with the front carried on, every step converges; carried on, the
-// run takes fewer iterations (78 against 89, 85 against 99), and takes in and stores the same water with
+// run takes fewer iterations (59 against 89, 80 against 99), and takes in and stores the same water with
 // the same heads, to the last printed digits.
 TEST_F(StepStartsTest, AColumnTakesFewerIterationsToTheSameAnswer) {
     for (double mm : {5.0, 2.5}) {

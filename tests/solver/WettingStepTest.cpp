@@ -167,3 +167,63 @@ TEST_F(WettingStepTest, AWettingNodeContinuesAlongItsWaterContent) {
     // A gain that would pass saturation stops there.
     EXPECT_EQ(step.Continued(0, -5000.0, -1.0, 1.0), 0.0);
 }
+
+// The pressure at which `function` holds the water content `theta`, found by halving.
+double PressureHolding(const CFakeSoilModel& soil, int function, double theta) {
+    double low = -1e5, high = 0.0;
+    for (int k = 0; k < 200; ++k) {
+        const double mid = 0.5 * (low + high);
+        (At(soil, function, mid).theta < theta ? low : high) = mid;
+    }
+    return 0.5 * (low + high);
+}
+
+// A node that wetted over each of the last three steps goes on at the pace its gains set: the factor by
+// which its rate of gain changed from step to step changes by as much again, at most fourfold. Where the
+// three steps do not all wet it, it is continued as from the last step alone.
+TEST_F(WettingStepTest, ANodeWettingStepAfterStepGoesOnAtItsPace) {
+    const double unit = 0.002;  // of water content, from the sand's content at -800 kPa
+    const double base = At(soil, 1, -800.0).theta;
+    struct Case {
+        const char* name;
+        double gains[3];    // in units, oldest first
+        double lengths[3];  // of the steps
+        double share;
+        double nextGain;  // in units
+    } cases[] = {
+        {"gains doubling", {1.0, 2.0, 4.0}, {10.0, 10.0, 10.0}, 1.0, 8.0},
+        {"gains growing by less each step", {1.0, 2.0, 3.0}, {10.0, 10.0, 10.0}, 1.0, 3.0 * 1.5 * 0.75},
+        {"gains halving", {4.0, 2.0, 1.0}, {10.0, 10.0, 10.0}, 1.0, 0.5},
+        {"steps of different lengths", {1.0, 4.0, 2.0}, {10.0, 20.0, 10.0}, 1.0, 1.0},
+        {"a share of the step", {1.0, 2.0, 4.0}, {10.0, 10.0, 10.0}, 0.5, 4.0},
+        {"growth held to fourfold", {0.1, 1.0, 10.0}, {10.0, 10.0, 10.0}, 1.0, 40.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double pressures[4];
+        double theta = base;
+        pressures[0] = PressureHolding(soil, 1, theta);
+        for (int k = 0; k < 3; ++k) {
+            theta += c.gains[k] * unit;
+            pressures[k + 1] = PressureHolding(soil, 1, theta);
+        }
+        const double p = step.ContinuedAtPace(0, pressures, c.lengths, c.share);
+        const double target = theta + c.nextGain * unit;
+        EXPECT_GT(p, pressures[3]);
+        EXPECT_NEAR(At(soil, 1, p).theta, target, 1e-6 * unit);
+    }
+
+    // Any step of the three that did not wet: as from the last step alone.
+    const double lengths[3] = {10.0, 10.0, 10.0};
+    const double dried[4] = {-600.0, -700.0, -500.0, -300.0};
+    const double stood[4] = {-700.0, -700.0, -500.0, -300.0};
+    for (const auto* pressures : {&dried, &stood})
+        EXPECT_EQ(step.ContinuedAtPace(0, *pressures, lengths, 1.0), step.Continued(0, -500.0, -300.0, 1.0));
+    // A gain that would pass saturation stops there; a node without a function or saturated stays.
+    const double fast[4] = {-3000.0, -1000.0, -100.0, -5.0};
+    EXPECT_EQ(step.ContinuedAtPace(0, fast, lengths, 1.0), 0.0);
+    const double rising[4] = {-900.0, -800.0, -600.0, -300.0};
+    EXPECT_EQ(step.ContinuedAtPace(5, rising, lengths, 1.0), -300.0);
+    const double saturated[4] = {-900.0, -800.0, -600.0, 0.0};
+    EXPECT_EQ(step.ContinuedAtPace(0, saturated, lengths, 1.0), 0.0);
+}
