@@ -37,7 +37,7 @@ public:
     // last three steps and now are `pressures` (oldest first), over steps of `lengths`. Where the node
     // wetted over all three, the last gain is scaled by the pace: the rate of its gain changed from step
     // to step by a factor, and that factor by as much again (a gain that doubled and then grew by half
-    // goes on by an eighth more), at most by kMostPaceGrowth. Near the front the gains grow and shrink
+    // goes on by an eighth more), at most fourfold. Near the front the gains grow and shrink
     // by such factors, and a gain carried on unchanged fell short of where the step ended by more than
     // the iterations' tolerance.
     [[nodiscard]] double ContinuedAtPace(std::size_t node, const double (&pressures)[4],
