@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -70,7 +69,7 @@ PendingText* PendingFor(int file, const struct stat& info, bool& lostText) {
 Outcome AppendLine(int file, std::string_view line, bool addLineEnd, bool& lostText) {
     // Text in ASCII is the same in the code page: a block of whole lines goes out without a copy, and
     // with nothing held for the descriptor, without asking which file it is.
-    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+    const bool ascii = pellora::AsciiPrefixLength(line) == line.size();
     if (!addLineEnd && ascii) {
         auto held = g_pending.find(file);
         if (held == g_pending.end() || held->second.text.empty()) {

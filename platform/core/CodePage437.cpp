@@ -51,6 +51,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::size_t AsciiPrefixLength(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const std::size_t size = text.size();
+    std::size_t run = 0;
+    for (std::uint64_t eight = 0; size - run >= 8; run += 8) {
+        std::memcpy(&eight, text.data() + run, sizeof eight);
+        if (eight & kHighBits) break;
+    }
+    while (run < size && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+    return run;
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
     std::string out;
     AppendCp437AsUtf8(out, cp437);
@@ -59,17 +71,11 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
     out.reserve(out.size() + cp437.size());
-    // Runs of ASCII, as most lines are whole, are appended at once; they are found eight bytes at a time.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    // Runs of ASCII, as most lines are whole, are appended at once.
     const std::size_t size = cp437.size();
     std::size_t i = 0;
     while (i < size) {
-        std::size_t run = i;
-        for (std::uint64_t eight = 0; size - run >= 8; run += 8) {
-            std::memcpy(&eight, cp437.data() + run, sizeof eight);
-            if (eight & kHighBits) break;
-        }
-        while (run < size && static_cast<unsigned char>(cp437[run]) < 0x80) ++run;
+        const std::size_t run = i + AsciiPrefixLength(cp437.substr(i));
         out.append(cp437.data() + i, run - i);
         if (run == size) break;
         AppendUtf8(out, kHighHalf[static_cast<unsigned char>(cp437[run]) - 0x80]);

@@ -7,6 +7,10 @@
 
 namespace pellora {
 
+// The length of the leading run of ASCII bytes (below 0x80) of `text`, read eight bytes at a time: text
+// in ASCII is the same in UTF-8 and in the code page.
+std::size_t AsciiPrefixLength(std::string_view text);
+
 // Converts UTF-8 to code page 437. Characters the code page lacks (and malformed UTF-8) become '?'.
 std::string Utf8ToCp437(std::string_view utf8);
 

@@ -35,9 +35,12 @@ TEST(CodePage437, EveryByteRoundTrips) {
 }
 
 // A byte of the high half anywhere in a line, whatever its place among the runs of ASCII that are taken
-// eight bytes at a time, and appended after what the text already held.
+// eight bytes at a time, and appended after what the text already held; the ASCII run before it is
+// measured to that byte.
 TEST(CodePage437, HighBytesAnywhereInALineConvert) {
     const std::string ascii = "0123456789abcdefghijklmnopqrstu";  // 31 bytes
+    EXPECT_EQ(AsciiPrefixLength(ascii), ascii.size());
+    EXPECT_EQ(AsciiPrefixLength(""), 0u);
     for (std::size_t at = 0; at <= ascii.size(); ++at)
         for (std::size_t second :
              {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{9}, ascii.size()}) {
@@ -48,6 +51,7 @@ TEST(CodePage437, HighBytesAnywhereInALineConvert) {
                 cp437.insert(second + 1, "\x82");
                 utf8.insert(second + 2, "\xC3\xA9");
             }
+            EXPECT_EQ(AsciiPrefixLength(cp437), at) << at << ' ' << second;
             EXPECT_EQ(Cp437ToUtf8(cp437), utf8) << at << ' ' << second;
             std::string appended = "kept:";
             AppendCp437AsUtf8(appended, cp437);
