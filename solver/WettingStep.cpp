@@ -154,16 +154,16 @@ double CWettingStep::ContinuedAtPace(std::size_t node, const double (&pressures)
     if (function == nullptr) return now;
     double content[4];
     for (int k = 0; k < 4; ++k) content[k] = WaterContent(*function, pressures[k]);
+    const double lastGain = share * (content[3] - content[2]);
     double rate[3];
     for (int k = 0; k < 3; ++k) {
         rate[k] = (content[k + 1] - content[k]) / lengths[k];
         // A node on the flat of its curve gains nothing measurable: no pace to read.
-        if (!(rate[k] > 0.0)) return Continued(node, pressures[2], now, share);
+        if (!(rate[k] > 0.0)) return ContinuedBy(*function, now, content[3], lastGain);
     }
     const double lastFactor = rate[2] / rate[1];
     const double pace = std::min(lastFactor * lastFactor * rate[0] / rate[1], kMostPaceGrowth);
-    if (!std::isfinite(pace)) return Continued(node, pressures[2], now, share);
-    return ContinuedBy(*function, now, content[3], share * (content[3] - content[2]) * pace);
+    return ContinuedBy(*function, now, content[3], std::isfinite(pace) ? lastGain * pace : lastGain);
 }
 
 double CWettingStep::ContinuedBy(const Function& function, double now, double atNow, double gain) const {
