@@ -144,6 +144,8 @@ int StartAnalysis(int command) {
     run.lastReviewsRanOut = false;
     run.stepsUnsettled = 0;
     run.firstStepUnsettled = 0;
+    run.gasStepsNotConverged = 0;
+    run.firstGasStepNotConverged = 0;
     ResetConvergenceTest();
     SetComputing(true);
     if (window) window->UpdateRunControls();

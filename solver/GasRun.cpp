@@ -117,7 +117,9 @@ int RunGasTransfer() {
         case GasSolveOutcome::Failed:
             return 0;
         case GasSolveOutcome::NotConverged:
-            // The step stands with the gas solution it has, marked in the log as not converged.
+            // The step stands with the gas solution it has, marked in the log as not converged and
+            // counted, so that a batch run does not end as one that converged.
+            NoteGasStepNotConverged(S().currentStep);
             return WriteConvergenceNote("Not converged: the gas equations of this step.");
         case GasSolveOutcome::Solved:
             break;

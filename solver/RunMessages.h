@@ -58,3 +58,6 @@ inline constexpr int kReviewsNotSettledMessage = 9820;
 // A run ended because the sub-steps of a step no longer moved its elapsed time: the step, the sub-steps,
 // and the elapsed time they started from and reached.
 inline constexpr int kNoProgressMessage = 9821;
+// A batch run that wrote its results with a gas solve that reached its iteration limit: the first such
+// step and their number.
+inline constexpr int kGasNotConvergedMessage = 9822;

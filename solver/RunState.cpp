@@ -72,3 +72,8 @@ void NoteStepConvergence(int step) {
     if (run.lastPassRanOut && run.stepsNotConverged++ == 0) run.firstStepNotConverged = step;
     if (run.lastReviewsRanOut && run.stepsUnsettled++ == 0) run.firstStepUnsettled = step;
 }
+
+void NoteGasStepNotConverged(int step) {
+    SolverRunState& run = SolverRun();
+    if (run.gasStepsNotConverged++ == 0) run.firstGasStepNotConverged = step;
+}

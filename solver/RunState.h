@@ -76,6 +76,11 @@ struct SolverRunState {
     bool lastReviewsRanOut = false;
     std::atomic<int> stepsUnsettled{0};
     std::atomic<int> firstStepUnsettled{0};
+    // The steps whose gas solve reached its iteration limit before its tolerance: the step goes on with
+    // the gas values the solve reached, and a batch run that wrote its results ends with
+    // kBatchNotConverged, as for a pass that ran out of iterations.
+    std::atomic<int> gasStepsNotConverged{0};
+    std::atomic<int> firstGasStepNotConverged{0};
     // Whether a transient run takes the elements whose nodes did not move since its last iteration as
     // they were (numerics/assembly/ElementReuse.h); off only to compare with evaluating every element.
     // The elements the last transient run so took.
@@ -90,12 +95,15 @@ struct SolverRunState {
 inline constexpr int kBatchResultsWritten = 0;  // the run ended, converged, and its results are in place
 inline constexpr int kBatchFailed = 1;          // it could not start, failed, was stopped, or its results
                                                 // could not be put back into the project archive
-inline constexpr int kBatchNotConverged = 2;    // it wrote its results, but a step did not converge or
-                                                // its reviews ran out before its seepage faces settled
+inline constexpr int kBatchNotConverged = 2;    // it wrote its results, but a step did not converge (its
+                                                // water and heat or its gas) or its reviews ran out
+                                                // before its seepage faces settled
 
 // Called by the drivers when a step (or sub-step) is done: counts it when its final pass ran out of
 // iterations, and when its last review still switched nodes.
 void NoteStepConvergence(int step);
+// Called when the gas solve of a step reached its iteration limit: counts the step.
+void NoteGasStepNotConverged(int step);
 
 SolverRunState& SolverRun();
 

@@ -82,10 +82,14 @@ long long SolverWindowProc(const SolverMessage& message) {
 int BatchExitCode(int result) {
     const SolverRunState& run = SolverRun();
     if (result != 1 || run.archiveUpdateFailed) return kBatchFailed;
-    if (run.stepsNotConverged == 0 && run.stepsUnsettled == 0) return kBatchResultsWritten;
+    if (run.stepsNotConverged == 0 && run.stepsUnsettled == 0 && run.gasStepsNotConverged == 0)
+        return kBatchResultsWritten;
     if (run.stepsNotConverged > 0)
         ShowFormattedMessage(SolverMessageOwner(), kRunNotConvergedMessage, run.firstStepNotConverged.load(),
                              run.stepsNotConverged.load());
+    if (run.gasStepsNotConverged > 0)
+        ShowFormattedMessage(SolverMessageOwner(), kGasNotConvergedMessage,
+                             run.firstGasStepNotConverged.load(), run.gasStepsNotConverged.load());
     if (run.stepsUnsettled > 0)
         ShowFormattedMessage(SolverMessageOwner(), kReviewsNotSettledMessage, run.firstStepUnsettled.load(),
                              run.stepsUnsettled.load());

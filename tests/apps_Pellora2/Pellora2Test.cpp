@@ -228,6 +228,28 @@ TEST_F(Pellora2Test, BatchRunWhoseReviewsRunOutEndsLikeOneThatDidNotConverge) {
     EXPECT_EQ(Stderr().find("did not settle"), std::string::npos) << Stderr();
 }
 
+// The radon cover with its gas solve allowed one iteration against a tolerance no residual meets: the
+// gas equations of its step run out of iterations while its water converges. Its results are written
+// and the run ends as one that did not converge, naming the step; as it is, it ends as a success.
+TEST_F(Pellora2Test, BatchRunWhoseGasSolveRunsOutEndsLikeOneThatDidNotConverge) {
+    const std::string whole = FileText(std::string(PELLORA_EXAMPLES) + "/radon-cover.qnd");
+    const std::string solver = "   500  +1.0000e-12    10     0";
+    ASSERT_NE(whole.find(solver), std::string::npos);
+    std::string limited = whole;
+    limited.replace(limited.find(solver), solver.size(), "     1  +1.0000e-30    10     1");
+    folder.Write("limited.qnd", limited);
+    EXPECT_EQ(RunSolver(folder.Path(), "limited.qnd 0 0 /s /x"), 2) << Stderr();
+    EXPECT_TRUE(Exists(folder.File("limited.qh00")));
+    EXPECT_NE(Stderr().find("The gas equations did not converge: the iterative solve of time step 0"),
+              std::string::npos)
+        << Stderr();
+    EXPECT_EQ(Stderr().find("The run did not converge"), std::string::npos) << Stderr();
+
+    folder.Write("radon.qnd", whole);
+    EXPECT_EQ(RunSolver(folder.Path(), "radon.qnd 0 0 /s /x"), 0) << Stderr();
+    EXPECT_EQ(Stderr().find("did not converge"), std::string::npos) << Stderr();
+}
+
 // A data file cut short reads without a fault up to where it ends; without its mesh it is refused, and
 // the results of the complete model are left as they were.
 TEST_F(Pellora2Test, DataFileCutShortIsRefusedBeforeAnyResultIsDeleted) {

@@ -18,6 +18,7 @@
 #include "solver/HeadFileRows.h"
 #include "solver/HeadlessRun.h"
 #include "solver/RunMessages.h"
+#include "solver/RunState.h"
 #include "solver/RunTestSupport.h"
 
 using namespace pellora::test;
@@ -188,6 +189,9 @@ TEST_F(GasRunTest, GasSolveOutOfIterationsIsReportedAndTheRunGoesOn) {
     EXPECT_NE(folder.Read("oxygen.qncnv").find("Not converged: the gas equations of this step."),
               std::string::npos);
     EXPECT_FALSE(folder.Read("oxygen.qh02").empty());
+    // Counted with the first such step, so that a batch run does not end as one that converged.
+    EXPECT_EQ(SolverRun().firstGasStepNotConverged.load(), 1);
+    EXPECT_EQ(SolverRun().gasStepsNotConverged.load(), 2);
 }
 
 // Gas properties that are negative or no numbers are refused when the run starts, naming the material; a
