@@ -32,8 +32,9 @@ const DefineElement* ElementByNumber(const ElementTable& elements, long number) 
 }
 
 // Refuses an element whose nodes are not all in the node table, or that has a side from a node to
-// itself. Shows the reason.
-bool CheckElementNodes(OwnerId owner, const DefineElement& element, const NodeTable& nodes) {
+// itself. Shows the reason when `show`.
+bool CheckElementNodes(OwnerId owner, const DefineElement& element, const NodeTable& nodes,
+                       bool show = true) {
     const std::int32_t* slot = element.nodes;
     // Corners 1 and 2 are always needed, and corner 4 only follows corner 3: an empty one is node 0.
     bool missing = slot[0] == 0 || slot[1] == 0 || (slot[2] == 0 && slot[3] != 0);
@@ -44,16 +45,18 @@ bool CheckElementNodes(OwnerId owner, const DefineElement& element, const NodeTa
             missingNode = slot[i];
         }
     if (missing) {
-        ShowFormattedMessage(owner, kStringElementMissingNode, static_cast<int>(element.number),
-                             static_cast<int>(missingNode));
+        if (show)
+            ShowFormattedMessage(owner, kStringElementMissingNode, static_cast<int>(element.number),
+                                 static_cast<int>(missingNode));
         return false;
     }
     ElementSide sides[4];
     int n = GetElementSides(element, sides);
     for (int k = 0; k < n; ++k)
         if (sides[k].first == sides[k].second) {
-            ShowFormattedMessage(owner, kStringElementDegenerateSide, static_cast<int>(element.number),
-                                 static_cast<int>(sides[k].first));
+            if (show)
+                ShowFormattedMessage(owner, kStringElementDegenerateSide, static_cast<int>(element.number),
+                                     static_cast<int>(sides[k].first));
             return false;
         }
     return true;
@@ -172,6 +175,29 @@ DefineEdge& InitEdgeBoundaryFromNodes(DefineEdge& row, const DefineNode& first, 
 
 int AddElementEdges(int reset, int fromNodes, const DefineElement* elements, std::size_t count) {
     return AddElementEdgesFor(0, reset, fromNodes, elements, count);
+}
+
+int AddSoundElementEdges(int reset, int fromNodes) {
+    DefineModelStore& m = Model();
+    std::vector<DefineElement> sound;
+    bool passedBy = false;
+    try {
+        sound.reserve(m.elements.Count());
+        for (std::size_t i = 0; i < m.elements.Count(); ++i) {
+            const DefineElement& element = m.elements[i];
+            // Only the first element passed by is named: one message, not one for each.
+            if (element.number != 0 && !CheckElementNodes(0, element, m.nodes, !passedBy)) {
+                passedBy = true;
+                continue;
+            }
+            sound.push_back(element);
+        }
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(0, kStringNotEnoughMemory);
+        return -1;
+    }
+    const int result = AddElementEdgesFor(0, reset, fromNodes, sound.data(), sound.size());
+    return passedBy ? -1 : result;
 }
 
 int FindEdge(long nodeA, long nodeB, const DefineEdge* rows, std::size_t count, std::size_t* index) {

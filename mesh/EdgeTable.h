@@ -21,6 +21,11 @@
 // decides); -1 after a message when an element refers to a missing node, has a side whose two ends
 // are one node, or memory runs out. On -1 the table and the nodes are as they were.
 int AddElementEdges(int reset, int fromNodes, const DefineElement* elements = nullptr, std::size_t count = 0);
+// The same for the whole element table as a model is read, passing by the elements AddElementEdges would
+// refuse: the sides of the others, and the conditions read onto them, are kept (sorting later removes
+// the elements passed by). -1 after a message naming the first element passed by, or when memory runs
+// out (the table is then as it was); otherwise as AddElementEdges.
+int AddSoundElementEdges(int reset, int fromNodes);
 
 // Looks for the side of two nodes (either order) in sorted rows. 1 with its row index; 0 with the
 // index where it would be inserted.

@@ -6,7 +6,7 @@
 
 void ConnectEdgeTableToModel() {
     ModelLifecycleHooks& hooks = ModelHooks();
-    hooks.addElementEdges = [](int reset, int fromNodes) { return AddElementEdges(reset, fromNodes); };
+    hooks.addElementEdges = [](int reset, int fromNodes) { return AddSoundElementEdges(reset, fromNodes); };
     hooks.findEdge = [](long nodeA, long nodeB, std::size_t* index) { return FindEdge(nodeA, nodeB, index); };
     hooks.sortEdgeTable = [] { return SortEdgeTable(); };
     hooks.syncEdgeBoundariesToNodes = [] { return SyncEdgeBoundariesToNodes(); };

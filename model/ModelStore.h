@@ -85,8 +85,8 @@ struct ModelLifecycleHooks {
     // Not installed: the reader reads the three lines and keeps nothing.
     std::function<bool(int file)> readInitialConditionsReference;
     std::function<void()> commitInitialConditionsReference;
-    // The element edge table, which the mesh layer keeps (AddElementEdges and FindEdge on the model,
-    // see mesh/EdgeTable.h; ConnectEdgeTableToModel installs them).
+    // The element edge table, which the mesh layer keeps (AddSoundElementEdges and FindEdge on the
+    // model, see mesh/EdgeTable.h; ConnectEdgeTableToModel installs them).
     std::function<int(int reset, int fromNodes)> addElementEdges;
     std::function<int(long nodeA, long nodeB, std::size_t* index)> findEdge;
     // The rest of the mesh layer that sorting and verification use (mesh/EdgeTable.h and

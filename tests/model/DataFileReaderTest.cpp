@@ -426,6 +426,41 @@ TEST_F(DataFileReaderTest, BuildsTheEdgesFromTheNodesWithoutAQBoundarySection) {
     EXPECT_FLOAT_EQ(Model().edges[0].waterFlux, 0.003f);
 }
 
+// An element that cannot form sides is named and passed by as the edges are built: the conditions that
+// qBOUNDARY puts on the sides of the other elements are kept, not dropped with every side of the mesh.
+TEST_F(DataFileReaderTest, AnElementThatCannotFormSidesLeavesTheOtherSidesTheirConditions) {
+    struct Case {
+        const char* name;
+        const char* element;  // element 2's row
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a node beyond the table", "  2 2 3 9 0 0 0 0 0 1 3 1.0 0 0 0", "Element 2 refers to node 9"},
+        {"node 0 in corner 2", "  2 2 0 3 0 0 0 0 0 1 3 1.0 0 0 0", "Element 2 refers to node 0"},
+        {"a corner twice", "  2 2 2 3 0 0 0 0 0 1 3 1.0 0 0 0", "Element 2 has a side whose two ends"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sink().Clear();
+        ASSERT_EQ(
+            ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " MATERIAL 1", "  1 1 0 0 0 0.5 10.0 9.9",
+                             " NODE 3", "  1 0.0 0.0 0 0 0 0 0 0 0", "  2 1.0 0.0 0 0 0 0 0 0 0",
+                             "  3 0.0 1.0 0 0 0 0 0 0 0", " ELEMENT 2", "  1 1 2 3 0 0 0 0 0 1 3 1.0 0 0 0",
+                             c.element, " qBOUNDARY 1", "  1 2 1 0 0.125 3 4 1 0 0 0 0"})),
+            1);
+        const std::vector<std::string> shown = Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(c.message), std::string::npos) << shown[0];
+        const DefineModelStore& m = Model();
+        ASSERT_EQ(m.edges.Count(), 3u) << "the sides of element 1";
+        EXPECT_EQ(m.edges[0].node1, 1);
+        EXPECT_EQ(m.edges[0].node2, 2);
+        EXPECT_EQ(m.edges[0].hasWaterFlux, 1);
+        EXPECT_FLOAT_EQ(m.edges[0].waterFlux, 0.125f);
+        EXPECT_EQ(m.edges[0].waterFunction, 3);
+    }
+}
+
 TEST_F(DataFileReaderTest, PassesOverUnknownSectionsAndStrayLines) {
     std::string plain = Lines({" FILEINFO", " PELLORA 5.20", " ANALYSIS", kAnalysisSteady,
                                " CLIMATE  1 Plain", "  +5.0e+01 1 1 1", "  0 0", "  1 1 90 1",
