@@ -5,6 +5,7 @@
 
 #include "editor/InteractionMode.h"
 #include "editor/ModelFiles.h"
+#include "editor/ModelOutsideSnapshot.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
@@ -22,8 +23,8 @@
 #include "model/ModelFileInput.h"
 #include "model/ModelSnapshot.h"
 #include "model/ModelStore.h"
-#include "model/WholeProjectFile.h"
 #include "model/UndoRedo.h"
+#include "model/WholeProjectFile.h"
 #include "platform/qt/RecentFiles.h"
 #include "resources/define/DefineIds.h"
 
@@ -109,6 +110,8 @@ public:
 bool ReadInPlaceOfModel(const std::string& path, int importKind = kImportDataFile) {
     CVorn1Snapshot previous;
     const bool kept = previous.Take() == 1;
+    ModelOutsideSnapshot outside;
+    outside.Take();
     const std::string previousPath = Model().dataFilePath;
     const int previousModified = Model().modified;
     int result = NewModel(1, 1);
@@ -117,7 +120,10 @@ bool ReadInPlaceOfModel(const std::string& path, int importKind = kImportDataFil
         result = OpenModelFile(importKind);
     }
     if (result == 1) return true;
-    if (kept) previous.Restore();
+    if (kept) {
+        previous.Restore();
+        outside.Restore();
+    }
     Model().dataFilePath = previousPath;
     Model().modified = previousModified;
     UpdateDefineTitle();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/CustomStrings.h"
 #include "drawing/PageSettings.h"
 #include "editor/InteractionMode.h"
 #include "editor/ModelFiles.h"
@@ -201,6 +203,46 @@ TEST_F(DefineOpenSaveTest, AFileThatCannotBeOpenedLeavesThePreviousModelAndPath)
         EXPECT_TRUE(TheDefineFrame()->windowTitle().contains("embankment.qnd"));
     }
     EXPECT_EQ(ReadAll(good), text);
+}
+
+// A file that cannot be opened also leaves what a snapshot does not hold and a new model resets: the
+// start step, the climate's description and set number, the custom strings, the view options, the grid
+// and the page's mapping. Saved before and after the failed opens, the files are the same.
+TEST_F(DefineOpenSaveTest, AFileThatCannotBeOpenedLeavesWhatASnapshotDoesNotHold) {
+    OpenFile(Example("draining-column.qnd"));
+    DefineModelStore& m = Model();
+    m.analysis.startStep = 5;
+    std::snprintf(m.climate.description, sizeof m.climate.description, "%s", "Wet spring");
+    m.climate.setNumber = 3;
+    TheCustomStrings().SetText(CustomStringSlotId(0), "Column crest");
+    PageSettings& page = ThePageSettings();
+    page.view[ViewOption::NodeNumbers] = page.view[ViewOption::NodeNumbers] != 0 ? 0 : 1;
+    page.grid = GridSettings{1, 1, 0.25f, 0.5f};
+    page.mapping.zoom *= 2.0f;
+    page.mapping.scrollX += 17;
+    const PageMapping mapping = page.mapping;
+    const std::string before = folder_.File("before.qnd");
+    SaveAs(before);
+
+    const std::string notModel = folder_.File("notes.qnd");
+    WriteAll(notModel, "This is a shopping list.\nEggs\n");
+    const std::string truncated = folder_.File("truncated.qnd");
+    WriteAll(truncated, ReadAll(before).substr(0, ReadAll(before).size() / 2));
+    const std::string folderName = folder_.File("folder.qnd");
+    std::filesystem::create_directory(folderName);
+    for (const std::string& bad : {notModel, truncated, folderName}) {
+        SCOPED_TRACE(bad);
+        OpenFile(bad);
+        EXPECT_EQ(Model().dataFilePath, before);
+        EXPECT_EQ(Model().analysis.startStep, 5);
+        EXPECT_EQ(ThePageSettings().mapping.zoom, mapping.zoom);
+        EXPECT_EQ(ThePageSettings().mapping.scrollX, mapping.scrollX);
+        EXPECT_EQ(ThePageSettings().mapping.offsetX, mapping.offsetX);
+    }
+    const std::string after = folder_.File("after.qnd");
+    SaveAs(after);
+    EXPECT_EQ(ReadAll(after), ReadAll(before));
+    EXPECT_EQ(ReadAll(PageFilePathToWrite(after)), ReadAll(PageFilePathToWrite(before)));
 }
 
 TEST_F(DefineOpenSaveTest, CancelInOpenChangesNothing) {
