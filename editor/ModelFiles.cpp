@@ -71,6 +71,12 @@ bool ReadPageFile(int importKind, int& result) {
         }
     } else {
         read = ReadPageSettings(file, page);
+        // A sibling's page may be in centimetres, millimetres or inches; this program's models, and its
+        // own page file, are in metres or feet. The page keeps its scales in the model's unit, so that
+        // the page file a save writes can be read again.
+        if (page.scale.unit != EngineeringUnit::Metres && page.scale.unit != EngineeringUnit::Feet)
+            page.scale.unit =
+                page.scale.unitSystem == kUnitsBtuFeetHours ? EngineeringUnit::Feet : EngineeringUnit::Metres;
         mapped = UpdatePageMapping();
     }
     ReadLine(file, "clearbuf");

@@ -126,6 +126,40 @@ TEST_F(DefineImportDefaultsTest, ASiblingMeshOfEveryFilterBecomesAnUntitledModel
     }
 }
 
+// A sibling's page may give its model in centimetres, millimetres or inches, which this program's own
+// page file does not hold: the import keeps the page's scales in the model's own unit, so that the
+// model saved and opened again keeps its page and everything on it.
+TEST_F(DefineImportDefaultsTest, AnImportedPageInAnotherUnitIsSavedAsOneThatOpensAgain) {
+    folder_.Write("mesh.dat",
+                  " NODE 4\n   1 0.0 0.0\n   2 2.0 0.0\n   3 2.0 1.0\n   4 0.0 1.0\n"
+                  " ELEMENT 1\n   1 1 2 3 4 0 0 0 0 1 4 1.0\n");
+    for (const char* unit : {"CM", "MM", "IN", "M"}) {
+        SCOPED_TRACE(unit);
+        folder_.Write("mesh.da2", std::string(" FILEINFO\n SIBLING 5.00\n PAGE\n IN\n  11.0 8.5\n  0.0 0.0\n"
+                                              " ENGINEERING\n ") +
+                                      unit + "\n  +1.0000e+02 +2.0000e+02 1\n");
+        Model().modified = 0;
+        NewProblem();
+        Import(folder_.File("mesh.dat"), 1);
+        ASSERT_EQ(Model().nodes.Count(), 4u);
+        EXPECT_EQ(ThePageSettings().scale.unit, EngineeringUnit::Metres);
+        EXPECT_FLOAT_EQ(ThePageSettings().scale.horizontalScale, 100.0f);
+        EXPECT_FLOAT_EQ(ThePageSettings().scale.verticalScale, 200.0f);
+
+        const std::string saved = folder_.File(std::string("saved-") + unit + ".qnd");
+        InstallDefineFileChoosers({{}, [saved] { return saved; }});
+        ASSERT_TRUE(Choose(ID_FILE_SAVE_AS));
+        sink_->Clear();
+        Model().modified = 0;
+        InstallDefineFileChoosers({[saved] { return saved; }, {}});
+        ASSERT_TRUE(Choose(ID_FILE_OPEN));
+        EXPECT_EQ(Model().dataFilePath, saved);
+        EXPECT_EQ(sink_->Count(), 0u) << (sink_->Texts().empty() ? "" : sink_->Texts()[0]);
+        EXPECT_FLOAT_EQ(ThePageSettings().scale.horizontalScale, 100.0f);
+        EXPECT_FLOAT_EQ(ThePageSettings().scale.verticalScale, 200.0f);
+    }
+}
+
 TEST_F(DefineImportDefaultsTest, AFileThatCannotBeImportedLeavesTheModelAsItWas) {
     folder_.Write("mesh.dat", " NODE 2\n   1 0.0 0.0\n   2 2.0 0.0\n");
     Import(folder_.File("mesh.dat"), 1);
