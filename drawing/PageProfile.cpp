@@ -1,10 +1,12 @@
 #include "drawing/PageProfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "drawing/EngineeringUnitTable.h"
 #include "drawing/SettingsFields.h"
+#include "drawing/SketchSections.h"
 #include "framework/DataFileLines.h"
 #include "framework/FormatLine.h"
 
@@ -135,8 +137,9 @@ bool ReadAxisScales(const std::string& text, PageSettings& s) {
     if (ScanNumberFields(std::string_view(text).substr(static_cast<std::size_t>(used)), r, 4) != 4 ||
         !AllFinite(r, 4))
         return false;
-    s.axes.incrementCountX = countX;
-    s.axes.incrementCountY = countY;
+    // Counts beyond what a page file holds come back as the most it holds.
+    s.axes.incrementCountX = std::clamp(countX, 0, kMaxAxisIncrementCount);
+    s.axes.incrementCountY = std::clamp(countY, 0, kMaxAxisIncrementCount);
     s.axes.xMinimum = r[0];
     s.axes.xMaximum = r[1];
     s.axes.yMaximum = r[2];

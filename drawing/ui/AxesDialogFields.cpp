@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "drawing/Axes.h"
+#include "drawing/SketchSections.h"
 #include "framework/FieldValidation.h"
 #include "framework/TextBuffers.h"
 #include "framework/ui/DialogFields.h"
@@ -29,10 +30,11 @@ std::string Title(pellora::Dialog& dialog, int id) {
     return title;
 }
 
-// The leading whole number of a count field; 0 or less (or none) becomes 1.
+// The leading whole number of a count field; 0 or less (or none) becomes 1, and more than a page file
+// holds becomes the most it holds, so that the page file a save writes can be read again.
 int CountOf(pellora::Dialog& dialog, int id) {
     const long long value = std::strtoll(dialog.control(id).text().c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, 1, INT_MAX));
+    return static_cast<int>(std::clamp<long long>(value, 1, kMaxAxisIncrementCount));
 }
 
 void ShowMaximum(pellora::Dialog& dialog, const AxisSizeIds& ids, AxisSizeCopy& axis) {
@@ -106,5 +108,6 @@ void ReadAxisSize(pellora::Dialog& dialog, const AxisSizeIds& ids, AxisSizeCopy&
     axis.minimum = GetDlgItemFloat(dialog, ids.minimum);
     axis.increment = GetDlgItemFloat(dialog, ids.increment);
     axis.count = CountOf(dialog, ids.count);
+    dialog.control(ids.count).setText(std::to_string(axis.count));
     ShowMaximum(dialog, ids, axis);
 }

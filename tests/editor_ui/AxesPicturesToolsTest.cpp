@@ -22,6 +22,7 @@
 #include "drawing/PictureTestSupport.h"
 #include "drawing/Pictures.h"
 #include "editor/InteractionMode.h"
+#include "editor/ModelFiles.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
@@ -30,6 +31,7 @@
 #include "editor_ui/DefineToolTestSupport.h"
 #include "editor_ui/DefineWindowTestSupport.h"
 #include "framework/TempFolder.h"
+#include "model/ModelFileInput.h"
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
 #include "resources/define/DefineIds.h"
@@ -168,6 +170,43 @@ TEST_F(AxesPicturesToolsTest, AxesTakesExactRangesAndRefusesABadIncrement) {
     EXPECT_DOUBLE_EQ(a.yMaximum, 10.0);
     EXPECT_EQ(a.incrementCountY, 6);
     EXPECT_EQ(ThePageSettings().view[ViewOption::Axes], 1);
+}
+
+// A page file holds at most 1000 increments an axis: the Axis Size dialog takes a larger count as 1000,
+// so the model saved with its axes opens again with them, and with everything else on its page.
+TEST_F(AxesPicturesToolsTest, AxisCountsBeyondWhatAPageFileHoldsAreTakenAsTheMostItHolds) {
+    bool axes = false, size = false;
+    WhenDialogShows(
+        IDD_AXES, [](pellora::Dialog& d) { d.sendCommand(pellora::IDOK); }, &axes);
+    QTimer::singleShot(400, [&size] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<pellora::Dialog*>(widget);
+                d && d->isVisible() && d->templateId() == IDD_AXIS_SIZE) {
+                size = true;
+                d->control(IDC_AXIS_X_MINIMUM).setText("0");
+                d->control(IDC_AXIS_X_INCREMENT).setText("0.01");
+                d->control(IDC_AXIS_X_COUNT).setText("1001");
+                d->control(IDC_AXIS_Y_MINIMUM).setText("0");
+                d->control(IDC_AXIS_Y_INCREMENT).setText("0.01");
+                d->control(IDC_AXIS_Y_COUNT).setText("2147483647");
+                d->sendCommand(pellora::IDOK);
+                // Whatever the fields hold, the dialog does not stay open for ever.
+                if (d->isVisible()) d->sendCommand(pellora::IDCANCEL);
+            }
+    });
+    DefineOnCmdMsg(ID_SET_AXES);
+    ASSERT_TRUE(axes);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(ThePageSettings().axes.incrementCountX, 1000);
+    EXPECT_EQ(ThePageSettings().axes.incrementCountY, 1000);
+
+    Model().dataFilePath = folder_.File("axes.qnd");
+    ASSERT_EQ(WriteModelFiles(), 1);
+    sink_->Clear();
+    ASSERT_EQ(OpenModelFile(kImportDataFile), 1);
+    EXPECT_EQ(sink_->Count(), 0u) << (sink_->Texts().empty() ? "" : sink_->Texts()[0]);
+    EXPECT_EQ(ThePageSettings().axes.incrementCountX, 1000);
+    EXPECT_EQ(ThePageSettings().axes.incrementCountY, 1000);
 }
 
 TEST_F(AxesPicturesToolsTest, ImportPicturePutsTheLowerLeftCornerOnTheGridWhenSnapping) {
