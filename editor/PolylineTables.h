@@ -146,6 +146,16 @@ bool ClickPolylinePoint(pellora::RecordTable<Record>& table, PolylineDrawState& 
                         bool& segmentAdded) {
     segmentAdded = false;
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (state.clicks == 2) {
+        // An undo or redo since the last click may have changed the polyline: the drawing goes on from
+        // its last vertex as it now stands, or starts again where it has none left.
+        const std::vector<PointRow> rows = PolylinePointRows(table, state.line);
+        if (rows.empty())
+            state.clicks = 0;
+        else if (static_cast<float>(rows.back().x) != state.currentX ||
+                 static_cast<float>(rows.back().y) != state.currentY)
+            ContinuePolyline(table, state);
+    }
     if (state.clicks == 0) {
         state.previousX = state.currentX = fx;
         state.previousY = state.currentY = fy;

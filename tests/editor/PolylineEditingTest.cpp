@@ -190,6 +190,50 @@ TEST_F(PolylineEditingTest, EachWaterTableClickAfterTheFirstAddsOneSegmentAndOne
     EXPECT_EQ(line.segments[2].x2, 6.0f);
 }
 
+// Undo and Redo stay on while a polyline is drawn: the next click goes on from the polyline's last
+// vertex as the history left it, so each segment still starts where the one before ends.
+TEST_F(PolylineEditingTest, AClickAfterUndoOrRedoGoesOnFromTheLastVertexLeft) {
+    struct Case {
+        const char* name;
+        int (*click)(double, double);
+        std::vector<float> (*vertices)();  // x1 of each segment, then the last x2
+    };
+    const auto fluxVertices = [] {
+        std::vector<float> x;
+        if (Model().fluxSections.Count() == 0) return x;
+        const FluxSection& s = Model().fluxSections[0];
+        for (int k = 0; k < s.segmentCount; ++k) x.push_back(s.segments[k].x1);
+        if (s.segmentCount > 0) x.push_back(s.segments[s.segmentCount - 1].x2);
+        return x;
+    };
+    const auto waterVertices = [] {
+        std::vector<float> x;
+        if (Model().waterTableLines.Count() == 0) return x;
+        const WaterTableLine& l = Model().waterTableLines[0];
+        for (int k = 0; k < l.segmentCount; ++k) x.push_back(l.segments[k].x1);
+        if (l.segmentCount > 0) x.push_back(l.segments[l.segmentCount - 1].x2);
+        return x;
+    };
+    const Case cases[] = {{"flux section", &Click, +fluxVertices},
+                          {"water table", &WaterClick, +waterVertices}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FluxSectionDrawing() = PolylineDrawState{};
+        WaterTableDrawing() = PolylineDrawState{};
+        TheUndoRedo().Reset();
+        ASSERT_EQ(TheUndoRedo().Commit(0), 1);
+        for (double x : {0.0, 1.0, 2.0}) ASSERT_EQ(c.click(x, 0.0), 1);
+        ASSERT_EQ(TheUndoRedo().Undo(), 1);  // back to the segment 0-1
+        ASSERT_EQ(c.click(3.0, 0.0), 1);
+        EXPECT_EQ(c.vertices(), (std::vector<float>{0.0f, 1.0f, 3.0f}));
+        ASSERT_EQ(TheUndoRedo().Undo(), 1);
+        ASSERT_EQ(TheUndoRedo().Undo(), 1);  // no segment left
+        ASSERT_EQ(c.click(5.0, 0.0), 1);     // a new start
+        ASSERT_EQ(c.click(6.0, 0.0), 1);
+        EXPECT_EQ(c.vertices(), (std::vector<float>{5.0f, 6.0f}));
+    }
+}
+
 TEST_F(PolylineEditingTest, KeyingInTheWaterTable) {
     ASSERT_EQ(StoreWaterTable(3.0f, {{1, 0.0, 1.0}, {2, 5.0, 1.5}, {3, 10.0, 2.0}}), 1);
     EXPECT_EQ(Model().waterTableLines[0].maxNegativePressureHead, 3.0f);
