@@ -19,7 +19,8 @@ constexpr int kInchUnitCode = 5;           // the page unit of an old text's siz
 constexpr float kPointsPerInch = 72.0f;
 constexpr float kInchesPerMillimetre = 0.03937007874015748f;
 constexpr int kMaxFontWeight = 1000;
-constexpr std::size_t kPicturePathLength = 275;
+// A picture's paths are written whole; they are read as long as a path on this system can be.
+constexpr std::size_t kPicturePathLength = 4096;
 constexpr const char* kObjectsLayerLine = "OBJECT";
 
 bool FiniteValues(std::initializer_list<float> values) {

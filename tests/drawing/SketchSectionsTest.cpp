@@ -228,6 +228,21 @@ TEST_F(SketchSections, PicturesKeepTheirPlaceAroundTheModel) {
     EXPECT_NE(WriteToBytes().find(Lines({"IMAGE         4", "/gone/a.bmp"})), std::string::npos);
 }
 
+// A picture's paths are written whole and read whole, however deep its folder: cut at a fixed length,
+// a path lost its extension and the whole page file was refused.
+TEST_F(SketchSections, LongPicturePathsComeBackWhole) {
+    const std::string deep = "/gone/" + std::string(150, 'd') + "/" + std::string(150, 'e') + "/site.bmp";
+    const std::string relative = std::string(140, 'r') + "/" + std::string(140, 's') + "/SITE.BMP";
+    ASSERT_EQ(ReadPageFile(File({"IMAGE 1", deep.c_str(), relative.c_str(), "1 2 3 4 1"})), 1)
+        << (Sink().Texts().empty() ? "" : Sink().Texts()[0]);
+    ASSERT_EQ(Objects().pictures.size(), 2u);  // the picture, behind the model
+    const PictureNode& picture = Objects().pictures[0];
+    EXPECT_EQ(picture.path, deep);
+    EXPECT_EQ(picture.relativePath, relative);
+    EXPECT_EQ(picture.kind, PictureKind::Bitmap);
+    EXPECT_NE(WriteToBytes().find(Lines({deep, relative})), std::string::npos);
+}
+
 TEST_F(SketchSections, APictureMovedWithItsDataFileIsFoundBesideIt) {
     std::filesystem::create_directories(folder_.File("pics"));
     folder_.Write("pics/site.bmp", "BM");
