@@ -10,6 +10,7 @@
 #include "framework/MessageBox.h"
 #include "model/ModelSnapshot.h"
 #include "model/ModelStore.h"
+#include "model/UndoRedo.h"
 
 namespace {
 
@@ -69,10 +70,12 @@ int SaveModifyUndo() {
 void ModifyUndo() {
     ModifyUndoStore& s = Store();
     if (s.state == 1 && s.copy) {
-        const int modified = Model().modified;
         const PageMapping mapping = ThePageSettings().mapping;
         if (s.copy->Restore() == 1) {
-            Model().modified = modified;
+            // The model changed back, perhaps after it was saved: it is marked changed, and the program's
+            // history records the step, so that its Undo goes back from here and not to a state before.
+            Model().modified = 1;
+            (void)TheUndoRedo().Commit(0);
             AxesDisplay& axes = ThePageSettings().axes;
             AdjustAxesRanges(axes, axes, 0);
             UpdatePageMapping();

@@ -11,8 +11,8 @@ int AllocModifyUndo();
 // the copy fails (state -1, Undo disabled).
 int SaveModifyUndo();
 // Puts the saved model back (state 1 only; state 0 after it) with the page mapping recomputed and the
-// scroll origin kept; the modified flag is not touched. The extents are recomputed and the view
-// repainted in every case.
+// scroll origin kept, marks it changed and records the step in the program's undo history. The extents
+// are recomputed and the view repainted in every case.
 void ModifyUndo();
 // Frees the store: state -1, Undo disabled. 1.
 int FreeModifyUndo();

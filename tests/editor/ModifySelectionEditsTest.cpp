@@ -15,6 +15,7 @@
 #include "editor/ModifySelectionEdits.h"
 #include "mesh/EdgeTable.h"
 #include "model/RecordBlock.h"
+#include "model/UndoRedo.h"
 
 using namespace pellora::test;
 
@@ -339,6 +340,31 @@ TEST_F(ModifySelectionEdits, UndoAfterDeleteBringsEverythingBackOnce) {
     EXPECT_EQ(Model().waterTableLines[0].segments[0].y2, 1.0f);
     EXPECT_EQ(TheSelection().frameShown, 1) << "the restored objects are selected as they were";
     EXPECT_EQ(ModifyUndoState(), 0) << "a second Undo is not available";
+}
+
+// The dialog's Undo is a step of the program's history too, and a change to the model: after it, the
+// program's Undo goes back from the state it left, not to the deletion it undid, and a model saved
+// before it is marked changed again.
+TEST_F(ModifySelectionEdits, TheDialogsUndoIsAStepOfTheHistoryAndAChange) {
+    AddNode(0, 0), AddNode(1, 0), AddNode(1, 1), AddNode(0, 1);
+    AddElement({1, 2, 3, 4});
+    ASSERT_EQ(AddElementEdges(1, 0), 0);
+    TheUndoRedo().Reset();
+    ASSERT_EQ(TheUndoRedo().Commit(0), 1);
+    SelectAll(0);
+    DeleteSelectionCommand();
+    ASSERT_EQ(Model().nodes.Count(), 0u);
+    Model().modified = 0;  // as after a save
+    ModifyUndo();
+    ASSERT_EQ(Model().nodes.Count(), 4u);
+    EXPECT_EQ(Model().modified, 1);
+
+    // Another edit, then the program's Undo: back to the four nodes, not to the empty model.
+    AddNode(2, 2);
+    ASSERT_EQ(TheUndoRedo().Commit(0), 1);
+    ASSERT_EQ(TheUndoRedo().Undo(), 1);
+    EXPECT_EQ(Model().nodes.Count(), 4u);
+    EXPECT_EQ(Model().elements.Count(), 1u);
 }
 
 // At every allocation a refused move may need, running out of memory either changes nothing (the copy
