@@ -83,10 +83,14 @@ long AddNode(double x, double y) {
     return static_cast<long>(n);
 }
 
+// A thickness of the row at or below this is 0 but for rounding: the layer thins out to the surface there.
+double PinchedThickness(const CoverLayer& row) {
+    return kRealTolerance * std::max(std::fabs(row.depthLeft), std::fabs(row.depthRight));
+}
+
 int InterpolateCoverSegment(const CoverLayerSegment& segment, const CoverLayer& row, double x0, double t0,
                             double gradient, int secondaryNodes) {
-    // A thickness that is 0 but for rounding is 0: the layer thins out to the surface there.
-    const double zero = kRealTolerance * std::max(std::fabs(row.depthLeft), std::fabs(row.depthRight));
+    const double zero = PinchedThickness(row);
     auto thickness = [zero](double t) { return t > zero ? t : 0.0; };
     const double left = thickness(t0 + (X(segment.firstNode) - x0) * gradient);
     const double right = thickness(t0 + (X(segment.lastNode) - x0) * gradient);
@@ -367,9 +371,11 @@ int GenerateCoverLayers(const std::vector<std::string>& rows, int secondaryNodes
         if (chain.empty()) continue;
         const std::vector<CoverLayerSegment> segments = SplitSurfaceIntoSegments(chain);
         CoverLayer use = row;
-        if (tL == 0)
+        // Pinched by the same rule as the segments are meshed by, so that their divisions fit.
+        const double zero = PinchedThickness(row);
+        if (tL <= zero)
             use.yDivisions = AdjustPinchedDivisions(segments.front().sideCount, row.yDivisions);
-        else if (tR == 0)
+        else if (tR <= zero)
             use.yDivisions = AdjustPinchedDivisions(segments.back().sideCount, row.yDivisions);
 
         std::set<long> base;

@@ -238,6 +238,26 @@ TEST_F(CoverLayersTest, ALayerThinningToNothingUsesThePinchedDivisions) {
     }
 }
 
+// An end thinner than rounding is pinched when the divisions are chosen, as it is when the segments
+// are meshed: the divisions fit the sides of the pinched segment and the layer is made.
+TEST_F(CoverLayersTest, AnEndThinnerThanRoundingIsPinchedWhenTheDivisionsAreChosen) {
+    for (const char* depth : {"0", "0.00001", "0.01"})
+        for (const char* divisions : {"2", "3"}) {
+            SCOPED_TRACE(std::string(depth) + " with " + divisions + " divisions");
+            FreeModel();
+            Model() = DefineModelStore{};
+            ASSERT_EQ(NewModel(0, 0), 1);
+            CoverLayerTool() = {};
+            Ground({{0, 0}, {3, 0}, {3, 1}, {0, 1}}, 3, 1);
+            Pick({0, 1}, {3, 1});
+            const std::string row = std::string("1\t1\t\t") + divisions + "\t" + depth + "\t1";
+            Sink().Clear();
+            ASSERT_EQ(GenerateCoverLayers({row}, 0), 1) << (Sink().Texts().empty() ? "" : Sink().Texts()[0]);
+            EXPECT_TRUE(MeshFaults().empty());
+            EXPECT_GT(ElementsOfLayer(1), 0);
+        }
+}
+
 TEST_F(CoverLayersTest, AGenerationThatFailsLeavesTheModelAsItWas) {
     Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
     Pick({0, 2}, {4, 2});
