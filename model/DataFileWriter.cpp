@@ -95,6 +95,16 @@ std::string GasValueText(float value) {
     return text;
 }
 
+// A node's coordinate: five significant digits in a field of twelve, as the line has always given it,
+// unless those lose the value (a node a few millimetres from another at a large elevation); then the
+// fewest digits that read back as it.
+std::string CoordinateText(float value) {
+    std::string text = FormatLine("%+12.4e", D(value));
+    for (int digits = 6; digits <= 9 && !ReadsBackAs(text, value); ++digits)
+        text = FormatLine("%+.*e", digits - 1, D(value));
+    return text;
+}
+
 struct FunctionSection {
     FunctionKind kind;
     const char* keyword;
@@ -275,9 +285,10 @@ private:
             const DefineNode& n = nodes[i];
             if (n.number == 0) continue;
             if (!Put(FormatLine(
-                    " %5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d "
+                    " %5d %s %s %s %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d "
                     "%02d %1d %02d %02d %02d %1d %+12.4e %f %d %2d %2d %s %d %+12.4e",
-                    n.number, D(n.x), D(n.y), D(n.z), D(n.hydraulicValue), static_cast<int>(n.hydraulicType),
+                    n.number, CoordinateText(n.x).c_str(), CoordinateText(n.y).c_str(),
+                    CoordinateText(n.z).c_str(), D(n.hydraulicValue), static_cast<int>(n.hydraulicType),
                     n.hydraulicFunction, n.review, n.hydraulicModifier, n.coverLayer,
                     densityDependent ? D(n.concentration) : 0.0, D(n.thermalValue),
                     static_cast<int>(n.thermalType), n.thermalFunction, n.thermalModifier, n.climateDataSet,

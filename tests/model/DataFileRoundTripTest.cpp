@@ -90,6 +90,32 @@ TEST_F(DataFileRoundTripTest, GasValuesOfNodesReadBackAsEntered) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// A node's coordinates read back as they were entered: a node 4 mm above another at an elevation of 120
+// m was saved on top of it with five significant digits. Coordinates that five digits hold keep the
+// fields of the golden files.
+TEST_F(DataFileRoundTripTest, NodeCoordinatesReadBackAsEntered) {
+    ASSERT_EQ(ReadFixture("datafile/transient-mesh.qnd"), 1);
+    const float values[] = {120.004f, 120.0f, -1234.5678f, 1.5f, 0.1f, 3.4028235e38f, 1e-7f};
+    ASSERT_GE(Model().nodes.Count(), std::size(values));
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        Model().nodes[i].x = values[i];
+        Model().nodes[i].y = -values[i];
+        Model().nodes[i].z = values[i] / 2;
+    }
+    ASSERT_EQ(SaveModelDataFile(folder_.File("nodes.qnd")), 1);
+    const std::string written = folder_.Read("nodes.qnd");
+    EXPECT_NE(written.find(" +1.2000e+02 "), std::string::npos);
+    EXPECT_NE(written.find(" +1.5000e+00 "), std::string::npos);
+    FreeModel();
+    ASSERT_EQ(ReadModelFile(folder_.File("nodes.qnd"), kImportDataFile), 1);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        EXPECT_EQ(Model().nodes[i].x, values[i]) << "node " << i + 1;
+        EXPECT_EQ(Model().nodes[i].y, -values[i]) << "node " << i + 1;
+        EXPECT_EQ(Model().nodes[i].z, values[i] / 2) << "node " << i + 1;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
 // What the reader normalises by design, each shown once on its own line of one file: these lines, and
 // only these, are written back differently.
 TEST_F(DataFileRoundTripTest, TheReaderNormalisesOnlyWhatItMeansTo) {
