@@ -11,6 +11,8 @@
 #include "editor/PageSettingsConnection.h"
 #include "framework/LineFile.h"
 #include "framework/MessageBox.h"
+#include "framework/OfficeFile.h"
+#include "framework/ProductFileTypes.h"
 #include "framework/ProjectFiles.h"
 #include "framework/RunningProgram.h"
 #include "framework/SaveJournal.h"
@@ -20,6 +22,7 @@
 #include "model/ModelFileInput.h"
 #include "model/ModelStore.h"
 #include "model/WholeProjectFile.h"
+#include "platform/core/FileLookup.h"
 
 namespace {
 
@@ -142,6 +145,17 @@ int OpenModelFile(int importKind) {
     }
     if (layoutMissing && ApplyDefaultPageLayout() == -1) return -1;
     return 1;
+}
+
+bool IsModelFileName(const std::string& path) {
+    CMVOfficeFile file;
+    file.SetPath(path, false);
+    if (file.GetProductBit() != ProductBitPellora) return false;
+    const std::size_t slash = path.find_last_of("/\\"), dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    const std::string extension = path.substr(dot);
+    return pellora::EqualsIgnoringCase(extension, file.GetProjectExtension(ProjectFileKind::DataFile)) ||
+           pellora::EqualsIgnoringCase(extension, file.GetArchiveExtension());
 }
 
 int ImportKindOfFilter(int filter) {

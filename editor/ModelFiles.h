@@ -27,6 +27,11 @@ int OpenModelFile(int importKind);
 // from 1): the first two entries read as kind 2, the third as 3, the fourth as 5; 2 for any other.
 int ImportKindOfFilter(int filter);
 
+// Whether a model can be saved as `path`: a data file or a project archive of this program. A name of
+// one of its other files (the page file, the results program's settings, a result file) or of another
+// product's would have the page file written over the data file, or read back under another name.
+bool IsModelFileName(const std::string& path);
+
 // Writes the data file and then the page file of the model's current path, each whole or not at all,
 // each put back into its compressed project. Returns 1; 0 after the message of the first failure (the
 // files not yet replaced are as they were).

@@ -14,6 +14,7 @@
 #include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineTables.h"
 #include "framework/MessageBox.h"
+#include "framework/ProjectFileTexts.h"
 #include "framework/ProjectFileUi.h"
 #include "framework/ProjectFiles.h"
 #include "framework/RunningProgram.h"
@@ -145,7 +146,12 @@ int SaveModel(bool saveAs) {
     const std::string previous = model.dataFilePath;
     if (saveAs || previous.empty()) {
         const std::string chosen = ChooseSavePath();
-        if (chosen.empty() || !CheckSaveTarget(chosen)) return 0;
+        if (chosen.empty()) return 0;
+        if (!IsModelFileName(chosen)) {
+            ShowFormattedMessage(0, IDS_UNKNOWN_FILE_TYPE, chosen.c_str());
+            return 0;
+        }
+        if (!CheckSaveTarget(chosen)) return 0;
         if (EndsWithArchiveExtension(chosen) && !previous.empty() &&
             OpenProjectFile(previous, nullptr, OF_EXIST) >= 0 && !CopyProjectFiles(previous, chosen, true))
             return ShowArchiveUpdateError(chosen);

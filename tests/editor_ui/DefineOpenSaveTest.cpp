@@ -245,6 +245,30 @@ TEST_F(DefineOpenSaveTest, AFileThatCannotBeOpenedLeavesWhatASnapshotDoesNotHold
     EXPECT_EQ(ReadAll(PageFilePathToWrite(after)), ReadAll(PageFilePathToWrite(before)));
 }
 
+// A model is saved only as a data file or a project archive: under the name of the page file the page
+// file was written over the data file, and under another product's name the page was read back under
+// another name than it was written. Such a name is refused and nothing is written.
+TEST_F(DefineOpenSaveTest, SaveAsTakesOnlyADataFileOrProjectArchiveName) {
+    const std::string good = Example("embankment.qnd");
+    OpenFile(good);
+    for (const char* name : {"model.qn2", "model.qn3", "model.qncnv", "model.qh01", "model.zkr"}) {
+        SCOPED_TRACE(name);
+        sink_->Clear();
+        SaveAs(folder_.File(name));
+        EXPECT_FALSE(std::filesystem::exists(folder_.File(name)));
+        EXPECT_EQ(Model().dataFilePath, good);
+        ASSERT_EQ(sink_->Count(), 1u);
+        EXPECT_NE(sink_->Texts()[0].find("unknown file type"), std::string::npos) << sink_->Texts()[0];
+    }
+    for (const char* name : {"saved.QND", "archive.qnz"}) {
+        SCOPED_TRACE(name);
+        sink_->Clear();
+        SaveAs(folder_.File(name));
+        EXPECT_EQ(Model().dataFilePath, folder_.File(name));
+        EXPECT_EQ(sink_->Count(), 0u);
+    }
+}
+
 TEST_F(DefineOpenSaveTest, CancelInOpenChangesNothing) {
     const std::string good = Example("embankment.qnd");
     OpenFile(good);
