@@ -14,6 +14,7 @@
 #include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
+#include "drawing/SketchSections.h"
 #include "drawing/ui/SketchTextControls.h"
 #include "framework/ui/Help.h"
 #include "platform/qt/HelpViewer.h"
@@ -449,7 +450,9 @@ TEST_F(AxesDialogs, AxisSizeRefusesBadFieldsOneAtATimeAndTheMaximumFollows) {
     EXPECT_TRUE(TheResultsModel().contourModified);
 }
 
-TEST_F(AxesDialogs, AHugeCountIsStoredWithoutHangingTheRebuild) {
+// A huge count is taken as the most a settings file holds (1000), without hanging the rebuild, so
+// that the file a save writes is read again.
+TEST_F(AxesDialogs, AHugeCountIsStoredAsTheMostAFileHoldsWithoutHangingTheRebuild) {
     ThePageSettings().axes.bottom = ThePageSettings().axes.left = 1;
     std::unique_ptr<Dialog> d = Make(IDD_AXIS_SIZE, ContourAxisSizeDialogProc());
     ASSERT_TRUE(d);
@@ -458,7 +461,7 @@ TEST_F(AxesDialogs, AHugeCountIsStoredWithoutHangingTheRebuild) {
         d->control(id).setText(text);
     d->button(IDOK).click();
     ASSERT_TRUE(d->isEnded());
-    EXPECT_EQ(Axes().incrementCountX, 2000000000);
+    EXPECT_EQ(Axes().incrementCountX, kMaxAxisIncrementCount);
     EXPECT_GT(Axes().xMaximum, Axes().xMinimum);
 }
 
