@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,25 @@ protected:
         TheDefineApplication().pictureChooser = nullptr;
         TheUndoRedo().Reset();
         DefineViewWindowTest::TearDown();
+    }
+    // Set Axes with its Axes dialog taken as it is; `fill` works the Axis Size dialog that follows once
+    // the Axes dialog has closed. `seen` tells that it came.
+    static void SetAxesWith(std::function<void(pellora::Dialog&)> fill, bool& seen) {
+        bool axes = false;
+        WhenDialogShows(
+            IDD_AXES, [](pellora::Dialog& d) { d.sendCommand(pellora::IDOK); }, &axes);
+        QTimer::singleShot(400, [fill, &seen] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<pellora::Dialog*>(widget);
+                    d && d->isVisible() && d->templateId() == IDD_AXIS_SIZE) {
+                    seen = true;
+                    fill(*d);
+                    // Whatever the fields hold, the dialog does not stay open for ever.
+                    if (d->isVisible()) d->sendCommand(pellora::IDCANCEL);
+                }
+        });
+        DefineOnCmdMsg(ID_SET_AXES);
+        EXPECT_TRUE(axes);
     }
     void Drag(double x1, double y1, double x2, double y2) {
         DragModelPoints(*view_, x1, y1, x2, y2);
@@ -130,33 +150,25 @@ TEST_F(AxesPicturesToolsTest, SketchAxesRoundsTheDraggedBoxToWholeIncrements) {
 
 TEST_F(AxesPicturesToolsTest, AxesTakesExactRangesAndRefusesABadIncrement) {
     ThePageSettings().view[ViewOption::Axes] = 0;
-    bool axes = false, size = false;
-    WhenDialogShows(
-        IDD_AXES, [](pellora::Dialog& d) { d.sendCommand(pellora::IDOK); }, &axes);
-    // The Axis Size dialog follows once the Axes dialog has closed.
-    QTimer::singleShot(400, [&size] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<pellora::Dialog*>(widget);
-                d && d->isVisible() && d->templateId() == IDD_AXIS_SIZE) {
-                size = true;
-                EXPECT_TRUE(d->savePng(Output("axis-size")));
-                d->control(IDC_AXIS_X_MINIMUM).setText("10");
-                d->control(IDC_AXIS_X_INCREMENT).setText("-2");
-                d->control(IDC_AXIS_X_COUNT).setText("4");
-                d->control(IDC_AXIS_Y_MINIMUM).setText("-5");
-                d->control(IDC_AXIS_Y_INCREMENT).setText("2.5");
-                d->control(IDC_AXIS_Y_COUNT).setText("0");
-                d->sendCommand(pellora::IDOK);  // refused: the increment is not above 0
-                EXPECT_TRUE(d->isVisible());
-                d->control(IDC_AXIS_X_INCREMENT).setText("2");
-                d->sendCommand(pellora::IDOK);  // refused: a count of 0
-                EXPECT_TRUE(d->isVisible());
-                d->control(IDC_AXIS_Y_COUNT).setText("6");
-                d->sendCommand(pellora::IDOK);
-            }
-    });
-    DefineOnCmdMsg(ID_SET_AXES);
-    ASSERT_TRUE(axes);
+    bool size = false;
+    SetAxesWith(
+        [](pellora::Dialog& d) {
+            EXPECT_TRUE(d.savePng(Output("axis-size")));
+            d.control(IDC_AXIS_X_MINIMUM).setText("10");
+            d.control(IDC_AXIS_X_INCREMENT).setText("-2");
+            d.control(IDC_AXIS_X_COUNT).setText("4");
+            d.control(IDC_AXIS_Y_MINIMUM).setText("-5");
+            d.control(IDC_AXIS_Y_INCREMENT).setText("2.5");
+            d.control(IDC_AXIS_Y_COUNT).setText("0");
+            d.sendCommand(pellora::IDOK);  // refused: the increment is not above 0
+            EXPECT_TRUE(d.isVisible());
+            d.control(IDC_AXIS_X_INCREMENT).setText("2");
+            d.sendCommand(pellora::IDOK);  // refused: a count of 0
+            EXPECT_TRUE(d.isVisible());
+            d.control(IDC_AXIS_Y_COUNT).setText("6");
+            d.sendCommand(pellora::IDOK);
+        },
+        size);
     ASSERT_TRUE(size);
     const std::vector<std::string> texts = sink_->Texts();
     ASSERT_EQ(texts.size(), 2u);
@@ -175,27 +187,18 @@ TEST_F(AxesPicturesToolsTest, AxesTakesExactRangesAndRefusesABadIncrement) {
 // A page file holds at most 1000 increments an axis: the Axis Size dialog takes a larger count as 1000,
 // so the model saved with its axes opens again with them, and with everything else on its page.
 TEST_F(AxesPicturesToolsTest, AxisCountsBeyondWhatAPageFileHoldsAreTakenAsTheMostItHolds) {
-    bool axes = false, size = false;
-    WhenDialogShows(
-        IDD_AXES, [](pellora::Dialog& d) { d.sendCommand(pellora::IDOK); }, &axes);
-    QTimer::singleShot(400, [&size] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<pellora::Dialog*>(widget);
-                d && d->isVisible() && d->templateId() == IDD_AXIS_SIZE) {
-                size = true;
-                d->control(IDC_AXIS_X_MINIMUM).setText("0");
-                d->control(IDC_AXIS_X_INCREMENT).setText("0.01");
-                d->control(IDC_AXIS_X_COUNT).setText("1001");
-                d->control(IDC_AXIS_Y_MINIMUM).setText("0");
-                d->control(IDC_AXIS_Y_INCREMENT).setText("0.01");
-                d->control(IDC_AXIS_Y_COUNT).setText("2147483647");
-                d->sendCommand(pellora::IDOK);
-                // Whatever the fields hold, the dialog does not stay open for ever.
-                if (d->isVisible()) d->sendCommand(pellora::IDCANCEL);
-            }
-    });
-    DefineOnCmdMsg(ID_SET_AXES);
-    ASSERT_TRUE(axes);
+    bool size = false;
+    SetAxesWith(
+        [](pellora::Dialog& d) {
+            d.control(IDC_AXIS_X_MINIMUM).setText("0");
+            d.control(IDC_AXIS_X_INCREMENT).setText("0.01");
+            d.control(IDC_AXIS_X_COUNT).setText("1001");
+            d.control(IDC_AXIS_Y_MINIMUM).setText("0");
+            d.control(IDC_AXIS_Y_INCREMENT).setText("0.01");
+            d.control(IDC_AXIS_Y_COUNT).setText("2147483647");
+            d.sendCommand(pellora::IDOK);
+        },
+        size);
     ASSERT_TRUE(size);
     EXPECT_EQ(ThePageSettings().axes.incrementCountX, 1000);
     EXPECT_EQ(ThePageSettings().axes.incrementCountY, 1000);
