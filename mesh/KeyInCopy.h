@@ -17,13 +17,14 @@ constexpr std::int32_t kMaxKeyInNumber = kMaxDataFileRecords;
 template <class Record>
 class KeyInCopy {
 public:
-    // Copies every record of `table` (at least one record of block). False when memory runs out, with
-    // the copy as it was.
+    // Copies every record of `table` (at least one record of block); an empty slot comes empty, so that a
+    // number keyed into it takes nothing of a record deleted before (a condition whose function has gone
+    // since). False when memory runs out, with the copy as it was.
     bool Load(const pellora::RecordTable<Record>& table) {
         pellora::RecordTable<Record> copy;
         if (!AllocateTable(copy, table.Count())) return false;
         copy.SetCount(table.Count());
-        for (std::size_t i = 0; i < table.Count(); ++i) copy[i] = table[i];
+        for (std::size_t i = 0; i < table.Count(); ++i) copy[i] = table[i].number != 0 ? table[i] : Record{};
         records_ = std::move(copy);
         loaded_ = true;
         return true;
@@ -40,8 +41,8 @@ public:
     const Record* Used(std::int32_t number) const { return const_cast<KeyInCopy*>(this)->Used(number); }
 
     // The record that `number` (1 .. kMaxKeyInNumber) is stored in, the copy grown zero-filled to reach
-    // it; an empty slot keeps the fields it had. Null when the number is out of range or memory runs
-    // out (the copy is then unchanged).
+    // it; a slot emptied since the copy was loaded keeps the fields it had. Null when the number is out of
+    // range or memory runs out (the copy is then unchanged).
     Record* Slot(std::int32_t number) {
         if (number < 1 || number > kMaxKeyInNumber) return nullptr;
         const auto n = static_cast<std::size_t>(number);

@@ -73,6 +73,23 @@ TEST_F(KeyInTablesTest, ChangingANodeKeepsItsBoundaryConditionAndADeletedNumberG
     EXPECT_EQ(Model().elements.Count(), 2u);
 }
 
+// A number keyed into a slot that was empty when the dialog opened takes nothing of the node deleted
+// there before: its boundary function may have been deleted since, or made again as another.
+TEST_F(KeyInTablesTest, ANumberKeyedIntoASlotEmptyBeforeTakesNothingOfTheNodeDeletedThere) {
+    TwoSquares();
+    NodeNo(3).hydraulicType = HydraulicBoundaryType::Head;
+    NodeNo(3).hydraulicFunction = 2;
+    NodeNo(3).number = 0;  // deleted before the dialog opens
+    NodeKeyInCopy copy;
+    ASSERT_TRUE(copy.Load(Model().nodes));
+    ASSERT_EQ(StoreKeyedNode(copy, 3, 2.5f, 0.5f, 0.0f), 1);
+    ASSERT_EQ(CommitKeyedNodes(copy), 1);
+    EXPECT_EQ(NodeNo(3).number, 3);
+    EXPECT_EQ(NodeNo(3).x, 2.5f);
+    EXPECT_EQ(NodeNo(3).hydraulicType, HydraulicBoundaryType::None);
+    EXPECT_EQ(NodeNo(3).hydraulicFunction, 0);
+}
+
 TEST_F(KeyInTablesTest, DeletingNodesDropsTheirElementsAndShortensTheTable) {
     TwoSquares();
     NodeKeyInCopy copy;
