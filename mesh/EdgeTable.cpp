@@ -179,25 +179,25 @@ int AddElementEdges(int reset, int fromNodes, const DefineElement* elements, std
 
 int AddSoundElementEdges(int reset, int fromNodes) {
     DefineModelStore& m = Model();
-    std::vector<DefineElement> sound;
-    bool passedBy = false;
+    const auto sound = [&m](const DefineElement& e, bool show) {
+        return e.number == 0 || CheckElementNodes(0, e, m.nodes, show);
+    };
+    std::size_t first = 0;
+    while (first < m.elements.Count() && sound(m.elements[first], false)) ++first;
+    // Every element sound, as in almost every file: the table as it is, without a copy.
+    if (first == m.elements.Count()) return AddElementEdgesFor(0, reset, fromNodes, nullptr, 0);
+    (void)sound(m.elements[first], true);  // only the first element passed by is named
+    std::vector<DefineElement> kept;
     try {
-        sound.reserve(m.elements.Count());
-        for (std::size_t i = 0; i < m.elements.Count(); ++i) {
-            const DefineElement& element = m.elements[i];
-            // Only the first element passed by is named: one message, not one for each.
-            if (element.number != 0 && !CheckElementNodes(0, element, m.nodes, !passedBy)) {
-                passedBy = true;
-                continue;
-            }
-            sound.push_back(element);
-        }
+        kept.reserve(m.elements.Count());
+        for (std::size_t i = 0; i < m.elements.Count(); ++i)
+            if (i != first && sound(m.elements[i], false)) kept.push_back(m.elements[i]);
     } catch (const std::bad_alloc&) {
         ShowStringMessage(0, kStringNotEnoughMemory);
         return -1;
     }
-    const int result = AddElementEdgesFor(0, reset, fromNodes, sound.data(), sound.size());
-    return passedBy ? -1 : result;
+    (void)AddElementEdgesFor(0, reset, fromNodes, kept.data(), kept.size());
+    return -1;  // an element was passed by
 }
 
 int FindEdge(long nodeA, long nodeB, const DefineEdge* rows, std::size_t count, std::size_t* index) {
