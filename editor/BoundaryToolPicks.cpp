@@ -58,10 +58,12 @@ void ApplyToNodes() {
     TheUndoRedo().Commit(0);
 }
 
-// Side mode records no step: the next committed edit takes it along.
+// Side mode records its step too: left to the next committed edit, an Undo right after it went back past
+// the edit before, and the Redo that followed brought the sides back without their conditions.
 void ApplyToSides() {
     const BoundaryApplyResult changed = ApplyEdgeBoundaryConditions(ToolBoundaryTemplate());
     if (changed.written && Hooks().repaint) Hooks().repaint(changed);
+    TheUndoRedo().Commit(0);
 }
 
 void SelectAlong(const DefineNode& from, const DefineNode& to) {

@@ -156,6 +156,24 @@ TEST_F(BoundaryToolPicks, SideModeTakesCornerPairsTheSideBesideAndBoxes) {
     for (const DefineNode& n : Model().nodes) EXPECT_EQ(n.workMark, 0) << "node " << n.number;
 }
 
+TEST_F(BoundaryToolPicks, UndoAndRedoRightAfterASideTakeItAwayAndBringItBack) {
+    ASSERT_EQ(ResetUndoHistory(), 1);
+    ToolBoundaryTemplate().hydraulicValue = 2.5f;
+    EXPECT_EQ(At(BeginBoundaryConditionPick, 1005, 505), 1);
+    ASSERT_EQ(NodesOfType(HydraulicBoundaryType::Head), std::vector<std::int32_t>{1});
+    UseUnitFlux(0.1f);
+    EXPECT_EQ(At(BeginBoundaryConditionPick, 1200, 450), 1);
+    ASSERT_EQ(FluxSides(), std::vector<std::string>{"3-6"});
+
+    ASSERT_EQ(TheUndoRedo().Undo(), 1);
+    EXPECT_TRUE(FluxSides().empty());
+    EXPECT_EQ(NodesOfType(HydraulicBoundaryType::Head), std::vector<std::int32_t>{1})
+        << "the node's condition set before the side stays";
+    ASSERT_EQ(TheUndoRedo().Redo(), 1);
+    EXPECT_EQ(FluxSides(), std::vector<std::string>{"3-6"});
+    EXPECT_EQ(NodesOfType(HydraulicBoundaryType::UnitFlux), (std::vector<std::int32_t>{3, 6}));
+}
+
 TEST_F(BoundaryToolPicks, AGasUnitFluxWithAHeadPicksSidesAndAHeadAlonePicksNodes) {
     BoundaryConditionTemplate& bc = ToolBoundaryTemplate();
     bc.gasType = GasBoundaryType::UnitFlux;
