@@ -1,5 +1,6 @@
 #include "mesh/ElementKeyIn.h"
 
+#include <new>
 #include <utility>
 
 #include "framework/MessageBox.h"
@@ -92,12 +93,27 @@ int CommitKeyedElements(const ElementKeyInCopy& copy) {
         ShowStringMessage(0, kStringNotEnoughMemory);
         return 0;
     }
+    // A side met by a third element makes the rebuild drop one of its elements from the side's row, so
+    // the keyed table is refused whole; the sides and the nodes' marks the rebuild changed go back too.
+    EdgeTable previousEdges;
+    NodeTable previousNodes;
+    try {
+        previousEdges = m.edges;
+        previousNodes = m.nodes;
+    } catch (const std::bad_alloc&) {
+        ShowStringMessage(0, kStringNotEnoughMemory);
+        return 0;
+    }
     std::swap(previousElements, m.elements);
     const InfiniteElementPole previousPole = m.pole;
     UpdateInfiniteElementPole();
-    if (RebuildEdgeTable(0) == -1) {
-        std::swap(previousElements, m.elements);  // the edge table and the nodes are as they were
+    const int rebuilt = RebuildEdgeTable(0);
+    if (rebuilt != 0) {
+        std::swap(previousElements, m.elements);
+        std::swap(previousEdges, m.edges);
+        std::swap(previousNodes, m.nodes);
         m.pole = previousPole;
+        if (rebuilt == 1) ShowStringMessage(0, kKeyInSideOfThreeElements);
         return 0;
     }
     SyncEdgeBoundariesToNodes();

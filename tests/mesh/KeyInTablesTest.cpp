@@ -192,7 +192,8 @@ TEST_F(KeyInTablesTest, ChangingAnElementKeepsHiddenFieldsAndANewNumberStartsCle
     changed.material = 2;
     changed.thickness = 0.5f;
     ASSERT_EQ(StoreKeyedElement(copy, changed), 1);
-    ASSERT_EQ(StoreKeyedElement(copy, Keyed(30, {1, 2, 5})), 1);
+    AddNode(3.0f, 0.0f);  // node 7, for a triangle beside element 2
+    ASSERT_EQ(StoreKeyedElement(copy, Keyed(30, {3, 7, 6})), 1);
     ASSERT_EQ(CommitKeyedElements(copy), 1);
     ASSERT_EQ(Model().elements.Count(), 30u);
     for (std::int32_t n = 3; n <= 29; ++n) EXPECT_EQ(ElementNo(n).number, 0) << "slot " << n;
@@ -222,6 +223,49 @@ TEST_F(KeyInTablesTest, CommittedElementsRebuildTheSidesAndKeepSurvivingEdgeCond
     EXPECT_EQ(Model().edges[row].hasWaterFlux, 1);
     EXPECT_EQ(Model().edges[row].waterFlux, 0.25f);
     EXPECT_EQ(TheUndoRedo().GetUndoCount(), undoBefore + 1);
+}
+
+TEST_F(KeyInTablesTest, AThirdElementOnASideIsRefusedAndTheModelKeepsItsSides) {
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> nodes;
+    };
+    const Case cases[] = {
+        {"a triangle on the shared side 2-5", {2, 5, 7}},
+        {"a copy of element 1", {1, 2, 5, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeModel();
+        Model() = DefineModelStore{};
+        ASSERT_EQ(NewModel(0, 0), 1);
+        TwoSquares();
+        AddNode(1.5f, 0.5f);  // node 7, inside element 2
+        std::size_t row = 0;
+        ASSERT_EQ(FindEdge(1, 2, &row), 1);
+        Model().edges[row].hasWaterFlux = 1;
+        Model().edges[row].waterFlux = 0.25f;
+        NodeNo(1).hydraulicType = NodeNo(2).hydraulicType = HydraulicBoundaryType::UnitFlux;
+        ElementKeyInCopy copy;
+        ASSERT_TRUE(copy.Load(Model().elements));
+        ASSERT_EQ(StoreKeyedElement(copy, Keyed(3, c.nodes)), 1);
+        const int undoBefore = TheUndoRedo().GetUndoCount();
+        Sink().Clear();
+
+        EXPECT_EQ(CommitKeyedElements(copy), 0);
+        EXPECT_EQ(Sink().Texts(),
+                  std::vector<std::string>{"Error : Cannot share an edge among more than two elements."});
+        EXPECT_EQ(Model().elements.Count(), 2u);
+        EXPECT_EQ(Model().edges.Count(), 7u);
+        ASSERT_EQ(FindEdge(2, 5, &row), 1);
+        EXPECT_EQ(Model().edges[row].element1, 1);
+        EXPECT_EQ(Model().edges[row].element2, 2);
+        ASSERT_EQ(FindEdge(1, 2, &row), 1);
+        EXPECT_EQ(Model().edges[row].waterFlux, 0.25f);
+        EXPECT_EQ(NodeNo(2).hydraulicType, HydraulicBoundaryType::UnitFlux);
+        EXPECT_EQ(Model().pole.poleCount, 0);
+        EXPECT_EQ(TheUndoRedo().GetUndoCount(), undoBefore);
+    }
 }
 
 TEST_F(KeyInTablesTest, AKeyedInfiniteElementPlacesThePoleAtTheCentreOfTheNodes) {
