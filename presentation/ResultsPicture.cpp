@@ -498,6 +498,9 @@ int BuildStepIsolines() {
     const float level =
         code == kTemperatureCode && ThePageSettings().scale.unitSystem == kUnitsBtuFeetHours ? kFreezingFahrenheit : 0.0f;
     const int steps = static_cast<int>(m.steps.Count());
+    // The loader passes by the step it takes as loaded; the loop below replaces it step by step, so no
+    // step is loaded until the last one is read again whole.
+    if (steps > 1) m.loadedStep = -1;
     for (int i = 0; i < steps; ++i) {
         if (steps > 1 && LoadStepResults(i, kHeadFileFlag) < 1) return 0;
         if (!ComputeStepIsoline(code, level)) m.stepIsolines.emplace_back();
