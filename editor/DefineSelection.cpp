@@ -240,7 +240,9 @@ bool GrabReference(K kind, int i, double cx, double cy, double& rx, double& ry) 
             const DefineElement& e = Model().elements[u];
             double best = std::numeric_limits<double>::max();
             for (int k = 0; k < 4 && e.nodes[k] > 0; ++k) {
-                const DefineNode& n = Model().nodes[static_cast<std::size_t>(e.nodes[k] - 1)];
+                const DefineNode* corner = ExistingNode(Model().nodes, e.nodes[k]);
+                if (corner == nullptr) continue;
+                const DefineNode& n = *corner;
                 const double d = std::fabs(n.x - cx) + std::fabs(n.y - cy);
                 if (d < best) best = d, rx = n.x, ry = n.y;
             }

@@ -81,11 +81,7 @@ struct Pass {
     pellora::ColourRef Colour(int slot) const {
         return monochrome ? DrawingColourTable[kColourBlack] : DrawingColourTable[slot];
     }
-    const DefineNode* Node(std::int32_t number) const {
-        if (number <= 0 || static_cast<std::size_t>(number) > m.nodes.Count()) return nullptr;
-        const DefineNode& node = m.nodes[static_cast<std::size_t>(number) - 1];
-        return node.number != 0 ? &node : nullptr;
-    }
+    const DefineNode* Node(std::int32_t number) const { return ExistingNode(m.nodes, number); }
     static PagePoint At(const DefineNode& node) {
         return PagePoint{node.pagePosition[0], node.pagePosition[1]};
     }

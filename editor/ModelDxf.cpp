@@ -36,11 +36,7 @@ struct Writer {
 
     bool On(ViewOption option) const { return view[option] != 0; }
     int Step(ViewOption option) const { return std::max(view[option], 1); }
-    const DefineNode* Node(std::int32_t number) const {
-        if (number <= 0 || static_cast<std::size_t>(number) > m.nodes.Count()) return nullptr;
-        const DefineNode& node = m.nodes[static_cast<std::size_t>(number) - 1];
-        return node.number != 0 ? &node : nullptr;
-    }
+    const DefineNode* Node(std::int32_t number) const { return ExistingNode(m.nodes, number); }
 };
 
 // The fill of an element's material: the material's colour when it has a conductivity function, the

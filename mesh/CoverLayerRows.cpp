@@ -89,7 +89,12 @@ int FindCoverLayerMaterial(int layer, double xStart, double xEnd, long node) {
         double low = std::numeric_limits<double>::infinity(), high = -low;
         bool holds = false;
         for (int slot = 0; slot < 8 && e.nodes[slot] != 0; ++slot) {
-            const double x = m.nodes[static_cast<std::size_t>(e.nodes[slot] - 1)].x;
+            const DefineNode* n = ExistingNode(m.nodes, e.nodes[slot]);
+            if (n == nullptr) {
+                holds = false;  // an element naming a node the table does not hold is passed by
+                break;
+            }
+            const double x = n->x;
             low = std::min(low, x);
             high = std::max(high, x);
             holds = holds || e.nodes[slot] - 1 == node;

@@ -23,10 +23,6 @@ bool Same(double a, double b) {
     return Compare(a, b) == 0;
 }
 
-const DefineNode& NodeOf(std::int32_t number) {
-    return Model().nodes[static_cast<std::size_t>(number - 1)];
-}
-
 int CoverOfElement(std::int32_t number) {
     if (number <= 0 || static_cast<std::size_t>(number) > Model().elements.Count()) return 0;
     return Model().elements[static_cast<std::size_t>(number - 1)].reserved;
@@ -246,15 +242,17 @@ int DeleteCoverLayerElements() {
     for (std::size_t e = 0; e < m.elements.Count(); ++e) {
         const DefineElement& element = m.elements[e];
         if (element.number == 0 || element.reserved == 0) continue;
+        // An element naming a node the table does not hold lies nowhere, and is left for the user.
         bool inside = true;
         for (int c = 0; c < 4 && element.nodes[c] != 0; ++c) {
-            const double x = NodeOf(element.nodes[c]).x;
-            inside = inside && Compare(x, xmin) >= 0 && Compare(x, xmax) <= 0;
+            const DefineNode* corner = ExistingNode(m.nodes, element.nodes[c]);
+            inside =
+                inside && corner != nullptr && Compare(corner->x, xmin) >= 0 && Compare(corner->x, xmax) <= 0;
         }
         if (!inside) continue;
         doomed.push_back(e);
         for (std::int32_t n : element.nodes)
-            if (n != 0) theirNodes.insert(n);
+            if (ExistingNode(m.nodes, n) != nullptr) theirNodes.insert(n);
     }
     if (doomed.empty()) return 1;
     if (!DetachElementsFromEdges(doomed.data(), doomed.size())) return 0;

@@ -8,16 +8,6 @@
 #include "drawing/SegmentFoot.h"
 #include "model/ModelStore.h"
 
-namespace {
-
-const DefineNode* NodeOfNumber(const NodeTable& nodes, std::int32_t number) {
-    if (number <= 0 || static_cast<std::size_t>(number) > nodes.Count()) return nullptr;
-    const DefineNode& node = nodes[static_cast<std::size_t>(number) - 1];
-    return node.number != 0 ? &node : nullptr;
-}
-
-}  // namespace
-
 int FindNearestEdge(double& x, double& y, std::size_t* row, bool surfaceOnly) {
     const DefineModelStore& m = Model();
     if (m.edges.Count() == 0) return -1;
@@ -27,8 +17,8 @@ int FindNearestEdge(double& x, double& y, std::size_t* row, bool surfaceOnly) {
     PagePoint foot{0, 0};
     for (std::size_t i = 0; i < m.edges.Count(); ++i) {
         const DefineEdge& edge = m.edges[i];
-        const DefineNode* a = NodeOfNumber(m.nodes, edge.node1);
-        const DefineNode* b = NodeOfNumber(m.nodes, edge.node2);
+        const DefineNode* a = ExistingNode(m.nodes, edge.node1);
+        const DefineNode* b = ExistingNode(m.nodes, edge.node2);
         if (a == nullptr || b == nullptr) continue;
         if (surfaceOnly && (a->coverLayer != SurfaceNodeCode || b->coverLayer != SurfaceNodeCode)) continue;
         PagePoint f{0, 0};

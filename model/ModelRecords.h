@@ -257,6 +257,14 @@ using FluxSectionTable = pellora::RecordTable<FluxSection>;
 using WaterTableLineTable = pellora::RecordTable<WaterTableLine>;
 using ClimateDayTable = pellora::RecordTable<ClimateDay>;
 
+// The node numbered `number`, or null where the table holds no such node: an element read from a file
+// may name a node beyond the table or an empty slot, and is kept for the user to mend.
+inline const DefineNode* ExistingNode(const NodeTable& nodes, std::int32_t number) {
+    if (number < 1 || static_cast<std::size_t>(number) > nodes.Count()) return nullptr;
+    const DefineNode& node = nodes[static_cast<std::size_t>(number) - 1];
+    return node.number != 0 ? &node : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Settings records.
 

@@ -22,12 +22,6 @@ std::string Number(long value) {
     return std::to_string(value);
 }
 
-const DefineNode* ExistingNode(const NodeTable& nodes, std::int32_t number) {
-    if (number < 1 || static_cast<std::size_t>(number) > nodes.Count()) return nullptr;
-    const DefineNode& node = nodes[number - 1];
-    return node.number != 0 ? &node : nullptr;
-}
-
 // The mid-side slot of the side between corners `a` and `b` of `element`, or -1 when they are not
 // neighbouring corners of it.
 int SideSlotBetween(const DefineElement& element, std::int32_t a, std::int32_t b) {

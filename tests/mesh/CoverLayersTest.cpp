@@ -295,6 +295,35 @@ TEST_F(CoverLayersTest, RemovingTheCoverKeepsNodesThatBelongToNoElement) {
     EXPECT_TRUE(MeshFaults().empty());
 }
 
+TEST_F(CoverLayersTest, ACoverElementNamingANodeTheTableDoesNotHoldIsPassedBy) {
+    for (const std::int32_t missing : {0, 1000000}) {  // 0: the slot after the last node
+        SCOPED_TRACE(missing);
+        FreeModel();
+        Model() = DefineModelStore{};
+        ASSERT_EQ(NewModel(0, 0), 1);
+        ConnectEdgeTableToModel();
+        Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
+        Pick({0, 2}, {4, 2});
+        ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}, 0), 1);
+        const std::int32_t beyond =
+            missing != 0 ? missing : static_cast<std::int32_t>(Model().nodes.Count() + 1);
+        const std::int32_t bad = AddElement({1, 2, beyond, 0});  // as a file may hold it
+        ElementNo(bad).reserved = 1;
+
+        Pick({0, 2}, {4, 2});
+        std::vector<CoverLayer> rows;
+        ASSERT_TRUE(LoadCoverLayerRows(rows));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].material, 1);
+
+        const std::size_t nodes = Model().nodes.Count();
+        ASSERT_EQ(DeleteCoverLayerElements(), 1);
+        EXPECT_EQ(ElementsOfLayer(0), 8);
+        EXPECT_EQ(ElementsOfLayer(1), 1) << "the element the file holds stays for the user to mend";
+        EXPECT_LE(Model().nodes.Count(), nodes);
+    }
+}
+
 // The fields of the row being edited, as a dialog holds them.
 class RowFields : public CDialogFieldHost {
 public:
