@@ -3,6 +3,7 @@
 #include <string>
 
 #include "functions/EstimationMessages.h"
+#include "functions/FunctionEditorCommands.h"
 #include "functions/FunctionEditorIds.h"
 
 namespace {
@@ -28,6 +29,10 @@ std::int32_t ReadCount(CDialogFieldHost& dialog, int field) {
 }
 
 }  // namespace
+
+bool EstimatePointCountFits(std::int32_t points) {
+    return points <= static_cast<std::int32_t>(kMaxPastedPoints);
+}
 
 int ReadThermalEstimateFields(CDialogFieldHost& dialog, bool conductivity, int sourceFunction,
                               ThermalEstimateRequest& request) {
@@ -60,6 +65,8 @@ int ReadThermalEstimateFields(CDialogFieldHost& dialog, bool conductivity, int s
         return Refuse(dialog, conductivity ? kEstimateMinimumId : kEstimateMaximumId,
                       kMaximumNotAboveMinimumMessage);
     if (points <= 1) return Refuse(dialog, kEstimatePointsId, kNoPointsToViewMessage);
+    if (!EstimatePointCountFits(points))
+        return Refuse(dialog, kEstimatePointsId, kTooManyEstimatePointsMessage);
     // Johansen's value at water content 0 is the line through the next two points.
     if (points < kMinimumThermalPoints)
         return Refuse(dialog, kEstimatePointsId, kTooFewEstimatePointsMessage);
@@ -88,6 +95,8 @@ int ReadLeafAreaIndexFields(CDialogFieldHost& dialog, GrassQuality quality,
     if (first > last) return Refuse(dialog, kLastSeasonDayId, kLastDayMessage);
     if (points < kMinimumLeafAreaPoints)
         return Refuse(dialog, kEstimatePointsId, kTooFewLeafAreaPointsMessage);
+    if (!EstimatePointCountFits(points))
+        return Refuse(dialog, kEstimatePointsId, kTooManyEstimatePointsMessage);
     request.firstDay = first;
     request.lastDay = last;
     request.pointCount = points;

@@ -23,6 +23,10 @@ inline constexpr int kLastSeasonDayId = 3201;
 int ReadThermalEstimateFields(CDialogFieldHost& dialog, bool conductivity, int sourceFunction,
                               ThermalEstimateRequest& request);
 
+// Whether an estimate of `points` output points makes no more than a function takes (kMaxPastedPoints):
+// a count beyond it is refused with 61387 before anything is made.
+bool EstimatePointCountFits(std::int32_t points);
+
 // Leaf area index OK: first day, last day and point count whole numbers > 0 (1055), the first day not
 // after the last (61280), at least 2 points (61301). Returns -1 with `request` filled, or the control
 // given the focus after its message.

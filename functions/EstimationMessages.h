@@ -17,4 +17,5 @@ enum EstimationMessage : int {
     kNegativeWaterContentMessage = 61303,     // a thermal estimate over negative water contents
     kGrainSizeCurveMessage = 61304,           // the grain-size curve cannot be used
     kHalfContentNotFoundMessage = 61305,      // the van Genuchten search did not settle
+    kTooManyEstimatePointsMessage = 61387,    // more output points than a function takes
 };

@@ -40,7 +40,7 @@ struct PastedPoint {
     double x = 0.0;
     double y = 0.0;
 };
-// Most points one paste takes.
+// Most points one paste takes, and one estimate makes.
 inline constexpr std::size_t kMaxPastedPoints = 20000;
 
 // Reads pasted text: lines end at CR LF, LF or CR, blank lines are skipped, each other line gives its

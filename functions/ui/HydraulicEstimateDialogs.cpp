@@ -11,6 +11,7 @@
 #include "framework/ui/DialogFields.h"
 #include "framework/ui/Help.h"
 #include "functions/EditorEstimates.h"
+#include "functions/EstimateDialogFields.h"
 #include "functions/EstimationMessages.h"
 #include "functions/FunctionEditorIds.h"
 #include "functions/FunctionEditorState.h"
@@ -96,6 +97,8 @@ bool ReadRange(pellora::Dialog& dialog, ValueCheck pressureCheck, int pressureMe
     if (!(maximum > minimum))
         return Refuse(dialog, kMaximumNotAboveMinimumMessage, IDC_ESTIMATE_MIN_PRESSURE);
     if (count <= 1) return Refuse(dialog, kNoPointMessage, IDC_ESTIMATE_POINT_COUNT);
+    if (!EstimatePointCountFits(count))
+        return Refuse(dialog, kTooManyEstimatePointsMessage, IDC_ESTIMATE_POINT_COUNT);
     return true;
 }
 

@@ -59,6 +59,11 @@ TEST_F(FunctionEditorTest, ThermalEstimateFieldsAreCheckedInOrderBeforeAnythingI
          "Functions to view must contain a data point."},
         {"two points", false, 1, "", "0.4", "2", "800", kEstimatePointsId,
          "An estimate needs at least 3 points."},
+        {"as many points as a function takes", true, 1, "0", "0.4", "20000", "3", -1, ""},
+        {"one point more", true, 1, "0", "0.4", "20001", "3", kEstimatePointsId,
+         "An estimate can make at most 20000 points, as many as a function takes."},
+        {"two hundred million points", false, 1, "", "0.4", "200000000", "800", kEstimatePointsId,
+         "An estimate can make at most 20000 points, as many as a function takes."},
     };
     for (const Case& c : cases) {
         const int mineral = c.conductivity ? kMineralConductivityId : kMineralSpecificHeatId;
@@ -97,6 +102,9 @@ TEST_F(FunctionEditorTest, LeafAreaIndexFieldsNeedASeasonAndTwoPoints) {
         {"100", "200", "-3", kEstimatePointsId, "Data value must be an integer > 0."},
         {"201", "200", "10", kLastSeasonDayId, "Last day must be greater than first day"},
         {"100", "200", "1", kEstimatePointsId, "A leaf area index estimate needs at least 2 points."},
+        {"100", "200", "20000", -1, ""},
+        {"100", "200", "20001", kEstimatePointsId,
+         "An estimate can make at most 20000 points, as many as a function takes."},
     };
     for (const Case& c : cases) {
         Fields fields(

@@ -528,6 +528,11 @@ TEST_F(FunctionWindowsTest, ConductivityEstimateDialogRefusesAnOddCountThenRepla
                 EXPECT_EQ(Texts(),
                           std::vector<std::string>{"Maximum value must be greater than minimum value."});
                 estimate.edit(IDC_ESTIMATE_MAX_PRESSURE).setText("0");
+                estimate.edit(IDC_ESTIMATE_POINT_COUNT).setText("200000000");
+                estimate.button(pellora::IDOK).click();
+                EXPECT_EQ(Texts(), std::vector<std::string>{"An estimate can make at most 20000 points, as "
+                                                            "many as a function takes."});
+                EXPECT_FALSE(estimate.isEnded());
                 estimate.edit(IDC_ESTIMATE_POINT_COUNT).setText("20");
                 estimate.button(pellora::IDOK).click();
                 EXPECT_TRUE(estimate.isEnded());
