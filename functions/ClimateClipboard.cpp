@@ -62,8 +62,16 @@ ClimatePasteLine ParseClimatePasteLine(std::string_view line, int& day, ClimateV
     const char* begin = first.c_str();
     char* end = nullptr;
     errno = 0;
-    const long number = std::strtol(begin, &end, 10);
+    long number = std::strtol(begin, &end, 10);
     if (end == begin) return ClimatePasteLine::Skipped;
+    if (*end != '\0') {
+        // A day a spreadsheet wrote as 12.0 is day 12; a date (1/5/2024, 2024-01-05) or other text
+        // after the digits is no day, and taking its leading number would pile the rows onto one day.
+        const double whole = std::strtod(begin, &end);
+        if (*end != '\0' || !(whole == std::floor(whole)) || std::fabs(whole) > kMaxClimateDay)
+            return ClimatePasteLine::Refused;
+        number = static_cast<long>(whole);
+    }
     if (errno == ERANGE || number > kMaxClimateDay) return ClimatePasteLine::Refused;
     ClimateValues values;
     values.fill(kMissingClimateValue);

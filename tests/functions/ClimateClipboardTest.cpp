@@ -18,6 +18,7 @@ TEST_F(ClimateEditorTest, PastedLinesStoreTheirDayWithTheFieldsTheyHold) {
         {"  3\t1.5e+001\t\t\t\t2\t0.5\t7\t99\t99\r\n", 3, {15, M, M, M, 2, 0.5f, 7}},
         {"4,x,2", 4, {M, 2, M, M, M, M, M}},
         {"0,5", 1, {5, M, M, M, M, M, M}},
+        {"7.0,3", 7, {3, M, M, M, M, M, M}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(editor.Open(Set()));
@@ -69,6 +70,26 @@ TEST_F(ClimateEditorTest, LinesWithValuesThatAreNotFiniteNumbersAreRefusedWholeW
     EXPECT_EQ(Row(2), (ClimateValues{4, 3, M, M, M, M, M}));
     char expected[200];
     std::snprintf(expected, sizeof expected, Text(kStringClimateRowsRefused).c_str(), 6, 1);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{expected});
+}
+
+TEST_F(ClimateEditorTest, ADateOrTextInTheDayColumnRefusesTheLineRatherThanPilingRowsOntoOneDay) {
+    PutDays(3, {20, 10, 90, 40, 3, 1, 5});
+    ASSERT_TRUE(editor.Open(Set()));
+    const char* text =
+        "1/5/2024,21,11\n"
+        "1/6/2024,22,12\n"
+        "2024-01-05,23,13\n"
+        "12abc,1\n"
+        "2.5,1\n";
+    const ClimatePasteResult result = PasteClimateRows(editor, text);
+    EXPECT_EQ(result.stored, 0);
+    EXPECT_EQ(result.refused, 5);
+    EXPECT_EQ(result.firstRefusedLine, 1);
+    EXPECT_EQ(editor.RowCount(), 3);
+    for (int day = 1; day <= 3; ++day) EXPECT_EQ(Row(day), (ClimateValues{20, 10, 90, 40, 3, 1, 5})) << day;
+    char expected[200];
+    std::snprintf(expected, sizeof expected, Text(kStringClimateRowsRefused).c_str(), 5, 1);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{expected});
 }
 
