@@ -75,14 +75,17 @@ int EstimateThermalProperty(const ThermalEstimateInput& in) {
         std::array<double, 3> first{};  // y of rows 1 and 2 before they are rounded
         for (int i = 1; i < n; ++i) {
             float theta = static_cast<float>(i) * step + in.minimumContent;
-            double kersten = 0.85 * std::log10(theta / porosity) + 1.0;
-            double k = kersten * (saturated - dry) + dry;
+            // The Kersten number falls below 0 in very dry soil (theta under 0.066 of the porosity); the
+            // soil is then as dry as it gets, not less conducting than dry soil.
+            const double kersten = std::max(0.85 * std::log10(theta / porosity) + 1.0, 0.0);
+            const double k = kersten * (saturated - dry) + dry;
             if (i <= 2) first[static_cast<std::size_t>(i)] = k;
             in.output[i] = {theta, static_cast<float>(k * ConductivityFromSi(in.unitSystem)), 0.0f};
         }
-        // Water content 0 has no Kersten number: continue the line through rows 1 and 2.
+        // Water content 0 has no Kersten number: continue the line through rows 1 and 2, down to the
+        // conductivity of dry soil at the most.
         const double x1 = in.output[1].x, x2 = in.output[2].x;
-        const double y0 = first[1] - (first[2] - first[1]) * x1 / (x2 - x1);
+        const double y0 = std::max(first[1] - (first[2] - first[1]) * x1 / (x2 - x1), dry);
         in.output[0] = {0.0f, static_cast<float>(y0 * ConductivityFromSi(in.unitSystem)), 0.0f};
     } else {
         const double mineral = in.mineralValue * SpecificHeatToSi(in.unitSystem);

@@ -46,6 +46,21 @@ TEST_F(EstimationTest, JohansenConductivityMatchesHandCalculation) {
     EXPECT_TRUE(TakeShown().empty());
 }
 
+TEST_F(EstimationTest, JohansenConductivityNeverFallsBelowThatOfDrySoil) {
+    // Same soil: below theta = 0.066 n the Kersten number would be negative, and the line from rows 1
+    // and 2 to theta = 0 would fall below k_dry (to -0.199 with 20 points).
+    const double dry = 0.24586;
+    for (int points : {5, 10, 20, 40, 200}) {
+        std::vector<CurvePoint> out(static_cast<std::size_t>(points));
+        ASSERT_EQ(EstimateThermalProperty(Thermal(out, ThermalEstimationMethod::Johansen, 3.0f)), 1);
+        for (int i = 0; i < points; ++i) {
+            EXPECT_GE(out[i].y, dry - 5e-5) << points << " points, row " << i;
+            if (i > 0) EXPECT_GE(out[i].y, out[i - 1].y) << points << " points, row " << i;
+        }
+        EXPECT_NEAR(out[static_cast<std::size_t>(points - 1)].y, 1.54391, 2e-5) << points;
+    }
+}
+
 TEST_F(EstimationTest, ThermalEstimatesConvertTheMineralValueAndTheResultByUnitSystem) {
     // The same soil in the other unit systems: the mineral value typed in that system gives the SI result
     // converted back into it.
