@@ -27,6 +27,13 @@ bool CarriesEdgeCondition(const DefineNode* node) {
     return node && IsEdgeBoundaryType(static_cast<int>(node->hydraulicType), static_cast<int>(node->gasType));
 }
 
+// Whether the node's hydraulic condition is the mark of a side's flux rather than one of its own: a node
+// marked only for a gas flux keeps a head or flux set on it.
+bool CarriesHydraulicEdgeMark(const DefineNode& node) {
+    return node.hydraulicType == HydraulicBoundaryType::UnitFlux ||
+           node.hydraulicType == HydraulicBoundaryType::UnitFluxHeadAtElevation;
+}
+
 int CornerCount(const DefineElement& e) {
     return e.nodes[3] == 0 ? 3 : 4;
 }
@@ -76,13 +83,14 @@ void ReleaseNeighbour(const DefineElement& e, int corner, int side, TouchedArea&
     DefineNode* neighbour = UsedNode(e.nodes[corner]);
     if (neighbour && (IsSelected(neighbour) || CarriesEdgeCondition(neighbour))) {
         area.Add(neighbour);
-        if (!IsSelected(neighbour) && !IsNodeOnBoundaryEdge(neighbour->number))
+        if (!IsSelected(neighbour) && CarriesHydraulicEdgeMark(*neighbour) &&
+            !IsNodeOnBoundaryEdge(neighbour->number))
             ClearHydraulicBoundary(*neighbour);
     }
     // The side's conditions are gone, so its mid-side node keeps no mark of them.
     DefineNode* mid = UsedNode(e.nodes[side + 4]);
     area.Add(mid);
-    if (mid && !IsSelected(mid) && CarriesEdgeCondition(mid)) ClearHydraulicBoundary(*mid);
+    if (mid && !IsSelected(mid) && CarriesHydraulicEdgeMark(*mid)) ClearHydraulicBoundary(*mid);
 }
 
 bool HasConductivityFunction(int materialNumber) {

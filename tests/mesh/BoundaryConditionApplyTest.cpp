@@ -115,6 +115,38 @@ TEST_F(BoundaryConditionApplyTest, HeadOnACornerRemovesTheFluxOfBothSidesAtThatN
     }
 }
 
+TEST_F(BoundaryConditionApplyTest, ANeighbourOnAGasFluxSideKeepsTheHeadItHolds) {
+    struct Case {
+        const char* what;
+        bool eightNodes;  // the side's mid-side node (5) is the one beside the picked corner
+        std::int32_t neighbour;
+    };
+    const Case cases[] = {{"corner of the side", false, 1}, {"mid-side node of the side", true, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReleaseModelTables(Model());
+        ASSERT_EQ(NewModel(0, 0), 1);
+        SetUp();
+        if (c.eightNodes)
+            OneQuad8();
+        else
+            TwoQuads();
+        BoundaryConditionTemplate gas = Head(4.0f);
+        gas.gasType = GasBoundaryType::UnitFlux;
+        gas.gasValue = 3.0f;
+        Pick({1, 2});
+        ApplyEdgeBoundaryConditions(gas);
+        ASSERT_EQ(Side(1, 2).hasGasFlux, 1);
+        ASSERT_EQ(NodeNo(c.neighbour).hydraulicType, HydraulicBoundaryType::Head);
+
+        Pick({2});
+        ApplyNodeBoundaryConditions(Head(7.0f));
+        EXPECT_EQ(NodeNo(2).hydraulicValue, 7.0f);
+        EXPECT_EQ(NodeNo(c.neighbour).hydraulicType, HydraulicBoundaryType::Head);
+        EXPECT_EQ(NodeNo(c.neighbour).hydraulicValue, 4.0f);
+    }
+}
+
 TEST_F(BoundaryConditionApplyTest, MidSideNodeBetweenFluxCornersIsLeftAloneInNodeMode) {
     OneQuad8();
     Pick({1, 2});
