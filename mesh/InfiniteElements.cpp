@@ -107,7 +107,8 @@ int AddInfiniteElementSecondaryNodes(std::size_t index) {
         const double mx = (static_cast<double>(a->x) + b->x) / 2.0;
         const double my = (static_cast<double>(a->y) + b->y) / 2.0;
         long found = FindCoincidentNode(0, static_cast<long>(Model().nodes.Count()), mx, my);
-        if (found < 0) found = FindOrAddNode(mx, my);
+        const bool made = found < 0;  // a node already there keeps the condition it has
+        if (made) found = FindOrAddNode(mx, my);
         if (found < 0) return 0;
         // The node table may have moved: take every record afresh.
         e = ElementAt(index);
@@ -116,7 +117,7 @@ int AddInfiniteElementSecondaryNodes(std::size_t index) {
         e->nodes[4 + k] = mid.number;
         const DefineNode& first = nodes[e->nodes[k] - 1];
         const DefineNode& second = nodes[e->nodes[(k + 1) % 4] - 1];
-        if (first.hydraulicType == second.hydraulicType) {
+        if (made && first.hydraulicType == second.hydraulicType) {
             mid.hydraulicType = first.hydraulicType;
             mid.hydraulicFunction = first.hydraulicFunction;
             mid.hydraulicModifier = first.hydraulicModifier;

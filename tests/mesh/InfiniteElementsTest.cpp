@@ -198,6 +198,38 @@ TEST_F(InfiniteElementsTest, MidSideNodesTakeAConditionBothCornersShare) {
     }
 }
 
+TEST_F(InfiniteElementsTest, ANodeAlreadyAtASidesMiddleKeepsItsOwnCondition) {
+    struct Case {
+        const char* what;
+        HydraulicBoundaryType corners, mid;
+        float cornerValue, midValue;
+    };
+    const Case cases[] = {
+        {"corners without a condition", HydraulicBoundaryType::None, HydraulicBoundaryType::TotalFlux, 0,
+         2e-6f},
+        {"corners with a head", HydraulicBoundaryType::Head, HydraulicBoundaryType::Head, 10, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(NewModel(1, 0), 1);
+        const std::int32_t e = UnitSquare();
+        const std::int32_t neighbours = AddNode(0.5f, 0.0f);  // a neighbour's node on the bottom side
+        NodeNo(neighbours).hydraulicType = c.mid;
+        NodeNo(neighbours).hydraulicValue = c.midValue;
+        NodeNo(neighbours).hydraulicFunction = 4;
+        for (std::int32_t corner : {1, 2}) {
+            NodeNo(corner).hydraulicType = c.corners;
+            NodeNo(corner).hydraulicValue = c.cornerValue;
+        }
+        SetDirections(e, D::Negative, D::None);
+        ASSERT_EQ(AddInfiniteElementSecondaryNodes(e - 1), 1);
+        ASSERT_EQ(ElementNo(e).nodes[4], neighbours);
+        EXPECT_EQ(NodeNo(neighbours).hydraulicType, c.mid);
+        EXPECT_EQ(NodeNo(neighbours).hydraulicValue, c.midValue);
+        EXPECT_EQ(NodeNo(neighbours).hydraulicFunction, 4);
+    }
+}
+
 TEST_F(InfiniteElementsTest, OutOfMemoryKeepsTheNodesAddedSoFar) {
     std::int32_t e = UnitSquare();
     Model().nodes.Resize(Model().nodes.Count());  // no spare room
