@@ -31,14 +31,15 @@ std::string Formatted(const char* format, double value) {
 // remainder of that order where the levels pass zero (-0.2 + 0.2f is 2.98e-09).
 constexpr double kZeroLabelFraction = 1e-4;
 
-// The next label value: the previous plus the increment, kept to the digits a label shows.
-double NextLabelValue(double value, double increment) {
-    const double next = std::strtod(Formatted("%1.5g", value + increment).c_str(), nullptr);
-    return std::fabs(next) < std::fabs(increment) * kZeroLabelFraction ? 0.0 : next;
-}
-
-double FirstLabelValue(const ContourSettings& c) {
-    return std::strtod(Formatted("%1.5g", c.startValue).c_str(), nullptr);
+// The label value of level k: the level as the contours place it, kept to the digits a label shows.
+// Each is worked out from the start, not from the label before: a label already rounded to five digits
+// and stepped on drifts from its level (1523.4 by 0.05 labelled 1524.4 the level at 1523.9).
+double LevelLabelValue(const ContourSettings& c, int k) {
+    const float level = static_cast<float>(k) * c.increment + c.startValue;
+    const double shown = std::strtod(Formatted("%1.5g", static_cast<double>(level)).c_str(), nullptr);
+    return k > 0 && std::fabs(shown) < std::fabs(static_cast<double>(c.increment)) * kZeroLabelFraction
+               ? 0.0
+               : shown;
 }
 
 double ShownValue(double value, bool logarithmic) {
@@ -94,9 +95,8 @@ std::string StepLabelText(std::int32_t stepNumber) {
 double ContourLabelValue(int index) {
     const ResultsModel& m = TheResultsModel();
     if (m.steps.Count() > 1) return std::max(ChosenStepNumber(static_cast<std::size_t>(std::max(index, 0))), 0);
-    double value = FirstLabelValue(m.contour);
-    for (int k = 0; k < index; ++k) value = NextLabelValue(value, m.contour.increment);
-    return ShownValue(value, IsLogScaledParameter(m.contour.parameter));
+    return ShownValue(LevelLabelValue(m.contour, std::max(index, 0)),
+                      IsLogScaledParameter(m.contour.parameter));
 }
 
 void PageToPolar(double dx, double dy, double& degrees, double& radius) {
@@ -231,8 +231,8 @@ void DrawContourLines(DeviceContext& dc, DeviceContext& measuring, const PageRec
         if (!monochrome) dc.SetTextColour(DrawingColourTable[kColourBlack]);
         dc.SetBackgroundMode(pellora::BackgroundMode::Opaque);
         const bool logarithmic = IsLogScaledParameter(m.contour.parameter);
-        double value = FirstLabelValue(m.contour);
         for (std::size_t k = 0; k < m.contourLines.size(); ++k) {
+            const double value = LevelLabelValue(m.contour, static_cast<int>(k));
             const pellora::RecordTable<ContourSegment>& level = m.contourLines[k];
             for (const ContourSegment& s : level) {
                 const PagePoint a = WorldToPage(s.x1, s.y1, scroll), b = WorldToPage(s.x2, s.y2, scroll);
@@ -240,8 +240,8 @@ void DrawContourLines(DeviceContext& dc, DeviceContext& measuring, const PageRec
                 dc.MoveTo(a.x, a.y);
                 dc.LineTo(b.x, b.y);
             }
-            DrawContourLabels(dc, measuring, level, ContourLevelLabelText(ShownValue(value, logarithmic)), scroll);
-            value = NextLabelValue(value, m.contour.increment);
+            DrawContourLabels(dc, measuring, level, ContourLevelLabelText(ShownValue(value, logarithmic)),
+                              scroll);
         }
         dc.SetTextColour(DrawingColourTable[kColourBlack]);
         dc.SetBackgroundMode(pellora::BackgroundMode::Transparent);
@@ -317,11 +317,12 @@ void WriteContourLinesDxf(DxfOutput* out, double textHeight) {
     if (m.view[kShowContourLines] != 0) {
         const int colour = DxfColourOfPen(DrawingPens[kPenBlack]);
         const bool logarithmic = IsLogScaledParameter(m.contour.parameter);
-        double value = FirstLabelValue(m.contour);
-        for (const auto& level : m.contourLines) {
+        for (std::size_t k = 0; k < m.contourLines.size(); ++k) {
+            const auto& level = m.contourLines[k];
+            const double value = LevelLabelValue(m.contour, static_cast<int>(k));
             for (const ContourSegment& s : level) WriteDxfLine(out, colour, s.x1, s.y1, s.x2, s.y2);
-            WriteContourLabelsDxf(out, level, ContourLevelLabelText(ShownValue(value, logarithmic)), textHeight);
-            value = NextLabelValue(value, m.contour.increment);
+            WriteContourLabelsDxf(out, level, ContourLevelLabelText(ShownValue(value, logarithmic)),
+                                  textHeight);
         }
     }
     if (m.view[kShowIsoline] != 0) {

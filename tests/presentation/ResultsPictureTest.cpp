@@ -321,7 +321,7 @@ namespace {
 
 class LabelValues : public ContourModelTest {};
 
-TEST_F(LabelValues, StepByTheIncrementWithFiveDigitsAndPassZeroExactly) {
+TEST_F(LabelValues, AreEachLevelWithFiveDigitsAndPassZeroExactly) {
     ResultsModel& m = TheResultsModel();
     struct Case {
         std::int32_t parameter;
@@ -329,9 +329,13 @@ TEST_F(LabelValues, StepByTheIncrementWithFiveDigitsAndPassZeroExactly) {
         int index;
         double value;
     } cases[] = {
-        {kTotalHead, 0.1f, 0.2f, 2, 0.5},     // each value written with five digits and read back
-        {kTotalHead, -1.0f, 0.2f, 5, 0.0},    // not 2.98e-09 from the single-precision 0.2
+        {kTotalHead, 0.1f, 0.2f, 2, 0.5},   // each value written with five digits and read back
+        {kTotalHead, -1.0f, 0.2f, 5, 0.0},  // not 2.98e-09 from the single-precision 0.2
         {kTotalHead, -1.0f, 0.2f, 6, 0.2},
+        // Each from its own level: stepped on from the rounded label before, these came to 1524.4 and 100.
+        {kTotalHead, 1523.4f, 0.05f, 10, 1523.9},
+        {kTotalHead, 100.0f, 0.002f, 15, 100.03},
+        {kTotalHead, 100.0f, 0.002f, 1, 100.0},
         {static_cast<std::int32_t>(ResultParameterCode::XYVelocity), -3.0f, 1.0f, 0, 0.001},  // 10^-3
     };
     for (const Case& c : cases) {
