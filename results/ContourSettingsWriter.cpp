@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "drawing/CustomStrings.h"
 #include "drawing/GridLine.h"
@@ -107,6 +108,12 @@ public:
                                         return ContourLabelEntry{level, k, 0};
                                     });
         if (m_.steps.Count() > 1 && !m_.stepIsolines.empty()) {
+            // The labels read for steps not chosen now name no iso-line here; they stay in the file for
+            // the time those steps are chosen again.
+            const std::int32_t chosen = static_cast<std::int32_t>(m_.steps.Count());
+            std::vector<IsolineLabelEntry> unchosen;
+            for (const IsolineLabelEntry& e : m_.isolineLabels)
+                if (e.stepIndex >= chosen) unchosen.push_back(e);
             const ResultsModel& m = m_;
             CollectLabelledSegments(
                 m_.stepIsolines, m_.isolineLabels, [&m](std::int32_t index, std::int32_t k) {
@@ -115,6 +122,11 @@ public:
                                                     : 0;
                     return IsolineLabelEntry{index, k, number};
                 });
+            for (const IsolineLabelEntry& e : unchosen) {
+                const std::size_t count = m_.isolineLabels.Count();
+                if (!ResizeGlobalArray(m_.isolineLabels, static_cast<long>(count + 1))) break;
+                m_.isolineLabels[count] = e;
+            }
         }
         if (!Put(FormatLine("%s %5d", "CONVALUES", static_cast<int>(m_.contourLabels.Count())))) return false;
         for (const ContourLabelEntry& e : m_.contourLabels)

@@ -270,6 +270,18 @@ TEST_F(ContourSettingsFileTest, IsolineLabelsOfStepsNotChosenAreKeptAndLabelNoth
     ApplySavedContourLabels();
     EXPECT_EQ(m.stepIsolines[1][1].labelFlag, 1);
     EXPECT_EQ(m.stepIsolines[1][0].labelFlag, 0);
+
+    // Saved, the label of step 9 stays beside those shown, for when step 9 is chosen again; saved twice,
+    // nothing is listed twice.
+    for (const char* name : {"once.qn3", "twice.qn3"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> lines = FileLines(Write(name));
+        const auto at = std::find(lines.begin(), lines.end(), "TIMECONVALUES     2");
+        ASSERT_NE(at, lines.end());
+        ASSERT_LT(at + 2, lines.end());
+        EXPECT_EQ(*(at + 1), "    5     1");
+        EXPECT_EQ(*(at + 2), "    9     0");
+    }
 }
 
 // A damaged file is reported with its line and leaves every setting and object as it was.
