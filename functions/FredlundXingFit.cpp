@@ -146,8 +146,12 @@ int FitFredlundXing(double saturated, const FredlundXingPoint* points, int count
     double h[3][3];
     DiagonalEstimate(p, g, h);
 
+    // A sum or gradient that is no number (a power overflowed) compares as small, yet is no fit.
     auto converged = [&] {
-        return Compare(SumOfMagnitudes(g), kConvergenceBound) <= 0 || Compare(sse, kConvergenceBound) <= 0;
+        const double slope = SumOfMagnitudes(g);
+        if (!std::isfinite(sse)) return false;
+        return (std::isfinite(slope) && Compare(slope, kConvergenceBound) <= 0) ||
+               Compare(sse, kConvergenceBound) <= 0;
     };
     int iterations = 0;
     bool success = converged();

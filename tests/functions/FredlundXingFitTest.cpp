@@ -144,6 +144,19 @@ TEST(FredlundXingFitTest, ZeroGradientComponentLeavesItsParameterToTheUpdates) {
     EXPECT_LE(report.sumOfSquares, 1e-4);
 }
 
+TEST(FredlundXingFitTest, AStartWhoseGradientIsNotANumberIsNoFit) {
+    // n = 200: (psi / a)^n overflows at suctions of 100 and 1000, and the gradient there is inf x 0.
+    const FredlundXingPoint points[] = {{10.0f, 0.35f}, {100.0f, 0.2f}, {1000.0f, 0.1f}};
+    RealValue a = 1.0, n = 200.0, m = 1.0;
+    RealValue fittedA = a, fittedN = n, fittedM = m;
+    const int fitted = FitFredlundXing(0.4, points, 3, a, n, m, GetMaximumSuction(kMetres),
+                                       GetResidualSuction(kMetres), fittedA, fittedN, fittedM);
+    EXPECT_EQ(fitted, 0) << "the start was taken for a fit";
+    EXPECT_EQ(fittedA.value, 1.0);
+    EXPECT_EQ(fittedN.value, 200.0);
+    EXPECT_EQ(fittedM.value, 1.0);
+}
+
 TEST(FredlundXingFitTest, FitThatDoesNotConvergeKeepsItsStartValues) {
     // Water contents that rise with suction: no a, n and m come near them.
     const FredlundXingPoint points[] = {{1.0f, 0.1f}, {10.0f, 0.2f}, {100.0f, 0.3f}, {1000.0f, 0.4f}};
