@@ -73,7 +73,8 @@ bool ImportClimateSet(const std::string& path, int number, ClimateEditor& editor
     while ((got = pass.Source().Next(line)) == 1) {
         int found = 0;
         char description[80];
-        if (ReadClimateHeader(line, number, found, description)) break;
+        // Set 0 is a set of its own (a section without a number), not "any set".
+        if (ReadClimateHeader(line, 0, found, description) && found == number) break;
     }
     if (got != 1) {
         if (got < 0) pass.Source().ShowFailure(MainWindowOwner());

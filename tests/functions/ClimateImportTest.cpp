@@ -80,6 +80,25 @@ TEST_F(ClimateImportTest, TheChosenSetReplacesTheModelsSetAndTheWorkingCopy) {
     EXPECT_EQ(Sink().Count(), 0u);
 }
 
+TEST_F(ClimateImportTest, SetZeroIsTheSectionWithoutANumberNotTheFirstSet) {
+    const std::string file = std::string(kTwoSets) +
+                             "CLIMATE\r\n"
+                             "40 1 1 1\r\n"
+                             "-1 1\r\n"
+                             "6 1 1999 1\r\n"
+                             "0 0 0 0 100 100 100\r\n"
+                             "1 5 4 80 30 2 1 0 1111110\r\n";
+    std::vector<ClimateSetChoice> sets;
+    ASSERT_TRUE(ListClimateSets(Write(file), sets));
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_EQ(sets[0].number, 0);
+    ASSERT_TRUE(editor.Open(Set()));
+    ASSERT_TRUE(ImportClimateSet(path_, 0, editor));
+    ASSERT_EQ(editor.RowCount(), 1);
+    EXPECT_EQ(Row(1), (ClimateValues{5, 4, 80, 30, 2, 1, M}));
+    EXPECT_EQ(Sink().Count(), 0u);
+}
+
 TEST_F(ClimateImportTest, CancelAfterAnImportRestoresTheSetAsItWasAtOpen) {
     PutDays(5, {1, 1, 1, 1, 1, 1, 1});
     std::strcpy(Set().description, "mine");
