@@ -1,5 +1,7 @@
 #include "functions/EstimateDialogFields.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "functions/EstimationMessages.h"
@@ -29,6 +31,17 @@ std::int32_t ReadCount(CDialogFieldHost& dialog, int field) {
 }
 
 }  // namespace
+
+std::string RememberedParameterText(const char* format, float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    if (static_cast<float>(std::strtod(text, nullptr)) == value) return text;
+    for (int digits = 1; digits <= 9; ++digits) {  // the fewest digits that read back as the value
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (static_cast<float>(std::strtod(text, nullptr)) == value) break;
+    }
+    return text;
+}
 
 bool EstimatePointCountFits(std::int32_t points) {
     return points <= static_cast<std::int32_t>(kMaxPastedPoints);

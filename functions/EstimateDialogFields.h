@@ -23,6 +23,11 @@ inline constexpr int kLastSeasonDayId = 3201;
 int ReadThermalEstimateFields(CDialogFieldHost& dialog, bool conductivity, int sourceFunction,
                               ThermalEstimateRequest& request);
 
+// A remembered estimate parameter in its field's `format`, or with as many digits as it needs where
+// that format would change it (a of 12.34 or 0.04 in "%2.1f"): the field is read back at OK, also
+// while it is disabled.
+std::string RememberedParameterText(const char* format, float value);
+
 // Whether an estimate of `points` output points makes no more than a function takes (kMaxPastedPoints):
 // a count beyond it is refused with 61387 before anything is made.
 bool EstimatePointCountFits(std::int32_t points);

@@ -288,9 +288,9 @@ void InitWaterContent(pellora::Dialog& dialog, FunctionEditorForm& form) {
     ListFunctions(dialog, IDC_ESTIMATE_GRAIN_SIZE_FUNCTION, FunctionKind::GrainSize, e.kindByteB, true);
     ShowRememberedRange(dialog, e);
     if (e.kindRealC != 0.0f) {
-        Show(dialog, IDC_PARAMETER_A, "%2.1f", e.kindRealC);
-        Show(dialog, IDC_PARAMETER_N, "%1.4f", e.kindRealD);
-        Show(dialog, IDC_PARAMETER_M, "%1.4f", e.kindRealE);
+        dialog.edit(IDC_PARAMETER_A).setText(RememberedParameterText("%2.1f", e.kindRealC));
+        dialog.edit(IDC_PARAMETER_N).setText(RememberedParameterText("%1.4f", e.kindRealD));
+        dialog.edit(IDC_PARAMETER_M).setText(RememberedParameterText("%1.4f", e.kindRealE));
     } else {
         ShowDefaultParameters(dialog);
     }

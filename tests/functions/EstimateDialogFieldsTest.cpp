@@ -122,3 +122,18 @@ TEST_F(FunctionEditorTest, LeafAreaIndexFieldsNeedASeasonAndTwoPoints) {
         }
     }
 }
+
+TEST(RememberedParameterText, KeepsTheFieldsFormatUnlessItWouldChangeTheValue) {
+    const struct {
+        const char* format;
+        float value;
+        const char* text;
+    } cases[] = {
+        {"%2.1f", 100.0f, "100.0"}, {"%2.1f", 0.1f, "0.1"},   {"%1.4f", 2.0f, "2.0000"},
+        {"%2.1f", 12.34f, "12.34"}, {"%2.1f", 0.04f, "0.04"}, {"%1.4f", 1.23456f, "1.23456"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RememberedParameterText(c.format, c.value), c.text) << c.value;
+        EXPECT_EQ(std::strtof(RememberedParameterText(c.format, c.value).c_str(), nullptr), c.value);
+    }
+}
