@@ -98,8 +98,10 @@ void WriteVelocityVectorsDxf(DxfOutput* out, int colour) {
         const ContourElement& e = m.elements[i];
         float cx = 0.0f, cy = 0.0f;
         ComputeElementCentre(static_cast<long>(i) + 1, cx, cy);
-        WriteDxfVectorArrow(out, cx, cy, e.vectorDirection,
-                            static_cast<double>(e.vectorMagnitude) * m.vectorScale.magnification, 0.0, colour);
+        // The file is in model coordinates: the arrow follows the flow there, not its page direction.
+        WriteDxfVectorArrow(out, cx, cy, e.vectorModelDirection,
+                            static_cast<double>(e.vectorMagnitude) * m.vectorScale.magnification, 0.0,
+                            colour);
     }
 }
 

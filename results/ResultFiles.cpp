@@ -615,8 +615,11 @@ int ReadVelocityVectors(DataFileLineSource& lines) {
         mapping.verticalScale > 0.0f ? mapping.horizontalScale / mapping.verticalScale : 1.0;
     double largest = -1e30, largestVx = 0.0, largestVy = 0.0;
     // The arrows are kept apart until the whole file has been read.
-    std::vector<std::pair<float, float>> arrows;
-    if (!pellora::GrowsWithinMemory([&] { arrows.assign(m.elements.Count(), {0.0f, 0.0f}); }))
+    struct Arrow {
+        float pageDirection, modelDirection, magnitude;
+    };
+    std::vector<Arrow> arrows;
+    if (!pellora::GrowsWithinMemory([&] { arrows.assign(m.elements.Count(), Arrow{0.0f, 0.0f, 0.0f}); }))
         return NoMemory(lines);
     PointRows rows(lines);
     for (std::size_t i = 0; i < m.elements.Count(); ++i) {
@@ -636,8 +639,10 @@ int ReadVelocityVectors(DataFileLineSource& lines) {
         // The direction the arrow has on the page.
         const double direction = vy == 0.0 ? (vx >= 0.0 ? 0.0 : 180.0)
                                            : std::atan2(vy * aspect, vx) * 180.0 / 3.14159265358979323846;
+        const double modelDirection =
+            vy == 0.0 ? (vx >= 0.0 ? 0.0 : 180.0) : std::atan2(vy, vx) * 180.0 / 3.14159265358979323846;
         const double magnitude = std::hypot(vx, vy);
-        arrows[i] = {ToFloat(direction), ToFloat(magnitude)};
+        arrows[i] = {ToFloat(direction), ToFloat(modelDirection), ToFloat(magnitude)};
         if (magnitude > largest) {
             largest = magnitude;
             largestVx = vx;
@@ -646,8 +651,9 @@ int ReadVelocityVectors(DataFileLineSource& lines) {
     }
     if (!rows.End()) return 0;
     for (std::size_t i = 0; i < m.elements.Count(); ++i) {
-        m.elements[i].vectorDirection = arrows[i].first;
-        m.elements[i].vectorMagnitude = arrows[i].second;
+        m.elements[i].vectorDirection = arrows[i].pageDirection;
+        m.elements[i].vectorModelDirection = arrows[i].modelDirection;
+        m.elements[i].vectorMagnitude = arrows[i].magnitude;
     }
     VectorScale& scale = m.vectorScale;
     scale.maximumVelocity = largest > -1e30 ? ToFloat(largest) : 0.0f;

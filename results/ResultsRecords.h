@@ -74,6 +74,7 @@ struct ContourElement {
     std::int32_t nodes[8];  // corners, then mid-side nodes; 0 = none
     std::int32_t lastWord;  // the data file's last ELEMENT column
     float vectorDirection;  // degrees, as drawn on the page
+    float vectorModelDirection;  // degrees in the model's own coordinates, as a DXF file takes them
     float vectorMagnitude;
     std::uint8_t material;
     std::uint8_t pointCount;  // 1, 3, 4 or 9

@@ -10,6 +10,7 @@
 #include "presentation/FlowFieldProblems.h"
 #include "presentation/ResultsPicture.h"
 #include "presentation/VelocityVectors.h"
+#include "results/OpenResults.h"
 
 using namespace pellora::test;
 
@@ -100,6 +101,15 @@ TEST_F(VelocityVectors, TheLargestVelocityGetsTheChosenLengthAndHalfTheSpeedHalf
 
 TEST_F(VelocityVectors, DxfArrowsAreLinesWithFilledHeadsAtTheMagnification) {
     ResultsModel& m = TheResultsModel();
+    // On a page at 1:500 across and 1:100 down the arrows are drawn five times as steep as the flow; the
+    // file is in model coordinates, where they follow the flow itself.
+    PageMapping& mapping = ThePageSettings().mapping;
+    mapping.horizontalScale = 500.0f;
+    mapping.verticalScale = 100.0f;
+    ASSERT_EQ(LoadSingleStepVectors(), 1);
+    const double flow = std::atan2(kGy, kGx) * 180.0 / kPi;
+    ASSERT_NEAR(m.elements[0].vectorDirection, std::atan2(5.0 * kGy, kGx) * 180.0 / kPi, 1e-3);
+    EXPECT_NEAR(m.elements[0].vectorModelDirection, flow, 1e-3);
     m.vectorScale.magnification = 1.0e5f;
     DxfOutput out;
     WriteVelocityVectorsDxf(&out, 5);
@@ -114,9 +124,9 @@ TEST_F(VelocityVectors, DxfArrowsAreLinesWithFilledHeadsAtTheMagnification) {
     // The first arrow: from the centre of element 1 along the flow, magnitude x magnification long.
     DxfOutput one;
     const double length = m.elements[0].vectorMagnitude * 1.0e5;
-    WriteDxfVectorArrow(&one, 0.5, 0.5, m.elements[0].vectorDirection, length, 0.0, 5);
+    WriteDxfVectorArrow(&one, 0.5, 0.5, m.elements[0].vectorModelDirection, length, 0.0, 5);
     EXPECT_NE(text.find(one.Text()), std::string::npos);
-    const double a = m.elements[0].vectorDirection * kPi / 180.0;
+    const double a = flow * kPi / 180.0;
     char tip[64];
     std::snprintf(tip, sizeof tip, " 11\r\n%g\r\n 21\r\n%g\r\n", 0.5 + length * std::cos(a), 0.5 + length * std::sin(a));
     EXPECT_NE(one.Text().find(tip), std::string::npos) << one.Text();
