@@ -16,6 +16,7 @@
 #include "drawing/TextMeasure.h"
 #include "presentation/ContourComputation.h"
 #include "presentation/ResultsPicture.h"
+#include "presentation/VelocityVectors.h"
 #include "results/ElementGeometry.h"
 #include "results/ResultsModel.h"
 
@@ -89,9 +90,6 @@ void AddLevels(const ContourLineList& list, Box& box) {
 }
 
 void AddVectors(const ResultsModel& m, Box& box) {
-    const VectorScale& scale = m.vectorScale;
-    const float perUnit = scale.unit == kVectorUnitInches ? 254.0f : 10.0f;
-    const int length = static_cast<int>(ThePageSettings().mapping.zoom * scale.maximumArrowLength * perUnit);
     for (std::size_t e = 0; e < m.elements.Count(); ++e) {
         const ContourElement& element = m.elements[e];
         if (element.number == 0 || element.material == 0 || element.material > m.materials.Count()) continue;
@@ -100,7 +98,7 @@ void AddVectors(const ResultsModel& m, Box& box) {
         float cx = 0.0f, cy = 0.0f;
         ComputeElementCentre(static_cast<long>(e) + 1, cx, cy);
         const PagePoint c = WorldToPage(cx, cy, 0);
-        const int d = static_cast<int>(length * element.vectorMagnitude / scale.maximumVelocity);
+        const int d = ArrowPageLength(element);
         box.TakePage(c.x - d, c.y - d);
         box.TakePage(c.x + d, c.y + d);
     }

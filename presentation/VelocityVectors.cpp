@@ -40,10 +40,25 @@ bool ElementGetsArrow(long index) {
     return material.conductivityFunction != 0 && material.hidden == 0;
 }
 
+namespace {
+
+int ClampedPageLength(double length) {
+    return length > 0.0 ? static_cast<int>(std::min(length, static_cast<double>(kMostArrowPageLength))) : 0;
+}
+
+}  // namespace
+
 int LongestArrowPageLength() {
     const VectorScale& scale = TheResultsModel().vectorScale;
     const double perUnit = scale.unit == kVectorUnitInches ? 254.0 : 10.0;
-    return static_cast<int>(ThePageSettings().mapping.zoom * scale.maximumArrowLength * perUnit);
+    return ClampedPageLength(ThePageSettings().mapping.zoom * static_cast<double>(scale.maximumArrowLength) *
+                             perUnit);
+}
+
+int ArrowPageLength(const ContourElement& e) {
+    const VectorScale& scale = TheResultsModel().vectorScale;
+    return ClampedPageLength(static_cast<double>(LongestArrowPageLength()) * e.vectorMagnitude /
+                             scale.maximumVelocity);
 }
 
 void DrawVectorArrow(pellora::DeviceContext& dc, pellora::PagePoint p, double degrees, int length, int offset) {
@@ -66,14 +81,13 @@ void DrawVelocityVectors(pellora::DeviceContext& dc, const pellora::PageRect& cl
     const ResultsModel& m = TheResultsModel();
     const pellora::Pen pen = dc.SelectPen(DrawingPens[kPenBlack]);
     const pellora::Brush brush = dc.SelectBrush(DrawingBrushes[kColourBlack]);
-    const int longest = LongestArrowPageLength();
     for (std::size_t i = 0; i < m.elements.Count(); ++i) {
         if (!ElementGetsArrow(static_cast<long>(i))) continue;
         const ContourElement& e = m.elements[i];
         float cx = 0.0f, cy = 0.0f;
         ComputeElementCentre(static_cast<long>(i) + 1, cx, cy);
         const PagePoint c = WorldToPage(cx, cy, scroll);
-        const int h = static_cast<int>(static_cast<double>(longest) * e.vectorMagnitude / m.vectorScale.maximumVelocity);
+        const int h = ArrowPageLength(e);
         if (!BoxMeetsClip(c.x - h, c.y - h, c.x + h, c.y + h, clip)) continue;
         DrawVectorArrow(dc, c, e.vectorDirection, h, 0);
     }

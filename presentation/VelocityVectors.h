@@ -7,6 +7,7 @@
 
 #include "drawing/DxfWriter.h"
 #include "platform/core/DeviceContext.h"
+#include "results/ResultsRecords.h"
 
 // The units of the largest arrow length.
 constexpr int kVectorUnitMillimetres = 3;
@@ -20,8 +21,12 @@ bool VelocityVectorsDrawable();
 // hidden (infinite elements included).
 bool ElementGetsArrow(long index);
 
-// The length of the longest arrow in page units at the current zoom.
+// The length of the longest arrow in page units at the current zoom, and of element `e`'s arrow (its
+// share of the longest by its speed); both from 0 to kMostArrowPageLength, whatever length and largest
+// speed a settings file or the dialog gave.
 int LongestArrowPageLength();
+int ArrowPageLength(const ContourElement& e);
+inline constexpr int kMostArrowPageLength = 1000000;  // 100 m of paper
 
 // Draws every arrow whose square of half-width its length around its element's centre meets `clip`
 // (view or page coordinates as `scroll` says), with the black pen and brush.

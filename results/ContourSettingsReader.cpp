@@ -342,6 +342,7 @@ private:
         if (ScanFields(line, "%d %lf %lf", &unit, &length, &velocity) != 3) return Bad();
         // The scale is kept in floats: a value beyond them would be saved as one that cannot be read.
         if (!FitsFloat(length) || !FitsFloat(velocity)) return OutOfRange();
+        if (length < 0.0 || velocity < 0.0) return OutOfRange();  // an arrow has no negative length
         s_.vectorScale.unit = unit;
         s_.vectorScale.maximumArrowLength = static_cast<float>(length);
         s_.vectorScale.maximumVelocity = static_cast<float>(velocity);

@@ -99,6 +99,28 @@ TEST_F(VelocityVectors, TheLargestVelocityGetsTheChosenLengthAndHalfTheSpeedHalf
     EXPECT_TRUE(dc.Calls().empty());
 }
 
+TEST_F(VelocityVectors, AHugeLengthOrATinyLargestSpeedDrawsArrowsOfTheLongestLengthForward) {
+    ResultsModel& m = TheResultsModel();
+    ThePageSettings().mapping.zoom = 1.0f;
+    const struct {
+        float length, largestSpeed;
+    } cases[] = {{1e30f, m.vectorScale.maximumVelocity}, {10.0f, 1e-30f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        m.vectorScale.unit = kVectorUnitMillimetres;
+        m.vectorScale.maximumArrowLength = c.length;
+        m.vectorScale.maximumVelocity = c.largestSpeed;
+        pellora::RecordingDeviceContext dc;
+        DrawVelocityVectors(dc, WholePageRect(), 0);
+        const auto shafts = Shafts(dc);
+        ASSERT_EQ(shafts.size(), 16u);
+        for (std::size_t k = 0; k < shafts.size(); ++k) {
+            EXPECT_NEAR(shafts[k].first, kMostArrowPageLength, 2.0) << "arrow " << k;
+            EXPECT_NEAR(shafts[k].second, m.elements[k].vectorDirection, 0.5) << "arrow " << k;
+        }
+    }
+}
+
 TEST_F(VelocityVectors, DxfArrowsAreLinesWithFilledHeadsAtTheMagnification) {
     ResultsModel& m = TheResultsModel();
     // On a page at 1:500 across and 1:100 down the arrows are drawn five times as steep as the flow; the

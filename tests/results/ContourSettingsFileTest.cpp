@@ -299,6 +299,7 @@ TEST_F(ContourSettingsFileTest, ADamagedFileIsReportedWithItsLineAndChangesNothi
         {"FILEINFO\nVORN 5.20\nCUSTCOLORS\n 1 2 3\n 4 5\n", " 4 5"},
         {"FILEINFO\nVORN 5.20\nFLOWPATH 2\n1.0 2.0\n", "1.0 2.0"},
         {"FILEINFO\nVORN 5.20\nVECTOR\n 3 big 1.0\n", " 3 big 1.0"},
+        {"FILEINFO\nVORN 5.20\nVECTOR\n 3 -10 1.0\n", " 3 -10 1.0"},
         {"FILEINFO\nVORN 5.20\nLINE 1\n1 0 0\n", "1 0 0"},
         {"FILEINFO\nnothing\n", "nothing"},
     };
