@@ -14,6 +14,7 @@ namespace {
 constexpr int kIntegerAboveZeroMessage = 1055;
 constexpr int kRealNotNegativeMessage = 1053;
 constexpr int kBothEndsPinchedMessage = 61281;
+constexpr int kLayerNumberRangeMessage = 61388;  // "Cover layer numbers run from 1 to 98."
 constexpr int kPinchedDivisionsMessage = 61282;
 constexpr int kTooFewYDivisionsMessage = 61286;
 constexpr int kMostLayersRead = 9;
@@ -150,6 +151,12 @@ int CheckCoverLayerRow(CDialogFieldHost& dialog, const CoverLayerFieldIds& ids, 
         !ValidateDlgField(dialog, ids.depthRight, IsRealText, ValueCheck::NonNegative,
                           kRealNotNegativeMessage))
         return 0;
+    // The nodes of a layer carry its number, and 99 marks the ground surface.
+    if (FieldReal(dialog, ids.layer) >= SurfaceNodeCode) {
+        ShowStringMessage(dialog.Owner(), kLayerNumberRangeMessage);
+        dialog.FocusAndSelectAll(ids.layer);
+        return 0;
+    }
     const double left = FieldReal(dialog, ids.depthLeft), right = FieldReal(dialog, ids.depthRight);
     const bool thinLeft = Compare(left, 0.0) == 0, thinRight = Compare(right, 0.0) == 0;
     if (thinLeft && thinRight) {

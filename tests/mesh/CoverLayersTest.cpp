@@ -370,6 +370,9 @@ TEST_F(CoverLayersTest, ARowsFieldsAreCheckedInOrderAndAPinchedRowGetsFittingDiv
     } cases[] = {
         {"1", "2", "1", "1", 1, 0, 0, nullptr},
         {"0", "2", "1", "1", 0, 0, 1, "Data value must be an integer > 0."},
+        {"98", "2", "1", "1", 1, 0, 0, nullptr},
+        {"99", "2", "1", "1", 0, 0, 1, "Cover layer numbers run from 1 to 98."},
+        {"100", "2", "1", "1", 0, 0, 1, "Cover layer numbers run from 1 to 98."},
         {"1", "1", "1", "1", 0, 0, 3, "You must specify at least 2 Y-divisions per layer."},
         {"1", "2", "-1", "1", 0, 0, 4, "Data value must be a valid floating point number >= 0."},
         {"1", "2", "1", "x", 0, 0, 5, "Data value must be a valid floating point number >= 0."},
