@@ -63,8 +63,10 @@ bool ViewButtonBlocked(int id, const DefineCommandFacts& f) {
     }
 }
 
+// A region being drawn keeps its corner placeholders at the end of the node table, also while a Zoom In
+// or area box runs over it: an Undo then would bring back a table without them.
 bool UndoAllowed(const DefineCommandFacts& f) {
-    return !Current(f, Mode::DrawMultipleElements) && !Current(f, Mode::MultipleElementsRegion);
+    return !Active(f, {Mode::DrawMultipleElements, Mode::MultipleElementsRegion});
 }
 
 }  // namespace

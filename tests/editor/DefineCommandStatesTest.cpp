@@ -74,6 +74,27 @@ TEST(DefineCommandStatesTest, CommandsFollowTheModelAndTheAnalysis) {
              f.currentMode = Mode::MultipleElementsRegion;
          },
          ID_EDIT_UNDO, false},
+        {"no undo under a Zoom In box over a region being drawn",
+         [](DefineCommandFacts& f) {
+             f.canUndo = true;
+             f.savedMode = Mode::DrawMultipleElements;
+             f.currentMode = Mode::ZoomIn;
+         },
+         ID_EDIT_UNDO, false},
+        {"no undo under a copy box over a region's preview",
+         [](DefineCommandFacts& f) {
+             f.canUndo = true;
+             f.savedMode = Mode::MultipleElementsRegion;
+             f.currentMode = Mode::CopySelection;
+         },
+         ID_EDIT_UNDO, false},
+        {"undo under a Zoom In box over another tool",
+         [](DefineCommandFacts& f) {
+             f.canUndo = true;
+             f.savedMode = Mode::DrawBoundaryConditions;
+             f.currentMode = Mode::ZoomIn;
+         },
+         ID_EDIT_UNDO, true},
         {"no picture import while scaling a picture",
          [](DefineCommandFacts& f) { f.currentMode = Mode::ScalePicture; }, ID_FILE_IMPORT_PICTURE, false},
         {"SOLVE", [](DefineCommandFacts& f) { f.nodes = 0; }, ID_TOOLS_SOLVE, true},
