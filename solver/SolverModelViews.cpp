@@ -143,7 +143,8 @@ public:
         const RecordTable<SolverFunction>& table = kind == SoilFunctionKind::Conductivity ? S().kFunctions
                                                    : kind == SoilFunctionKind::ThermalConductivity
                                                        ? S().tkFunctions
-                                                       : S().tsFunctions;
+                                                   : kind == SoilFunctionKind::Modifier ? S().mFunctions
+                                                                                        : S().tsFunctions;
         const SolverFunction* function = FunctionOf(table, number);
         if (function == nullptr) return false;
         count = function->points ? function->pointCount : 0;

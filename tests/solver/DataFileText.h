@@ -129,6 +129,7 @@ struct DataFileModel {
     std::vector<DataFileMaterial> materials;
     std::vector<DataFileFunction> conductivity, waterContent, thermalConductivity, heatCapacity;
     std::vector<DataFileFunction> boundaryFunctions;  // of time, each a spline through its points
+    std::vector<DataFileFunction> modifiers;          // each a spline through its points
     std::vector<DataFileNode> nodes;
     std::vector<DataFileElement> elements;
     std::vector<DataFileEdge> edges;
@@ -309,7 +310,7 @@ inline std::string DataFileText(const DataFileModel& m) {
         t += " " + f.description + "\r\n";
         for (const auto& [x, y] : f.points) t += DataFileLine(" %+12.4e %+12.4e", x, y);
     }
-    t += KeywordLine("MFUNCTION", 0);
+    t += FunctionSectionText("MFUNCTION", m.modifiers, FunctionTextKind::Thermal);
     t += FunctionSectionText("TKFUNCTION", m.thermalConductivity, FunctionTextKind::Thermal);
     t += FunctionSectionText("TSFUNCTION", m.heatCapacity, FunctionTextKind::Thermal);
     t += VegetationSectionText("LAIFUNCTION", m.leafAreaIndex, " %5d %5d %+12.4e %+12.4e %5d %+12.4e %+12.4e",

@@ -1,6 +1,7 @@
 // The solver's views read a block of nodes as they read each node on its own, and stop where the node
 // table ends.
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -100,4 +101,37 @@ TEST_F(SolverModelViewsTest, BlockReadsGiveEachNodesRecordsAndStopAtTheLastNode)
     EXPECT_EQ(fourth.head, 4.5);
     EXPECT_EQ(fourth.previousTemperature, 8.0);
     EXPECT_FALSE(fourth.waterFree);
+}
+
+TEST_F(SolverModelViewsTest, EachKindOfFunctionIsReadFromItsOwnTable) {
+    DataFileModel m;
+    m.title = "Functions";
+    m.materials.push_back({1, 1, 1, 1});
+    m.conductivity.push_back({"K", {{-100.0, 1e-7}, {0.0, 1e-5}}, 1e-5, 0.0});
+    m.waterContent.push_back({"WC", {{-100.0, 0.2}, {0.0, 0.4}}, 0.4, 1e-5});
+    m.thermalConductivity.push_back({"TK", {{0.0, 2.0}, {0.4, 3.0}}, 2.0, 0.0});
+    m.heatCapacity.push_back({"TS", {{0.0, 2.0e6}, {0.4, 2.5e6}}, 2.0e6, 0.0});
+    m.modifiers.push_back({"M", {{0.0, 0.5}, {10.0, 0.75}, {20.0, 1.0}}, 0.0, 0.0});
+    for (int j = 0; j < 2; ++j) m.AddNode(0.0, j), m.AddNode(1.0, j);
+    m.AddElement({1, 2, 4, 3});
+    folder.Write("functions.qnd", DataFileText(m));
+    ASSERT_NO_FATAL_FAILURE(PrepareRun(folder.File("functions.qnd")));
+    const CSoilModel& soil = *CurrentSoilModel();
+    const struct {
+        SoilFunctionKind kind;
+        std::size_t points;
+        double lastY;
+    } cases[] = {
+        {SoilFunctionKind::Conductivity, 2, -5.0},  // kept as log10 K
+        {SoilFunctionKind::ThermalConductivity, 2, 3.0},
+        {SoilFunctionKind::HeatCapacity, 2, 2.5e6},
+        {SoilFunctionKind::Modifier, 3, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        std::vector<SolverCurvePoint> points;
+        ASSERT_TRUE(soil.ReadFunctionPoints(c.kind, 1, points));
+        ASSERT_EQ(points.size(), c.points);
+        EXPECT_NEAR(points.back().y, c.lastY, std::fabs(c.lastY) * 1e-6);
+    }
 }
