@@ -109,6 +109,7 @@ int EndInitialConditionBox(double x, double y) {
                      PickFilter(), false);
     Apply(ApplyInitialConditions(ChosenKind()));
     FocusDialog();
+    (void)TheUndoRedo().Commit(0);  // a step of its own, as a click's or a chain link's is
     return 1;
 }
 

@@ -36,7 +36,10 @@ float OpenWaterTableMaxNegativeHead() {
 int SetWaterTableMaxNegativeHead(float value) {
     WaterTableLine* line = FirstRecord();
     if (!line) return 0;
+    const bool changed = line->maxNegativePressureHead != value;
     line->maxNegativePressureHead = value;
+    // The head of a line in the model is an edit of it; before the first segment it only waits there.
+    if (changed && Model().waterTableLines.Count() > 0) RecordPolylineEdit();
     return 1;
 }
 

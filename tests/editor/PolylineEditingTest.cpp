@@ -168,6 +168,27 @@ TEST_F(PolylineEditingTest, WaterTableOpensWithOneAndKeepsTheHeadGiven) {
     EXPECT_EQ(Model().waterTableLines[0].number, 1);
 }
 
+TEST_F(PolylineEditingTest, ANewHeadForADrawnWaterTableIsAChangeAndAnUndoStep) {
+    pellora::PagePoint anchor{0, 0};
+    EXPECT_FALSE(BeginWaterTableDrawing(anchor));
+    ASSERT_EQ(WaterClick(0, 0), 1);
+    ASSERT_EQ(WaterClick(1, 0), 1);
+    Model().modified = 0;
+    const float headBefore = Model().waterTableLines[0].maxNegativePressureHead;
+    const int undoBefore = TheUndoRedo().GetUndoCount();
+    ASSERT_EQ(SetWaterTableMaxNegativeHead(5.0f), 1);
+    EXPECT_NE(Model().modified, 0);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), undoBefore + 1);
+    // The same head again changes nothing.
+    Model().modified = 0;
+    ASSERT_EQ(SetWaterTableMaxNegativeHead(5.0f), 1);
+    EXPECT_EQ(Model().modified, 0);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), undoBefore + 1);
+    ASSERT_EQ(TheUndoRedo().Undo(), 1);
+    EXPECT_EQ(Model().waterTableLines[0].maxNegativePressureHead, headBefore);
+    EXPECT_EQ(Model().waterTableLines[0].segmentCount, 1) << "the segment drawn before stays";
+}
+
 TEST_F(PolylineEditingTest, EachWaterTableClickAfterTheFirstAddsOneSegmentAndOneUndoPoint) {
     pellora::PagePoint anchor{0, 0};
     EXPECT_FALSE(BeginWaterTableDrawing(anchor));
