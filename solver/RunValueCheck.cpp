@@ -1,5 +1,6 @@
 #include "solver/RunValueCheck.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/MessageBox.h"
@@ -71,6 +72,13 @@ bool CheckTimeSteps(const SolverModelStore& store) {
     const bool adaptive = store.time.maximumChange != 1.0;
     if (adaptive && !(store.time.minimumIncrement > 0.0)) {
         ShowFormattedMessage(owner, kMinimumIncrementMessage, store.time.minimumIncrement);
+        return false;
+    }
+    // A run with no step left to solve would end at once as one that succeeded, with no results.
+    const int steps = static_cast<int>(store.timeSteps.Count());
+    const int first = std::max(store.solveInfo.startStep, 1);
+    if (steps == 0 || first > steps) {
+        ShowFormattedMessage(owner, kNoStepToSolveMessage, steps, first);
         return false;
     }
     double start = 0.0;

@@ -99,6 +99,8 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
     adaptive.adaptiveMethod = 1;
     const std::string transient = DataFileText(adaptive);
     const std::string fixedSteps = DataFileText(Strip(2));
+    DataFileModel pastTheEnd = Strip(2);
+    pastTheEnd.startStep = 3;
     // Steps that could only ever be reached in sub-steps lost to rounding.
     DataFileModel absurd = adaptive;
     absurd.minimumIncrement = 1e-300;
@@ -161,6 +163,10 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
          Replaced(transient, "     2  +1.0000e+02  +2.0000e+02", "     2  +1.0000e+02  +1.0000e+02"),
          kStepOutOfTimeOrderMessage,
          "Time step 2 ends at an elapsed time of 100; with adaptive time stepping it must end after 100,"},
+        {"no time step", DataFileText(Strip(0)), kNoStepToSolveMessage,
+         "defines 0 time step(s) and the run would start at step 1."},
+        {"a start after the last step", DataFileText(pastTheEnd), kNoStepToSolveMessage,
+         "defines 2 time step(s) and the run would start at step 3."},
         {"adaptive first step ending at the start",
          Replaced(transient, "     1  +1.0000e+02  +1.0000e+02", "     1  +1.0000e+02  +0.0000e+00"),
          kStepOutOfTimeOrderMessage,
