@@ -220,10 +220,10 @@ bool ReadEdgeBoundarySection(CSolverDataInput& in) {
         if (values < 7 || node1 == 0 || node2 == 0 || element1 == 0) return in.Refuse();
         // Every number a row gives is one the model has.
         if (!InRange(node1, 1, nodes) || !InRange(node2, 1, nodes) || !InRange(element1, 1, elements) ||
-            !InRange(element2, 0, elements) || !InRange(function, 0, store.bFunctions.Count()) ||
-            !InRange(modifier, 0, store.mFunctions.Count()) ||
-            !InRange(gasFunction, 0, store.bFunctions.Count()) ||
-            !InRange(gasModifier, 0, store.mFunctions.Count()))
+            !InRange(element2, 0, elements) || !FunctionWithPoints(function, store.bFunctions) ||
+            !FunctionWithPoints(modifier, store.mFunctions) ||
+            !FunctionWithPoints(gasFunction, store.bFunctions) ||
+            !FunctionWithPoints(gasModifier, store.mFunctions))
             return in.Refuse();
         if (hydraulic == 1) {
             std::size_t k = store.waterEdges.Count();

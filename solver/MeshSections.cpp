@@ -16,18 +16,15 @@ namespace {
 bool FunctionInTable(std::int32_t number, const RecordTable<SolverFunction>& table) {
     return number >= 0 && static_cast<std::size_t>(number) <= table.Count();
 }
-bool FunctionInTable(std::int32_t number, const RecordTable<SolverBoundaryFunction>& table) {
-    return number >= 0 && static_cast<std::size_t>(number) <= table.Count();
-}
 
 // Every function a node names exists, so that no step evaluates a function that is not there.
 bool NodeFunctionsExist(const SolverNode& node, const SolverModelStore& store) {
-    return FunctionInTable(node.hydraulicFunction, store.bFunctions) &&
-           FunctionInTable(node.thermalFunction, store.bFunctions) &&
-           FunctionInTable(node.gasFunction, store.bFunctions) &&
-           FunctionInTable(node.hydraulicModifier, store.mFunctions) &&
-           FunctionInTable(node.thermalModifier, store.mFunctions) &&
-           FunctionInTable(node.gasModifier, store.mFunctions) &&
+    return FunctionWithPoints(node.hydraulicFunction, store.bFunctions) &&
+           FunctionWithPoints(node.thermalFunction, store.bFunctions) &&
+           FunctionWithPoints(node.gasFunction, store.bFunctions) &&
+           FunctionWithPoints(node.hydraulicModifier, store.mFunctions) &&
+           FunctionWithPoints(node.thermalModifier, store.mFunctions) &&
+           FunctionWithPoints(node.gasModifier, store.mFunctions) &&
            FunctionInTable(node.laiFunction, store.laiFunctions) &&
            FunctionInTable(node.rootDepthFunction, store.rdFunctions) &&
            FunctionInTable(node.pmlFunction, store.pmlFunctions);

@@ -247,5 +247,15 @@ bool AllocateSolverTable(RecordTable<T>& table, std::size_t count) {
     }
 }
 
+// Whether a boundary function or modifier number of a node or side is 0 (none) or one of `table`'s
+// functions with points: a data file lists only the functions it has, and a number between them names
+// an empty slot, which would give every step 0.
+template <class Function>
+bool FunctionWithPoints(long long number, const RecordTable<Function>& table) {
+    if (number == 0) return true;
+    return number > 0 && static_cast<std::size_t>(number) <= table.Count() &&
+           table[static_cast<std::size_t>(number - 1)].pointCount > 0;
+}
+
 // The owner of the solver's messages: its main window.
 pellora::OwnerId SolverMessageOwner();
