@@ -128,8 +128,11 @@ void ResetSolverModelStore(StoreReset mode) {
         return;
     }
     if (mode != StoreReset::EmptyTables) return;
-    // A file without a RUNOFF section routes no runoff, whatever the file read before it asked for.
+    // A file without a RUNOFF section routes no runoff, whatever the file read before it asked for; one
+    // without a CLIMATE section has no days, whatever the file before held (its day table is freed below).
     store.runoff = 0;
+    store.climate = SolverClimateSettings{};
+    store.climateNodeCount = 0;
 
     // The first allocation that fails ends the reset; the tables allocated so far stay.
     const bool allocated = ForEachStoreTable(store, [](auto& table, int* count) {

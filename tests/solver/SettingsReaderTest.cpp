@@ -149,6 +149,15 @@ TEST_F(SettingsReaderTest, RunoffOptionOfAnEarlierFileDoesNotCarryOver) {
     EXPECT_EQ(Store().runoff, 0);
 }
 
+TEST_F(SettingsReaderTest, ClimateDaysOfAnEarlierFileDoNotCarryOver) {
+    ASSERT_EQ(LoadFixture("transient_climate.qnd"), 1);
+    ASSERT_GT(Store().climate.dayCount, 0);
+    ASSERT_GT(Store().climateNodeCount, 0);
+    ASSERT_EQ(LoadFixture("steady_two_quads.qnd"), 1);
+    EXPECT_EQ(Store().climate.dayCount, 0);
+    EXPECT_EQ(Store().climateNodeCount, 0);
+}
+
 TEST_F(SettingsReaderTest, TransientFileGivesStepsDecayAndNumberedFunctions) {
     ASSERT_EQ(LoadFixture("transient_climate.qnd"), 1);
     EXPECT_TRUE(Shown().empty());
