@@ -123,6 +123,7 @@ bool StorePolylinePoints(pellora::RecordTable<Record>& table, std::int32_t numbe
 struct PolylineDrawState {
     std::int32_t line = 1;  // the polyline being drawn
     int clicks = 0;         // 0 no point yet, 1 a start point, 2 later
+    bool fromTable = false;  // the start point is the polyline's last vertex, not a click
     float previousX = 0, previousY = 0, currentX = 0, currentY = 0;
 };
 
@@ -136,6 +137,7 @@ bool ContinuePolyline(const pellora::RecordTable<Record>& table, PolylineDrawSta
     state.previousX = state.currentX = static_cast<float>(rows.back().x);
     state.previousY = state.currentY = static_cast<float>(rows.back().y);
     state.clicks = 1;
+    state.fromTable = true;
     return true;
 }
 
@@ -146,9 +148,10 @@ bool ClickPolylinePoint(pellora::RecordTable<Record>& table, PolylineDrawState& 
                         bool& segmentAdded) {
     segmentAdded = false;
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    if (state.clicks == 2) {
-        // An undo or redo since the last click may have changed the polyline: the drawing goes on from
-        // its last vertex as it now stands, or starts again where it has none left.
+    if (state.clicks == 2 || (state.clicks == 1 && state.fromTable)) {
+        // An undo or redo since the last click, or since the drawing took up the polyline's last vertex,
+        // may have changed the polyline: the drawing goes on from its last vertex as it now stands, or
+        // starts again where it has none left.
         const std::vector<PointRow> rows = PolylinePointRows(table, state.line);
         if (rows.empty())
             state.clicks = 0;
@@ -160,6 +163,7 @@ bool ClickPolylinePoint(pellora::RecordTable<Record>& table, PolylineDrawState& 
         state.previousX = state.currentX = fx;
         state.previousY = state.currentY = fy;
         state.clicks = 1;
+        state.fromTable = false;
         return true;
     }
     if (!AppendPolylineSegment(table, state.line, state.currentX, state.currentY, fx, fy)) return false;

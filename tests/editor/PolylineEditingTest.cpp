@@ -218,6 +218,7 @@ TEST_F(PolylineEditingTest, AClickAfterUndoOrRedoGoesOnFromTheLastVertexLeft) {
         const char* name;
         int (*click)(double, double);
         std::vector<float> (*vertices)();  // x1 of each segment, then the last x2
+        bool (*takeUp)();                  // the tool chosen again: the drawing takes up the last vertex
     };
     const auto fluxVertices = [] {
         std::vector<float> x;
@@ -235,8 +236,16 @@ TEST_F(PolylineEditingTest, AClickAfterUndoOrRedoGoesOnFromTheLastVertexLeft) {
         if (l.segmentCount > 0) x.push_back(l.segments[l.segmentCount - 1].x2);
         return x;
     };
-    const Case cases[] = {{"flux section", &Click, +fluxVertices},
-                          {"water table", &WaterClick, +waterVertices}};
+    const auto takeUpFlux = [] {
+        pellora::PagePoint anchor{0, 0};
+        return ChooseFluxSectionToDraw(1, anchor);
+    };
+    const auto takeUpWater = [] {
+        pellora::PagePoint anchor{0, 0};
+        return BeginWaterTableDrawing(anchor);
+    };
+    const Case cases[] = {{"flux section", &Click, +fluxVertices, +takeUpFlux},
+                          {"water table", &WaterClick, +waterVertices, +takeUpWater}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FluxSectionDrawing() = PolylineDrawState{};
@@ -252,6 +261,12 @@ TEST_F(PolylineEditingTest, AClickAfterUndoOrRedoGoesOnFromTheLastVertexLeft) {
         ASSERT_EQ(c.click(5.0, 0.0), 1);     // a new start
         ASSERT_EQ(c.click(6.0, 0.0), 1);
         EXPECT_EQ(c.vertices(), (std::vector<float>{5.0f, 6.0f}));
+        // Taken up again from its last vertex, then Undo before the first click.
+        ASSERT_EQ(c.click(7.0, 0.0), 1);
+        ASSERT_TRUE(c.takeUp());
+        ASSERT_EQ(TheUndoRedo().Undo(), 1);  // back to 5-6
+        ASSERT_EQ(c.click(8.0, 0.0), 1);
+        EXPECT_EQ(c.vertices(), (std::vector<float>{5.0f, 6.0f, 8.0f}));
     }
 }
 
