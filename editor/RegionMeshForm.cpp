@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "editor/DrawElementsTool.h"
@@ -125,10 +127,17 @@ void AdjustRegionCounts(RegionMeshSettings& s, bool e1Enabled) {
     s.e2 = std::max(s.e2, 1);
     if (s.cornerCount != 3 || IsOpeningPattern(s.pattern)) return;
     if (s.e1 % s.e2 == 0 || s.e2 % s.e1 == 0) return;
+    // The next multiple of the smaller count above the larger, or the one below where that would not
+    // fit a count (a typed 2147483647).
+    const auto multiple = [](int smaller, int larger) {
+        const std::int64_t above = std::int64_t{smaller} * (larger / smaller + 1);
+        return above <= std::numeric_limits<int>::max() ? static_cast<int>(above)
+                                                        : smaller * (larger / smaller);
+    };
     if (s.e1 < s.e2)
-        s.e2 = s.e1 * (s.e2 / s.e1 + 1);
+        s.e2 = multiple(s.e1, s.e2);
     else
-        s.e1 = s.e2 * (s.e1 / s.e2 + 1);
+        s.e1 = multiple(s.e2, s.e1);
 }
 
 std::int64_t TransitionSideThreeCount(int e1, int e2) {

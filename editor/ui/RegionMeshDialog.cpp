@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "editor/DrawElementsTool.h"
@@ -109,8 +111,11 @@ std::string Format(const char* format, double value) {
     return text;
 }
 
+// The field's whole number, held within an int whatever was typed (the checks at OK refuse it then).
 int IntOf(pellora::Dialog& d, int id) {
-    return std::atoi(d.edit(id).text().c_str());
+    const long long value = std::strtoll(d.edit(id).text().c_str(), nullptr, 10);
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int SideTwoCount(pellora::Dialog& d, MeshPattern p) {

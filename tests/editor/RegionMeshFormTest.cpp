@@ -119,10 +119,16 @@ TEST_F(RegionMeshForm, CountsOfATriangleBecomeMultiplesOfEachOther) {
         bool e1Enabled;
         int e1, e2, wantE1, wantE2;
     } cases[] = {
-        {3, MeshPattern::MixedQuadTri, true, 3, 4, 3, 6},  {3, MeshPattern::Triangular, true, 4, 3, 6, 3},
-        {3, MeshPattern::Triangular, true, 2, 6, 2, 6},    {3, MeshPattern::Opening, true, 3, 4, 3, 4},
-        {4, MeshPattern::Quadrilateral, true, 3, 4, 3, 4}, {4, MeshPattern::Quadrilateral, true, 0, -2, 1, 1},
+        {3, MeshPattern::MixedQuadTri, true, 3, 4, 3, 6},
+        {3, MeshPattern::Triangular, true, 4, 3, 6, 3},
+        {3, MeshPattern::Triangular, true, 2, 6, 2, 6},
+        {3, MeshPattern::Opening, true, 3, 4, 3, 4},
+        {4, MeshPattern::Quadrilateral, true, 3, 4, 3, 4},
+        {4, MeshPattern::Quadrilateral, true, 0, -2, 1, 1},
         {3, MeshPattern::HalfOpening, false, 7, 4, 1, 4},
+        // A typed count whose next multiple would not fit a count takes the one below.
+        {3, MeshPattern::Triangular, true, 7, 2147483647, 7, 2147483646},
+        {3, MeshPattern::MixedQuadTri, true, 2147483647, 7, 2147483646, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.corners << " corners, pattern " << static_cast<int>(c.pattern)
