@@ -9,6 +9,7 @@
 #include "drawing/PictureReferencePoints.h"
 #include "drawing/Pictures.h"
 #include "editor/DefineDrawingExtents.h"
+#include "editor/ViewInput.h"
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
 
@@ -41,7 +42,9 @@ int PlaceWaitingPicture(double x, double y) {
         return -1;
     GrowPageForPicture(objects.pictures[static_cast<std::size_t>(index)]);
     SetModelModified();
-    TheUndoRedo().Commit(0);
+    // Imported from Modify Pictures, the picture is the dialog's: its OK records the step and its Cancel
+    // takes the picture back, which a step recorded here would bring again at the next Undo or Redo.
+    if (ViewMouse().pictureReturnMode != InteractionMode::ModifyPictures) TheUndoRedo().Commit(0);
     return index;
 }
 

@@ -104,6 +104,14 @@ TEST_F(PictureTools, APlacedPictureHasItsLowerLeftCornerOnTheGridWhenSnapping) {
     EXPECT_GT(TheUndoRedo().GetUndoCount(), undo);
     // Nothing waits any more: a further placing click changes nothing.
     EXPECT_EQ(PlaceWaitingPicture(1, 1), -1);
+
+    // One imported from Modify Pictures is the dialog's step to record (at OK) or to drop (at Cancel).
+    EXPECT_FALSE(AddWaitingPicture(Bitmap("b.bmp")));
+    ViewMouse().pictureReturnMode = M::ModifyPictures;
+    const int before = TheUndoRedo().GetUndoCount();
+    ASSERT_GE(PlaceWaitingPicture(5, 5), 0);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), before);
+    ViewMouse().pictureReturnMode = M::Idle;
 }
 
 TEST_F(PictureTools, TheListReadsFromTheFrontAndMovesBlocks) {
