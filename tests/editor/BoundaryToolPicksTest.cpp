@@ -46,12 +46,6 @@ protected:
         TheUndoRedo().Reset();
         ModelViewFixture::TearDown();
     }
-    // The handler called with the model point of a view point.
-    static int At(int (*handler)(double, double), int px, int py) {
-        double x = 0, y = 0;
-        World(px, py, x, y);
-        return handler(x, y);
-    }
     static std::vector<std::int32_t> NodesOfType(HydraulicBoundaryType type) {
         std::vector<std::int32_t> numbers;
         for (const DefineNode& n : Model().nodes)

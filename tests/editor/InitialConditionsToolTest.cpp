@@ -41,11 +41,6 @@ protected:
         TheUndoRedo().Reset();
         ModelViewFixture::TearDown();
     }
-    static int At(int (*handler)(double, double), int px, int py) {
-        double x = 0, y = 0;
-        World(px, py, x, y);
-        return handler(x, y);
-    }
     float value_ = 0.0f;
 };
 

@@ -49,6 +49,12 @@ protected:
     static void SetView(ViewOption option, int value) { ThePageSettings().view[option] = value; }
 
     static void World(int px, int py, double& x, double& y) { ViewToWorld(px, py, x, y); }
+    // A tool's mouse handler called with the model point of view point (px, py).
+    static int At(int (*handler)(double, double), int px, int py) {
+        double x = 0, y = 0;
+        World(px, py, x, y);
+        return handler(x, y);
+    }
 
     // A node at the model point of view point (px, py), its cached position set as a drawing would.
     static std::int32_t AddNodeAt(int px, int py, std::int32_t cover = 0) {
