@@ -186,9 +186,23 @@ bool HasZipEndRecord(const std::string& path) {
     return found;
 }
 
+// Whether a file begins as the zip library's output does: empty, or with an entry's local header.
+bool BeginsAsZipOutput(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;  // cannot tell: keep it
+    struct stat st {};
+    char head[4] = {};
+    const bool begins = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                        (st.st_size == 0 ||
+                         (::pread(fd, head, sizeof head, 0) == 4 && std::memcmp(head, "PK\x03\x04", 4) == 0));
+    ::close(fd);
+    return begins;
+}
+
 // Only while holding the archive mutex, when no write-back of the archive can be running: removes what
-// a killed one left of the archive the zip library was writing beside it, "<archive>.XXXXXX" without
-// the end record that a finished archive has. A complete copy of that name is somebody's file.
+// a killed one left of the archive the zip library was writing beside it, "<archive>.XXXXXX" begun as
+// an archive but without the end record that a finished one has. A complete copy of that name, or a
+// file of another kind (dam.qnz.sha256), is somebody's file.
 void RemoveStalePartialArchives(const std::string& archiveFile) {
     const std::string folder = FolderOf(archiveFile);
     const std::string name = NameOf(archiveFile);
@@ -204,7 +218,7 @@ void RemoveStalePartialArchives(const std::string& archiveFile) {
                          [](unsigned char c) { return std::isalnum(c) != 0; }))
             continue;
         std::string path = (folder == "/" ? std::string() : folder) + "/" + candidate;
-        if (IsPlainFile(path) && !HasZipEndRecord(path)) stale.push_back(path);
+        if (IsPlainFile(path) && BeginsAsZipOutput(path) && !HasZipEndRecord(path)) stale.push_back(path);
     }
     ::closedir(dir);
     for (const std::string& path : stale) ::unlink(path.c_str());
@@ -309,9 +323,22 @@ bool RecoverArchiveBackup(const std::string& path) {
 std::string MakeArchiveTempDirectoryName(const std::string& archivePath) {
     std::string root = pellora::PrivateTempFolder();
     if (root.empty()) return {};
-    std::string tail = MakeArchiveKey(archivePath);
-    for (char& c : tail)
-        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?') c = '_';
+    // The separators, the characters other systems keep out of names, and '_' itself each become '_' and
+    // a letter of their own, so that two archives (a/b_c.qnz and a/b/c.qnz) never share a directory.
+    std::string tail;
+    for (char c : MakeArchiveKey(archivePath)) {
+        const char* escape = c == '/'    ? "_s"
+                             : c == '_'  ? "_u"
+                             : c == '\\' ? "_b"
+                             : c == ':'  ? "_c"
+                             : c == '*'  ? "_a"
+                             : c == '?'  ? "_q"
+                                         : nullptr;
+        if (escape)
+            tail += escape;
+        else
+            tail += c;
+    }
     // Keep within the file system's name length, still one name per archive.
     if (tail.size() > 200) tail = tail.substr(tail.size() - 150) + "_" + HashText(tail);
     return root + "/" + tail;
@@ -390,7 +417,7 @@ private:
     bool WriteBack(const std::string& pattern);
     void Release();
     std::set<std::string> ReadPending() const;
-    void WritePending(const std::set<std::string>& names);
+    bool WritePending(const std::set<std::string>& names);
     bool KeepUnsavedDirectory();
     void WriteStamp();
     bool ArchiveUnchanged() const;
@@ -408,6 +435,7 @@ private:
     bool createdDirectory_ = false;  // by this holder's extraction
     std::string keptDirectory_;      // a directory kept with unsaved members, to tell the user about
     bool replacedByOther_ = false;   // the last write-back found the archive replaced by another program
+    bool pendingUnrecorded_ = false;  // members the archive lacks that the pending list could not take
 
 public:
     // Tells the user where unsaved members were kept; called once the archive mutex is released, so
@@ -613,6 +641,7 @@ bool CArchiveDirectory::CResource::Update(const std::string& pattern) {
     std::set<std::string> pending = ReadPending();
     if (written && all) {
         pending.clear();
+        pendingUnrecorded_ = false;
     } else {
         for (const std::string& name : names) {
             if (written)
@@ -621,7 +650,7 @@ bool CArchiveDirectory::CResource::Update(const std::string& pattern) {
                 pending.insert(all ? kRebuildPattern : name);
         }
     }
-    WritePending(pending);
+    if (!WritePending(pending)) pendingUnrecorded_ = true;
     return written;
 }
 
@@ -645,13 +674,12 @@ bool CArchiveDirectory::CResource::ArchiveUnchanged() const {
     return stamp == ArchiveIdentity(archiveFile_);
 }
 
-void CArchiveDirectory::CResource::WritePending(const std::set<std::string>& names) {
-    if (names.empty()) {
-        ::unlink(PendingFile().c_str());
-        return;
-    }
-    std::ofstream out(PendingFile(), std::ios::trunc);
-    for (const std::string& name : names) out << name << '\n';
+// Whole or not at all: a list cut short by a full disk would let the last holder delete what it left out.
+bool CArchiveDirectory::CResource::WritePending(const std::set<std::string>& names) {
+    if (names.empty()) return ::unlink(PendingFile().c_str()) == 0 || errno == ENOENT;
+    std::string text;
+    for (const std::string& name : names) text += name + '\n';
+    return WriteWholeFile(PendingFile(), text);
 }
 
 // Moves a directory whose members never reached the archive out of the way, and says where.
@@ -684,7 +712,7 @@ void CArchiveDirectory::CResource::Release() {
     if (!lock.Locked() || pellora::CountLiveUsers(UsersFolder()) > 0) return;
     // The last holder: write back what the archive lacks, then remove the directory; when the archive
     // cannot take it, the directory is kept.
-    if (ReadPending().empty() || WriteBack(kRebuildPattern)) {
+    if ((ReadPending().empty() && !pendingUnrecorded_) || WriteBack(kRebuildPattern)) {
         RemoveTempDirectory();
         ::unlink(PendingFile().c_str());
         ::unlink(StampFile().c_str());

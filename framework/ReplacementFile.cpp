@@ -57,6 +57,35 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+bool SyncToDisk(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool synced = ::fsync(fd) == 0;
+    int error = errno;
+    ::close(fd);
+    if (!synced) {
+        errno = error;
+        return false;
+    }
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+bool WriteWholeFile(const std::string& target, const std::string& text) {
+    CReplacementFile file;
+    if (!file.Create(target)) return false;
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file.Descriptor(), data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;  // the new file is abandoned
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return file.Commit() == CReplacementFile::CommitResult::Committed;
+}
+
 bool IsReplacementFileName(const std::string& name) {
     if (name.size() < 2 || name[0] != '.') return false;
     std::size_t dot = name.rfind('.');

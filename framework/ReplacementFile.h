@@ -47,3 +47,11 @@ private:
 // Whether a file name (without folder) is that of a replacement's new file: hidden, ending in the
 // suffix that Create gives it. Listings of members pass over such files.
 bool IsReplacementFileName(const std::string& name);
+
+// Puts a file that was written and closed on disk, with its name in its folder. False with errno set
+// when the file's contents could not be flushed; the folder is flushed on a best-effort basis.
+bool SyncToDisk(const std::string& path);
+
+// Writes `text` as the whole of `target` through a replacement file: the target keeps what it held when
+// the text cannot be put on disk. False with errno set then.
+bool WriteWholeFile(const std::string& target, const std::string& text);

@@ -36,17 +36,7 @@ bool WriteSaveJournal(const std::string& target,
                       const std::vector<std::pair<std::string, std::string>>& renames) {
     std::string text;
     for (const auto& [from, to] : renames) text += from + '\t' + to + '\n';
-    CReplacementFile journal;
-    if (!journal.Create(SaveJournalPath(target))) return false;
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(journal.Descriptor(), data, left);
-        if (written <= 0) return false;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return journal.Commit() == CReplacementFile::CommitResult::Committed;
+    return WriteWholeFile(SaveJournalPath(target), text);
 }
 
 void RemoveSaveJournal(const std::string& target) {

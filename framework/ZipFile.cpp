@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/ReplacementFile.h"
 #include "platform/core/FileLookup.h"
 
 namespace MVX::zipfile {
@@ -253,7 +254,13 @@ bool WriteArchive(const std::string& path, const std::string& folder, const std:
         return false;
     }
     if (!AddFiles(archive.get(), folder, names, error)) return false;
-    return CloseWriting(archive, error);
+    if (!CloseWriting(archive, error)) return false;
+    // The caller drops the archive's only other copy once this returns, so it must be on disk first.
+    if (!SyncToDisk(path)) {
+        error = SystemText(errno);
+        return false;
+    }
+    return true;
 }
 
 bool ReplaceMembers(const std::string& path, const std::string& folder, const std::vector<std::string>& names,
@@ -278,7 +285,9 @@ bool ReplaceMembers(const std::string& path, const std::string& folder, const st
         }
     }
     if (!AddFiles(archive.get(), folder, names, error)) return false;
-    return CloseWriting(archive, error);
+    if (!CloseWriting(archive, error)) return false;
+    SyncToDisk(path);  // best effort: the new archive has taken the old one's place either way
+    return true;
 }
 
 }  // namespace MVX::zipfile

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ArchiveTestSupport.h"
+#include "FileSyncHook.h"
 #include "framework/PathServices.h"
 #include "framework/StringTable.h"
 #include "framework/ZipFile.h"
@@ -131,6 +132,29 @@ TEST_F(ArchiveDirectoryTest, ArchivesWhoseNamesDifferOnlyInCaseAreTwoArchives) {
     dir.Close();
     EXPECT_EQ(ReadZip(upper).at("Column.qnd"), "the upper model");
     EXPECT_EQ(ReadZip(lower).at("column.qnd"), "the lower model");
+}
+
+// A folder separator and an underscore are two archives, whatever the names around them.
+TEST_F(ArchiveDirectoryTest, ArchivesWhosePathsDifferInASeparatorOrAnUnderscoreAreTwoArchives) {
+    std::filesystem::create_directory(scratch / "p");
+    const std::pair<const char*, const char*> pairs[] = {
+        {"p_q.qnz", "p/q.qnz"}, {"p_sq.qnz", "p/q.qnz"}, {"p_uq.qnz", "p_q.qnz"}};
+    for (const auto& [one, other] : pairs) {
+        SCOPED_TRACE(std::string(one) + " and " + other);
+        const std::string first = scratch / one, second = scratch / other;
+        // Each holds a data file under its own title, as an archive does.
+        auto member = [](const std::string& archivePath) {
+            return std::filesystem::path(archivePath).stem().string() + ".qnd";
+        };
+        WriteZip(first, {{member(first), one}});
+        WriteZip(second, {{member(second), other}});
+        CArchiveDirectory a, b;
+        ASSERT_TRUE(a.Open(first)) << a.GetErrorText();
+        ASSERT_TRUE(b.Open(second)) << b.GetErrorText();
+        EXPECT_NE(a.GetTempDirectory(), b.GetTempDirectory());
+        EXPECT_EQ(Member(a, member(first)), one);
+        EXPECT_EQ(Member(b, member(second)), other);
+    }
 }
 
 TEST_F(ArchiveDirectoryTest, MissingArchiveIsCreatedOnlyWhenAsked) {
@@ -263,6 +287,29 @@ TEST_F(ArchiveDirectoryTest, UpdatesReplaceMembersIgnoringCase) {
     ASSERT_TRUE(dir.UpdateArchive("*.*")) << dir.GetErrorText();
     EXPECT_EQ(ReadZip(archive), (Members{{"DAM.QND", "new"}, {"dam.qn2", "page"}}));
     EXPECT_FALSE(Exists(archive + "_bak"));
+}
+
+// A whole rebuild drops the backup, the archive's only other copy, so the new archive must be on disk by
+// then: flushed while the backup is still there.
+TEST_F(ArchiveDirectoryTest, ARebuiltArchiveIsOnDiskBeforeItsBackupGoes) {
+    CArchiveDirectory dir;
+    ASSERT_TRUE(dir.Open(archive));
+    WriteFileText(dir.GetTempDirectory() + "/dam.qnd", "rebuilt");
+    const std::string canonical = std::filesystem::weakly_canonical(archive).string();
+    int flushes = 0;
+    bool backupThere = false;
+    {
+        ScopedFileSyncHook hook([&](const std::string& path) {
+            if (path != canonical) return;
+            ++flushes;
+            backupThere = Exists(archive + "_bak");
+        });
+        ASSERT_TRUE(dir.UpdateArchive("*.*")) << dir.GetErrorText();
+    }
+    EXPECT_EQ(flushes, 1);
+    EXPECT_TRUE(backupThere);
+    EXPECT_FALSE(Exists(archive + "_bak"));
+    EXPECT_EQ(ReadZip(archive).at("dam.qnd"), "rebuilt");
 }
 
 TEST_F(ArchiveDirectoryTest, EmptyingRefusesADirectoryOthersHold) {
@@ -463,6 +510,33 @@ TEST_F(ArchiveDirectoryTest, FullDiskDuringRebuildLeavesTheArchiveAsItWas) {
     EXPECT_EQ(files, std::set<std::string>{"dam.qnz"}) << "no backup or partial archive is left";
 }
 
+// On a full disk neither the archive nor the list of what it lacks can be written: the last holder
+// still keeps the member aside rather than deleting it with the directory.
+TEST_F(ArchiveDirectoryTest, AMemberIsKeptWhenTheListOfUnsavedMembersCannotBeWritten) {
+    pid_t child = fork();
+    if (child == 0) {
+        sink->Clear();
+        int code = 0;
+        {
+            CArchiveDirectory dir;
+            if (!dir.Open(archive)) _exit(2);
+            WriteFileText(dir.GetTempDirectory() + "/dam.qn3", "only here");
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{0, 0};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            if (dir.UpdateArchive("dam.qn3")) code = 3;
+        }
+        _exit(code != 0 ? code : sink->Count() >= 1 ? 0 : 4);
+    }
+    EXPECT_EQ(ExitStatus(child), 0) << "3: the archive took the member; 4: nobody was told where it is";
+    std::string kept;
+    for (const std::string& name : ListTree(scratch.TempRoot()))
+        if (name.find(".unsaved-") != std::string::npos && name.find('/') == std::string::npos) kept = name;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadFileText(scratch.TempRoot() + "/" + kept + "/dam.qn3"), "only here");
+    EXPECT_EQ(ReadZip(archive), (Members{{"dam.qnd", "data v1"}, {"dam.qn2", "page v1"}}));
+}
+
 TEST_F(ArchiveDirectoryTest, UnsavedMembersOfAKilledHolderAreKept) {
     Signal failed;
     pid_t child = fork();
@@ -552,6 +626,10 @@ TEST_F(ArchiveDirectoryTest, OpeningRemovesWhatAKilledWriteBackLeftBesideTheArch
     const std::string bytes = ReadFileText(archive);
     WriteZip(scratch / "dam.qnz.Keep01", {{"dam.qnd", "a copy somebody made"}});
     WriteFileText(scratch / "dam.qnz.notes.txt", "notes");
+    // Files of other kinds under names of the same length: a checksum, a compressed copy, an empty one.
+    const std::pair<std::string, std::string> neighbours[] = {
+        {"dam.qnz.sha256", "3f2a  dam.qnz\n"}, {"dam.qnz.backup", std::string("\x1f\x8b\x08\x00", 4)}};
+    for (const auto& [name, text] : neighbours) WriteFileText(scratch / name, text);
     pid_t child = fork();
     if (child == 0) {
         CArchiveDirectory dir;
@@ -570,12 +648,13 @@ TEST_F(ArchiveDirectoryTest, OpeningRemovesWhatAKilledWriteBackLeftBesideTheArch
                 found.insert(name);
         return found;
     };
-    ASSERT_EQ(partials().size(), 2u) << "the half-written archive beside the copy";
+    ASSERT_EQ(partials().size(), 4u) << "the half-written archive beside the copy and the neighbours";
 
     CArchiveDirectory dir;
     ASSERT_TRUE(dir.Open(archive)) << dir.GetErrorText();
-    EXPECT_EQ(partials(), std::set<std::string>{"dam.qnz.Keep01"});
+    EXPECT_EQ(partials(), (std::set<std::string>{"dam.qnz.Keep01", "dam.qnz.backup", "dam.qnz.sha256"}));
     EXPECT_TRUE(Exists(scratch / "dam.qnz.notes.txt"));
+    for (const auto& [name, text] : neighbours) EXPECT_EQ(ReadFileText(scratch / name), text) << name;
     EXPECT_EQ(ReadFileText(archive), bytes);
     EXPECT_EQ(Member(dir, "dam.qnd"), RandomText(30000, 1));
 }
