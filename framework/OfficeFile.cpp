@@ -43,6 +43,14 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+// A path is kept whole: a folder may hold paths far longer than a line of the other fields.
+std::string TrimmedPath(std::string line) {
+    TrimLeft(line);
+    TrimRight(line);
+    if (line.find_first_not_of(" \t") == std::string::npos) line.clear();
+    return line;
+}
+
 std::string TrimmedLine(std::string line) {
     if (line.size() > kLineLimit) line.resize(kLineLimit);
     TrimLeft(line);
@@ -204,9 +212,9 @@ bool CMVOfficeFile::ReadReference(int file, bool strict) {
     missing_ = 0;
     std::string line;
     if (ReadLine(file, line) != 1) return false;
-    savedPath_ = TrimmedLine(line);
+    savedPath_ = TrimmedPath(line);
     if (ReadLine(file, line) != 1) return false;
-    savedRelativePath_ = TrimmedLine(line);
+    savedRelativePath_ = TrimmedPath(line);
 
     bool found = false;
     if (savedPath_.empty() && savedRelativePath_.empty()) {

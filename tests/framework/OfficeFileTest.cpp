@@ -224,6 +224,42 @@ TEST_F(OfficeFileTest, StoredUpperCaseBackslashReferencesAreFound) {
     EXPECT_NE(Written(read).find("   runs/ic.qnd\r\n"), std::string::npos);
 }
 
+// Paths longer than a line of the other fields, in bytes or in letters of two bytes, are read whole:
+// a found one is the file, and a missing one is written back as it came.
+TEST_F(OfficeFileTest, LongPathsAreReadWhole) {
+    const std::string deep[] = {
+        std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(60, 'f'),
+        std::string(150, 'a') + "/" + [] {
+            std::string accents;
+            for (int i = 0; i < 65; ++i) accents += "\xc3\xa9";
+            return accents;
+        }()};
+    for (const std::string& folder : deep) {
+        SCOPED_TRACE(folder.size());
+        sink->Clear();
+        fs::create_directories(scratch / folder);
+        fs::copy_file(kFixtures + "transient.qnd", scratch / (folder + "/ic.qnd"),
+                      fs::copy_options::overwrite_existing);
+        fs::create_directories(scratch / "model");
+        dataFile = scratch / "model/dam.qnd";
+        CMVOfficeFile reference;
+        reference.SetPath(scratch / (folder + "/ic.qnd"), true);
+        ASSERT_TRUE(reference.SelectStep(5));
+        const std::string lines = Written(reference);
+        CMVOfficeFile read;
+        ASSERT_TRUE(Read(read, lines));
+        EXPECT_FALSE(read.IsMissing());
+        EXPECT_EQ(read.GetPath(), scratch / (folder + "/ic.qnd"));
+        EXPECT_EQ(sink->Count(), 0u);
+
+        fs::remove(scratch / (folder + "/ic.qnd"));
+        CMVOfficeFile missing;
+        EXPECT_TRUE(Read(missing, lines));
+        EXPECT_TRUE(missing.IsMissing());
+        EXPECT_EQ(Written(missing), lines);
+    }
+}
+
 TEST_F(OfficeFileTest, MissingReferenceSurvivesUnchanged) {
     dataFile = scratch / "dam.qnd";
     const std::string lines = "   C:\\OLD\\IC.QND\r\n   ..\\OLD\\IC.QND\r\n   7\r\n";
