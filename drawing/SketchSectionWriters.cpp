@@ -52,13 +52,14 @@ std::string RelativePictureText(const PictureNode& node) {
 
 int WriteAxesSection(int file, const AxesDisplay& axes) {
     if (!IsOwn(axes.owner)) return 1;
-    const bool ok = Put(file, "AXIS") &&
-                    Put(file, FormatLine("%3d %3d %3d %3d %3d %d", axes.left, axes.right, axes.top,
-                                         axes.bottom, axes.numbers, 1)) &&
-                    Put(file, axes.titleX) && Put(file, axes.titleY) &&
-                    Put(file, FormatLine("%5d %5d %+12.4e %+12.4e %+12.4e %+12.4e", axes.incrementCountX,
-                                         axes.incrementCountY, axes.xMinimum, axes.xMaximum, axes.yMaximum,
-                                         axes.yMinimum));
+    const bool ok =
+        Put(file, "AXIS") &&
+        Put(file, FormatLine("%3d %3d %3d %3d %3d %d", axes.left, axes.right, axes.top, axes.bottom,
+                             axes.numbers, 1)) &&
+        Put(file, axes.titleX) && Put(file, axes.titleY) &&
+        Put(file, FormatLine("%5d %5d %s %s %s %s", axes.incrementCountX, axes.incrementCountY,
+                             ReadBackText(axes.xMinimum).c_str(), ReadBackText(axes.xMaximum).c_str(),
+                             ReadBackText(axes.yMaximum).c_str(), ReadBackText(axes.yMinimum).c_str()));
     return ok ? 1 : 0;
 }
 
@@ -72,10 +73,9 @@ int WriteSketchTextSection(int file, const SketchObjects& objects) {
         if (!IsWrittenText(t)) continue;
         const std::vector<std::string> lines = SplitTextLines(StoredText(t));
         const LogFont& f = t.font;
-        if (!Put(file, FormatLine("%5d %+12.4e %+12.4e %+12.4e %5d %5d %5d %5d %1d", ++running,
-                                  static_cast<double>(t.x), static_cast<double>(t.y),
-                                  static_cast<double>(t.size), f.orientation, f.weight,
-                                  static_cast<int>(lines.size()), static_cast<int>(t.kind), 1)) ||
+        if (!Put(file, FormatLine("%5d %s %s %s %5d %5d %5d %5d %1d", ++running, ReadBackText(t.x).c_str(),
+                                  ReadBackText(t.y).c_str(), ReadBackText(t.size).c_str(), f.orientation,
+                                  f.weight, static_cast<int>(lines.size()), static_cast<int>(t.kind), 1)) ||
             !Put(file, f.faceName) ||
             !Put(file, FormatLine("%3d %3d %3d", f.italic, f.charSet, f.pitchAndFamily)))
             return 0;
@@ -90,10 +90,9 @@ int WriteSketchLineSection(int file, const SketchObjects& objects) {
     int running = 0;
     for (const SketchLine& l : objects.lines) {
         if (!IsOwn(l.owner) || l.number == 0) continue;
-        if (!Put(file,
-                 FormatLine("%5d %+12.4e %+12.4e %+12.4e %+12.4e %1d %1d %1d %1d", ++running,
-                            static_cast<double>(l.x1), static_cast<double>(l.y1), static_cast<double>(l.x2),
-                            static_cast<double>(l.y2), l.arrowEnd2, l.arrowEnd1, l.thickness, 1)))
+        if (!Put(file, FormatLine("%5d %s %s %s %s %1d %1d %1d %1d", ++running, ReadBackText(l.x1).c_str(),
+                                  ReadBackText(l.y1).c_str(), ReadBackText(l.x2).c_str(),
+                                  ReadBackText(l.y2).c_str(), l.arrowEnd2, l.arrowEnd1, l.thickness, 1)))
             return 0;
     }
     return 1;
@@ -104,9 +103,9 @@ int WriteSketchCircleSection(int file, const SketchObjects& objects) {
     int running = 0;
     for (const SketchCircle& c : objects.circles) {
         if (!IsOwn(c.owner) || c.number == 0) continue;
-        if (!Put(file, FormatLine("%5d %+12.4e %+12.4e %+12.4e %+12.4e %1d", ++running,
-                                  static_cast<double>(c.cx), static_cast<double>(c.cy),
-                                  static_cast<double>(c.px), static_cast<double>(c.py), 1)))
+        if (!Put(file, FormatLine("%5d %s %s %s %s %1d", ++running, ReadBackText(c.cx).c_str(),
+                                  ReadBackText(c.cy).c_str(), ReadBackText(c.px).c_str(),
+                                  ReadBackText(c.py).c_str(), 1)))
             return 0;
     }
     return 1;
@@ -117,10 +116,10 @@ int WriteSketchArcSection(int file, const SketchObjects& objects) {
     int running = 0;
     for (const SketchArc& a : objects.arcs) {
         if (!IsOwn(a.owner) || a.number == 0) continue;
-        if (!Put(file, FormatLine("%5d %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %+12.4e %1d", ++running,
-                                  static_cast<double>(a.cx), static_cast<double>(a.cy),
-                                  static_cast<double>(a.x1), static_cast<double>(a.y1),
-                                  static_cast<double>(a.x2), static_cast<double>(a.y2), 1)))
+        if (!Put(file, FormatLine("%5d %s %s %s %s %s %s %1d", ++running, ReadBackText(a.cx).c_str(),
+                                  ReadBackText(a.cy).c_str(), ReadBackText(a.x1).c_str(),
+                                  ReadBackText(a.y1).c_str(), ReadBackText(a.x2).c_str(),
+                                  ReadBackText(a.y2).c_str(), 1)))
             return 0;
     }
     return 1;
@@ -139,9 +138,8 @@ int WritePictureSection(int file, const SketchObjects& objects) {
             continue;
         }
         if (!Put(file, p.path) || !Put(file, RelativePictureText(p)) ||
-            !Put(file, FormatLine("%+12.4e %+12.4e %+12.4e %+12.4e %d", static_cast<double>(p.x1),
-                                  static_cast<double>(p.y1), static_cast<double>(p.x2),
-                                  static_cast<double>(p.y2), 1)))
+            !Put(file, FormatLine("%s %s %s %s %d", ReadBackText(p.x1).c_str(), ReadBackText(p.y1).c_str(),
+                                  ReadBackText(p.x2).c_str(), ReadBackText(p.y2).c_str(), 1)))
             return 0;
     }
     return 1;

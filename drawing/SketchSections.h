@@ -4,7 +4,8 @@
 // fault recorded in `lines` (nothing shown yet). Each writer returns 1, or 0 when a line cannot be
 // written.
 //
-// Layouts (every object line ends with the object's flag, written 1 and read as 1 whatever it is):
+// Layouts (every object line ends with the object's flag, written 1 and read as 1 whatever it is; a
+// value "%+12.4e" would not give back is written with the fewest more digits that do):
 //   AXIS      no count; "%3d %3d %3d %3d %3d %d" left, right, top, bottom, numbers, flag; the X title;
 //             the Y title; "%5d %5d %+12.4e %+12.4e %+12.4e %+12.4e" X and Y increment counts, x
 //             minimum, x maximum, y maximum, y minimum. Written only for this program's axes.

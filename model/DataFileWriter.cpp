@@ -95,14 +95,11 @@ std::string GasValueText(float value) {
     return text;
 }
 
-// A node's coordinate: five significant digits in a field of twelve, as the line has always given it,
-// unless those lose the value (a node a few millimetres from another at a large elevation); then the
-// fewest digits that read back as it.
+// A node's coordinate, head or initial head: five significant digits in a field of twelve, as the line
+// has always given it, unless those lose the value (a node a few millimetres from another at a large
+// elevation, the head of such a node); then the fewest digits that read back as it.
 std::string CoordinateText(float value) {
-    std::string text = FormatLine("%+12.4e", D(value));
-    for (int digits = 6; digits <= 9 && !ReadsBackAs(text, value); ++digits)
-        text = FormatLine("%+.*e", digits - 1, D(value));
-    return text;
+    return ReadBackText(value, 5);
 }
 
 struct FunctionSection {
@@ -183,8 +180,9 @@ private:
         GlobalLockGuard<TimeStep> steps(t.steps);
         for (std::size_t i = 0; i < count; ++i) {
             const TimeStep& step = steps[i];
-            if (!Put(FormatLine(" %5d %+12.4e %+12.5e %5d", static_cast<int>(i + 1), D(step.increment),
-                                D(step.elapsed), step.save ? 1 : 0)))
+            if (!Put(FormatLine(" %5d %s %s %5d", static_cast<int>(i + 1),
+                                ReadBackText(step.increment, 5).c_str(),
+                                ReadBackText(step.elapsed, 6).c_str(), step.save ? 1 : 0)))
                 return false;
         }
         return true;
@@ -284,17 +282,18 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             const DefineNode& n = nodes[i];
             if (n.number == 0) continue;
-            if (!Put(FormatLine(
-                    " %5d %s %s %s %+12.4e %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d "
-                    "%02d %1d %02d %02d %02d %1d %+12.4e %f %d %2d %2d %s %d %+12.4e",
-                    n.number, CoordinateText(n.x).c_str(), CoordinateText(n.y).c_str(),
-                    CoordinateText(n.z).c_str(), D(n.hydraulicValue), static_cast<int>(n.hydraulicType),
-                    n.hydraulicFunction, n.review, n.hydraulicModifier, n.coverLayer,
-                    densityDependent ? D(n.concentration) : 0.0, D(n.thermalValue),
-                    static_cast<int>(n.thermalType), n.thermalFunction, n.thermalModifier, n.climateDataSet,
-                    n.laiFunction, n.rdFunction, n.pmlFunction, static_cast<int>(n.initialType),
-                    D(n.initialValue), D(n.laiScale), static_cast<int>(n.gasType), n.gasFunction,
-                    n.gasModifier, GasValueText(n.gasValue).c_str(), n.gasInitialType, D(n.gasInitialValue))))
+            if (!Put(FormatLine(" %5d %s %s %s %s %1d %02d %1d %02d %1d %+12.4e %+12.4e %1d %02d "
+                                "%02d %1d %02d %02d %02d %1d %s %f %d %2d %2d %s %d %+12.4e",
+                                n.number, CoordinateText(n.x).c_str(), CoordinateText(n.y).c_str(),
+                                CoordinateText(n.z).c_str(), CoordinateText(n.hydraulicValue).c_str(),
+                                static_cast<int>(n.hydraulicType), n.hydraulicFunction, n.review,
+                                n.hydraulicModifier, n.coverLayer,
+                                densityDependent ? D(n.concentration) : 0.0, D(n.thermalValue),
+                                static_cast<int>(n.thermalType), n.thermalFunction, n.thermalModifier,
+                                n.climateDataSet, n.laiFunction, n.rdFunction, n.pmlFunction,
+                                static_cast<int>(n.initialType), CoordinateText(n.initialValue).c_str(),
+                                D(n.laiScale), static_cast<int>(n.gasType), n.gasFunction, n.gasModifier,
+                                GasValueText(n.gasValue).c_str(), n.gasInitialType, D(n.gasInitialValue))))
                 return false;
         }
         return true;
@@ -337,8 +336,9 @@ private:
             if (!Put(header(line, static_cast<int>(segments)))) return false;
             GlobalLockGuard<Segment> block(line.segments.records);
             for (std::size_t k = 0; k < segments; ++k)
-                if (!Put(FormatLine(" %5d %+12.4e %+12.4e %+12.4e %+12.4e", line.number, D(block[k].x1),
-                                    D(block[k].y1), D(block[k].x2), D(block[k].y2))))
+                if (!Put(FormatLine(" %5d %s %s %s %s", line.number, CoordinateText(block[k].x1).c_str(),
+                                    CoordinateText(block[k].y1).c_str(), CoordinateText(block[k].x2).c_str(),
+                                    CoordinateText(block[k].y2).c_str())))
                     return false;
         }
         return true;

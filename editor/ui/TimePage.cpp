@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/ui/AnalysisPages.h"
+#include "framework/CLocaleScope.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/ui/DialogFields.h"
@@ -151,7 +152,10 @@ void RowSelected(Dialog& dialog) {
         int number = 0;
         float increment = 0.0f;
         char save[64] = {};
-        std::sscanf(row.c_str(), "%d %f %*f %63s", &number, &increment, save);
+        {
+            CLocaleScope cLocale;  // the list's rows are written in it
+            std::sscanf(row.c_str(), "%d %f %*f %63s", &number, &increment, save);
+        }
         SetInteger(dialog, IDC_TIME_STEP_NUMBER, number);
         SetDlgItemFloat(dialog, IDC_TIME_STEP_INCREMENT, "%1.6g", increment);
         pellora::ComboHandle combo = dialog.combo(IDC_TIME_STEP_SAVE);

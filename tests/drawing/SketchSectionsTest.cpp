@@ -116,6 +116,61 @@ TEST_F(SketchSections, ObjectsOfEveryKindComeBackAsTheyWereWritten) {
     EXPECT_EQ(Sink().Count(), 0u);
 }
 
+// Five significant digits turned a snapped end at 1234.56 into 1234.6 and moved axes far from the origin
+// off their increments: what they cannot hold takes more digits, and what they can keeps its field.
+TEST_F(SketchSections, CoordinatesComeBackExactly) {
+    const struct {
+        float value;
+        const char* lineEntry;  // the line from (v, -v) to (0, v)
+    } cases[] = {
+        {12.5f, "    1  +1.2500e+01  -1.2500e+01  +0.0000e+00  +1.2500e+01 0 0 1 1"},
+        {1234.56f, "    1 +1.23456e+03 -1.23456e+03  +0.0000e+00 +1.23456e+03 0 0 1 1"},
+        {500126.2f, "    1 +5.001262e+05 -5.001262e+05  +0.0000e+00 +5.001262e+05 0 0 1 1"},
+    };
+    SketchObjects& o = Objects();
+    for (const auto& c : cases) {
+        const float v = c.value;
+        SCOPED_TRACE(v);
+        ResetPageState();
+        o.texts.push_back(Text(v, -v, "Crest"));
+        o.lines.push_back(SketchLine{ObjectOwner::Define, 1, 0, v, -v, 0.0f, v, 1, 0, 0, 0});
+        o.circles.push_back(SketchCircle{ObjectOwner::Define, 1, 0, v, 0.0f, -v, v, 0});
+        o.arcs.push_back(SketchArc{ObjectOwner::Define, 1, 0, 0.0f, v, -v, 0.0f, v, -v, 0});
+        o.pictures.insert(o.pictures.begin(), Picture("/gone/site.bmp", "SITE.BMP", v));
+        Number(o.texts);
+        Number(o.lines);
+        Number(o.circles);
+        Number(o.arcs);
+        AxesDisplay& axes = ThePageSettings().axes;
+        axes.bottom = 1;
+        axes.incrementCountX = 4;
+        axes.xMinimum = v;
+        axes.xMaximum = static_cast<double>(v) + 80.0;
+
+        const std::string written = WriteToBytes();
+        EXPECT_NE(written.find(Lines({"LINE          1", c.lineEntry})), std::string::npos) << written;
+        ResetPageState();
+        ASSERT_EQ(ReadPageFile(written), 1) << ::testing::PrintToString(Sink().Texts());
+        ASSERT_EQ(o.texts.size(), 1u);
+        ASSERT_EQ(o.lines.size(), 1u);
+        ASSERT_EQ(o.circles.size(), 1u);
+        ASSERT_EQ(o.arcs.size(), 1u);
+        ASSERT_EQ(o.pictures.size(), 2u);  // the picture behind the model
+        EXPECT_EQ(o.texts[0].x, v);
+        EXPECT_EQ(o.texts[0].y, -v);
+        EXPECT_EQ(o.lines[0].x1, v);
+        EXPECT_EQ(o.lines[0].y1, -v);
+        EXPECT_EQ(o.lines[0].y2, v);
+        EXPECT_EQ(o.circles[0].cx, v);
+        EXPECT_EQ(o.circles[0].px, -v);
+        EXPECT_EQ(o.arcs[0].cy, v);
+        EXPECT_EQ(o.arcs[0].y2, -v);
+        EXPECT_EQ(o.pictures[0].x1, v);
+        EXPECT_EQ(ThePageSettings().axes.xMinimum, static_cast<double>(v));
+        EXPECT_EQ(ThePageSettings().axes.xMaximum, static_cast<double>(v) + 80.0);
+    }
+}
+
 // One entry of a section and what the reader makes of it.
 struct EntryCase {
     const char* name;

@@ -116,6 +116,34 @@ TEST_F(DataFileRoundTripTest, NodeCoordinatesReadBackAsEntered) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// A node's head and initial head and a step's increment and elapsed time come back as they were, also
+// where five or six digits would move them: a head at the elevation of a node at 1523.45, the end of
+// 1159 daily steps in seconds.
+TEST_F(DataFileRoundTripTest, HeadsAndStepTimesReadBackAsEntered) {
+    ASSERT_EQ(ReadFixture("datafile/transient-mesh.qnd"), 1);
+    const float heads[] = {1523.45f, -0.25f, 12.5f};
+    ASSERT_GE(Model().nodes.Count(), std::size(heads));
+    ASSERT_GE(Model().time.steps.Count(), 1u);
+    for (std::size_t i = 0; i < std::size(heads); ++i) {
+        Model().nodes[i].hydraulicValue = heads[i];
+        Model().nodes[i].initialValue = -heads[i];
+    }
+    Model().time.steps[0].increment = 100137600.0f;
+    Model().time.steps[0].elapsed = 100137600.0f;
+    ASSERT_EQ(SaveModelDataFile(folder_.File("heads.qnd")), 1);
+    EXPECT_NE(folder_.Read("heads.qnd").find(" +1.2500e+01 "), std::string::npos)
+        << "a head that fits keeps its field";
+    FreeModel();
+    ASSERT_EQ(ReadModelFile(folder_.File("heads.qnd"), kImportDataFile), 1);
+    for (std::size_t i = 0; i < std::size(heads); ++i) {
+        EXPECT_EQ(Model().nodes[i].hydraulicValue, heads[i]) << "node " << i + 1;
+        EXPECT_EQ(Model().nodes[i].initialValue, -heads[i]) << "node " << i + 1;
+    }
+    EXPECT_EQ(Model().time.steps[0].increment, 100137600.0f);
+    EXPECT_EQ(Model().time.steps[0].elapsed, 100137600.0f);
+    EXPECT_TRUE(Shown().empty());
+}
+
 // What the reader normalises by design, each shown once on its own line of one file: these lines, and
 // only these, are written back differently.
 TEST_F(DataFileRoundTripTest, TheReaderNormalisesOnlyWhatItMeansTo) {

@@ -7,6 +7,7 @@
 
 #include "model/TimePageRules.h"
 #include "model/TimeStepList.h"
+#include "support/CommaLocale.h"
 #include "support/ModelFixture.h"
 
 using namespace pellora::test;
@@ -148,6 +149,34 @@ TEST_F(TimeStepStoreTest, RowsBecomeTheModelsStepsAndComeBackAsTheSameRows) {
     ASSERT_TRUE(StoreTimeStepRows({}, "Yes", "No", steps));
     EXPECT_EQ(steps.Count(), 0u);
     EXPECT_GE(steps.Capacity(), 1u);
+}
+
+// The list's rows keep every step as it is, at the end of years of daily steps in seconds and on a
+// desktop whose decimal point is a comma.
+TEST_F(TimeStepStoreTest, StepsComeBackExactlyFromTheListsRows) {
+    TimeStepTable& steps = Model().time.steps;
+    TimeStepGeneration days;
+    days.count = 1200;
+    days.initialIncrement = 86400.0;
+    const std::vector<std::string> generated = GenerateTimeStepRows(days, "Yes", "No");
+    ASSERT_TRUE(StoreTimeStepRows(generated, "Yes", "No", steps));
+    for (int k : {1, 1157, 1158, 1159, 1200})
+        EXPECT_EQ(steps[static_cast<std::size_t>(k - 1)].elapsed, 86400.0f * static_cast<float>(k))
+            << "step " << k;
+    EXPECT_EQ(TimeStepRowsFromTable(steps, "Yes", "No"), generated);
+
+    ScopedCommaLocale comma;
+    if (!ScopedCommaLocale::CommaIsTheDecimalPoint()) GTEST_SKIP() << "no locale with a decimal comma";
+    const std::vector<std::string> rows = {FormatTimeStepRow(1, 1.25e-3f, 1.25e-3f, "Yes"),
+                                           FormatTimeStepRow(2, 0.5f, 0.50125f, "No")};
+    ASSERT_TRUE(StoreTimeStepRows(rows, "Yes", "No", steps));
+    ASSERT_EQ(steps.Count(), 2u);
+    EXPECT_EQ(steps[0].increment, 1.25e-3f);
+    EXPECT_EQ(steps[1].increment, 0.5f);
+    EXPECT_EQ(steps[1].elapsed, 0.50125f);
+    std::vector<std::string> renumbered = rows;
+    RenumberTimeSteps(renumbered, 1, 0.0f);
+    EXPECT_EQ(renumbered, rows);
 }
 
 TEST_F(TimeStepStoreTest, MemoryRunningOutLeavesTheStepsAsTheyWere) {
