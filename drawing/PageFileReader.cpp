@@ -349,11 +349,18 @@ int ReadSketchObjectsFile(int file, PageFileReadMode mode, ObjectOwner owner, Pa
         return 0;
     }
     DataFileLineSource lines(file);
+    // A reader that takes no header section still reads past the view sections, so that no line of
+    // them (a face name such as "LINE Seed JP") is taken for an object section.
+    PageSettings unusedSettings = settings;
+    PageFileReader header(lines, PageFileReadMode::ContourObjectsAppend, unusedSettings);
     objects.BeginRead(mode, owner, settings);
     float version = kVersionWithoutFileInfo;
     const bool ok = ForEachLine(lines, [&](std::string& line) {
+        TrimLeft(line);
         if (StartsWith(line, "FILEINFO")) return ReadVersion(lines, line, version);
-        return objects.ReadSection(lines, line, mode, version, owner) != 0;
+        bool taken = false;
+        if (!header.ReadHeaderSection(line, version, taken)) return false;
+        return taken || objects.ReadSection(lines, line, mode, version, owner) != 0;
     });
     objects.EndRead(ok);
     if (!ok) lines.ShowFailure(MainWindowOwner());

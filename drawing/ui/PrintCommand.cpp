@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,6 +62,15 @@ PrintAreaSources PrintAreaSourcesOf(const PageMapping& m, const float extents[4]
         std::snprintf(text, sizeof text, "%1.5g", value);
         return std::atof(text);
     };
+    // The drawing's extents rounded outwards, minima down and maxima up: rounded to the nearest, a drawing
+    // at 500126 would be printed from 500130 and lose its edge.
+    auto fiveDigitsOutward = [&](double value, bool up) {
+        double rounded = fiveDigits(value);
+        if (value == 0.0 || !std::isfinite(value) || (up ? rounded >= value : rounded <= value))
+            return rounded;
+        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(rounded))) - 4.0);
+        return fiveDigits(up ? rounded + unit : rounded - unit);
+    };
     PrintAreaSources sources;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     PageToWorld(m, 0, -m.pageHeight, x1, y1, 1);
@@ -68,7 +78,7 @@ PrintAreaSources PrintAreaSourcesOf(const PageMapping& m, const float extents[4]
     const double window[4] = {x1, y1, x2, y2};
     for (int k = 0; k < 4; ++k) {
         sources.window[k] = fiveDigits(window[k]);
-        sources.extents[k] = fiveDigits(extents[k]);
+        sources.extents[k] = fiveDigitsOutward(extents[k], k >= 2);
     }
     return sources;
 }

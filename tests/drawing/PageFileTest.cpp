@@ -440,4 +440,24 @@ TEST_F(PageFile, ReloadTakesTheOwnObjectsAndTheResultsProgramsAsItsOwn) {
     EXPECT_EQ(ReloadSketchObjects(folder_.File("notes.txt")), 0);
 }
 
+// The page face name is text and may begin like an object keyword, as a real font does: the reload
+// reads past it. Failing there left the objects emptied, and the next save wrote them so.
+TEST_F(PageFile, ReloadReadsPastAFaceNameThatReadsLikeAKeyword) {
+    folder_.Write("dam.qnd", "");
+    for (const char* face : {"LINE Seed JP", "ARC x", "TEXT"}) {
+        SCOPED_TRACE(face);
+        ResetPageState();
+        Sink().Clear();
+        SetFaceName(ThePageSettings().font.font, face);
+        TheSketchObjects().lines.push_back(
+            SketchLine{ObjectOwner::Define, 1, 1, 0.0f, 1.0f, 2.0f, 3.0f, 1, 0, 0, 0});
+        folder_.Write("dam.qn2", WriteToBytes());
+
+        ASSERT_EQ(ReloadSketchObjects(folder_.File("dam.qnd")), 1);
+        EXPECT_EQ(Sink().Count(), 0u) << ::testing::PrintToString(Sink().Texts());
+        ASSERT_EQ(TheSketchObjects().lines.size(), 1u);
+        EXPECT_EQ(TheSketchObjects().lines[0].y2, 3.0f);
+    }
+}
+
 }  // namespace
