@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kThicknessMustBePositive = 1052;
+// Slots 0-2 are the corners every element has; an empty one gets the element deleted by the next sort.
+constexpr int kRequiredCorners = 3;
 
 bool IsUsedNode(std::int32_t number) {
     const NodeTable& nodes = Model().nodes;
@@ -28,7 +30,7 @@ IntegrationOrderChoices IntegrationOrdersFor(bool quadrilateral) {
 
 int CheckKeyedElementNodes(const std::int32_t (&nodes)[kElementNodeSlots], int& slot) {
     for (int i = 0; i < kElementNodeSlots; ++i) {
-        if (nodes[i] == 0) continue;
+        if (nodes[i] == 0 && i >= kRequiredCorners) continue;
         if (!IsUsedNode(nodes[i])) {
             slot = i;
             return kKeyInCannotFindNode;

@@ -28,9 +28,10 @@ struct IntegrationOrderChoices {
 };
 IntegrationOrderChoices IntegrationOrdersFor(bool quadrilateral);
 
-// Checks the node slots against the model's node table in slot order: each non-zero number must be a
-// used node (kKeyInCannotFindNode) and no later slot may repeat it (kKeyInSameNodeTwice, naming the
-// later slot). 0 when they are sound, else the message with `slot` (0-based) the field at fault.
+// Checks the node slots against the model's node table in slot order: the three first corners and
+// each other non-zero number must be a used node (kKeyInCannotFindNode) and no later slot may repeat it
+// (kKeyInSameNodeTwice, naming the later slot). 0 when they are sound, else the message with `slot`
+// (0-based) the field at fault.
 int CheckKeyedElementNodes(const std::int32_t (&nodes)[kElementNodeSlots], int& slot);
 
 // Stores an element in the copy: a new number gets a cleared record (the copy grows, empty slots

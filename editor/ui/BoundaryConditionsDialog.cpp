@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -114,13 +113,23 @@ void ShowScale(pellora::Dialog& dialog) {
     dialog.edit(IDC_LAI_SCALE).setText(text);
 }
 
+// A value field is checked only while its type uses it; an unused one shows 0. The set's rules decide,
+// not the widget: between a side's two corners the whole dialog is disabled.
+bool ValidValueField(pellora::Dialog& dialog, int id, bool inUse) {
+    return !inUse || ValidateDlgField(dialog, id, IsRealText, ValueCheck::AnyValue, kNotRealMessage);
+}
+
 // The values and modifiers go into the set when a pick begins. False after 1051.
 bool ReadDialog(pellora::Dialog& dialog) {
+    const BoundaryToolControls c = DeriveBoundaryToolControls(ToolBoundaryTemplate());
     if (!ValidateDlgField(dialog, IDC_HYDRAULIC_ACTION, IsRealText, ValueCheck::AnyValue, kNotRealMessage) ||
+        !ValidValueField(dialog, IDC_THERMAL_ACTION, c.thermalActionEnabled) ||
+        !ValidValueField(dialog, IDC_GAS_ACTION, c.gasActionEnabled) ||
         !ValidateDlgField(dialog, IDC_LAI_SCALE, IsRealText, ValueCheck::AnyValue, kNotRealMessage))
         return false;
     BoundaryConditionTemplate& bc = ToolBoundaryTemplate();
-    auto value = [&](int id) { return static_cast<float>(std::atof(dialog.edit(id).text().c_str())); };
+    // Read as the check reads them, so 1.5D3 is 1500.
+    auto value = [&](int id) { return static_cast<float>(GetDlgItemFloat(dialog, id)); };
     auto number = [&](int id) { return static_cast<std::uint8_t>(ComboNumber(dialog, id)); };
     bc.hydraulicValue = value(IDC_HYDRAULIC_ACTION);
     bc.hydraulicConcentration = 0.0f;

@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kNotIntegerMessage = 1055;
 constexpr int kNotRealMessage = 1051;
+constexpr int kNotPositiveRealMessage = 1052;     // the solver refuses a conductivity ratio of 0 or less
+constexpr int kNotNonNegativeRealMessage = 1053;  // a gas decay time below 0 has no meaning
 constexpr pellora::ColourRef kEmptyMaterialGrey = pellora::PaletteRgb(242, 242, 242);
 const std::vector<int> kRowTabStops = {25, 58, 91, 152, 214, 247, 280, 342, 372};
 constexpr int kSwatchLeft = 342;  // dialog units: the Color column
@@ -110,9 +112,14 @@ void ShowSelectedRow(pellora::Dialog& dialog, MaterialsState& state) {
 
 void StoreRow(pellora::Dialog& dialog, MaterialsState& state) {
     NumberLeft(dialog, state);
-    if (!ValidateDlgField(dialog, IDC_MATERIAL_NUMBER, IsIntegerText, ValueCheck::Positive, kNotIntegerMessage) ||
-        !ValidateDlgField(dialog, IDC_MATERIAL_K_RATIO, IsRealText, ValueCheck::AnyValue, kNotRealMessage) ||
-        !ValidateDlgField(dialog, IDC_MATERIAL_K_DIRECTION, IsRealText, ValueCheck::AnyValue, kNotRealMessage))
+    if (!ValidateDlgField(dialog, IDC_MATERIAL_NUMBER, IsIntegerText, ValueCheck::Positive,
+                          kNotIntegerMessage) ||
+        !ValidateDlgField(dialog, IDC_MATERIAL_K_RATIO, IsRealText, ValueCheck::Positive,
+                          kNotPositiveRealMessage) ||
+        !ValidateDlgField(dialog, IDC_MATERIAL_K_DIRECTION, IsRealText, ValueCheck::AnyValue,
+                          kNotRealMessage) ||
+        !ValidateDlgField(dialog, IDC_MATERIAL_GAS_DECAY, IsRealText, ValueCheck::NonNegative,
+                          kNotNonNegativeRealMessage))
         return;
     MaterialRow row{};
     row.number = TypedNumber(dialog);

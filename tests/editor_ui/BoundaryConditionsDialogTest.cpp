@@ -55,6 +55,28 @@ protected:
             if (!d.control(id).isEnabled()) off.push_back(id);
         return off;
     }
+    // One triangle with node 1 at the origin, where the tests pick: only nodes of elements take conditions.
+    static NodeTable& PutTriangle() {
+        NodeTable& nodes = Model().nodes;
+        nodes.SetCount(3);
+        ThePageSettings().mapping.pickRadius = 20;
+        const float corners[3][2] = {{0, 0}, {10, 0}, {0, 10}};
+        for (int n = 0; n < 3; ++n) {
+            nodes[n] = DefineNode{};
+            nodes[n].number = n + 1;
+            nodes[n].x = corners[n][0];
+            nodes[n].y = corners[n][1];
+            const pellora::PagePoint at = WorldToPage(nodes[n].x, nodes[n].y, 1);
+            nodes[n].pagePosition[0] = at.x;
+            nodes[n].pagePosition[1] = at.y;
+        }
+        Model().elements.SetCount(1);
+        Model().elements[0] = DefineElement{};
+        Model().elements[0].number = 1;
+        Model().elements[0].material = 1;
+        for (int k = 0; k < 3; ++k) Model().elements[0].nodes[k] = k + 1;
+        return nodes;
+    }
     static std::vector<std::string> Entries(pellora::Dialog& d, int id) {
         std::vector<std::string> entries;
         for (int i = 0; i < d.combo(id).count(); ++i) entries.push_back(d.combo(id).itemText(i));
@@ -134,26 +156,8 @@ TEST_F(BoundaryConditionsDialogTest, AFunctionLocksTheTypeAndSteadyStateDisables
 }
 
 TEST_F(BoundaryConditionsDialogTest, APickTakesTheFieldsAndABadFieldRefusesIt) {
-    // One triangle: only nodes of elements take conditions.
-    NodeTable& nodes = Model().nodes;
-    nodes.SetCount(3);
-    ThePageSettings().mapping.pickRadius = 20;
-    const float corners[3][2] = {{0, 0}, {10, 0}, {0, 10}};
-    for (int n = 0; n < 3; ++n) {
-        nodes[n] = DefineNode{};
-        nodes[n].number = n + 1;
-        nodes[n].x = corners[n][0];
-        nodes[n].y = corners[n][1];
-        const pellora::PagePoint at = WorldToPage(nodes[n].x, nodes[n].y, 1);
-        nodes[n].pagePosition[0] = at.x;
-        nodes[n].pagePosition[1] = at.y;
-    }
+    NodeTable& nodes = PutTriangle();
     nodes[0].concentration = 0.25f;
-    Model().elements.SetCount(1);
-    Model().elements[0] = DefineElement{};
-    Model().elements[0].number = 1;
-    Model().elements[0].material = 1;
-    for (int k = 0; k < 3; ++k) Model().elements[0].nodes[k] = k + 1;
     pellora::Dialog& d = OpenTool();
     d.edit(IDC_HYDRAULIC_ACTION).setText("abc");
     EXPECT_EQ(BeginBoundaryConditionPick(0.0, 0.0), 0);
@@ -171,6 +175,46 @@ TEST_F(BoundaryConditionsDialogTest, APickTakesTheFieldsAndABadFieldRefusesIt) {
     EXPECT_FLOAT_EQ(nodes[0].thermalValue, 12.0f);
     EXPECT_FLOAT_EQ(nodes[0].concentration, 0.25f) << "the node keeps its concentration";
     EXPECT_EQ(TheUndoRedo().GetUndoCount(), 1);
+}
+
+TEST_F(BoundaryConditionsDialogTest, EveryValueFieldReadsDExponentsAndRefusesText) {
+    struct Row {
+        int field;
+        float DefineNode::*stored;
+        const char* text;
+        bool taken;
+        float value;
+    };
+    const Row rows[] = {
+        {IDC_HYDRAULIC_ACTION, &DefineNode::hydraulicValue, "1.5D3", true, 1500.0f},
+        {IDC_THERMAL_ACTION, &DefineNode::thermalValue, "2.5e-3", true, 0.0025f},
+        {IDC_GAS_ACTION, &DefineNode::gasValue, "-4d-1", true, -0.4f},
+        {IDC_THERMAL_ACTION, &DefineNode::thermalValue, "abc", false, 0.0f},
+        {IDC_GAS_ACTION, &DefineNode::gasValue, "abc", false, 0.0f},
+    };
+    NodeTable& nodes = PutTriangle();
+    pellora::Dialog& d = OpenTool();
+    d.combo(IDC_THERMAL_TYPE).choose(1);
+    d.combo(IDC_GAS_TYPE).choose(1);
+    ASSERT_EQ(ToolBoundaryTemplate().gasType, GasBoundaryType::Concentration);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        for (int id : {IDC_HYDRAULIC_ACTION, IDC_THERMAL_ACTION, IDC_GAS_ACTION}) d.edit(id).setText("0");
+        d.edit(row.field).setText(row.text);
+        nodes[0].*row.stored = 7.0f;  // what a refused pick must leave
+        sink_->Clear();
+        const int undoSteps = TheUndoRedo().GetUndoCount();
+        EXPECT_EQ(BeginBoundaryConditionPick(0.0, 0.0), row.taken ? 1 : 0);
+        if (row.taken) {
+            EXPECT_TRUE(sink_->Texts().empty());
+            EXPECT_FLOAT_EQ(nodes[0].*row.stored, row.value);
+        } else {
+            EXPECT_EQ(sink_->Texts(),
+                      std::vector<std::string>{"Data value must be a valid floating point number."});
+            EXPECT_FLOAT_EQ(nodes[0].*row.stored, 7.0f);
+            EXPECT_EQ(TheUndoRedo().GetUndoCount(), undoSteps);
+        }
+    }
 }
 
 TEST_F(BoundaryConditionsDialogTest, PlanViewAlwaysPicksNodes) {

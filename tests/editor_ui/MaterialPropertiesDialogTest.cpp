@@ -165,6 +165,49 @@ TEST_F(MaterialPropertiesDialogTest, IncompleteFunctionsBadNumbersAndMaterialsIn
     EXPECT_EQ(TheUndoRedo().GetUndoCount(), 0);
 }
 
+TEST_F(MaterialPropertiesDialogTest, TheConductivityRatioMustBePositiveAndTheGasDecayNotNegative) {
+    const std::string positive = "Data value must be a valid floating point number > 0.";
+    const std::string nonNegative = "Data value must be a valid floating point number >= 0.";
+    struct Row {
+        int field;
+        const char* text;
+        std::string message;  // empty: stored
+        float MaterialRecord::*stored;
+        float value;
+    };
+    const Row rows[] = {
+        {IDC_MATERIAL_K_RATIO, "0", positive, nullptr, 0.0f},
+        {IDC_MATERIAL_K_RATIO, "-1", positive, nullptr, 0.0f},
+        {IDC_MATERIAL_K_RATIO, "1.5", "", &MaterialRecord::kRatio, 1.5f},
+        {IDC_MATERIAL_GAS_DECAY, "abc", nonNegative, nullptr, 0.0f},
+        {IDC_MATERIAL_GAS_DECAY, "-1", nonNegative, nullptr, 0.0f},
+        {IDC_MATERIAL_GAS_DECAY, "0", "", &MaterialRecord::gasDecayTime, 0.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        sink_->Clear();
+        const bool taken = row.message.empty();
+        std::vector<std::string> before, after;
+        Run([&](pellora::Dialog& d) {
+            Type(d, "3", {1, 1, 1, 1});
+            d.edit(IDC_MATERIAL_GAS_DECAY).setText("2");
+            d.edit(row.field).setText(row.text);
+            before = d.list(IDC_MATERIAL_LIST).items();
+            d.button(IDC_MATERIAL_COPY).click();
+            after = d.list(IDC_MATERIAL_LIST).items();
+            d.button(taken ? pellora::IDOK : pellora::IDCANCEL).click();
+        });
+        if (taken) {
+            EXPECT_TRUE(sink_->Texts().empty());
+            ASSERT_EQ(Model().materials.Count(), 3u);
+            EXPECT_FLOAT_EQ(Model().materials[2].*row.stored, row.value);
+        } else {
+            EXPECT_EQ(sink_->Texts(), std::vector<std::string>{row.message});
+            EXPECT_EQ(after, before) << "nothing stored";
+        }
+    }
+}
+
 TEST_F(MaterialPropertiesDialogTest, AnIncompleteFunctionSetNamesTheAnalysisType) {
     const std::pair<std::int32_t, const char*> types[] = {{kSteadyStateAnalysis, "Steady-State"},
                                                           {kTransientAnalysis, "Transient"},

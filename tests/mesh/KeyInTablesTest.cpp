@@ -157,6 +157,10 @@ TEST_F(KeyInTablesTest, ElementNodesAreCheckedInSlotOrder) {
         {{2, 3, 6, 4}, kKeyInCannotFindNode, 3},
         {{-1, 2, 3}, kKeyInCannotFindNode, 0},
         {{1, 9, 9}, kKeyInCannotFindNode, 1},
+        // Fewer than three corners: the sort would drop the element without a word.
+        {{1, 2}, kKeyInCannotFindNode, 2},
+        {{1, 2, 0, 0, 7}, kKeyInCannotFindNode, 2},
+        {{0, 2, 5}, kKeyInCannotFindNode, 0},
     };
     for (const Case& c : cases) {
         KeyedElement k = Keyed(1, c.nodes);
