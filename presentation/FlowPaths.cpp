@@ -416,9 +416,16 @@ void LoadFlowPathStarts() {
 
 void TraceAllFlowPaths() {
     std::vector<FlowPath>& paths = TheResultsModel().flowPathTraces;
+    const long middle = static_cast<long>(TheResultsModel().elements.Count() / 2);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const double x = paths[i].startX, y = paths[i].startY;
-        if (!TraceFlowPath(x, y, static_cast<int>(i))) paths[i] = FlowPath{};
+        if (TraceFlowPath(x, y, static_cast<int>(i))) continue;
+        // A path that cannot be traced now (its start in a hidden material, a step without flow) is still
+        // the user's: its start is kept for the save and the next retrace. Only one off the mesh is dropped.
+        if (SearchOutward(middle, static_cast<float>(x), static_cast<float>(y), 0) < 0)
+            paths[i] = FlowPath{};
+        else
+            paths[i].segments.clear();
     }
     DropTrailingFreeRecords();
 }

@@ -54,7 +54,8 @@ int RemoveFlowPathsInRectangle(double x1, double y1, double x2, double y2);
 // After the settings file was read: its start points become the records to trace (inactive ones free).
 void LoadFlowPathStarts();
 // After a problem was opened: traces every record from its start point into itself; a record whose
-// trace stores nothing becomes free.
+// start lies in no element becomes free, one that traces nothing else (a hidden material, a step without
+// flow) keeps its start point with no segments.
 void TraceAllFlowPaths();
 // After the element regions changed: hides every stored segment, then traces every path again into its
 // own record (a path that no longer traces keeps its start point and its hidden segments).

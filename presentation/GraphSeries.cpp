@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/FileExists.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
-#include "platform/core/FileLookup.h"
 #include "presentation/GraphNodeMarks.h"
 #include "presentation/PresentationMessages.h"
 #include "results/ResultFiles.h"
@@ -63,7 +63,8 @@ bool LoadGraphStep(int index, bool only, std::int32_t yCode) {
     return true;
 }
 
-// The files of `flags` for step `index` that are not on disk (the head file always counts).
+// Whether the files of `flags` for step `index` are there (the head file always counts). Asked through
+// the project files, so that the members of a compressed project count.
 bool StepFilesPresent(int index, unsigned flags) {
     static const struct {
         unsigned flag;
@@ -74,12 +75,11 @@ bool StepFilesPresent(int index, unsigned flags) {
                   {kCoverFluxFileFlag, kCoverFluxFileExtension},
                   {kWaterBalanceFileFlag, kWaterBalanceFileExtension}};
     const std::string head = TheResultsModel().steps[static_cast<std::size_t>(index)].headFile;
-    if (!pellora::ResolvePathIgnoringCase(head)) return false;
+    if (!FileExists(head)) return false;
     for (const auto& f : kFiles) {
         if ((flags & f.flag) == 0) continue;
         std::string path = head;
-        if (SetResultFileExtension(path, f.extension, true) && !pellora::ResolvePathIgnoringCase(path))
-            return false;
+        if (SetResultFileExtension(path, f.extension, true) && !FileExists(path)) return false;
     }
     return true;
 }

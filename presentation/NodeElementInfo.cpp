@@ -252,3 +252,11 @@ ElementInfoPick SelectElementInfoAt(int select, double x, double y, bool* failed
     state = {element, region};
     return {element, point};
 }
+
+long long PackElementInfoPick(const ElementInfoPick& pick) {
+    return static_cast<long long>(pick.element) * 0x10000 + (pick.point & 0xFFFF);
+}
+
+ElementInfoPick UnpackElementInfoPick(long long packed) {
+    return {static_cast<int>(packed >> 16), static_cast<int>(packed & 0xFFFF)};
+}

@@ -45,3 +45,8 @@ int SelectInfoNode(int select, int node);
 // mark. The element and integration point to show ({-1, 0} when nothing changed); `failed` when the
 // values cannot be read (after the loader's message).
 ElementInfoPick SelectElementInfoAt(int select, double x, double y, bool* failed = nullptr);
+
+// The element and integration point as one command parameter of the dialog: the point (below 65536)
+// in the low 16 bits, the element above them, so that no element number is cut short.
+long long PackElementInfoPick(const ElementInfoPick& pick);
+ElementInfoPick UnpackElementInfoPick(long long packed);

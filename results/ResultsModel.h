@@ -87,8 +87,8 @@ struct VectorScale {
 
 // The graph choices that a model reset gives their first values.
 struct GraphSettings {
-    std::int32_t yParameter;  // ResultParameterCode of the first GraphYParameters entry
-    std::int32_t xParameter;
+    std::int32_t yParameter;  // ResultParameterCode of the graph chosen last (reset: first GraphYParameters)
+    std::int32_t xParameter;  // its axis (reset: first GraphXParameters)
     char delimiter;
     std::int32_t promptId;
     std::int32_t lineFlags, axisFlags, fontStyle, fontSize;

@@ -184,7 +184,8 @@ int OpenChosenProblem(const OpenProblem& previous) {
         ResultsModel& m = TheResultsModel();
         ContourApp().currentFileName = previous.path;
         m.dataFilePath = previous.path;
-        if (!BuildResultSteps(previous.entries) || OpenResults() != 1)
+        // The failed file's step list left its analysis in the model; the previous problem needs its own.
+        if (!ReadTimeStepList() || !BuildResultSteps(previous.entries) || OpenResults() != 1)
             ResetResultsModel(1, 1);
         else if (IsWired(TheContourCommandHooks().problemOpened))
             TheContourCommandHooks().problemOpened();
@@ -335,6 +336,8 @@ void OpenContourFile(const std::string& path, bool recent) {
     if (!RunTimeIncrementsDialog(false)) {
         app.currentFileName = previousName;
         TheResultsModel().dataFilePath = previousModelPath;
+        // The dialog read the new file's analysis into the model; the problem kept on screen needs its own.
+        if (!previous.path.empty()) ReadTimeStepList();
         return;
     }
     if (OpenChosenProblem(previous) != 1) {

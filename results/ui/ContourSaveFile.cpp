@@ -129,13 +129,15 @@ int SaveContourFileWithFlags(int flags) {
     int result = 1;
     if ((flags & kSaveAsFlag) != 0 || app.currentFileName.empty()) result = ChooseTargetAndCopy();
     if (result == 0) return 0;
-    StampContourSave();
-    UpdateContourWindowTitle();
-    TheResultsModel().contourModified = false;
+    UpdateContourWindowTitle();  // Save As may have moved the program to another file
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SaveContourFileAndArchive(app.currentFileName);
+    const int saved = SaveContourFileAndArchive(app.currentFileName);
     QApplication::restoreOverrideCursor();
-    return result;
+    // A failed write keeps the changes marked, so that closing still asks about them.
+    if (saved == 0) return 0;
+    StampContourSave();
+    TheResultsModel().contourModified = false;
+    return 1;
 }
 
 int ContourReloadSketchObjects(const std::string& dataFile) {

@@ -22,9 +22,10 @@ void InstallSaveAsChooser(SaveAsChooser chooser);
 constexpr int kSaveAsFlag = 1;
 
 // Saves the settings; with Save As, or with no problem open, the user chooses the target first. 1
-// when a target was chosen or none was needed; 0 when the dialog was cancelled, the target refused or
-// the project could not be copied (nothing then changes). A failed write of the settings says so and
-// does not change the result.
+// when the settings were written: the changes are then saved and the save time taken. 0 when the
+// dialog was cancelled, the target refused or the project could not be copied (nothing then changes),
+// or when the write failed after its message ("Cannot open file.", "Cannot write to disk."): the
+// changes stay unsaved, although a Save As target chosen stays the program's file.
 int SaveContourFileWithFlags(int flags);
 
 // Reads the sketch objects of both settings files of `dataFile` again: the own file's as this

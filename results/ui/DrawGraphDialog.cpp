@@ -225,11 +225,21 @@ GraphSelection ReadDialog(pellora::Dialog& dialog) {
     return selection;
 }
 
+// The dialog's choice as the graph takes it. The quantity and the axis are also what Save Default
+// Settings keeps; the all-data table chooses no axis, so the one chosen before stays.
+GraphSelection AcceptDialog(pellora::Dialog& dialog) {
+    const GraphSelection selection = ReadDialog(dialog);
+    GraphSettings& settings = TheResultsModel().graph;
+    if (selection.yCode != 0) settings.yParameter = selection.yCode;
+    if (!selection.allData && selection.xCode != 0) settings.xParameter = selection.xCode;
+    return selection;
+}
+
 // Collects the tables; rows dropped for a repeated time are deselected.
 bool Collect(pellora::Dialog& dialog) {
     std::vector<int> dropped;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int ok = CollectGraphData(dialog.windowId(), ReadDialog(dialog), &dropped);
+    const int ok = CollectGraphData(dialog.windowId(), AcceptDialog(dialog), &dropped);
     QApplication::restoreOverrideCursor();
     for (int row : dropped) dialog.list(IDC_GRAPH_STEPS).setSelected(row, false);
     if (!dropped.empty()) UpdateStepCount(dialog);
@@ -506,7 +516,7 @@ void GraphPickButtonUp(double x, double y) {
 void EndGraphNodePick() {
     EraseFeedback();
     // The choices outlast the dialog: taken while the nodes still carry their flags.
-    if (pellora::Dialog* dialog = DrawGraphDialog()) ReadGraphSelection(ReadDialog(*dialog));
+    if (pellora::Dialog* dialog = DrawGraphDialog()) ReadGraphSelection(AcceptDialog(*dialog));
     Pick() = ContourGraphPick{};
     ClearGraphNodeMarks();
 }

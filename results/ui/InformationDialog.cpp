@@ -120,9 +120,9 @@ long long InformationDialogProc(pellora::Dialog& dialog, const pellora::DialogEv
                     return 1;
                 }
                 case ID_INFO_SHOW_POINT: {
-                    const int element = static_cast<int>(event.lParam & 0xFFFF),
-                              point = static_cast<int>(event.lParam >> 16);
-                    ShowRows(dialog, ElementInfoHeading(element, point), ElementInfoRows(element, point));
+                    const ElementInfoPick pick = UnpackElementInfoPick(event.lParam);
+                    ShowRows(dialog, ElementInfoHeading(pick.element, pick.point),
+                             ElementInfoRows(pick.element, pick.point));
                     return 1;
                 }
                 case IDC_INFO_COPY:
@@ -175,8 +175,7 @@ int ElementInfoClick(double x, double y) {
     const ElementInfoPick pick = SelectElementInfoAt(1, x, y, &failed);
     if (pick.element >= 0) {
         if (pellora::Dialog* dialog = InformationDialog())
-            dialog->sendCommand(ID_INFO_SHOW_POINT,
-                                (static_cast<long long>(pick.point) << 16) | (pick.element & 0xFFFF));
+            dialog->sendCommand(ID_INFO_SHOW_POINT, PackElementInfoPick(pick));
         if (TheContourView()) TheContourView()->InvalidatePage();
     }
     return 1;  // values that cannot be read leave the list as it was (the loader has said why)

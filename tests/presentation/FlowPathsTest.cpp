@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "presentation/FlowFieldProblems.h"
 #include "presentation/FlowPaths.h"
@@ -22,8 +23,8 @@ double DistanceFromLine(double x, double y, double x0, double y0, double dx, dou
 
 class UniformFlowPaths : public ResultsTest {
 protected:
-    void Open(const std::string& name, double gx, double gy) {
-        const std::string path = SolvedProblem(folder, name, UniformFlowModel::Build(gx, gy));
+    void Open(const std::string& name, double gx, double gy, bool twoMaterials = false) {
+        const std::string path = SolvedProblem(folder, name, UniformFlowModel::Build(gx, gy, twoMaterials));
         ASSERT_FALSE(path.empty());
         ASSERT_EQ(OpenProblem(path), 1) << ::testing::PrintToString(Shown());
         Sink().Clear();
@@ -145,6 +146,40 @@ TEST_F(UniformFlowPaths, StoredStartPointsAreTracedAgainAndHiddenMaterialsHideTh
     ASSERT_EQ(m.flowPathTraces.size(), 2u);
     EXPECT_EQ(m.flowPathTraces[0].segments.size(), before);
     for (const FlowPathSegment& s : m.flowPathTraces[0].segments) EXPECT_EQ(s.visible, 0);
+}
+
+// Opening a problem traces the stored starts again. One in a material hidden since the save traces
+// nothing, but it is still the user's path and the next save must keep it; one off the mesh is given up.
+TEST_F(UniformFlowPaths, OpeningKeepsStartsInHiddenMaterialsAndDropsThoseOffTheMesh) {
+    Open("uniform-two-materials.qnd", 0.5, 0.25, true);
+    ResultsModel& m = TheResultsModel();
+    m.materials[1].hidden = 1;  // the right half
+    const struct {
+        const char* name;
+        float x, y;
+        bool kept, traced;
+    } cases[] = {
+        {"in a shown material", 0.5f, 3.5f, true, true},  // leaves at the top before reaching the right half
+        {"in a hidden material", 3.5f, 1.5f, true, false},
+        {"outside the mesh", 9.0f, 9.0f, false, false},
+    };
+    const std::size_t count = std::size(cases);
+    m.flowPaths.SetCount(count);
+    for (std::size_t i = 0; i < count; ++i) m.flowPaths[i] = {cases[i].x, cases[i].y, 1};
+    LoadFlowPathStarts();
+    TraceAllFlowPaths();
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const bool held = i < m.flowPathTraces.size() && m.flowPathTraces[i].number != 0;
+        EXPECT_EQ(held, cases[i].kept);
+        // The starts the settings file is written from.
+        EXPECT_EQ(i < m.flowPaths.Count() && m.flowPaths[i].active != 0, cases[i].kept);
+        if (!held) continue;
+        EXPECT_EQ(m.flowPathTraces[i].number, static_cast<int>(i) + 1);
+        EXPECT_EQ(m.flowPathTraces[i].startX, cases[i].x);
+        EXPECT_EQ(m.flowPathTraces[i].startY, cases[i].y);
+        EXPECT_EQ(!m.flowPathTraces[i].segments.empty(), cases[i].traced);
+    }
 }
 
 TEST_F(UniformFlowPaths, PathsSurviveSavingAndReopening) {

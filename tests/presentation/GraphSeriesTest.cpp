@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "framework/ZipFile.h"
 #include "presentation/GraphChart.h"
 #include "presentation/GraphNodeMarks.h"
 #include "presentation/GraphSeries.h"
@@ -28,8 +31,8 @@ std::string StepRow(int number, double time) {
 
 class GraphSeriesTest : public ResultsTest {
 protected:
-    void Open(bool transient) {
-        const std::string path = LinearFieldProblem(folder, transient);
+    void Open(bool transient) { OpenFile(LinearFieldProblem(folder, transient)); }
+    void OpenFile(const std::string& path) {
         ASSERT_FALSE(path.empty());
         ASSERT_EQ(OpenProblem(path), 1) << ::testing::PrintToString(Shown());
         Sink().Clear();
@@ -137,6 +140,32 @@ TEST_F(GraphSeriesTest, StepsWithMissingFilesAreNamedAndTheRestIsDrawn) {
     const GraphData& g = TheGraphData();
     ASSERT_EQ(g.points, 2);
     EXPECT_DOUBLE_EQ(g.Position(1, 0), 10800.0);
+}
+
+// In a compressed project the step files are members of the archive, with nothing beside it.
+TEST_F(GraphSeriesTest, EveryStepIsGraphedLooseAndFromACompressedProject) {
+    const std::string loose = LinearFieldProblem(folder, true);
+    ASSERT_FALSE(loose.empty());
+    std::vector<std::string> members;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        members.push_back(entry.path().filename().string());
+    TempFolder project;
+    std::string error;
+    ASSERT_TRUE(
+        MVX::zipfile::WriteArchive(project.File("linear-transient.qnz"), folder.Path(), members, error))
+        << error;
+    for (const std::string& path : {loose, project.File("linear-transient.qnd")}) {
+        SCOPED_TRACE(path);
+        ASSERT_NO_FATAL_FAILURE(OpenFile(path));
+        ASSERT_EQ(TheResultsModel().steps.Count(), 3u);  // initial conditions, steps 1 and 3
+        Pick({1, 3});
+        ASSERT_EQ(CollectGraphData(0, Selection(kGraphTimeCode)), 1) << ::testing::PrintToString(Shown());
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+        const GraphData& g = TheGraphData();
+        ASSERT_EQ(g.points, 3);
+        EXPECT_DOUBLE_EQ(g.Position(2, 0), 10800.0);
+        EXPECT_NEAR(g.Value(2, 1), Head(2.0), 1e-3);
+    }
 }
 
 TEST_F(GraphSeriesTest, IncompleteSelectionsSayWhatIsMissing) {

@@ -2,6 +2,8 @@
 // points each, heads 10 m at x = 0 to 8 m at x = 2, K = 1e-5 m/s). Element 1 has the corners (1, 1),
 // (0, 1), (0, 0), (1, 0); element 2 lies to its right.
 
+#include <limits>
+
 #include "presentation/GraphNodeMarks.h"
 #include "presentation/NodeElementInfo.h"
 #include "presentation/PresentationTestSupport.h"
@@ -90,6 +92,18 @@ TEST_F(NodeElementInfo, TheInitialConditionsAndTheNodeMark) {
     EXPECT_EQ(TheResultsModel().nodes[2].graphSelected, 0);
     EXPECT_EQ(drawn.size() % 2, 0u);  // every mark drawn was removed again
     InstallGraphNodeMarkDrawer(nullptr);
+}
+
+// The dialog gets the pick as one number: every element of a large mesh must come back whole.
+TEST(NodeElementInfoPick, ElementAndPointComeBackFromTheDialogParameter) {
+    const ElementInfoPick cases[] = {
+        {0, 1}, {65535, 9}, {65536, 1}, {70000, 4}, {2000000, 3}, {std::numeric_limits<int>::max(), 9},
+    };
+    for (const ElementInfoPick& c : cases) {
+        const ElementInfoPick back = UnpackElementInfoPick(PackElementInfoPick(c));
+        EXPECT_EQ(back.element, c.element) << "element " << c.element << ", point " << c.point;
+        EXPECT_EQ(back.point, c.point) << "element " << c.element << ", point " << c.point;
+    }
 }
 
 }  // namespace

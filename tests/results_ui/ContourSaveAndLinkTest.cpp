@@ -140,6 +140,55 @@ TEST_F(ContourSaveAndLinkTest, ACancelledSaveAsChangesNothing) {
     EXPECT_FALSE(fs::exists(data.substr(0, data.size() - 4) + ".qn3"));
 }
 
+// A settings file that cannot be written (a folder holds its name) leaves the changes unsaved: Save says
+// so, and every close that the user answers with Yes is refused until a save succeeds.
+TEST_F(ContourSaveAndLinkTest, AFailedSaveKeepsTheChangesAndRefusesTheClose) {
+    const std::string data = OpenSolvedProblem(false);
+    const std::string settings = data.substr(0, data.size() - 4) + ".qn3";
+    ASSERT_TRUE(fs::create_directory(settings));
+    // The texts shown, each up to its first full stop or colon.
+    const auto shown = [this] {
+        std::vector<std::string> heads;
+        for (const std::string& text : Shown()) heads.push_back(text.substr(0, text.find_first_of(".:")));
+        return heads;
+    };
+    const std::vector<std::string> failed{"Cannot open file"};
+    const std::vector<std::string> askedAndFailed{"Save current changes", "Cannot open file"};
+    const LastSavedStamps before = ContourLastSaved();
+    const auto clock = InstallLocalClock([] { return LocalDateTime{2031, 1, 2, 3, 4, 5}; });
+    TheResultsModel().contourModified = true;
+    Sink().Clear();
+    EXPECT_TRUE(Run(kSaveCommand));
+    EXPECT_TRUE(TheResultsModel().contourModified);
+    EXPECT_EQ(shown(), failed);
+    Sink().Clear();
+    EXPECT_EQ(SaveContourFileWithFlags(0), 0);
+    EXPECT_TRUE(TheResultsModel().contourModified);
+    EXPECT_EQ(shown(), failed);
+    EXPECT_EQ(ContourLastSaved().date, before.date);
+    EXPECT_EQ(ContourLastSaved().time, before.time);
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Sink().Clear();
+        Sink().Answer(IDYES);
+        EXPECT_FALSE(Frame().QueryClose());
+        EXPECT_EQ(shown(), askedAndFailed);
+        EXPECT_TRUE(TheResultsModel().contourModified);
+    }
+
+    // With the way clear the same answer saves, and the window may close.
+    fs::remove(settings);
+    Sink().Clear();
+    Sink().Answer(IDYES);
+    EXPECT_TRUE(Frame().QueryClose());
+    InstallLocalClock(clock);
+    EXPECT_FALSE(TheResultsModel().contourModified);
+    EXPECT_TRUE(fs::is_regular_file(settings));
+    EXPECT_EQ(ContourLastSaved().date, "31/01/02");
+    EXPECT_EQ(ContourLastSaved().time, "03:04:05");
+}
+
 TEST_F(ContourSaveAndLinkTest, SaveAsAPlainDataFileMovesThePathAndWritesOnlyTheSettings) {
     OpenSolvedProblem(false);
     const std::string target = folder_.File("elsewhere.qnd");

@@ -12,6 +12,7 @@
 #include "presentation/GraphNodeMarks.h"
 #include "presentation/GraphSeries.h"
 #include "results/ContourCommandIds.h"
+#include "results/ResultQuantities.h"
 #include "results/ui/GraphWindow.h"
 
 using namespace pellora;
@@ -21,6 +22,11 @@ namespace {
 
 class GraphToolsTest : public ContourWindowTest {
 protected:
+    // The graph outlasts the windows; each test starts from none.
+    void TearDown() override {
+        ContourWindowTest::TearDown();
+        ResetGraphData();
+    }
     void OpenSolved(bool everyStep) {
         ASSERT_FALSE(OpenSolvedProblem(true).empty());
         if (everyStep) ChooseEveryStep();
@@ -122,6 +128,54 @@ TEST_F(GraphToolsTest, PickedNodesGraphedAgainstDistanceWithALegendPerStep) {
     EXPECT_EQ(GraphNodeFilter(), 0);
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(TheGraphData().items, (std::vector<int>{1, 2, 3}));  // the choice outlasts the dialog
+}
+
+// Save Default Settings keeps the quantity and the axis that Draw Graph took last, for the next problem.
+// The all-data table has no axis, so the one taken before it stays.
+TEST_F(GraphToolsTest, SavedDefaultsKeepTheGraphTakenLast) {
+    const std::int32_t pressure = static_cast<std::int32_t>(ResultParameterCode::Pressure);
+    const std::int32_t pressureHead = static_cast<std::int32_t>(ResultParameterCode::PressureHead);
+    struct Case {
+        std::int32_t quantity, axis;
+        bool allData;
+        std::int32_t keptY, keptX;
+    } cases[] = {
+        {pressure, kGraphTimeCode, false, pressure, kGraphTimeCode},
+        {pressureHead, kGraphYCode, true, pressureHead, kGraphTimeCode},
+    };
+    OpenSolved(false);
+    ProcessEvents();  // the opening's last events, which reset the model's settings
+    const std::string data = ContourApp().currentFileName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "quantity " << c.quantity << ", all data " << c.allData);
+        ASSERT_TRUE(Run(kGraphCommand));
+        Dialog& dialog = ToolDialog();
+        const auto rowOf = [](auto control, std::int32_t code) {
+            for (int row = 0; row < control.count(); ++row)
+                if (control.itemData(row) == code) return row;
+            return -1;
+        };
+        // The axis first: it decides which quantities the list offers.
+        const int axis = rowOf(dialog.combo(2086), c.axis);
+        ASSERT_GE(axis, 0);
+        dialog.combo(2086).choose(axis);
+        const int quantity = rowOf(dialog.list(2085), c.quantity);
+        ASSERT_GE(quantity, 0);
+        dialog.list(2085).choose(quantity);
+        if (c.allData) dialog.check(821).click();
+        dialog.button(IDCANCEL).click();  // Done takes the choice
+        ProcessEvents();
+        ASSERT_EQ(ContourToolMode(), ContourTool::None);
+        ASSERT_TRUE(Run(kSaveDefaultSettingsCommand));
+
+        // The next run starts from the built-in graph and reads the saved one.
+        ContourCommandLine line;
+        line.dataFile = data;
+        ASSERT_TRUE(Reopen(line));
+        ASSERT_TRUE(ProcessEventsUntil([] { return ProblemOpen(); }));
+        EXPECT_EQ(TheResultsModel().graph.yParameter, c.keptY);
+        EXPECT_EQ(TheResultsModel().graph.xParameter, c.keptX);
+    }
 }
 
 TEST_F(GraphToolsTest, CoverLayersAreGraphedOverTimeAndNoNodeCanBePicked) {
