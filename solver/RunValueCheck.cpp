@@ -57,6 +57,13 @@ bool CheckMaterial(const SolverModelStore& store, int number, const SolverMateri
                 return false;
             }
         }
+        // Ice's heat capacity is shared out over the solids, 1 - thetaS of the volume: a soil of no
+        // solids has none to hold its ice.
+        if (store.analysis.includeGroundFreezing != 0 && s->saturatedValue >= 1.0) {
+            ShowFormattedMessage(owner, kFreezingWithoutSolidsMessage, number, s->saturatedValue,
+                                 material.waterContentFunction);
+            return false;
+        }
     }
     return true;
 }

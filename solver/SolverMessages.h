@@ -41,6 +41,7 @@ inline constexpr int kTimeIncrementMessage = 9646;      // step, value
 inline constexpr int kStepOutOfTimeOrderMessage = 9647;  // step, its elapsed time, the one before
 inline constexpr int kMinimumIncrementTooSmallMessage = 9648;  // value, run's end, sub-steps, least value
 inline constexpr int kNoStepToSolveMessage = 9649;             // the steps defined, the start step
+inline constexpr int kFreezingWithoutSolidsMessage = 9652;     // material, thetaS, function
 // A data file without a mesh, refused at reading.
 inline constexpr int kNoNodesMessage = 9650;
 inline constexpr int kNoElementsMessage = 9651;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "framework/MessageBox.h"
 #include "numerics/assembly/AssemblyMessages.h"
@@ -159,6 +160,8 @@ bool ReadGasValue(const GasAssembly& a, int node, double& value) {
     return true;
 }
 
+int ApplyGasLoads(const std::vector<char>* reached, bool transient);
+
 // Both forms of the assembly.
 int AssembleGas(bool transient) {
     GasAssembly a;
@@ -181,6 +184,9 @@ int AssembleGas(bool transient) {
         ShowStringMessage(a.owner, kMessageInsufficientMemory);
         return 0;
     }
+    // Which nodes an element gives a term of their own; one whose elements all have their pores filled
+    // with ice has none, and would leave the system singular.
+    std::vector<char> reached(static_cast<std::size_t>(a.nodeCount), 0);
     const long elements = a.soil->ElementCount();
     for (long e = 0; e < elements; ++e) {
         GasElementNodes en;
@@ -209,8 +215,10 @@ int AssembleGas(bool transient) {
                 for (int c = 0; c < kSlots; ++c) C[r][c] = Kg[r][c] + Rg[r][c];
         }
         if (!ScatterGasMatrix(a, en, C, carrier)) return 0;
+        for (int k = 0; k < kSlots; ++k)
+            if (en.node[k] >= 0 && C[k][k] != 0.0) reached[static_cast<std::size_t>(en.node[k])] = 1;
     }
-    return ApplyGasBoundaryLoads();
+    return ApplyGasLoads(&reached, transient);
 }
 
 // Solves GasSystem as the run says. Failed after a message; NotConverged after the lines that report it.
@@ -294,6 +302,14 @@ int AssembleTransientGasEquations() {
 }
 
 int ApplyGasBoundaryLoads() {
+    return ApplyGasLoads(nullptr, false);
+}
+
+namespace {
+
+// The loads and prescribed values; a free node that no element `reached` keeps the concentration it had
+// (at the step's start), as the gas held in ice does.
+int ApplyGasLoads(const std::vector<char>* reached, bool transient) {
     GasAssembly a;
     if (!OpenGasAssembly(a)) return 0;
     CDenseVector<int> loadEquations, prescribedEquations;
@@ -316,10 +332,19 @@ int ApplyGasBoundaryLoads() {
         const EquationStatus status = a.Status(node);
         if (equation < 0 || status == EquationStatus::NoEquation) continue;
         bool pushed = true;
-        if (status == EquationStatus::Free && a.loads[node] != 0.0)
+        if (status == EquationStatus::Free && reached && !(*reached)[static_cast<std::size_t>(node)]) {
+            double now = 0.0, before = 0.0;
+            if (!a.gas->ReadConcentration(node, now, before)) {
+                freeLists();
+                ShowFormattedMessage(a.owner, kMessageNodeOutOfRange, node + 1);
+                return 0;
+            }
+            pushed = push(prescribedEquations, prescribedValues, equation, transient ? before : now);
+        } else if (status == EquationStatus::Free && a.loads[node] != 0.0) {
             pushed = push(loadEquations, loadValues, equation, a.loads[node]);
-        else if (status == EquationStatus::Prescribed)
+        } else if (status == EquationStatus::Prescribed) {
             pushed = push(prescribedEquations, prescribedValues, equation, a.loads[node]);
+        }
         if (!pushed) {
             freeLists();
             ShowStringMessage(a.owner, kMessageInsufficientMemory);
@@ -331,6 +356,8 @@ int ApplyGasBoundaryLoads() {
     freeLists();
     return result;
 }
+
+}  // namespace
 
 GasSolveOutcome SolveGasTransfer() {
     GasAssembly a;

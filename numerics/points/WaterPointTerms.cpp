@@ -225,10 +225,11 @@ int EvaluateGaussConductivityAs(double K[2][2], SoilPoint& point, AnalysisType t
         if (point.pp >= 0.0) {
             if (!MaterialLogConductivity(point, p, logK)) return 0;
         } else {
-            // Linear in p between K at zero pressure and K at the previous step's pressure.
+            // Linear in p between K at zero pressure and K at the previous step's pressure; a point
+            // the step has brought above zero pressure takes K at saturation, not the line beyond it.
             double k1 = 0.0, k0 = 0.0;
             if (!MaterialLogConductivity(point, point.pp, k1) || !MaterialLogConductivity(point, 0.0, k0)) return 0;
-            logK = k0 + (k1 - k0) / point.pp * p;
+            logK = k0 + (k1 - k0) / point.pp * std::min(p, 0.0);
         }
     } else if (IsTimeStepping(type)) {
         if (!NodalInterpolatedLogConductivity(point, logK)) return 0;

@@ -447,6 +447,52 @@ TEST_F(GasTransferTest, ElementFullOfIceHasZeroMatrices) {
     for (double c : model.concentration) EXPECT_TRUE(std::isfinite(c));
 }
 
+// Pores filled with ice in elements side by side, or at the column's foot, leave the nodes that only
+// such elements share nothing to solve for: they keep the gas they held, and the rest of the column is
+// solved around them (rather than the step failing on a singular system).
+class GasIcedElementsTest : public GasTransferTest, public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(GasIcedElementsTest, NodesOnlyIcedElementsShareKeepTheirGas) {
+    const std::vector<int>& iced = GetParam();
+    ColumnWithTop(ColumnShape::Quad4, 4, 4, 0.4, 280.0);
+    model.SetUniformState(-1.0, -5.0);
+    ASSERT_TRUE(model.StartGas());
+    for (std::size_t e : std::vector<std::size_t>(iced.begin(), iced.end())) {
+        const int n = model.elements[e].kernel.pointCount;
+        for (int k = 0; k < n; ++k)
+            model.tables.heat[static_cast<std::size_t>(
+                GaussEntry(model.tables.heatOffsets[e], n, HeatBlock::IceContent, k))] = kPores;
+    }
+    std::vector<bool> held(model.nodes.size(), true);  // free nodes only iced elements share
+    for (std::size_t e = 0; e < model.elements.size(); ++e) {
+        const bool isIced = std::find(iced.begin(), iced.end(), static_cast<int>(e)) != iced.end();
+        for (int node : model.elements[e].kernel.nodes)
+            if (node > 0 && !isIced) held[static_cast<std::size_t>(node - 1)] = false;
+    }
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        if (model.gasStatus[i] != EquationStatus::Free) held[i] = false;
+        model.concentration[i] = 100.0;
+    }
+    ASSERT_EQ(model.GasStep(100.0), GasSolveOutcome::Solved);
+    EXPECT_TRUE(Texts().empty());
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        EXPECT_TRUE(std::isfinite(model.concentration[i])) << "node " << i + 1;
+        if (held[i]) EXPECT_EQ(model.concentration[i], 100.0) << "node " << i + 1;
+    }
+    // Gas moves in from the top to the free nodes not held, the highest first.
+    std::size_t highest = model.nodes.size();
+    for (std::size_t i = 0; i < model.nodes.size(); ++i)
+        if (model.gasStatus[i] == EquationStatus::Free && !held[i] &&
+            (highest == model.nodes.size() || model.nodes[i].y > model.nodes[highest].y))
+            highest = i;
+    ASSERT_LT(highest, model.nodes.size());
+    EXPECT_GT(model.concentration[highest], 100.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(IcedElements, GasIcedElementsTest,
+                         ::testing::Values(std::vector<int>{1}, std::vector<int>{1, 2}, std::vector<int>{0},
+                                           std::vector<int>{0, 1, 2}));
+
 // A zero-area element stops the gas solve with the element's number counted from 1.
 TEST_F(GasTransferTest, ZeroAreaElementStopsTheSolveWithItsNumber) {
     const int a = model.AddNode(0.0, 0.0), b = model.AddNode(1.0, 0.0), c = model.AddNode(2.0, 0.0),

@@ -245,13 +245,21 @@ TEST_F(WaterPointTermsTest, InfiltratingSurfaceElementInterpolatesKTowardsSatura
     model.nodes[0].thermalType = kClimateThermalType;
     model.nodes[0].hydraulicStepValue = 1e-7;
     const double gw = model.settings.unitWeightOfWater;
-    model.SetPressureHeads(-1000.0 / gw, -3000.0 / gw);
     double N[8], K[2][2];
     PointN(N);
-    ASSERT_EQ(EvaluateGaussConductivity(K, N, element, 0), 1);
-    // k0 = -5 at p = 0, k1 = -9 at p = -3000; current pressure -1000: -5 + (-4) x (1/3).
-    EXPECT_NEAR(std::log10(K[0][0]), -5.0 - 4.0 / 3.0, 1e-9);
-    EXPECT_NEAR(Water(element, 1, 0), -1000.0, 1e-9);
+    // k0 = -5 at p = 0, k1 = -9 at p = -3000: on the line between them, and at saturation once the step
+    // has brought the point above zero pressure (never beyond it).
+    const struct {
+        double pressure, logK;
+    } cases[] = {{-1000.0, -5.0 - 4.0 / 3.0}, {0.0, -5.0}, {1000.0, -5.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressure);
+        model.SetPressureHeads(c.pressure / gw, -3000.0 / gw);
+        ASSERT_EQ(EvaluateGaussConductivity(K, N, element, 0), 1);
+        EXPECT_NEAR(std::log10(K[0][0]), c.logK, 1e-9);
+        EXPECT_NEAR(Water(element, 1, 0), c.pressure, 1e-9);
+    }
+    model.SetPressureHeads(-1000.0 / gw, -3000.0 / gw);
 
     // A node whose water status is prescribed, or a node taking out water, leaves K to the function.
     model.nodes[0].waterFree = false;

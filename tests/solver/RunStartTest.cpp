@@ -99,6 +99,11 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
     adaptive.adaptiveMethod = 1;
     const std::string transient = DataFileText(adaptive);
     const std::string fixedSteps = DataFileText(Strip(2));
+    DataFileModel noSolids = Strip(2);
+    noSolids.groundFreezing = 1;
+    noSolids.waterContent[0].points = {{-100.0, 0.998}, {-50.0, 0.999}, {0.0, 1.0}};
+    noSolids.waterContent[0].saturatedValue = 1.0;
+    noSolids.waterContent[0].compressibility = 0.0;
     DataFileModel pastTheEnd = Strip(2);
     pastTheEnd.startStep = 3;
     // Steps that could only ever be reached in sub-steps lost to rounding.
@@ -141,6 +146,9 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
         {"saturated water content above 1",
          Replaced(steady, "+4.0000e-01  +1.0000e-03", "+1.4000e+00  +1.0000e-03"), kWaterContentValueMessage,
          "Material 1 has a water content of 1.4"},
+        {"no solids to hold the ice of a freezing run", DataFileText(noSolids), kFreezingWithoutSolidsMessage,
+         "Material 1 has a saturated water content of 1 in Vol. Water Content Function 1; with ground "
+         "freezing"},
         {"adaptive steps down to 0", Replaced(transient, "+1.0000e-02\r\n", "+0.0000e+00\r\n"),
          kMinimumIncrementMessage, "stepping is 0;"},
         {"adaptive steps down to less than 0", Replaced(transient, "+1.0000e-02\r\n", "-1.0000e+00\r\n"),
