@@ -271,9 +271,12 @@ void WriteSegmentsDxf(DxfOutput* out, int ownerKey, double d) {
                 if (ToDrawing(s, x1, y1) && ToDrawing(s, x2, y2)) WriteDxfLine(out, outline, x1, y1, x2, y2);
             } else if (const auto* t = std::get_if<SegmentText>(&item)) {
                 float x = t->x, y = t->y;
+                // A vertical text hangs from its reference point as the view draws it: its end there (right)
+                // and its glyphs beside it (top), not rising from it.
+                const bool vertical = t->angle != 0.0f;
                 if (ToDrawing(s, x, y))
                     WriteDxfText(out, t->text.data(), textColour, x, y, kDxfTextHeightFactor * t->size,
-                                 t->angle, 0, 0);
+                                 t->angle, vertical ? 2 : 0, vertical ? 3 : 0);
             } else if (const auto* e = std::get_if<SegmentEllipse>(&item)) {
                 float cx = e->cx, cy = e->cy;
                 if (ToDrawing(s, cx, cy))

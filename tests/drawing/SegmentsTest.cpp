@@ -321,14 +321,25 @@ TEST_F(Segments, MarkersAreTheirShapesAndOneSizeOnTheDevice) {
     EXPECT_NE(out.Text().find("SOLID"), std::string::npos);
 }
 
+// At half their size, and placed as the view draws them from their reference point: a horizontal text
+// starting there, a vertical one (an axis title at the left) ending there with its glyphs to its right.
 TEST_F(Segments, TextItemsAreWrittenToDxfAtHalfTheirSize) {
     int texts = CreateSegment(static_cast<int>(SegmentKind::Text), SegmentCoordinateMode::Drawing, 1);
     ReopenSegment(texts);
     AddSegmentText(2.0f, 3.0f, 90.0f, 10.0f, 400, "Label");
     CloseSegment(texts);
+    int across = CreateSegment(static_cast<int>(SegmentKind::Text), SegmentCoordinateMode::Drawing, 1);
+    ReopenSegment(across);
+    AddSegmentText(2.0f, 3.0f, 0.0f, 10.0f, 400, "Across");
+    CloseSegment(across);
     DxfOutput out;
     WriteSegmentsDxf(&out, kPageAxesOwnerKey, 0.5);
-    EXPECT_NE(out.Text().find(" 40\r\n5\r\n 50\r\n90\r\n  1\r\nLabel\r\n"), std::string::npos) << out.Text();
+    EXPECT_NE(out.Text().find(" 72\r\n2\r\n 73\r\n3\r\n 40\r\n5\r\n 50\r\n90\r\n  1\r\nLabel\r\n"),
+              std::string::npos)
+        << out.Text();
+    EXPECT_NE(out.Text().find(" 72\r\n0\r\n 73\r\n0\r\n 40\r\n5\r\n 50\r\n0\r\n  1\r\nAcross\r\n"),
+              std::string::npos)
+        << out.Text();
 }
 
 }  // namespace
