@@ -171,6 +171,10 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
     GetDiurnalNetRadiation(days, s.day, c.albedo, s.diurnal, Rn);
     if (s.source == EnergyDataSource::UserPotentialEvaporation) Rn *= 1e-6 * kRadiationPerEvaporation;
     c.netRadiation = Rn * kPerSecondOfDay;
+    // The radiation in W/m2, for the snow pack and the surface's temperature. With a potential evaporation
+    // for energy, Rn is already its equivalent radiation in W/m2, and netRadiation keeps it per second of a
+    // day, as the potential evaporation is taken.
+    const double radiation = s.source == EnergyDataSource::UserPotentialEvaporation ? Rn : c.netRadiation;
 
     // 5. Water running on from upslope, per unit of the node's length.
     const double L = c.contributingLength;
@@ -185,7 +189,7 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
                                       Ta,
                                       dt / u,
                                       RH,
-                                      c.netRadiation,
+                                      radiation,
                                       loweSaturation,
                                       today.windSpeed,
                                       SnowGroundTemperature(state.previousTemperature, s.imperial),
@@ -216,7 +220,9 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
         double AE = ActualEvaporation(terms, Ep, hr, soilTemperature, s.source);
         if (views.boundary->Options().vegetation != 0 && boundary.laiFunction != 0)
             AE *= SoilEvaporationShare(EvaluateLeafAreaIndex(s.day, node));
-        surfaceTemperature = ToModelTemperature(BareSurfaceTemperature(terms, AE), s.imperial);
+        PenmanTerms surface = terms;
+        surface.radiationTerm = radiation * kEvaporationPerRadiation;  // mm/day, as the evaporation meets it
+        surfaceTemperature = ToModelTemperature(BareSurfaceTemperature(surface, AE), s.imperial);
         flux = s.imperial ? AE * kFeetPerDayPerMillimetreSecond / u + P * kWaterFeetPerMetre + runOn
                           : AE * kMetresPerDayPerMillimetreSecond / u + runOn + P;
         c.stepPrecipitation = P * kMillimetresPerMetre * dt;

@@ -224,6 +224,30 @@ TEST_F(ClimateRunTest, PrecipitationSplitsIntoRainAndSnowAtTheDataSetsLimits) {
     }
 }
 
+// The energy of a day given as net radiation or as the potential evaporation it is equivalent to melts the
+// same snow: 60 mm fall at -10 degrees, and the next day at 1 degree melts part of them by radiation.
+TEST_F(ClimateRunTest, SnowMeltsAlikeUnderNetRadiationAndItsEquivalentPotentialEvaporation) {
+    const double radiation = 6.0;                                 // MJ/m2 a day
+    const double evaporation = radiation * 1e6 / kDay * 0.03485;  // mm a day
+    std::vector<double> lying, reaching;
+    for (int source : {2, 3}) {
+        SCOPED_TRACE(source);
+        const double energy = source == 2 ? radiation : evaporation;
+        DataFileModel m = ClimateColumn(
+            {SteadyDay(-10.0, 60.0, 0.0, 60.0, energy), SteadyDay(1.0, 60.0, 0.0, 0.0, energy)}, kDay);
+        m.climate.energySource = source;
+        ASSERT_TRUE(RunFromRest("melt", m));
+        const std::vector<ClimateBalanceRow> rows = ClimateBalanceRows(folder.Read("melt.QEF02"), false);
+        ASSERT_FALSE(rows.empty());
+        lying.push_back(rows.front().v[8]);
+        reaching.push_back(rows.front().precipitation());
+    }
+    EXPECT_GT(reaching[0], 1.0) << "the day melts snow";
+    EXPECT_GT(lying[0], 1.0) << "and leaves some";
+    EXPECT_NEAR(reaching[1], reaching[0], 1e-4 * reaching[0]);
+    EXPECT_NEAR(lying[1], lying[0], 1e-4 * lying[0]);
+}
+
 // Saved steps 2, 3 and 5 of five days of 10, 20, 30, 40 and 50 mm: the interval rows hold the days since
 // the last saved step, the cumulative rows their running sum.
 TEST_F(ClimateRunTest, IntervalRowsHoldTheStepsSinceTheLastSavedOneAndCumulativeRowsTheirSum) {
