@@ -57,6 +57,10 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string ReplacedFileOf(const std::string& target) {
+    return FollowLink(target);
+}
+
 bool SyncToDisk(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

@@ -55,3 +55,7 @@ bool SyncToDisk(const std::string& path);
 // Writes `text` as the whole of `target` through a replacement file: the target keeps what it held when
 // the text cannot be put on disk. False with errno set then.
 bool WriteWholeFile(const std::string& target, const std::string& text);
+
+// The file a replacement for `target` takes the place of: a symbolic link is followed to the file it
+// names (links of links too); the path itself when it is no link.
+std::string ReplacedFileOf(const std::string& target);

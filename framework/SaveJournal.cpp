@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "framework/ReplacementFile.h"
+#include "platform/core/FileLookup.h"
 
 namespace {
 
@@ -43,8 +44,13 @@ void RemoveSaveJournal(const std::string& target) {
     if (::unlink(SaveJournalPath(target).c_str()) == 0) SyncFolder(FolderOf(target));
 }
 
-int SettleInterruptedSave(const std::string& target) {
-    if (target.empty()) return 0;
+int SettleInterruptedSave(const std::string& given) {
+    if (given.empty()) return 0;
+    // The save named its journal after the file it wrote: the one found for the name whatever its case
+    // (Dam.qnd for dam.qnd), and the file a link names.
+    std::string target = given;
+    if (::access(SaveJournalPath(target).c_str(), F_OK) != 0)
+        target = ReplacedFileOf(pellora::ResolvePathIgnoringCase(given).value_or(given));
     std::ifstream journal(SaveJournalPath(target));
     if (!journal) return 0;
     int renamed = 0;
@@ -55,7 +61,8 @@ int SettleInterruptedSave(const std::string& target) {
         const std::string to = line.substr(tab + 1);
         // Only new files of this save's own folder are taken; a journal is no way to move other files.
         const std::size_t slash = from.find_last_of('/');
-        if (FolderOf(from) != FolderOf(to) || FolderOf(to) != FolderOf(target) ||
+        const std::string folder = FolderOf(to);
+        if (FolderOf(from) != folder || (folder != FolderOf(target) && folder != FolderOf(given)) ||
             !IsReplacementFileName(slash == std::string::npos ? from : from.substr(slash + 1)))
             continue;
         if (::access(from.c_str(), F_OK) == 0 && ::rename(from.c_str(), to.c_str()) == 0) ++renamed;

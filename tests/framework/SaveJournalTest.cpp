@@ -43,6 +43,32 @@ TEST(SaveJournalTest, ASaveKilledBetweenItsRenamesIsFinishedByTheNextOpen) {
     EXPECT_EQ(SettleInterruptedSave(folder.File("m.qnd")), 0);  // nothing left to do
 }
 
+// The program may know the data file by another name than the save wrote to: in another case, or as a
+// link to it from another folder. Settling under that name still finds the journal and finishes the save.
+TEST(SaveJournalTest, ASaveIsFinishedUnderTheNameTheProgramKnowsTheFileBy) {
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link from another folder" : "another case");
+        TempFolder folder, elsewhere;
+        folder.Write("m.qnd", "data 1");
+        folder.Write("m.qn2", "page 1");
+        std::string given = folder.File("M.QND");
+        if (link) {
+            given = elsewhere.File("link.qnd");
+            std::filesystem::create_symlink(folder.File("m.qnd"), given);
+        }
+        CReplacementFile data, page;
+        const std::string newData = Flushed(data, folder, "m.qnd", "data 2");
+        const std::string newPage = Flushed(page, folder, "m.qn2", "page 2");
+        ASSERT_TRUE(WriteSaveJournal(folder.File("m.qnd"),
+                                     {{newData, folder.File("m.qnd")}, {newPage, folder.File("m.qn2")}}));
+        ASSERT_EQ(data.Replace(), CReplacementFile::CommitResult::Committed);
+
+        EXPECT_EQ(SettleInterruptedSave(given), 1);
+        EXPECT_EQ(folder.Read("m.qn2"), "page 2");
+        EXPECT_FALSE(std::filesystem::exists(SaveJournalPath(folder.File("m.qnd"))));
+    }
+}
+
 TEST(SaveJournalTest, AJournalMovesOnlyNewFilesOfItsOwnFolder) {
     TempFolder folder, elsewhere;
     folder.Write("m.qnd", "data");
