@@ -23,16 +23,22 @@ std::string Flushed(CReplacementFile& file, const TempFolder& folder, const std:
     return file.TemporaryPath();
 }
 
-TEST(SaveJournalTest, ASaveKilledBetweenItsRenamesIsFinishedByTheNextOpen) {
-    TempFolder folder;
+// A save of m.qnd and m.qn2 ("data 1", "page 1" before, "data 2", "page 2" after) that dies after its
+// journal and its first rename; the new files live as long as `data` and `page`.
+void SaveKilledAfterTheFirstRename(const TempFolder& folder, CReplacementFile& data, CReplacementFile& page) {
     folder.Write("m.qnd", "data 1");
     folder.Write("m.qn2", "page 1");
-    CReplacementFile data, page;
     const std::string newData = Flushed(data, folder, "m.qnd", "data 2");
     const std::string newPage = Flushed(page, folder, "m.qn2", "page 2");
     ASSERT_TRUE(WriteSaveJournal(folder.File("m.qnd"),
                                  {{newData, folder.File("m.qnd")}, {newPage, folder.File("m.qn2")}}));
     ASSERT_EQ(data.Replace(), CReplacementFile::CommitResult::Committed);
+}
+
+TEST(SaveJournalTest, ASaveKilledBetweenItsRenamesIsFinishedByTheNextOpen) {
+    TempFolder folder;
+    CReplacementFile data, page;
+    SaveKilledAfterTheFirstRename(folder, data, page);
     // The process dies here: the page file's new text waits beside it, the journal says where it goes.
     EXPECT_EQ(folder.Read("m.qnd"), "data 2");
     EXPECT_EQ(folder.Read("m.qn2"), "page 1");
@@ -49,19 +55,13 @@ TEST(SaveJournalTest, ASaveIsFinishedUnderTheNameTheProgramKnowsTheFileBy) {
     for (const bool link : {false, true}) {
         SCOPED_TRACE(link ? "a link from another folder" : "another case");
         TempFolder folder, elsewhere;
-        folder.Write("m.qnd", "data 1");
-        folder.Write("m.qn2", "page 1");
+        CReplacementFile data, page;
+        SaveKilledAfterTheFirstRename(folder, data, page);
         std::string given = folder.File("M.QND");
         if (link) {
             given = elsewhere.File("link.qnd");
             std::filesystem::create_symlink(folder.File("m.qnd"), given);
         }
-        CReplacementFile data, page;
-        const std::string newData = Flushed(data, folder, "m.qnd", "data 2");
-        const std::string newPage = Flushed(page, folder, "m.qn2", "page 2");
-        ASSERT_TRUE(WriteSaveJournal(folder.File("m.qnd"),
-                                     {{newData, folder.File("m.qnd")}, {newPage, folder.File("m.qn2")}}));
-        ASSERT_EQ(data.Replace(), CReplacementFile::CommitResult::Committed);
 
         EXPECT_EQ(SettleInterruptedSave(given), 1);
         EXPECT_EQ(folder.Read("m.qn2"), "page 2");
