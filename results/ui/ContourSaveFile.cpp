@@ -198,13 +198,14 @@ long long ContourDispatchLinkMessage(const pellora::LinkMessage& message) {
     if (!linked && is(kRefreshMessageText)) {
         // The solver's news at the end of a run. A window the user can answer in is offered the new
         // results, and reloads only when the user says so (once); one that is minimised, maximised or
-        // disabled saves its changes and reloads.
+        // disabled saves its changes and reloads, unless they could not be saved: the reload would throw
+        // them away.
         const QWidget* frame = TheContourView() ? TheContourView()->window() : nullptr;
         if (frame && !frame->isMinimized() && !frame->isMaximized() && frame->isEnabled()) {
             CheckForNewResults();
             return 3;
         }
-        if (m.contourModified) SaveContourFileWithFlags(0);
+        if (m.contourModified && !SaveContourFileWithFlags(0)) return 3;
         Reopen();
         return 3;
     }

@@ -144,6 +144,7 @@ TEST_F(ContourSaveAndLinkTest, ACancelledSaveAsChangesNothing) {
 // so, and every close that the user answers with Yes is refused until a save succeeds.
 TEST_F(ContourSaveAndLinkTest, AFailedSaveKeepsTheChangesAndRefusesTheClose) {
     const std::string data = OpenSolvedProblem(false);
+    ProcessEvents();  // the opening's last events, which reset the model's settings
     const std::string settings = data.substr(0, data.size() - 4) + ".qn3";
     ASSERT_TRUE(fs::create_directory(settings));
     // The texts shown, each up to its first full stop or colon.
@@ -176,6 +177,19 @@ TEST_F(ContourSaveAndLinkTest, AFailedSaveKeepsTheChangesAndRefusesTheClose) {
         EXPECT_EQ(shown(), askedAndFailed);
         EXPECT_TRUE(TheResultsModel().contourModified);
     }
+
+    // The solver's news reaching a maximised window saves and reloads; changes that could not be saved
+    // are kept instead of being reloaded away.
+    Frame().showMaximized();
+    ProcessEvents();
+    Sink().Clear();
+    EXPECT_EQ(ContourDispatchLinkMessage(Registered("PELLORA SOLVE-CONTOUR Problem Refresh Message")), 3);
+    ProcessEvents();
+    EXPECT_TRUE(TheResultsModel().contourModified);
+    EXPECT_FALSE(ContourApp().reloadInProgress);
+    EXPECT_EQ(shown(), failed);
+    Frame().showNormal();
+    ProcessEvents();
 
     // With the way clear the same answer saves, and the window may close.
     fs::remove(settings);
