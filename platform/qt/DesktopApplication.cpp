@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <clocale>
+
 #include "platform/qt/QSettingsProfileStore.h"
 
 namespace pellora {
@@ -10,6 +12,9 @@ DesktopApplication::DesktopApplication(int& argc, char** argv, const std::string
                                        bool answerable)
     : sink_(std::make_shared<QtMessageSink>(answerable)) {
     if (!QCoreApplication::instance()) app_ = std::make_unique<QApplication>(argc, argv);
+    // The application object takes the desktop's locale for the C library as well. Every number our
+    // files and fields hold is written and read with a decimal point, whatever the desktop uses.
+    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setOrganizationName(QString::fromLatin1(kProfileOrganization));
     QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
     previousSink_ = InstallMessageSink(sink_);

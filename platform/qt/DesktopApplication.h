@@ -1,7 +1,8 @@
 #pragma once
 // The program's application object and message loop. main() creates one first; it names the program
 // for its settings (organisation "Morvane"), installs the profile store and the message sink that
-// shows boxes on the UI thread, and restores the previous ones when it goes.
+// shows boxes on the UI thread, and restores the previous ones when it goes. Numbers are written and
+// read in the C locale's form from then on, whatever the desktop's locale.
 
 #include <QApplication>
 

@@ -283,6 +283,53 @@ TEST_F(Pellora2Test, DataFileCutShortIsRefusedBeforeAnyResultIsDeleted) {
     }
 }
 
+// A desktop whose locale writes numbers with a decimal comma: the run's files are the same as under the
+// C locale, the convergence log among them.
+TEST_F(Pellora2Test, ResultFilesAreTheSameUnderADesktopLocaleWithADecimalComma) {
+    folder.Write("comma.src",
+                 "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    const std::string compile = "localedef -c -i '" + folder.File("comma.src") + "' '" +
+                                folder.File("xx_COMMA") + "' >/dev/null 2>&1";
+    if (std::system(compile.c_str()) == -1 || !Exists(folder.File("xx_COMMA")))
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    const std::string model = FileText(std::string(PELLORA_EXAMPLES) + "/draining-column.qnd");
+    std::filesystem::create_directory(folder.File("c"));
+    std::filesystem::create_directory(folder.File("comma"));
+    folder.Write("c/column.qnd", model);
+    folder.Write("comma/column.qnd", model);
+    ASSERT_EQ(RunSolver(folder.File("c"), "column.qnd 0 0 /s /x", "export LC_ALL=C.UTF-8;"), 0) << Stderr();
+    ASSERT_EQ(
+        RunSolver(folder.File("comma"), "column.qnd 0 0 /s /x",
+                  "unset LC_ALL; export LANG=C.UTF-8 LOCPATH='" + folder.Path() + "' LC_NUMERIC=xx_COMMA;"),
+        0)
+        << Stderr();
+    // The stamps of the run's date and time may differ between the two runs.
+    const auto withoutStamps = [](const std::string& text) {
+        std::string kept;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            end = end == std::string::npos ? text.size() : end + 1;
+            const std::string line = text.substr(start, end - start);
+            if (line.find("DATESTAMP") == std::string::npos && line.find("TIMESTAMP") == std::string::npos)
+                kept += line;
+            start = end;
+        }
+        return kept;
+    };
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File("c"))) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Exists(folder.File("comma/" + name)));
+        EXPECT_EQ(withoutStamps(FileText(folder.File("comma/" + name))),
+                  withoutStamps(FileText(entry.path())));
+        ++compared;
+    }
+    EXPECT_TRUE(Exists(folder.File("comma/column.qncnv")));
+    EXPECT_GT(compared, 10);
+}
+
 // Something other than a plain file where the data file, a result file, the convergence log or the
 // project archive should be: the run ends with a message instead of waiting in open() for a writer or a
 // reader that never comes.

@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/qt/DesktopApplication.h"
 #include "platform/qt/QSettingsProfileStore.h"
+#include "support/CommaLocale.h"
 #include "support/QtTestApplication.h"
 
 using namespace pellora;
@@ -83,4 +87,19 @@ TEST(DesktopApplication, NamesTheProgramInstallsItsServicesAndRunsTheLoopUntilPo
     }
     EXPECT_EQ(CurrentMessageSink(), before);
     EXPECT_EQ(dynamic_cast<QSettingsProfileStore*>(CurrentProfileStore().get()), nullptr);
+}
+
+// The application object takes the desktop's locale; the numbers of files and fields keep their point.
+TEST(DesktopApplication, NumbersKeepTheirDecimalPointUnderADesktopLocaleWithAComma) {
+    pellora::test::ScopedCommaLocale comma;
+    if (!pellora::test::ScopedCommaLocale::CommaIsTheDecimalPoint())
+        GTEST_SKIP() << "no locale with a decimal comma can be had here";
+    int argc = 1;
+    char name[] = "Pellora1";
+    char* argv[] = {name, nullptr};
+    DesktopApplication app(argc, argv, "PELLORA DEFINE v5", false);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %+12.5e", 1.5, 0.25);
+    EXPECT_STREQ(text, "1.5 +2.50000e-01");
+    EXPECT_EQ(std::strtod("2.5", nullptr), 2.5);
 }
