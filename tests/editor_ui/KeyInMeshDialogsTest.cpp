@@ -299,6 +299,84 @@ TEST_F(KeyInMeshDialogsTest, TheToolCommandsOpenTheirDialogsWhoseChoicesGoIntoTh
     EXPECT_EQ(TheDefineApplication().toolDialog, nullptr);
 }
 
+TEST_F(KeyInMeshDialogsTest, ElementPropertiesShowsTheTicksOfItsLastUseWhenOpenedAgain) {
+    const int boxes[] = {IDC_ELEMENT_PROPERTIES_CHANGE_MATERIAL, IDC_ELEMENT_PROPERTIES_CHANGE_TRI_ORDER,
+                         IDC_ELEMENT_PROPERTIES_CHANGE_QUAD_ORDER, IDC_ELEMENT_PROPERTIES_CHANGE_THICKNESS};
+    // Two ticked and two not: neither a lost tick nor a made-up one passes.
+    const std::vector<bool> ticked = {true, false, true, false};
+    DefineOnCmdMsg(ID_DRAW_ELEMENT_PROPERTIES);
+    Dialog* dialog = TheDefineApplication().toolDialog;
+    ASSERT_NE(dialog, nullptr);
+    for (std::size_t i = 0; i < ticked.size(); ++i)
+        if (ticked[i]) dialog->check(boxes[i]).click();
+    dialog->button(pellora::IDCANCEL).click();
+    ProcessEvents();
+    ASSERT_EQ(TheDefineApplication().toolDialog, nullptr);
+
+    DefineOnCmdMsg(ID_DRAW_ELEMENT_PROPERTIES);
+    dialog = TheDefineApplication().toolDialog;
+    ASSERT_NE(dialog, nullptr);
+    std::vector<bool> shown;
+    for (int box : boxes) shown.push_back(dialog->check(box).isChecked());
+    EXPECT_EQ(shown, ticked);
+    const ElementPropertiesTemplate& t = ElementPropertiesSettings();
+    EXPECT_EQ((std::vector<int>{t.changeMaterial, t.changeTriangleOrder, t.changeQuadrilateralOrder,
+                                t.changeThickness}),
+              (std::vector<int>{1, 0, 1, 0}))
+        << "a click writes what the boxes show";
+    dialog->button(pellora::IDCANCEL).click();
+    ProcessEvents();
+}
+
+TEST_F(KeyInMeshDialogsTest, AMaterialUndoneWhileElementPropertiesIsOpenIsNeverWrittenIntoElements) {
+    UnitSquareNodes();
+    Model().elements.SetCount(1);
+    DefineElement& element = Model().elements[0];
+    element = DefineElement{};
+    element.number = 1;
+    for (int i = 0; i < 4; ++i) element.nodes[i] = i + 1;
+    element.material = 1;
+    element.integrationOrder = 4;
+    element.thickness = 1.0f;
+    TheUndoRedo().Reset();
+    TheUndoRedo().Commit(0);
+    // Material 2 is made as one undo step, then chosen in the tool.
+    MaterialTable& materials = Model().materials;
+    materials.SetCount(2);
+    materials[1] = MaterialRecord{};
+    materials[1].number = 2;
+    SetModelModified();
+    TheUndoRedo().Commit(0);
+    DefineOnCmdMsg(ID_DRAW_ELEMENT_PROPERTIES);
+    Dialog* dialog = TheDefineApplication().toolDialog;
+    ASSERT_NE(dialog, nullptr);
+    dialog->combo(IDC_ELEMENT_PROPERTIES_MATERIAL).choose(1);
+    dialog->check(IDC_ELEMENT_PROPERTIES_CHANGE_MATERIAL).click();
+    ASSERT_EQ(ElementPropertiesSettings().material, 2);
+
+    ASSERT_EQ(TheUndoRedo().Undo(), 1);  // material 2 is gone again
+    ProcessEvents();                     // the open tool hears of it
+    ASSERT_EQ(Model().materials.Count(), 1u);
+    EXPECT_EQ(Items(dialog->combo(IDC_ELEMENT_PROPERTIES_MATERIAL)), std::vector<std::string>{"  1"});
+    EXPECT_EQ(ElementPropertiesSettings().material, 1);
+    // What the release of a box around the element writes.
+    EXPECT_EQ(ApplyElementProperties(ElementPropertiesSettings(), -1.0, -1.0, 2.0, 2.0, true), 1);
+    EXPECT_EQ(Model().elements[0].material, 1);
+
+    // A kept material that is gone at the next opening: the first one shows and is the one used.
+    DefineOnCmdMsg(ID_DRAW_ELEMENT_PROPERTIES);  // ends the tool
+    ProcessEvents();
+    ASSERT_EQ(TheDefineApplication().toolDialog, nullptr);
+    ElementPropertiesSettings().material = 7;
+    DefineOnCmdMsg(ID_DRAW_ELEMENT_PROPERTIES);
+    dialog = TheDefineApplication().toolDialog;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->combo(IDC_ELEMENT_PROPERTIES_MATERIAL).currentIndex(), 0);
+    EXPECT_EQ(ElementPropertiesSettings().material, 1);
+    dialog->button(pellora::IDCANCEL).click();
+    ProcessEvents();
+}
+
 TEST_F(KeyInMeshDialogsTest, ResetPoleMovesThePoleToTheSnappedPressWithAnUndoPoint) {
     UnitSquareNodes();
     Model().pole.poleCount = 1;
