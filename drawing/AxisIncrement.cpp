@@ -33,6 +33,29 @@ std::optional<double> CandidateIncrement(double base, int least, int most, doubl
     return std::nullopt;
 }
 
+// The multiple of i at or beyond `end`, below it (direction -1) or above it (+1). A quotient an int
+// holds starts from its nearest whole number in single precision and steps out; a larger one (an
+// edited range far from zero for its increment) starts from floor or ceil in double, as the saturated
+// start would leave billions of steps, and an increment too fine to move `end` keeps `end`.
+double RoundOut(double end, double i, int direction) {
+    const double q = end / i;
+    if (IsWhole(q)) return end;
+    const float f = static_cast<float>(q);
+    double out;
+    if (std::fabs(f) < 2147483648.0f) {
+        out = RoundToInt(f) * i;
+        if (direction < 0)
+            while (out > end) out -= i;
+        else
+            while (out < end) out += i;
+        return out;
+    }
+    if (!std::isfinite(q)) return end;
+    out = (direction < 0 ? std::floor(q) : std::ceil(q)) * i;
+    if (direction < 0 ? out > end : out < end) out += direction * i;
+    return (direction < 0 ? out > end : out < end) ? end : out;
+}
+
 }  // namespace
 
 int SignificantDecimals(double value, int limit) {
@@ -68,15 +91,7 @@ int ChooseAxisIncrement(int& count, int least, int most, double low, double high
         double i = *candidate;
         if (integersOnly && i < 1.0) i = 1.0;
         if (chosen && increment >= 1.0 && i < 1.0) continue;
-        double lo = low, hi = high;
-        if (!IsWhole(low / i)) {
-            lo = RoundToInt(static_cast<float>(low / i)) * i;
-            while (lo > low) lo -= i;
-        }
-        if (!IsWhole(high / i)) {
-            hi = RoundToInt(static_cast<float>(high / i)) * i;
-            while (hi < high) hi += i;
-        }
+        const double lo = RoundOut(low, i, -1), hi = RoundOut(high, i, 1);
         const double waste = (hi - lo) - (high - low);
         if (!chosen || (increment < 1.0 && i >= 1.0) || waste < bestWaste) {
             chosen = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "drawing/DrawingPalette.h"
@@ -45,8 +46,11 @@ bool IsGreyed(ObjectOwner owner) {
     return owner == ObjectOwner::Contour && active && active();
 }
 
+// Held within +-INT_MAX: a text size or zoom edited by hand can give heights no int holds.
 int Truncated(double v) {
-    return static_cast<int>(v);
+    constexpr double kLimit = std::numeric_limits<int>::max();
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
 double Degrees(double radians) {

@@ -19,6 +19,8 @@ constexpr int kInchUnitCode = 5;           // the page unit of an old text's siz
 constexpr float kPointsPerInch = 72.0f;
 constexpr float kInchesPerMillimetre = 0.03937007874015748f;
 constexpr int kMaxFontWeight = 1000;
+// Points, of either sign; far beyond any page, and its font heights and tenths of a point fit an int.
+constexpr float kLargestTextSize = 1.0e6f;
 // A picture's paths are written whole; they are read as long as a path on this system can be.
 constexpr std::size_t kPicturePathLength = 4096;
 constexpr const char* kObjectsLayerLine = "OBJECT";
@@ -112,7 +114,8 @@ int ReadSketchTextSection(DataFileLineSource& lines, const std::string& keywordL
                 return lines.Fail(DataFileFault::BadValue);
             size *= unit == kInchUnitCode ? kPointsPerInch : kPointsPerInch * kInchesPerMillimetre;
         }
-        if (!FiniteValues({x, y, size}) || weight < 0 || weight > kMaxFontWeight || lineCount < 0 ||
+        if (!FiniteValues({x, y, size}) || std::fabs(size) > kLargestTextSize || weight < 0 ||
+            weight > kMaxFontWeight || lineCount < 0 ||
             (kind != static_cast<int>(DynTextKind::Plain) &&
              kind != static_cast<int>(DynTextKind::ProjectLabel)))
             return lines.Fail(DataFileFault::OutOfRange);

@@ -364,7 +364,9 @@ private:
 
     bool ReadFluxSections(const std::string& keywordLine) {
         int count = 0;
-        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
+        // The table takes the count once the last section is read, and that line may name it at once:
+        // a count no file of this size could hold would cost its records all the same.
+        if (!KeywordCount(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), count)) return false;
         FluxSectionTable& sections = m_.fluxSections;
         if (!RenewSegmentLines(sections)) return false;
         bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {

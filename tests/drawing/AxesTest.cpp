@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,43 @@ TEST(ChooseAxisIncrement, PicksTheRoundIncrementThatWidensTheRangeLeast) {
             EXPECT_NEAR(high, c.newHigh, 1e-12) << c.low << ".." << c.high;
         }
     }
+}
+
+// Ends whose quotient by the increment is beyond an int (a range edited far from zero, or one too
+// narrow for its values) are rounded out in a few steps, not one increment at a time from the int limit.
+TEST(ChooseAxisIncrement, RoundsEndsFarFromZeroForTheirIncrement) {
+    struct Case {
+        double low, high;
+        int integersOnly;
+        double newLow, newHigh, increment;
+        int count;
+    };
+    const Case cases[] = {
+        {1e15 + 0.5, 1e15 + 9.5, 0, 1e15, 1e15 + 10.0, 1.0, 10},
+        {-1e15 - 9.5, -1e15 - 0.5, 0, -1e15 - 10.0, -1e15, 1.0, 10},
+        {1e11 + 3.0, 1e11 + 97.0, 0, 1e11, 1e11 + 100.0, 10.0, 10},
+        {1e15, 1e15 + 0.5, 1, 1e15, 1e15 + 1.0, 1.0, 1},
+        // The increment is finer than the spacing of doubles there: the ends stay.
+        {1e20, 1e20 + 16384.0, 0, 1e20, 1e20 + 16384.0, 1000.0, 16},
+    };
+    for (const Case& c : cases) {
+        int count = -7;
+        double low = 0.0, high = 0.0, increment = -7.0;
+        ASSERT_EQ(ChooseAxisIncrement(count, 2, 19, c.low, c.high, low, high, increment, c.integersOnly), 1)
+            << c.low << ".." << c.high;
+        EXPECT_EQ(low, c.newLow) << c.low << ".." << c.high;
+        EXPECT_EQ(high, c.newHigh) << c.low << ".." << c.high;
+        EXPECT_EQ(increment, c.increment) << c.low << ".." << c.high;
+        EXPECT_EQ(count, c.count) << c.low << ".." << c.high;
+    }
+    // One step of a double wide: the increment is far below it and the ends are kept.
+    int count = 0;
+    double low = 0.0, high = 0.0, increment = 0.0;
+    const double top = std::nextafter(1.0, 2.0);
+    ASSERT_EQ(ChooseAxisIncrement(count, 2, 19, 1.0, top, low, high, increment, 0), 1);
+    EXPECT_EQ(low, 1.0);
+    EXPECT_EQ(high, top);
+    EXPECT_GT(increment, 0.0);
 }
 
 TEST(AxisNumbers, DecimalsAndMultipliers) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,22 @@ TEST_F(SketchDrawing, TextsLinesCirclesAndArcsAreDrawnInTurnWithTheirPensAndMark
     EXPECT_TRUE(CallsOf(clipped, K::Line).empty());
     EXPECT_TRUE(CallsOf(clipped, K::Ellipse).empty());
     EXPECT_TRUE(CallsOf(clipped, K::Arc).empty());
+}
+
+TEST_F(SketchDrawing, TextHeightsBeyondAnIntAreHeldAtItsLimit) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Case {
+        float size, zoom;
+        int height;
+    };
+    const Case cases[] = {
+        {10.0f, 1.0f, 35},      {-10.0f, 1.0f, -35},   {1e30f, 1.0f, kMost},
+        {-1e30f, 1.0f, -kMost}, {10.0f, 1e30f, kMost}, {-10.0f, 1e30f, -kMost},
+    };
+    for (const Case& c : cases) {
+        ThePageSettings().mapping.zoom = c.zoom;
+        EXPECT_EQ(SketchTextHeight(c.size), c.height) << c.size << " at zoom " << c.zoom;
+    }
 }
 
 TEST_F(SketchDrawing, TheOtherProgramsObjectsShowUnderTheirOptionAndGreyWhileObjectsArePicked) {

@@ -367,6 +367,8 @@ TEST_F(SketchSections, ADamagedEntryIsNamedByItsLineAndChangesNothing) {
         {{"TEXT 1", "1 0 0 10 0 400 1 1 1", "Arial", "0 0 0", "x"}, 4, "out of range"},  // kind 1
         {{"TEXT 1", "1 nan 0 10 0 400 1 0 1", "Arial", "0 0 0", "x"}, 4, "out of range"},
         {{"TEXT 1", "1 0 0 10 0 5000 1 0 1", "Arial", "0 0 0", "x"}, 4, "out of range"},   // weight
+        {{"TEXT 1", "1 0 0 1e30 0 400 1 0 1", "Arial", "0 0 0", "x"}, 4, "out of range"},  // size
+        {{"TEXT 1", "1 0 0 -3e9 0 400 1 0 1", "Arial", "0 0 0", "x"}, 4, "out of range"},
         {{"TEXT 1", "1 0 0 10 0 400 1 0 1", "Arial", "0 300 0", "x"}, 6, "out of range"},  // a byte
         {{"TEXT 1", "1 0 0 10 0 400 3 0 1", "Arial", "0 0 0", "one"}, 7, "ends before"},
         {{"LINE 1", "1 0 0 5 5 1"}, 4, "A value is missing"},

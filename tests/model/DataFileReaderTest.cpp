@@ -645,6 +645,9 @@ TEST_F(DataFileReaderTest, BadInputFailsWithTheLineAndLeavesTheModelAsItWas) {
          "Line 4: A record number is greater than the count of its section."},
         {"negative number", head + Lines({" FLUX 2", "  -1 1"}), "  -1 1",
          "Line 4: A number is out of range."},
+        // Its one line names the last section: read, it would make ten million empty ones.
+        {"flux count beyond the size of the file", head + Lines({" FLUX 10000000", "  10000000 0"}),
+         " FLUX 10000000", "Line 3: A number is out of range."},
         {"function count above 255", head + Lines({" KFUNCTION 300"}), " KFUNCTION 300",
          "Line 3: A number is out of range."},
         {"function number above 255 in a node",
