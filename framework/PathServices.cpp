@@ -85,6 +85,18 @@ std::string MakeAbsolutePath(std::string_view reference, std::string_view fileNa
     return (base / name).lexically_normal().string();
 }
 
+std::string PathFromFolder(std::string_view folder, std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.substr(0, 2) == "\\\\") return std::string(path);
+    std::string full(folder);
+    if (!full.empty() && full.back() != '/') full += '/';
+    return full.append(path);
+}
+
+std::string CurrentFolderPath() {
+    std::error_code ec;
+    return fs::current_path(ec).string();
+}
+
 std::string MakeRelativePath(std::string_view reference, std::string_view target) {
     auto isAbsolute = [](std::string_view p) {
         return !p.empty() && (p.front() == '/' || p.front() == '\\');

@@ -19,6 +19,14 @@ const char* FindFileName(const char* path, const void* flag = nullptr);
 // does not exist (its case is ignored).
 std::string MakeAbsolutePath(std::string_view reference, std::string_view fileName);
 
+// `path` as named from `folder` (a file of a command line, named from the current folder): a relative
+// path is put after the folder as it is, without resolving anything; an absolute path, a network path
+// of the programs' own form ("\\server\share") and an empty one stand as they are.
+std::string PathFromFolder(std::string_view folder, std::string_view path);
+
+// The process's current folder, its name as the system gives it; empty when it cannot be read.
+std::string CurrentFolderPath();
+
 // `target` relative to the folder of `reference`: one "../" for every folder of the reference below
 // the folders both share, then the rest of the target, joined by '/'. Case is kept.
 std::string MakeRelativePath(std::string_view reference, std::string_view target);

@@ -16,6 +16,7 @@
 #include "editor/ui/DefineTables.h"
 #include "editor/ui/ModifyObjectsDialog.h"
 #include "framework/IdleProcessing.h"
+#include "framework/PathServices.h"
 #include "framework/ProjectFileUi.h"
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
@@ -46,11 +47,13 @@ int DefaultTopic() {
 
 }  // namespace
 
-std::string ParseDefineCommandLine(const std::vector<std::string>& arguments) {
+std::string ParseDefineCommandLine(const std::vector<std::string>& arguments,
+                                   const std::string& currentDirectory) {
     if (arguments.size() < 2) return {};
     std::string path = arguments[1];
     StripQuotes(path);
-    return path;
+    // The name goes into the recent files and to the peers, which outlive this folder.
+    return PathFromFolder(currentDirectory, path);
 }
 
 bool OpenDefineWindows(const std::string& dataFile) {
@@ -113,7 +116,7 @@ int DefineWinMain(int argc, char** argv) {
     application.Sink().SetAnswerable(!pellora::IsHeadlessPlatform());
     if (!InstallDefineDialogs()) return 1;
     const std::vector<std::string> arguments(argv, argv + argc);
-    if (!OpenDefineWindows(ParseDefineCommandLine(arguments))) return 1;
+    if (!OpenDefineWindows(ParseDefineCommandLine(arguments, CurrentFolderPath()))) return 1;
     const int code = application.Run();
     CloseDefineWindows();
     return code;

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-// The data file of the command line (enclosing quotes removed); empty for an untitled model.
-std::string ParseDefineCommandLine(const std::vector<std::string>& arguments);
+// The data file of the command line (enclosing quotes removed, a relative path put after
+// `currentDirectory`); empty for an untitled model.
+std::string ParseDefineCommandLine(const std::vector<std::string>& arguments,
+                                   const std::string& currentDirectory);
 
 // Everything of start-up after the application object: false when the frame cannot be made or the
 // model cannot be reset (the program then ends).

@@ -326,7 +326,10 @@ void InstallOpenFileChooser(OpenFileChooser chooser) {
     TheContourApplication().openChooser = std::move(chooser);
 }
 
-void OpenContourFile(const std::string& path, bool recent) {
+void OpenContourFile(const std::string& given, bool recent) {
+    // A relative name (a recent entry an older run stored, a chooser's answer) would point elsewhere once
+    // opening from the recent list has changed folder.
+    const std::string path = PathFromFolder(CurrentFolderPath(), given);
     ContourAppState& app = ContourApp();
     const OpenProblem previous = CurrentProblem();
     const std::string previousName = app.currentFileName;

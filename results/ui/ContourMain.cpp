@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "framework/IdleProcessing.h"
+#include "framework/PathServices.h"
 #include "framework/ProjectFiles.h"
 #include "framework/StringTable.h"
 #include "framework/TextBuffers.h"
@@ -80,7 +81,8 @@ int ContourIdle(long) {
 
 }  // namespace
 
-ContourCommandLine ParseContourCommandLine(const std::vector<std::string>& arguments) {
+ContourCommandLine ParseContourCommandLine(const std::vector<std::string>& arguments,
+                                           const std::string& currentDirectory) {
     ContourCommandLine line;
     if (arguments.size() >= 3) {
         char* end = nullptr;
@@ -88,8 +90,10 @@ ContourCommandLine ParseContourCommandLine(const std::vector<std::string>& argum
         line.launcher = end && *end == '\0' && value > 0 ? value : 0;
     }
     if (arguments.size() >= 2) {
-        line.dataFile = arguments[1];
-        StripQuotes(line.dataFile);
+        std::string path = arguments[1];
+        StripQuotes(path);
+        // Opening a file from the recent list changes folder, and the list outlives this one.
+        line.dataFile = PathFromFolder(currentDirectory, path);
     }
     return line;
 }
@@ -184,7 +188,7 @@ int ContourWinMain(int argc, char** argv) {
     application.Sink().SetAnswerable(!pellora::IsHeadlessPlatform());
     if (!InstallContourDialogs()) return 1;
     const std::vector<std::string> arguments(argv, argv + argc);
-    if (!OpenContourWindows(ParseContourCommandLine(arguments))) return 1;
+    if (!OpenContourWindows(ParseContourCommandLine(arguments, CurrentFolderPath()))) return 1;
     const int code = application.Run();
     CloseContourWindows();
     CloseAllArchives();

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-// The command line after the program's name: the data file (quotes removed) and the launching
-// program's link endpoint (0: none, the program runs on its own).
+// The command line after the program's name: the data file (quotes removed, a relative path put after
+// `currentDirectory`) and the launching program's link endpoint (0: none, the program runs on its own).
 struct ContourCommandLine {
     std::string dataFile;
     long long launcher = 0;
 };
-ContourCommandLine ParseContourCommandLine(const std::vector<std::string>& arguments);
+ContourCommandLine ParseContourCommandLine(const std::vector<std::string>& arguments,
+                                           const std::string& currentDirectory);
 
 // Everything of start-up after the application object: false when the frame cannot be made or the
 // model reset fails (the program then ends). The file of the command line is opened from the message

@@ -2,17 +2,14 @@
 
 #include <cstdlib>
 
+#include "framework/PathServices.h"
+
 namespace {
 
 std::string StripEnclosingQuotes(std::string text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
     if (!text.empty() && text.front() == '"') return text.substr(1);
     return text;
-}
-
-bool IsAbsolute(const std::string& path) {
-    // A network path of the programs' own form ("\\server\share") is kept as it is too.
-    return (!path.empty() && path[0] == '/') || path.rfind("\\\\", 0) == 0;
 }
 
 long long DecimalEndpoint(const std::string& text) {
@@ -46,13 +43,8 @@ SolverCommandLine ParseSolverCommandLine(const std::vector<std::string>& argumen
         if (positional == 1) {
             std::string path = StripEnclosingQuotes(argument);
             if (path.empty()) continue;
-            if (!IsAbsolute(path)) {
-                std::string folder = currentDirectory;
-                if (!folder.empty() && folder.back() != '/') folder += '/';
-                path = folder + path;
-            }
             line.hasDataFile = true;
-            line.dataFile = path;
+            line.dataFile = PathFromFolder(currentDirectory, path);
         } else if (positional == 2) {
             line.partner = DecimalEndpoint(argument);
         } else if (positional == 3) {

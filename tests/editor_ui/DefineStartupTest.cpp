@@ -48,15 +48,37 @@ class DefineStartupTest : public DefineWindowTest {};
 
 TEST_F(DefineStartupTest, AQuotedCommandLineFileIsOpenedAfterStartUp) {
     const std::string path = PELLORA_EXAMPLES "/embankment.qnd";
-    EXPECT_EQ(ParseDefineCommandLine({"Pellora1", "\"" + path + "\""}), path);
-    EXPECT_EQ(ParseDefineCommandLine({"Pellora1"}), "");
-    ASSERT_TRUE(Open(ParseDefineCommandLine({"Pellora1", "\"" + path + "\""})));
+    EXPECT_EQ(ParseDefineCommandLine({"Pellora1", "\"" + path + "\""}, "/elsewhere"), path);
+    EXPECT_EQ(ParseDefineCommandLine({"Pellora1"}, "/elsewhere"), "");
+    ASSERT_TRUE(Open(ParseDefineCommandLine({"Pellora1", "\"" + path + "\""}, "/elsewhere")));
     ASSERT_TRUE(ProcessEventsUntil([&] { return Model().dataFilePath == path; }));
     EXPECT_GT(Model().nodes.Count(), 0u);
     EXPECT_EQ(Model().modified, 0);
     EXPECT_TRUE(TheDefineFrame()->windowTitle().contains("embankment.qnd"));
     // The example's page file is read with it: no notice.
     EXPECT_EQ(sink_->Texts(), std::vector<std::string>{});
+}
+
+// The name goes into the recent files, which a later run started in another folder opens.
+TEST(DefineCommandLine, ARelativeFileIsTakenFromTheCurrentFolder) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {{"Pellora1", "dam.qnz"}, "/work/here", "/work/here/dam.qnz"},
+        {{"Pellora1", "models/dam.qnz"}, "/work/here/", "/work/here/models/dam.qnz"},
+        {{"Pellora1", "\"my models/dam 2.qnz\""}, "/work/here", "/work/here/my models/dam 2.qnz"},
+        {{"Pellora1", "dam.qnz"}, "/", "/dam.qnz"},
+        {{"Pellora1", "/data/dam.qnz"}, "/work/here", "/data/dam.qnz"},
+        {{"Pellora1", "\"/a b/dam.qnd\""}, "/work/here", "/a b/dam.qnd"},
+        {{"Pellora1", "\"\""}, "/work/here", ""},
+        {{"Pellora1"}, "/work/here", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.arguments.size() > 1 ? c.arguments[1] : "(none)";
+        EXPECT_EQ(ParseDefineCommandLine(c.arguments, c.folder), c.file) << shown << " in " << c.folder;
+    }
 }
 
 TEST_F(DefineStartupTest, WithoutAFileTheModelIsUntitled) {

@@ -56,7 +56,7 @@ TEST_F(ContourWindowTest, StartedLinkedItAnnouncesItselfBeforeTheFileOpensAndKee
     line.dataFile = "\"" + data + "\"";
     line.launcher = launcher.Id();
     ASSERT_TRUE(OpenContourWindows(
-        ParseContourCommandLine({"Pellora3", line.dataFile, std::to_string(launcher.Id())})));
+        ParseContourCommandLine({"Pellora3", line.dataFile, std::to_string(launcher.Id())}, "/elsewhere")));
     // The announcement is out before the message loop opens the file.
     EXPECT_FALSE(ProblemOpen());
     const unsigned linked = RegisterLinkMessage("DEFINE-CONTOUR Linking through Window Handles");
@@ -77,6 +77,8 @@ TEST_F(ContourWindowTest, StartedLinkedItAnnouncesItselfBeforeTheFileOpensAndKee
     EXPECT_FALSE(Enabled(kOpenCommand));
 }
 
+// A relative file is taken from the folder the program starts in: opening from the recent list
+// changes folder, and the list outlives the run.
 TEST_F(ContourWindowTest, TheCommandLineReadsTheFileAndTheLauncher) {
     struct Case {
         std::vector<std::string> arguments;
@@ -85,15 +87,20 @@ TEST_F(ContourWindowTest, TheCommandLineReadsTheFileAndTheLauncher) {
     } cases[] = {
         {{"Pellora3"}, "", 0},
         {{"Pellora3", "\"/a b/dam.qnd\""}, "/a b/dam.qnd", 0},
-        {{"Pellora3", "dam.qnd", "1234"}, "dam.qnd", 1234},
-        {{"Pellora3", "dam.qnd", "0"}, "dam.qnd", 0},
-        {{"Pellora3", "dam.qnd", "12x"}, "dam.qnd", 0},
-        {{"Pellora3", "dam.qnd", "-5"}, "dam.qnd", 0},
+        {{"Pellora3", "/data/dam.qnd", "7"}, "/data/dam.qnd", 7},
+        {{"Pellora3", "dam.qnd", "1234"}, "/work/here/dam.qnd", 1234},
+        {{"Pellora3", "dam.qnd", "0"}, "/work/here/dam.qnd", 0},
+        {{"Pellora3", "dam.qnd", "12x"}, "/work/here/dam.qnd", 0},
+        {{"Pellora3", "dam.qnd", "-5"}, "/work/here/dam.qnd", 0},
+        {{"Pellora3", "models/dam.qnz"}, "/work/here/models/dam.qnz", 0},
+        {{"Pellora3", "\"my models/dam 2.qnz\""}, "/work/here/my models/dam 2.qnz", 0},
+        {{"Pellora3", "\"\"", "9"}, "", 9},
     };
     for (const Case& c : cases) {
-        const ContourCommandLine line = ParseContourCommandLine(c.arguments);
-        EXPECT_EQ(line.dataFile, c.file);
-        EXPECT_EQ(line.launcher, c.launcher);
+        const std::string shown = c.arguments.size() > 1 ? c.arguments[1] : "(none)";
+        const ContourCommandLine line = ParseContourCommandLine(c.arguments, "/work/here");
+        EXPECT_EQ(line.dataFile, c.file) << shown;
+        EXPECT_EQ(line.launcher, c.launcher) << shown;
     }
 }
 
