@@ -9,8 +9,10 @@
 namespace pellora {
 
 std::string PrivateTempFolderPath() {
+    // A relative TMPDIR would move with the working folder, which the results program changes while
+    // archives are open.
     const char* base = std::getenv("TMPDIR");
-    std::string root = (base && *base) ? base : "/tmp";
+    std::string root = (base && base[0] == '/') ? base : "/tmp";
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     return root + "/pellora-" + std::to_string(::getuid());
 }
