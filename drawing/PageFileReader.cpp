@@ -1,6 +1,5 @@
 #include "drawing/PageFileReader.h"
 
-#include <strings.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "framework/RunningProgram.h"
 #include "framework/TextBuffers.h"
 #include "framework/UnitTexts.h"
+#include "platform/core/FileLookup.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ private:
         TrimRight(line);
         for (int system = 0; system < kUnitSystemCount; ++system) {
             const std::string& name = GetConductivityUnitText(system);
-            if (!name.empty() && strcasecmp(line.c_str(), name.c_str()) == 0) {
+            if (!name.empty() && pellora::EqualsIgnoringCase(line, name)) {
                 s_.scale.unitSystem = system;
                 s_.scale.unit =
                     system == kUnitsBtuFeetHours ? EngineeringUnit::Feet : EngineeringUnit::Metres;

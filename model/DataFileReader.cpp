@@ -1,6 +1,5 @@
 #include "model/DataFileReader.h"
 
-#include <strings.h>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -22,6 +21,7 @@
 #include "model/ModelTransaction.h"
 #include "model/StartStep.h"
 #include "model/TableMemory.h"
+#include "platform/core/FileLookup.h"
 
 namespace {
 
@@ -33,12 +33,12 @@ constexpr std::size_t kTitleCharacters = 79;
 constexpr std::size_t kStampCharacters = 23;
 constexpr int kMaxByteCount = 255;  // material and function counts are bytes
 
-// The unit system of the ANALYSIS line's conductivity unit text, compared without regard to case;
-// -1 for a text that names none.
+// The unit system of the ANALYSIS line's conductivity unit text, compared without regard to ASCII case
+// (strcasecmp would follow the desktop's LC_CTYPE); -1 for a text that names none.
 int UnitSystemOfText(const char* text) {
     for (int system = kUnitsJoulesMetresSeconds; system <= kUnitsBtuFeetHours; ++system) {
         const std::string& unit = GetConductivityUnitText(system);
-        if (!unit.empty() && strcasecmp(text, unit.c_str()) == 0) return system;
+        if (!unit.empty() && pellora::EqualsIgnoringCase(text, unit)) return system;
     }
     return -1;
 }

@@ -26,6 +26,7 @@
 #include "model/ModelStore.h"
 #include "model/UndoRedo.h"
 #include "model/WholeProjectFile.h"
+#include "platform/core/FileLookup.h"
 #include "platform/qt/RecentFiles.h"
 #include "resources/define/DefineIds.h"
 
@@ -73,11 +74,8 @@ std::string ChooseImportPath(int& filter) {
 
 bool EndsWithArchiveExtension(const std::string& path) {
     const std::size_t n = sizeof kArchiveExtension - 1;
-    if (path.size() < n) return false;
-    for (std::size_t k = 0; k < n; ++k)
-        if (std::tolower(static_cast<unsigned char>(path[path.size() - n + k])) != kArchiveExtension[k])
-            return false;
-    return true;
+    return path.size() >= n &&
+           pellora::EqualsIgnoringCase(std::string_view(path).substr(path.size() - n), kArchiveExtension);
 }
 
 void CancelTool() {

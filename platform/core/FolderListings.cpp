@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -25,9 +24,12 @@ constexpr auto kSettlingTime = std::chrono::milliseconds(50);
 // Folders kept at most; beyond, every listing is dropped and taken again as needed.
 constexpr std::size_t kMostFolders = 64;
 
+// ASCII only: the C library's tolower follows the desktop's LC_CTYPE, and a Turkish one keeps 'I' apart
+// from 'i'.
 std::string Lowered(std::string_view name) {
     std::string out(name);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 

@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "platform/core/FileLookup.h"
+#include "support/TurkishLocale.h"
 
 using namespace pellora;
+using namespace pellora::test;
 namespace fs = std::filesystem;
 
 namespace {
@@ -203,4 +205,34 @@ TEST_F(FolderListingsTest, FilesThisProgramCreatesAreTakenIntoTheListing) {
     NoteFileCreated("no-folder-here");
     NoteFileCreated((dir / "missing" / "a.qh01").string());
     EXPECT_EQ(Found("RUN.QH04"), "(none)");
+}
+
+// Case is ASCII case whatever the desktop's character classes: under a Turkish LC_CTYPE the C library
+// keeps 'I' apart from 'i', yet a model unpacked as PILE.QND is still the Pile.qnd asked for, and saving
+// Pile.qnd writes over it instead of making a second file beside it.
+TEST_F(FolderListingsTest, NamesWithAnIAreMatchedUnderATurkishDesktop) {
+    fs::create_directories(dir / "IN");
+    for (const char* name : {"PILE.QND", "PILE.QN2", "IN/LIST.TXT"}) Make(name);
+    ScopedTurkishLocale turkish;
+    if (!ScopedTurkishLocale::IsInForce()) GTEST_SKIP() << "no Turkish locale here";
+    const struct {
+        const char* asked;  // below the folder
+        const char* found;  // below the folder; "(none)" for nothing
+    } cases[] = {
+        {"Pile.qnd", "PILE.QND"},
+        {"pile.qn2", "PILE.QN2"},
+        {"in/List.txt", "IN/LIST.TXT"},
+        {"Pile.qh01", "(none)"},
+    };
+    const std::string folder = dir.string() + "/";
+    for (const auto& c : cases) {
+        const bool there = std::string(c.found) != "(none)";
+        const std::string asked = folder + c.asked;
+        const std::string found = there ? folder + c.found : std::string("(none)");
+        EXPECT_EQ(ResolvePathIgnoringCase(asked).value_or("(none)"), found) << c.asked;
+        bool exists = !there;
+        const std::optional<std::string> created = ResolvePathForCreation(asked, exists);
+        EXPECT_EQ(exists, there) << c.asked;
+        EXPECT_EQ(created.value_or("(none)"), there ? found : asked) << c.asked;
+    }
 }
