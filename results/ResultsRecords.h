@@ -115,8 +115,10 @@ struct CoverNode {
     float values[kCoverNodeValues];  // liquid, vapour, total; cumulative liquid, vapour, total; gas
 };
 
+// The whole of any path Linux opens (PATH_MAX, its terminating zero included): a model in a deep folder
+// solves, so its results must open too.
+constexpr int kResultPathLength = 4096;
 // One step chosen for viewing, in the order of the list of steps to view.
-constexpr int kResultPathLength = 260;
 struct ResultStep {
     char headFile[kResultPathLength];
     float elapsedTime;        // from the head file

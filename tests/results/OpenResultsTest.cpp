@@ -157,6 +157,38 @@ TEST_F(OpenResultsTest, AProblemThatCannotBeReadLeavesAResetModelWithItsPathAndS
     }
 }
 
+// A problem solved over 300 bytes down its folders opens, with all its steps or with one and that step's
+// vectors and fluxes.
+TEST_F(OpenResultsTest, AProblemInADeepFolderOpens) {
+    std::string below;  // some names of several bytes a character
+    for (int level = 0; level < 4; ++level)
+        below += "level-" + std::to_string(level) + std::string(60, 'x') + "/";
+    below += "土壌の浸透解析モデル/";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files.push_back(entry.path().filename().string());
+    std::filesystem::create_directories(folder.File(below));
+    for (const std::string& file : files)
+        std::filesystem::rename(folder.File(file), folder.File(below + file));
+    const std::string path = folder.File(below + "linear-transient.qnd");
+    ASSERT_GT(path.size(), 300u);
+    for (const bool oneStep : {false, true}) {
+        SCOPED_TRACE(oneStep ? "one step" : "all steps");
+        Sink().Clear();
+        std::vector<std::string> entries;
+        if (oneStep) entries.push_back(StepEntry(3, 10800.0f));
+        ASSERT_EQ(OpenProblem(path, entries), 1) << ::testing::PrintToString(Shown());
+        EXPECT_TRUE(Complaints().empty()) << ::testing::PrintToString(Shown());
+        const ResultsModel& m = TheResultsModel();
+        ASSERT_EQ(m.steps.Count(), oneStep ? 1u : 3u);
+        const ResultStep& last = m.steps[m.steps.Count() - 1];
+        EXPECT_EQ(std::string(last.headFile), folder.File(below + "linear-transient.qh03"));
+        EXPECT_EQ(last.elapsedTime, 10800.0f);
+        EXPECT_EQ(m.vectorsLoaded, oneStep);
+        EXPECT_EQ(m.fluxesLoaded, oneStep);
+    }
+}
+
 // The note that a data file has no page of its own comes when the file is opened, not again when other
 // steps of it are chosen; another file without a page gets it again.
 TEST_F(OpenResultsTest, TheMissingPageIsToldOnceForEachDataFile) {

@@ -132,6 +132,45 @@ TEST_F(TimeStepsTest, StepsAreNamedByTheirEntries) {
     EXPECT_EQ(m.steps.Count(), std::size(cases));  // nothing reset
 }
 
+// A model over 300 bytes down its folders (Linux takes paths of up to 4096) solves; its steps name their
+// head files whole.
+TEST_F(TimeStepsTest, AModelInADeepFolderHasItsStepsAndTheirHeadFiles) {
+    std::string below;  // folders below the test's, some names of several bytes a character
+    for (int level = 0; level < 4; ++level)
+        below += "level-" + std::to_string(level) + std::string(60, 'x') + "/";
+    below += "土壌の浸透解析モデル/";
+    std::filesystem::create_directories(folder.File(below));
+    folder.Write(below + "model.qnd", StepsDataFile(2, {1, 1}));
+    folder.Write(below + "model.qhin", HeadFileText(0, 0.0));
+    for (int step : {1, 2})
+        folder.Write(below + ResultFileName("model", ".qh", step), HeadFileText(step, 3600.0 * step));
+    const std::string base = folder.File(below + "model");
+    ASSERT_GT(base.size(), 300u);
+    ResultsModel& m = TheResultsModel();
+    m.dataFilePath = base + ".qnd";
+
+    ASSERT_EQ(ReadTimeStepList(), 1);
+    std::vector<std::string> available;
+    ASSERT_EQ(ListAvailableSteps(available), 1);
+    ASSERT_EQ(available,
+              (std::vector<std::string>{"    (init)", "    1\t3.600000e+03", "    2\t7.200000e+03"}));
+    ASSERT_EQ(BuildResultSteps(available), 1);
+    const struct {
+        int step;
+        std::string headFile;
+        const char* prefix;
+    } cases[] = {
+        {-1, base + ".qhin", "    (init)"}, {1, base + ".qh01", "    1"}, {2, base + ".qh02", "    2"}};
+    ASSERT_EQ(m.steps.Count(), std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(m.steps[k].stepNumber, cases[k].step) << cases[k].prefix;
+        EXPECT_EQ(std::string(m.steps[k].headFile), cases[k].headFile) << cases[k].prefix;
+        EXPECT_TRUE(std::filesystem::exists(m.steps[k].headFile)) << cases[k].prefix;
+        EXPECT_EQ(StepEntryPrefix(m.steps[k]), cases[k].prefix);
+    }
+    EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+}
+
 TEST_F(TimeStepsTest, OtherAnalysisTypesHaveOnlyTheirInitialConditions) {
     for (int type : {3, 4}) {
         WriteProblem(StepsDataFile(type, {1, 1}));
