@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "drawing/Axes.h"
+#include "drawing/SketchSections.h"
 #include "framework/Rounding.h"
 
 namespace {
@@ -27,7 +28,11 @@ void AdjustRange(double& low, double& high, int& count, double lowBefore, double
             lo = low;
             RoundToIncrement(lo, increment, kUp);
         }
-        if (increment > 0.0) count = static_cast<int>(std::lround(std::fabs(hi - lo) / increment));
+        // Axes stretched far past their size keep the old increment for many more ticks; a page file holds
+        // no more than its most, so the saved page opens again (and the count stays an int).
+        if (increment > 0.0)
+            count = static_cast<int>(
+                std::fmin(std::round(std::fabs(hi - lo) / increment), kMaxAxisIncrementCount));
     }
     low = lo;
     high = hi;

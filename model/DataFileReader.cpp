@@ -290,7 +290,8 @@ private:
         const auto node = [&](const std::string& line, int count, DefineNode& n) {
             return ParseNode(line, n) && (n.number == 0 || CheckNumber(n.number, count));
         };
-        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.nodes, node);
+        // The line of the last node may come alone, and it reserves every record before it.
+        return ReadRecordSection(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), m_.nodes, node);
     }
 
     bool ReadElements(const std::string& keywordLine) {
@@ -318,7 +319,8 @@ private:
             if (xInfinity != 0 || yInfinity != 0) ++m_.pole.poleCount;
             return true;
         };
-        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.elements, element);
+        return ReadRecordSection(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), m_.elements,
+                                 element);
     }
 
     bool ReadPole(const std::string& keywordLine) {
@@ -389,7 +391,8 @@ private:
 
     bool ReadWaterTable(const std::string& keywordLine) {
         int count = 0;
-        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
+        // As for the flux sections: one line numbered with the count would reserve all the lines.
+        if (!KeywordCount(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), count)) return false;
         WaterTableLineTable& lines = m_.waterTableLines;
         if (!RenewSegmentLines(lines)) return false;
         bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {

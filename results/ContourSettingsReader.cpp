@@ -41,6 +41,9 @@ constexpr int kMaxListEntries = 1000000;
 // of the larger end (at least N I / 2 away from zero) not above I, so N is at most 2^17, plus one by
 // its rounding to 6 digits. Each contour gets a level array when contours are computed.
 constexpr int kMostContours = 131073;
+// The same rule holds I / K to that step: with contours K is at most 2^17 / N, and the (N - 1) K shading
+// intervals, each of which gets a polygon array, are fewer than 2^17; one more for the rounding.
+constexpr long long kMostShades = kMostContours;
 
 bool FitsFloat(double value) {
     return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
@@ -263,6 +266,7 @@ private:
                        &v[7]);
             for (int k = 0; k < 6; ++k)
                 if (v[k] < 0 || v[k] > 255) return OutOfRange();
+            if (v[6] > kMostShades || (count > 1 && (count - 1LL) * v[6] > kMostShades)) return OutOfRange();
             c.startColour = PaletteRgb(v[0], v[1], v[2]);
             c.endColour = PaletteRgb(v[3], v[4], v[5]);
             c.coloursPerInterval = v[6];

@@ -294,6 +294,10 @@ TEST_F(SelectionPicking, MovedOrResizedAxesGoBackOnWholeIncrements) {
         {2, -3.1, 10.0, -2.0, 10.0, 6},  // the minimum moved: rounded up
         {2, 10.0, 0.0, 0.0, 10.0, 5},    // mirrored: put back in order
         {0, 10.0, 0.0, 0.0, 10.0, 5},    // only ordered
+        // Stretched past what a page file holds (1500 increments of 2, then 5e9): a saved page would not
+        // open again, and 5e9 is no int.
+        {2, 0.0, 3000.0, 0.0, 3000.0, 1000},
+        {2, 0.0, 1e10, 0.0, 1e10, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + ": " + std::to_string(c.xMin) + " .. " +

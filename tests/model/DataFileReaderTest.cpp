@@ -648,6 +648,15 @@ TEST_F(DataFileReaderTest, BadInputFailsWithTheLineAndLeavesTheModelAsItWas) {
         // Its one line names the last section: read, it would make ten million empty ones.
         {"flux count beyond the size of the file", head + Lines({" FLUX 10000000", "  10000000 0"}),
          " FLUX 10000000", "Line 3: A number is out of range."},
+        // The same for the other sections whose last line reserves the records before it.
+        {"water table count beyond the size of the file",
+         head + Lines({" WATERTABLE 10000000", "  10000000 0 0"}), " WATERTABLE 10000000",
+         "Line 3: A number is out of range."},
+        {"node count beyond the size of the file", head + Lines({" NODE 10000000", "  10000000 0 0"}),
+         " NODE 10000000", "Line 3: A number is out of range."},
+        {"element count beyond the size of the file",
+         head + Lines({" ELEMENT 10000000", "  10000000 1 2 3 4 0 0 0 0 1 4 1.0 0 0"}), " ELEMENT 10000000",
+         "Line 3: A number is out of range."},
         {"function count above 255", head + Lines({" KFUNCTION 300"}), " KFUNCTION 300",
          "Line 3: A number is out of range."},
         {"function number above 255 in a node",
