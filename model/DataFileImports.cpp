@@ -145,8 +145,6 @@ private:
         if (!Count(keywordLine, kMaxDataFileRecords, count)) return false;
         NodeTable& nodes = m_.nodes;
         if (!Renew(nodes)) return false;
-        // Numbers are not held to the count: one line numbered high would reserve every node below it.
-        const int most = RecordsTheFileCanHold(kMaxDataFileRecords);
         std::string line;
         for (int i = 0; i < count; ++i) {
             if (!src_.Require(line)) return false;
@@ -157,7 +155,7 @@ private:
                            &code) < 3)
                 return Fail(DataFileFault::BadValue);
             if (number == 0) continue;
-            if (number < 0 || number > most) return Fail(DataFileFault::OutOfRange);
+            if (number < 0 || number > kMaxDataFileRecords) return Fail(DataFileFault::OutOfRange);
             if (!Reserve(nodes, number)) return false;
             if (nodes.Count() < static_cast<std::size_t>(number))
                 nodes.SetCount(static_cast<std::size_t>(number));
@@ -180,7 +178,6 @@ private:
         if (!Count(keywordLine, kMaxDataFileRecords, count)) return false;
         ElementTable& elements = m_.elements;
         if (!Renew(elements)) return false;
-        const int most = RecordsTheFileCanHold(kMaxDataFileRecords);  // as for the nodes
         int newMaterial = 0;  // the material of elements that name none, made once for the file
         std::string line;
         for (int i = 0; i < count; ++i) {
@@ -196,7 +193,7 @@ private:
                 material = newMaterial;
             }
             if (number == 0) continue;
-            if (number < 0 || number > most || material < 1 || material > kMaxMaterialNumber)
+            if (number < 0 || number > kMaxDataFileRecords || material < 1 || material > kMaxMaterialNumber)
                 return Fail(DataFileFault::OutOfRange);
             for (int corner : corners)
                 if (corner < 0) return Fail(DataFileFault::OutOfRange);
@@ -251,8 +248,7 @@ private:
             n.laiScale = 100.0f;  // as every other node: the full leaf area index
             return true;
         };
-        // The line of the last node may come alone, and it reserves every record before it.
-        return ReadRecordSection(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), m_.nodes, node);
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.nodes, node);
     }
 
     bool ReadAnalysis() {
@@ -283,8 +279,7 @@ private:
             e.integrationOrder = static_cast<std::uint8_t>(order);
             return material == 0 || DefineMaterial(material);
         };
-        return ReadRecordSection(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), m_.elements,
-                                 element);
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.elements, element);
     }
 
     void SetUnitWeight() {

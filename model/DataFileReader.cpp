@@ -290,8 +290,7 @@ private:
         const auto node = [&](const std::string& line, int count, DefineNode& n) {
             return ParseNode(line, n) && (n.number == 0 || CheckNumber(n.number, count));
         };
-        // The line of the last node may come alone, and it reserves every record before it.
-        return ReadRecordSection(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), m_.nodes, node);
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.nodes, node);
     }
 
     bool ReadElements(const std::string& keywordLine) {
@@ -319,8 +318,7 @@ private:
             if (xInfinity != 0 || yInfinity != 0) ++m_.pole.poleCount;
             return true;
         };
-        return ReadRecordSection(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), m_.elements,
-                                 element);
+        return ReadRecordSection(keywordLine, kMaxDataFileRecords, m_.elements, element);
     }
 
     bool ReadPole(const std::string& keywordLine) {
@@ -366,9 +364,7 @@ private:
 
     bool ReadFluxSections(const std::string& keywordLine) {
         int count = 0;
-        // The table takes the count once the last section is read, and that line may name it at once:
-        // a count no file of this size could hold would cost its records all the same.
-        if (!KeywordCount(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), count)) return false;
+        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         FluxSectionTable& sections = m_.fluxSections;
         if (!RenewSegmentLines(sections)) return false;
         bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {
@@ -391,8 +387,7 @@ private:
 
     bool ReadWaterTable(const std::string& keywordLine) {
         int count = 0;
-        // As for the flux sections: one line numbered with the count would reserve all the lines.
-        if (!KeywordCount(keywordLine, RecordsTheFileCanHold(kMaxDataFileRecords), count)) return false;
+        if (!KeywordCount(keywordLine, kMaxDataFileRecords, count)) return false;
         WaterTableLineTable& lines = m_.waterTableLines;
         if (!RenewSegmentLines(lines)) return false;
         bool read = ReadNumberedLines(count, [&](const std::string& line, int& number) {

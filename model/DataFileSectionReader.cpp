@@ -1,9 +1,5 @@
 #include "model/DataFileSectionReader.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-
 #include "framework/MessageBox.h"
 #include "model/ModelStrings.h"
 
@@ -27,12 +23,6 @@ bool DataFileSectionReader::KeywordCount(const std::string& line, int max, int& 
     if (ScanFields(line, "%*s %d", &count) != 1) return Fail(DataFileFault::BadValue);
     if (count < 0 || count > max) return Fail(DataFileFault::OutOfRange);
     return true;
-}
-
-int DataFileSectionReader::RecordsTheFileCanHold(int most) const {
-    struct stat status {};
-    if (::fstat(src_.File(), &status) != 0 || !S_ISREG(status.st_mode)) return most;
-    return static_cast<int>(std::min<long long>(most, status.st_size));
 }
 
 bool DataFileSectionReader::CheckNumber(int number, int count) {

@@ -46,9 +46,6 @@ protected:
 
     // The count of a keyword line ("%*s %d"), refused outside 0..max.
     bool KeywordCount(const std::string& line, int max, int& count);
-    // `most`, or the size of the file in bytes when that is less: the most records of a section whose
-    // numbers may leave records out, one a byte as the solver and the results program count them.
-    int RecordsTheFileCanHold(int most) const;
     // A record is stored at its number - 1: a number outside 1..count would write outside the table.
     bool CheckNumber(int number, int count);
     // The lines of a numbered section, up to the one of record `count` (none for a count of 0):

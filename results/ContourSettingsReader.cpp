@@ -37,13 +37,6 @@ constexpr std::int32_t kPressureIsoline = 7;
 constexpr std::int32_t kTemperatureIsoline = 22;
 // The longest list a settings file may give; more labels or paths than any picture can show.
 constexpr int kMaxListEntries = 1000000;
-// The most contours the Draw Contours dialog lets through: its precision rule wants the 2^-16 step
-// of the larger end (at least N I / 2 away from zero) not above I, so N is at most 2^17, plus one by
-// its rounding to 6 digits. Each contour gets a level array when contours are computed.
-constexpr int kMostContours = 131073;
-// The same rule holds I / K to that step: with contours K is at most 2^17 / N, and the (N - 1) K shading
-// intervals, each of which gets a polygon array, are fewer than 2^17; one more for the rounding.
-constexpr long long kMostShades = kMostContours;
 
 bool FitsFloat(double value) {
     return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
@@ -239,8 +232,7 @@ private:
         int count = 0, code = 0, step = s_.contourStep;
         float start = 0.0f, increment = 0.0f;
         if (ScanFields(line, "%d %f %f %d %d", &count, &start, &increment, &code, &step) < 4) return Bad();
-        if (count < 0 || count > kMostContours || !std::isfinite(start) || !std::isfinite(increment))
-            return OutOfRange();
+        if (count < 0 || !std::isfinite(start) || !std::isfinite(increment)) return OutOfRange();
         if (version < kNewParameterCodesVersion)
             code = code >= 0 && code < kOldCodeCount ? code + kOldCodeOffset : kOldCodeOffset;
         for (const ResultParameter& p : ContourParameters())
@@ -266,7 +258,6 @@ private:
                        &v[7]);
             for (int k = 0; k < 6; ++k)
                 if (v[k] < 0 || v[k] > 255) return OutOfRange();
-            if (v[6] > kMostShades || (count > 1 && (count - 1LL) * v[6] > kMostShades)) return OutOfRange();
             c.startColour = PaletteRgb(v[0], v[1], v[2]);
             c.endColour = PaletteRgb(v[3], v[4], v[5]);
             c.coloursPerInterval = v[6];

@@ -426,6 +426,22 @@ TEST_F(DataFileReaderTest, BuildsTheEdgesFromTheNodesWithoutAQBoundarySection) {
     EXPECT_FLOAT_EQ(Model().edges[0].waterFlux, 0.003f);
 }
 
+// Key In takes record numbers up to ten million and the file keeps the gaps: a small file may hold
+// counts far above its size in bytes, and reads back whole.
+TEST_F(DataFileReaderTest, KeyedInNumbersFarAboveTheFilesSizeReadBack) {
+    ASSERT_EQ(ReadBytes(Lines({" FILEINFO", " PELLORA 5.20", " NODE 20000",
+                               "  1 0 0 0 0 0 00 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0",
+                               "  2 1 0 0 0 0 00 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0",
+                               "  20000 0 1 0 0 0 00 0 00 0 0 0 0 00 00 0 00 00 00 0 0 100 0 0 0 0 0 0",
+                               " ELEMENT 9000", "  9000 1 2 20000 0 0 0 0 0 1 3 1.0 0 0 0"})),
+              1);
+    ASSERT_EQ(Model().nodes.Count(), 20000u);
+    EXPECT_EQ(Node(20000).number, 20000);
+    EXPECT_FLOAT_EQ(Node(20000).y, 1.0f);
+    ASSERT_EQ(Model().elements.Count(), 9000u);
+    EXPECT_EQ(Model().elements[8999].number, 9000);
+}
+
 // An element that cannot form sides is named and passed by as the edges are built: the conditions that
 // qBOUNDARY puts on the sides of the other elements are kept, not dropped with every side of the mesh.
 TEST_F(DataFileReaderTest, AnElementThatCannotFormSidesLeavesTheOtherSidesTheirConditions) {
@@ -645,18 +661,6 @@ TEST_F(DataFileReaderTest, BadInputFailsWithTheLineAndLeavesTheModelAsItWas) {
          "Line 4: A record number is greater than the count of its section."},
         {"negative number", head + Lines({" FLUX 2", "  -1 1"}), "  -1 1",
          "Line 4: A number is out of range."},
-        // Its one line names the last section: read, it would make ten million empty ones.
-        {"flux count beyond the size of the file", head + Lines({" FLUX 10000000", "  10000000 0"}),
-         " FLUX 10000000", "Line 3: A number is out of range."},
-        // The same for the other sections whose last line reserves the records before it.
-        {"water table count beyond the size of the file",
-         head + Lines({" WATERTABLE 10000000", "  10000000 0 0"}), " WATERTABLE 10000000",
-         "Line 3: A number is out of range."},
-        {"node count beyond the size of the file", head + Lines({" NODE 10000000", "  10000000 0 0"}),
-         " NODE 10000000", "Line 3: A number is out of range."},
-        {"element count beyond the size of the file",
-         head + Lines({" ELEMENT 10000000", "  10000000 1 2 3 4 0 0 0 0 1 4 1.0 0 0"}), " ELEMENT 10000000",
-         "Line 3: A number is out of range."},
         {"function count above 255", head + Lines({" KFUNCTION 300"}), " KFUNCTION 300",
          "Line 3: A number is out of range."},
         {"function number above 255 in a node",

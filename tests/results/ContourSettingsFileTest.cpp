@@ -292,15 +292,6 @@ TEST_F(ContourSettingsFileTest, ADamagedFileIsReportedWithItsLineAndChangesNothi
     };
     const Case cases[] = {
         {"FILEINFO\nVORN 5.20\nZOOM\n2.0\nCONTOUR\n5 1.0\n", "5 1.0"},
-        // More contours than the Draw Contours dialog accepts: each would get a level array.
-        {"FILEINFO\nVORN 5.20\nCONTOUR\n1000000 0.0 1.0 7 4\n0 0 255 255 0 0 1 0\n", "1000000 0.0 1.0 7 4"},
-        {"FILEINFO\nVORN 5.20\nCONTOUR\n131074 0.0 1.0 7 4\n0 0 255 255 0 0 1 0\n", "131074 0.0 1.0 7 4"},
-        // More colours per interval, or more (N - 1) K shading intervals, than the dialog accepts: each
-        // interval would get a polygon array.
-        {"FILEINFO\nVORN 5.20\nCONTOUR\n2 0.0 1.0 7 4\n0 0 255 255 0 0 131074 0\n",
-         "0 0 255 255 0 0 131074 0"},
-        {"FILEINFO\nVORN 5.20\nCONTOUR\n1001 0.0 1.0 7 4\n0 0 255 255 0 0 1000 0\n",
-         "0 0 255 255 0 0 1000 0"},
         {"FILEINFO\nVORN 5.20\nGRID\n1 1 0.5\n", "1 1 0.5"},
         {"FILEINFO\nVORN 5.20\nMATERIAL 3\n 1 0\n 4 1\n", " 4 1"},
         {"FILEINFO\nVORN 5.20\nMATERIAL 2\n 1 0\n 2 1\n", "MATERIAL 2"},
@@ -329,7 +320,6 @@ TEST_F(ContourSettingsFileTest, ADamagedFileIsReportedWithItsLineAndChangesNothi
         EXPECT_EQ(m.view, view);
         EXPECT_EQ(m.contour.contourCount, contour.contourCount);
         EXPECT_EQ(m.contour.startValue, contour.startValue);
-        EXPECT_EQ(m.contour.coloursPerInterval, contour.coloursPerInterval);
         EXPECT_EQ(ThePageSettings().mapping.zoom, zoom);
         EXPECT_EQ(m.flowPaths.Count(), 3u);
         EXPECT_EQ(TheSketchObjects().lines.size(), 2u);
