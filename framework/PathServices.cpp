@@ -89,7 +89,8 @@ std::string PathFromFolder(std::string_view folder, std::string_view path) {
     if (path.empty() || path.front() == '/' || path.substr(0, 2) == "\\\\") return std::string(path);
     std::string full(folder);
     if (!full.empty() && full.back() != '/') full += '/';
-    return full.append(path);
+    // "./" and "../" are taken off: the name is compared with others and made relative to other files.
+    return fs::path(full.append(path)).lexically_normal().string();
 }
 
 std::string CurrentFolderPath() {

@@ -20,8 +20,8 @@ const char* FindFileName(const char* path, const void* flag = nullptr);
 std::string MakeAbsolutePath(std::string_view reference, std::string_view fileName);
 
 // `path` as named from `folder` (a file of a command line, named from the current folder): a relative
-// path is put after the folder as it is, without resolving anything; an absolute path, a network path
-// of the programs' own form ("\\server\share") and an empty one stand as they are.
+// path is put after the folder, its "." and ".." taken off by name, without resolving links; an absolute
+// path, a network path of the programs' own form ("\\server\share") and an empty one stand as they are.
 std::string PathFromFolder(std::string_view folder, std::string_view path);
 
 // The process's current folder, its name as the system gives it; empty when it cannot be read.

@@ -70,6 +70,8 @@ TEST(DefineCommandLine, ARelativeFileIsTakenFromTheCurrentFolder) {
         {{"Pellora1", "models/dam.qnz"}, "/work/here/", "/work/here/models/dam.qnz"},
         {{"Pellora1", "\"my models/dam 2.qnz\""}, "/work/here", "/work/here/my models/dam 2.qnz"},
         {{"Pellora1", "dam.qnz"}, "/", "/dam.qnz"},
+        {{"Pellora1", "./dam.qnz"}, "/work/here", "/work/here/dam.qnz"},
+        {{"Pellora1", "../there/./dam.qnz"}, "/work/here", "/work/there/dam.qnz"},
         {{"Pellora1", "/data/dam.qnz"}, "/work/here", "/data/dam.qnz"},
         {{"Pellora1", "\"/a b/dam.qnd\""}, "/work/here", "/a b/dam.qnd"},
         {{"Pellora1", "\"\""}, "/work/here", ""},
