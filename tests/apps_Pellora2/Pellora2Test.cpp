@@ -27,6 +27,7 @@
 #include "platform/core/LinkEndpoint.h"
 #include "platform/core/LinkTransport.h"
 #include "resources/StringResources.h"
+#include "support/CommaLocale.h"
 #include "support/LinkTestFolder.h"
 
 using namespace pellora;
@@ -286,12 +287,7 @@ TEST_F(Pellora2Test, DataFileCutShortIsRefusedBeforeAnyResultIsDeleted) {
 // A desktop whose locale writes numbers with a decimal comma: the run's files are the same as under the
 // C locale, the convergence log among them.
 TEST_F(Pellora2Test, ResultFilesAreTheSameUnderADesktopLocaleWithADecimalComma) {
-    folder.Write("comma.src",
-                 "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
-    const std::string compile = "localedef -c -i '" + folder.File("comma.src") + "' '" +
-                                folder.File("xx_COMMA") + "' >/dev/null 2>&1";
-    if (std::system(compile.c_str()) == -1 || !Exists(folder.File("xx_COMMA")))
-        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    if (!CompileCommaLocale(folder)) GTEST_SKIP() << "no locale with a decimal comma can be made here";
     const std::string model = FileText(std::string(PELLORA_EXAMPLES) + "/draining-column.qnd");
     std::filesystem::create_directory(folder.File("c"));
     std::filesystem::create_directory(folder.File("comma"));

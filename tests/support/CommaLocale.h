@@ -6,11 +6,23 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "framework/TempFolder.h"
 
 namespace pellora::test {
+
+// Compiles "xx_COMMA", a locale that defines only its numbers, with a decimal comma, into `folder`
+// (for LOCPATH). False when it could not be made.
+inline bool CompileCommaLocale(TempFolder& folder) {
+    folder.Write("comma.src",
+                 "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    const std::string command = "localedef -c -i '" + folder.File("comma.src") + "' '" +
+                                folder.File("xx_COMMA") + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) != -1 &&
+           std::ifstream(folder.File("xx_COMMA") + "/LC_NUMERIC").good();
+}
 
 class ScopedCommaLocale {
 public:
@@ -19,12 +31,7 @@ public:
         saved_ = current ? current : "C";
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
             if (std::setlocale(LC_NUMERIC, name)) return;
-        // Compile a locale that defines only its numbers.
-        folder_.Write("comma.src",
-                      "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
-        std::string command = "localedef -c -i '" + folder_.File("comma.src") + "' '" +
-                              folder_.File("xx_COMMA") + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == -1) return;
+        if (!CompileCommaLocale(folder_)) return;
         setenv("LOCPATH", folder_.Path().c_str(), 1);
         changedPath_ = true;
         std::setlocale(LC_NUMERIC, "xx_COMMA");
