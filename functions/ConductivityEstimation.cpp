@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -261,6 +262,8 @@ int EstimateConductivityFunction(const ConductivityEstimateInput& in) {
         float k =
             i + 1 == in.pointCount ? in.saturatedConductivity : static_cast<float>(in.output[i].y * scale);
         if (!std::isfinite(k)) k = 0.0f;
+        // A dry row that underflowed keeps a conductivity the editor can take the logarithm of.
+        if (!(k > 0.0f)) k = std::numeric_limits<float>::min();
         k = std::min(k, in.saturatedConductivity);
         if (i > 0 && k < in.output[i - 1].y) k = in.output[i - 1].y;
         in.output[i].y = k;

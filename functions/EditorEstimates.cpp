@@ -1,6 +1,8 @@
 #include "functions/EditorEstimates.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -141,7 +143,8 @@ int EstimateConductivityInEditor(FunctionEditorForm& dialog, const ConductivityE
     in.waterContentLogSuction = !closedForm && source->kindIntF != 0;
     in.owner = dialog.owner;
     if (!EstimateConductivityFunction(in)) return 0;
-    for (CurvePoint& row : rows) row.y = row.y > 0.0f ? std::log10(row.y) : 0.0f;  // the editor holds log10 K
+    // The editor holds log10 K: none below the smallest normal float, whose logarithm is finite.
+    for (CurvePoint& row : rows) row.y = std::log10(std::max(row.y, std::numeric_limits<float>::min()));
     if (!TakeEstimatedPoints(dialog, rows)) return 0;
     dialog.Control(kSaturatedValueId).text = Formatted("%1.5g", r.saturatedConductivity);
     return 1;

@@ -327,6 +327,9 @@ bool GraphKeyDown(FunctionEditorForm& dialog, GraphKey key, int repeat) {
         DeleteSelectedFunctionRows(dialog);
         return false;
     }
+    // A selected row can lack a working point (a closed-form fit through too few rows): nothing to move.
+    const int index = state.selection.empty() ? -1 : state.selection[0];
+    if (index < 0 || index >= state.pointCount) return false;
     const double r = std::max(repeat, 1);
     GraphPoint step;
     switch (key) {
@@ -357,7 +360,7 @@ bool GraphKeyDown(FunctionEditorForm& dialog, GraphKey key, int repeat) {
         case GraphKey::Delete:
             break;
     }
-    v.anchor = v.previousEnd = ValueToGraphWindow(CurveValue(state.selection[0]));
+    v.anchor = v.previousEnd = ValueToGraphWindow(CurveValue(index));
     const GraphPoint target{v.anchor.x + step.x, v.anchor.y + step.y};
     v.leftDown = true;
     return GraphLeftButtonUp(dialog, target);

@@ -15,6 +15,7 @@
 #include "model/FunctionSectionReader.h"
 #include "model/ModelStore.h"
 #include "model/TableMemory.h"
+#include "model/UndoRedo.h"
 
 namespace {
 
@@ -136,5 +137,6 @@ int AppendImportedFunctions(FunctionTable& table, ImportedFunctions& imported,
         SetModelModified();
     }
     imported.Clear();
+    TheUndoRedo().Commit(0);  // the whole import is one step
     return static_cast<int>(first);
 }

@@ -44,8 +44,8 @@ int ReadFunctionsFromDataFile(const std::string& path, FunctionKind kind, Import
 std::vector<std::string> ImportChoiceRows(const ImportedFunctions& imported);
 
 // Appends the functions numbered `chosen` (numbers in the other file) to `table` in their order in the
-// file, numbered after the table's last record, and marks the model modified. The functions left out
-// are released. Returns the first new number, or -1 when nothing was chosen or after 61385 when the
-// numbers would pass 255 (then nothing is appended).
+// file, numbered after the table's last record, marks the model modified and records one undo step. The
+// functions left out are released. Returns the first new number, or -1 when nothing was chosen or after
+// 61385 when the numbers would pass 255 (then nothing is appended).
 int AppendImportedFunctions(FunctionTable& table, ImportedFunctions& imported,
                             const std::vector<int>& chosen);

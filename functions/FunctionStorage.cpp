@@ -17,6 +17,7 @@
 #include "model/FunctionSectionReader.h"
 #include "model/ModelStore.h"
 #include "model/TableMemory.h"
+#include "model/UndoRedo.h"
 #include "platform/core/Assert.h"
 
 namespace {
@@ -106,7 +107,10 @@ int ReferenceThatForbidsDeletion(FunctionKind kind, int number) {
 
 void Commit(FunctionEditorForm& dialog) {
     SetModelModified();
-    if (FunctionUndoCommit()) FunctionUndoCommit()();
+    if (FunctionUndoCommit())
+        FunctionUndoCommit()();
+    else
+        TheUndoRedo().Commit(0);
     dialog.endResult = 1;
 }
 

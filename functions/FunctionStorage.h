@@ -21,5 +21,6 @@ bool CheckPointValue(FunctionEditorForm& dialog, double& x, double& y, bool repo
 // deletion of a function still in use (1254 materials, 1255 nodes, 1260 edges); memory (1869).
 void CheckFunctionBeforeSave(FunctionEditorForm& dialog, FunctionTable& table);
 
-// Records an undo step after a store or a deletion; installed by the undo history (nothing when not).
+// Records an undo step after a store or a deletion in place of the program's undo history (which
+// records it when nothing is installed).
 std::function<void()>& FunctionUndoCommit();

@@ -494,6 +494,12 @@ int ApplySaturatedValue(FunctionEditorForm& dialog) {
     }
     const double computed = state.Saturated();
     const double shift = conductivity ? std::log10(typed) - std::log10(computed) : typed - computed;
+    if (!std::isfinite(shift)) {
+        // No value to shift from (a log-suction curve without K at saturation): only the value is taken.
+        state.Saturated() = static_cast<float>(typed);
+        UpdateEditorControls(dialog);
+        return 0;
+    }
     for (int i = 0; i < state.pointCount; ++i) {
         CurvePoint& p = state.points[static_cast<std::size_t>(i)];
         p.y = static_cast<float>(p.y + shift);

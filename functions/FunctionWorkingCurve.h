@@ -29,7 +29,8 @@ int ComputeSaturatedValue(FunctionEditorForm& dialog);
 
 // Shifts the curve through the value typed in 434 at pressure 0, adding a point at 0 when none is
 // there (not with log suction). 1 after shifting, 0 when nothing was done (no such field, or no working
-// points: then only the saturated value is taken), -1 after the field's message or 1869.
+// points or no value to shift from: then only the saturated value is taken), -1 after the field's
+// message or 1869.
 int ApplySaturatedValue(FunctionEditorForm& dialog);
 
 // Enables Use Log Suction where it applies, shows the saturated value in 434 and the closed-form

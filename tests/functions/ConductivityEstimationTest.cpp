@@ -167,6 +167,39 @@ TEST_F(EstimationTest, EstimatedConductivityEndsAtKsAndNeverFallsWithPressure) {
     }
 }
 
+TEST_F(EstimationTest, SteepCurvesGiveEveryDryRowAPositiveConductivityBelowTheWetterOnes) {
+    // Soils that drain within a decade of suction: far below it the conductivity underflows a float.
+    struct Case {
+        ConductivityEstimationMethod method;
+        double alpha, n;
+        bool waterContentLogSuction;
+    } cases[] = {
+        {ConductivityEstimationMethod::FredlundXing, 0.5, 10.0, true},
+        {ConductivityEstimationMethod::GreenCorey, 0.5, 10.0, true},
+        {ConductivityEstimationMethod::VanGenuchten, 0.5, 10.0, true},
+        {ConductivityEstimationMethod::VanGenuchten, 0.5, 10.0, false},
+        {ConductivityEstimationMethod::FredlundXing, 1.0, 6.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " alpha " << c.alpha
+                                        << " n " << c.n << " log suction " << c.waterContentLogSuction);
+        std::vector<CurvePoint> curve = VanGenuchtenPoints(0.4, c.alpha, c.n);
+        std::vector<CurvePoint> output(20);
+        ConductivityEstimateInput in = Input(output, curve, c.method);
+        in.waterContentLogSuction = c.waterContentLogSuction;
+        ASSERT_EQ(EstimateConductivityFunction(in), 1);
+        for (std::size_t i = 0; i < output.size(); ++i) {
+            EXPECT_GT(output[i].y, 0.0f) << "row " << i;
+            EXPECT_TRUE(std::isfinite(std::log10(output[i].y))) << "row " << i;
+            EXPECT_LE(output[i].y, 1e-5f) << "row " << i;
+            if (i > 0) {
+                EXPECT_LE(output[i - 1].y, output[i].y) << "row " << i;
+            }
+        }
+        EXPECT_FLOAT_EQ(output.back().y, 1e-5f);
+    }
+}
+
 TEST_F(EstimationTest, VanGenuchtenEstimateOfAVanGenuchtenSoilFollowsMualemsClosedForm) {
     // The estimate takes m from the curve's slope where it holds half its water, by van Genuchten's
     // approximation, and alpha from the suction there, which its search finds within 1 % of the water

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "curves/CFuncFredXing.h"
+#include "functions/FunctionEditorCommands.h"
 #include "functions/FunctionGraphView.h"
 #include "functions/FunctionTestSupport.h"
 #include "functions/FunctionWorkingCurve.h"
@@ -234,6 +236,26 @@ TEST_F(FunctionGraphViewTest, ArrowKeysMoveTheSelectionByTwoMillimetresPerRepeat
         // Each move rounds to the list's four decimals: within a unit per press.
         EXPECT_NEAR(WindowOf(1).x - before.x, c.dx, 1.0 * c.presses);
         EXPECT_NEAR(WindowOf(1).y - before.y, c.dy, 1.0 * c.presses);
+    }
+}
+
+TEST_F(FunctionGraphViewTest, KeysLeaveASelectedRowWithoutAWorkingPointAlone) {
+    // One row under a Fredlund-Xing fit: the list has the row, the working curve no point.
+    FunctionCurve& f = PutFunction(FunctionKind::WaterContent, 1, {{-10.0, 0.3}}, 0.4f, 1e-4f);
+    f.curveModel = new CFuncFredXing(10.0, 2.0, 1.0);
+    Open(FunctionKind::WaterContent, 1);
+    EditorState().graphOpen = true;
+    ComputeGraphRanges(nullptr);
+    SetGraphEditMode(GraphEditMode::Select);
+    ASSERT_EQ(EditorState().pointCount, 0);
+    SelectFunctionRows(Form(), {0});
+    ASSERT_EQ(EditorState().selectedCount, 1);
+    const std::vector<std::string> rows = Form().Rows();
+    for (GraphKey key : {GraphKey::Right, GraphKey::PageUp}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        EXPECT_FALSE(GraphKeyDown(Form(), key, 1));
+        EXPECT_EQ(Form().Rows(), rows);
+        EXPECT_EQ(EditorState().pointCount, 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "functions/FunctionNumberList.h"
 #include "functions/FunctionTestSupport.h"
 #include "model/DataFileOutput.h"
+#include "model/UndoRedo.h"
 
 using namespace pellora::test;
 
@@ -19,6 +20,10 @@ namespace {
 
 class FunctionImportTest : public FunctionEditorTest {
 protected:
+    void TearDown() override {
+        TheUndoRedo().Reset();
+        FunctionEditorTest::TearDown();
+    }
     // Writes a data file whose water-content table holds functions 1, 2 and 5 (5 with a
     // Fredlund-Xing curve and a conductivity estimate naming water-content function 2), then empties
     // the model's tables again.
@@ -77,6 +82,29 @@ TEST_F(FunctionImportTest, AnImportedConductivityKeepsItsEstimationSource) {
     FunctionTable& table = Model().Functions(FunctionKind::Conductivity);
     ASSERT_EQ(AppendImportedFunctions(table, imported, {1}), 1);
     EXPECT_EQ(table[0].estimation.kindIntB, 2);
+}
+
+TEST_F(FunctionImportTest, AnImportIsOneUndoStepAfterTheEditBefore) {
+    WriteOtherFile();
+    ASSERT_EQ(ResetUndoHistory(), 1);
+    AddNode(1.0f, 2.0f);
+    SetModelModified();
+    ASSERT_EQ(TheUndoRedo().Commit(0), 1);  // an edit recorded before the import
+    const std::size_t nodes = Model().nodes.Count();
+    ImportedFunctions imported;
+    ASSERT_EQ(ReadFunctionsFromDataFile(path_, FunctionKind::WaterContent, imported), 1);
+    ASSERT_EQ(AppendImportedFunctions(Model().Functions(FunctionKind::WaterContent), imported, {1, 5}), 1);
+
+    ASSERT_EQ(TheUndoRedo().Undo(), 1);
+    EXPECT_EQ(Model().Functions(FunctionKind::WaterContent).Count(), 0u);
+    EXPECT_EQ(Model().nodes.Count(), nodes) << "the node drawn before stays";
+    ASSERT_EQ(TheUndoRedo().Redo(), 1);
+    const FunctionTable& table = Model().Functions(FunctionKind::WaterContent);
+    ASSERT_EQ(table.Count(), 2u);
+    EXPECT_STREQ(table[0].description, "other 1");
+    EXPECT_STREQ(table[1].description, "other 5");
+    EXPECT_EQ(table[1].pointCount, 2);
+    EXPECT_EQ(Model().nodes.Count(), nodes);
 }
 
 TEST_F(FunctionImportTest, NothingChosenOrNoRoomImportsNothing) {

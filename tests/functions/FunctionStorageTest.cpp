@@ -4,6 +4,7 @@
 #include "functions/FunctionStorage.h"
 #include "functions/FunctionTestSupport.h"
 #include "model/TableMemory.h"
+#include "model/UndoRedo.h"
 
 using namespace pellora::test;
 
@@ -422,4 +423,64 @@ TEST_F(FunctionStorageTest, StoredRecordTakesTheFormsValues) {
     EXPECT_FLOAT_EQ(f.points[0].x, -1.0f);
     EXPECT_FLOAT_EQ(f.points[1].y, 0.2f);
     EXPECT_EQ(Model().Functions(FunctionKind::WaterContent).Count(), 2u);
+}
+
+// The editor's OK without a hook standing in: the program's own undo history records it.
+class FunctionStorageUndoTest : public FunctionEditorTest {
+protected:
+    void SetUp() override {
+        FunctionEditorTest::SetUp();
+        FunctionUndoCommit() = nullptr;
+        ASSERT_EQ(ResetUndoHistory(), 1);
+    }
+    void TearDown() override {
+        TheUndoRedo().Reset();
+        FunctionEditorTest::TearDown();
+    }
+    void Save() { CheckFunctionBeforeSave(Form(), Model().Functions(FunctionKind::Conductivity)); }
+    // The values of conductivity function 1; empty without it.
+    static std::vector<float> Stored() {
+        const FunctionTable& table = Model().Functions(FunctionKind::Conductivity);
+        std::vector<float> values;
+        if (table.Count() == 0 || table[0].number != 1) return values;
+        for (int i = 0; i < table[0].pointCount; ++i) values.push_back(table[0].points[i].y);
+        return values;
+    }
+};
+
+TEST_F(FunctionStorageUndoTest, StoringAndDeletingAreEachOneUndoStepAfterTheEditBefore) {
+    AddNode(1.0f, 2.0f);
+    SetModelModified();
+    ASSERT_EQ(TheUndoRedo().Commit(0), 1);  // an edit recorded before the editor opens
+    const std::size_t nodes = Model().nodes.Count();
+    Open(FunctionKind::Conductivity, 1);
+    SetRows({{-10.0, 1e-7}, {0.0, 1e-5}});
+    Save();
+    ASSERT_EQ(Form().endResult, 1);
+    const std::vector<float> stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    Open(FunctionKind::Conductivity, 1);
+    Form().Rows().clear();
+    Form().Control(kSaturatedValueId).text = "0";
+    Save();
+    ASSERT_EQ(Form().endResult, 1);
+    ASSERT_TRUE(Stored().empty());
+
+    struct Step {
+        const char* what;
+        int (CUndoRedo::*step)();
+        std::vector<float> values;
+    };
+    const Step steps[] = {
+        {"undo the deletion", &CUndoRedo::Undo, stored},
+        {"undo the store", &CUndoRedo::Undo, {}},
+        {"redo the store", &CUndoRedo::Redo, stored},
+        {"redo the deletion", &CUndoRedo::Redo, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_EQ((TheUndoRedo().*s.step)(), 1);
+        EXPECT_EQ(Stored(), s.values);
+        EXPECT_EQ(Model().nodes.Count(), nodes) << "the node drawn before stays";
+    }
 }

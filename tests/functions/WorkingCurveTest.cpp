@@ -83,6 +83,23 @@ TEST_F(FunctionEditorTest, TypedSaturatedValueWithoutPointsIsKeptWithoutMakingAP
     EXPECT_FLOAT_EQ(EditorState().Saturated(), 1e-5f);
 }
 
+TEST_F(FunctionEditorTest, TypedSaturatedConductivityOfALogSuctionCurveWithoutOneLeavesThePoints) {
+    // The curve keeps its K at saturation apart from its points, and has none to shift them from.
+    FunctionCurve& f =
+        PutFunction(FunctionKind::Conductivity, 1, {{-100.0, 1e-9}, {-10.0, 1e-7}, {-1.0, 1e-5}}, 0.0f);
+    f.kindIntF = 1;
+    Open(FunctionKind::Conductivity, 1);
+    const std::vector<std::pair<double, double>> listed = ListedPoints();
+    ASSERT_EQ(listed.size(), 3u);
+    Form().Control(kSaturatedValueId).text = "1e-5";
+    EXPECT_EQ(ApplySaturatedValue(Form()), 0);
+    EXPECT_EQ(ListedPoints(), listed);
+    ASSERT_EQ(EditorState().pointCount, 3);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(EditorState().points[i].y)) << i;
+    EXPECT_FLOAT_EQ(EditorState().Saturated(), 1e-5f);
+    EXPECT_NEAR(std::stod(Form().Control(kSaturatedValueId).text), 1e-5, 1e-9);
+}
+
 TEST_F(FunctionEditorTest, RowsWithoutALogarithmDropOutOfTheWorkingCurveAndTheList) {
     struct Case {
         const char* what;
