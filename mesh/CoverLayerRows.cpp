@@ -17,7 +17,7 @@ constexpr int kBothEndsPinchedMessage = 61281;
 constexpr int kLayerNumberRangeMessage = 61388;  // "Cover layer numbers run from 1 to 98."
 constexpr int kPinchedDivisionsMessage = 61282;
 constexpr int kTooFewYDivisionsMessage = 61286;
-constexpr int kMostLayersRead = 9;
+constexpr int kMostLayersRead = SurfaceNodeCode - 1;  // every layer number a row may hold
 
 int Compare(double a, double b) {
     return CompareWithTolerance(a, b, kRealTolerance);

@@ -19,8 +19,8 @@ struct CoverLayerFieldIds {
 // wholly between `xStart` and `xEnd` (ends included); 0 when there is none.
 int FindCoverLayerMaterial(int layer, double xStart, double xEnd, long node);
 
-// The cover between the tool's two points as rows, layer 1 first (at most nine layers are read):
-// Y-divisions and thickness counted at the two end nodes. False when an end node cannot be found.
+// The cover between the tool's two points as rows, layer 1 first (layers 1 to 98, the numbers a row may
+// hold): Y-divisions and thickness counted at the two end nodes. False when an end node cannot be found.
 bool LoadCoverLayerRows(std::vector<CoverLayer>& rows);
 
 // Checks the fields of a row in order and stops at the first failure, which is shown and its field

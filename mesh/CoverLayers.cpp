@@ -47,6 +47,11 @@ bool SamePoint(long a, long b) {
     return Same(X(a), X(b)) && Same(Y(a), Y(b));
 }
 
+// The height at `x` of the side from `left` to `right`, which is not vertical.
+double YAt(long left, long right, double x) {
+    return Y(left) + (Y(right) - Y(left)) * (x - X(left)) / (X(right) - X(left));
+}
+
 bool FitsMode(const DefineEdge& row, int mode) {
     const int owners = (row.element1 != 0) + (row.element2 != 0);
     if (mode == SurfaceNodeCode) return owners == 1;
@@ -137,7 +142,9 @@ std::vector<std::size_t> CollectSurfaceEdges(CoverPoint a, CoverPoint b, int mod
         if (Compare(X(l), xmin) < 0 || Compare(X(rr), xmax) > 0) continue;
         candidates.push_back(r);
     }
-    // A side that another covers from above is inside the mesh's outline, not on its top.
+    // A side that another covers from above is inside the mesh's outline, not on its top. The two are
+    // compared where both lie: the top of a layer that thins out is cut finer than its base, so their
+    // ends are at different x.
     std::vector<std::size_t> kept;
     for (std::size_t i : candidates) {
         const auto [li, ri] = EndsByX(edges[i]);
@@ -145,8 +152,10 @@ std::vector<std::size_t> CollectSurfaceEdges(CoverPoint a, CoverPoint b, int mod
         for (std::size_t j : candidates) {
             if (j == i) continue;
             const auto [lj, rj] = EndsByX(edges[j]);
-            if (Compare(X(li), X(rj)) < 0 && Compare(X(ri), X(lj)) > 0 && Compare(Y(li), Y(lj)) <= 0 &&
-                Compare(Y(ri), Y(rj)) <= 0) {
+            if (Compare(X(li), X(rj)) >= 0 || Compare(X(ri), X(lj)) <= 0) continue;
+            const double from = std::max(X(li), X(lj)), to = std::min(X(ri), X(rj));
+            if (Compare(YAt(li, ri, from), YAt(lj, rj, from)) <= 0 &&
+                Compare(YAt(li, ri, to), YAt(lj, rj, to)) <= 0) {
                 covered = true;
                 break;
             }

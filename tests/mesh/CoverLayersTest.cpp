@@ -258,6 +258,45 @@ TEST_F(CoverLayersTest, AnEndThinnerThanRoundingIsPinchedWhenTheDivisionsAreChos
         }
 }
 
+// The top of a layer that thins out is cut finer than its base; the next layer still covers the whole
+// of it, wherever the thin end lies on a sloping ground.
+TEST_F(CoverLayersTest, ALayerOnALayerThatThinsOutSpansThePicks) {
+    struct Case {
+        const char* what;
+        float yLeft, yRight;
+        const char* thinning;
+    } cases[] = {
+        {"falling, thin on the right", 3, 1, "1\t1\t\t4\t1\t0"},
+        {"rising, thin on the left", 1, 3, "1\t1\t\t4\t0\t1"},
+        {"flat, thin on the right", 3, 3, "1\t1\t\t4\t1\t0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeModel();
+        Model() = DefineModelStore{};
+        ASSERT_EQ(NewModel(0, 0), 1);
+        ConnectEdgeTableToModel();
+        CoverLayerTool() = {};
+        Ground({{0, 0}, {4, 0}, {4, c.yRight}, {0, c.yLeft}}, 2, 2);
+        Pick({0, c.yLeft}, {4, c.yRight});
+        Sink().Clear();
+        ASSERT_EQ(GenerateCoverLayers({c.thinning, "2\t1\t\t2\t0.5\t0.5"}, 0), 1);
+        EXPECT_TRUE(Sink().Texts().empty());
+        EXPECT_TRUE(MeshFaults().empty());
+        for (int k : {1, 2}) {
+            double low = 1e9, high = -1e9;
+            for (const DefineElement& e : Model().elements)
+                if (e.number != 0 && e.reserved == k)
+                    for (int corner = 0; corner < 4 && e.nodes[corner]; ++corner) {
+                        low = std::min<double>(low, Model().nodes[e.nodes[corner] - 1].x);
+                        high = std::max<double>(high, Model().nodes[e.nodes[corner] - 1].x);
+                    }
+            EXPECT_NEAR(low, 0, 1e-4) << "layer " << k;
+            EXPECT_NEAR(high, 4, 1e-4) << "layer " << k;
+        }
+    }
+}
+
 TEST_F(CoverLayersTest, AGenerationThatFailsLeavesTheModelAsItWas) {
     Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
     Pick({0, 2}, {4, 2});
@@ -356,6 +395,39 @@ TEST_F(CoverLayersTest, TheCoverInTheModelIsReadBackAsItsRows) {
         EXPECT_EQ(rows[k].yDivisions, expected[k].yDivisions);
         EXPECT_NEAR(rows[k].depthLeft, expected[k].depthLeft, 1e-5);
         EXPECT_NEAR(rows[k].depthRight, expected[k].depthRight, 1e-5);
+    }
+}
+
+// Generating removes all the cover between the picks and builds the rows it is given, so every layer
+// number a row may hold must come back as a row.
+TEST_F(CoverLayersTest, LayersNumberedTenAndAboveAreReadBackAndKeptByTheNextGeneration) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"1\t1\t\t2\t0.5\t0.5", "12\t1\t\t2\t0.3\t0.3"},
+        {"10\t1\t\t2\t0.5\t0.5"},
+    };
+    for (const std::vector<std::string>& given : cases) {
+        SCOPED_TRACE(given.back());
+        FreeModel();
+        Model() = DefineModelStore{};
+        ASSERT_EQ(NewModel(0, 0), 1);
+        ConnectEdgeTableToModel();
+        CoverLayerTool() = {};
+        Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
+        Pick({0, 2}, {4, 2});
+        ASSERT_EQ(GenerateCoverLayers(given, 0), 1);
+        std::map<int, int> counts;
+        for (int k : {1, 10, 12}) counts[k] = ElementsOfLayer(k);
+
+        Pick({0, 2}, {4, 2});
+        std::vector<CoverLayer> rows;
+        ASSERT_TRUE(LoadCoverLayerRows(rows));
+        std::vector<std::string> texts;
+        for (const CoverLayer& row : rows) texts.push_back(FormatCoverLayerRow(row));
+        EXPECT_EQ(texts, given);
+
+        ASSERT_EQ(GenerateCoverLayers(texts, 0), 1);
+        for (int k : {1, 10, 12}) EXPECT_EQ(ElementsOfLayer(k), counts[k]) << "layer " << k;
+        EXPECT_TRUE(MeshFaults().empty());
     }
 }
 
