@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 std::vector<PrintPage> PlanPrintPages(pellora::PagePoint a, pellora::PagePoint b, int width, int height) {
     std::vector<PrintPage> pages;
@@ -31,6 +33,45 @@ std::vector<PrintPage> PlanPrintPages(pellora::PagePoint a, pellora::PagePoint b
         }
     }
     return pages;
+}
+
+namespace {
+
+std::int64_t PagesAlong(std::int64_t length, int size) {
+    return (length + size - 1) / size;
+}
+
+}  // namespace
+
+std::int64_t CountPrintPages(pellora::PagePoint a, pellora::PagePoint b, int width, int height) {
+    if (a.x == b.x || a.y == b.y || width <= 0 || height <= 0) return 0;
+    const std::int64_t columns = PagesAlong(std::abs(static_cast<std::int64_t>(b.x) - a.x), width);
+    const std::int64_t rows = PagesAlong(std::abs(static_cast<std::int64_t>(b.y) - a.y), height);
+    // Pages of a unit or two across a 32-bit area are past the 64-bit range.
+    if (columns > std::numeric_limits<std::int64_t>::max() / rows)
+        return std::numeric_limits<std::int64_t>::max();
+    return columns * rows;
+}
+
+PrintPage PrintPageAt(pellora::PagePoint a, pellora::PagePoint b, int width, int height, std::int64_t k) {
+    PrintPage page;
+    if (a.x == b.x || a.y == b.y || width <= 0 || height <= 0 || k < 0) return page;
+    const std::int64_t left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const std::int64_t bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
+    const std::int64_t areaWidth = right - left, areaHeight = top - bottom;
+    const std::int64_t columns = PagesAlong(areaWidth, width);
+    const std::int64_t row = k / columns, column = k % columns;
+    const std::int64_t x = left + column * width, y0 = bottom + row * height;
+    page.row = static_cast<int>(row);
+    page.column = static_cast<int>(column);
+    page.part = pellora::PageRect{
+        static_cast<std::int32_t>(x), static_cast<std::int32_t>(std::min<std::int64_t>(y0 + height, top)),
+        static_cast<std::int32_t>(std::min<std::int64_t>(x + width, right)), static_cast<std::int32_t>(y0)};
+    std::int64_t ox = x, oy = y0 + height;
+    if (areaWidth < width) ox -= (width - areaWidth) / 2;
+    if (areaHeight < height) oy -= (height - areaHeight) / 2;
+    page.windowOrigin = pellora::PagePoint{static_cast<std::int32_t>(ox), static_cast<std::int32_t>(oy)};
+    return page;
 }
 
 int PrintPageCount(double dx, double dy, int width, int height) {

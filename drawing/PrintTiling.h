@@ -4,6 +4,7 @@
 // upwards); a page's printable part is `width` by `height` tenths of a millimetre. Pages run row by
 // row from the bottom of the area, left to right; an area smaller than a page is centred on it.
 
+#include <cstdint>
 #include <vector>
 
 #include "drawing/PageMapping.h"
@@ -21,6 +22,11 @@ struct PrintPage {
 // The pages of the area between two opposite corners; none when the corners share an x or a y, or the
 // printable size is not positive.
 std::vector<PrintPage> PlanPrintPages(pellora::PagePoint a, pellora::PagePoint b, int width, int height);
+
+// The same pages one at a time, for areas of more pages than memory holds: their number (0 as above),
+// and page k (0-based, in the order above; k below the number).
+std::int64_t CountPrintPages(pellora::PagePoint a, pellora::PagePoint b, int width, int height);
+PrintPage PrintPageAt(pellora::PagePoint a, pellora::PagePoint b, int width, int height, std::int64_t k);
 
 // The pages that an area dx by dy page units takes: ceil(max(1, dx / width)) x ceil(max(1, dy / height));
 // 0 when dx or dy is 0 or the printable size is not positive.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "drawing/PageMapping.h"
 
@@ -20,6 +21,11 @@ double VerticalRatio(const EngineeringScale& scale) {
     return scale.horizontalScale > 0.0f && scale.verticalScale > 0.0f
                ? static_cast<double>(scale.verticalScale) / scale.horizontalScale
                : 1.0;
+}
+
+// A spacing the grid's floats hold and the page file reads back.
+bool IsGridSpacing(double value) {
+    return value > 0.0 && value <= std::numeric_limits<float>::max() && static_cast<float>(value) > 0.0f;
 }
 
 }  // namespace
@@ -48,9 +54,10 @@ double GridSpacingXOfY(const EngineeringScale& scale, double y) {
 
 bool SetGridSpacingFromBar(PageSettings& settings, bool isX, double value) {
     GridSettings& grid = settings.grid;
-    grid.display = grid.snap = 1;
     const double x = isX ? value : GridSpacingXOfY(settings.scale, value);
     const double y = isX ? value * VerticalRatio(settings.scale) : value;
+    if (!IsGridSpacing(x) || !IsGridSpacing(y)) return false;
+    grid.display = grid.snap = 1;
     if (x == grid.spacingX && y == grid.spacingY) return false;
     grid.spacingX = static_cast<float>(x);
     grid.spacingY = static_cast<float>(y);

@@ -40,8 +40,9 @@ bool SketchObjectsExist() {
     return !o.texts.empty() || !o.lines.empty() || !o.circles.empty() || !o.arcs.empty();
 }
 
-bool FlowPathsExist() {
-    return false;  // flow paths are not kept by this build's model
+bool FlowPathsExist(const ResultsModel& m) {
+    return std::any_of(m.flowPathTraces.begin(), m.flowPathTraces.end(),
+                       [](const FlowPath& path) { return path.number != 0 && !path.segments.empty(); });
 }
 
 bool VectorsDrawable(const ResultsModel& m) {
@@ -136,6 +137,17 @@ void AddFluxSections(const ResultsModel& m, Box& box) {
     }
 }
 
+// Every segment of a path in use, drawn or not: the box stays when the element regions hide pieces.
+void AddFlowPaths(const ResultsModel& m, Box& box) {
+    for (const FlowPath& path : m.flowPathTraces) {
+        if (path.number == 0) continue;
+        for (const FlowPathSegment& s : path.segments) {
+            box.Take(s.x1, s.y1);
+            box.Take(s.x2, s.y2);
+        }
+    }
+}
+
 }  // namespace
 
 int HasDrawableContent() {
@@ -155,7 +167,7 @@ int HasDrawableContent() {
     if (on(kShowAxes) && AxesExist()) return 1;
     if (on(kShowPictures) && TheSketchObjects().pictures.size() > 1) return 1;
     if (on(kShowFluxSections) && m.fluxSections.Count() > 0) return 1;
-    if (on(kShowFlowPaths) && FlowPathsExist()) return 1;
+    if (on(kShowFlowPaths) && FlowPathsExist(m)) return 1;
     if (on(kShowCoverDetail) && (elements || nodes)) return 1;
     return 0;
 }
@@ -174,6 +186,7 @@ int ComputeDrawingExtents(float result[4]) {
     if (on(kShowVectors) && m.vectorsLoaded && m.vectorScale.maximumVelocity > 0.0f) AddVectors(m, box);
     if (on(kShowInfiniteSymbols) && m.infiniteElementCount > 0) AddPole(m, box);
     if (on(kShowFluxSections)) AddFluxSections(m, box);
+    if (on(kShowFlowPaths)) AddFlowPaths(m, box);
     if (on(kShowSketchObjects)) {
         std::unique_ptr<pellora::DeviceContext> dc = ViewMeasuringContext();
         GetTextObjectsExtents(*dc, box.v);

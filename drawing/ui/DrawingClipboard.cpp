@@ -69,6 +69,13 @@ int WriteSurfaceFile(const std::string& path, const std::function<bool(QIODevice
 }  // namespace
 
 QImage RenderDrawingBitmap(const ExportArea& area, int pixelsX, int pixelsY, const DrawModelFunction& draw) {
+    // An oversize bitmap is made smaller by one factor on both sides, so that the drawing keeps its shape.
+    const int largest = std::max(pixelsX, pixelsY);
+    if (largest > kLargestBitmapSide) {
+        const double f = static_cast<double>(kLargestBitmapSide) / largest;
+        pixelsX = static_cast<int>(std::lround(pixelsX * f));
+        pixelsY = static_cast<int>(std::lround(pixelsY * f));
+    }
     pixelsX = std::clamp(pixelsX, 1, kLargestBitmapSide);
     pixelsY = std::clamp(pixelsY, 1, kLargestBitmapSide);
     QImage image(pixelsX, pixelsY, QImage::Format_RGB32);
@@ -120,9 +127,16 @@ int ExportDrawingFile(ExportFileType type, const std::string& path, const Export
     const int px = std::max(1, static_cast<int>(f * x)), py = std::max(1, static_cast<int>(f * y));
     const pellora::DrawFunction drawArea = [&](pellora::DeviceContext& dc) { draw(dc, area.Rect()); };
     switch (type) {
-        case ExportFileType::Bitmap:
-            return WritePictureFile(path,
-                                    EncodeBitmapFile(PixelsOf(RenderDrawingBitmap(area, px, py, draw))));
+        case ExportFileType::Bitmap: {
+            const QImage image = RenderDrawingBitmap(area, px, py, draw);
+            const PictureBytes bytes = image.isNull() ? PictureBytes() : EncodeBitmapFile(PixelsOf(image));
+            // No memory for the image: an earlier file is not replaced by an empty one.
+            if (bytes.empty()) {
+                ShowStringMessageWithText(ViewWindowOwner(), kStringCannotWriteToDisk, path.c_str());
+                return 0;
+            }
+            return WritePictureFile(path, bytes);
+        }
         case ExportFileType::PlaceableMetafile:
             return WritePictureFile(path, DrawingPlaceableMetafile(area, draw));
         case ExportFileType::EnhancedMetafile:

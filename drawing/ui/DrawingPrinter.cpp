@@ -4,7 +4,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "drawing/PrintTiling.h"
 #include "platform/qt/QtDeviceContext.h"
@@ -35,6 +38,10 @@ private:
     std::int32_t scrollX_, scrollY_;
 };
 
+int ClampToInt(std::int64_t n) {
+    return static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 int PrintDrawingPages(QPagedPaintDevice& device, PageSettings& settings, const PrintRequest& request,
@@ -48,13 +55,15 @@ int PrintDrawingPages(QPagedPaintDevice& device, PageSettings& settings, const P
     const PageMapping& m = settings.mapping;
     const PagePoint a = WorldToPage(m, static_cast<float>(request.x1), static_cast<float>(request.y1), 0);
     const PagePoint b = WorldToPage(m, static_cast<float>(request.x2), static_cast<float>(request.y2), 0);
-    const std::vector<PrintPage> pages = PlanPrintPages(a, b, width, height);
-    if (pages.empty()) return 0;
+    // A large area has more pages than memory holds: each is made as it is printed.
+    const std::int64_t count = CountPrintPages(a, b, width, height);
+    if (count == 0) return 0;
     QPainter painter;
     if (!painter.begin(&device)) return 0;
     const double ppuX = device.logicalDpiX() / kUnitsPerInch, ppuY = device.logicalDpiY() / kUnitsPerInch;
-    int printed = 0;
-    for (const PrintPage& page : pages) {
+    std::int64_t printed = 0;
+    for (std::int64_t k = 0; k < count; ++k) {
+        const PrintPage page = PrintPageAt(a, b, width, height, k);
         if (printed > 0 && !device.newPage()) break;
         {
             pellora::QtDeviceContext dc(&painter, ppuX, ppuY);
@@ -64,8 +73,8 @@ int PrintDrawingPages(QPagedPaintDevice& device, PageSettings& settings, const P
             draw(dc, page.part);
         }
         ++printed;
-        if (progress && !progress(printed, static_cast<int>(pages.size()))) break;
+        if (progress && !progress(ClampToInt(printed), ClampToInt(count))) break;
     }
     painter.end();
-    return printed;
+    return ClampToInt(printed);
 }

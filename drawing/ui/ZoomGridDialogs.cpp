@@ -75,8 +75,14 @@ bool GridOk(const GridDialogSpec& spec, pellora::Dialog& dialog) {
 void SetZoomKeepingCentre(PageView& view, float zoom) {
     double cx = 0, cy = 0;
     GetViewCentre(view, cx, cy);
-    ThePageSettings().mapping.zoom = zoom;
-    UpdatePageMapping();
+    PageMapping& m = ThePageSettings().mapping;
+    const float before = m.zoom;
+    m.zoom = zoom;
+    // A zoom the mapping refuses (not a positive number) keeps the view as it was.
+    if (UpdatePageMapping() != 1) {
+        m.zoom = before;
+        return;
+    }
     CentreViewOn(view, cx, cy);
     view.InvalidatePage();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,41 @@ TEST(PrintTiling, AnAreaLargerThanAPageIsCutFromItsLowerLeftCorner) {
     EXPECT_TRUE(PlanPrintPages(PagePoint{5, 0}, PagePoint{5, 100}, 1000, 1000).empty());
     EXPECT_EQ(PrintPageCount(0, 100, 1000, 1000), 0);
     EXPECT_TRUE(PlanPrintPages(PagePoint{0, 0}, PagePoint{100, 100}, 0, 1000).empty());
+}
+
+TEST(PrintTiling, PagesMadeOneAtATimeAreThoseOfThePlan) {
+    const struct {
+        PagePoint a, b;
+        int width, height;
+    } cases[] = {
+        {{5000, -1000}, {2000, -3000}, 1900, 2700},  // two across, centred in height
+        {{0, 0}, {3000, 1200}, 1000, 1000},          // 3 x 2
+        {{100, -600}, {1100, -100}, 1900, 2700},     // smaller than a page
+        {{-2500, 700}, {2500, -4100}, 1000, 1000},   // corners upper-left, then lower-right
+        {{5, 0}, {5, 100}, 1000, 1000},              // no area
+        {{0, 0}, {100, 100}, 0, 1000},               // no printable size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y);
+        const std::vector<PrintPage> plan = PlanPrintPages(c.a, c.b, c.width, c.height);
+        ASSERT_EQ(CountPrintPages(c.a, c.b, c.width, c.height), static_cast<std::int64_t>(plan.size()));
+        for (std::size_t k = 0; k < plan.size(); ++k) {
+            const PrintPage page = PrintPageAt(c.a, c.b, c.width, c.height, static_cast<std::int64_t>(k));
+            EXPECT_EQ(page.row, plan[k].row) << k;
+            EXPECT_EQ(page.column, plan[k].column) << k;
+            EXPECT_EQ(page.part, plan[k].part) << k;
+            EXPECT_EQ(page.windowOrigin, plan[k].windowOrigin) << k;
+        }
+    }
+    // An area of more pages than the int range: counted, and its last page reached, without the others.
+    const PagePoint a{-2000000000, -2000000000}, b{2000000000, 2000000000};
+    const std::int64_t across = (4000000000LL + 1899) / 1900, down = (4000000000LL + 2769) / 2770;
+    ASSERT_EQ(CountPrintPages(a, b, 1900, 2770), across * down);
+    const PrintPage last = PrintPageAt(a, b, 1900, 2770, across * down - 1);
+    EXPECT_EQ(last.row, down - 1);
+    EXPECT_EQ(last.column, across - 1);
+    EXPECT_EQ(last.part.right, 2000000000);
+    EXPECT_EQ(last.part.top, 2000000000);
 }
 
 class PrintZoom : public PageFixture {};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "drawing/PageMapping.h"
 #include "drawing/ZoomGridRules.h"
 #include "support/PageTestSupport.h"
@@ -70,6 +72,37 @@ TEST_F(GridOnPaper, ASpacingTypedIntoTheGridBarShowsAndSnapsTheGrid) {
         EXPECT_EQ(s.grid.display, 1);
         EXPECT_EQ(s.grid.snap, 1);
     }
+}
+
+// The grid bar passes whatever number its text reads as; the page file reads back only finite spacings.
+TEST_F(GridOnPaper, ASpacingTheGridCannotHoldLeavesTheGridAsItWas) {
+    PageSettings& s = ThePageSettings();
+    s.scale.horizontalScale = 200.0f;
+    s.scale.verticalScale = 100.0f;
+    const struct {
+        bool isX;
+        double value;
+    } cases[] = {
+        {true, 1e39},
+        {true, std::numeric_limits<double>::infinity()},
+        {true, std::numeric_limits<double>::quiet_NaN()},
+        {true, 0.0},
+        {true, -2.0},
+        {false, 1e-50},  // no float above 0
+        {false, 3e38},   // x, at twice y, is past the float range
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.isX ? "x " : "y ") << c.value);
+        s.grid = GridSettings{0, 0, 1.0f, 0.5f};
+        EXPECT_FALSE(SetGridSpacingFromBar(s, c.isX, c.value));
+        EXPECT_EQ(s.grid.spacingX, 1.0f);
+        EXPECT_EQ(s.grid.spacingY, 0.5f);
+        EXPECT_EQ(s.grid.display, 0);
+        EXPECT_EQ(s.grid.snap, 0);
+    }
+    EXPECT_TRUE(SetGridSpacingFromBar(s, true, 1e38));
+    EXPECT_FLOAT_EQ(s.grid.spacingX, 1e38f);
+    EXPECT_FLOAT_EQ(s.grid.spacingY, 5e37f);
 }
 
 TEST_F(GridOnPaper, TheSpacingOnPaperIsInThePagesUnit) {

@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "drawing/DrawingState.h"
 #include "drawing/ui/PageView.h"
 #include "drawing/ui/PageZoom.h"
+#include "drawing/ui/ZoomGridDialogs.h"
 #include "platform_qt/ChartImageProbe.h"
 #include "support/PageTestSupport.h"
 #include "support/QtTestApplication.h"
@@ -356,6 +358,34 @@ TEST_F(PageViewTest, TheZoomHistoryHoldsEighteenViews) {
         EXPECT_FLOAT_EQ(Mapping().zoom, before[k]) << k;
     }
     EXPECT_EQ(TheZoomHistory().count, 1);
+}
+
+// The zoom box of the drawing programs passes whatever number its text reads as.
+TEST_F(PageViewTest, AZoomThatIsNotAPositiveNumberKeepsTheViewAndAValidOneKeepsTheCentre) {
+    ZoomToBox(*view_, {15.0f, 8.0f, 20.0f, 12.0f});
+    Grab();
+    const PageMapping before = Mapping();
+    double cx = 0, cy = 0;
+    GetViewCentre(*view_, cx, cy);
+    for (const float zoom :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(zoom);
+        SetZoomKeepingCentre(*view_, zoom);
+        Grab();
+        EXPECT_EQ(Mapping().zoom, before.zoom);
+        EXPECT_EQ(Mapping().pageWidth, before.pageWidth);
+        EXPECT_EQ(Mapping().pageHeight, before.pageHeight);
+        EXPECT_EQ(Mapping().scrollX, before.scrollX);
+        EXPECT_EQ(Mapping().scrollY, before.scrollY);
+    }
+    const float zoom = before.zoom / 2;
+    SetZoomKeepingCentre(*view_, zoom);
+    Grab();
+    EXPECT_FLOAT_EQ(Mapping().zoom, zoom);
+    double x = 0, y = 0;
+    GetViewCentre(*view_, x, y);
+    EXPECT_NEAR(x, cx, 0.05);
+    EXPECT_NEAR(y, cy, 0.05);
 }
 
 TEST(ZoomToFitTest, TheZoomIsRoundedToAHundredthAndStaysPositive) {

@@ -9,12 +9,17 @@
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <utility>
+#include <vector>
 
 #include "MillimetrePage.h"
 #include "drawing/DrawingExport.h"
@@ -33,7 +38,48 @@ using namespace pellora::test;
 using pellora::PagePoint;
 using pellora::PageRect;
 
+#if defined(__SANITIZE_ADDRESS__)
+// A failed allocation returns null, as it does without the sanitiser, instead of ending the tests: the
+// export is tried with memory that runs out.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+#endif
+
 namespace {
+
+// The process's virtual size (first) or resident memory in bytes; 0 where the system does not say.
+std::int64_t ProcessBytes(bool resident) {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0, rss = 0;
+    if (!(statm >> size >> rss)) return 0;
+    return (resident ? rss : size) * static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// While it lives, the process gets at most `bytes` more address space than it has: a larger allocation
+// fails. Set() tells whether the limit took.
+class ScopedAddressSpaceRoom {
+public:
+    explicit ScopedAddressSpaceRoom(std::int64_t bytes) {
+        const std::int64_t now = ProcessBytes(false);
+        if (now == 0 || ::getrlimit(RLIMIT_AS, &previous_) != 0) return;
+        struct rlimit limit = previous_;
+        limit.rlim_cur = static_cast<rlim_t>(now + bytes);
+        if (previous_.rlim_max != RLIM_INFINITY && limit.rlim_cur > previous_.rlim_max) return;
+        set_ = ::setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~ScopedAddressSpaceRoom() {
+        if (set_) ::setrlimit(RLIMIT_AS, &previous_);
+    }
+    ScopedAddressSpaceRoom(const ScopedAddressSpaceRoom&) = delete;
+    ScopedAddressSpaceRoom& operator=(const ScopedAddressSpaceRoom&) = delete;
+
+    bool Set() const { return set_; }
+
+private:
+    struct rlimit previous_ {};
+    bool set_ = false;
+};
 
 bool HaveTool(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -222,6 +268,33 @@ TEST_F(PictureOutput, PrintingTilesTheAreaOverPdfPagesAndLeavesTheScreenAsItWas)
     EXPECT_EQ(PrintDrawingPages(none, s, PrintRequest{2, 3, 12, 3, 1.0f}, DrawAreaMarks), 0);
 }
 
+// 100 by 200 km at zoom 1 on A4 is some 38 million pages: they are made one at a time as they print, and
+// Cancel after the second ends the job there.
+TEST_F(PictureOutput, PrintingAHugeAreaMakesEachPageAsItPrintsAndStopsAtCancel) {
+    const std::int64_t before = ProcessBytes(true);
+    if (before == 0) GTEST_SKIP() << "the resident memory is not known";
+    QPdfWriter writer(QString::fromStdString(folder_.File("huge.pdf")));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    std::int64_t grown = -1;
+    std::vector<std::pair<int, int>> progress;
+    const int printed = PrintDrawingPages(
+        writer, ThePageSettings(), PrintRequest{0, 0, 100000, 200000, 1.0f},
+        [&](pellora::DeviceContext& dc, const PageRect& part) {
+            if (grown < 0) grown = ProcessBytes(true) - before;
+            DrawAreaMarks(dc, part);
+        },
+        [&](int page, int count) {
+            progress.emplace_back(page, count);
+            return page < 2;
+        });
+    EXPECT_EQ(printed, 2);
+    // 1e7 by 2e7 units on 1900 by 2770: 5264 pages across, 7221 down.
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 5264 * 7221}, {2, 5264 * 7221}}));
+    // The pages of the whole area would be over a gigabyte before the first is drawn.
+    EXPECT_LT(grown, std::int64_t{256} << 20);
+}
+
 // A drawing of a red diagonal band and a blue box in the area, for the copies and exports.
 void DrawSample(pellora::DeviceContext& dc, const PageRect& area) {
     const PageRect r{std::min(area.left, area.right), std::max(area.top, area.bottom),
@@ -327,6 +400,44 @@ TEST_F(PictureOutput, ExportWritesEachTypeAndKeepsAFileItCannotReplace) {
               0);
     ASSERT_EQ(Sink().Count(), 1u);
     EXPECT_NE(Sink().Texts()[0].find(folder_.File("none/x.emf")), std::string::npos);
+}
+
+TEST_F(PictureOutput, AnOversizeBitmapIsMadeSmallerByOneFactorOnBothSides) {
+    const ExportArea area{PagePoint{0, -1000}, PagePoint{3000, 0}};
+    const struct {
+        int x, y;
+        QSize made;
+    } cases[] = {
+        {65536, 4, QSize(32768, 2)},
+        {6, 98304, QSize(2, 32768)},
+        {1000, 10, QSize(1000, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " x " << c.y);
+        EXPECT_EQ(RenderDrawingBitmap(area, c.x, c.y, DrawSample).size(), c.made);
+    }
+}
+
+// Without memory for the image, a bitmap export says the file cannot be written and leaves an earlier
+// file as it was.
+TEST_F(PictureOutput, ABitmapWithoutMemoryForItsImageKeepsTheFileThatWasThere) {
+    const ExportArea area{PagePoint{0, -1000}, PagePoint{3000, 0}};
+    const std::string keep = "the bitmap of before";
+    folder_.Write("kept.bmp", keep);
+    Sink().Clear();
+    int result = -1;
+    {
+        // The image asked for, 100 times the natural 1000 by 333 pixels, is over a gigabyte.
+        ScopedAddressSpaceRoom room(std::int64_t{256} << 20);
+        if (!room.Set()) GTEST_SKIP() << "the address space cannot be limited";
+        result = ExportDrawingFile(ExportFileType::Bitmap, folder_.File("kept.bmp"), area, DrawSample, 100,
+                                   nullptr);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(folder_.Read("kept.bmp"), keep);
+    ASSERT_EQ(Sink().Count(), 1u);
+    EXPECT_EQ(Sink().Texts()[0].rfind("Cannot write to disk.", 0), 0u) << Sink().Texts()[0];
+    EXPECT_NE(Sink().Texts()[0].find(folder_.File("kept.bmp")), std::string::npos);
 }
 
 TEST_F(PictureOutput, ExportWritesPngPdfAndSvgThatReadBackWithTheDrawing) {

@@ -133,6 +133,31 @@ TEST_F(DrawingExtents, AFluxSectionCountsWithItsSegmentsAndDrawnLabelBoxes) {
     ExpectBox(2, 2, 4, 4);
 }
 
+TEST_F(DrawingExtents, FlowPathsInUseCountWithEverySegmentAndTheMargin) {
+    ResultsModel& m = TheResultsModel();
+    FlowPath freeRecord;  // a free record keeps nothing that counts
+    freeRecord.segments.push_back(FlowPathSegment{-50, -50, 50, 50, 0, 1});
+    m.flowPathTraces.push_back(freeRecord);
+    FlowPath untraced;  // in use, but not traced at this step
+    untraced.number = 2;
+    m.flowPathTraces.push_back(untraced);
+    Show(kShowFlowPaths);
+    EXPECT_EQ(HasDrawableContent(), 0);
+    FlowPath path;
+    path.number = 3;
+    path.segments.push_back(FlowPathSegment{-3, 0.5, 2, 0.75, 1, 1});
+    path.segments.push_back(FlowPathSegment{2, 0.75, 5, 2, 0, 0});  // not drawn at this step
+    m.flowPathTraces.push_back(path);
+    EXPECT_EQ(HasDrawableContent(), 1);
+    ExpectBox(-3, 0.5, 5, 2);
+    // With contour lines in place of the mesh, the path's ends still count.
+    AddLevel(m.contourLines, 0, 0, 1, 1);
+    Show(kShowContourLines);
+    ExpectBox(-3, 0, 5, 2);
+    m.view[kShowFlowPaths] = 0;
+    ExpectBox(0, 0, 1, 1);
+}
+
 TEST_F(DrawingExtents, SketchObjectsCountWithTheirWholeCircles) {
     SketchCircle circle;
     circle.owner = ObjectOwner::Define;
