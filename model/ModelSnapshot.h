@@ -63,6 +63,8 @@ public:
     // Bytes the snapshot holds, as of its last operation.
     std::size_t GetSize() const { return size_; }
     bool IsTaken() const { return taken_ != 0; }
+    // Sets the modified flag that Restore puts back (a save changes which state is unmodified).
+    void SetHeldModified(int modified) { drawing_.modified = modified; }
 
     // Makes this snapshot an independent copy of `other` (of the same kind). 1; 0 when memory ran out.
     virtual int CopyFrom(const CMemorySnapshot& other) = 0;

@@ -51,6 +51,13 @@ int CUndoRedo::Step(SnapshotStack& from, SnapshotStack& to, int command) {
     return 1;
 }
 
+void CUndoRedo::MarkSaved() {
+    for (const auto& entry : undo_) entry->SetHeldModified(1);
+    for (const auto& entry : redo_) entry->SetHeldModified(1);
+    // A change not recorded yet was saved: the current snapshot differs from the file too.
+    if (current_) current_->SetHeldModified(current_->IsEqual() ? 0 : 1);
+}
+
 void CUndoRedo::Reset() {
     current_.reset();
     ClearUndo();

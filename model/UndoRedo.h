@@ -31,6 +31,9 @@ public:
     int Undo();
     // Steps forward again. 1; 0 with nothing changed when there is no Redo entry or memory runs out.
     int Redo();
+    // After a save: the current state, when the model still equals it, is the unmodified one; every
+    // state of the Undo and Redo stacks puts the model back marked as modified.
+    void MarkSaved();
     // Forgets the current snapshot and both stacks.
     void Reset();
     void ClearUndo() { undo_.clear(); }

@@ -37,10 +37,11 @@ struct DefineFileChoosers {
 using DefinePictureChooser =
     std::function<std::optional<PictureNode>(const std::string& start, int filter, bool link)>;
 
-// The link endpoint of the program and the notifier that dispatches what arrives on it.
+// The link endpoint of the program and the notifier that dispatches what arrives on it. The notifier is
+// a child of the frame, which deletes it when the window closes; the pointer then becomes null.
 struct DefineLinkState {
     std::unique_ptr<pellora::LinkEndpoint> endpoint;
-    QSocketNotifier* notifier = nullptr;
+    QPointer<QSocketNotifier> notifier;
 };
 
 struct DefineApplication {

@@ -164,6 +164,8 @@ int SaveModel(bool saveAs) {
         UpdateDefineTitle();
         return 0;
     }
+    // Only the state just written matches the file: every other recorded state is a change from it.
+    TheUndoRedo().MarkSaved();
     UpdateDefineTitle();
     if (pellora::RecentFiles* recent = Recent()) recent->Add(model.dataFilePath);
     if (model.dataFilePath == previous)
@@ -229,6 +231,7 @@ void NewProblem() {
 }
 
 void NewFromDialog() {
+    CancelTool();
     if (Model().modified && !SaveIfModified()) return;
     const int choice = RunDefineModalDialog(IDD_NEW);
     if (choice <= 0) return;

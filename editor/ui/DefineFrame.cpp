@@ -10,8 +10,10 @@
 #include "editor/DefineCommandStates.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/InteractionMode.h"
+#include "editor/ViewInput.h"
 #include "editor/ui/DefineApplication.h"
 #include "editor/ui/DefineCommands.h"
+#include "editor/ui/DefineFiles.h"
 #include "editor/ui/DefinePageView.h"
 #include "editor/ui/DefineView.h"
 #include "framework/StringTable.h"
@@ -139,6 +141,7 @@ CMainFrame::CMainFrame() : CMVXFrame(DefineFrameIds()) {
     SetMenuHelp([](int command) { ShowHelpContext(DefineMenuItemHelpTopic(command)); });
     SetFrameHelp([] { return false; }, [] { ShowHelpContents(); });
     SetBarHelp([](int command) { ShowHelpContext(DefineControlHelpTopic(command)); });
+    SetCloseGuard([this] { return QueryClose(); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -200,4 +203,17 @@ std::string CMainFrame::GetAnalysisPaneText() const {
 void CMainFrame::OnIdle() {
     RefreshCommands();
     UpdateStatusPanes(GetModePromptId());
+}
+
+bool CMainFrame::QueryEndSession() {
+    return !Model().modified || SaveIfModified() != 0;
+}
+
+bool CMainFrame::QueryClose() {
+    // The tool ends before the question, as for Open: a region being drawn keeps placeholder nodes in
+    // the model, which a save would write.
+    CancelViewTool();
+    if (!QueryEndSession()) return false;
+    SaveFrameState();
+    return true;
 }

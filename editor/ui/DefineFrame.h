@@ -16,6 +16,11 @@ public:
     std::string GetAnalysisPaneText() const override;
     // The idle work: command states and the status bar's prompt, which changes only with the mode.
     void OnIdle();
+    // Asks to save a changed model; false when the user cancels or the save fails (the session stays).
+    bool QueryEndSession();
+    // The closing steps: ends the tool in use, asks to save, keeps the bars and the placement. False
+    // keeps the window open.
+    bool QueryClose();
 
 protected:
     bool CreateControlBars() override;

@@ -26,6 +26,8 @@ class ModelLinkHost : public DefineLinkHost {
 public:
     std::string CurrentDataFilePath() override { return Model().dataFilePath; }
     bool ReloadSketchObjects(const std::string& dataFilePath) override {
+        // Reading the page file replaces every sketch object: unsaved ones of this program would be lost.
+        if (Model().modified) return false;
         const bool read = ::ReloadSketchObjects(dataFilePath) == 1;
         RepaintDefineView();
         return read;
@@ -62,7 +64,7 @@ void CloseDefineLink() {
     SolveProxy().NotifyClosed();
     ContourProxy().Link(0);
     SolveProxy().Link(0);
-    delete TheDefineApplication().link.notifier;
+    delete TheDefineApplication().link.notifier.data();  // null once the closed frame took it along
     TheDefineApplication().link.notifier = nullptr;
     SetMainWindowOwner(0);
     SetViewWindowOwner(0);

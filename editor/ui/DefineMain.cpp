@@ -1,6 +1,7 @@
 #include "editor/ui/DefineMain.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <cstdlib>
@@ -93,6 +94,9 @@ bool OpenDefineWindows(const std::string& dataFile) {
     TheDefineApplication().idleTimer = new QTimer(frame);
     QObject::connect(TheDefineApplication().idleTimer, &QTimer::timeout, frame, [] { RunIdleProcessing(); });
     TheDefineApplication().idleTimer->start(150);
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame, [](QSessionManager& manager) {
+        if (TheDefineFrame() && !TheDefineFrame()->QueryEndSession()) manager.cancel();
+    });
     RunIdleProcessing();
     TheUndoRedo().SetLevel(ReadUndoDepth(TheUndoRedo().GetLevel()));
     return true;

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "drawing/SketchObjects.h"
 #include "editor/ui/DefineCommands.h"
 #include "editor_ui/DefineWindowTestSupport.h"
 #include "framework/DefProcessProxy.h"
 #include "framework/LaunchPeerProgram.h"
+#include "framework/RunningProgram.h"
 #include "framework/TempFolder.h"
 #include "model/ModelStore.h"
+#include "platform/core/LinkMessage.h"
+#include "platform/core/LinkTransport.h"
 #include "resources/define/DefineIds.h"
 
 using namespace pellora::test;
@@ -105,6 +109,42 @@ TEST_F(DefineLinkNewsTest, SaveTellsBothProgramsAndSaveAsSendsThemTheNewPath) {
     contour = WaitForReceived(contourLog, contourBefore + 4);
     EXPECT_EQ(std::vector<std::string>(solver.begin() + solverBefore + 1, solver.end()), newPath);
     EXPECT_EQ(std::vector<std::string>(contour.begin() + contourBefore + 1, contour.end()), contourNews);
+}
+
+// When a solve ends, the solver's news has the results program reload and this program read its page
+// file again for the sketch objects the results program saved there. A sketch object drawn here and not
+// yet saved stays; with nothing unsaved the page file is read.
+TEST_F(DefineLinkNewsTest, ReSolvedNewsKeepsUnsavedSketchObjects) {
+    const std::string path = folder_.File("cover.qnd");
+    InstallDefineFileChoosers(
+        {[] { return std::string(PELLORA_EXAMPLES) + "/unsaturated-column.qnd"; }, [&path] { return path; }});
+    DefineOnCmdMsg(ID_FILE_OPEN);
+    DefineOnCmdMsg(ID_FILE_SAVE_AS);
+    ASSERT_EQ(Model().dataFilePath, path);
+    const std::size_t saved = TheSketchObjects().circles.size();
+    const std::string contourLog = folder_.File("contour.log");
+    ASSERT_TRUE(Launch(IDS_CONTOUR_PROGRAM, contourLog));
+    struct Case {
+        int modified;
+        std::size_t circles;
+    } cases[] = {{1, saved + 1}, {0, saved}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modified);
+        SketchCircle circle;
+        circle.number = static_cast<int>(TheSketchObjects().circles.size()) + 1;
+        circle.px = 1.0f;
+        TheSketchObjects().circles.push_back(circle);
+        Model().modified = c.modified;
+        const std::size_t before = Received(contourLog).size();
+        // As the solver posts it when its run ends.
+        ASSERT_TRUE(pellora::PostLinkMessage(
+            MainWindowOwner(), pellora::RegisterLinkMessage("Message indicating problem re-solved."), 0, 0));
+        // The saved-changes notice, then the unsaved-changes question and the path.
+        const std::vector<std::string> contour = WaitForReceived(contourLog, before + 4);
+        ASSERT_GT(contour.size(), before);
+        EXPECT_EQ(contour[before], "send\tSignal that DEFINE has saved changes.");
+        EXPECT_EQ(TheSketchObjects().circles.size(), c.circles);
+    }
 }
 
 }  // namespace

@@ -342,6 +342,58 @@ TEST_F(DefineOpenSaveTest, ASaveIntoAReadOnlyArchiveLeavesItAsItWas) {
     EXPECT_EQ(ReadAll(archive), before);
 }
 
+// Closing the window asks about unsaved changes: Cancel keeps the window and the model, No closes
+// without saving, Yes saves and closes.
+TEST_F(DefineOpenSaveTest, ClosingTheWindowAsksToSaveAChangedModel) {
+    const std::string path = Example("embankment.qnd");
+    const std::string original = ReadAll(path);
+    struct Case {
+        int answer;
+        bool closes;
+        bool saves;
+    } cases[] = {
+        {pellora::IDCANCEL, false, false}, {pellora::IDNO, true, false}, {pellora::IDYES, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CloseDefineWindows();
+        ProcessEvents();
+        ASSERT_TRUE(Open());
+        OpenFile(path);
+        ASSERT_EQ(Model().dataFilePath, path);
+        Model().nodes[0].x += 1.0f;
+        const float edited = Model().nodes[0].x;
+        Model().modified = 1;
+        sink_->Clear();
+        sink_->Answer(c.answer);
+        EXPECT_EQ(TheDefineFrame()->close(), c.closes);
+        ProcessEvents();
+        ASSERT_EQ(sink_->Count(), 1u);
+        EXPECT_EQ(sink_->Texts()[0].rfind("Save current changes", 0), 0u) << sink_->Texts()[0];
+        EXPECT_EQ(TheDefineFrame() == nullptr, c.closes);
+        EXPECT_EQ(Model().nodes[0].x, edited);
+        EXPECT_EQ(Model().modified, c.saves ? 0 : 1);
+        EXPECT_EQ(ReadAll(path) != original, c.saves);
+    }
+}
+
+// Undo after a save gives back a model that differs from the file: opening another file asks first.
+TEST_F(DefineOpenSaveTest, UndoAfterASaveLeavesTheModelChanged) {
+    const std::string path = Example("embankment.qnd");
+    OpenFile(path);
+    Model().nodes[0].x += 1.0f;
+    Model().modified = 1;
+    ASSERT_EQ(TheUndoRedo().Commit(0), 1);
+    DefineOnCmdMsg(ID_FILE_SAVE);
+    ASSERT_EQ(Model().modified, 0);
+    DefineOnCmdMsg(ID_EDIT_UNDO);
+    EXPECT_EQ(Model().modified, 1);
+    sink_->Clear();
+    sink_->Answer(pellora::IDCANCEL);
+    OpenFile(Example("draining-column.qnd"));
+    EXPECT_EQ(sink_->Count(), 1u);
+    EXPECT_EQ(Model().dataFilePath, path);
+}
+
 TEST_F(DefineOpenSaveTest, SaveLeavesTheMouseToolRunningAndSaveAsEndsIt) {
     OpenFile(Example("embankment.qnd"));
     ViewInteraction().currentMode = InteractionMode::DrawNodes;

@@ -111,6 +111,19 @@ TEST_F(DefineStartupTest, TheUndoDepthComesFromTheProfileAndGoesBackAtExit) {
     TheUndoRedo().SetLevel(builtIn);
 }
 
+// The closed window takes its children along, the link's notifier among them; the program's closing
+// afterwards must not free them again.
+TEST_F(DefineStartupTest, ClosingTheWindowAndThenTheProgramFreesEverythingOnce) {
+    ASSERT_TRUE(Open());
+    const QPointer<CMainFrame> frame = TheDefineFrame();
+    ASSERT_TRUE(frame->close());
+    ProcessEvents();
+    ASSERT_TRUE(frame.isNull());
+    CloseDefineWindows();
+    EXPECT_EQ(TheDefineFrame(), nullptr);
+    EXPECT_FALSE(TheDefineApplication().link.endpoint);
+}
+
 TEST_F(DefineStartupTest, EveryCommandOfTheMenusAndBarsIsBuilt) {
     ASSERT_TRUE(Open());
     TheDefineFrame()->RefreshCommands();

@@ -83,6 +83,48 @@ TEST_F(UndoRedoTest, UndoAndRedoRestoreTheStateAndItsModifiedFlag) {
     EXPECT_EQ(undo_.GetRedoCount(), 0);
 }
 
+// After a save only the saved state is unmodified: stepping back past it, or forward beyond it, gives a
+// model that differs from the file. A change saved before it was recorded leaves no state unmodified.
+TEST_F(UndoRedoTest, AfterASaveOnlyTheSavedStateIsUnmodified) {
+    struct Step {
+        int (CUndoRedo::*step)();
+        float x;
+        int modified;
+    };
+    struct Case {
+        const char* name;
+        bool recordedBeforeSave;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"recorded",
+         true,
+         {{&CUndoRedo::Undo, 5, 0},
+          {&CUndoRedo::Undo, 0, 1},
+          {&CUndoRedo::Redo, 5, 0},
+          {&CUndoRedo::Redo, 6, 1}}},
+        {"not recorded",
+         false,
+         {{&CUndoRedo::Undo, 5, 1}, {&CUndoRedo::Undo, 0, 1}, {&CUndoRedo::Redo, 5, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodeNo(1).x = 0;
+        Model().modified = 0;  // as opened
+        undo_.Reset();
+        ASSERT_EQ(undo_.Commit(0), 1);
+        Edit(5);
+        if (!c.recordedBeforeSave) NodeNo(1).x = 7;
+        Model().modified = 0;  // saved
+        undo_.MarkSaved();
+        Edit(6);
+        for (const Step& s : c.steps) {
+            ASSERT_EQ((undo_.*s.step)(), 1);
+            EXPECT_EQ(NodeNo(1).x, s.x);
+            EXPECT_EQ(Model().modified, s.modified) << "at x = " << s.x;
+        }
+    }
+}
+
 TEST_F(UndoRedoTest, TheOpenToolDialogHearsOfUndoAndRedo) {
     std::vector<int> heard;
     undo_.notifyToolDialog = [&heard](int command) { heard.push_back(command); };
