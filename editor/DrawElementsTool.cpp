@@ -22,6 +22,8 @@ constexpr std::size_t kPlaceholders = 4;
 constexpr int kRepeatedTypedPointMessage = 61397;
 
 DrawElementsToolState g_tool;
+// The node count right after the placeholders were added.
+std::size_t g_placeholderEnd = 0;
 
 int SingleCornerCount() {
     return g_tool.singleShape == ElementShape::Triangular ? 3 : 4;
@@ -51,7 +53,21 @@ void CachePagePosition(std::size_t index) {
     node.pagePosition[1] = at.y;
 }
 
+// Whether the last four nodes are still the placeholders, each empty or a picked corner under its own
+// number: a sort run while the tool was open drops the empty ones, and the nodes then last are real.
+bool PlaceholdersInTable() {
+    const NodeTable& nodes = Model().nodes;
+    if (!g_tool.placeholders || nodes.Count() < kPlaceholders || nodes.Count() != g_placeholderEnd)
+        return false;
+    const std::size_t first = nodes.Count() - kPlaceholders;
+    for (std::size_t i = first; i < nodes.Count(); ++i)
+        if (nodes[i].number != 0 && nodes[i].number != static_cast<std::int32_t>(i + 1)) return false;
+    return true;
+}
+
+// Callers have checked PlaceholdersInTable().
 std::size_t FirstPlaceholder() {
+    PELLORA_ASSERT(PlaceholdersInTable(), "the placeholders end the node table");
     return Model().nodes.Count() - kPlaceholders;
 }
 
@@ -164,17 +180,18 @@ void ResetDrawElementsTool() {
 void RemoveCornerPlaceholders() {
     if (!g_tool.placeholders) return;
     NodeTable& nodes = Model().nodes;
-    nodes.SetCount(nodes.Count() >= kPlaceholders ? nodes.Count() - kPlaceholders : 0);
+    if (PlaceholdersInTable()) nodes.SetCount(nodes.Count() - kPlaceholders);
     g_tool.placeholders = 0;
     g_tool.cornersPicked = 0;
 }
 
 int BeginRegionCorners(int regionKind) {
     NodeTable& nodes = Model().nodes;
-    const std::size_t real = g_tool.placeholders ? nodes.Count() - kPlaceholders : nodes.Count();
+    const std::size_t real = PlaceholdersInTable() ? nodes.Count() - kPlaceholders : nodes.Count();
     if (!ResizeGlobalArray(nodes, static_cast<long>(real + kPlaceholders))) return 0;
     for (std::size_t i = real; i < real + kPlaceholders; ++i) nodes[i] = DefineNode{};
     g_tool.placeholders = 1;
+    g_placeholderEnd = real + kPlaceholders;
     for (std::int32_t& n : g_tool.region.cornerNodes) n = 0;
     g_tool.regionKind = regionKind;
     g_tool.cornersPicked = 0;
@@ -271,7 +288,7 @@ int SubmitSingleElementCorners(const double points[][2], int count) {
 }
 
 int AddRegionCornerClick(double x, double y) {
-    if (!g_tool.placeholders || g_tool.cornersPicked >= 4) return 0;
+    if (!PlaceholdersInTable() || g_tool.cornersPicked >= 4) return 0;
     const long near = FindNearestNode(x, y);
     if (near >= 0) {
         x = Model().nodes[static_cast<std::size_t>(near)].x;
@@ -301,7 +318,7 @@ int AddRegionCornerClick(double x, double y) {
 
 int SubmitRegionCorners(const double points[][2], int count) {
     PELLORA_ASSERT(count == 3 || count == 4, "a region has three or four corners");
-    if (!g_tool.placeholders || RepeatsAPoint(points, count)) return 0;
+    if (!PlaceholdersInTable() || RepeatsAPoint(points, count)) return 0;
     for (int k = 1; k <= count; ++k) PlaceRegionCorner(k, points[k - 1][0], points[k - 1][1]);
     if (count == 3) EmptyFourthCorner();
     CompleteRegion(count);

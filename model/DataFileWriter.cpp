@@ -76,6 +76,17 @@ std::size_t AvailableRecords(std::int32_t count, const RecordBlock<T>& block) {
     return std::min<std::size_t>(static_cast<std::size_t>(count), block.capacity);
 }
 
+// The count a numbered section is written with: its highest record number. The reader takes lines up
+// to the one of that number, so empty slots after it must not count.
+template <class T>
+std::size_t HighestNumber(pellora::RecordTable<T>& table) {
+    GlobalLockGuard<T> records(table);
+    std::size_t highest = 0;
+    for (std::size_t i = 0; i < table.Count(); ++i)
+        if (records[i].number > 0) highest = std::max(highest, static_cast<std::size_t>(records[i].number));
+    return highest;
+}
+
 double D(float value) {
     return static_cast<double>(value);
 }
@@ -190,7 +201,7 @@ private:
 
     bool WriteMaterials() {
         std::size_t count = m_.materials.Count();
-        if (!Keyword("MATERIAL", count)) return false;
+        if (!Keyword("MATERIAL", HighestNumber(m_.materials))) return false;
         GlobalLockGuard<MaterialRecord> materials(m_.materials);
         for (std::size_t i = 0; i < count; ++i) {
             const MaterialRecord& r = materials[i];
@@ -256,7 +267,7 @@ private:
         for (const FunctionSection& section : kFunctionSections) {
             FunctionTable& table = m_.Functions(section.kind);
             std::size_t count = table.Count();
-            if (!Keyword(section.keyword, count)) return false;
+            if (!Keyword(section.keyword, HighestNumber(table))) return false;
             GlobalLockGuard<FunctionCurve> functions(table);
             for (std::size_t i = 0; i < count; ++i) {
                 const FunctionCurve& f = functions[i];
@@ -275,7 +286,7 @@ private:
 
     bool WriteNodes() {
         std::size_t count = m_.nodes.Count();
-        if (!Keyword("NODE", count)) return false;
+        if (!Keyword("NODE", HighestNumber(m_.nodes))) return false;
         // The concentration of a hydraulic condition only means something to a density-dependent run.
         bool densityDependent = CodeOfAnalysisType(m_.analysis.analysisType) == 4;
         GlobalLockGuard<DefineNode> nodes(m_.nodes);
@@ -301,7 +312,7 @@ private:
 
     bool WriteElements() {
         std::size_t count = m_.elements.Count();
-        if (!Keyword("ELEMENT", count)) return false;
+        if (!Keyword("ELEMENT", HighestNumber(m_.elements))) return false;
         GlobalLockGuard<DefineElement> elements(m_.elements);
         for (std::size_t i = 0; i < count; ++i) {
             const DefineElement& e = elements[i];
@@ -327,7 +338,7 @@ private:
     bool WriteSegmentLines(const char* keyword, pellora::RecordTable<Line>& table, Header header) {
         using Segment = std::remove_pointer_t<decltype(Line::segments.records)>;
         std::size_t count = table.Count();
-        if (!Keyword(keyword, count)) return false;
+        if (!Keyword(keyword, HighestNumber(table))) return false;
         GlobalLockGuard<Line> lines(table);
         for (std::size_t i = 0; i < count; ++i) {
             const Line& line = lines[i];
@@ -385,7 +396,7 @@ private:
 
     bool WriteMaterialColours() {
         std::size_t count = m_.materials.Count();
-        if (!Keyword("MATLCOLOR", count)) return false;
+        if (!Keyword("MATLCOLOR", HighestNumber(m_.materials))) return false;
         GlobalLockGuard<MaterialRecord> materials(m_.materials);
         for (std::size_t i = 0; i < count; ++i) {
             const MaterialRecord& r = materials[i];

@@ -17,6 +17,7 @@
 #include "editor/ui/NumberCombo.h"
 #include "framework/FieldValidation.h"
 #include "framework/ui/DialogFields.h"
+#include "functions/FunctionKindTexts.h"
 #include "mesh/BoundaryToolRules.h"
 #include "model/ModelStore.h"
 #include "platform/qt/Dialog.h"
@@ -187,6 +188,45 @@ void Open(pellora::Dialog& dialog) {
     InstallHooks(dialog);
 }
 
+// After Undo or Redo, or a change in a function list, a function the set or a list names may be gone
+// or of another type: a chosen function gives its type again, the set drops what is gone, and the lists
+// are made again from the model, so that no node gets a function that does not exist.
+void ShowFunctionsOfModel(pellora::Dialog& dialog) {
+    BoundaryConditionTemplate& bc = ToolBoundaryTemplate();
+    // The modifiers go into the set only when a pick begins: the ones shown are kept.
+    bc.hydraulicModifier = static_cast<std::uint8_t>(ComboNumber(dialog, IDC_HYDRAULIC_MODIFIER));
+    bc.thermalModifier = static_cast<std::uint8_t>(ComboNumber(dialog, IDC_THERMAL_MODIFIER));
+    bc.gasModifier = static_cast<std::uint8_t>(ComboNumber(dialog, IDC_GAS_MODIFIER));
+    auto listed = [](BoundaryToolList list, int number) {
+        const std::vector<int> numbers = BoundaryToolListNumbers(list);
+        return number != 0 && std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+    };
+    if (listed(BoundaryToolList::HydraulicFunction, bc.hydraulicFunction))
+        ChooseHydraulicFunction(bc, bc.hydraulicFunction);
+    if (listed(BoundaryToolList::ThermalFunction, bc.thermalFunction))
+        ChooseThermalFunction(bc, bc.thermalFunction);
+    if (listed(BoundaryToolList::GasFunction, bc.gasFunction)) ChooseGasFunction(bc, bc.gasFunction);
+    OpenBoundaryTemplate(bc, Model().analysis.analysisType == kSteadyStateAnalysis);  // what is gone goes
+    pellora::Dialog::Quiet quiet(&dialog);
+    FillNumbers(dialog, IDC_HYDRAULIC_FUNCTION, BoundaryToolList::HydraulicFunction, bc.hydraulicFunction);
+    FillNumbers(dialog, IDC_HYDRAULIC_MODIFIER, BoundaryToolList::Modifier, bc.hydraulicModifier);
+    FillNumbers(dialog, IDC_THERMAL_FUNCTION, BoundaryToolList::ThermalFunction, bc.thermalFunction);
+    FillNumbers(dialog, IDC_THERMAL_MODIFIER, BoundaryToolList::Modifier, bc.thermalModifier);
+    FillNumbers(dialog, IDC_LAI_FUNCTION, BoundaryToolList::LeafAreaIndex, bc.laiFunction);
+    FillNumbers(dialog, IDC_PML_FUNCTION, BoundaryToolList::PlantMoistureLimiting, bc.pmlFunction);
+    FillNumbers(dialog, IDC_RD_FUNCTION, BoundaryToolList::RootDepth, bc.rdFunction);
+    FillNumbers(dialog, IDC_GAS_FUNCTION, BoundaryToolList::GasFunction, bc.gasFunction);
+    FillNumbers(dialog, IDC_GAS_MODIFIER, BoundaryToolList::Modifier, bc.gasModifier);
+    UpdateDrawBoundaryControls(dialog);
+}
+
+// The notice of Undo, Redo (the command) or a function list that changed (its KeyIn command).
+bool ModelRestoredOrFunctionsChanged(long long command) {
+    FunctionKind kind{};
+    return command == ID_EDIT_UNDO || command == ID_EDIT_REDO ||
+           FunctionKindOfCommand(static_cast<int>(command), kind);
+}
+
 void Close(pellora::Dialog& dialog) {
     ViewInteraction().currentMode = InteractionMode::Idle;
     InstallBoundaryToolHooks({});
@@ -257,6 +297,10 @@ pellora::DialogProc DrawBoundaryConditionsDialogProc() {
             case DialogMessage::Command:
                 if (event.id == pellora::IDCANCEL) {
                     Close(dialog);
+                    return 1;
+                }
+                if (event.id == ID_VIEW_ITEM_SWITCHED && ModelRestoredOrFunctionsChanged(event.lParam)) {
+                    ShowFunctionsOfModel(dialog);
                     return 1;
                 }
                 if (event.notify != pellora::Notify::SelectionChange) return 0;

@@ -2,6 +2,7 @@
 
 #include "editor/DefineCommandSet.h"
 #include "editor/DefineHelpTopics.h"
+#include "editor/DrawElementsTool.h"
 #include "editor/InteractionMode.h"
 #include "editor/ViewInput.h"
 #include "editor/ui/AxesCommands.h"
@@ -13,15 +14,15 @@
 #include "editor/ui/DefineFrame.h"
 #include "editor/ui/DefineLink.h"
 #include "editor/ui/DefinePageView.h"
-#include "editor/ui/DefineTables.h"
 #include "editor/ui/DefinePrintCommands.h"
+#include "editor/ui/DefineTables.h"
 #include "editor/ui/DefineToolCommands.h"
 #include "editor/ui/DefineViewCommands.h"
-#include "editor/ui/MeshToolCommands.h"
 #include "editor/ui/InitialFluxCommands.h"
+#include "editor/ui/MeshToolCommands.h"
 #include "editor/ui/ModifyObjectsDialog.h"
-#include "editor/ui/SketchToolCommands.h"
 #include "editor/ui/PictureCommands.h"
+#include "editor/ui/SketchToolCommands.h"
 #include "framework/IdleProcessing.h"
 #include "framework/StringTable.h"
 #include "framework/ui/Help.h"
@@ -40,6 +41,16 @@ constexpr int kUntitledText = 1049;      // "(untitled)"
 // Ends the tool in use and returns to the idle mode.
 void CancelTool() {
     CancelViewTool();
+    // A Zoom In box over region picking ends first; the picking, with its placeholders, must end too.
+    if (TheDrawElementsTool().placeholders) CancelViewTool();
+}
+
+// A region's corners wait in placeholder nodes at the end of the node table. A command that sorts, saves
+// or records the model ends the picking first, so that they are never taken for real nodes.
+void EndRegionPicking() {
+    if (!TheDrawElementsTool().placeholders) return;
+    CancelTool();
+    RunIdleProcessing();
 }
 
 }  // namespace
@@ -117,16 +128,20 @@ bool DefineOnCmdMsg(int id) {
             RunDefineModalDialog(IDD_SYSTEM_INFORMATION);
             return true;
         case ID_TOOLS_SOLVE:
+            CancelTool();  // the tables are sorted, as by Verify
+            RunIdleProcessing();
             RunSolveCommand();
             return true;
         case ID_TOOLS_CONTOUR:
+            EndRegionPicking();
             RunContourCommand();
             return true;
         case ID_FILE_OPEN:
             OpenModelPath({}, false);
             return true;
         case ID_FILE_SAVE:
-            SaveModel(false);  // an unfinished mouse operation goes on
+            EndRegionPicking();
+            SaveModel(false);  // any other unfinished mouse operation goes on
             return true;
         case ID_FILE_SAVE_AS:
             CancelTool();
@@ -148,6 +163,10 @@ bool DefineOnCmdMsg(int id) {
         case ID_DEFAULT_MODE:
             CancelTool();
             return true;
+        case ID_SET_PAGE:
+        case ID_SET_SCALE:
+            EndRegionPicking();  // OK records an undo step of the model
+            return RunDefineViewCommand(id);
         case ID_HELP_TOPICS:
             ShowHelpContents();
             return true;
@@ -155,8 +174,14 @@ bool DefineOnCmdMsg(int id) {
             ShowDefaultHelpTopic();
             return true;
         case ID_APP_EXIT:
+            if (CMainFrame* frame = TheDefineFrame()) frame->close();  // asks to save first
+            return true;
         case ID_CLOSE_FRAME:
-            if (CMainFrame* frame = TheDefineFrame()) frame->close();
+            // Closes at once, without the closing questions.
+            if (CMainFrame* frame = TheDefineFrame()) {
+                frame->SetCloseGuard({});
+                frame->close();
+            }
             return true;
         case ID_FUNCTION_CONDUCTIVITY:
         case ID_FUNCTION_WATER_CONTENT:
@@ -171,7 +196,11 @@ bool DefineOnCmdMsg(int id) {
             FunctionKind kind = FunctionKind::Conductivity;
             FunctionKindOfCommand(id, kind);
             SelectFunctionKind(kind);
-            if (RunDefineModalDialog(IDD_KEYIN_FUNCTIONS) == 2) RepaintDefineView();  // a function changed
+            if (RunDefineModalDialog(IDD_KEYIN_FUNCTIONS) != 2) return true;
+            RepaintDefineView();  // a function changed
+            // The open tool lists the functions again: one it shows may be gone.
+            if (pellora::Dialog* tool = TheDefineApplication().toolDialog)
+                tool->sendCommand(ID_VIEW_ITEM_SWITCHED, id);
             return true;
         }
         default:

@@ -149,7 +149,21 @@ void Close(pellora::Dialog& d) {
     d.dispose();
 }
 
+// After Undo or Redo, or between runs of the tool, the material of single elements may be gone from the
+// model: the first material there is takes its place, as the settings dialog would show it.
+void KeepAMaterialOfTheModel() {
+    std::uint8_t& material = Tool().single.material;
+    std::uint8_t first = 0;
+    for (const MaterialRecord& record : Model().materials) {
+        if (record.number == 0) continue;
+        if (record.number == material) return;
+        if (first == 0) first = record.number;
+    }
+    if (first != 0) material = first;
+}
+
 void Open(pellora::Dialog& d) {
+    KeepAMaterialOfTheModel();
     ShowElementCornerPoints(d, true);
 }
 
@@ -217,8 +231,10 @@ long long DrawElementsDialogProc(pellora::Dialog& d, const pellora::DialogEvent&
                     return 1;
                 case ID_VIEW_ITEM_SWITCHED:
                     // After Undo or Redo the corners given so far may name nodes that are gone.
-                    if (event.lParam == ID_EDIT_UNDO || event.lParam == ID_EDIT_REDO)
+                    if (event.lParam == ID_EDIT_UNDO || event.lParam == ID_EDIT_REDO) {
+                        KeepAMaterialOfTheModel();
                         ShowElementCornerPoints(d, true);
+                    }
                     return 1;
                 case pellora::IDCANCEL:
                     Close(d);

@@ -12,6 +12,8 @@
 #include "editor/DrawElementsForm.h"
 #include "editor/DrawElementsTestSupport.h"
 #include "mesh/EdgeTable.h"
+#include "mesh/EdgeTableConnection.h"
+#include "model/ModelSort.h"
 #include "model/UndoRedo.h"
 
 using namespace pellora::test;
@@ -288,6 +290,47 @@ TEST_F(DrawElementsTool, SwitchingToSingleElementsRemovesThePlaceholders) {
     EXPECT_EQ(Model().nodes.Count(), 1u);
     EXPECT_EQ(CurrentInteractionMode(), InteractionMode::DrawSingleElements);
     EXPECT_EQ(TheDrawElementsTool().single.integrationOrder, 3);
+}
+
+// A sort run while corners are picked drops the empty placeholders: the nodes then last are real, and
+// neither a corner nor the end of the picking may touch them.
+TEST_F(DrawElementsTool, PlaceholdersASortDroppedLeaveTheRealNodesAlone) {
+    ConnectEdgeTableToModel();
+    struct Case {
+        const char* what;
+        int realNodes;
+        std::vector<ViewPoint> corners;  // picked before the sort
+    } cases[] = {
+        {"five nodes", 5, {}},
+        {"five nodes and two corners", 5, {{500, 500}, {700, 500}}},
+        {"an empty model", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveCornerPlaceholders();
+        Model().nodes.SetCount(0);
+        for (int i = 0; i < c.realNodes; ++i) AddNodeAt(900, 900 + 100 * i);
+        ASSERT_EQ(ApplyDrawKind(kDrawQuadrilateralRegion), 1);
+        for (ViewPoint p : c.corners) ASSERT_EQ(RegionClick(p), 1);
+        ASSERT_EQ(SortModel(nullptr, 1), 1);
+        const std::size_t sorted = Model().nodes.Count();
+        ASSERT_EQ(sorted, static_cast<std::size_t>(c.realNodes) + c.corners.size());
+        std::vector<DefineNode> nodes;
+        for (std::size_t i = 0; i < sorted; ++i) nodes.push_back(Model().nodes[i]);
+
+        EXPECT_EQ(RegionClick({1500, 200}), 0);
+        const double typed[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        EXPECT_EQ(SubmitRegionCorners(typed, 4), 0);
+        EXPECT_EQ(regionsComplete_, 0);
+        RemoveCornerPlaceholders();  // Done
+        ASSERT_EQ(Model().nodes.Count(), sorted);
+        for (std::size_t i = 0; i < sorted; ++i)
+            EXPECT_EQ(std::memcmp(&nodes[i], &Model().nodes[i], sizeof(DefineNode)), 0) << i;
+        EXPECT_EQ(TheDrawElementsTool().placeholders, 0);
+        // Picking again puts four new placeholders after the real nodes.
+        ASSERT_EQ(ApplyDrawKind(kDrawQuadrilateralRegion), 1);
+        EXPECT_EQ(Model().nodes.Count(), sorted + 4);
+    }
 }
 
 TEST(DrawElementsForm, ControlsFollowTheKindTheCoordinateModeAndTheTypedPoints) {

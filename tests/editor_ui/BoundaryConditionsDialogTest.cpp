@@ -217,6 +217,59 @@ TEST_F(BoundaryConditionsDialogTest, EveryValueFieldReadsDExponentsAndRefusesTex
     }
 }
 
+// A function chosen in the tool and then undone, or deleted in its list while the tool is open: the
+// tool's list and set lose it, and the next pick writes no function that does not exist.
+TEST_F(BoundaryConditionsDialogTest, AFunctionThatIsGoneIsNeverWrittenIntoANode) {
+    const struct {
+        const char* how;
+        bool undo;  // else deleted through KeyIn > Functions > Boundary
+    } cases[] = {{"undone", true}, {"deleted in its list", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        NodeTable& nodes = PutTriangle();
+        ToolBoundaryTemplate() = DefaultBoundaryTemplate();
+        TheUndoRedo().Reset();
+        TheUndoRedo().Commit(0);
+        // Function 4, without points, is made as one undo step and chosen in the tool.
+        PutTestFunction(FunctionKind::Boundary, 4, {}).boundaryType = BoundaryFunctionType::Head;
+        SetModelModified();
+        TheUndoRedo().Commit(0);
+        pellora::Dialog& d = OpenTool();
+        ASSERT_EQ(Entries(d, IDC_HYDRAULIC_FUNCTION), (std::vector<std::string>{"  0", "  1", "  2", "  4"}));
+        d.combo(IDC_HYDRAULIC_FUNCTION).choose(3);
+        ASSERT_EQ(ToolBoundaryTemplate().hydraulicFunction, 4);
+
+        if (c.undo) {
+            DefineOnCmdMsg(ID_EDIT_UNDO);
+        } else {
+            bool listSeen = false, editorSeen = false;
+            WhenDialogShows(
+                IDD_KEYIN_FUNCTIONS,
+                [&editorSeen](pellora::Dialog& list) {
+                    list.edit(IDC_FUNCTION_NUMBER_LIST).setText("  4");
+                    // OK of a function without points deletes it.
+                    WhenDialogShows(
+                        IDD_BOUNDARY_FUNCTION_EDITOR,
+                        [](pellora::Dialog& editor) { editor.button(pellora::IDOK).click(); }, &editorSeen);
+                    list.sendCommand(pellora::IDOK);
+                    list.sendCommand(pellora::IDCANCEL);
+                },
+                &listSeen);
+            DefineOnCmdMsg(ID_FUNCTION_BOUNDARY);
+            EXPECT_TRUE(listSeen);
+            EXPECT_TRUE(editorSeen);
+        }
+        ProcessEvents();  // the open tool hears of it
+        ASSERT_EQ(Model().Functions(FunctionKind::Boundary).Count(), 3u) << "function 4 is gone";
+        ASSERT_EQ(Tool(), &d);
+        EXPECT_EQ(Entries(d, IDC_HYDRAULIC_FUNCTION), (std::vector<std::string>{"  0", "  1", "  2"}));
+        EXPECT_EQ(ToolBoundaryTemplate().hydraulicFunction, 0);
+        EXPECT_EQ(BeginBoundaryConditionPick(0.0, 0.0), 1);
+        EXPECT_EQ(nodes[0].hydraulicFunction, 0);
+        d.sendCommand(pellora::IDCANCEL);
+    }
+}
+
 TEST_F(BoundaryConditionsDialogTest, PlanViewAlwaysPicksNodes) {
     Model().analysis.analysisView = kPlanView;
     pellora::Dialog& d = OpenTool();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "editor_ui/DefineWindowTestSupport.h"
 #include "framework/TempFolder.h"
 #include "mesh/RegionMeshTestSupport.h"
+#include "model/ModelFileInput.h"
 #include "model/ModelStore.h"
 #include "model/NodeSearch.h"
 #include "model/UndoRedo.h"
@@ -394,6 +396,132 @@ TEST_F(DrawElementsDialogTest, TwoRegionsClickedBesideAModelAreSavedVerifiedAndS
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << folder.Read("stderr.txt");
     EXPECT_TRUE(std::filesystem::exists(folder.File("beside.qh00")));
+}
+
+// SOLVE sorts the tables, Save writes them and the OK of Page and Scale records them as an undo step:
+// each ends the region picking first, so that its four empty placeholder nodes are never taken for real.
+TEST_F(DrawElementsDialogTest, CommandsThatSortSaveOrRecordTheModelEndTheRegionPickingFirst) {
+    struct Case {
+        const char* what;
+        int command;
+        int dialog;  // answered with OK; 0 for none
+    } cases[] = {
+        {"SOLVE", ID_TOOLS_SOLVE, 0},
+        {"Save", ID_FILE_SAVE, 0},
+        {"Set Page", ID_SET_PAGE, IDD_PAGE},
+        {"Set Scale", ID_SET_SCALE, IDD_SCALE},
+    };
+    // Each element's corners by their points, which a sort leaves as they are.
+    auto cornerPoints = [] {
+        std::vector<std::vector<float>> corners;
+        for (const DefineElement& e : Model().elements) {
+            if (e.number == 0) continue;
+            std::vector<float> xy;
+            for (int i = 0; i < 4 && e.nodes[i] != 0; ++i) {
+                if (e.nodes[i] < 0 || static_cast<std::size_t>(e.nodes[i]) > Model().nodes.Count())
+                    return corners;
+                xy.push_back(Model().nodes[static_cast<std::size_t>(e.nodes[i] - 1)].x);
+                xy.push_back(Model().nodes[static_cast<std::size_t>(e.nodes[i] - 1)].y);
+            }
+            corners.push_back(xy);
+        }
+        std::sort(corners.begin(), corners.end());
+        return corners;
+    };
+    auto emptyNodes = [] {
+        std::size_t n = 0;
+        for (const DefineNode& node : Model().nodes) n += node.number == 0;
+        return n;
+    };
+    TempFolder folder;
+    const std::string path = folder.File("picking.qnd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model().modified = 0;
+        std::filesystem::copy_file(std::string(PELLORA_FIXTURES) + "/solver/steady_two_quads.qnd", path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        InstallDefineFileChoosers({[path] { return path; }, {}});
+        DefineOnCmdMsg(ID_FILE_OPEN);
+        ProcessEvents();
+        const std::size_t nodes = Model().nodes.Count();
+        ASSERT_EQ(nodes, 6u);
+        const std::vector<std::vector<float>> corners = cornerPoints();
+        ASSERT_EQ(corners.size(), 2u);
+        TheUndoRedo().Reset();
+        TheUndoRedo().Commit(0);
+        Model().modified = 1;  // SOLVE asks to save first, and is told Cancel
+        sink_->Clear();
+
+        DefineOnCmdMsg(ID_DRAW_ELEMENTS);
+        ASSERT_NE(Tool(), nullptr);
+        ASSERT_EQ(Model().nodes.Count(), nodes + 4);
+        bool seen = false;
+        if (c.dialog != 0)
+            WhenDialogShows(
+                c.dialog, [](pellora::Dialog& d) { d.notify(pellora::IDOK, pellora::Notify::Clicked); },
+                &seen);
+        if (c.command == ID_TOOLS_SOLVE) sink_->Answer(pellora::IDCANCEL);
+        DefineOnCmdMsg(c.command);
+        ProcessEvents();
+        EXPECT_EQ(seen, c.dialog != 0);
+        if (pellora::Dialog* d = Tool()) {
+            d->button(pellora::IDCANCEL).click();  // Done
+            ProcessEvents();
+        }
+        EXPECT_EQ(Model().nodes.Count(), nodes);
+        EXPECT_EQ(cornerPoints(), corners);
+
+        // The next edit's undo step and every one before it hold no placeholder.
+        TheUndoRedo().Commit(0);
+        while (TheUndoRedo().GetUndoCount() > 0) {
+            ASSERT_EQ(TheUndoRedo().Undo(), 1);
+            EXPECT_EQ(emptyNodes(), 0u) << TheUndoRedo().GetUndoCount();
+        }
+        // The file on disk, saved or not, reads back with its nodes.
+        EXPECT_EQ(ReadModelFile(path, kImportDataFile), 1);
+        EXPECT_EQ(Model().nodes.Count(), nodes);
+        EXPECT_EQ(emptyNodes(), 0u);
+    }
+}
+
+TEST_F(DrawElementsDialogTest, AMaterialThatIsGoneIsNeverGivenToASingleElement) {
+    GiveMaterials(1);
+    TheUndoRedo().Reset();
+    TheUndoRedo().Commit(0);
+    GiveMaterials(2);  // material 2 is made as one undo step
+    SetModelModified();
+    TheUndoRedo().Commit(0);
+    DefineOnCmdMsg(ID_DRAW_ELEMENTS);
+    pellora::Dialog* d = Tool();
+    ASSERT_NE(d, nullptr);
+    d->check(IDC_DRAW_SINGLE_QUADS).click();
+    bool seen = false;
+    WhenDialogShows(
+        IDD_SINGLE_ELEMENT_SETTINGS,
+        [](pellora::Dialog& s) {
+            s.combo(IDC_SINGLE_MATERIAL).choose(1);
+            s.button(pellora::IDOK).click();
+        },
+        &seen);
+    d->button(IDC_DRAW_SINGLE_SETTINGS).click();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(TheDrawElementsTool().single.material, 2);
+
+    DefineOnCmdMsg(ID_EDIT_UNDO);  // material 2 is gone again
+    ProcessEvents();               // the open tool hears of it
+    ASSERT_EQ(Model().materials.Count(), 1u);
+    EXPECT_EQ(TheDrawElementsTool().single.material, 1);
+    Route({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    ASSERT_EQ(UsedElements(), 1u);
+    EXPECT_EQ(Model().elements[0].material, 1);
+
+    // A kept material that is gone when the tool opens again: the first one is taken.
+    DefineOnCmdMsg(ID_DRAW_ELEMENTS);  // ends the tool
+    ASSERT_EQ(Tool(), nullptr);
+    TheDrawElementsTool().single.material = 7;
+    DefineOnCmdMsg(ID_DRAW_ELEMENTS);
+    ASSERT_NE(Tool(), nullptr);
+    EXPECT_EQ(TheDrawElementsTool().single.material, 1);
 }
 
 TEST_F(DrawElementsDialogTest, PicturesOfTheToolDialogs) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -142,6 +143,42 @@ TEST_F(DataFileRoundTripTest, HeadsAndStepTimesReadBackAsEntered) {
     EXPECT_EQ(Model().time.steps[0].increment, 100137600.0f);
     EXPECT_EQ(Model().time.steps[0].elapsed, 100137600.0f);
     EXPECT_TRUE(Shown().empty());
+}
+
+// Empty slots after a table's last record (its last node or function deleted) are not counted: the
+// reader takes a section's lines up to the one of its count, so the file is the one the table without
+// them writes, and it reads back.
+TEST_F(DataFileRoundTripTest, EmptySlotsAfterATablesLastRecordAreNotCounted) {
+    auto addEmptySlots = [](auto& table) {
+        const std::size_t count = table.Count();
+        table.SetCount(count + 3);
+        for (std::size_t i = count; i < count + 3; ++i) table[i] = {};
+    };
+    const struct {
+        const char* sections;
+        std::function<void()> addSlots;
+    } cases[] = {
+        {"MATERIAL, MATLCOLOR", [&] { addEmptySlots(Model().materials); }},
+        {"KFUNCTION", [&] { addEmptySlots(Model().Functions(FunctionKind::Conductivity)); }},
+        {"BFUNCTION", [&] { addEmptySlots(Model().Functions(FunctionKind::Boundary)); }},
+        {"NODE", [&] { addEmptySlots(Model().nodes); }},
+        {"ELEMENT", [&] { addEmptySlots(Model().elements); }},
+        {"FLUX", [&] { addEmptySlots(Model().fluxSections); }},
+        {"WATERTABLE", [&] { addEmptySlots(Model().waterTableLines); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sections);
+        Sink().Clear();
+        FreeModel();
+        ASSERT_EQ(ReadFixture("datafile/transient-mesh.qnd"), 1);
+        ASSERT_EQ(SaveModelDataFile(folder_.File("records.qnd")), 1);
+        c.addSlots();
+        ASSERT_EQ(SaveModelDataFile(folder_.File("slots.qnd")), 1);
+        EXPECT_EQ(folder_.Read("slots.qnd"), folder_.Read("records.qnd"));
+        FreeModel();
+        EXPECT_EQ(ReadModelFile(folder_.File("slots.qnd"), kImportDataFile), 1);
+        EXPECT_EQ(Shown(), std::vector<std::string>{});
+    }
 }
 
 // What the reader normalises by design, each shown once on its own line of one file: these lines, and
