@@ -4,6 +4,7 @@
 
 #include "drawing/DrawingPalette.h"
 #include "drawing/PageMapping.h"
+#include "editor/DrawElementsTool.h"
 #include "editor/ViewFeedback.h"
 #include "editor/ViewInput.h"
 
@@ -173,6 +174,11 @@ void ReleaseMouseAndRestoreMode() {
 void CancelViewTool() {
     CancelMouseOperation();
     ReleaseMouseAndRestoreMode();
+}
+
+void CancelViewToolAndRegionPicking() {
+    CancelViewTool();
+    if (TheDrawElementsTool().placeholders) CancelViewTool();
 }
 
 void EnterInteractionMode(InteractionMode mode) {

@@ -90,6 +90,9 @@ void CancelMouseOperation();
 void ReleaseMouseAndRestoreMode();
 // Both, as Cancel does.
 void CancelViewTool();
+// Cancel, and once more when it brought back a region's corner picking (a box mode ran over it): the
+// picking's placeholder nodes must not stay in a model that is then saved or recorded.
+void CancelViewToolAndRegionPicking();
 // Cancels the mode in use and enters `mode` with its cursor; the mode in use again only cancels it.
 void EnterInteractionMode(InteractionMode mode);
 

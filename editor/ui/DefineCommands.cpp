@@ -40,9 +40,7 @@ constexpr int kUntitledText = 1049;      // "(untitled)"
 
 // Ends the tool in use and returns to the idle mode.
 void CancelTool() {
-    CancelViewTool();
-    // A Zoom In box over region picking ends first; the picking, with its placeholders, must end too.
-    if (TheDrawElementsTool().placeholders) CancelViewTool();
+    CancelViewToolAndRegionPicking();
 }
 
 // A region's corners wait in placeholder nodes at the end of the node table. A command that sorts, saves
@@ -193,6 +191,7 @@ bool DefineOnCmdMsg(int id) {
         case ID_FUNCTION_LEAF_AREA:
         case ID_FUNCTION_PLANT_MOISTURE:
         case ID_FUNCTION_ROOT_DEPTH: {
+            EndRegionPicking();  // storing a function records an undo step of the model
             FunctionKind kind = FunctionKind::Conductivity;
             FunctionKindOfCommand(id, kind);
             SelectFunctionKind(kind);

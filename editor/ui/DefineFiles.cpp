@@ -79,7 +79,7 @@ bool EndsWithArchiveExtension(const std::string& path) {
 }
 
 void CancelTool() {
-    CancelViewTool();
+    CancelViewToolAndRegionPicking();
 }
 
 pellora::RecentFiles* Recent() {

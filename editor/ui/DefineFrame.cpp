@@ -206,13 +206,13 @@ void CMainFrame::OnIdle() {
 }
 
 bool CMainFrame::QueryEndSession() {
+    // The tool ends before the question, as for Open: a region being drawn keeps placeholder nodes in
+    // the model, which a save would write.
+    CancelViewToolAndRegionPicking();
     return !Model().modified || SaveIfModified() != 0;
 }
 
 bool CMainFrame::QueryClose() {
-    // The tool ends before the question, as for Open: a region being drawn keeps placeholder nodes in
-    // the model, which a save would write.
-    CancelViewTool();
     if (!QueryEndSession()) return false;
     SaveFrameState();
     return true;

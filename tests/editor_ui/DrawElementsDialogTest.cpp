@@ -398,18 +398,21 @@ TEST_F(DrawElementsDialogTest, TwoRegionsClickedBesideAModelAreSavedVerifiedAndS
     EXPECT_TRUE(std::filesystem::exists(folder.File("beside.qh00")));
 }
 
-// SOLVE sorts the tables, Save writes them and the OK of Page and Scale records them as an undo step:
-// each ends the region picking first, so that its four empty placeholder nodes are never taken for real.
+// SOLVE sorts the tables, Save writes them, and the OK of Page and Scale or a stored function records
+// them as an undo step: each ends the region picking first (before its dialog shows), so that its four
+// empty placeholder nodes are never taken for real.
 TEST_F(DrawElementsDialogTest, CommandsThatSortSaveOrRecordTheModelEndTheRegionPickingFirst) {
     struct Case {
         const char* what;
         int command;
-        int dialog;  // answered with OK; 0 for none
+        int dialog;  // 0 for none
+        int closeWith;
     } cases[] = {
-        {"SOLVE", ID_TOOLS_SOLVE, 0},
-        {"Save", ID_FILE_SAVE, 0},
-        {"Set Page", ID_SET_PAGE, IDD_PAGE},
-        {"Set Scale", ID_SET_SCALE, IDD_SCALE},
+        {"SOLVE", ID_TOOLS_SOLVE, 0, 0},
+        {"Save", ID_FILE_SAVE, 0, 0},
+        {"Set Page", ID_SET_PAGE, IDD_PAGE, pellora::IDOK},
+        {"Set Scale", ID_SET_SCALE, IDD_SCALE, pellora::IDOK},
+        {"Key In Functions", ID_FUNCTION_CONDUCTIVITY, IDD_KEYIN_FUNCTIONS, pellora::IDCANCEL},
     };
     // Each element's corners by their points, which a sort leaves as they are.
     auto cornerPoints = [] {
@@ -456,14 +459,20 @@ TEST_F(DrawElementsDialogTest, CommandsThatSortSaveOrRecordTheModelEndTheRegionP
         ASSERT_NE(Tool(), nullptr);
         ASSERT_EQ(Model().nodes.Count(), nodes + 4);
         bool seen = false;
+        std::size_t nodesAtDialog = 0;
         if (c.dialog != 0)
             WhenDialogShows(
-                c.dialog, [](pellora::Dialog& d) { d.notify(pellora::IDOK, pellora::Notify::Clicked); },
+                c.dialog,
+                [&nodesAtDialog, &c](pellora::Dialog& d) {
+                    nodesAtDialog = Model().nodes.Count();
+                    d.notify(c.closeWith, pellora::Notify::Clicked);
+                },
                 &seen);
         if (c.command == ID_TOOLS_SOLVE) sink_->Answer(pellora::IDCANCEL);
         DefineOnCmdMsg(c.command);
         ProcessEvents();
         EXPECT_EQ(seen, c.dialog != 0);
+        if (c.dialog != 0) EXPECT_EQ(nodesAtDialog, nodes);
         if (pellora::Dialog* d = Tool()) {
             d->button(pellora::IDCANCEL).click();  // Done
             ProcessEvents();
@@ -482,6 +491,35 @@ TEST_F(DrawElementsDialogTest, CommandsThatSortSaveOrRecordTheModelEndTheRegionP
         EXPECT_EQ(Model().nodes.Count(), nodes);
         EXPECT_EQ(emptyNodes(), 0u);
     }
+}
+
+// Closing the window with a Zoom In box run over a region's corner picking ends both before the save
+// question: the file saved by Yes holds the model's own nodes, not the corner already picked.
+TEST_F(DrawElementsDialogTest, ClosingWhileAZoomBoxRunsOverRegionPickingSavesOnlyRealNodes) {
+    TempFolder folder;
+    const std::string path = folder.File("closing.qnd");
+    std::filesystem::copy_file(std::string(PELLORA_FIXTURES) + "/solver/steady_two_quads.qnd", path);
+    InstallDefineFileChoosers({[path] { return path; }, {}});
+    DefineOnCmdMsg(ID_FILE_OPEN);
+    ProcessEvents();
+    const std::size_t nodes = Model().nodes.Count();
+    ASSERT_EQ(nodes, 6u);
+    DefineOnCmdMsg(ID_DRAW_ELEMENTS);
+    ASSERT_NE(Tool(), nullptr);
+    Route(30, 30);  // the first corner, away from every node
+    ASSERT_EQ(TheDrawElementsTool().cornersPicked, 1);
+    DefineOnCmdMsg(ID_ZOOM_IN);
+    ASSERT_EQ(CurrentInteractionMode(), InteractionMode::ZoomIn);
+    SetModelModified();
+    sink_->Clear();
+    sink_->Answer(pellora::IDYES);
+    EXPECT_TRUE(TheDefineFrame()->close());
+    ProcessEvents();
+    ASSERT_EQ(sink_->Count(), 1u);
+    EXPECT_EQ(TheDrawElementsTool().placeholders, 0);
+    EXPECT_EQ(ReadModelFile(path, kImportDataFile), 1);
+    EXPECT_EQ(Model().nodes.Count(), nodes);
+    EXPECT_EQ(NodeAt(30, 30), 0);
 }
 
 TEST_F(DrawElementsDialogTest, AMaterialThatIsGoneIsNeverGivenToASingleElement) {
