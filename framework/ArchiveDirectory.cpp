@@ -403,6 +403,7 @@ public:
     bool Join(std::string& handleError);
     bool Update(const std::string& pattern);
     bool EmptyTempDirectory();
+    bool DeleteUnsaved();
 
     pellora::FileMutex& Mutex() { return mutex_; }
     const std::string& ErrorText() const { return errorText_; }
@@ -563,6 +564,18 @@ bool CArchiveDirectory::CResource::Extract() {
     bool written = WriteBack(kRebuildPattern);
     if (readOnly) ::chmod(archiveFile_.c_str(), mode);
     return written;
+}
+
+// Under the archive mutex, for an archive this program created: deletes it, and forgets what it lacks so
+// that letting it go writes nothing back. Not while another program holds it or has replaced it since.
+bool CArchiveDirectory::CResource::DeleteUnsaved() {
+    if (pellora::CountLiveUsers(UsersFolder()) > 1) return false;
+    SettleRebuildBackup(archiveFile_);  // a rebuild that could not put the archive back
+    if (!IsPlainFile(archiveFile_) || !ArchiveUnchanged()) return false;
+    if (::unlink(archiveFile_.c_str()) != 0) return false;
+    ::unlink(PendingFile().c_str());
+    pendingUnrecorded_ = false;
+    return true;
 }
 
 bool CArchiveDirectory::CResource::RemoveTempDirectory() {
@@ -736,9 +749,10 @@ bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
     // Before anything decides that the archive is missing (and perhaps creates an empty one).
     RecoverArchiveBackup(normal);
     auto found = pellora::ResolvePathIgnoringCase(normal);
+    std::string created;  // the identity of an archive this opening created
     if (!found && createWhenMissing) {
         std::string ignored;
-        zipfile::WriteEmptyArchive(normal, ignored);
+        if (zipfile::WriteEmptyArchive(normal, ignored)) created = ArchiveIdentity(normal);
         found = pellora::ResolvePathIgnoringCase(normal);
     }
     if (!found) return false;
@@ -756,14 +770,29 @@ bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
     if (!joined) {
         resource_.reset();
         openError_ = handleError;
-        return false;
     }
-    return resource_->Ok();
+    createdArchive_ = !created.empty();
+    if (joined && resource_->Ok()) return true;
+    // An empty archive left behind would stand in for the project from then on.
+    if (createdArchive_ && ArchiveIdentity(archiveFile) == created) ::unlink(archiveFile.c_str());
+    createdArchive_ = false;
+    return false;
 }
 
 bool CArchiveDirectory::Close() {
     resource_.reset();
     return true;
+}
+
+bool CArchiveDirectory::Discard() {
+    bool deleted = false;
+    if (createdArchive_ && resource_ && resource_->Ok()) {
+        pellora::FileMutexGuard lock(resource_->Mutex());
+        deleted = lock.Locked() && resource_->DeleteUnsaved();
+    }
+    createdArchive_ = false;
+    Close();
+    return deleted;
 }
 
 bool CArchiveDirectory::IsOpen() const {

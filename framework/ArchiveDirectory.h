@@ -50,7 +50,7 @@ public:
     CArchiveDirectory& operator=(const CArchiveDirectory&) = delete;
 
     // Opens the archive at path (case ignored), after RecoverArchiveBackup. A missing archive is created
-    // empty only when asked.
+    // empty only when asked, and deleted again when it then cannot be opened.
     // False when the archive is missing, or could not be extracted or attached (then IsOpen() stays
     // true and GetErrorText() says why: a file that is not a plain file, a damaged archive, or a
     // temporary folder that cannot take its files, named). When not even the temporary folder's locks
@@ -58,6 +58,10 @@ public:
     bool Open(const std::string& path, bool createWhenMissing = false);
     // Lets the archive go; the last holder removes the directory. Always true.
     bool Close();
+    // Lets the archive go as Close does, but when the last Open created it and nobody else holds it or
+    // has replaced it since, deletes it unsaved (with what a failed rebuild left of it): a new project
+    // whose files could not be put in leaves no empty archive behind. True when it was deleted.
+    bool Discard();
     bool IsOpen() const;
     std::string GetArchivePath() const;    // the archive key, empty when none
     std::string GetTempDirectory() const;  // empty when none
@@ -75,7 +79,8 @@ public:
 
 private:
     std::unique_ptr<CResource> resource_;
-    std::string openError_;  // why the last opening got no resource at all
+    std::string openError_;        // why the last opening got no resource at all
+    bool createdArchive_ = false;  // the last Open created the archive
 };
 
 // Settles what a whole rebuild of the archive at path left behind when its program was killed: an

@@ -176,6 +176,20 @@ MVX::CArchiveDirectory* CreateArchive(const std::string& path) {
     return held;
 }
 
+// Undoes CreateArchive when the new archive could not be filled: it leaves the registry and, when that
+// opening made the file, the disk, so that no empty archive stands in for the project. Its reason stays
+// for the caller's message.
+void DiscardCreatedArchive(MVX::CArchiveDirectory* archive) {
+    const int saved = errno;
+    OpenArchiveMap& map = Registry();
+    std::lock_guard<std::recursive_mutex> lock(map.mutex);
+    map.lastError = archive->GetErrorText();
+    auto it = map.archives.find(archive->GetArchivePath());
+    archive->Discard();
+    if (it != map.archives.end() && it->second.get() == archive) map.archives.erase(it);
+    errno = saved;
+}
+
 void ShowArchiveOpenFailure(const std::string& archivePath) {
     std::string error = ArchiveRegistryError();
     // An empty text means the archive layer has shown its own message already.
@@ -428,6 +442,7 @@ bool CopyProjectFiles(const std::string& givenSource, const std::string& givenTa
     }
 
     MVX::CArchiveDirectory* archive = FindOrOpenArchive(target);
+    const bool created = !archive;
     if (!archive) archive = CreateArchive(target);
     if (!archive) return false;
     archive->EmptyTempDirectory();  // refused while another program shares the directory
@@ -436,7 +451,10 @@ bool CopyProjectFiles(const std::string& givenSource, const std::string& givenTa
     for (const std::string& name : names) {
         std::string to = archive->GetTempDirectory() + "/" + targetTitle + GetLowerExtension(name);
         std::error_code ec;
-        if (!fs::copy_file(folder + "/" + name, to, fs::copy_options::none, ec)) return false;
+        if (!fs::copy_file(folder + "/" + name, to, fs::copy_options::none, ec)) {
+            if (created) DiscardCreatedArchive(archive);
+            return false;
+        }
         fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
     }
 
@@ -445,6 +463,7 @@ bool CopyProjectFiles(const std::string& givenSource, const std::string& givenTa
         WaitCursorScope wait;
         rebuilt = archive->UpdateArchive("*.*");
     }
+    if (!rebuilt && created) DiscardCreatedArchive(archive);
     // A plain project saved as an archive of the same name in its own folder has been converted: the
     // plain files go, and so do their entries in the recent-file lists.
     if (rebuilt && !sourceIsArchive && pellora::EqualsIgnoringCase(title, targetTitle) &&

@@ -59,7 +59,8 @@ bool UpdateProjectArchive(const std::string& path, bool all);
 bool CloseAllArchives();
 
 // Save As into a compressed project: copies the source project's files (the data, page and settings
-// files, and with the solution the convergence log and result files) into the target archive.
+// files, and with the solution the convergence log and result files) into the target archive. A target
+// archive that this call created is deleted again when the copy fails.
 bool CopyProjectFiles(const std::string& source, const std::string& target, bool includeSolution);
 
 // Whether Save As may write to path: a known file type with no rival (dam.qnd beside dam.qnz).

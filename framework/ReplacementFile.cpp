@@ -128,6 +128,15 @@ bool CReplacementFile::Create(const std::string& target) {
         }
         // A file the user may not write keeps its contents, although its folder would allow a rename.
         if (::access(target_.c_str(), W_OK) != 0) return false;
+        // In a sticky folder (/tmp, a shared team folder) only the file's owner, the folder's owner or root
+        // may replace the file. Refused here, before a save of several files has replaced any of them.
+        const uid_t user = ::geteuid();
+        struct stat folder {};
+        if (user != 0 && existing.st_uid != user && ::stat(FolderOf(target_).c_str(), &folder) == 0 &&
+            (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != user) {
+            errno = EPERM;
+            return false;
+        }
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(target_);

@@ -16,7 +16,8 @@ public:
 
     // Creates the new file for `target` in the target's folder (a symbolic link is followed to the
     // file it names; an existing target lends its permissions). False with errno set when the folder
-    // takes no new file or the target exists and may not be written.
+    // takes no new file or the target exists and may not be written or, in a sticky folder, not be replaced
+    // by this user (a file of another owner).
     bool Create(const std::string& target);
 
     // The descriptor to write the text to; -1 when none is open.

@@ -55,8 +55,9 @@ int WriteWholeProjectFiles(const std::vector<ProjectFileWrite>& files) {
     if (journaled && !WriteSaveJournal(journalTarget, renames)) return ShowFileSystemError();
     for (const auto& output : outputs)
         if (output->Replace() != CReplacementFile::CommitResult::Committed) {
-            // A folder that took the new files but refuses a rename: the journal stays, and the next
-            // open finishes whatever new file is still there.
+            // Create already turned away the renames a folder is known to refuse, so this is a change
+            // since then or a failing disk. The files renamed so far stay new; the refused new file and
+            // the later ones are removed, so the next open finds none to finish and drops the journal.
             return ShowFileSystemError();
         }
     if (journaled) RemoveSaveJournal(journalTarget);

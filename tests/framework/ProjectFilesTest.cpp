@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ArchiveTestSupport.h"
 #include "framework/FileExists.h"
@@ -18,6 +20,7 @@
 #include "framework/SolverProjectFiles.h"
 #include "platform/core/MessageSink.h"
 #include "resources/StringResources.h"
+#include "support/FileSizeLimit.h"
 
 using namespace pellora::test;
 namespace fs = std::filesystem;
@@ -323,6 +326,48 @@ TEST_F(ProjectFilesTest, SaveAsElsewhereAndOntoItself) {
     EXPECT_FALSE(CopyProjectFiles(scratch / "missing.qnd", scratch / "x.qnz", true));
     EXPECT_FALSE(CopyProjectFiles(scratch / "dam.qnd", scratch / "x.txt", true));
     EXPECT_EQ(sink->Count(), 0u);
+}
+
+// A Save As into a new compressed project that fails leaves no archive behind: an empty one would stand
+// in for the plain project beside it, which then could be neither opened nor saved.
+TEST_F(ProjectFilesTest, FailedSaveAsIntoANewArchiveLeavesNoArchive) {
+    struct Failure {
+        const char* name;
+        std::size_t fileSize;  // of each plain file, which deflate cannot shrink
+        rlim_t diskSize;       // the largest file that can be written; 0 for an unusable temporary folder
+    };
+    const Failure failures[] = {
+        {"temporary folder unusable", 1000, 0},
+        {"temporary folder full", 200000, 100000},
+        {"archive too large", 60000, 100000},  // each file fits, the archive of both does not
+    };
+    for (const Failure& failure : failures) {
+        for (const char* target : {"new.qnz", "dam.qnz"}) {  // another name, and the conversion in place
+            std::string folder = scratch / (std::string(failure.name) + " " + target);
+            SCOPED_TRACE(folder);
+            fs::create_directories(folder);
+            WriteFileText(folder + "/dam.qnd", RandomText(failure.fileSize, 1));
+            WriteFileText(folder + "/dam.qn2", RandomText(failure.fileSize, 2));
+            if (!failure.diskSize) WriteFileText(scratch.TempRoot(), "a file in the folder's place");
+            sink->Clear();
+            bool copied = true;
+            {
+                std::optional<ScopedFileSizeLimit> limit;
+                if (failure.diskSize) {
+                    ASSERT_TRUE(limit.emplace(failure.diskSize).Set());
+                }
+                copied = CopyProjectFiles(folder + "/dam.qnd", folder + "/" + target, true);
+            }
+            if (!failure.diskSize) std::remove(scratch.TempRoot().c_str());
+            EXPECT_FALSE(copied);
+            EXPECT_EQ(ListTree(folder), (std::set<std::string>{"dam.qn2", "dam.qnd"}));
+            EXPECT_TRUE(ListTree(scratch.TempRoot()).empty()) << "nothing of the archive is kept";
+            EXPECT_NE(Read(folder + "/dam.qnd"), "<cannot open>");
+            EXPECT_TRUE(Write(folder + "/dam.qnd", OF_CREATE | OF_WRITE, "saved"));
+            EXPECT_EQ(fs::file_size(folder + "/dam.qnd"), 5u) << "saved in place";
+            EXPECT_EQ(sink->Count(), 0u) << (sink->Count() ? sink->Texts()[0] : "");
+        }
+    }
 }
 
 TEST_F(ProjectFilesTest, SaveTargetsAndConversion) {

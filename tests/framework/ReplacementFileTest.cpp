@@ -1,5 +1,6 @@
 // A file replaced only when its new contents are complete.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "framework/ArchiveTestSupport.h"
 #include "framework/ReplacementFile.h"
 
 using namespace pellora::test;
@@ -18,9 +20,10 @@ namespace {
 
 class ReplacementFileTest : public ::testing::Test {
 protected:
-    std::vector<std::string> Names() const {
+    std::vector<std::string> Names() const { return NamesIn(folder_.Path()); }
+    static std::vector<std::string> NamesIn(const std::string& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
             names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
@@ -116,6 +119,52 @@ TEST_F(ReplacementFileTest, TheNewFileIsKnownByItsName) {
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsReplacementFileName(c.name), c.replacement) << c.name;
+}
+
+// In a sticky folder (/tmp, a shared team folder) a file of another owner may be written but only its
+// owner, the folder's owner or root may replace it. Create refuses what the rename would refuse, so a
+// save of several files is turned away before any of them is replaced.
+TEST_F(ReplacementFileTest, AStickyFolderRefusesTheFileOfAnotherOwnerAtCreate) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another owner needs root to make";
+    constexpr uid_t kUser = 65534;  // nobody: the user who saves
+    constexpr int kNoOtherUser = 77;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t targetOwner;
+        bool replaced;
+    } cases[] = {
+        {"another's file in another's sticky folder", 01777, 0, 0, false},
+        {"own file", 01777, 0, kUser, true},
+        {"own folder", 01777, kUser, 0, true},
+        {"no sticky bit", 0777, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.Write("dam.qn2", "old");
+        ASSERT_EQ(::chmod(folder.File("dam.qn2").c_str(), 0666), 0);
+        ASSERT_EQ(::chown(folder.File("dam.qn2").c_str(), c.targetOwner, c.targetOwner), 0);
+        ASSERT_EQ(::chown(folder.Path().c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(folder.Path().c_str(), c.folderMode), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            // Root replaces any file; the user's own rights are what the sticky bit is about.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0 ||
+                ::access(folder.Path().c_str(), W_OK | X_OK) != 0)
+                _exit(kNoOtherUser);
+            CReplacementFile file;
+            if (!file.Create(folder.File("dam.qn2"))) _exit(errno == EPERM ? 1 : 2);
+            if (::write(file.Descriptor(), "new", 3) != 3) _exit(3);
+            _exit(file.Commit() == CReplacementFile::CommitResult::Committed ? 0 : 4);
+        }
+        const int status = ExitStatus(child);
+        if (status == kNoOtherUser) GTEST_SKIP() << "cannot act as another user here";
+        EXPECT_EQ(status, c.replaced ? 0 : 1) << "4: Create took a file whose rename was then refused";
+        EXPECT_EQ(folder.Read("dam.qn2"), c.replaced ? "new" : "old");
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"dam.qn2"});
+    }
 }
 
 }  // namespace

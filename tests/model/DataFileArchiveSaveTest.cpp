@@ -1,7 +1,9 @@
 // Saving the data file of a compressed project, and the model's connection to the project files.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -290,4 +292,39 @@ TEST_F(ArchiveSaveTest, TheFilesOfOneSaveAreReplacedTogetherOrNotAtAll) {
     EXPECT_EQ(ReadFileText(data), "new data\r\n");
     EXPECT_EQ(ReadFileText(page), "new page\r\n");
     EXPECT_EQ(Beside("loose"), (std::set<std::string>{"m.qnd", "m.qn2"})) << "no new file or journal stays";
+}
+
+// A shared folder (sticky, as /tmp) where the page file belongs to another user who lets everyone write
+// it: its rename would be refused after the data file's, so the save is refused before either is replaced.
+TEST_F(ArchiveSaveTest, ASaveASharedFolderWouldRefuseHalfWayLeavesBothFilesAsTheyWere) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a page file of another owner needs root to make";
+    constexpr uid_t kUser = 65534;  // nobody: the user who saves
+    constexpr int kNoOtherUser = 77;
+    fs::create_directories(scratch_ / "shared");
+    const std::string folder = scratch_ / "shared";
+    const std::string data = scratch_ / "shared/dam.qnd", page = scratch_ / "shared/dam.qn2";
+    WriteFileText(data, "old data\n");
+    WriteFileText(page, "old page\n");
+    ASSERT_EQ(::chown(data.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chmod(page.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(scratch_.Path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0 ||
+            ::access(folder.c_str(), W_OK | X_OK) != 0)
+            _exit(kNoOtherUser);
+        const auto text = [](const char* line) {
+            return [line](int file) { return WriteLine(file, line) == 1 ? 1 : 0; };
+        };
+        if (WriteWholeProjectFiles({{data, text("new data")}, {page, text("new page")}}) != 0) _exit(1);
+        const std::vector<std::string> refused{"Cannot open file. Operation not permitted"};
+        _exit(Sink().Texts() == refused ? 0 : 2);
+    }
+    const int status = ExitStatus(child);
+    if (status == kNoOtherUser) GTEST_SKIP() << "cannot act as another user here";
+    EXPECT_EQ(status, 0) << "1: the save succeeded, 2: another message";
+    EXPECT_EQ(ReadFileText(data), "old data\n");
+    EXPECT_EQ(ReadFileText(page), "old page\n");
+    EXPECT_EQ(Beside("shared"), (std::set<std::string>{"dam.qnd", "dam.qn2"})) << "no new file or journal";
 }
