@@ -10,6 +10,7 @@
 #include "drawing/PageDefaults.h"
 #include "drawing/PageHooks.h"
 #include "drawing/PageMapping.h"
+#include "drawing/PageProfile.h"
 #include "drawing/SettingsFields.h"
 #include "framework/DataFileLines.h"
 #include "framework/LineFile.h"
@@ -217,6 +218,10 @@ private:
         if (!lines_.Require(line)) return false;
         int x = 0, y = 0;
         if (ScanFields(line, "%d %d", &x, &y) != 2) return lines_.Fail(DataFileFault::BadValue);
+        // No page scrolls further than the page coordinate limit; the frame shifts the origin in int.
+        if (x < -kPageCoordinateLimit || x > kPageCoordinateLimit || y < -kPageCoordinateLimit ||
+            y > kPageCoordinateLimit)
+            return lines_.Fail(DataFileFault::OutOfRange);
         s_.mapping.scrollX = x;
         s_.mapping.scrollY = y;
         return true;
@@ -250,9 +255,10 @@ private:
             float sizes[3] = {s_.font.nodeNumberSize, s_.font.elementNumberSize, s_.font.axesSize};
             ScanFields(line, "%f %f %f", &sizes[0], &sizes[1], &sizes[2]);
             // A size that is no number would be saved in the results program's settings file, which
-            // then could not be read again.
+            // then could not be read again; a huge one overflows the font heights the axes are measured in.
             for (float size : sizes)
-                if (!std::isfinite(size)) return lines_.Fail(DataFileFault::OutOfRange);
+                if (!std::isfinite(size) || std::fabs(size) > kLargestPageFontSize)
+                    return lines_.Fail(DataFileFault::OutOfRange);
             s_.font.nodeNumberSize = sizes[0];
             s_.font.elementNumberSize = sizes[1];
             s_.font.axesSize = sizes[2];

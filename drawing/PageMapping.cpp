@@ -1,5 +1,6 @@
 #include "drawing/PageMapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -29,6 +30,12 @@ std::int32_t TruncateToInt32(double value) {
     if (!(value > -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
     if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(value);
+}
+
+// A shifted page coordinate held within the page coordinate limit.
+std::int32_t ClampToPageLimit(std::int64_t value) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, -kPageCoordinateLimit, kPageCoordinateLimit));
 }
 
 bool IsPositiveNumber(double value) {
@@ -109,16 +116,16 @@ PagePoint WorldToPage(const PageMapping& m, float x, float y, int scroll) {
     const float X = x + m.offsetX;
     const float Y = y + m.offsetY;
     const double F = PageUnitsPerUnit(m.unit);
-    PagePoint point;
-    point.x = RoundToInt(static_cast<float>(m.zoom * static_cast<double>(X) * F / m.horizontalScale));
-    point.y = RoundToInt(static_cast<float>(m.zoom * static_cast<double>(Y) * F / m.verticalScale));
+    // Far points round to the int limits; the shift is taken in 64 bits so that it cannot wrap.
+    std::int64_t px = RoundToInt(static_cast<float>(m.zoom * static_cast<double>(X) * F / m.horizontalScale));
+    std::int64_t py = RoundToInt(static_cast<float>(m.zoom * static_cast<double>(Y) * F / m.verticalScale));
     if (scroll) {
-        point.x += m.scrollX;
-        point.y += m.scrollY;
+        px += m.scrollX;
+        py += m.scrollY;
     } else {
-        point.y -= m.pageHeight;
+        py -= m.pageHeight;
     }
-    return point;
+    return PagePoint{ClampToPageLimit(px), ClampToPageLimit(py)};
 }
 
 void PageToWorld(const PageMapping& m, std::int32_t px, std::int32_t py, double& x, double& y, int scroll) {

@@ -62,7 +62,13 @@ float LargestZoom(EngineeringUnit paperUnit, double width, double height, Coordi
 // number, or a zoom that is not a positive number); the mapping is then as it was.
 int UpdatePageMapping(PageSettings& settings, CoordinateRange range = CoordinateRange::Wide);
 
-// A model point to page coordinates (scroll 0) or view coordinates (scroll 1), rounded to whole units.
+// Page and view coordinates stay within +-this (2^28): a zoomed page and its scroll origin are under
+// 2.2e8 units, so the limit shows every visible point exactly, and callers can still add sizes, text
+// extents and radii to a coordinate in int. A point beyond it is far off any page.
+constexpr std::int32_t kPageCoordinateLimit = 268435456;
+
+// A model point to page coordinates (scroll 0) or view coordinates (scroll 1), rounded to whole units
+// and held within kPageCoordinateLimit.
 PagePoint WorldToPage(const PageMapping& mapping, float x, float y, int scroll);
 // The inverse of WorldToPage, without rounding.
 void PageToWorld(const PageMapping& mapping, std::int32_t px, std::int32_t py, double& x, double& y,

@@ -1,10 +1,12 @@
 #include "drawing/PageProfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "drawing/EngineeringUnitTable.h"
+#include "drawing/GridLine.h"
 #include "drawing/SettingsFields.h"
 #include "drawing/SketchSections.h"
 #include "framework/DataFileLines.h"
@@ -113,6 +115,9 @@ bool ReadFontStyle(const std::string& text, PageSettings& s) {
 bool ReadFontSize(const std::string& text, PageSettings& s) {
     float node, element, axes;
     if (ScanFields(text, "%f %f %f", &node, &element, &axes) != 3) return false;
+    // The page file of a new model takes these sizes; one it would refuse must not get there.
+    for (float size : {node, element, axes})
+        if (!std::isfinite(size) || std::fabs(size) > kLargestPageFontSize) return false;
     s.font.nodeNumberSize = node;
     s.font.elementNumberSize = element;
     s.font.axesSize = axes;
@@ -147,14 +152,9 @@ bool ReadAxisScales(const std::string& text, PageSettings& s) {
     return true;
 }
 
+// By the page file's rule, so that a new model's page file can be read again.
 bool ReadGridFlags(const std::string& text, PageSettings& s) {
-    int display, snap;
-    float x, y;
-    if (ScanFields(text, "%d %d %f %f", &display, &snap, &x, &y) != 4) return false;
-    // A spacing of 0 would leave nothing to snap to.
-    if (x == 0.0f || y == 0.0f) x = y = 1.0f;
-    s.grid = GridSettings{display, snap, x, y};
-    return true;
+    return ScanGridLine(text, s.grid) == DataFileFault::None;
 }
 
 bool ReadCustomColors(const std::string& text, PageSettings& s) {

@@ -9,6 +9,7 @@
 #include "drawing/PageFileObjects.h"
 #include "drawing/PageHooks.h"
 #include "drawing/PageLayout.h"
+#include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "model/ModelStore.h"
 #include "model/NodeSearch.h"
@@ -60,11 +61,24 @@ ProjectIdentification ModelIdentification() {
     return id;
 }
 
+// The saved defaults may name centimetres, millimetres or inches, which the results program takes; this
+// program's models, and its own page file, are in metres or feet, so the unit goes by the unit system, as
+// for a sibling's page. Otherwise the page file of a new model could not be read again.
+int ResetModelPage(int useSavedDefaults) {
+    int result = ResetPageSettings(useSavedDefaults);
+    EngineeringScale& scale = ThePageSettings().scale;
+    if (scale.unit == EngineeringUnit::Metres || scale.unit == EngineeringUnit::Feet) return result;
+    scale.unit = scale.unitSystem == kUnitsBtuFeetHours ? EngineeringUnit::Feet : EngineeringUnit::Metres;
+    result = UpdatePageMapping() == 1 ? 1 : 0;
+    if (ThePageHooks().rebuildAxes) ThePageHooks().rebuildAxes();
+    return result;
+}
+
 }  // namespace
 
 void ConnectPageSettingsToModel() {
     ModelLifecycleHooks& hooks = ModelHooks();
-    hooks.resetPageSettings = [](int useSavedDefaults) { return ResetPageSettings(useSavedDefaults); };
+    hooks.resetPageSettings = ResetModelPage;
     hooks.engineeringUnit = [] { return ThePageSettings().scale.unit; };
     hooks.unitSystem = [] { return ThePageSettings().scale.unitSystem; };
     hooks.setEngineeringUnit = [](EngineeringUnit unit) { ThePageSettings().scale.unit = unit; };

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "drawing/Pictures.h"
 #include "editor/DefineHelpTopics.h"
 #include "editor/DefineSettings.h"
 #include "editor/PageSettingsConnection.h"
@@ -70,6 +71,8 @@ bool OpenDefineWindows(const std::string& dataFile) {
     ConnectEdgeTableToModel();
     ConnectPageSettingsToModel();
     InstallModifyObjectsTool();
+    // The pictures a page file names come back with their images, drawn and with their natural size.
+    InstallPictureLoading();
 
     auto* frame = new CMainFrame();
     frame->setAttribute(Qt::WA_DeleteOnClose);

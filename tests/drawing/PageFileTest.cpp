@@ -305,8 +305,12 @@ TEST_F(PageFile, AGarbledLineIsNamedAndChangesNothing) {
         {9, "+1.0000e+02", "A value is missing"},
         {9, "+0.0000e+00 +5.0000e+01 0", "out of range"},
         {12, "   12", "A value is missing"},
+        {12, "2147483647  -345", "out of range"},  // beyond any page the frame can shift
+        {12, "   12 -2147483648", "out of range"},
         {18, "+8.0000e+00 nan +1.2000e+01", "out of range"},
         {18, "+8.0000e+00 +9.0000e+00 1e39", "out of range"},  // beyond a float
+        {18, "1e30 1e30 1e30", "out of range"},                // beyond any font height
+        {18, "+8.0000e+00 -2.0000e+06 +1.2000e+01", "out of range"},
         {20, "fast", "A value is missing"},
         {20, "-1", "out of range"},
         {22, "  1   1 +5.0000e-01", "A value is missing"},

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "drawing/PageDefaults.h"
@@ -181,6 +182,51 @@ TEST(PageMapping, HalfPageUnitsRoundAwayFromZero) {
     EXPECT_EQ(WorldToPage(s.mapping, -0.25f, 0.0f, 1).x, -3);
     EXPECT_EQ(WorldToPage(s.mapping, 0.25f, 0.0f, 1).x, 3);
     EXPECT_EQ(WorldToPage(s.mapping, 0.0f, 0.25f, 0).y, 3 - 1000);
+}
+
+TEST(PageMapping, FarPointsAreHeldAtTheCoordinateLimitInOrder) {
+    const std::int32_t L = kPageCoordinateLimit;
+    struct Case {
+        const char* what;
+        float scale;
+        float far;       // the model coordinate (x and y) of the farthest point
+        bool bigScroll;  // the scroll origin at the int limits instead of its own
+    };
+    const Case cases[] = {
+        {"a UTM northing at an ordinary scale", 44.0f, 1e7f, false},
+        {"1e30", 44.0f, 1e30f, false},
+        {"the largest coordinate a file holds", 44.0f, 3.4e38f, false},
+        {"an engineering scale of 1e-8", 1e-8f, 50.0f, false},
+        {"a scroll origin at the int limits", 44.0f, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        PageSettings s = PageIn(EngineeringUnit::Metres, c.scale, c.scale, 1.0f);
+        PageMapping& m = s.mapping;
+        if (c.bigScroll) {
+            m.scrollX = std::numeric_limits<std::int32_t>::max();
+            m.scrollY = std::numeric_limits<std::int32_t>::min();
+        }
+        for (int scroll : {0, 1}) {
+            // From the farthest negative point through the origin to the farthest positive one.
+            PagePoint previous{-L, -L};
+            for (float f : {-1.0f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 1.0f}) {
+                const PagePoint p = WorldToPage(m, c.far * f, c.far * f, scroll);
+                EXPECT_TRUE(p.x >= -L && p.x <= L && p.y >= -L && p.y <= L)
+                    << c.what << " scroll " << scroll << " at " << f << ": " << p.x << ", " << p.y;
+                EXPECT_TRUE(p.x >= previous.x && p.y >= previous.y)
+                    << c.what << " scroll " << scroll << ": a farther point came nearer at " << f;
+                previous = p;
+            }
+        }
+        const PagePoint lowest = WorldToPage(m, -c.far, -c.far, 1), highest = WorldToPage(m, c.far, c.far, 1);
+        if (c.bigScroll) {
+            EXPECT_EQ(lowest, (PagePoint{L, -L})) << c.what;
+            EXPECT_EQ(highest, (PagePoint{L, -L})) << c.what;
+        } else {
+            EXPECT_EQ(lowest, (PagePoint{-L, -L})) << c.what;
+            EXPECT_EQ(highest, (PagePoint{L, L})) << c.what;
+        }
+    }
 }
 
 TEST(PageMapping, PaperLengthsInEveryUnit) {

@@ -181,6 +181,16 @@ TEST_F(PageProfile, EachValueFollowsItsReadingRule) {
         {"Font Style", "700 1 0 34", true,
          [](const PageSettings& s) { return s.font.font.weight == 700 && s.font.font.pitchAndFamily == 34; }},
         {"Font Size", "7 8", false, [](const PageSettings& s) { return s.font.nodeNumberSize == 6.0f; }},
+        // Sizes that a page file refuses would make a new model's page file unreadable.
+        {"Font Size", "nan 8 12", false, [](const PageSettings& s) { return s.font.nodeNumberSize == 6.0f; }},
+        {"Font Size", "7 inf 12", false, [](const PageSettings& s) { return s.font.nodeNumberSize == 6.0f; }},
+        {"Font Size", "7 8 1e39", false, [](const PageSettings& s) { return s.font.axesSize == 10.0f; }},
+        {"Font Size", "7 -2e6 12", false,
+         [](const PageSettings& s) { return s.font.elementNumberSize == 6.0f; }},
+        {"Font Size", "7 -1e6 1e6", true,
+         [](const PageSettings& s) {
+             return s.font.elementNumberSize == -1.0e6f && s.font.axesSize == 1.0e6f;
+         }},
         {"Axis Flags", "1 1 1 1", false, [](const PageSettings& s) { return s.axes.right == 0; }},
         {"Axis Scales", "2 3 0 10 5", false,
          [](const PageSettings& s) { return s.axes.incrementCountX == 0; }},
@@ -191,6 +201,10 @@ TEST_F(PageProfile, EachValueFollowsItsReadingRule) {
              return s.grid.spacingX == 1.0f && s.grid.spacingY == 1.0f && s.grid.snap == 1;
          }},
         {"Grid Flags", "1 1 2", false, [](const PageSettings& s) { return s.grid.snap == 0; }},
+        {"Grid Flags", "1 1 nan 1", false,
+         [](const PageSettings& s) { return s.grid.snap == 0 && s.grid.spacingX == 1.0f; }},
+        {"Grid Flags", "1 1 inf inf", false,
+         [](const PageSettings& s) { return s.grid.display == 0 && s.grid.spacingY == 1.0f; }},
         // A value cut short fails from its first missing group on; the groups before it are taken.
         {"Custom Colors", "FF0000,00FF00", false,
          [](const PageSettings& s) {

@@ -472,6 +472,17 @@ TEST_F(ModelDrawingSquare, NodesAwayFromTheClipAreLeftOutButKeepTheirPositions) 
         << "a clip inside the element meets its box";
 }
 
+TEST_F(ModelDrawingSquare, AFarNodeIsHeldAtTheCoordinateLimitAndTheRestIsDrawn) {
+    // A coordinate as large as a file holds: its page position must not wrap, nor the boxes around it.
+    NodeNo(3).x = 3.4e38f;
+    NodeNo(3).y = -3.4e38f;
+    ShowOnly({ViewOption::Elements, ViewOption::BoundaryConditions, ViewOption::Nodes});
+    const std::vector<DrawCall> calls = Draw();
+    EXPECT_EQ(NodeNo(3).pagePosition[0], kPageCoordinateLimit);
+    EXPECT_EQ(NodeNo(3).pagePosition[1], -kPageCoordinateLimit);
+    EXPECT_TRUE(HasLineFromTo(calls, {1000, 500}, {1400, 500}, C(kColourDarkGreen))) << "the boundary edge";
+}
+
 TEST_F(ModelDrawingSquare, MeshToolOutlinesJoinThePickedCornersInRed) {
     ShowOnly({});
     ModelDrawingOverlays& tools = TheModelDrawingOverlays();

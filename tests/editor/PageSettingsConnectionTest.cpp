@@ -9,7 +9,12 @@
 #include "drawing/DynText.h"
 #include "drawing/PageHooks.h"
 #include "drawing/PageSettings.h"
+#include "editor/ModelFiles.h"
 #include "editor/PageSettingsConnection.h"
+#include "framework/TempFolder.h"
+#include "mesh/EdgeTableConnection.h"
+#include "model/ModelFileInput.h"
+#include "model/ModelWiring.h"
 #include "model/NodeSearch.h"
 #include "support/ModelFixture.h"
 #include "support/PageTestSupport.h"
@@ -44,6 +49,28 @@ TEST_F(PageSettingsConnection, ANewModelResetsThePageAndTheTolerancesFollowIt) {
     // A changed title marks the model changed.
     TheCustomStrings().SetText(1799, "Notes");
     EXPECT_EQ(Model().modified, 1);
+}
+
+TEST_F(PageSettingsConnection, SavedDefaultsInAnotherUnitGiveAPageFileThatReadsBack) {
+    // The results program takes these units from the defaults; this program's page file refuses them.
+    ConnectModelToProjectFiles();
+    ConnectEdgeTableToModel();
+    TempFolder folder;
+    for (const char* unit : {"CM", "MM", "IN"}) {
+        pellora::CurrentProfileStore()->WriteString("MVXSettings", "Engineering Units", unit);
+        Sink().Clear();
+        ASSERT_EQ(NewModel(1, 1), 1) << unit;
+        EXPECT_EQ(ThePageSettings().scale.unit, EngineeringUnit::Metres) << unit;
+        EXPECT_EQ(Model().analysis.waterUnitWeight, 9.807f) << unit;  // the model's units follow the page
+        Model().dataFilePath = folder.File("model.qnd");
+        ASSERT_EQ(WriteModelFiles(), 1) << unit;
+
+        ASSERT_EQ(NewModel(1, 0), 1);
+        Model().dataFilePath = folder.File("model.qnd");
+        EXPECT_EQ(OpenModelFile(kImportDataFile), 1) << unit;
+        EXPECT_EQ(Sink().Count(), 0u) << unit << ": " << (Sink().Count() ? Sink().Texts()[0] : "");
+        EXPECT_EQ(ThePageSettings().scale.unit, EngineeringUnit::Metres) << unit;
+    }
 }
 
 TEST_F(PageSettingsConnection, TheModelsNodesGiveThePageLayout) {

@@ -239,6 +239,43 @@ TEST_F(AxesPicturesToolsTest, ImportPicturePutsTheLowerLeftCornerOnTheGridWhenSn
     EXPECT_EQ(Model().modified, 1);
 }
 
+// An imported picture saved with the model opens again with its image: drawn, and with the natural size
+// that Place and Scale go by.
+TEST_F(AxesPicturesToolsTest, ImportedPictureOpensAgainWithItsImageAndNaturalSize) {
+    PictureNode chosen = Bitmap("site.bmp", 30, 12);
+    TheDefineApplication().pictureChooser = [chosen](const std::string&, int, bool) {
+        return std::optional<PictureNode>(chosen);
+    };
+    DefineOnCmdMsg(ID_FILE_IMPORT_PICTURE);
+    Click(2, 3);
+    ASSERT_EQ(TheSketchObjects().pictures.size(), 2u);
+    const PictureNode placed = TheSketchObjects().pictures.front();
+    double width = 0, height = 0;
+    ASSERT_TRUE(GetPictureNaturalSize(placed, ThePageSettings().mapping, width, height));
+
+    // Save As, then File Open on the same file.
+    const std::string path = folder_.File("pictures.qnd");
+    InstallDefineFileChoosers({[path] { return path; }, [path] { return path; }});
+    DefineOnCmdMsg(ID_FILE_SAVE_AS);
+    ASSERT_EQ(Model().modified, 0);
+    sink_->Clear();
+    DefineOnCmdMsg(ID_FILE_OPEN);
+    EXPECT_EQ(sink_->Count(), 0u) << (sink_->Texts().empty() ? "" : sink_->Texts()[0]);
+    EXPECT_EQ(Model().dataFilePath, path);
+    const std::vector<PictureNode>& pictures = TheSketchObjects().pictures;
+    ASSERT_EQ(pictures.size(), 2u);
+    const PictureNode& p = pictures.front();
+    EXPECT_EQ(p.kind, PictureKind::Bitmap);
+    EXPECT_TRUE(p.found);
+    EXPECT_NE(ImageOf(p), nullptr);
+    double w = 0, h = 0;
+    EXPECT_TRUE(GetPictureNaturalSize(p, ThePageSettings().mapping, w, h));
+    EXPECT_NEAR(w, width, 1e-6);
+    EXPECT_NEAR(h, height, 1e-6);
+    EXPECT_NEAR(p.x2 - p.x1, placed.x2 - placed.x1, 1e-4);
+    EXPECT_NEAR(p.y2 - p.y1, placed.y2 - placed.y1, 1e-4);
+}
+
 TEST_F(AxesPicturesToolsTest, ModifyPicturesListsMovesDeletesAndCancelPutsBack) {
     // From the back: the objects layer, Q, P; then three more at the front for the five-row case.
     AddPicture("q.bmp", 0, 0, 1, 1);
