@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kSignificantDigits = 6;
 constexpr std::size_t kGrowthStep = 100;  // records a working array grows by
+// Level or interval arrays a pass sets up in full; a longer list (only a settings file gives one) stops
+// at the last that can meet the data, and more than this up to there cannot be held.
+constexpr std::int32_t kMostWorkingArrays = 1 << 17;
 
 float Sig6(float value) {
     return RoundFloatToSignificant(value, kSignificantDigits);
@@ -91,12 +94,46 @@ int CopyLevels(const WorkingLineList& lines, ContourLineList& target, std::size_
     }
 }
 
+// The greatest value of the contoured sub-triangles; -infinity when none has all its values.
+float ContouredMaximum() {
+    const ResultsModel& m = TheResultsModel();
+    float high = -std::numeric_limits<float>::infinity();
+    for (std::size_t e = 0; e < m.elements.Count(); ++e) {
+        if (!IsElementContoured(static_cast<long>(e))) continue;
+        for (const ContourTriangle& triangle : ElementSubTriangles(static_cast<long>(e)))
+            if (!AnyCornerValueMissing(triangle))
+                high = std::max({high, triangle.v[0], triangle.v[1], triangle.v[2]});
+    }
+    return high;
+}
+
+// How many of base + k step (k = 0 .. count - 1) are, rounded, not above `high`; those past them lie
+// above every value and get no pieces. The levels rise with k, so the first one above is searched for.
+std::int32_t ArraysUpTo(float base, float step, std::int32_t count, float high) {
+    std::int32_t below = 0, above = count;
+    while (below < above) {
+        const std::int32_t k = below + (above - below) / 2;
+        if (Sig6(static_cast<float>(k) * step + base) <= high)
+            below = k + 1;
+        else
+            above = k;
+    }
+    return below;
+}
+
 }  // namespace
 
 std::int32_t ShadingIntervalCount(std::int32_t contours, std::int32_t colours) {
     const std::int64_t count = (static_cast<std::int64_t>(contours) - 1) * colours;
     if (count <= 0 || count > std::numeric_limits<std::int32_t>::max()) return 0;
     return static_cast<std::int32_t>(count);
+}
+
+int ShadingColourIntervalCount() {
+    const ResultsModel& m = TheResultsModel();
+    const std::int32_t set = ShadingIntervalCount(m.contour.contourCount, m.contour.coloursPerInterval);
+    const std::size_t held = m.shading.size();
+    return set > kMostWorkingArrays && static_cast<std::size_t>(set) > held ? set : static_cast<int>(held);
 }
 
 int IsElementInactive(long index) {
@@ -218,7 +255,7 @@ int TriangleIsoSegments(const ContourPassValues& values, const ContourTriangle& 
     if (d == 0 && e == 0) e = 1;
     if (d == n && e == n) d = n - 1;
     try {
-        for (int k = d; k < e; ++k) {
+        for (int k = d; k < e && static_cast<std::size_t>(k) < lines.size(); ++k) {
             const float level = static_cast<float>(k) * values.increment + first;
             int signs[3];
             if (!ClassifyTriangleVertices(triangle, level, signs)) continue;
@@ -262,7 +299,7 @@ int TriangleShadingPolygons(const ContourPassValues& values, const ContourTriang
     if (d == m && e == m) d = m - 1;
     auto sign = [](float value, float bound) { return value == bound ? 0 : (value < bound ? -1 : 1); };
     try {
-        for (int k = d; k < e; ++k) {
+        for (int k = d; k < e && static_cast<std::size_t>(k) < shading.size(); ++k) {
             const float lo = static_cast<float>(k) * delta + start;
             const float hi = static_cast<float>(k + 1) * delta + start;
             const float loRounded = Sig6(lo), hiRounded = Sig6(hi);
@@ -317,11 +354,22 @@ int TriangleShadingPolygons(const ContourPassValues& values, const ContourTriang
 int ContourElements(const ContourPassValues& values, bool wantLines, bool wantShading, WorkingLineList& lines,
                     ShadingPolygonList& shading) {
     const ResultsModel& m = TheResultsModel();
+    std::int32_t levels = wantLines ? std::max(values.contours, 0) : 0;
+    std::int32_t intervals = wantShading ? std::max(values.intervals, 0) : 0;
+    if (levels > kMostWorkingArrays || intervals > kMostWorkingArrays) {
+        // Indices stay those of the settings, so the arrays run from the first up to the data maximum.
+        const float high = ContouredMaximum();
+        if (levels > kMostWorkingArrays)
+            levels = ArraysUpTo(Sig6(values.start), values.increment, levels, high);
+        if (intervals > kMostWorkingArrays)
+            intervals =
+                ArraysUpTo(values.start, values.increment / static_cast<float>(std::max(values.colours, 1)),
+                           intervals, high);
+    }
     try {
-        lines.assign(wantLines ? static_cast<std::size_t>(std::max(values.contours, 0)) : 0u, {});
-        shading.assign(wantShading ? static_cast<std::size_t>(std::max(values.intervals, 0)) : 0u, {});
-        for (auto& level : lines) level.reserve(kGrowthStep);
-        for (auto& interval : shading) interval.reserve(kGrowthStep);
+        if (levels > kMostWorkingArrays || intervals > kMostWorkingArrays) throw std::bad_alloc();
+        lines.assign(static_cast<std::size_t>(levels), {});
+        shading.assign(static_cast<std::size_t>(intervals), {});
     } catch (const std::bad_alloc&) {
         lines.clear();
         shading.clear();

@@ -43,6 +43,10 @@ using WorkingLineList = std::vector<std::vector<ContourSegment>>;
 // beyond what an int32 counts).
 std::int32_t ShadingIntervalCount(std::int32_t contours, std::int32_t colours);
 
+// The intervals the shading colours spread over: those of the settings also when the computed list
+// stops at the last interval the data reach, else the list's.
+int ShadingColourIntervalCount();
+
 // Rebuilds the model's contour lines and shading from its contour settings and view switches. 1 when
 // done, also with nothing to compute (a range whose rounded maximum does not exceed its rounded
 // minimum, lines and shading off, or no contours); 0 after "Not enough memory available." with both
@@ -55,8 +59,9 @@ int ComputeContours();
 int ComputeStepIsoline(std::int32_t code, float level);
 
 // The element pass: lines into `lines` (one array per level) when `wantLines`, shading into `shading`
-// (one array per interval) when `wantShading`. 1; 0 after "Not enough memory available.", with both
-// emptied.
+// (one array per interval) when `wantShading`. Past 2^17 arrays a list stops at the last level or interval
+// not above the data maximum. 1; 0 after "Not enough memory available.", with both emptied, also when
+// more than that is needed up to there.
 int ContourElements(const ContourPassValues& values, bool wantLines, bool wantShading, WorkingLineList& lines,
                     ShadingPolygonList& shading);
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "drawing/DrawingPalette.h"
@@ -12,6 +14,7 @@
 #include "drawing/SketchDrawing.h"
 #include "drawing/TextMeasure.h"
 #include "presentation/ColourRamps.h"
+#include "presentation/ContourComputation.h"
 #include "presentation/ContourRange.h"
 #include "results/ResultsModel.h"
 
@@ -46,12 +49,13 @@ double ShownValue(double value, bool logarithmic) {
     return logarithmic ? std::pow(10.0, value) : value;
 }
 
-// Whether the segment's box on the page, widened by one unit, meets the clip rectangle.
+// Whether the segment's box on the page, widened by one unit, meets the clip rectangle (widened in 64
+// bits: a point far off the page sits at the end of the int range).
 bool SegmentVisible(PagePoint a, PagePoint b, const PageRect& clip) {
     const int left = std::min(clip.left, clip.right), right = std::max(clip.left, clip.right);
     const int low = std::min(clip.top, clip.bottom), high = std::max(clip.top, clip.bottom);
-    return std::min(a.x, b.x) - 1 <= right && std::max(a.x, b.x) + 1 >= left && std::min(a.y, b.y) - 1 <= high &&
-           std::max(a.y, b.y) + 1 >= low;
+    return std::int64_t{std::min(a.x, b.x)} - 1 <= right && std::int64_t{std::max(a.x, b.x)} + 1 >= left &&
+           std::int64_t{std::min(a.y, b.y)} - 1 <= high && std::int64_t{std::max(a.y, b.y)} + 1 >= low;
 }
 
 PagePoint MidPoint(PagePoint a, PagePoint b) {
@@ -129,7 +133,12 @@ LogFont ContourLabelFont(DeviceContext& measuring) {
     const LogFont before = measuring.SelectFont(font);
     const pellora::TextMetrics metrics = measuring.GetTextMetrics();
     measuring.SelectFont(before);
-    if (metrics.height > 0) font.width = metrics.averageCharWidth * std::abs(font.height) / metrics.height;
+    // A huge label size gives a height whose product with the width does not fit an int.
+    if (metrics.height > 0)
+        font.width = static_cast<int>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(metrics.averageCharWidth) *
+                                       std::abs(static_cast<std::int64_t>(font.height)) / metrics.height,
+                                   std::numeric_limits<int>::max()));
     return font;
 }
 
@@ -173,13 +182,14 @@ pellora::PageRect ContourLabelRect(DeviceContext& view, const ContourLineList& l
 void DrawContourShading(DeviceContext& dc, int scroll) {
     const ResultsModel& m = TheResultsModel();
     const int intervals = static_cast<int>(m.shading.size());
+    const int colours = ShadingColourIntervalCount();
     dc.SelectPen(kNullPen);
     bool haveColour = false;
     ColourRef current = 0;
     std::vector<PagePoint> corners;
     for (int k = 0; k < intervals; ++k) {
         const ColourRef colour = ShadingIntervalColour(m.contour.colourRampMethod, m.contour.startColour,
-                                                       m.contour.endColour, k, intervals);
+                                                       m.contour.endColour, k, colours);
         if (!haveColour || colour != current) {
             dc.SelectBrush(SolidBrush(colour));
             current = colour;
@@ -281,12 +291,13 @@ void WriteContourShadingDxf(DxfOutput* out) {
     const ResultsModel& m = TheResultsModel();
     const int intervals = static_cast<int>(m.shading.size());
     if (intervals == 0) return;
+    const int colours = ShadingColourIntervalCount();
     bool haveColour = false;
     ColourRef current = 0;
     int dxfColour = 0;
     for (int k = 0; k < intervals; ++k) {
         const ColourRef colour = ShadingIntervalColour(m.contour.colourRampMethod, m.contour.startColour,
-                                                       m.contour.endColour, k, intervals);
+                                                       m.contour.endColour, k, colours);
         if (!haveColour || colour != current) {
             dxfColour = DxfColourOfRgb(colour);
             current = colour;

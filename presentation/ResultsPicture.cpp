@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +52,12 @@ LogFont ProportionedFont(pellora::DeviceContext& measuring, LogFont font) {
     const LogFont before = measuring.SelectFont(font);
     const pellora::TextMetrics metrics = measuring.GetTextMetrics();
     measuring.SelectFont(before);
-    if (metrics.height > 0) font.width = metrics.averageCharWidth * std::abs(font.height) / metrics.height;
+    // A huge label size gives a height whose product with the width does not fit an int.
+    if (metrics.height > 0)
+        font.width = static_cast<int>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(metrics.averageCharWidth) *
+                                       std::abs(static_cast<std::int64_t>(font.height)) / metrics.height,
+                                   std::numeric_limits<int>::max()));
     return font;
 }
 
@@ -82,15 +89,17 @@ struct Drawing {
     }
 };
 
-bool BoxesMeet(int left, int bottom, int right, int top, const PageRect& clip) {
+// In 64 bits: a point far off the page sits at the end of the int range, where widening by one overflows.
+bool BoxesMeet(std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t top,
+               const PageRect& clip) {
     const int cl = std::min(clip.left, clip.right), cr = std::max(clip.left, clip.right);
     const int cb = std::min(clip.top, clip.bottom), ct = std::max(clip.top, clip.bottom);
     return left <= cr && right >= cl && bottom <= ct && top >= cb;
 }
 
 bool SegmentMeetsClip(PagePoint a, PagePoint b, const PageRect& clip) {
-    return BoxesMeet(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1,
-                     clip);
+    return BoxesMeet(std::int64_t{std::min(a.x, b.x)} - 1, std::int64_t{std::min(a.y, b.y)} - 1,
+                     std::int64_t{std::max(a.x, b.x)} + 1, std::int64_t{std::max(a.y, b.y)} + 1, clip);
 }
 
 // The integration regions of an element for the element information tool: each filled with its

@@ -37,6 +37,8 @@ constexpr std::int32_t kPressureIsoline = 7;
 constexpr std::int32_t kTemperatureIsoline = 22;
 // The longest list a settings file may give; more labels or paths than any picture can show.
 constexpr int kMaxListEntries = 1000000;
+// The largest text size in points, as for the sketch texts.
+constexpr float kLargestTextSize = 1.0e6f;
 
 bool FitsFloat(double value) {
     return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
@@ -202,8 +204,9 @@ private:
             float sizes[5] = {s_.page.font.nodeNumberSize, s_.page.font.elementNumberSize,
                               s_.contourLabelSize, s_.fluxLabelSize, s_.page.font.axesSize};
             ScanFields(line, "%f %f %f %f %f", &sizes[0], &sizes[1], &sizes[2], &sizes[3], &sizes[4]);
+            // Beyond the largest sketch text size the label widths overflow when they are measured.
             for (float size : sizes)
-                if (!std::isfinite(size)) return OutOfRange();
+                if (!std::isfinite(size) || std::fabs(size) > kLargestTextSize) return OutOfRange();
             s_.page.font.nodeNumberSize = sizes[0];
             s_.page.font.elementNumberSize = sizes[1];
             s_.contourLabelSize = sizes[2];

@@ -164,4 +164,79 @@ TEST_F(ContourElements, ValuesThatAreNoNumbersLeaveTheirTrianglesOut) {
             for (int k = 0; k < p.count; ++k) EXPECT_TRUE(std::isfinite(p.x[k]) && std::isfinite(p.y[k]));
 }
 
+// A settings file may give any count of contours and colours: the pass sets up only the levels and
+// intervals up to the data maximum, and refuses with the memory message when even those are too many.
+TEST_F(ContourElements, HugeCountsComputeOnlyTheLevelsTheDataReach) {
+    UnitSquare(0, 10);
+    ResultsModel& m = TheResultsModel();
+    m.view[kShowContourLines] = m.view[kShowContourShading] = 1;
+    struct Case {
+        std::int32_t contours, colours;
+        bool refused;  // more intervals below the data maximum than can be held
+    } cases[] = {
+        {2147483647, 1, false}, {100000000, 1, false},
+        {1000000, 1, false},    {2147483647, 2, false},  // (N - 1) K beyond an int: no shading
+        {2, 100000000, true},   {1000000, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.contours << " contours, " << c.colours << " colours");
+        Sink().Clear();
+        m.contour = ContourSettings{6, 0, 10, 0.28f, 0.01f, c.contours, c.colours, 2, 0, 0};
+        if (c.refused) {
+            EXPECT_EQ(ComputeContours(), 0);
+            EXPECT_EQ(Shown(), std::vector<std::string>{"Not enough memory available."});
+            EXPECT_TRUE(m.contourLines.empty());
+            EXPECT_TRUE(m.shading.empty());
+            continue;
+        }
+        ASSERT_EQ(ComputeContours(), 1);
+        EXPECT_TRUE(Shown().empty());
+        // Levels 0.28 + 0.01 k up to 10 (k = 972), and one interval a level.
+        EXPECT_GE(m.contourLines.size(), 973u);
+        EXPECT_LE(m.contourLines.size(), 974u);
+        EXPECT_GT(m.contourLines[972].Count(), 0u);
+        EXPECT_LE(m.shading.size(), 974u);
+        EXPECT_EQ(ShadingColourIntervalCount(), ShadingIntervalCount(c.contours, c.colours));
+    }
+}
+
+// Ordinary counts keep an array for every level and interval; a huge count gives the same pieces for the
+// levels the data reach.
+TEST_F(ContourElements, AHugeCountGivesTheSameLevelsAsAnOrdinaryOne) {
+    UnitSquare(0, 10);
+    ResultsModel& m = TheResultsModel();
+    m.view[kShowContourLines] = m.view[kShowContourShading] = 1;
+    m.contour = ContourSettings{6, 0, 10, 0, 2, 6, 2, 2, 0, 0};
+    ASSERT_EQ(ComputeContours(), 1);
+    ASSERT_EQ(m.contourLines.size(), 6u);
+    ASSERT_EQ(m.shading.size(), 10u);
+    EXPECT_EQ(ShadingColourIntervalCount(), 10);
+    const ContourLineList lines = m.contourLines;
+    const ShadingPolygonList shading = m.shading;
+    m.contour.contourCount = 1000000;
+    ASSERT_EQ(ComputeContours(), 1);
+    ASSERT_GE(m.contourLines.size(), lines.size());
+    ASSERT_GE(m.shading.size(), shading.size());
+    EXPECT_LT(m.shading.size(), 12u);
+    for (std::size_t k = 0; k < m.contourLines.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::size_t count = k < lines.size() ? lines[k].Count() : 0u;
+        ASSERT_EQ(m.contourLines[k].Count(), count);
+        for (std::size_t p = 0; p < count; ++p) {
+            const ContourSegment &a = m.contourLines[k][p], &b = lines[k][p];
+            EXPECT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2);
+        }
+    }
+    for (std::size_t k = 0; k < m.shading.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::size_t count = k < shading.size() ? shading[k].size() : 0u;
+        ASSERT_EQ(m.shading[k].size(), count);
+        for (std::size_t p = 0; p < count; ++p) {
+            const ShadingPolygon &a = m.shading[k][p], &b = shading[k][p];
+            ASSERT_EQ(a.count, b.count);
+            for (int c = 0; c < a.count; ++c) EXPECT_TRUE(a.x[c] == b.x[c] && a.y[c] == b.y[c]);
+        }
+    }
+}
+
 }  // namespace

@@ -101,6 +101,21 @@ TEST_F(ContourDrawing, SeveralStepsAreSolidBlackLinesLabelledWithTheirStepNumber
     EXPECT_EQ(ContourLabelValue(1), 4.0);
 }
 
+// The label font keeps the measured width of its height, also for sizes whose height times width does
+// not fit an int (1e6 points, the largest a settings file gives, is 3.5e6 page units high).
+TEST_F(ContourDrawing, ALargeLabelSizeKeepsTheMeasuredCharacterWidth) {
+    for (float points : {12.0f, 1.0e5f, 1.0e6f}) {
+        SCOPED_TRACE(points);
+        TheResultsModel().contourLabelSize = points;
+        pellora::RecordingDeviceContext measuring;
+        const pellora::LogFont font = ContourLabelFont(measuring);
+        ASSERT_GT(font.height, 0);
+        measuring.SelectFont(font);
+        EXPECT_EQ(font.width, measuring.GetTextMetrics().averageCharWidth);
+        EXPECT_GT(font.width, 0);
+    }
+}
+
 TEST_F(ContourDrawing, DxfHasOneSolidPerTriangleOrQuadrilateralAndTwoPerPentagon) {
     ResultsModel& m = TheResultsModel();
     m.shading.assign(2, {});

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -167,6 +168,27 @@ TEST_F(ResultsPicture, StoresEveryNodesPagePositionAndVisibility) {
     RecordingDeviceContext dc(kDotsPerInch / kUnitsPerInch);
     DrawResults(dc, PageRect{-5000, 5000, -4000, 4000}, 0);  // an area far off the mesh
     for (const ContourNode& node : TheResultsModel().nodes) EXPECT_EQ(node.onPage, 0);
+}
+
+// A node far off the page sits at the edge of the page range: its edges and their clip test stay within
+// an int (the test build stops on an overflow).
+TEST_F(ResultsPicture, ANodeFarOffThePageIsDrawnWithoutOverflow) {
+    const struct {
+        float x, y;
+    } cases[] = {{1e30f, 0},    {-1e30f, 0},  {0, 1e30f},    {0, -1e30f},         {FLT_MAX, 0},
+                 {-FLT_MAX, 0}, {0, FLT_MAX}, {0, -FLT_MAX}, {FLT_MAX, -FLT_MAX}, {-FLT_MAX, FLT_MAX}};
+    ContourNode& node = TheResultsModel().nodes[0];
+    const ContourNode kept = node;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        node.x = c.x;
+        node.y = c.y;
+        RecordingDeviceContext dc(kDotsPerInch / kUnitsPerInch);
+        DrawResults(dc, WholePageRect(), 0);
+        EXPECT_EQ(node.onPage, 0);
+        EXPECT_FALSE(dc.Calls().empty());
+    }
+    node = kept;
 }
 
 TEST_F(ResultsPicture, AMonochromeDeviceDrawsInBlackAndWhite) {

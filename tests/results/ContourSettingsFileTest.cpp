@@ -352,6 +352,35 @@ TEST_F(ContourSettingsFileTest, ValuesBeyondAFloatAreRefusedSoThatWhatIsSavedRea
     }
 }
 
+// A number, label or axes size beyond the largest text size is refused and leaves every size as it was:
+// the label widths are worked out from it and overflowed.
+TEST_F(ContourSettingsFileTest, FontSizesBeyondTheLargestTextSizeAreRefused) {
+    const char* const rows[] = {" 1e8 6 10 10 10", " 6 1e8 10 10 10", " 6 6 1e8 10 10",
+                                " 6 6 10 1e8 10",  " 6 6 10 10 1e8",  " 6 6 -1e8 10 10"};
+    ArrangeSettings();
+    const ResultsModel& m = TheResultsModel();
+    const PageFont font = ThePageSettings().font;
+    const float contourLabel = m.contourLabelSize, fluxLabel = m.fluxLabelSize;
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        Sink().Clear();
+        EXPECT_EQ(ReadText(std::string("FILEINFO\nVORN 5.20\nFONTVIEW\nArial\n 400 0 0 0\n") + row + "\n"),
+                  0);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_NE(Shown()[0].find(row), std::string::npos) << Shown()[0];
+        EXPECT_EQ(ThePageSettings().font.nodeNumberSize, font.nodeNumberSize);
+        EXPECT_EQ(ThePageSettings().font.elementNumberSize, font.elementNumberSize);
+        EXPECT_EQ(ThePageSettings().font.axesSize, font.axesSize);
+        EXPECT_EQ(m.contourLabelSize, contourLabel);
+        EXPECT_EQ(m.fluxLabelSize, fluxLabel);
+    }
+    Sink().Clear();
+    ASSERT_EQ(ReadText("FILEINFO\nVORN 5.20\nFONTVIEW\nArial\n 400 0 0 0\n 6 6 1e6 -1e6 10\n"), 1)
+        << ::testing::PrintToString(Shown());
+    EXPECT_EQ(m.contourLabelSize, 1e6f);
+    EXPECT_EQ(m.fluxLabelSize, -1e6f);
+}
+
 // A text the user typed is saved as it is, also one that begins like the line writer's flush command:
 // left out, it would shift every later line of the file.
 TEST_F(ContourSettingsFileTest, TextsThatBeginLikeTheFlushCommandAreSavedAndReadBack) {
