@@ -25,6 +25,7 @@ constexpr int kNoWaterContentFunctionMessage = 1580;
 constexpr int kNoMethodMessage = 61263;
 constexpr int kRealMessage = 1051;
 constexpr int kPositiveRealMessage = 1052;
+constexpr int kNonNegativeRealMessage = 1053;
 constexpr int kPositiveIntegerMessage = 1055;
 constexpr int kNoPointMessage = 1259;
 constexpr int kConductivityMethodTexts[] = {61265, 61264, 61267};
@@ -262,6 +263,15 @@ bool AcceptWaterContent(pellora::Dialog& dialog, FunctionEditorForm& form) {
         return false;
     for (int id : {IDC_SATURATED_VALUE, IDC_PARAMETER_A, IDC_PARAMETER_N, IDC_PARAMETER_M})
         if (!CheckReal(dialog, id, ValueCheck::Positive, kPositiveRealMessage)) return false;
+    // Mv is checked as the editor's own field checks it; left blank it is 0.
+    auto blankOrReal = [](const char* text, ValueCheck c) {
+        return std::string_view(text).find_first_not_of(" \t") == std::string_view::npos
+                   ? 1
+                   : IsRealText(text, c);
+    };
+    if (!ValidateDlgField(dialog, IDC_ESTIMATE_COMPRESSIBILITY, blankOrReal, ValueCheck::NonNegative,
+                          kNonNegativeRealMessage))
+        return false;
     r.saturatedContent = static_cast<float>(GetDlgItemFloat(dialog, IDC_SATURATED_VALUE));
     r.compressibility = static_cast<float>(GetDlgItemFloat(dialog, IDC_ESTIMATE_COMPRESSIBILITY));
     r.a = static_cast<float>(GetDlgItemFloat(dialog, IDC_PARAMETER_A));

@@ -614,6 +614,42 @@ TEST_F(FunctionWindowsTest, WaterContentEstimateDialogOffersGrainSizeMethodsOnly
     }
 }
 
+TEST_F(FunctionWindowsTest, WaterContentEstimateTakesMvOnlyAsTheEditorWouldStoreIt) {
+    Put(FunctionKind::WaterContent, 1, {{-100.0f, 0.2f}, {0.0f, 0.4f}}, "to estimate");
+    struct Case {
+        const char* mv;
+        bool taken;
+    };
+    const Case cases[] = {{"-0.001", false}, {"abc", false}, {"", true}, {"0.001", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mv);
+        bool ended = false;
+        Whenever(IDD_KEYIN_FUNCTIONS, [&](pellora::Dialog& list) {
+            Whenever(IDD_WATER_CONTENT_EDITOR, [&](pellora::Dialog& editor) {
+                Whenever(IDD_ESTIMATE_WATER_CONTENT, [&](pellora::Dialog& estimate) {
+                    estimate.edit(IDC_SATURATED_VALUE).setText("0.4");
+                    estimate.edit(IDC_ESTIMATE_COMPRESSIBILITY).setText(c.mv);
+                    estimate.edit(IDC_ESTIMATE_MIN_PRESSURE).setText("-100");
+                    estimate.edit(IDC_ESTIMATE_MAX_PRESSURE).setText("0");
+                    estimate.edit(IDC_ESTIMATE_POINT_COUNT).setText("20");
+                    estimate.button(pellora::IDOK).click();
+                    ended = estimate.isEnded();
+                    if (!ended) estimate.sendCommand(pellora::IDCANCEL);
+                });
+                editor.button(IDC_ESTIMATE).click();
+                editor.sendCommand(pellora::IDCANCEL);
+            });
+            list.sendCommand(pellora::IDOK);
+            list.sendCommand(pellora::IDCANCEL);
+        });
+        RunCommand(ID_FUNCTION_WATER_CONTENT);
+        EXPECT_EQ(ended, c.taken);
+        EXPECT_EQ(Texts(), c.taken ? std::vector<std::string>{}
+                                   : std::vector<std::string>{
+                                         "Data value must be a valid floating point number >= 0."});
+    }
+}
+
 namespace {
 
 // The curve's colour (red on white), or a pixel it shares with the white behind it.
