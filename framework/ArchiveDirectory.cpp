@@ -403,7 +403,7 @@ public:
     bool Join(std::string& handleError);
     bool Update(const std::string& pattern);
     bool EmptyTempDirectory();
-    bool DeleteUnsaved();
+    bool DeleteUnsaved(const std::string& created);
 
     pellora::FileMutex& Mutex() { return mutex_; }
     const std::string& ErrorText() const { return errorText_; }
@@ -566,12 +566,15 @@ bool CArchiveDirectory::CResource::Extract() {
     return written;
 }
 
-// Under the archive mutex, for an archive this program created: deletes it, and forgets what it lacks so
-// that letting it go writes nothing back. Not while another program holds it or has replaced it since.
-bool CArchiveDirectory::CResource::DeleteUnsaved() {
+// Under the archive mutex, for an archive this program created (`created`: its identity then): deletes
+// it, and forgets what it lacks so that letting it go writes nothing back. Not while another program
+// holds it or has replaced it since.
+bool CArchiveDirectory::CResource::DeleteUnsaved(const std::string& created) {
     if (pellora::CountLiveUsers(UsersFolder()) > 1) return false;
     SettleRebuildBackup(archiveFile_);  // a rebuild that could not put the archive back
     if (!IsPlainFile(archiveFile_) || !ArchiveUnchanged()) return false;
+    // The shared stamp passes when it is missing; only the very file this program created may go.
+    if (ArchiveIdentity(archiveFile_) != created) return false;
     if (::unlink(archiveFile_.c_str()) != 0) return false;
     ::unlink(PendingFile().c_str());
     pendingUnrecorded_ = false;
@@ -771,11 +774,11 @@ bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
         resource_.reset();
         openError_ = handleError;
     }
-    createdArchive_ = !created.empty();
+    createdArchive_ = created;
     if (joined && resource_->Ok()) return true;
     // An empty archive left behind would stand in for the project from then on.
-    if (createdArchive_ && ArchiveIdentity(archiveFile) == created) ::unlink(archiveFile.c_str());
-    createdArchive_ = false;
+    if (!created.empty() && ArchiveIdentity(archiveFile) == created) ::unlink(archiveFile.c_str());
+    createdArchive_.clear();
     return false;
 }
 
@@ -786,11 +789,11 @@ bool CArchiveDirectory::Close() {
 
 bool CArchiveDirectory::Discard() {
     bool deleted = false;
-    if (createdArchive_ && resource_ && resource_->Ok()) {
+    if (!createdArchive_.empty() && resource_ && resource_->Ok()) {
         pellora::FileMutexGuard lock(resource_->Mutex());
-        deleted = lock.Locked() && resource_->DeleteUnsaved();
+        deleted = lock.Locked() && resource_->DeleteUnsaved(createdArchive_);
     }
-    createdArchive_ = false;
+    createdArchive_.clear();
     Close();
     return deleted;
 }

@@ -79,8 +79,8 @@ public:
 
 private:
     std::unique_ptr<CResource> resource_;
-    std::string openError_;        // why the last opening got no resource at all
-    bool createdArchive_ = false;  // the last Open created the archive
+    std::string openError_;       // why the last opening got no resource at all
+    std::string createdArchive_;  // the last Open created the archive: its identity then; else empty
 };
 
 // Settles what a whole rebuild of the archive at path left behind when its program was killed: an

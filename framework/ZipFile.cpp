@@ -1,6 +1,7 @@
 #include "framework/ZipFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "framework/ReplacementFile.h"
+#include "framework/SolverProjectFiles.h"
 #include "platform/core/FileLookup.h"
 
 namespace MVX::zipfile {
@@ -18,6 +20,8 @@ namespace MVX::zipfile {
 namespace {
 
 std::atomic<std::uint64_t> memberLimit{std::uint64_t{1} << 30};
+std::atomic<std::uint64_t> compressedMinimumSize{std::uint64_t{1} << 20};
+std::atomic<std::uint64_t> compressionRatioLimit{500};  // result files of uniform fields reach about 50
 
 std::string ZipErrorText(int code) {
     zip_error_t error;
@@ -54,6 +58,12 @@ std::string NameFault(const std::string& name) {
                    " (a backslash marks a folder in archives made on other systems)";
         if (c == '/' || c == '\0') return "Member name is not a plain file name: " + name;
     }
+    // Longer than a file name may be: found only when written, after earlier members, it would be blamed
+    // on the folder.
+    if (name.size() > NAME_MAX) return "Member name is not a plain file name (too long): " + name;
+    // The directory's listings pass over these, so a rebuild of the archive would drop such a member.
+    if (IsReplacementFileName(name) || IsRunLockFileName(name))
+        return "Member name is reserved for the programs' working files: " + name;
     return {};
 }
 
@@ -176,6 +186,15 @@ std::uint64_t SetMemberSizeLimit(std::uint64_t limit) {
     return memberLimit.exchange(limit);
 }
 
+CompressionLimit GetCompressionLimit() {
+    return {compressedMinimumSize.load(), compressionRatioLimit.load()};
+}
+
+CompressionLimit SetCompressionLimit(CompressionLimit limit) {
+    return {compressedMinimumSize.exchange(limit.minimumSize),
+            compressionRatioLimit.exchange(limit.maximumRatio)};
+}
+
 bool WriteEmptyArchive(const std::string& path, std::string& error) {
     // libzip writes no file for an archive without members, so the end record is written here.
     static const char kEndRecord[22] = {'P', 'K', 5, 6};
@@ -210,7 +229,13 @@ bool ExtractAll(const std::string& path, const std::string& folder, std::string&
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     std::vector<Member> members;
     zip_uint64_t total = 0;
+    zip_uint64_t compressedTotal = 0;
     const std::uint64_t limit = MemberSizeLimit();
+    const CompressionLimit compression = GetCompressionLimit();
+    auto overCompressed = [&](zip_uint64_t size, zip_uint64_t compressed) {
+        return size > compression.minimumSize && compression.maximumRatio > 0 &&
+               size / compression.maximumRatio > compressed;
+    };
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -228,8 +253,21 @@ bool ExtractAll(const std::string& path, const std::string& folder, std::string&
             error = "Member " + name + " is too large (" + std::to_string(st.size) + " bytes)";
             return false;
         }
+        const zip_uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size;
+        if (overCompressed(st.size, compressed)) {
+            error = "Member " + name + " is too highly compressed (" + std::to_string(st.size) +
+                    " bytes from " + std::to_string(compressed) + ")";
+            return false;
+        }
         total += st.size;
+        compressedTotal += compressed;
         members.push_back({static_cast<zip_uint64_t>(i), name, st.size});
+    }
+    // Many members each below the minimum size would do the same.
+    if (overCompressed(total, compressedTotal)) {
+        error = "Members are too highly compressed (" + std::to_string(total) + " bytes from " +
+                std::to_string(compressedTotal) + ")";
+        return false;
     }
     struct statvfs fs {};
     if (::statvfs(folder.c_str(), &fs) == 0) {

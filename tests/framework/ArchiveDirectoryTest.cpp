@@ -175,6 +175,31 @@ TEST_F(ArchiveDirectoryTest, MissingArchiveIsCreatedOnlyWhenAsked) {
     EXPECT_EQ(ReadZip(missing), (Members{{"new.qnd", "model"}}));
 }
 
+// Discarding deletes only the very archive the opening created: the stamp the holders share may be
+// missing while another program has put its own archive in that place.
+TEST_F(ArchiveDirectoryTest, DiscardDeletesOnlyTheArchiveItsOpeningCreated) {
+    std::string path = scratch / "new.qnz";
+    struct Case {
+        const char* name;
+        bool replaced;
+    };
+    for (const Case& c : {Case{"untouched", false}, Case{"replaced while the stamp was missing", true}}) {
+        SCOPED_TRACE(c.name);
+        CArchiveDirectory dir;
+        ASSERT_TRUE(dir.Open(path, true)) << dir.GetErrorText();
+        std::remove((dir.GetTempDirectory() + ".stamp").c_str());
+        if (c.replaced) {
+            std::string other = scratch / "other.qnz";
+            WriteZip(other, {{"new.qnd", "somebody else's model"}});
+            ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+        }
+        EXPECT_EQ(dir.Discard(), !c.replaced);
+        EXPECT_EQ(ReadZip(path), (c.replaced ? Members{{"new.qnd", "somebody else's model"}} : Members{}));
+        EXPECT_EQ(Exists(path), c.replaced);
+        EXPECT_TRUE(ListTree(scratch.TempRoot()).empty());
+    }
+}
+
 TEST_F(ArchiveDirectoryTest, MappingReplacesTheFolder) {
     CArchiveDirectory dir;
     std::string path = "/somewhere/else/dam.qh05";
@@ -333,6 +358,13 @@ TEST_F(ArchiveDirectoryTest, BadArchivesAreRefusedWithoutWritingAnything) {
     std::string big = scratch / "big.qnz";
     WriteZip(big, {{"big.qnd", zeros}});
     std::string bigBytes = ReadFileText(big);
+    // Within the member limit below, but inflating far beyond its compressed size, alone or together.
+    WriteZip(big, {{"big.qnd", std::string(60000, '0')}});
+    std::string inflatingBytes = ReadFileText(big);
+    WriteZip(big, {{"big.qnd", std::string(8000, '0')},
+                   {"big.qn2", std::string(8000, '0')},
+                   {"big.qh01", std::string(8000, '0')}});
+    std::string inflatingTogetherBytes = ReadFileText(big);
 
     struct Case {
         const char* name;
@@ -344,16 +376,32 @@ TEST_F(ArchiveDirectoryTest, BadArchivesAreRefusedWithoutWritingAnything) {
         {"truncated", good.substr(0, good.size() / 2), ""},
         {"truncated data", good.substr(0, 40) + good.substr(good.size() - 150), ""},
         {"zip bomb", bigBytes, "too large"},
+        {"highly compressed member", inflatingBytes, "too highly compressed"},
+        {"highly compressed members", inflatingTogetherBytes, "too highly compressed"},
     };
-    for (const char* evil : {"../escaped.qnd", "/tmp/absolute.qnd", "sub/dir.qnd", "..\\escaped.qnd"}) {
+    const char* const plain = "not a plain file name";
+    // The directory's listings pass over a run's lock file and a replacement file being written, so the
+    // rebuild after a rename (evil.qnd inside bad.qnz) would drop such a member.
+    const char* const reserved = "reserved for the programs' working files";
+    const std::pair<std::string, const char*> evils[] = {
+        {"../escaped.qnd", plain},
+        {"/tmp/absolute.qnd", plain},
+        {"sub/dir.qnd", plain},
+        {"..\\escaped.qnd", plain},
+        {std::string(300, 'n') + ".qnd", plain},
+        {"notes.lkv", reserved},
+        {".x.qnd.12-34-abcdef01", reserved},
+    };
+    for (const auto& [evil, expected] : evils) {
         std::string path = scratch / "evil.qnz";
         WriteZip(path, {{"evil.qnd", "fine"}, {evil, "bad"}});
-        cases.push_back({evil, ReadFileText(path), "not a plain file name"});
+        cases.push_back({evil.size() > 100 ? "a name too long" : evil.c_str(), ReadFileText(path), expected});
         std::remove(path.c_str());
     }
 
     ASSERT_FALSE(pellora::PrivateTempFolder().empty());
     auto limit = MVX::zipfile::SetMemberSizeLimit(100000);
+    auto compression = MVX::zipfile::SetCompressionLimit({10000, 200});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = scratch / "bad.qnz";
@@ -373,6 +421,7 @@ TEST_F(ArchiveDirectoryTest, BadArchivesAreRefusedWithoutWritingAnything) {
         EXPECT_FALSE(Exists("/tmp/absolute.qnd"));
     }
     MVX::zipfile::SetMemberSizeLimit(limit);
+    MVX::zipfile::SetCompressionLimit(compression);
     EXPECT_EQ(sink->Count(), 0u);
 }
 
