@@ -8,9 +8,9 @@
 #include "drawing/DrawingStrings.h"
 #include "drawing/GridLine.h"
 #include "drawing/PageDefaults.h"
+#include "drawing/PageFontSize.h"
 #include "drawing/PageHooks.h"
 #include "drawing/PageMapping.h"
-#include "drawing/PageProfile.h"
 #include "drawing/SettingsFields.h"
 #include "framework/DataFileLines.h"
 #include "framework/LineFile.h"
@@ -257,7 +257,7 @@ private:
             // A size that is no number would be saved in the results program's settings file, which
             // then could not be read again; a huge one overflows the font heights the axes are measured in.
             for (float size : sizes)
-                if (!std::isfinite(size) || std::fabs(size) > kLargestPageFontSize)
+                if (!std::isfinite(size) || std::fabs(size) > kLargestFontPoints)
                     return lines_.Fail(DataFileFault::OutOfRange);
             s_.font.nodeNumberSize = sizes[0];
             s_.font.elementNumberSize = sizes[1];

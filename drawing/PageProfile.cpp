@@ -117,7 +117,7 @@ bool ReadFontSize(const std::string& text, PageSettings& s) {
     if (ScanFields(text, "%f %f %f", &node, &element, &axes) != 3) return false;
     // The page file of a new model takes these sizes; one it would refuse must not get there.
     for (float size : {node, element, axes})
-        if (!std::isfinite(size) || std::fabs(size) > kLargestPageFontSize) return false;
+        if (!std::isfinite(size) || std::fabs(size) > kLargestFontPoints) return false;
     s.font.nodeNumberSize = node;
     s.font.elementNumberSize = element;
     s.font.axesSize = axes;

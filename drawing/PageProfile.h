@@ -2,12 +2,9 @@
 // The user's default page settings ("Save Default Settings"), kept in the profile section
 // "MVXSettings" as fifteen text values. A new model starts from them.
 
+#include "drawing/PageFontSize.h"
 #include "drawing/PageSettings.h"
 #include "platform/core/ProfileStore.h"
-
-// The largest node number, element number and axes size, of either sign, that the defaults or a page
-// file give; as for a sketch text, the font heights it makes still fit an int.
-constexpr float kLargestPageFontSize = 1.0e6f;
 
 // Reads each value that is present and not empty into `settings`, in the order of the table of
 // values; a value that breaks its rule is skipped (the setting stays) and makes the result false, and

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "drawing/PageFontSize.h"
 #include "drawing/SettingsFields.h"
 #include "drawing/SketchSections.h"
 #include "framework/CurrentDataFile.h"
@@ -20,7 +21,6 @@ constexpr float kPointsPerInch = 72.0f;
 constexpr float kInchesPerMillimetre = 0.03937007874015748f;
 constexpr int kMaxFontWeight = 1000;
 // Points, of either sign; far beyond any page, and its font heights and tenths of a point fit an int.
-constexpr float kLargestTextSize = 1.0e6f;
 // A picture's paths are written whole; they are read as long as a path on this system can be.
 constexpr std::size_t kPicturePathLength = 4096;
 constexpr const char* kObjectsLayerLine = "OBJECT";
@@ -114,7 +114,7 @@ int ReadSketchTextSection(DataFileLineSource& lines, const std::string& keywordL
                 return lines.Fail(DataFileFault::BadValue);
             size *= unit == kInchUnitCode ? kPointsPerInch : kPointsPerInch * kInchesPerMillimetre;
         }
-        if (!FiniteValues({x, y, size}) || std::fabs(size) > kLargestTextSize || weight < 0 ||
+        if (!FiniteValues({x, y, size}) || std::fabs(size) > kLargestFontPoints || weight < 0 ||
             weight > kMaxFontWeight || lineCount < 0 ||
             (kind != static_cast<int>(DynTextKind::Plain) &&
              kind != static_cast<int>(DynTextKind::ProjectLabel)))

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kSignificantDigits = 6;
 constexpr std::size_t kGrowthStep = 100;  // records a working array grows by
-// Level or interval arrays a pass sets up in full; a longer list (only a settings file gives one) stops
-// at the last that can meet the data, and more than this up to there cannot be held.
-constexpr std::int32_t kMostWorkingArrays = 1 << 17;
+// Level or interval arrays a pass sets up in full (about 100 MB of empty arrays); a longer list stops at
+// the last that can meet the data, and more than this up to there is refused as more than can be held.
+constexpr std::int32_t kMostWorkingArrays = 1 << 22;
 
 float Sig6(float value) {
     return RoundFloatToSignificant(value, kSignificantDigits);

@@ -59,7 +59,7 @@ int ComputeContours();
 int ComputeStepIsoline(std::int32_t code, float level);
 
 // The element pass: lines into `lines` (one array per level) when `wantLines`, shading into `shading`
-// (one array per interval) when `wantShading`. Past 2^17 arrays a list stops at the last level or interval
+// (one array per interval) when `wantShading`. Past 2^22 arrays a list stops at the last level or interval
 // not above the data maximum. 1; 0 after "Not enough memory available.", with both emptied, also when
 // more than that is needed up to there.
 int ContourElements(const ContourPassValues& values, bool wantLines, bool wantShading, WorkingLineList& lines,

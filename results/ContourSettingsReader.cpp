@@ -10,6 +10,8 @@
 #include "drawing/PageDefaults.h"
 #include "drawing/PageFileObjects.h"
 #include "drawing/PageFileReader.h"
+#include "drawing/PageFontSize.h"
+#include "drawing/PageMapping.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SettingsFields.h"
 #include "framework/DataFileLines.h"
@@ -37,8 +39,6 @@ constexpr std::int32_t kPressureIsoline = 7;
 constexpr std::int32_t kTemperatureIsoline = 22;
 // The longest list a settings file may give; more labels or paths than any picture can show.
 constexpr int kMaxListEntries = 1000000;
-// The largest text size in points, as for the sketch texts.
-constexpr float kLargestTextSize = 1.0e6f;
 
 bool FitsFloat(double value) {
     return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
@@ -162,6 +162,10 @@ private:
         if (!lines_.Require(line)) return false;
         int x = 0, y = 0;
         if (ScanFields(line, "%d %d", &x, &y) != 2) return Bad();
+        // No page scrolls further than the page coordinate limit; the frame shifts the origin in int.
+        if (x < -kPageCoordinateLimit || x > kPageCoordinateLimit || y < -kPageCoordinateLimit ||
+            y > kPageCoordinateLimit)
+            return OutOfRange();
         s_.page.mapping.scrollX = x;
         s_.page.mapping.scrollY = y;
         return true;
@@ -206,7 +210,7 @@ private:
             ScanFields(line, "%f %f %f %f %f", &sizes[0], &sizes[1], &sizes[2], &sizes[3], &sizes[4]);
             // Beyond the largest sketch text size the label widths overflow when they are measured.
             for (float size : sizes)
-                if (!std::isfinite(size) || std::fabs(size) > kLargestTextSize) return OutOfRange();
+                if (!std::isfinite(size) || std::fabs(size) > kLargestFontPoints) return OutOfRange();
             s_.page.font.nodeNumberSize = sizes[0];
             s_.page.font.elementNumberSize = sizes[1];
             s_.contourLabelSize = sizes[2];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing/Axes.h"
+#include "drawing/PageFontSize.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/ui/PreferencesDialogEvent.h"
@@ -83,8 +84,12 @@ void ChooseFont(Dialog& dialog, PreferencesState& state) {
 
 // OK: false while the dialog stays open (a size refused, or Cancel in the question).
 bool Accept(Dialog& dialog, const PreferencesState& state) {
+    // A size the page and settings files could not read back is refused here.
+    auto size = [](const char* text, ValueCheck check) {
+        return IsRealText(text, check) && ConvertFieldReal(text) <= kLargestFontPoints ? 1 : 0;
+    };
     for (int box : kSizeBoxes)
-        if (!ValidateDlgField(dialog, box, IsRealText, ValueCheck::Positive, kDataValueMessage)) return false;
+        if (!ValidateDlgField(dialog, box, size, ValueCheck::Positive, kDataValueMessage)) return false;
     int answer = pellora::IDNO;
     if (dialog.check(IDC_PREF_CONVERT_SKETCH_FONTS).isChecked()) {
         QApplication::beep();

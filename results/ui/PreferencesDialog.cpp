@@ -9,10 +9,12 @@
 #include <string>
 
 #include "drawing/Axes.h"
+#include "drawing/PageFontSize.h"
 #include "drawing/PageSettings.h"
 #include "drawing/SketchObjects.h"
 #include "drawing/ui/PreferencesDialogEvent.h"
 #include "drawing/ui/SketchTextControls.h"
+#include "framework/FieldValidation.h"
 #include "framework/MessageBox.h"
 #include "framework/StringTable.h"
 #include "framework/ui/DialogFields.h"
@@ -120,8 +122,12 @@ void ChooseFont(pellora::Dialog& dialog, PreferencesState& state) {
 }
 
 bool Accept(pellora::Dialog& dialog, PreferencesState& state) {
+    // A size the page and settings files could not read back is refused here.
+    auto size = [](const char* text, ValueCheck check) {
+        return IsRealText(text, check) && ConvertFieldReal(text) <= kLargestFontPoints ? 1 : 0;
+    };
     for (int box : kSizeBoxes)
-        if (!ValidateDlgField(dialog, box, IsRealText, ValueCheck::Positive, kDataValueMessage)) return false;
+        if (!ValidateDlgField(dialog, box, size, ValueCheck::Positive, kDataValueMessage)) return false;
     int answer = pellora::IDNO;
     if (dialog.check(IDC_CONVERT_SKETCH_FONTS).isChecked()) {
         const std::string question =

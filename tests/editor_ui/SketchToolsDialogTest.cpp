@@ -276,7 +276,7 @@ TEST_F(SketchToolsDialogTest, PreferencesRefusesSizesThatAreNoPositiveNumbersAnd
             d.check(IDC_PREF_ELEMENTS).click();
             EXPECT_FALSE(d.check(IDC_PREF_ELEMENT_NUMBERS).isChecked())
                 << "no element numbers without elements";
-            for (const char* bad : {"0", "-2", "abc"}) {
+            for (const char* bad : {"0", "-2", "abc", "2e6"}) {  // 2e6: no page file reads it back
                 sink_->Clear();
                 d.combo(IDC_PREF_AXES_SIZE).setText(bad);
                 d.button(pellora::IDOK).click();

@@ -172,16 +172,17 @@ TEST_F(ContourElements, HugeCountsComputeOnlyTheLevelsTheDataReach) {
     m.view[kShowContourLines] = m.view[kShowContourShading] = 1;
     struct Case {
         std::int32_t contours, colours;
-        bool refused;  // more intervals below the data maximum than can be held
+        float increment;
+        bool refused;  // more levels or intervals below the data maximum than can be held
     } cases[] = {
-        {2147483647, 1, false}, {100000000, 1, false},
-        {1000000, 1, false},    {2147483647, 2, false},  // (N - 1) K beyond an int: no shading
-        {2, 100000000, true},   {1000000, 1000, true},
+        {2147483647, 1, 0.01f, false}, {100000000, 1, 0.01f, false},
+        {10000000, 1, 0.01f, false},   {2147483647, 2, 0.01f, false},  // (N - 1) K beyond an int: no shading
+        {2, 100000000, 0.01f, true},   {5000000, 1, 1e-6f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.contours << " contours, " << c.colours << " colours");
         Sink().Clear();
-        m.contour = ContourSettings{6, 0, 10, 0.28f, 0.01f, c.contours, c.colours, 2, 0, 0};
+        m.contour = ContourSettings{6, 0, 10, 0.28f, c.increment, c.contours, c.colours, 2, 0, 0};
         if (c.refused) {
             EXPECT_EQ(ComputeContours(), 0);
             EXPECT_EQ(Shown(), std::vector<std::string>{"Not enough memory available."});
@@ -213,7 +214,7 @@ TEST_F(ContourElements, AHugeCountGivesTheSameLevelsAsAnOrdinaryOne) {
     EXPECT_EQ(ShadingColourIntervalCount(), 10);
     const ContourLineList lines = m.contourLines;
     const ShadingPolygonList shading = m.shading;
-    m.contour.contourCount = 1000000;
+    m.contour.contourCount = 10000000;
     ASSERT_EQ(ComputeContours(), 1);
     ASSERT_GE(m.contourLines.size(), lines.size());
     ASSERT_GE(m.shading.size(), shading.size());

@@ -381,6 +381,24 @@ TEST_F(ContourSettingsFileTest, FontSizesBeyondTheLargestTextSizeAreRefused) {
     EXPECT_EQ(m.fluxLabelSize, -1e6f);
 }
 
+TEST_F(ContourSettingsFileTest, AScrollBeyondAnyPageIsRefused) {
+    ArrangeSettings();
+    const PageMapping before = ThePageSettings().mapping;
+    for (const char* row : {"2147483647 -345", "12 -2147483648", "-268435457 0"}) {
+        SCOPED_TRACE(row);
+        Sink().Clear();
+        EXPECT_EQ(ReadText(std::string("FILEINFO\nVORN 5.20\nWINDOW\n") + row + "\n"), 0);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_NE(Shown()[0].find("out of range"), std::string::npos) << Shown()[0];
+        EXPECT_EQ(ThePageSettings().mapping.scrollX, before.scrollX);
+        EXPECT_EQ(ThePageSettings().mapping.scrollY, before.scrollY);
+    }
+    Sink().Clear();
+    ASSERT_EQ(ReadText("FILEINFO\nVORN 5.20\nWINDOW\n268435456 -268435456\n"), 1)
+        << ::testing::PrintToString(Shown());
+    EXPECT_EQ(ThePageSettings().mapping.scrollX, 268435456);
+}
+
 // A text the user typed is saved as it is, also one that begins like the line writer's flush command:
 // left out, it would shift every later line of the file.
 TEST_F(ContourSettingsFileTest, TextsThatBeginLikeTheFlushCommandAreSavedAndReadBack) {

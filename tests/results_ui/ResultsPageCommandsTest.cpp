@@ -222,7 +222,9 @@ TEST_F(ZoomGridDialogs, PreferencesRoundTheSizesKeepFlowPathsAndRefuseBadSizes) 
     EXPECT_EQ(d->combo(646).count(), 23);
     d->savePng(std::string(PELLORA_TEST_OUTPUT) + "/preferences-dialog.png");  // for people to look at
     // A bad size: its message, the dialog stays and nothing is stored.
-    for (const std::string& text : {std::string("0"), std::string("-2"), std::string("x")}) {
+    // 2e6: beyond what the settings file reads back.
+    for (const std::string& text :
+         {std::string("0"), std::string("-2"), std::string("x"), std::string("2e6")}) {
         Sink().Clear();
         d->combo(646).setText(text);
         d->notify(1, Notify::Clicked);
