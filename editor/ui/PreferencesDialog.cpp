@@ -86,7 +86,10 @@ void ChooseFont(Dialog& dialog, PreferencesState& state) {
 bool Accept(Dialog& dialog, const PreferencesState& state) {
     // A size the page and settings files could not read back is refused here.
     auto size = [](const char* text, ValueCheck check) {
-        return IsRealText(text, check) && ConvertFieldReal(text) <= kLargestFontPoints ? 1 : 0;
+        return IsRealText(text, check) && ConvertFieldReal(text) <= kLargestFontPoints &&
+                       FieldFloatOfText(text) <= kLargestFontPoints
+                   ? 1
+                   : 0;
     };
     for (int box : kSizeBoxes)
         if (!ValidateDlgField(dialog, box, size, ValueCheck::Positive, kDataValueMessage)) return false;

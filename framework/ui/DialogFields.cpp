@@ -28,10 +28,14 @@ int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicat
     return ValidateDlgField(host, itemId, predicate, check, messageId);
 }
 
+double FieldFloatOfText(const std::string& fieldText) {
+    std::string text = QString::fromStdString(fieldText).left(23).toStdString();
+    return text.empty() ? 0.0 : ConvertFieldReal(text.c_str());
+}
+
 double GetDlgItemFloat(pellora::Dialog& dialog, int itemId) {
     if (!dialog.hasItem(itemId)) return 0.0;
-    std::string text = QString::fromStdString(dialog.control(itemId).text()).left(23).toStdString();
-    return text.empty() ? 0.0 : ConvertFieldReal(text.c_str());
+    return FieldFloatOfText(dialog.control(itemId).text());
 }
 
 void SetDlgItemFloat(pellora::Dialog& dialog, int itemId, const char* format, float value) {

@@ -25,6 +25,9 @@ int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicat
 
 // The field's first 23 characters read as a real (1.5D3 gives 1500); 0 for an empty field.
 double GetDlgItemFloat(pellora::Dialog& dialog, int itemId);
+// The value GetDlgItemFloat takes from a field's text (its first 23 characters), for checks of the value
+// that is stored rather than of the whole text.
+double FieldFloatOfText(const std::string& text);
 
 // Sets the field to `value` written with the printf `format` the caller chooses (one double argument).
 void SetDlgItemFloat(pellora::Dialog& dialog, int itemId, const char* format, float value);

@@ -276,7 +276,9 @@ TEST_F(SketchToolsDialogTest, PreferencesRefusesSizesThatAreNoPositiveNumbersAnd
             d.check(IDC_PREF_ELEMENTS).click();
             EXPECT_FALSE(d.check(IDC_PREF_ELEMENT_NUMBERS).isChecked())
                 << "no element numbers without elements";
-            for (const char* bad : {"0", "-2", "abc", "2e6"}) {  // 2e6: no page file reads it back
+            for (const char* bad : {"0", "-2", "abc", "2e6",
+                                    "9999999.000000000000000e-7"}) {  // no page file reads back 2e6, nor 1e7
+                                                                      // from the field's first 23 characters
                 sink_->Clear();
                 d.combo(IDC_PREF_AXES_SIZE).setText(bad);
                 d.button(pellora::IDOK).click();

@@ -376,8 +376,8 @@ TEST_F(ArchiveDirectoryTest, BadArchivesAreRefusedWithoutWritingAnything) {
         {"truncated", good.substr(0, good.size() / 2), ""},
         {"truncated data", good.substr(0, 40) + good.substr(good.size() - 150), ""},
         {"zip bomb", bigBytes, "too large"},
-        {"highly compressed member", inflatingBytes, "too highly compressed"},
-        {"highly compressed members", inflatingTogetherBytes, "too highly compressed"},
+        {"highly compressed member", inflatingBytes, "Member big.qnd is too highly compressed"},
+        {"highly compressed members", inflatingTogetherBytes, "Members are too highly compressed"},
     };
     const char* const plain = "not a plain file name";
     // The directory's listings pass over a run's lock file and a replacement file being written, so the

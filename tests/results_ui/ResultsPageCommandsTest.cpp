@@ -223,8 +223,8 @@ TEST_F(ZoomGridDialogs, PreferencesRoundTheSizesKeepFlowPathsAndRefuseBadSizes) 
     d->savePng(std::string(PELLORA_TEST_OUTPUT) + "/preferences-dialog.png");  // for people to look at
     // A bad size: its message, the dialog stays and nothing is stored.
     // 2e6: beyond what the settings file reads back.
-    for (const std::string& text :
-         {std::string("0"), std::string("-2"), std::string("x"), std::string("2e6")}) {
+    for (const std::string& text : {std::string("0"), std::string("-2"), std::string("x"), std::string("2e6"),
+                                    std::string("9999999.000000000000000e-7")}) {  // stored as 1e7
         Sink().Clear();
         d->combo(646).setText(text);
         d->notify(1, Notify::Clicked);
