@@ -218,10 +218,7 @@ private:
         if (!lines_.Require(line)) return false;
         int x = 0, y = 0;
         if (ScanFields(line, "%d %d", &x, &y) != 2) return lines_.Fail(DataFileFault::BadValue);
-        // No page scrolls further than the page coordinate limit; the frame shifts the origin in int.
-        if (x < -kPageCoordinateLimit || x > kPageCoordinateLimit || y < -kPageCoordinateLimit ||
-            y > kPageCoordinateLimit)
-            return lines_.Fail(DataFileFault::OutOfRange);
+        if (!IsScrollWithinPageLimit(x, y)) return lines_.Fail(DataFileFault::OutOfRange);
         s_.mapping.scrollX = x;
         s_.mapping.scrollY = y;
         return true;

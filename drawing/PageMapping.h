@@ -67,6 +67,12 @@ int UpdatePageMapping(PageSettings& settings, CoordinateRange range = Coordinate
 // extents and radii to a coordinate in int. A point beyond it is far off any page.
 constexpr std::int32_t kPageCoordinateLimit = 268435456;
 
+// Whether a scroll origin read from a file lies within the limit: the frame shifts it further in int.
+inline bool IsScrollWithinPageLimit(std::int64_t x, std::int64_t y) {
+    return x >= -kPageCoordinateLimit && x <= kPageCoordinateLimit && y >= -kPageCoordinateLimit &&
+           y <= kPageCoordinateLimit;
+}
+
 // A model point to page coordinates (scroll 0) or view coordinates (scroll 1), rounded to whole units
 // and held within kPageCoordinateLimit.
 PagePoint WorldToPage(const PageMapping& mapping, float x, float y, int scroll);

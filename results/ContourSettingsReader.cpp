@@ -162,10 +162,7 @@ private:
         if (!lines_.Require(line)) return false;
         int x = 0, y = 0;
         if (ScanFields(line, "%d %d", &x, &y) != 2) return Bad();
-        // No page scrolls further than the page coordinate limit; the frame shifts the origin in int.
-        if (x < -kPageCoordinateLimit || x > kPageCoordinateLimit || y < -kPageCoordinateLimit ||
-            y > kPageCoordinateLimit)
-            return OutOfRange();
+        if (!IsScrollWithinPageLimit(x, y)) return OutOfRange();
         s_.page.mapping.scrollX = x;
         s_.page.mapping.scrollY = y;
         return true;
