@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "framework/SolverProjectFiles.h"
 #include "numerics/assembly/WaterHeatAssembly.h"
 #include "numerics/boundary/BoundarySetUp.h"
 #include "numerics/equations/EquationNumbering.h"
@@ -12,6 +13,7 @@
 #include "solver/GasRun.h"
 #include "solver/HeadFile.h"
 #include "solver/NodalFluxes.h"
+#include "solver/ResultFiles.h"
 #include "solver/RunBridge.h"
 #include "solver/RunState.h"
 #include "solver/SolverModelStore.h"
@@ -69,6 +71,15 @@ int IteratePass(ReviewResult previousReview) {
     return 1;
 }
 
+// Removes both result files of the step after a failure while they were being replaced: the earlier
+// run's pair is already broken, and no result is better than heads of one run beside the properties of
+// another.
+void RemoveStepFiles() {
+    const SolverModelStore& store = SolverStore();
+    for (const char* stem : {".qm", ".qh"})
+        static_cast<void>(DeleteProjectFile(ResultFileName(store.resultBase, stem, store.currentStep)));
+}
+
 }  // namespace
 
 int RunSteadyAnalysis() {
@@ -95,8 +106,12 @@ int RunSteadyAnalysis() {
     NoteStepConvergence(0);
 
     if (GasTransferIsOn() && !RunGasTransfer()) return 0;
-    if (!UpdateGaussWaterContent() || !WriteMaterialPropertyFile()) return 0;
+    if (!UpdateGaussWaterContent()) return 0;
+    // Stop is heard before the files are replaced, never between them.
     if (!IsComputing()) return 0;
-    if (!ComputeNodalFluxes() || !WriteHeadFile()) return 0;
+    if (!WriteMaterialPropertyFile() || !ComputeNodalFluxes() || !WriteHeadFile()) {
+        RemoveStepFiles();
+        return 0;
+    }
     return IsComputing() ? 1 : 0;
 }

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "framework/FileExists.h"
@@ -14,6 +16,7 @@
 #include "solver/RunMessages.h"
 #include "solver/RunState.h"
 #include "solver/RunTestSupport.h"
+#include "solver/SolverMessages.h"
 
 using namespace pellora::test;
 
@@ -180,6 +183,52 @@ TEST_F(CalculationThreadTest, SecondStartReadsTheDataFileAgain) {
     ASSERT_EQ(Run(path), 1);
     EXPECT_NE(folder.Read("model.qh00").find("    1  +6.000000E+00"), std::string::npos);
     EXPECT_TRUE(Shown().empty());
+}
+
+// A second run that fails once it has begun to replace step 0 leaves neither of its files, never its new
+// material properties beside the heads and fluxes of the run before.
+TEST_F(CalculationThreadTest, SteadyRunFailingBetweenItsTwoFilesLeavesNoMixedStepZero) {
+    const struct {
+        const char* name;
+        std::function<void()> prepare;  // before the second run
+        bool breakFluxes;               // the nodal-flux table lost after the only iteration
+        int message;
+    } cases[] = {
+        {"nodal fluxes cannot be computed", [] {}, true, kCannotAccessMemoryMessage},
+        {"head file cannot be created",
+         [&] {
+             std::remove(folder.File("model.qh00").c_str());
+             ASSERT_EQ(::mkdir(folder.File("model.qh00").c_str(), 0700), 0);  // a folder where it belongs
+         },
+         false, kCannotOpenHeadFileMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Put(Fixture());
+        ASSERT_EQ(Run(path), 1);
+        ASSERT_TRUE(Exists("model.qh00"));
+        ASSERT_TRUE(Exists("model.qm00"));
+        c.prepare();
+        sink->Clear();
+        // The pass halts after its first iteration, so that no assembly after it needs the fluxes.
+        bridge.onLine = [&](int command, const std::string& text) {
+            if (!c.breakFluxes || command != kAppendIterationLineCommand ||
+                text.find('\t') == std::string::npos)
+                return;
+            SolverRun().halt = 1;
+            SolverStore().nodalFlux.SetCount(0);
+        };
+        // Node 1's head boundary raised from 5 to 6 between the runs.
+        Put(Replaced(Fixture(), "     1  +0.0000e+00  +0.0000e+00  +0.0000e+00  +5.0000e+00",
+                     "     1  +0.0000e+00  +0.0000e+00  +0.0000e+00  +6.0000e+00"));
+        EXPECT_EQ(Run(path), 0);
+        bridge.onLine = nullptr;
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_TRUE(IsMessage(Shown()[0], c.message)) << Shown()[0];
+        EXPECT_FALSE(Exists("model.qm00"));
+        EXPECT_FALSE(Exists("model.qh00"));
+        EXPECT_FALSE(Exists("model.lkv"));
+    }
 }
 
 TEST_F(CalculationThreadTest, DataFileTheSolverCannotRunEndsTheStartWithItsMessage) {
