@@ -3,6 +3,8 @@
 
 #include "solver/ui/InitialConditionDialogs.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 #include "framework/FileExists.h"
@@ -114,6 +116,12 @@ long long OpenInitialConditionsProc(Dialog& dialog, const DialogEvent& event, In
             ShowCopies(dialog, copies);
             return 1;
         case pellora::IDOK:
+            // A run started while the dialog was open (a re-solve request): its thread reads the names.
+            if (IsRunInProgress()) {
+                QApplication::beep();
+                dialog.end(pellora::IDCANCEL);
+                return 1;
+            }
             TheSolverApplication().lastInitialConditionFileType =
                 std::max(0, dialog.combo(IDC_FILE_TYPE_COMBO).currentIndex());
             names.initialHeadFile = copies.head;

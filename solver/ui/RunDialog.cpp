@@ -280,6 +280,8 @@ long long RunDialogProc(Dialog& dialog, const DialogEvent& event) {
             return GraphButton();
         case kStopCommand:
             SetComputing(false);
+            // A stopped batch run has not written its results, whenever the window is closed.
+            if (app.exitWhenDone) app.exitCode = kBatchFailed;
             app.exitWhenDone = false;
             dialog.sendCommand(kAppendIterationLineCommand, 0, LoadProgramString(kStoppingText));
             Lists().Redraw();  // the user's answer shows at once

@@ -161,6 +161,13 @@ long long StartTimeCommand(long long step) {
 int OpenChosenDataFile(const std::string& path) {
     SolverModelStore& store = SolverStore();
     SendSolverCommand(kNewCommand);
+    if (IsRunInProgress()) {
+        // The running thread uses the store: the New above is held, and so is the file, which opens after
+        // the run as the link's request to open one does.
+        TheSolverApplication().heldLinkMessages.push_back(
+            SolverMessage{SolverMessageId(kOpenFileMessageText), 0, 0, path});
+        return 0;
+    }
     store.pathToOpen = path;
     if (!ReadAsCurrentDataFile(path)) return 0;
     if (GatherSolverCommandFacts().coupled) {

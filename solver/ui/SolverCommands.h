@@ -7,4 +7,5 @@
 
 // Makes `path` the current data file as Open Data File does: the program reset as by File New, the
 // file read, refused when its analysis is run by a partner. 1, or 0 after the message that says why.
+// During a run the file is held, with the link's requests, until the run ends, and 0 is returned.
 int OpenChosenDataFile(const std::string& path);

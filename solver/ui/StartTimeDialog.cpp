@@ -17,6 +17,7 @@
 #include "solver/InitialConditionNames.h"
 #include "solver/RestartTables.h"
 #include "solver/SolverModelStore.h"
+#include "solver/ui/SolverApplication.h"
 #include "solver/ui/SolverTables.h"
 
 using pellora::Dialog;
@@ -66,6 +67,12 @@ void FillStartSteps(Dialog& dialog) {
 }
 
 void AcceptStartStep(Dialog& dialog) {
+    // A run started while the dialog was open (a re-solve request): its thread reads the step.
+    if (IsRunInProgress()) {
+        QApplication::beep();
+        dialog.end(pellora::IDCANCEL);
+        return;
+    }
     const int index = dialog.combo(IDC_START_STEP_COMBO).currentIndex();
     if (index >= 0 && index + 1 != SolverStore().solveInfo.startStep && SetStartStep(index + 1) == 0)
         ShowComposedMessage(dialog.windowId(), kDefaultFilesMissingMessage, 0, 0, 0, 0,

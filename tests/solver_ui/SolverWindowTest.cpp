@@ -508,6 +508,80 @@ TEST_F(SolverWindowTest, LinkRequestsDuringARunAreHeldAndHandledInOrderAfterIt) 
     ASSERT_TRUE(WaitFor([&] { return !IsComputing() && !SolverRun().thread.joinable(); }));
 }
 
+// A file chosen in File Open while a run goes on (one that a re-solve request started under the file
+// dialog) is read only after the run: until then the running thread keeps its model.
+TEST_F(SolverWindowTest, FileChosenDuringARunIsOpenedAfterIt) {
+    ASSERT_EQ(OpenChosenDataFile(folder.File("dam.qnd")), 1);
+    StartPausedRun();
+    const std::size_t nodes = SolverStore().nodes.Count();
+    EXPECT_EQ(OpenChosenDataFile(folder.File("other.qnd")), 0);
+    ASSERT_EQ(SolverStore().currentDataFile, folder.File("dam.qnd"));
+    EXPECT_EQ(SolverStore().nodes.Count(), nodes);
+    EXPECT_TRUE(IsComputing());
+    EXPECT_EQ(HeldLinkMessageCount(), 2);  // the New and the file
+
+    ResumeAndWaitForTheEnd();
+    EXPECT_TRUE(std::filesystem::exists(folder.File("dam.qh00")));  // the run ended with its results
+    ASSERT_TRUE(WaitFor([&] { return SolverStore().currentDataFile == folder.File("other.qnd"); }, 2s));
+    EXPECT_EQ(HeldLinkMessageCount(), 0);
+    EXPECT_EQ(RunDialog().label(158).text(), "other.qnd");
+    EXPECT_GT(SolverStore().nodes.Count(), 0u);
+    EXPECT_TRUE(RunDialog().button(kStartCommand).isEnabled());
+    EXPECT_EQ(sink->Count(), 0u);
+}
+
+// Start Time or Open Initial Conditions left open while a re-solve request starts a run: their OK
+// changes neither the start step nor the initial-condition files that the running thread reads.
+TEST_F(SolverWindowTest, InitialConditionDialogsOkDuringARunChangesNothing) {
+    folder.Write("strip.qnd", AdaptiveStrip());
+    const std::string chosen = folder.File("strip.qh01");
+    InstallInitialConditionFileChooser(
+        [chosen](QWidget*, const InitialConditionFileRequest&) { return chosen; });
+    struct ChooserReset {
+        ~ChooserReset() { InstallInitialConditionFileChooser(nullptr); }
+    } chooserReset;
+    struct Case {
+        const char* name;
+        pellora::Dialog* (*create)(QWidget*);
+        void (*choose)(pellora::Dialog&);
+    };
+    const Case cases[] = {
+        {"Start Time", CreateStartTimeDialog,
+         [](pellora::Dialog& dialog) { dialog.combo(IDC_START_STEP_COMBO).choose(1); }},
+        {"Open Initial Conditions", CreateOpenInitialConditionsDialog,
+         [](pellora::Dialog& dialog) { dialog.button(IDC_OPEN_FILE).click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(OpenChosenDataFile(folder.File("strip.qnd")), 1);
+        QPointer<pellora::Dialog> dialog = c.create(TheSolverApplication().mainWindow);
+        ASSERT_TRUE(dialog);
+        c.choose(*dialog);
+        const SolveInfoReference& names = SolverStore().solveInfo;
+        const int startBeforeRun = names.startStep;
+        const std::string headBeforeRun = names.initialHeadFile;
+        StartPausedRun();
+        const int startStep = names.startStep, currentStep = SolverStore().currentStep;
+        const std::string head = names.initialHeadFile, conductivity = names.materialPropertyFile;
+        const std::string shownStart = RunDialog().label(204).text();
+        dialog->button(pellora::IDOK).click();
+        EXPECT_TRUE(dialog->isEnded());
+        EXPECT_EQ(dialog->endCode(), pellora::IDCANCEL);
+        dialog->dispose();
+        EXPECT_EQ(names.startStep, startStep);
+        EXPECT_EQ(SolverStore().currentStep, currentStep);
+        EXPECT_EQ(names.initialHeadFile, head);
+        EXPECT_EQ(names.materialPropertyFile, conductivity);
+        EXPECT_EQ(RunDialog().label(204).text(), shownStart);
+
+        ResumeAndWaitForTheEnd();
+        EXPECT_EQ(Iterations().back(), "Done.");
+        EXPECT_EQ(names.startStep, startBeforeRun);
+        EXPECT_EQ(names.initialHeadFile, headBeforeRun);
+        EXPECT_EQ(sink->Count(), 0u);
+    }
+}
+
 // Stop clears the computing flag at once, but the thread still works on the model until it ends and
 // has been waited for: whatever would change or free the model waits for that too.
 TEST_F(SolverWindowTest, BetweenStopAndTheEndOfTheThreadTheModelIsLeftToTheThread) {
@@ -642,7 +716,8 @@ TEST_F(SolverWindowTest, ClosingTheWindowIsRefusedWhileARunComputesAndWaitsForTh
         EXPECT_FALSE(IsComputing());
         EXPECT_TRUE(TheSolverApplication().closing);
         EXPECT_FALSE(std::filesystem::exists(folder.File("dam.lkv")));
-        EXPECT_EQ(TheSolverApplication().exitCode, 0);  // Stop ended the batch run: nothing is left to fail
+        // A stopped batch run did not write its results.
+        EXPECT_EQ(TheSolverApplication().exitCode, batch ? 1 : 0);
     }
 }
 
