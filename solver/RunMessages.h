@@ -1,6 +1,9 @@
 #pragma once
 // String ids (resources/solve/strings.txt) of the messages and texts of a run: its start, the
-// calculation thread, the drivers, the convergence log and the result files.
+// calculation thread, the drivers, the convergence log and the result files. Those a run shares with the
+// soil-property routines come from their header.
+
+#include "numerics/properties/SoilMessages.h"
 
 inline constexpr int kReStartAtStepText = 818;        // " . "
 inline constexpr int kTimeSequenceChangedText = 819;  // "The time sequence has been changed in DEFINE. ..."
@@ -10,7 +13,6 @@ inline constexpr int kCannotOpenInitialFileMessage = 1024;
 inline constexpr int kCannotOpenConvergenceMessage = 1025;
 inline constexpr int kCannotCloseConvergenceMessage = 1038;
 inline constexpr int kConvergenceExtensionText = 1072;  // ".qncnv"
-inline constexpr int kInvalidDataFileNameMessage = 1074;
 inline constexpr int kFileDoesNotExistMessage = 1075;
 inline constexpr int kLockExtensionText = 1089;  // ".lkv"
 inline constexpr int kMeshDiffersMessage = 1137;  // the initial-condition files belong to another mesh

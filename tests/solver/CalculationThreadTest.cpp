@@ -245,6 +245,16 @@ TEST_F(CalculationThreadTest, DataFileTheSolverCannotRunEndsTheStartWithItsMessa
          Replaced(Replaced(Fixture("transient_climate.qnd"), "J/s/m/C     1", "J/s/m/C     0"),
                   "  +3.6500e+02  +2.0000e+00", "  +3.6500e+02  -2.0000e+00"),
          kNegativeVegetationValueMessage},
+        // The gas would find no open pores: a steady run ended with zero concentrations as if solved.
+        {"steady radon run through a material without a water-content function",
+         Replaced(Replaced(Fixture("steady_two_quads.qnd"), "kJ/day/m/C     0", "kJ/day/m/C     2"),
+                  "     1     1     1     1     1  +1.0000e+00",
+                  "     1     1     0     1     1  +1.0000e+00"),
+         kNoWaterContentFunctionMessage},
+        {"transient oxygen run through a material without a water-content function",
+         Replaced(Fixture("transient_climate.qnd"), "     1     1     1     1     1  +2.0000e+00",
+                  "     1     1     0     1     1  +2.0000e+00"),
+         kNoWaterContentFunctionMessage},
         {"missing", "", 1020},
     };
     for (const auto& c : cases) {
