@@ -46,13 +46,26 @@ bool AllocateRows(FunctionEditorForm& dialog, int count, std::vector<CurvePoint>
     }
 }
 
+// The x of a working point as its list row shows it.
+double ListedRowX(const FunctionEditorState& state, const CurvePoint& p) {
+    return RoundedAsListed(ListedPointOf(state, {p.x, p.y}).x);
+}
+
 // The estimated rows (curve coordinates) become the working points, with a spare row as the editor keeps.
+// OK refuses two rows that the list shows at one x, so of such rows only the first is taken.
 bool TakeEstimatedPoints(FunctionEditorForm& dialog, const std::vector<CurvePoint>& rows) {
     FunctionEditorState& state = EditorState();
+    std::size_t count = 0;
     try {
+        std::vector<CurvePoint> sorted(rows);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const CurvePoint& a, const CurvePoint& b) { return a.x < b.x; });
         std::vector<CurvePoint> points(rows.size() + 1), fitted(rows.size() + 1);
         std::vector<int> selection(rows.size() + 1, 0);
-        std::copy(rows.begin(), rows.end(), points.begin());
+        for (const CurvePoint& row : sorted) {
+            if (count > 0 && ListedRowX(state, row) == ListedRowX(state, points[count - 1])) continue;
+            points[count++] = row;
+        }
         state.points = std::move(points);
         state.fitted = std::move(fitted);
         state.selection = std::move(selection);
@@ -60,7 +73,7 @@ bool TakeEstimatedPoints(FunctionEditorForm& dialog, const std::vector<CurvePoin
         ShowStringMessage(dialog.owner, kNotEnoughMemoryMessage);
         return false;
     }
-    state.pointCount = static_cast<int>(rows.size());
+    state.pointCount = static_cast<int>(count);
     state.selectedCount = 0;
     SortCurvePoints(dialog);
     RecomputeEditedCurve(true);

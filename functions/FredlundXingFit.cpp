@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double kConvergenceBound = 1e-4;  // on the gradient's magnitudes and on the sum of squares
-constexpr double kSmallestStep = 1e-10;     // while the step is halved to keep a above zero
+constexpr double kSmallestStep = 1e-10;     // while the step is halved to keep a, n and m above zero
 constexpr double kRestartCosine = 1e-6;     // below it the rank-one update is not trusted
 
 int Compare(double a, double b) {
@@ -108,9 +108,10 @@ int SearchFredlundXingStep(const FredlundXingData& data, const double p[3], cons
     for (int tries = 1; tries <= kFredlundXingLineSearchTries; ++tries) {
         step /= 2.0;
         for (int i = 0; i < 3; ++i) trial[i] = p[i] + step * s[i];
-        while (Compare(trial[0], 0.0) <= 0) {
+        // a, n and m must stay above zero: past it (psi/a)^n flattens and the gradient vanishes on no curve.
+        while (Compare(trial[0], 0.0) <= 0 || Compare(trial[1], 0.0) <= 0 || Compare(trial[2], 0.0) <= 0) {
             if (step < kSmallestStep) {
-                // No step along s keeps a above zero: the search ends where it began.
+                // No step along s keeps a, n and m above zero: the search ends where it began.
                 for (int i = 0; i < 3; ++i) trial[i] = p[i];
                 trialSse = sse;
                 return kFredlundXingLineSearchTries;
@@ -146,10 +147,12 @@ int FitFredlundXing(double saturated, const FredlundXingPoint* points, int count
     double h[3][3];
     DiagonalEstimate(p, g, h);
 
-    // A sum or gradient that is no number (a power overflowed) compares as small, yet is no fit.
+    // A sum or gradient that is no number (a power overflowed) compares as small, yet is no fit; nor is a
+    // flat gradient at an a, n or m that is not above zero, which gives no curve.
     auto converged = [&] {
         const double slope = SumOfMagnitudes(g);
         if (!std::isfinite(sse)) return false;
+        if (Compare(p[0], 0.0) <= 0 || Compare(p[1], 0.0) <= 0 || Compare(p[2], 0.0) <= 0) return false;
         return (std::isfinite(slope) && Compare(slope, kConvergenceBound) <= 0) ||
                Compare(sse, kConvergenceBound) <= 0;
     };

@@ -42,8 +42,8 @@ struct FredlundXingData {
 double FredlundXingSumOfSquares(const FredlundXingData& data, const double p[3]);
 
 // A line search from p along s: the step factor starts at 1 and halves on each of at most 20 tries until
-// the sum of squares falls below `sse` (a trial whose a is not above zero is halved again, down to a step
-// of 1e-10, and then abandoned). `trial` and `trialSse` receive the point the search ends on: the first
+// the sum of squares falls below `sse` (a trial whose a, n or m is not above zero is halved again, down to a
+// step of 1e-10, and then abandoned). `trial` and `trialSse` receive the point the search ends on: the first
 // reduction, or the last trial when none reduced the sum (p itself when that trial was abandoned).
 // Returns the number of tries used; 20 without a reduction.
 int SearchFredlundXingStep(const FredlundXingData& data, const double p[3], const double s[3], double sse,
@@ -57,8 +57,8 @@ struct FredlundXingFitReport {
 
 // The fit itself. Starts from a, n, m (all three replaced by 10, 2, 2 when one is zero or a is not
 // above zero). 1 when it converged (the gradient's components sum to at most 1e-4 in magnitude, or the
-// sum of squares is at most 1e-4), with the fitted values in the out parameters; 0 after 500
-// iterations, with the start values it began from.
+// sum of squares is at most 1e-4, at a, n and m all above zero), with the fitted values in the out
+// parameters; 0 after 500 iterations, with the start values it began from.
 int FitFredlundXing(double saturated, const FredlundXingPoint* points, int count, const RealValue& a,
                     const RealValue& n, const RealValue& m, const RealValue& maximumSuction,
                     const RealValue& residualSuction, RealValue& fittedA, RealValue& fittedN,

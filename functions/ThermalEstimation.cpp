@@ -96,6 +96,14 @@ int EstimateThermalProperty(const ThermalEstimateInput& in) {
             in.output[i] = {theta, static_cast<float>(c * HeatCapacityFromSi(in.unitSystem)), 0.0f};
         }
     }
+    // A range narrower than a float can step through gives equal water contents (and, for Johansen, a
+    // 0 / 0 in row 0): no curve can be drawn through such rows.
+    for (int i = 1; i < n; ++i) {
+        if (!(in.output[i].x > in.output[i - 1].x)) {
+            ShowStringMessage(in.owner, kMaximumNotAboveMinimumMessage);
+            return 0;
+        }
+    }
     return 1;
 }
 

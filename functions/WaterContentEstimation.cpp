@@ -162,9 +162,11 @@ bool KovacsSetup(const WaterContentEstimateInput& in, GrainCurve& grain, double 
 
 // Capillary saturation Sc and adhesive saturation Sa combined, at a suction in centimetres of water.
 double KovacsContent(const KovacsParameters& k, double saturated, double psi) {
-    double c = 1.0 - std::log(1.0 + psi / k.psiR) / std::log(1.0 + 1e7 / k.psiR);
-    double sa = std::min(
-        1.0, k.ac * c * std::pow(k.hco, 0.66666) / (std::pow(psi, 0.166666) * std::pow(k.voidRatio, 0.3333)));
+    // Beyond 1e7 cm the correction would turn negative: the soil holds no adhesive water there.
+    double c = std::max(0.0, 1.0 - std::log(1.0 + psi / k.psiR) / std::log(1.0 + 1e7 / k.psiR));
+    double sa = std::clamp(
+        k.ac * c * std::pow(k.hco, 0.66666) / (std::pow(psi, 0.166666) * std::pow(k.voidRatio, 0.3333)), 0.0,
+        1.0);
     double r = k.hco / psi;
     double sc = 1.0 - std::pow(r * r + 1.0, k.m) * std::exp(-k.m * r * r);
     return saturated * (sc + sa * (1.0 - sc));

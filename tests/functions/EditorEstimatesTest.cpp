@@ -9,6 +9,7 @@
 #include "curves/FredlundXing.h"
 #include "functions/EditorEstimates.h"
 #include "functions/EstimationMessages.h"
+#include "functions/FunctionEditorCommands.h"
 #include "functions/FunctionTestSupport.h"
 
 using namespace pellora::test;
@@ -64,6 +65,66 @@ TEST_F(EditorEstimatesTest, ConductivityEstimateBecomesTheWorkingCurveInLog10K) 
         EXPECT_EQ(e.kindIntA, 20);
         EXPECT_FLOAT_EQ(e.kindRealA, -1000.0f);
         EXPECT_FLOAT_EQ(e.estimatedSaturatedValue, 2e-5f);
+    }
+}
+
+TEST_F(EditorEstimatesTest, EstimateOfManyPointsIsStoredByOk) {
+    // The list shows x to five figures: at 288 points from -100 two pressures (-2.09741306 and
+    // -2.09738588) read alike there, and a range narrower than a float gives equal pressures. OK reads the
+    // list back and must not find a vertical line in the estimate it shows.
+    PutVanGenuchtenSoil(1);
+    struct Case {
+        FunctionKind kind;
+        int points;
+        bool logSuction;
+        float minimum, maximum;
+    } cases[] = {
+        {FunctionKind::WaterContent, 288, false, -100.0f, 0.0f},
+        {FunctionKind::WaterContent, 288, true, -100.0f, 0.0f},
+        {FunctionKind::WaterContent, 228, false, -1000.0f, 0.0f},
+        {FunctionKind::WaterContent, 20, false, -1.0000001f, -1.0f},
+        {FunctionKind::Conductivity, 288, false, -100.0f, 0.0f},
+        {FunctionKind::Conductivity, 288, true, -100.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", " << c.points
+                                        << " points, log " << c.logSuction << ", minimum " << c.minimum);
+        // The edited water-content function is number 2: number 1 is the conductivity estimate's source.
+        const int number = c.kind == FunctionKind::WaterContent ? 2 : 1;
+        if (c.kind == FunctionKind::WaterContent)
+            PutFunction(c.kind, number, {{-100, 0.2}, {0, 0.4}}, 0.4f);
+        else
+            PutFunction(c.kind, number, {{-100, 1e-7}, {0, 1e-5}});
+        Open(c.kind, number);
+        if (c.logSuction) {
+            Form().Control(kUseLogSuctionId).checked = true;
+            ASSERT_TRUE(SwitchLogSuction(Form()));
+        }
+        TakeShown();
+        int result = 0;
+        if (c.kind == FunctionKind::WaterContent) {
+            WaterContentEstimateRequest request;
+            request.method = WaterContentEstimationMethod::VanGenuchten;
+            request.saturatedContent = 0.4f;
+            request.a = 10.0f;
+            request.n = 2.0f;
+            request.m = 0.5f;
+            request.minimumPressure = c.minimum;
+            request.maximumPressure = c.maximum;
+            request.pointCount = c.points;
+            result = EstimateWaterContentInEditor(Form(), request);
+        } else {
+            result = EstimateConductivityInEditor(Form(), {ConductivityEstimationMethod::FredlundXing, 1,
+                                                           2e-5f, c.minimum, c.maximum, c.points});
+        }
+        ASSERT_EQ(result, 1);
+        EXPECT_TRUE(TakeShown().empty());
+        const std::size_t listed = Form().Rows().size();
+        EXPECT_EQ(listed, static_cast<std::size_t>(EditorState().pointCount));
+        AcceptFunctionEditor(Form(), Model().Functions(c.kind));
+        EXPECT_TRUE(TakeShown().empty());
+        EXPECT_EQ(Form().endResult, 1);
+        EXPECT_EQ(static_cast<std::size_t>(Model().Functions(c.kind)[number - 1].pointCount), listed);
     }
 }
 

@@ -157,6 +157,48 @@ TEST(FredlundXingFitTest, AStartWhoseGradientIsNotANumberIsNoFit) {
     EXPECT_EQ(fittedM.value, 1.0);
 }
 
+TEST(FredlundXingFitTest, ConvergenceIsReportedOnlyAtPositiveParameters) {
+    // Once n or m crosses zero, (psi/a)^n or the power of m flattens the function, the gradient vanishes
+    // and would pass for convergence on a curve that does not exist. Kept above zero, the first two fits
+    // reach the bound on the sum of squares; the last starts on its own points at an n below zero, where
+    // no curve is and the start values are kept.
+    struct Case {
+        double a, n, m;  // of the points, at suctions 1 to 100 000
+        double startA, startN, startM;
+        bool converges;
+    };
+    const Case cases[] = {
+        {1000.0, 0.5, 0.3, 10.0, 2.0, 2.0, true},
+        {1e5, 2.0, 1.0, 10.0, 2.0, 2.0, true},
+        {10.0, -2.0, 2.0, 10.0, -2.0, 2.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.n << " " << c.m);
+        std::vector<FredlundXingPoint> points;
+        for (double psi = 1.0; psi <= 1e5; psi *= 10.0) {
+            double theta =
+                0.4 * FredlundXingRelativeContent(psi, c.a, c.n, c.m, kMaximumSuction, kResidualSuction);
+            points.push_back({static_cast<float>(psi), static_cast<float>(theta)});
+        }
+        RealValue fa = 0.0, fn = 0.0, fm = 0.0;
+        FredlundXingFitReport report;
+        EXPECT_EQ(FitFredlundXing(0.4, points.data(), static_cast<int>(points.size()), c.startA, c.startN,
+                                  c.startM, kMaximumSuction, kResidualSuction, fa, fn, fm, &report),
+                  c.converges ? 1 : 0)
+            << "a = " << fa.value << ", n = " << fn.value << ", m = " << fm.value;
+        if (c.converges) {
+            EXPECT_TRUE(RealValue::IsGreater(fa, 0.0) && RealValue::IsGreater(fn, 0.0) &&
+                        RealValue::IsGreater(fm, 0.0))
+                << "a = " << fa.value << ", n = " << fn.value << ", m = " << fm.value;
+            EXPECT_LE(report.sumOfSquares, 1e-4);
+        } else {
+            EXPECT_EQ(fa.value, c.startA);
+            EXPECT_EQ(fn.value, c.startN);
+            EXPECT_EQ(fm.value, c.startM);
+        }
+    }
+}
+
 TEST(FredlundXingFitTest, FitThatDoesNotConvergeKeepsItsStartValues) {
     // Water contents that rise with suction: no a, n and m come near them.
     const FredlundXingPoint points[] = {{1.0f, 0.1f}, {10.0f, 0.2f}, {100.0f, 0.3f}, {1000.0f, 0.4f}};

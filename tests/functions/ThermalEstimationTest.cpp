@@ -132,6 +132,21 @@ TEST_F(EstimationTest, ThermalEstimateRefusesUnusableInput) {
     }
 }
 
+TEST_F(EstimationTest, ThermalEstimateRefusesARangeNarrowerThanAFloatStep) {
+    // 0.3 and 0.30000007 are two floats apart: four rows between them cannot all differ in water content,
+    // and Johansen's row 0 would be continued through two rows at one x (0 / 0).
+    for (ThermalEstimationMethod method :
+         {ThermalEstimationMethod::Johansen, ThermalEstimationMethod::DeVries}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        std::vector<CurvePoint> out(4);
+        ThermalEstimateInput in = Thermal(out, method, 3.0f);
+        in.minimumContent = 0.3f;
+        in.maximumContent = 0.30000007f;
+        EXPECT_EQ(EstimateThermalProperty(in), 0);
+        ExpectOnlyMessage(kMaximumNotAboveMinimumMessage);
+    }
+}
+
 TEST_F(EstimationTest, LeafAreaIndexFollowsTheSeasonalCurveEachYear) {
     const struct {
         float days;

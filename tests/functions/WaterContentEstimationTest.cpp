@@ -118,6 +118,32 @@ TEST_F(EstimationTest, GrainSizeEstimatesDrainWithSuctionAndStayBelowSaturation)
     }
 }
 
+TEST_F(EstimationTest, ModifiedKovacsHoldsNoNegativeWaterContentBeyondTheLargestSuction) {
+    // Down to -1e6 m of water (1.02e7 cm) the driest rows lie past 1e7 cm, where the adhesive part ends;
+    // its correction factor would turn negative there, and with it the water content.
+    const struct {
+        float liquidLimit;
+        bool logSuction;
+    } cases[] = {{0.0f, false}, {0.0f, true}, {30.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "liquid limit " << c.liquidLimit << " log " << c.logSuction);
+        std::vector<CurvePoint> out(20);
+        WaterContentEstimateInput in = Input(out, WaterContentEstimationMethod::ModifiedKovacs);
+        in.minimumPressure = -1e6f;
+        in.liquidLimit = c.liquidLimit;
+        in.logSuction = c.logSuction;
+        ASSERT_EQ(EstimateWaterContentFunction(in), 1);
+        EXPECT_TRUE(TakeShown().empty());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_GE(out[i].y, 0.0f) << i;
+            EXPECT_LE(out[i].y, 0.4f) << i;
+            if (i > 0) {
+                EXPECT_LE(out[i - 1].y, out[i].y) << "row " << i;
+            }
+        }
+    }
+}
+
 TEST_F(EstimationTest, WaterContentEstimateRefusesUnusableInput) {
     const std::vector<CurvePoint> onePoint = {{0.1f, 50.0f, 0.0f}};
     const std::vector<CurvePoint> uniform = {{0.1f, 50.0f, 0.0f}, {1.0f, 50.0f, 0.0f}};
