@@ -156,6 +156,15 @@ void MakeCounterClockwise(RegionLayout& layout) {
         }
 }
 
+// The finish rounds the new nodes to six significant digits. The layout is judged where its nodes will
+// lie: near large coordinates the rounding can flatten elements that are sound before it.
+void RoundLayoutCoordinates(RegionLayout& layout) {
+    for (LayoutPoint& p : layout.nodes) {
+        p.x = RoundFloatToSignificant(p.x, kCoordinateDigits);
+        p.y = RoundFloatToSignificant(p.y, kCoordinateDigits);
+    }
+}
+
 // An element with two corners within the coincidence tolerances of each other (they would become one
 // node when the mesh joins the model), or with no area.
 bool HasFlatElement(const RegionLayout& layout) {
@@ -319,9 +328,12 @@ bool AppendLayout(const RegionMeshSettings& s, const RegionLayout& layout,
     return true;
 }
 
-// False after a message when merging left a new element with two corners at one node.
-bool NewElementsKeepDistinctCorners() {
-    const ElementTable& elements = Model().elements;
+// False after a message when merging left a new element with two corners at one node, with any node
+// twice, or made a node a corner of one new element and a mid-side node of another: the elements would
+// no longer join.
+bool NewElementsKeepDistinctNodes() {
+    const DefineModelStore& m = Model();
+    const ElementTable& elements = m.elements;
     for (std::size_t e = g_saved.elements; e < elements.Count(); ++e) {
         const DefineElement& element = elements[e];
         const int corners = element.nodes[3] != 0 ? 4 : 3;
@@ -332,6 +344,27 @@ bool NewElementsKeepDistinctCorners() {
                                          static_cast<int>(element.nodes[a]));
                     return false;
                 }
+    }
+    // By node number: 1 a corner, 2 a mid-side node of the new elements.
+    std::vector<std::uint8_t> role;
+    if (AllocationShouldFail() || !pellora::GrowsWithinMemory([&] { role.assign(m.nodes.Count() + 1, 0); })) {
+        ShowStringMessage(0, kStringNotEnoughMemory);
+        return false;
+    }
+    for (std::size_t e = g_saved.elements; e < elements.Count(); ++e) {
+        const DefineElement& element = elements[e];
+        for (int a = 0; a < kElementNodeSlots; ++a) {
+            const std::int32_t node = element.nodes[a];
+            if (node <= 0 || static_cast<std::size_t>(node) >= role.size()) continue;
+            const std::uint8_t is = a < 4 ? 1 : 2;
+            bool sound = role[node] == 0 || role[node] == is;
+            for (int b = a + 1; sound && b < kElementNodeSlots; ++b) sound = element.nodes[b] != node;
+            if (!sound) {
+                ShowStringMessage(0, kStringRegionTooDistorted);
+                return false;
+            }
+            role[node] = is;
+        }
     }
     return true;
 }
@@ -398,6 +431,7 @@ int GenerateRegionMesh(const RegionMeshSettings& s) {
     const bool enoughMemory = pellora::GrowsWithinMemory([&] {
         built = BuildLayout(s, corners, layout);
         if (!built) return;
+        RoundLayoutCoordinates(layout);
         MakeCounterClockwise(layout);
         sound = !HasFlatElement(layout) && BuildEdgeRecords(layout, records);
     });
@@ -455,10 +489,10 @@ int FinishRegionMesh() {
     // own order before they are numbered. A sort that fails fails the finish, since the merge would
     // then miss nodes.
     const int vertical = m.analysis.sortOrder == 0 ? 1 : 0;
-    const bool joined = SortNodes(nullptr, 1) && MergeCoincidentNodes(nullptr) &&
-                        NewElementsKeepDistinctCorners() && (vertical || SortNodes(nullptr, 0)) &&
-                        CompactNodeTable(nullptr) && SortEdgeTable() != -1 && SortElements(nullptr, vertical) &&
-                        CompactElementTable(nullptr) && SortEdgeTable() != -1;
+    const bool joined =
+        SortNodes(nullptr, 1) && MergeCoincidentNodes(nullptr) && NewElementsKeepDistinctNodes() &&
+        (vertical || SortNodes(nullptr, 0)) && CompactNodeTable(nullptr) && SortEdgeTable() != -1 &&
+        SortElements(nullptr, vertical) && CompactElementTable(nullptr) && SortEdgeTable() != -1;
     if (!joined) return restore();
     SetModelModified();
     return 1;

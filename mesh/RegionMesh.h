@@ -43,7 +43,8 @@ void RoundNewNodeCoordinates();
 // within the coincidence tolerances of another (a corner node, a node of the model or of this mesh),
 // numbers nodes and elements anew along the model's sort direction without gaps, and sorts and merges
 // the edge table, so that a side shared with the model becomes one row with both elements. Returns 1;
-// 0 after a message when memory runs out, the edge table cannot be sorted or a new element would have
-// a side from a node to itself; the tables are then restored and the generated mesh with its corner
+// 0 after a message when memory runs out, the edge table cannot be sorted, a new element would have
+// a side from a node to itself or hold a node twice, or a node would be a corner of one new element and
+// a mid-side node of another; the tables are then restored and the generated mesh with its corner
 // nodes discarded as by DiscardRegionMesh.
 [[nodiscard]] int FinishRegionMesh();

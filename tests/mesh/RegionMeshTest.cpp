@@ -610,6 +610,10 @@ TEST_F(RegionMeshTest, RegionsThatCannotBeMeshedAreRefusedBeforeAnythingIsAdded)
          Structured(MeshPattern::Quadrilateral, 10, 10, 1),
          {{0, 0}, {0.015f, 0}, {0.015f, 0.015f}, {0, 0.015f}},
          small("0.001000")},
+        {"a region that six significant digits flatten: its nodes all come to y = 1000000",
+         Structured(MeshPattern::Quadrilateral, 3, 1),
+         {{0, 1e6f}, {10, 1e6f}, {12, 1e6f + 4}, {2, 1e6f + 4}},
+         distorted},
     };
     cases[8].settings.radius = 0;
     cases[9].settings.radius = -1;
@@ -817,6 +821,45 @@ TEST_F(RegionMeshTest, AFinishThatWouldCollapseASideOfANewElementIsRefused) {
     ASSERT_EQ(Sink().Count(), 1u);
     EXPECT_NE(Sink().Texts()[0].find("Element 1"), std::string::npos) << Sink().Texts()[0];
     EXPECT_TRUE(SameRecords(ImageOfTables(), beforeCorners));
+}
+
+// Slender regions whose mid-side nodes lie within the tolerances (0.1) of a corner: merged into it, an
+// element would name that node twice, or a node would be a corner of one element and the middle of a
+// side of the other.
+TEST_F(RegionMeshTest, AFinishThatWouldMergeAMidSideNodeIntoACornerIsRefused) {
+    const std::string distorted =
+        "The region is too distorted for this pattern: some of its elements would be flat or would not join "
+        "into one mesh.";
+    struct Case {
+        const char* name;
+        RegionMeshSettings settings;
+        std::vector<Corner> corners;
+    } cases[] = {
+        {"a corner of the same element",
+         [] {
+             RegionMeshSettings s = Structured(MeshPattern::MixedQuadTri, 3, 3, 1);
+             s.r1 = 8.94f;
+             s.r2 = 8.0f;
+             return s;
+         }(),
+         {{1000, 1000}, {1007.08661f, 1000.59125f}, {1004.12878f, 1002.98859f}}},
+        {"a corner of the other element: side 1's middle next to corner 4",
+         Structured(MeshPattern::Quadrilateral, 1, 2, 1),
+         {{0.1f, 1}, {0.04f, 9}, {0.03f, 7}, {0.05f, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshModel();
+        SetCoincidenceTolerances(0, 1000, 0, 1000);
+        const TablesImage beforeCorners = ImageOfTables();
+        RegionMeshSettings s = c.settings;
+        AddRegionCorners(s, c.corners);
+        SaveRegionMeshCounts();
+        ASSERT_EQ(GenerateRegionMesh(s), 1);
+        EXPECT_EQ(FinishRegionMesh(), 0);
+        EXPECT_EQ(Sink().Texts(), std::vector<std::string>{distorted});
+        EXPECT_TRUE(SameRecords(ImageOfTables(), beforeCorners));
+    }
 }
 
 TEST_F(RegionMeshTest, InteriorLinesMeetWhereTheyCrossAndParallelLinesDoNot) {
