@@ -161,7 +161,12 @@ int ComputeClimateSurface(int node, ClimateSurfaceResult& result, CRootSearchLog
     else if (Ta > Train)
         R = falling * (Ta - Train) / (Tsnow - Train);
     double S = falling - R;
-    if (S < kSmallestSnowfall) S = 0.0;
+    if (S < kSmallestSnowfall) {
+        // Too little to count as snow, yet still water that reaches the pack: short steps split a light
+        // snowfall into many such parts. A bare surface takes all of P below either way.
+        R += S;
+        S = 0.0;
+    }
     if (S > 0.0) c.lastSnowfallTime = s.elapsedDays;
     const bool snowCovered = c.snow.snowWaterEquivalent > 0.0 || S > 0.0;
 

@@ -1,5 +1,6 @@
 #include "numerics/gas/GasProperties.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/NumericsConstants.h"
@@ -123,8 +124,11 @@ double GasPartitionCoefficient(const GasSettings& gas, AnalysisUnitSystem units,
         case GasSpeciesCode::Oxygen:
             return OxygenHenryConstant(T, gas.referenceHenry);
         case GasSpeciesCode::Radon: {
+            // The fitted quartic turns negative between about 63 and 101 C, and a negative H makes the
+            // storage theta_a + H theta_w of wet soil negative; above 60 C it keeps its 60 C value.
+            const double fitted = std::min(T, 60.0);
             double H = 0.0;
-            for (double c : kRadonPartitionCoefficients) H = H * T + c;
+            for (double c : kRadonPartitionCoefficients) H = H * fitted + c;
             return H;
         }
         case GasSpeciesCode::None:

@@ -134,6 +134,21 @@ TEST(GasPropertiesTest, PartitionCoefficients) {
     // 5e-8 T^4 - 1e-5 T^3 + 0.0007 T^2 - 0.0256 T + 0.5483 at 10 C.
     EXPECT_NEAR(GasPartitionCoefficient(radon, SI, 10.0, true), 0.0005 - 0.01 + 0.07 - 0.256 + 0.5483, 1e-12);
     EXPECT_DOUBLE_EQ(GasPartitionCoefficient(radon, SI, -3.0, true), 0.5483);
+    // The quartic up to 60 C; above, where it would turn negative (about 63 to 101 C), its 60 C value.
+    const double at60 = 5e-8 * 12960000.0 - 1e-5 * 216000.0 + 0.0007 * 3600.0 - 0.0256 * 60.0 + 0.5483;
+    const struct {
+        double T, expected;
+    } radonCases[] = {{20.0, 0.008 - 0.08 + 0.28 - 0.512 + 0.5483},
+                      {60.0, at60},
+                      {65.0, at60},
+                      {80.0, at60},
+                      {100.0, at60}};
+    for (const auto& c : radonCases) {
+        SCOPED_TRACE("radon at " + std::to_string(c.T) + " C");
+        const double H = GasPartitionCoefficient(radon, SI, c.T, true);
+        EXPECT_NEAR(H, c.expected, 1e-12);
+        EXPECT_GT(H, 0.0);
+    }
     // A material without a water-content function holds no water: its storage is the air alone.
     EXPECT_EQ(GasPartitionCoefficient(radon, SI, 10.0, false), 0.0);
     EXPECT_EQ(GasPartitionCoefficient(Gas(GasSpeciesCode::Oxygen), SI, 10.0, false), 0.0);

@@ -248,6 +248,29 @@ TEST_F(ClimateRunTest, SnowMeltsAlikeUnderNetRadiationAndItsEquivalentPotentialE
     EXPECT_NEAR(lying[1], lying[0], 1e-4 * lying[0]);
 }
 
+// 10 mm of snow at -10 degrees lay a pack, then two days of 1 mm fall on it: whatever the step, the water
+// that lies and the water that reached the soil make the 12 mm, also with ten-minute steps, each of whose
+// 1/144 mm is too little to count as snow.
+TEST_F(ClimateRunTest, LightSnowfallOnAPackKeepsItsWaterWhateverTheStepLength) {
+    const std::vector<DataFileClimate::Day> days = {SteadyDay(-10.0, 60.0, 0.0, 10.0, 0.0),
+                                                    SteadyDay(-10.0, 60.0, 0.0, 1.0, 0.0),
+                                                    SteadyDay(-10.0, 60.0, 0.0, 1.0, 0.0)};
+    for (int stepsPerDay : {1, 8, 144}) {
+        SCOPED_TRACE(std::to_string(stepsPerDay) + " steps a day");
+        DataFileModel m = ClimateColumn(days, kDay / stepsPerDay);
+        for (std::size_t n = 0; n + 1 < m.steps.size(); ++n) m.steps[n].save = 0;
+        ASSERT_TRUE(RunFromRest("flurries", m));
+        const int last = static_cast<int>(m.steps.size());
+        const std::vector<ClimateBalanceRow> rows =
+            ClimateBalanceRows(folder.Read(StepFile("flurries", ".QEF", last)), true);
+        ASSERT_EQ(rows.size(), 2u);
+        for (const ClimateBalanceRow& r : rows) {
+            EXPECT_GT(r.v[8], 1.0) << "node " << r.node << ": the pack stays";
+            EXPECT_NEAR(r.v[8] + r.precipitation(), 12.0, 1e-4) << "node " << r.node;
+        }
+    }
+}
+
 // Saved steps 2, 3 and 5 of five days of 10, 20, 30, 40 and 50 mm: the interval rows hold the days since
 // the last saved step, the cumulative rows their running sum.
 TEST_F(ClimateRunTest, IntervalRowsHoldTheStepsSinceTheLastSavedOneAndCumulativeRowsTheirSum) {
