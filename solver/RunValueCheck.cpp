@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "framework/MessageBox.h"
+#include "numerics/boundary/BoundaryModel.h"
+#include "numerics/equations/EquationNumbering.h"
 #include "numerics/properties/SoilModel.h"
+#include "solver/SolverConstants.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 #include "solver/SubStepProgress.h"
 
 namespace {
 
-const SolverFunction* FunctionOf(const RecordTable<SolverFunction>& table, int number) {
+template <class Function>
+const Function* FunctionOf(const RecordTable<Function>& table, int number) {
     if (number < 1 || static_cast<std::size_t>(number) > table.Count()) return nullptr;
     return &table[static_cast<std::size_t>(number - 1)];
 }
@@ -112,6 +116,33 @@ bool CheckTimeSteps(const SolverModelStore& store) {
     return true;
 }
 
+// A head boundary drier than the iterations hold a pressure at: the boundary would be held wetter than
+// it was given, and the flows at it would make no sense. The driest head a function gives is that of its
+// driest point.
+bool CheckHeadBoundaries(const SolverModelStore& store) {
+    if (store.analysis.analysisType == static_cast<int>(AnalysisType::SteadyState)) return true;
+    const double limit = -kSuctionShare * store.units.maximumSuction;
+    for (std::size_t i = 0; i < store.nodes.Count(); ++i) {
+        const SolverNode& node = store.nodes[i];
+        const auto type = static_cast<HydraulicBoundaryType>(node.hydraulicType);
+        if (type != HydraulicBoundaryType::Head && type != HydraulicBoundaryType::HeadVolume) continue;
+        double head = node.hydraulicValue;
+        if (node.hydraulicFunction != 0) {
+            const SolverBoundaryFunction* f = FunctionOf(store.bFunctions, node.hydraulicFunction);
+            if (f == nullptr || f->points == nullptr || f->pointCount < 1) continue;
+            head = f->points[0].y;
+            for (int k = 1; k < f->pointCount; ++k) head = std::min(head, f->points[k].y);
+        }
+        const double pressure = PressureOfHead(head, node.y, store.analysis.unitWeightOfWater);
+        if (pressure < limit) {
+            ShowFormattedMessage(SolverMessageOwner(), kHeadBoundaryTooDryMessage, static_cast<int>(i + 1),
+                                 head, pressure, limit);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int CheckRunValues() {
@@ -132,5 +163,5 @@ int CheckRunValues() {
         if (!inUse[m] || material.conductivityFunction == 0) continue;
         if (!CheckMaterial(store, static_cast<int>(m), material)) return 0;
     }
-    return CheckTimeSteps(store) ? 1 : 0;
+    return CheckTimeSteps(store) && CheckHeadBoundaries(store) ? 1 : 0;
 }

@@ -42,6 +42,7 @@ inline constexpr int kStepOutOfTimeOrderMessage = 9647;  // step, its elapsed ti
 inline constexpr int kMinimumIncrementTooSmallMessage = 9648;  // value, run's end, sub-steps, least value
 inline constexpr int kNoStepToSolveMessage = 9649;             // the steps defined, the start step
 inline constexpr int kFreezingWithoutSolidsMessage = 9652;     // material, thetaS, function
+inline constexpr int kHeadBoundaryTooDryMessage = 9653;        // node, head, pressure, driest pressure
 // A data file without a mesh, refused at reading.
 inline constexpr int kNoNodesMessage = 9650;
 inline constexpr int kNoElementsMessage = 9651;

@@ -110,6 +110,22 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
     DataFileModel absurd = adaptive;
     absurd.minimumIncrement = 1e-300;
     absurd.maxChangePercent = 1e-10;
+    // Head boundaries drier than the iterations hold a pressure at: two thirds of the 1e6 kPa maximum
+    // suction, a pressure head of -67 977 m. The iterations held such a boundary wetter than given, and the
+    // water balance was off by 8e4 m3 in a column holding 0.4 m3.
+    auto withHeads = [](double pressureHead, bool fromFunction) {
+        DataFileModel m = Strip(2);
+        if (fromFunction)
+            m.boundaryFunctions.push_back({"Drying head", {{0.0, 1.0}, {100.0, pressureHead}, {200.0, 1.0}}});
+        for (DataFileNode& n : m.nodes) {
+            if (n.hydraulicType != 1) continue;
+            if (fromFunction)
+                n.hydraulicFunction = 1;
+            else
+                n.hydraulicValue = n.y + pressureHead;
+        }
+        return m;
+    };
     struct Case {
         const char* name;
         std::string text;
@@ -179,6 +195,11 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
          Replaced(transient, "     1  +1.0000e+02  +1.0000e+02", "     1  +1.0000e+02  +0.0000e+00"),
          kStepOutOfTimeOrderMessage,
          "Time step 1 ends at an elapsed time of 0; with adaptive time stepping it must end after 0,"},
+        {"a head boundary past the driest pressure", DataFileText(withHeads(-7.0e4, false)),
+         kHeadBoundaryTooDryMessage,
+         "a pressure of -686490; a transient run holds no pressure below -666660"},
+        {"a boundary function's driest head past it", DataFileText(withHeads(-7.0e4, true)),
+         kHeadBoundaryTooDryMessage, "has a head boundary of -70000,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,10 +217,12 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
         EXPECT_FALSE(std::filesystem::exists(folder.File("model.qhin")));
         EXPECT_FALSE(std::filesystem::exists(folder.File("model.lkv")));
     }
-    // The model these come from runs.
-    sink->Clear();
-    EXPECT_EQ(Start("model.qnd", transient), 1);
-    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    // The models these come from run, and so does a head boundary just short of the driest pressure.
+    for (const std::string& text : {transient, DataFileText(withHeads(-6.79e4, false))}) {
+        sink->Clear();
+        EXPECT_EQ(Start("model.qnd", text), 1);
+        EXPECT_TRUE(Shown().empty()) << Shown().front();
+    }
 }
 
 // A step whose sub-steps no longer bring its end nearer (here its end was moved to an elapsed time of
