@@ -409,27 +409,28 @@ int ReadHeadFile(DataFileLineSource& lines, int stepIndex) {
     std::string line;
     for (int k = 0; k < 5; ++k)
         if (!lines.Require(line)) return 0;
-    float elapsed = 0.0f;
-    if (ScanFinite(line, " %*d %f", &elapsed) != 1) return lines.Fail(DataFileFault::BadValue);
+    // Values are read as the solver writes them, as doubles, and kept as floats.
+    double elapsed = 0.0;
+    if (ScanFinite(line, " %*d %lf", &elapsed) != 1) return lines.Fail(DataFileFault::BadValue);
     if (stepIndex >= 0 && static_cast<std::size_t>(stepIndex) < m.steps.Count())
-        m.steps[static_cast<std::size_t>(stepIndex)].elapsedTime = elapsed;
+        m.steps[static_cast<std::size_t>(stepIndex)].elapsedTime = ToFloat(elapsed);
     if (!SkipToRule(lines)) return 0;
     const int count = static_cast<int>(m.nodes.Count());
     for (int number = 0; number < count;) {
         if (!lines.Require(line)) return 0;
-        float head = 0.0f, flux = 0.0f, temperature = 0.0f, concentration = 0.0f, gasFlux = 0.0f;
-        const int read = ScanFinite(line, "%d %f %f %*f %f %f %f", &number, &head, &flux, &temperature,
+        double head = 0.0, flux = 0.0, temperature = 0.0, concentration = 0.0, gasFlux = 0.0;
+        const int read = ScanFinite(line, "%d %lf %lf %*f %lf %lf %lf", &number, &head, &flux, &temperature,
                                     &concentration, &gasFlux);
         if (read < 2) return lines.Fail(DataFileFault::BadValue);
         if (number > count) return lines.Fail(DataFileFault::OtherMesh);
         if (number < 1) continue;
         ContourNode& node = m.nodes[static_cast<std::size_t>(number - 1)];
-        node.totalHead = head;
-        node.temperature = temperature;
-        node.gasConcentration = concentration;
+        node.totalHead = ToFloat(head);
+        node.temperature = ToFloat(temperature);
+        node.gasConcentration = ToFloat(concentration);
         float* words = m.nodeResults[static_cast<std::size_t>(number - 1)].words;
-        words[kBoundaryFluxWord] = flux;
-        words[kGasFluxWord] = gasFlux;
+        words[kBoundaryFluxWord] = ToFloat(flux);
+        words[kGasFluxWord] = ToFloat(gasFlux);
     }
     // Rows beyond the last node come from a larger mesh.
     int next = 0;
@@ -528,16 +529,17 @@ int ReadFluxFile(DataFileLineSource& lines) {
         if (section < 1 || section > count) return lines.Fail(DataFileFault::OtherMesh);
         ContourFluxSection& s = m.fluxSections[static_cast<std::size_t>(section - 1)];
         if (line.find('=') != std::string::npos) {
-            float total = 0.0f;
+            double total = 0.0;
             if (line.size() > kFluxTotalColumn &&
-                ScanFinite(line.substr(kFluxTotalColumn), " %f", &total) == 1)
-                s.totalFlux = total;
+                ScanFinite(line.substr(kFluxTotalColumn), " %lf", &total) == 1)
+                s.totalFlux = ToFloat(total);
             continue;
         }
-        float total = 0.0f, cumulative = 0.0f;
-        if (ScanFinite(line, "%*s%*s%*s %f %*f %*f %*f %f", &total, &cumulative) == 2) {
-            s.totalFlux = total;
-            s.cumulativeVolume = cumulative;
+        // Read as doubles: a summary beyond the range of a float is no line to pass over.
+        double total = 0.0, cumulative = 0.0;
+        if (ScanFinite(line, "%*s%*s%*s %lf %*f %*f %*f %lf", &total, &cumulative) == 2) {
+            s.totalFlux = ToFloat(total);
+            s.cumulativeVolume = ToFloat(cumulative);
         }
     }
 }
@@ -549,28 +551,28 @@ int ReadCoverFluxFile(DataFileLineSource& lines) {
     const std::size_t layers = m.coverNodes.Count();
     for (std::size_t i = 0; i < layers; ++i) {
         if (!lines.Require(line)) return 0;
-        float v[kCoverNodeValues] = {};
+        double v[kCoverNodeValues] = {};
         // A file of fewer layers reaches its node table here.
-        if (IsRule(line) || ScanFinite(line, "%*s %*s %*s %f %f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3],
-                                       &v[4], &v[5], &v[6]) < 1)
+        if (IsRule(line) || ScanFinite(line, "%*s %*s %*s %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2],
+                                       &v[3], &v[4], &v[5], &v[6]) < 1)
             return lines.Fail(DataFileFault::OtherMesh);
         CoverNode& cover = m.coverNodes[i];
         cover.identifier = i + 1 == layers ? 99 : static_cast<std::int32_t>(i + 1);
-        std::copy(v, v + kCoverNodeValues, cover.values);
+        std::transform(v, v + kCoverNodeValues, cover.values, ToFloat);
     }
     if (!SkipToRule(lines)) return 0;
     int result;
     while ((result = NextFilledLine(lines, line)) == 1) {
         int node = 0;
-        float v[kCoverNodeValues] = {};
-        if (ScanFinite(line, "%d %f %f %f %f %f %f %f", &node, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                       &v[6]) != 8)
+        double v[kCoverNodeValues] = {};
+        if (ScanFinite(line, "%d %lf %lf %lf %lf %lf %lf %lf", &node, &v[0], &v[1], &v[2], &v[3], &v[4],
+                       &v[5], &v[6]) != 8)
             return lines.Fail(DataFileFault::BadValue);
         if (node < 1 || static_cast<std::size_t>(node) > m.nodes.Count())
             return lines.Fail(DataFileFault::OtherMesh);
         float* w = m.nodeResults[static_cast<std::size_t>(node - 1)].words;
-        std::copy(v, v + 6, w + kCoverLiquidFluxWord);
-        w[kCoverCumulativeGasFluxWord] = v[6];
+        std::transform(v, v + 6, w + kCoverLiquidFluxWord, ToFloat);
+        w[kCoverCumulativeGasFluxWord] = ToFloat(v[6]);
     }
     return result == 0 ? 1 : 0;
 }
@@ -580,10 +582,11 @@ int ReadWaterBalanceFile(DataFileLineSource& lines) {
     if (!SkipToRule(lines)) return 0;
     std::string line;
     if (!lines.Require(line)) return 0;
-    float* volumes = m.waterBalance.volumes;
-    if (ScanFinite(line, "%f %f %f %f %f %f %f", &volumes[0], &volumes[1], &volumes[2], &volumes[3],
+    double volumes[kMeshBalanceVolumes] = {};
+    if (ScanFinite(line, "%lf %lf %lf %lf %lf %lf %lf", &volumes[0], &volumes[1], &volumes[2], &volumes[3],
                    &volumes[4], &volumes[5], &volumes[6]) != kMeshBalanceVolumes)
         return lines.Fail(DataFileFault::BadValue);
+    std::transform(volumes, volumes + kMeshBalanceVolumes, m.waterBalance.volumes, ToFloat);
     // The interval table ends at a row without a number; the cumulative table at the end of the file.
     for (int table = 0; table < 2; ++table) {
         if (!SkipToRule(lines)) return 0;
@@ -591,15 +594,16 @@ int ReadWaterBalanceFile(DataFileLineSource& lines) {
         int result;
         while ((result = lines.Next(line)) == 1) {
             int node = 0;
-            float v[8] = {};
-            const int read = ScanFinite(line, "%d %f %f %f %f %f %f %f %f", &node, &v[0], &v[1], &v[2], &v[3],
-                                        &v[4], &v[5], &v[6], &v[7]);
+            double v[8] = {};
+            const int read = ScanFinite(line, "%d %lf %lf %lf %lf %lf %lf %lf %lf", &node, &v[0], &v[1],
+                                        &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
             if (read < 1 && IsBlank(line) && table == 1) continue;
             if (read < 1 && table == 0) break;
             if (read != 9) return lines.Fail(DataFileFault::BadValue);
             if (node < 1 || static_cast<std::size_t>(node) > m.nodes.Count())
                 return lines.Fail(DataFileFault::OtherMesh);
-            std::copy(v, v + 8, m.nodeResults[static_cast<std::size_t>(node - 1)].words + firstWord);
+            std::transform(v, v + 8, m.nodeResults[static_cast<std::size_t>(node - 1)].words + firstWord,
+                           ToFloat);
         }
         if (result < 0) return 0;
         if (result == 0 && table == 0) return lines.Fail(DataFileFault::Truncated);

@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "framework/ResultFileNames.h"
 #include "results/ElementGeometry.h"
@@ -222,19 +224,27 @@ TEST_F(ResultFilesTest, PressureHeadsAreMeasuredFromTheElevationOfActiveElements
 
 TEST_F(ResultFilesTest, FluxSectionsTakeTheirTotalsFromTheSummary) {
     ResultsModel& m = TheResultsModel();
-    m.fluxSections.SetCount(2);
-    m.fluxSegments.resize(2);
-    std::string old = "Section     2 =";
+    m.fluxSections.SetCount(4);
+    m.fluxSegments.resize(4);
+    std::string old = "Section     2 =", olderBeyond = "Section     4 =";
     old.resize(28, ' ');
+    olderBeyond.resize(28, ' ');
+    // Sections 3 and 4 hold values beyond the range of a float, as a run of extreme conductivities writes.
     folder.Write("model.qf01", Header(1, 60.0, "Flux Summary Data:") + "  \r\n" +
                                    "Section     1 :    2.0000E-05    1.0000E-05    3.0000E-05    0.0000E+00  "
                                    " +2.1600E-01\r\n  \r\n" +
-                                   old + "  -3.5000E-04\r\n" + std::string(20, '=') +
+                                   old + "  -3.5000E-04\r\n" +
+                                   "Section     3 :    1.2500E+36    1.2500E+36    0.0000E+00    0.0000E+00  "
+                                   " +1.0800E+42\r\n" +
+                                   olderBeyond + "  -1.0800E+42\r\n" + std::string(20, '=') +
                                    "\r\nSection     9 : later table\r\n");
     ASSERT_EQ(Load(0, kFluxFileFlag), 1) << Shown().front();
     EXPECT_FLOAT_EQ(m.fluxSections[0].totalFlux, 2e-5f);
     EXPECT_FLOAT_EQ(m.fluxSections[0].cumulativeVolume, 0.216f);
     EXPECT_FLOAT_EQ(m.fluxSections[1].totalFlux, -3.5e-4f);
+    EXPECT_FLOAT_EQ(m.fluxSections[2].totalFlux, 1.25e36f);
+    EXPECT_EQ(m.fluxSections[2].cumulativeVolume, FLT_MAX);
+    EXPECT_EQ(m.fluxSections[3].totalFlux, -FLT_MAX);
 }
 
 TEST_F(ResultFilesTest, CoverAndBalanceFilesAreFoundWhateverTheCaseOfTheirNames) {
@@ -280,6 +290,66 @@ TEST_F(ResultFilesTest, CoverAndBalanceFilesAreFoundWhateverTheCaseOfTheirNames)
     EXPECT_EQ(LoadStepResults(2, kAllResultFiles), 0);
     EXPECT_EQ(LoadStepResults(-1, kAllResultFiles), 0);
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ResultFilesTest, ValuesBeyondTheRangeOfAFloatLoadAsTheLargestFloat) {
+    // The solver writes doubles; a step of extreme conductivities reaches values no float holds.
+    ResultsModel& m = TheResultsModel();
+    m.coverNodes.SetCount(2);
+    const auto headFile = [](double elapsed, double head) {
+        std::string text = Header(1, elapsed, "Node#    Head");
+        for (int n = 1; n <= 6; ++n)
+            text += DataFileLine("%5d %+14.6E %+14.6E %+14.6E", n, n == 2 ? head : 12.0, 0.1, 0.0);
+        return text;
+    };
+    const auto coverFile = [](double layer, double node) {
+        return Header(1, 60.0, "Layer# ...") +
+               DataFileLine("Layer     1 base:  %+.1E +2.0E-06 +3.0E-06 +4.0E-01 +5.0E-01 +6.0E-01", layer) +
+               "Ground Surface 0:  +1.5E-06 +2.5E-06 +3.5E-06 +4.5E-01 +5.5E-01 +6.5E-01\r\n   \r\n" +
+               "Node# ...\r\n" + std::string(30, '=') + "\r\n" +
+               DataFileLine("    5  +1.0E+00 +2.0E+00 %+.1E +4.0E+00 +5.0E+00 +6.0E+00 +7.0E+00", node);
+    };
+    const auto balanceFile = [](double total, double interval, double cumulative) {
+        return Header(1, 60.0, "Precip ...") +
+               DataFileLine(" +1.0E+00 +2.0E+00 +3.0E+00 +4.0E+00 +5.0E+00 %+.1E -1.0E-03", total) +
+               "    \r\nINTERVAL ...\r\nNode# ...\r\n" + std::string(30, '=') + "\r\n" +
+               DataFileLine("    2 +1 +2 +3 +4 %+.1E +6 +7 +8", interval) +
+               "    \r\nCUMULATIVE ...\r\nNode# ...\r\n" + std::string(30, '=') + "\r\n" +
+               DataFileLine("    2 +11 +12 +13 +14 +15 +16 +17 %+.1E", cumulative);
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<std::string(double)> text;
+        std::function<float()> loaded;
+    };
+    const Case cases[] = {
+        {"a head row", "model.qh01", [&](double v) { return headFile(60.0, v); },
+         [&] { return m.nodes[1].totalHead; }},
+        {"the elapsed time of a head file", "model.qh01", [&](double v) { return headFile(v, 12.0); },
+         [&] { return m.steps[0].elapsedTime; }},
+        {"a cover layer", "model.qcf01", [&](double v) { return coverFile(v, 3.0); },
+         [&] { return m.coverNodes[0].values[0]; }},
+        {"a cover node", "model.qcf01", [&](double v) { return coverFile(1e-6, v); },
+         [] { return Word(5, kCoverLiquidFluxWord + 2); }},
+        {"the balance totals", "model.qef01", [&](double v) { return balanceFile(v, 5.0, 18.0); },
+         [&] { return m.waterBalance.volumes[5]; }},
+        {"an interval balance row", "model.qef01", [&](double v) { return balanceFile(6.0, v, 18.0); },
+         [] { return Word(2, kIntervalClimateWord + 4); }},
+        {"a cumulative balance row", "model.qef01", [&](double v) { return balanceFile(6.0, 5.0, v); },
+         [] { return Word(2, kCumulativeClimateWord + 7); }},
+    };
+    const std::pair<double, float> values[] = {{1e39, FLT_MAX}, {-1e39, -FLT_MAX}, {1e120, FLT_MAX}};
+    for (const Case& c : cases)
+        for (const auto& [written, kept] : values) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << written);
+            for (const char* file : {"model.qh01", "model.qcf01", "model.qef01"})
+                std::filesystem::remove(folder.File(file));
+            folder.Write(c.file, c.text(written));
+            Sink().Clear();
+            EXPECT_EQ(Load(0), 1) << Shown().front();
+            EXPECT_EQ(c.loaded(), kept);
+        }
 }
 
 TEST_F(ResultFilesTest, AStepThatCannotBeReadLeavesTheValuesOfTheStepBefore) {
