@@ -65,8 +65,10 @@ void DiagonalEstimate(const double p[3], const double g[3], double h[3][3]) {
     }
 }
 
+// a, n and m below zero give no curve, and the line search keeps every trial above zero: from such a start
+// it could never move.
 bool UsableStart(double a, double n, double m) {
-    return Compare(a, 0.0) > 0 && Compare(n, 0.0) != 0 && Compare(m, 0.0) != 0 && std::isfinite(n) &&
+    return Compare(a, 0.0) > 0 && Compare(n, 0.0) > 0 && Compare(m, 0.0) > 0 && std::isfinite(n) &&
            std::isfinite(m);
 }
 

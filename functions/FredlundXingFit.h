@@ -55,10 +55,10 @@ struct FredlundXingFitReport {
     double sumOfSquares = 0.0;
 };
 
-// The fit itself. Starts from a, n, m (all three replaced by 10, 2, 2 when one is zero or a is not
-// above zero). 1 when it converged (the gradient's components sum to at most 1e-4 in magnitude, or the
-// sum of squares is at most 1e-4, at a, n and m all above zero), with the fitted values in the out
-// parameters; 0 after 500 iterations, with the start values it began from.
+// The fit itself. Starts from a, n, m (all three replaced by 10, 2, 2 when one is not above zero). 1 when it
+// converged (the gradient's components sum to at most 1e-4 in magnitude, or the sum of squares is at most
+// 1e-4, at a, n and m all above zero), with the fitted values in the out parameters; 0 after 500 iterations,
+// with the start values it began from.
 int FitFredlundXing(double saturated, const FredlundXingPoint* points, int count, const RealValue& a,
                     const RealValue& n, const RealValue& m, const RealValue& maximumSuction,
                     const RealValue& residualSuction, RealValue& fittedA, RealValue& fittedN,

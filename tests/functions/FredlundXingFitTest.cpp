@@ -159,17 +159,18 @@ TEST(FredlundXingFitTest, AStartWhoseGradientIsNotANumberIsNoFit) {
 
 TEST(FredlundXingFitTest, ConvergenceIsReportedOnlyAtPositiveParameters) {
     // Once n or m crosses zero, (psi/a)^n or the power of m flattens the function, the gradient vanishes
-    // and would pass for convergence on a curve that does not exist. Kept above zero, the first two fits
-    // reach the bound on the sum of squares; the last starts on its own points at an n below zero, where
-    // no curve is and the start values are kept.
+    // and would pass for convergence on a curve that does not exist. Kept above zero, the fits reach the
+    // bound on the sum of squares, also from a start below zero (a typed value, or one of an older fit),
+    // which the default start replaces. Points of an n below zero follow no curve: that fit fails and gives
+    // back the default start it began from.
     struct Case {
         double a, n, m;  // of the points, at suctions 1 to 100 000
         double startA, startN, startM;
         bool converges;
     };
     const Case cases[] = {
-        {1000.0, 0.5, 0.3, 10.0, 2.0, 2.0, true},
-        {1e5, 2.0, 1.0, 10.0, 2.0, 2.0, true},
+        {1000.0, 0.5, 0.3, 10.0, 2.0, 2.0, true},  {1e5, 2.0, 1.0, 10.0, 2.0, 2.0, true},
+        {100.0, 2.0, 1.0, 100.0, -2.0, 1.0, true}, {100.0, 2.0, 1.0, 10.0, 2.0, -1.0, true},
         {10.0, -2.0, 2.0, 10.0, -2.0, 2.0, false},
     };
     for (const Case& c : cases) {
@@ -192,9 +193,9 @@ TEST(FredlundXingFitTest, ConvergenceIsReportedOnlyAtPositiveParameters) {
                 << "a = " << fa.value << ", n = " << fn.value << ", m = " << fm.value;
             EXPECT_LE(report.sumOfSquares, 1e-4);
         } else {
-            EXPECT_EQ(fa.value, c.startA);
-            EXPECT_EQ(fn.value, c.startN);
-            EXPECT_EQ(fm.value, c.startM);
+            EXPECT_EQ(fa.value, kFredlundXingStartA);
+            EXPECT_EQ(fn.value, kFredlundXingStartN);
+            EXPECT_EQ(fm.value, kFredlundXingStartM);
         }
     }
 }
