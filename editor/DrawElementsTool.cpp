@@ -86,12 +86,22 @@ long MidSideNode(std::int32_t a, std::int32_t b) {
     return added;
 }
 
-// Makes the element of the filled corner slots. 1; 0 when memory ran out.
+// Whether node `number` is one of the filled corner slots.
+bool IsCorner(std::int32_t number, int corners) {
+    for (int i = 0; i < corners; ++i)
+        if (g_tool.nodeSlots[i] == number) return true;
+    return false;
+}
+
+// Makes the element of the filled corner slots. 1; 0 when memory ran out or the corners lie on one
+// line so that a side's midpoint is a corner (refused with the message of a repeated point).
 int MakeSingleElement(pellora::PageRect* redraw) {
     DefineModelStore& m = Model();
     const int corners = SingleCornerCount();
+    NodeTable nodeCopy;
     ElementTable elementCopy;
     EdgeTable edgeCopy;
+    if (!DuplicateGlobalArray(m.nodes, static_cast<long>(m.nodes.Count()), nodeCopy)) return 0;
     if (!DuplicateGlobalArray(m.elements, static_cast<long>(m.elements.Count()), elementCopy)) return 0;
     if (!DuplicateGlobalArray(m.edges, static_cast<long>(m.edges.Count()), edgeCopy)) return 0;
     std::size_t slot = 0;
@@ -101,7 +111,16 @@ int MakeSingleElement(pellora::PageRect* redraw) {
         if (!g_tool.single.midSide[s]) continue;
         const long mid = MidSideNode(g_tool.nodeSlots[s], g_tool.nodeSlots[(s + 1) % corners]);
         if (mid < 0) {
+            m.nodes = std::move(nodeCopy);
             m.elements = std::move(elementCopy);
+            return 0;
+        }
+        // A corner serving as a mid-side node as well leaves an element of no area.
+        if (IsCorner(static_cast<std::int32_t>(mid + 1), corners)) {
+            m.nodes = std::move(nodeCopy);
+            m.elements = std::move(elementCopy);
+            for (int i = 4; i < 8; ++i) g_tool.nodeSlots[i] = 0;
+            ShowStringMessage(ViewWindowOwner(), kRepeatedTypedPointMessage);
             return 0;
         }
         g_tool.nodeSlots[4 + s] = static_cast<std::int32_t>(mid + 1);
@@ -275,9 +294,16 @@ int DrawSingleElementClick(double x, double y) {
 int SubmitSingleElementCorners(const double points[][2], int count) {
     PELLORA_ASSERT(count == SingleCornerCount(), "the dialog submits the shape's corners");
     if (RepeatsAPoint(points, count)) return 0;
+    DefineModelStore& m = Model();
+    // An element not made takes its new corner nodes with it: the dialog records no undo step for it.
+    NodeTable nodeCopy;
+    if (!DuplicateGlobalArray(m.nodes, static_cast<long>(m.nodes.Count()), nodeCopy)) return 0;
+    const int modified = m.modified;
     for (int i = 0; i < count; ++i) {
         g_tool.cornerIndex = i + 1;
         if (AddSingleElementCorner(points[i][0], points[i][1], nullptr, nullptr, 1) != 1) {
+            m.nodes = std::move(nodeCopy);
+            m.modified = modified;
             for (std::int32_t& n : g_tool.nodeSlots) n = 0;
             g_tool.cornerIndex = 1;
             return 0;

@@ -246,8 +246,11 @@ int CheckElementNodesDistinct() {
         bool close = false;
         for (int k = 1; k < kElementNodeSlots && e.nodes[k] != 0 && !close; ++k)
             close = PairTooClose(e.nodes[k], e.nodes[k - 1], p);
+        const int corners = CornerCount(e);
+        // The closing side, last corner to first, is no neighbour pair in the slots.
+        if (corners >= 3) close = close || PairTooClose(e.nodes[corners - 1], e.nodes[0], p);
         // A quadrilateral folded onto its diagonal has distinct neighbours but no area.
-        if (CornerCount(e) == 4)
+        if (corners == 4)
             close =
                 close || PairTooClose(e.nodes[0], e.nodes[2], p) || PairTooClose(e.nodes[1], e.nodes[3], p);
         if (close) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "editor/DrawElementsForm.h"
@@ -172,6 +173,67 @@ TEST_F(DrawElementsTool, MidSideFlagsFillTheirSlotsAndReuseANeighboursMidpointNo
     EXPECT_EQ(b.nodes[4], a.nodes[6]);
     EXPECT_EQ(Model().nodes.Count(), nodesBefore + 3);  // two corners and the top midpoint
     EXPECT_EQ(Model().edges.Count(), 7u);
+}
+
+// Corners on one line put a side's midpoint on a corner: that node would be a corner and a mid-side node
+// at once, in an element of no area.
+TEST_F(DrawElementsTool, AMidSideNodeFallingOnACornerRefusesTheElementAndAddsNoNode) {
+    struct Case {
+        const char* what;
+        int kind;
+        double points[4][2];
+        int midSide[4];
+    } cases[] = {
+        {"triangle, corner 1 the midpoint of side 2",
+         kDrawSingleTriangles,
+         {{0, 1}, {0, 0}, {0, 2}},
+         {1, 1, 0}},
+        {"triangle, corner 2 the midpoint of the closing side",
+         kDrawSingleTriangles,
+         {{0, 0}, {0, 1}, {0, 2}},
+         {0, 0, 1}},
+        {"quadrilateral, corner 3 the midpoint of side 1",
+         kDrawSingleQuadrilaterals,
+         {{0, 0}, {4, 0}, {2, 0}, {2, 3}},
+         {1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model().nodes.SetCount(0);
+        Model().elements.SetCount(0);
+        Model().edges.SetCount(0);
+        AddNode(5, 5);
+        Model().modified = 0;
+        Sink().Clear();
+        ApplyDrawKind(c.kind);
+        for (int s = 0; s < 4; ++s) TheDrawElementsTool().single.midSide[s] = c.midSide[s];
+        const int corners = c.kind == kDrawSingleTriangles ? 3 : 4;
+        EXPECT_EQ(SubmitSingleElementCorners(c.points, corners), 0);
+        EXPECT_EQ(Model().nodes.Count(), 1u);
+        EXPECT_EQ(UsedElements(), 0u);
+        EXPECT_EQ(Model().edges.Count(), 0u);
+        const std::vector<std::string> texts = Sink().Texts();
+        EXPECT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(!texts.empty() && texts[0].find("the same point") != std::string::npos);
+        EXPECT_EQ(Model().modified, 0);
+        EXPECT_EQ(TheDrawElementsTool().cornerIndex, 1);
+        for (std::int32_t n : TheDrawElementsTool().nodeSlots) EXPECT_EQ(n, 0);
+    }
+    // Clicked, the last corner is not taken, the clicks so far stay and side 1's new midpoint node goes.
+    Model().nodes.SetCount(0);
+    Model().elements.SetCount(0);
+    Model().edges.SetCount(0);
+    ApplyDrawKind(kDrawSingleTriangles);
+    for (int s = 0; s < 4; ++s) TheDrawElementsTool().single.midSide[s] = s < 2;
+    ASSERT_EQ(Click({1000, 550}), 1);
+    ASSERT_EQ(Click({1000, 500}), 1);
+    EXPECT_EQ(Click({1000, 600}), 0);
+    EXPECT_EQ(UsedElements(), 0u);
+    EXPECT_EQ(Model().nodes.Count(), 3u);
+    EXPECT_EQ(TheDrawElementsTool().cornerIndex, 3);
+    EXPECT_EQ(TheDrawElementsTool().nodeSlots[4], 0);
+    EXPECT_EQ(TheDrawElementsTool().nodeSlots[5], 0);
+    EXPECT_EQ(TheUndoRedo().GetUndoCount(), 0);
 }
 
 TEST_F(DrawElementsTool, AThirdElementOnASideBeepsAndLeavesBothTablesAsTheyWere) {

@@ -88,20 +88,28 @@ TEST_F(ModifySelectionEdits, AMovedElementKeepsItsMidsideNodesOnTheirSides) {
 }
 
 TEST_F(ModifySelectionEdits, NodesFallingTogetherAreRefusedAndEverythingComesBack) {
-    // Corner 2 onto corner 1 (neighbours), corner 3 onto corner 1 (the diagonal); a lone node near the
-    // page's left edge moves off the page with Auto-Fit Page on.
+    // Corner 2 onto corner 1 (neighbours), corner 3 onto corner 1 (the diagonal), the last corner onto the
+    // first across the closing side; a lone node near the page's left edge moves off the page with Auto-Fit
+    // Page on.
     struct Case {
         const char* what;
+        int corners;
         int node;
         float dx, dy;
-    } cases[] = {{"onto the previous node", 2, -2, 0}, {"onto the diagonal corner", 3, -2, -2}};
+    } cases[] = {{"onto the previous node", 4, 2, -2, 0},
+                 {"onto the diagonal corner", 4, 3, -2, -2},
+                 {"quadrilateral's corner 4 onto corner 1", 4, 4, 0, -2},
+                 {"triangle's corner 3 onto corner 1", 3, 3, -2, -2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Model().nodes.SetCount(0);
         Model().elements.SetCount(0);
         ClearSelection(0);
         AddNode(0, 0), AddNode(2, 0), AddNode(2, 2), AddNode(0, 2);
-        AddElement({1, 2, 3, 4});
+        if (c.corners == 4)
+            AddElement({1, 2, 3, 4});
+        else
+            AddElement({1, 2, 3});
         const PageMapping& m = ThePageSettings().mapping;
         const int lone = AddNode(m.xMinimum + 0.5f, m.yMinimum + 3.0f);
         SelectNodes({c.node, lone});
