@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/Rounding.h"
 #include "presentation/ContourComputation.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr float kRangeSearchStart = 1e30f;
+// Values may reach the float limit: any finite one must beat the search start.
+constexpr float kRangeSearchStart = std::numeric_limits<float>::infinity();
 
 }  // namespace
 

@@ -134,12 +134,32 @@ int StepThroughElement(Trace& t, FlowPathPoints& points) {
         bool crossed = false;
         double ix = 0.0, iy = 0.0;
         int sideA = 0, sideB = 0;
+        // A step out of the mesh that only touches a side at its end node has not crossed that side: it
+        // leaves through the corner, and the neighbour across the side is not the element beyond. Inside
+        // the mesh the neighbour takes the step on, and the next point search puts it right.
+        const bool outside = t.element == 0;
+        int corner = 0;
+        double cornerX = 0.0, cornerY = 0.0;
         for (int k = 0; k < n; ++k) {
             const int j = (k + 1) % n;
             double px = 0.0, py = 0.0;
             if (!IntersectSegments(corners[2 * k], corners[2 * k + 1], corners[2 * j], corners[2 * j + 1],
                                    t.previousX, t.previousY, t.x, t.y, px, py))
                 continue;
+            const int touched = PointsCoincide(px, py, corners[2 * k], corners[2 * k + 1])   ? k
+                                : PointsCoincide(px, py, corners[2 * j], corners[2 * j + 1]) ? j
+                                                                                             : -1;
+            if (touched >= 0 && outside) {
+                // The farthest corner along the step is where it leaves (a step along a side touches two).
+                const double cx = corners[2 * touched], cy = corners[2 * touched + 1];
+                if (corner == 0 || std::hypot(cx - t.previousX, cy - t.previousY) >
+                                       std::hypot(cornerX - t.previousX, cornerY - t.previousY)) {
+                    corner = e->nodes[touched];
+                    cornerX = cx;
+                    cornerY = cy;
+                }
+                continue;
+            }
             std::size_t row = 0;
             if (!ContourFindEdge(e->nodes[k], e->nodes[j], m.edges.Data(), m.edges.Count(), row)) continue;
             const ContourEdge& edge = m.edges[row];
@@ -183,7 +203,15 @@ int StepThroughElement(Trace& t, FlowPathPoints& points) {
                 t.y = iy + kInsideFraction * stepY;
             }
         }
-        // Without a crossed side (the step ran through a corner) the point search's answer stands.
+        // Without a crossed side the step ran through a corner: the point search's answer stands while an
+        // element holds the new point; otherwise the path left the mesh there and ends on the corner.
+        if (!crossed && corner != 0 && t.element == 0) {
+            t.x = cornerX;
+            t.y = cornerY;
+            if (NodeAt(corner) != nullptr &&
+                m.nodeResults[static_cast<std::size_t>(corner) - 1].words[kBoundaryFluxWord] == 0.0f)
+                t.stopped = true;
+        }
     }
     const double d = std::hypot(t.x - t.previousX, t.y - t.previousY);
     t.time += t.upstream ? -d / speed : d / speed;

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "presentation/ContourRange.h"
+#include "presentation/PresentationTestSupport.h"
+#include "results/ResultQuantities.h"
+
+using namespace pellora::test;
 
 namespace {
 
@@ -67,6 +72,33 @@ TEST(ContourRange, LowersTheColoursPerIntervalToWhatTheValuesResolve) {
     EXPECT_EQ(colours, 1);
     EXPECT_TRUE(ContourValuesArePrecise(1000.0f, 0.02f, 10, 1));
     EXPECT_FALSE(ContourValuesArePrecise(1000.0f, 0.02f, 10, 2));
+}
+
+class ContourRangeSearch : public ContourModelTest {};
+
+// Values beyond 1e30, up to the float limit the result readers give for larger ones, are still a range.
+TEST_F(ContourRangeSearch, FindsTheRangeOfValuesBeyondTenToTheThirty) {
+    constexpr float F = std::numeric_limits<float>::max();
+    constexpr auto kTotalHead = static_cast<std::int32_t>(ResultParameterCode::TotalHead);
+    UnitSquare(0, 0);
+    ResultsModel& m = TheResultsModel();
+    const struct {
+        float top, bottom;
+        float minimum, maximum;
+    } cases[] = {
+        {F, F, F, F},
+        {F, F / 2, F / 2, F},
+        {-F, -F / 2, -F, -F / 2},
+        {2e30f, 1e30f, 1e30f, 2e30f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.top << " over " << c.bottom);
+        for (std::size_t i = 0; i < 4; ++i) m.nodes[i].totalHead = i < 2 ? c.top : c.bottom;
+        float minimum = 7.0f, maximum = 7.0f;
+        EXPECT_EQ(ComputeContourRange(kTotalHead, minimum, maximum), 1);
+        EXPECT_EQ(minimum, c.minimum);
+        EXPECT_EQ(maximum, c.maximum);
+    }
 }
 
 TEST(ContourRange, PrecisionStepIsTheLargerMagnitudeOverTwoToTheSixteenth) {

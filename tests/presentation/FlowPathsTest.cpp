@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "presentation/FlowFieldProblems.h"
 #include "presentation/FlowPaths.h"
@@ -87,6 +88,51 @@ TEST_F(UniformFlowPaths, AHorizontalFlowIsTraced) {
     EXPECT_NEAR(points.back().x, 4.0, 1e-4);
     for (const FlowPathPoint& p : points) EXPECT_NEAR(p.y, 2.5, 1e-4);
     EXPECT_TRUE(Shown().empty()) << ::testing::PrintToString(Shown());
+}
+
+// A path through a node on the outline leaves the mesh there: it ends on that node, not beyond it.
+TEST_F(UniformFlowPaths, APathThroughABoundaryNodeEndsOnIt) {
+    Open("uniform-oblique.qnd", 0.5, 0.25);
+    ResultsModel& m = TheResultsModel();
+    std::vector<float> vx;
+    for (const NodeResults& w : m.nodeResults) vx.push_back(w.words[kSignedXVelocityWord]);
+    const struct {
+        const char* name;
+        double x, y;
+        bool reversed;  // the x velocities turned round: the node is then reached upstream
+        double nodeX, nodeY;
+    } cases[] = {
+        {"downstream through a node", 2.0, 1.0, false, 4.0, 2.0},
+        {"from the node", 4.0, 2.0, false, 4.0, 2.0},
+        {"upstream through a node", 2.0, 2.0, true, 4.0, 1.0},
+    };
+    const auto inMesh = [](double x, double y) {
+        return x >= -1e-4 && x <= 4.0 + 1e-4 && y >= -1e-4 && y <= 4.0 + 1e-4;
+    };
+    const auto onOutline = [](const FlowPathPoint& p) {
+        return std::fabs(p.x) < 1e-4 || std::fabs(p.x - 4.0) < 1e-4 || std::fabs(p.y) < 1e-4 ||
+               std::fabs(p.y - 4.0) < 1e-4;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < vx.size(); ++i)
+            m.nodeResults[i].words[kSignedXVelocityWord] = c.reversed ? -vx[i] : vx[i];
+        FlowPathPoints points;
+        ASSERT_EQ(TraceFlowPath(points, c.x, c.y), 1) << ::testing::PrintToString(Shown());
+        ASSERT_GE(points.size(), 3u);
+        for (const FlowPathPoint& p : points) EXPECT_TRUE(inMesh(p.x, p.y)) << p.x << ", " << p.y;
+        const FlowPathPoint& first = points.front();
+        const FlowPathPoint& last = points.back();
+        EXPECT_TRUE(onOutline(first)) << first.x << ", " << first.y;
+        EXPECT_TRUE(onOutline(last)) << last.x << ", " << last.y;
+        const FlowPathPoint& node = c.reversed ? first : last;
+        EXPECT_NEAR(node.x, c.nodeX, 1e-4);
+        EXPECT_NEAR(node.y, c.nodeY, 1e-4);
+        for (const FlowPathSegment& s : m.flowPathTraces.back().segments)
+            if (s.visible == 1)
+                EXPECT_TRUE(inMesh(s.x1, s.y1) && inMesh(s.x2, s.y2))
+                    << s.x1 << ", " << s.y1 << " to " << s.x2 << ", " << s.y2;
+    }
 }
 
 TEST_F(UniformFlowPaths, ClickingAPathDeletesItAndFreeRecordsAreReused) {
