@@ -1,7 +1,6 @@
 #include "functions/ClimateClipboard.h"
 
 #include <cerrno>
-#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -24,13 +23,14 @@ std::string_view Trim(std::string_view text) {
 
 enum class FieldRead { Number, NotNumber, NotFinite };
 
-// The number at the start of a field, as "%f" would read it.
+// The number at the start of a field, as "%f" would read it; beyond the typed fields' limit it is
+// refused, since near FLT_MAX it would be the missing marker or a value the solver reads as missing.
 FieldRead ReadValueField(const std::string& field, float& value) {
     const char* begin = field.c_str();
     char* end = nullptr;
     const double number = std::strtod(begin, &end);
     if (end == begin) return FieldRead::NotNumber;
-    if (!std::isfinite(number) || std::fabs(number) >= static_cast<double>(FLT_MAX)) return FieldRead::NotFinite;
+    if (!std::isfinite(number) || std::fabs(number) > kLargestClimateValue) return FieldRead::NotFinite;
     value = static_cast<float>(number);
     return FieldRead::Number;
 }

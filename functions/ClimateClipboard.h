@@ -17,7 +17,8 @@ std::string CopyClimateRowsText(const ClimateEditor& editor, const std::vector<i
 enum class ClimatePasteLine {
     Row,      // a day number and values (some may be missing)
     Skipped,  // empty, or its first field holds no number (a heading)
-    Refused,  // a value that is not a finite number (nan, inf, 1e308), or a day above kMaxClimateDay
+    Refused,  // a value that is no number or larger than a field takes (nan, inf, 1e38), or a day above
+              // kMaxClimateDay
 };
 
 // Reads one pasted line: the day number from the first field, the seven values (as shown) from the

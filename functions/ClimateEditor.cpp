@@ -1,12 +1,11 @@
 #include "functions/ClimateEditor.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <utility>
 
 #include "framework/FieldValidation.h"
@@ -221,17 +220,28 @@ ClimateValues ClimateEditor::ApplyModifiers(const ClimateValues& stored) const {
     return shown;
 }
 
-bool ClimateEditor::RemoveModifiers(const ClimateValues& shown, ClimateValues& stored) const {
+bool ClimateEditor::RemoveModifiers(const ClimateValues& shown, ClimateValues& stored, int* badValue) const {
     ClimateValues out = shown;
     for (int k = 0; k < kClimateValueCount; ++k) {
         if (!Present(shown[k])) continue;
         const double value = k < kOffsetCount ? static_cast<double>(shown[k]) - modifiers_[k]
                                               : static_cast<double>(shown[k]) / (modifiers_[k] * 0.01);
-        if (!std::isfinite(value) || std::fabs(value) >= static_cast<double>(FLT_MAX)) return false;
+        // Near FLT_MAX a value would be the missing marker here, or read as missing by the solver.
+        if (!std::isfinite(value) || std::fabs(value) > kLargestClimateValue) {
+            if (badValue) *badValue = k;
+            return false;
+        }
         out[k] = static_cast<float>(value);
     }
     stored = out;
     return true;
+}
+
+int ClimateEditor::CheckShownValues(const ClimateValues& shown) const {
+    ClimateValues stored{};
+    int bad = 0;
+    if (RemoveModifiers(shown, stored, &bad)) return -1;
+    return FieldFailure(bad + 1, kStringNumber);
 }
 
 std::array<std::string, 8> ClimateEditor::FormatRow(int row) const {

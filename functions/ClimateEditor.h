@@ -20,6 +20,9 @@ inline constexpr std::size_t kClimateDescriptionLength = 23;
 // What StoreDay returns when memory ran out.
 inline constexpr int kClimateNoMemory = -2;
 inline constexpr int kEstimatedNetRadiation = 1;  // the energy source that needs no energy column
+// The largest magnitude a typed, pasted or stored value may have, the dialogs' number rule: well clear
+// of kMissingClimateValue and of the values the solver reads as missing.
+inline constexpr double kLargestClimateValue = 1e37;
 
 // The seven values of a day in ClimateDay order: maximum and minimum temperature, maximum and minimum
 // relative humidity, wind speed, precipitation, energy value; kMissingClimateValue where missing.
@@ -86,9 +89,13 @@ public:
     void DeleteAll() { rows_.SetCount(0); }
 
     // A day through the working modifiers, and back; a missing value stays missing. RemoveModifiers
-    // is false when a value has no stored equivalent.
+    // is false when a value has no stored equivalent (none beyond kLargestClimateValue), with the index
+    // of the first such value in `badValue` when given.
     ClimateValues ApplyModifiers(const ClimateValues& stored) const;
-    bool RemoveModifiers(const ClimateValues& shown, ClimateValues& stored) const;
+    bool RemoveModifiers(const ClimateValues& shown, ClimateValues& stored, int* badValue = nullptr) const;
+    // Copy's check of a row read by ReadEditRow: -1 when every value has a stored equivalent, or the
+    // index of the first field without one (1 the maximum temperature) after its message.
+    int CheckShownValues(const ClimateValues& shown) const;
     // The eight cells of row `row` as the list shows it: the day "%5d", each value "%11.4e" through the
     // modifiers, an empty cell for a missing value, kEmptyClimateCell in every value cell of an empty
     // day.

@@ -240,6 +240,12 @@ void StoreEditRow(pellora::Dialog& dialog, ClimateWindowState& state) {
         FocusField(dialog, kEditRow[static_cast<std::size_t>(bad)]);
         return;
     }
+    // A value the modifiers leave nothing to be stored as is refused like a bad number, not dropped.
+    const int unstorable = state.editor.CheckShownValues(shown);
+    if (unstorable >= 0) {
+        FocusField(dialog, kEditRow[static_cast<std::size_t>(unstorable)]);
+        return;
+    }
     const int oldCount = state.editor.RowCount();
     const int row = state.editor.StoreShownDay(day, shown);
     if (row < 0) return;

@@ -73,6 +73,36 @@ TEST_F(ClimateEditorTest, LinesWithValuesThatAreNotFiniteNumbersAreRefusedWholeW
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{expected});
 }
 
+TEST_F(ClimateEditorTest, PastedValuesBeyondWhatAFieldTakesAreRefusedRatherThanStoredAsMissing) {
+    struct Case {
+        const char* text;
+        bool stored;
+    } cases[] = {
+        {"1,1e37", true},           // the largest a typed field takes
+        {"1,1e38", false},          // beyond it
+        {"1,3.4028e38", false},     // what the solver reads as missing
+        {"1,3.4028234e38", false},  // the missing value itself
+        {"1,-3.4028e38", false},    // likewise, negative
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(editor.Open(Set()));
+        const ClimatePasteResult result = PasteClimateRows(editor, c.text);
+        EXPECT_EQ(result.stored, c.stored ? 1 : 0) << c.text;
+        EXPECT_EQ(result.refused, c.stored ? 0 : 1) << c.text;
+        if (c.stored) {
+            ASSERT_EQ(editor.RowCount(), 1) << c.text;
+            EXPECT_EQ(Row(1), (ClimateValues{1e37f, M, M, M, M, M, M})) << c.text;
+            EXPECT_TRUE(TakeMessages().empty()) << c.text;
+        } else {
+            EXPECT_EQ(editor.RowCount(), 0) << c.text;
+            char expected[200];
+            std::snprintf(expected, sizeof expected, Text(kStringClimateRowsRefused).c_str(), 1, 1);
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{expected}) << c.text;
+        }
+        editor.Cancel();
+    }
+}
+
 TEST_F(ClimateEditorTest, ADateOrTextInTheDayColumnRefusesTheLineRatherThanPilingRowsOntoOneDay) {
     PutDays(3, {20, 10, 90, 40, 3, 1, 5});
     ASSERT_TRUE(editor.Open(Set()));

@@ -104,6 +104,31 @@ TEST_F(ClimateEditorTest, AValueWithoutAStoredEquivalentIsNotStored) {
     EXPECT_EQ(editor.RowCount(), 0);
 }
 
+TEST_F(ClimateEditorTest, AValueThatASmallScaleTakesBeyondWhatAFieldTakesIsNotStored) {
+    struct Case {
+        const char* what;
+        ClimateValues shown;
+        int badValue;  // -1 stored
+    } cases[] = {
+        // 3.4028e36 mm at 1 % would be 3.4028e38 stored: below FLT_MAX, but what the solver reads as missing.
+        {"precipitation near the missing value", {M, M, M, M, M, 3.4028e36f, M}, 5},
+        {"precipitation beyond 1e37", {M, M, M, M, M, 2e35f, M}, 5},
+        {"energy beyond 1e37", {20, M, M, M, M, M, 1e36f}, 6},
+        {"within 1e37", {M, M, M, M, M, 9e34f, 9e34f}, -1},
+    };
+    ASSERT_TRUE(editor.Open(Set()));
+    ASSERT_EQ(editor.ApplyModifierFields({"0", "0", "0", "0", "100", "1", "1"}), -1);
+    for (const Case& c : cases) {
+        ClimateValues stored{};
+        int bad = -1;
+        EXPECT_EQ(editor.RemoveModifiers(c.shown, stored, &bad), c.badValue < 0) << c.what;
+        EXPECT_EQ(bad, c.badValue) << c.what;
+        EXPECT_EQ(editor.StoreShownDay(1, c.shown), c.badValue < 0 ? 0 : -1) << c.what;
+    }
+    EXPECT_EQ(editor.RowCount(), 1);
+    EXPECT_FLOAT_EQ(Row(1)[5], 9e36f);
+}
+
 TEST_F(ClimateEditorTest, ModifierFieldsAreCheckedBeforeAnyIsApplied) {
     struct Case {
         std::array<std::string, 7> fields;

@@ -153,6 +153,38 @@ TEST_F(ClimateWindowsTest, ModifiersChangeWhatIsShownAndTypedValuesAreStoredWith
     EXPECT_FLOAT_EQ(Model().climate.scales[0], 50.0f);
 }
 
+TEST_F(ClimateWindowsTest, CopyOfAValueTheModifiersLeaveNothingToBeStoredAsNamesTheField) {
+    struct Case {
+        const char* what;
+        float windScale;                 // as the file holds it
+        const char* precipitationScale;  // applied in the dialog; nullptr none
+        std::vector<std::string> fields;
+        int badField;
+    } cases[] = {
+        // An older file may carry a wind scale of 0 %.
+        {"wind at 0 %", 0.0f, nullptr, {"2", "12", "5", "90", "40", "3"}, IDC_CLIMATE_WIND},
+        {"1e37 mm at 1 %", 100.0f, "1", {"2", "12", "5", "90", "40", "3", "1e37"}, IDC_CLIMATE_PRECIPITATION},
+    };
+    for (const Case& c : cases) {
+        PutDays({{10, 4, 80, 30, 4, 1, M}});
+        Model().climate.scales[0] = c.windScale;
+        Model().climate.scales[1] = 100.0f;
+        ASSERT_TRUE(RunClimateDialog([&](Dialog& d) {
+            if (c.precipitationScale) {
+                d.edit(IDC_CLIMATE_PRECIPITATION_SCALE).setText(c.precipitationScale);
+                d.button(IDC_CLIMATE_APPLY).click();
+            }
+            KeyIn(d, c.fields);
+            EXPECT_EQ(Texts(), std::vector<std::string>{"Data value must be a valid floating point number."})
+                << c.what;
+            EXPECT_TRUE(d.control(c.badField).hasFocus() || !d.isActiveWindow()) << c.what;
+            EXPECT_EQ(d.list(IDC_CLIMATE_DAYS).count(), 1) << c.what;
+            d.button(pellora::IDCANCEL).click();
+        })) << c.what;
+        EXPECT_EQ(Model().climate.days.Count(), 1u) << c.what;
+    }
+}
+
 TEST_F(ClimateWindowsTest, PastedSpreadsheetRowsAndCopiedRowsGoThroughTheClipboard) {
     PutDays({{20, 10, 90, 40, 2, 0, 5}});
     Model().climate.energySource = 2;
