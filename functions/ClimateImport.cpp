@@ -10,7 +10,9 @@
 #include "framework/ProjectFiles.h"
 #include "framework/RunningProgram.h"
 #include "framework/StringTable.h"
+#include "framework/TextBuffers.h"
 #include "functions/ClimateStrings.h"
+#include "functions/FunctionImport.h"
 #include "model/ClimateSectionReader.h"
 #include "model/ModelStrings.h"
 
@@ -35,9 +37,14 @@ bool ListClimateSets(const std::string& path, std::vector<ClimateSetChoice>& set
         return false;
     }
     std::map<int, std::string> found;
+    float version = kImportVersionWithoutFileInfo;
     std::string line;
     int got = 0;
     while ((got = pass.Source().Next(line)) == 1) {
+        TrimLeft(line);
+        const int passed = PassOverImportSection(pass.Source(), line, version);
+        if (passed < 0) got = -1;
+        if (passed <= 0) break;
         int number = 0;
         char description[80];
         if (!ReadClimateHeader(line, 0, number, description) || number < 0) continue;
@@ -68,9 +75,16 @@ bool ImportClimateSet(const std::string& path, int number, ClimateEditor& editor
         ShowStringMessage(MainWindowOwner(), kStringCannotOpenFile);
         return false;
     }
+    float version = kImportVersionWithoutFileInfo;
     std::string line;
     int got = 0;
     while ((got = pass.Source().Next(line)) == 1) {
+        TrimLeft(line);
+        const int passed = PassOverImportSection(pass.Source(), line, version);
+        if (passed <= 0) {
+            got = passed < 0 ? -1 : 0;
+            break;
+        }
         int found = 0;
         char description[80];
         // Set 0 is a set of its own (a section without a number), not "any set".

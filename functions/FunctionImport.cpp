@@ -19,14 +19,59 @@
 
 namespace {
 
-constexpr float kVersionWithoutFileInfo = 2.0f;
 constexpr const char* kFileInfoKeyword = "FILEINFO";
+constexpr const char* kTitleKeyword = "TITLE";
+constexpr int kTitleLines = 4;  // the title, the comments and the two stamps
 
 bool StartsWith(const std::string& line, const char* keyword, std::size_t length) {
     return line.compare(0, length, keyword, length) == 0;
 }
 
+// Passes over the functions of a section the import does not want: its headers are followed as the
+// model reader follows them (up to the one numbered as the keyword line's count), their descriptions
+// and points skipped unread. False with the fault recorded when the count or a header cannot be read or
+// the file ends.
+bool PassOverFunctionSection(DataFileLineSource& source, FunctionKind kind, const std::string& keywordLine,
+                             float version) {
+    int count = 0;
+    if (ScanFields(keywordLine, "%*s %d", &count) != 1) return source.Fail(DataFileFault::BadValue);
+    if (count < 0 || count > kMaxFunctionNumber) return source.Fail(DataFileFault::OutOfRange);
+    std::string line;
+    for (int number = 0; number != count;) {
+        if (!source.Require(line)) return false;
+        int points = 0;
+        if (ScanFields(line, "%d %d", &number, &points) != 2) return source.Fail(DataFileFault::BadValue);
+        if (number > count) return source.Fail(DataFileFault::NumberAboveCount);
+        if (number < 1 || points < 0) return source.Fail(DataFileFault::OutOfRange);
+        for (int i = FunctionSectionHasDescriptions(kind, version) ? -1 : 0; i < points; ++i)
+            if (!source.Require(line)) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+int PassOverImportSection(DataFileLineSource& source, const std::string& line, float& version) {
+    std::string next;
+    if (StartsWith(line, kFileInfoKeyword, std::char_traits<char>::length(kFileInfoKeyword))) {
+        // A version that cannot be read ends the reading, as nothing after it can be trusted.
+        float read = 0.0f;
+        if (source.Next(next) != 1 || ScanFields(next, "%*s %f", &read) != 1 || !(read > 0.0f)) return 0;
+        version = read;
+        return 1;
+    }
+    if (StartsWith(line, kTitleKeyword, std::char_traits<char>::length(kTitleKeyword))) {
+        for (int i = 0; i < kTitleLines; ++i)
+            if (!source.Require(next)) return -1;
+        return 1;
+    }
+    for (int k = 1; k <= kFunctionKindCount; ++k) {
+        const FunctionKind kind = static_cast<FunctionKind>(k);
+        if (!StartsWith(line, FunctionSectionKeyword(kind), kFunctionKeywordLength)) continue;
+        return PassOverFunctionSection(source, kind, line, version) ? 1 : -1;
+    }
+    return 1;
+}
 
 int ImportedFunctions::Count() const {
     int count = 0;
@@ -50,20 +95,17 @@ int ReadFunctionsFromDataFile(const std::string& path, FunctionKind kind, Import
     }
     DataFileLineSource& source = pass.Source();
     const char* keyword = FunctionSectionKeyword(kind);
-    float version = kVersionWithoutFileInfo;
+    float version = kImportVersionWithoutFileInfo;
     std::string line;
     int got = 0;
     while ((got = source.Next(line)) == 1) {
         TrimLeft(line);
-        if (StartsWith(line, kFileInfoKeyword, std::char_traits<char>::length(kFileInfoKeyword))) {
-            // A version that cannot be read ends the reading, as nothing after it can be trusted.
-            std::string next;
-            float read = 0.0f;
-            if (source.Next(next) != 1 || ScanFields(next, "%*s %f", &read) != 1 || !(read > 0.0f)) break;
-            version = read;
+        if (!StartsWith(line, keyword, kFunctionKeywordLength)) {
+            const int passed = PassOverImportSection(source, line, version);
+            if (passed < 0) got = -1;
+            if (passed <= 0) break;
             continue;
         }
-        if (!StartsWith(line, keyword, kFunctionKeywordLength)) continue;
         int count = 0;
         if (ScanFields(line, "%*s %d", &count) != 1) {
             source.Fail(DataFileFault::BadValue);

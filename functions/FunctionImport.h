@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/DataFileLines.h"
 #include "model/ModelRecords.h"
 
 // The functions one section of another file holds, indexed by number - 1 as in that file; records
@@ -33,6 +34,17 @@ private:
 // Import messages.
 inline constexpr int kImportCannotOpenMessage = 1036;      // "Cannot open file."
 inline constexpr int kImportNumbersRunOutMessage = 61385;  // the imported functions would pass 255
+
+// The format version of a data file without a FILEINFO section.
+inline constexpr float kImportVersionWithoutFileInfo = 2.0f;
+
+// For the imports that search another data file for a keyword line: reads past the section that `line`
+// (without its leading blanks) starts when it is FILEINFO (`version` becomes the file's), TITLE or a
+// function section, line by line as the model reader reads them (values of a function section not
+// checked), so that a title or a function description is never taken for a keyword line. 1 to go on
+// with the next line (also for any other line); 0 when the version cannot be read, which ends the
+// search; -1 with the fault recorded in `source`.
+int PassOverImportSection(DataFileLineSource& source, const std::string& line, float& version);
 
 // Reads the section of `kind` of the data file at `path` (the version of its FILEINFO line, 2.0 without
 // one). 1 when the file was read, whether or not it holds such functions; 0 after 1036 "Cannot open

@@ -62,7 +62,7 @@ bool ParseHeader(FunctionKind kind, const std::string& line, float version, Func
                 e.kindRealB = realB;
                 e.kindByteA = static_cast<std::uint8_t>(byteA);
             }
-            h.hasDescription = v3;
+            h.hasDescription = FunctionSectionHasDescriptions(kind, version);
             r.kindRealG = realG;
             r.kindIntF = intF;
             e.kindIntB = intB;
@@ -89,7 +89,7 @@ bool ParseHeader(FunctionKind kind, const std::string& line, float version, Func
                 e.kindRealB = realB;
                 e.kindByteB = static_cast<std::uint8_t>(byteB);
             }
-            h.hasDescription = v3;
+            h.hasDescription = FunctionSectionHasDescriptions(kind, version);
             r.liquidLimitAsRead = realF;
             if (v5) {
                 r.kindRealG = realG;
@@ -117,7 +117,7 @@ bool ParseHeader(FunctionKind kind, const std::string& line, float version, Func
             r.boundaryType = static_cast<BoundaryFunctionType>(code);
             r.kindIntD = intD;
             r.kindIntE = intE;
-            h.hasDescription = v3;
+            h.hasDescription = FunctionSectionHasDescriptions(kind, version);
             break;
         }
         case FunctionKind::Modifier: {
@@ -125,7 +125,7 @@ bool ParseHeader(FunctionKind kind, const std::string& line, float version, Func
             got = ScanFields(line, "%d %d %f %f %d", &h.number, &h.pointCount, &fit, &seg, &intF);
             if (got < 2) return false;
             if (v5) r.kindIntF = intF;
-            h.hasDescription = v3;
+            h.hasDescription = FunctionSectionHasDescriptions(kind, version);
             break;
         }
         case FunctionKind::GrainSize:
@@ -280,4 +280,16 @@ int ReadFunctionSection(DataFileLineSource& source, FunctionKind kind, FunctionT
     }
     table.SetCount(static_cast<std::size_t>(count));
     return 1;
+}
+
+bool FunctionSectionHasDescriptions(FunctionKind kind, float version) {
+    switch (kind) {
+        case FunctionKind::Conductivity:
+        case FunctionKind::WaterContent:
+        case FunctionKind::Boundary:
+        case FunctionKind::Modifier:
+            return VersionAtLeast(version, 3.0f);
+        default:
+            return true;
+    }
 }

@@ -23,5 +23,9 @@ int ReadFunctionSection(DataFileLineSource& source, FunctionKind kind, FunctionT
 // no points).
 int ReadFunctionPoints(DataFileLineSource& source, FunctionCurve& curve);
 
+// Whether each header of a kind's section is followed by a description line in a file of `version`
+// (the hydraulic functions gained theirs in version 3).
+bool FunctionSectionHasDescriptions(FunctionKind kind, float version);
+
 // Releases a function's points and closed-form curve.
 void ReleaseFunctionBlocks(FunctionCurve& curve);

@@ -1,12 +1,15 @@
 // Import of a climate data set from another data file while the Climate Data dialog is open: the sets
 // a file offers, the chosen one replacing the model's set and the working copy, and Cancel undoing it.
 
+#include <cstdio>
 #include <cstring>
 
 #include "framework/TempFolder.h"
 #include "functions/ClimateImport.h"
 #include "functions/ClimateStrings.h"
 #include "functions/ClimateTestSupport.h"
+#include "model/DataFileOutput.h"
+#include "support/FunctionRecords.h"
 
 using namespace pellora::test;
 
@@ -134,4 +137,41 @@ TEST_F(ClimateImportTest, ARefusedOrAbsentSetLeavesTheModelAndTheWorkingCopy) {
     EXPECT_FALSE(ImportClimateSet(Write(kTwoSets), 2, editor));
     EXPECT_EQ(Sink().Count(), 0u);
     EXPECT_EQ(Set().days.Count(), 5u);
+}
+
+TEST_F(ClimateImportTest, ADescriptionOrTitleStartingWithTheKeywordIsNotTakenForASet) {
+    struct Case {
+        const char* what;
+        const char* title;
+        const char* comments;
+        const char* description;  // of a water-content function, written before the set
+    } cases[] = {
+        {"a set's keyword line in a description", "", "", "CLIMATE 1 station"},
+        {"the bare keyword in a description", "", "", "CLIMATE"},
+        {"a set's keyword line in the title", "CLIMATE 1 title", "", "S"},
+        {"a set's keyword line in the comments", "", "CLIMATE 1 comments", "S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FunctionCurve& f = PutTestFunction(FunctionKind::WaterContent, 1, {{-100, 0.1}, {0, 0.4}});
+        std::snprintf(f.description, sizeof f.description, "%s", c.description);
+        std::snprintf(Model().analysis.title, sizeof Model().analysis.title, "%s", c.title);
+        std::snprintf(Model().analysis.comments, sizeof Model().analysis.comments, "%s", c.comments);
+        PutDays(2, {20, 10, 90, 40, 2, 1, M});
+        std::strcpy(Set().description, "real set");
+        ASSERT_EQ(SaveModelDataFile(path_), 1);
+        std::strcpy(Set().description, "mine");
+
+        std::vector<ClimateSetChoice> sets;
+        EXPECT_TRUE(ListClimateSets(path_, sets));
+        std::vector<std::string> offered;
+        for (const ClimateSetChoice& set : sets) offered.push_back(ClimateSetChoiceText(set));
+        EXPECT_EQ(offered, std::vector<std::string>{"1 - real set"});
+        ASSERT_TRUE(editor.Open(Set()));
+        EXPECT_TRUE(ImportClimateSet(path_, 1, editor));
+        EXPECT_STREQ(Set().description, "real set");
+        EXPECT_EQ(editor.RowCount(), 2);
+        EXPECT_TRUE(TakeMessages().empty());
+        editor.Cancel();
+    }
 }

@@ -26,8 +26,8 @@ protected:
     }
     // Writes a data file whose water-content table holds functions 1, 2 and 5 (5 with a
     // Fredlund-Xing curve and a conductivity estimate naming water-content function 2), then empties
-    // the model's tables again.
-    void WriteOtherFile() {
+    // the model's tables again. The conductivity function gets `conductivityDescription` when given.
+    void WriteOtherFile(const char* conductivityDescription = nullptr) {
         for (int n : {1, 2, 5}) {
             FunctionCurve& f = PutFunction(FunctionKind::WaterContent, n, {{-100, 0.1 * n}, {0, 0.4}}, 0.4f);
             std::snprintf(f.description, sizeof f.description, "other %d", n);
@@ -38,6 +38,8 @@ protected:
         FunctionCurve& k = PutFunction(FunctionKind::Conductivity, 1, {{-10, 1e-7}, {0, 1e-5}}, 1e-5f);
         k.estimation.kindIntA = 20;
         k.estimation.kindIntB = 2;  // the water-content function it was estimated from
+        if (conductivityDescription)
+            std::snprintf(k.description, sizeof k.description, "%s", conductivityDescription);
         ASSERT_EQ(SaveModelDataFile(path_), 1);
         ReleaseModelTables(Model());
     }
@@ -165,5 +167,31 @@ TEST_F(FunctionImportTest, ReadingReportsAMissingFileAndABrokenSectionAndFindsNo
             ASSERT_EQ(shown.size(), 1u);
             EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
         }
+    }
+}
+
+TEST_F(FunctionImportTest, ADescriptionOrTitleStartingWithAKeywordIsNotTakenForASection) {
+    struct Case {
+        const char* what;
+        const char* title;
+        const char* comments;
+        const char* description;  // of the conductivity function, written before the water-content section
+    } cases[] = {
+        {"the wanted section's keyword in a description", "", "", "SFUNCTION 2 based"},
+        {"the file info keyword in a description", "", "", "FILEINFO"},
+        {"the wanted section's keyword in the title", "SFUNCTION 1", "", "K"},
+        {"the wanted section's keyword in the comments", "", "SFUNCTION 3 sets", "K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::snprintf(Model().analysis.title, sizeof Model().analysis.title, "%s", c.title);
+        std::snprintf(Model().analysis.comments, sizeof Model().analysis.comments, "%s", c.comments);
+        WriteOtherFile(c.description);
+        Sink().Clear();
+        ImportedFunctions imported;
+        EXPECT_EQ(ReadFunctionsFromDataFile(path_, FunctionKind::WaterContent, imported), 1);
+        EXPECT_EQ(ImportChoiceRows(imported),
+                  (std::vector<std::string>{"  1\tother 1", "  2\tother 2", "  5\tother 5"}));
+        EXPECT_TRUE(TakeShown().empty());
     }
 }
