@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kFileInfoKeyword = "FILEINFO";
 constexpr const char* kTitleKeyword = "TITLE";
 constexpr int kTitleLines = 4;  // the title, the comments and the two stamps
+constexpr const char* kSolveInfoKeyword = "SOLVEINFO";
+constexpr int kSolveInfoLines = 4;  // the start step and the reference: two paths and a step
 
 bool StartsWith(const std::string& line, const char* keyword, std::size_t length) {
     return line.compare(0, length, keyword, length) == 0;
@@ -60,8 +62,15 @@ int PassOverImportSection(DataFileLineSource& source, const std::string& line, f
         version = read;
         return 1;
     }
-    if (StartsWith(line, kTitleKeyword, std::char_traits<char>::length(kTitleKeyword))) {
-        for (int i = 0; i < kTitleLines; ++i)
+    // Free text (the title, the comments, the paths of the initial conditions) is passed over with its
+    // section, never taken for a keyword.
+    const struct {
+        const char* keyword;
+        int lines;
+    } textSections[] = {{kTitleKeyword, kTitleLines}, {kSolveInfoKeyword, kSolveInfoLines}};
+    for (const auto& section : textSections) {
+        if (!StartsWith(line, section.keyword, std::char_traits<char>::length(section.keyword))) continue;
+        for (int i = 0; i < section.lines; ++i)
             if (!source.Require(next)) return -1;
         return 1;
     }

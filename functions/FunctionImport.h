@@ -39,9 +39,10 @@ inline constexpr int kImportNumbersRunOutMessage = 61385;  // the imported funct
 inline constexpr float kImportVersionWithoutFileInfo = 2.0f;
 
 // For the imports that search another data file for a keyword line: reads past the section that `line`
-// (without its leading blanks) starts when it is FILEINFO (`version` becomes the file's), TITLE or a
-// function section, line by line as the model reader reads them (values of a function section not
-// checked), so that a title or a function description is never taken for a keyword line. 1 to go on
+// (without its leading blanks) starts when it is FILEINFO (`version` becomes the file's), TITLE,
+// SOLVEINFO or a function section, line by line as the model reader reads them (values of a function
+// section not checked), so that a title, a path or a function description is never taken for a keyword
+// line. 1 to go on
 // with the next line (also for any other line); 0 when the version cannot be read, which ends the
 // search; -1 with the fault recorded in `source`.
 int PassOverImportSection(DataFileLineSource& source, const std::string& line, float& version);

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "framework/TempFolder.h"
 #include "functions/ClimateImport.h"
@@ -145,11 +148,15 @@ TEST_F(ClimateImportTest, ADescriptionOrTitleStartingWithTheKeywordIsNotTakenFor
         const char* title;
         const char* comments;
         const char* description;  // of a water-content function, written before the set
+        const char* reference;    // the initial-conditions file named on both path lines, before the set
     } cases[] = {
-        {"a set's keyword line in a description", "", "", "CLIMATE 1 station"},
-        {"the bare keyword in a description", "", "", "CLIMATE"},
-        {"a set's keyword line in the title", "CLIMATE 1 title", "", "S"},
-        {"a set's keyword line in the comments", "", "CLIMATE 1 comments", "S"},
+        {"a set's keyword line in a description", "", "", "CLIMATE 1 station", ""},
+        {"the bare keyword in a description", "", "", "CLIMATE", ""},
+        {"a set's keyword line in the title", "CLIMATE 1 title", "", "S", ""},
+        {"a set's keyword line in the comments", "", "CLIMATE 1 comments", "S", ""},
+        {"an initial-conditions file named as the title's keyword", "", "", "S", "TITLE.h01"},
+        {"an initial-conditions file named as a section's keyword", "", "", "S", "KFUNCTION.h01"},
+        {"an initial-conditions file named as the version's keyword", "", "", "S", "FILEINFO.h01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,6 +168,18 @@ TEST_F(ClimateImportTest, ADescriptionOrTitleStartingWithTheKeywordIsNotTakenFor
         std::strcpy(Set().description, "real set");
         ASSERT_EQ(SaveModelDataFile(path_), 1);
         std::strcpy(Set().description, "mine");
+        if (*c.reference != 0) {
+            // The two path lines after the start step of SOLVEINFO, as a reference beside the file gives
+            // them.
+            std::ifstream in(path_, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::size_t at = text.find("SOLVEINFO");
+            ASSERT_NE(at, std::string::npos);
+            at = text.find('\n', text.find('\n', at) + 1) + 1;  // past the start step
+            const std::size_t end = text.find('\n', text.find('\n', at) + 1);
+            text.replace(at, end - at, std::string(c.reference) + "\r\n" + c.reference + "\r");
+            std::ofstream(path_, std::ios::binary) << text;
+        }
 
         std::vector<ClimateSetChoice> sets;
         EXPECT_TRUE(ListClimateSets(path_, sets));
