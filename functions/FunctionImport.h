@@ -42,9 +42,8 @@ inline constexpr float kImportVersionWithoutFileInfo = 2.0f;
 // (without its leading blanks) starts when it is FILEINFO (`version` becomes the file's), TITLE,
 // SOLVEINFO or a function section, line by line as the model reader reads them (values of a function
 // section not checked), so that a title, a path or a function description is never taken for a keyword
-// line. 1 to go on
-// with the next line (also for any other line); 0 when the version cannot be read, which ends the
-// search; -1 with the fault recorded in `source`.
+// line. 1 to go on with the next line (also for any other line); 0 when the version cannot be read,
+// which ends the search; -1 with the fault recorded in `source`.
 int PassOverImportSection(DataFileLineSource& source, const std::string& line, float& version);
 
 // Reads the section of `kind` of the data file at `path` (the version of its FILEINFO line, 2.0 without

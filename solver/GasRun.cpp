@@ -104,17 +104,6 @@ int CheckGasProperties() {
         ShowFormattedMessage(SolverMessageOwner(), kGasHalfLifeMessage, static_cast<int>(i + 1), halfLife);
         return 0;
     }
-    if (!GasTransferIsOn()) return 1;
-    // The gas moves through the pores the water leaves open: without a water-content function an
-    // element has none, and a steady run, which needs no storage, would end with nothing but zeros.
-    const RecordTable<SolverElement>& elements = S().elements;
-    for (std::size_t e = 0; e < elements.Count(); ++e) {
-        const SolverMaterial* material = materials.ByNumber(elements[e].material);
-        if (material == nullptr || material->conductivityFunction == 0 || material->waterContentFunction > 0)
-            continue;
-        ShowStringMessage(SolverMessageOwner(), kNoWaterContentFunctionMessage);
-        return 0;
-    }
     return 1;
 }
 

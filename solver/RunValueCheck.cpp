@@ -6,7 +6,9 @@
 #include "framework/MessageBox.h"
 #include "numerics/boundary/BoundaryModel.h"
 #include "numerics/equations/EquationNumbering.h"
+#include "numerics/properties/SoilMessages.h"
 #include "numerics/properties/SoilModel.h"
+#include "solver/GasRun.h"
 #include "solver/SolverConstants.h"
 #include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
@@ -162,6 +164,12 @@ int CheckRunValues() {
         // A null material (no conductivity function) makes its elements inactive.
         if (!inUse[m] || material.conductivityFunction == 0) continue;
         if (!CheckMaterial(store, static_cast<int>(m), material)) return 0;
+        // Gas moves through the pores the water leaves open: without a water-content function the
+        // material has none, and a steady run, which needs no storage, would end with nothing but zeros.
+        if (GasTransferIsOn() && material.waterContentFunction <= 0) {
+            ShowStringMessage(owner, kNoWaterContentFunctionMessage);
+            return 0;
+        }
     }
     return CheckTimeSteps(store) && CheckHeadBoundaries(store) ? 1 : 0;
 }
