@@ -6,6 +6,7 @@
 
 #include "framework/Rounding.h"
 #include "framework/StringTable.h"
+#include "platform/core/chart/ChartAxis.h"
 #include "presentation/GraphSeries.h"
 #include "presentation/PresentationMessages.h"
 #include "results/ResultParameterLists.h"
@@ -33,7 +34,7 @@ std::string Limited(std::string text) {
 
 // A fixed scale of one axis: the range widened to whole increments, and the divisions the chart is
 // told: those above zero when the range spans zero. An increment that gives no range (0, negative,
-// not a number) leaves the axis automatic.
+// not a number) or more divisions than a chart draws leaves the axis automatic.
 struct AxisRequest {
     pellora::ChartScale scale;
     int divisionsAsked = 0;
@@ -46,6 +47,7 @@ AxisRequest FixedAxis(double minimum, double maximum, double increment) {
     maximum = std::ceil(maximum / increment) * increment;
     minimum = std::floor(minimum / increment) * increment;
     const double whole = std::trunc((maximum - minimum) / increment);
+    if (!(whole >= 1.0 && whole <= pellora::kChartMaxDivisions)) return request;
     double asked = whole;
     if (maximum > 0.0 && minimum < 0.0) asked = RoundToInt(static_cast<float>(whole * maximum / (maximum - minimum)));
     request.divisionsAsked = static_cast<int>(asked);

@@ -252,10 +252,15 @@ TEST_F(GraphSeriesTest, AxisChoicesRotateFixTheScaleAndRefuseSemiLogOfNonPositiv
     EXPECT_DOUBLE_EQ(chart.YAxis().minimum, -5.0);
     EXPECT_DOUBLE_EQ(state.verticalIncrement, 1.0);  // read back
     EXPECT_EQ(state.horizontalDivisionsAsked, 4);
-    // An increment of 0 leaves the axis automatic instead of undefined.
-    state.verticalIncrement = 0.0;
-    ASSERT_EQ(BuildGraphChart(chart, true), 1);
-    EXPECT_TRUE(chart.Shown().yScale.automatic);
+    // An increment of 0, or one giving more divisions than a chart draws, leaves the axis automatic.
+    for (const double increment : {0.0, 1e-6, 1e-9}) {
+        SCOPED_TRACE(increment);
+        state.verticalIncrement = increment;
+        state.verticalDivisionsAsked = 0;
+        ASSERT_EQ(BuildGraphChart(chart, true), 1);
+        EXPECT_TRUE(chart.Shown().yScale.automatic);
+        EXPECT_EQ(state.verticalDivisionsAsked, 0);
+    }
 
     // Semi-log: the y coordinates start at 0, so the option goes off and the chart is linear.
     options.automaticScaling = 1;
