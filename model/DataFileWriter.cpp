@@ -277,8 +277,9 @@ private:
                     !Put(" " + FieldText(f.description, sizeof f.description)))
                     return false;
                 GlobalLockGuard<CurvePoint> block(f.points.records);
+                // Points closer than five digits tell apart (a second in months of seconds) keep theirs.
                 for (std::size_t k = 0; k < points; ++k)
-                    if (!Put(FormatLine(" %+12.4e %+12.4e", D(block[k].x), D(block[k].y)))) return false;
+                    if (!Put(" " + ReadBackText(block[k].x) + " " + ReadBackText(block[k].y))) return false;
             }
         }
         return true;
@@ -317,10 +318,11 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             const DefineElement& e = elements[i];
             if (e.number == 0) continue;
-            if (!Put(FormatLine(" %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %+12.4e %3d %3d %1d", e.number,
+            if (!Put(FormatLine(" %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %5d %s %3d %3d %1d", e.number,
                                 e.nodes[0], e.nodes[1], e.nodes[2], e.nodes[3], e.nodes[4], e.nodes[5],
-                                e.nodes[6], e.nodes[7], e.material, e.integrationOrder, D(e.thickness),
-                                static_cast<int>(e.xInfinity), static_cast<int>(e.yInfinity), e.reserved)))
+                                e.nodes[6], e.nodes[7], e.material, e.integrationOrder,
+                                ReadBackText(e.thickness).c_str(), static_cast<int>(e.xInfinity),
+                                static_cast<int>(e.yInfinity), e.reserved)))
                 return false;
         }
         return true;
@@ -330,7 +332,7 @@ private:
         const InfiniteElementPole& pole = m_.pole;
         bool present = pole.poleCount > 0;
         return Keyword("POLE", present ? 1 : 0) &&
-               (!present || Put(FormatLine(" %+12.4e %+12.4e", D(pole.x), D(pole.y))));
+               (!present || Put(" " + CoordinateText(pole.x) + " " + CoordinateText(pole.y)));
     }
 
     // A section of numbered lines made of segments (flux sections, water-table lines).

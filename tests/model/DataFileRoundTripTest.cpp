@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/GlobalLockGuard.h"
 #include "model/DataFileOutput.h"
 #include "model/ReaderTestSupport.h"
 
@@ -142,6 +143,51 @@ TEST_F(DataFileRoundTripTest, HeadsAndStepTimesReadBackAsEntered) {
     }
     EXPECT_EQ(Model().time.steps[0].increment, 100137600.0f);
     EXPECT_EQ(Model().time.steps[0].elapsed, 100137600.0f);
+    EXPECT_TRUE(Shown().empty());
+}
+
+// A function's points, an element's thickness and the pole read back as they were entered: a boundary
+// function's points a second apart after a hundred days in seconds, a conductivity point 4 mm of suction
+// from the next, were saved as one x and the solver refused the functions; a pole in survey coordinates
+// moved by metres.
+TEST_F(DataFileRoundTripTest, FunctionPointsThicknessesAndThePoleReadBackAsEntered) {
+    ASSERT_EQ(ReadFixture("datafile/transient-mesh.qnd"), 1);
+    const struct {
+        FunctionKind kind;
+        std::vector<CurvePoint> points;
+    } cases[] = {
+        {FunctionKind::Boundary, {{8640000.0f, 0.0f, 0.0f}, {8640001.0f, 5.0f, 0.0f}}},
+        {FunctionKind::Conductivity,
+         {{-1000.0f, 1e-9f, 0.0f}, {-999.996f, 1.23456e-9f, 0.0f}, {0.0f, 1e-5f, 0.0f}}},
+    };
+    for (const auto& c : cases) {
+        FunctionCurve& f = Model().Functions(c.kind)[0];
+        ASSERT_EQ(f.pointCount, static_cast<int>(c.points.size()));
+        GlobalLockGuard<CurvePoint> block(f.points.records);
+        for (std::size_t k = 0; k < c.points.size(); ++k) block[k] = c.points[k];
+    }
+    Model().pole = {1, 500000.25f, 5000000.5f, {}};
+    const float thicknesses[] = {0.123456f, 1234567.0f};
+    ASSERT_GE(Model().elements.Count(), std::size(thicknesses));
+    for (std::size_t i = 0; i < std::size(thicknesses); ++i) Model().elements[i].thickness = thicknesses[i];
+    ASSERT_EQ(SaveModelDataFile(folder_.File("points.qnd")), 1);
+    EXPECT_NE(folder_.Read("points.qnd").find("  +0.0000e+00  +1.0000e-05\r\n"), std::string::npos)
+        << "points that fit keep their fields";
+    FreeModel();
+    ASSERT_EQ(ReadModelFile(folder_.File("points.qnd"), kImportDataFile), 1);
+    for (const auto& c : cases) {
+        const FunctionCurve& f = Model().Functions(c.kind)[0];
+        ASSERT_EQ(f.pointCount, static_cast<int>(c.points.size()));
+        GlobalLockGuard<CurvePoint> block(f.points.records);
+        for (std::size_t k = 0; k < c.points.size(); ++k) {
+            EXPECT_EQ(block[k].x, c.points[k].x) << static_cast<int>(c.kind) << " point " << k + 1;
+            EXPECT_EQ(block[k].y, c.points[k].y) << static_cast<int>(c.kind) << " point " << k + 1;
+        }
+    }
+    for (std::size_t i = 0; i < std::size(thicknesses); ++i)
+        EXPECT_EQ(Model().elements[i].thickness, thicknesses[i]) << "element " << i + 1;
+    EXPECT_EQ(Model().pole.x, 500000.25f);
+    EXPECT_EQ(Model().pole.y, 5000000.5f);
     EXPECT_TRUE(Shown().empty());
 }
 
