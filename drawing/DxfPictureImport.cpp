@@ -15,6 +15,7 @@
 #include "drawing/MetafileRecorder.h"
 #include "drawing/MetafileRecords.h"
 #include "drawing/TextMeasure.h"
+#include "framework/TextScan.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Pair {
     std::string line;  // the value line, cut to the text limit
     double Real() const {
         double v = 0.0;
-        return std::sscanf(line.c_str(), "%lf", &v) == 1 && std::isfinite(v) ? v : 0.0;
+        return ScanText(line.c_str(), "%lf", &v) == 1 && std::isfinite(v) ? v : 0.0;
     }
     int Int() const {
         long v = std::strtol(line.c_str(), nullptr, 10);
@@ -159,14 +160,17 @@ void ReadLayers(PairReader& in, Layers& layers) {
 
 class DxfDrawing {
 public:
-    DxfDrawing(pellora::DeviceContext& dc, const Layers& layers, double scale, double textSize, bool abc)
-        : dc_(dc), layers_(layers), s_(scale), textSize_(textSize), abc_(abc) {}
+    DxfDrawing(pellora::DeviceContext& dc, const Layers& layers, double originX, double originY, double scale,
+               double textSize, bool abc)
+        : dc_(dc), layers_(layers), x0_(originX), y0_(originY), s_(scale), textSize_(textSize), abc_(abc) {}
 
     void Entities(PairReader& in);
 
 private:
+    // From the lower-left corner of the extents, so that a drawing in survey coordinates keeps its
+    // precision and its size alone decides whether it fits.
     bool Scaled(double x, double y, pellora::PagePoint& out) const {
-        const double sx = x * s_, sy = y * s_;
+        const double sx = (x - x0_) * s_, sy = (y - y0_) * s_;
         if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx) > kCoordinateLimit ||
             std::fabs(sy) > kCoordinateLimit)
             return false;
@@ -199,6 +203,7 @@ private:
 
     pellora::DeviceContext& dc_;
     const Layers& layers_;
+    double x0_, y0_;
     double s_;
     double textSize_;
     bool abc_;
@@ -464,12 +469,13 @@ PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFit
     const double sxFit = h.maxX - h.minX > 0 ? 100.0 * page.width / (h.maxX - h.minX) : 1.0;
     const double syFit = h.maxY - h.minY > 0 ? 100.0 * page.height / (h.maxY - h.minY) : 1.0;
     const double s = std::min(sxFit, syFit);
-    std::int32_t frame[4];
-    const double corners[4] = {s * h.minX, s * h.minY, s * h.maxX, s * h.maxY};
-    for (int k = 0; k < 4; ++k) {
-        if (!std::isfinite(corners[k]) || std::fabs(corners[k]) > kCoordinateLimit)
+    // The frame starts at (0, 0), where the lower-left corner of the extents is drawn.
+    std::int32_t frame[4] = {0, 0, 0, 0};
+    const double size[2] = {s * (h.maxX - h.minX), s * (h.maxY - h.minY)};
+    for (int k = 0; k < 2; ++k) {
+        if (!std::isfinite(size[k]) || std::fabs(size[k]) > kCoordinateLimit)
             return PictureFileStatus::Damaged;
-        frame[k] = static_cast<std::int32_t>(std::trunc(corners[k]));
+        frame[k + 2] = static_cast<std::int32_t>(std::trunc(size[k]));
     }
     MetafileRecorder recorder;
     recorder.SelectPen(pellora::Pen{pellora::PenStyle::Solid, 1, pellora::PaletteRgb(0, 0, 0)});
@@ -483,7 +489,7 @@ PictureFileStatus ConvertDxfTextToMetafile(const std::string& text, const DxfFit
     std::strcpy(base.faceName, "Arial");
     recorder.SelectFont(base);
     const bool abc = HasAbcWidths(recorder);
-    DxfDrawing drawing(recorder, layers, s, h.textSize, abc);
+    DxfDrawing drawing(recorder, layers, h.minX, h.minY, s, h.textSize, abc);
     drawing.Entities(in);
     EmfLayout layout;
     layout.mapMode = emf::kMapHiMetric;

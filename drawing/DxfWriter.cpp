@@ -287,7 +287,12 @@ void StripDxfTextCodes(std::string& text) {
             continue;
         }
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[p + 2])));
-        if (c == '%') {
+        // Six percent signs and a "c" are one code, not "%%%" twice.
+        if (p + 6 < n && text.compare(p, 6, "%%%%%%") == 0 &&
+            std::tolower(static_cast<unsigned char>(text[p + 6])) == 'c') {
+            out += ' ';
+            p += 7;
+        } else if (c == '%') {
             out += '%';
             p += 3;
         } else if (c == 'o' || c == 'u') {  // overline and underline on or off

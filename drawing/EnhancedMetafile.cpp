@@ -135,13 +135,23 @@ public:
     std::uint32_t handles = 1;  // slot 0 stands for the metafile itself
 
 private:
+    // The new object goes in a free slot and is selected before the old one is deleted, whose slot
+    // is then free again: the table stays as small as the objects in use.
     template <typename Create>
     void Replace(std::uint32_t& slot, Create create) {
         const std::uint32_t old = slot;
-        slot = handles++;
+        if (free_.empty()) {
+            slot = handles++;
+        } else {
+            slot = free_.back();
+            free_.pop_back();
+        }
         create(slot);
         Simple(kSelectObject, {static_cast<std::int32_t>(slot)});
-        if (old) Simple(kDeleteObject, {static_cast<std::int32_t>(old)});
+        if (old) {
+            Simple(kDeleteObject, {static_cast<std::int32_t>(old)});
+            free_.push_back(old);
+        }
     }
     void Set(long& current, unsigned value, std::uint32_t type) {
         if (current == static_cast<long>(value)) return;
@@ -155,6 +165,7 @@ private:
     pellora::LogFont font_{};
     bool havePen_ = false, haveBrush_ = false, haveFont_ = false;
     std::uint32_t penSlot_ = 0, brushSlot_ = 0, fontSlot_ = 0;
+    std::vector<std::uint32_t> free_;
     long textColour_ = -1, align_ = -1, background_ = -1, rop_ = -1;
 };
 
@@ -188,12 +199,17 @@ std::vector<std::uint16_t> Utf16Of(const std::string& text) {
 
 PictureBytes EncodeEnhancedMetafile(const std::vector<pellora::DrawCall>& recorded, const EmfLayout& layout) {
     // Coordinates are written from the window origin, which is then (0, 0): the same picture, and
-    // readers that pass over the window origin read it right too.
+    // readers that pass over the window origin read it right too. A point too far from the origin for
+    // 32 bits is held at the edge rather than wrapped round.
+    auto from = [](std::int32_t v, std::int32_t origin) {
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(static_cast<std::int64_t>(v) - origin, INT32_MIN, INT32_MAX));
+    };
     std::vector<pellora::DrawCall> calls = recorded;
     for (pellora::DrawCall& call : calls) {
         for (pellora::PagePoint& p : call.points) {
-            p.x -= layout.windowOrigin.x;
-            p.y -= layout.windowOrigin.y;
+            p.x = from(p.x, layout.windowOrigin.x);
+            p.y = from(p.y, layout.windowOrigin.y);
         }
     }
     EmfWriter w;

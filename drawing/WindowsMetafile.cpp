@@ -218,16 +218,29 @@ PictureBytes EncodePlaceableMetafile(const std::vector<pellora::DrawCall>& calls
                 writer.Record(kLineTo, {writer.Y(p[1].y), writer.X(p[1].x)});
                 break;
             case pellora::DrawCallKind::Polyline:
-            case pellora::DrawCallKind::Polygon: {
                 for (std::size_t start = 0; start < p.size(); start += 8000) {
                     // A record holds at most 8000 points; a longer line goes on in the next one.
                     const std::size_t from = start == 0 ? 0 : start - 1;
                     const std::size_t to = std::min(p.size(), start + 8000);
                     std::vector<std::uint16_t> v = {static_cast<std::uint16_t>(to - from)};
                     for (std::size_t i = from; i < to; ++i) xy(v, p[i]);
-                    writer.Record(call.kind == pellora::DrawCallKind::Polygon ? kPolygon : kPolyline, v);
-                    if (call.kind == pellora::DrawCallKind::Polygon) break;
+                    writer.Record(kPolyline, v);
                 }
+                break;
+            case pellora::DrawCallKind::Polygon: {
+                // The point count is a signed 16-bit word. A longer outline goes out as a fan of
+                // polygons from its first point, each going on from where the last one ended.
+                constexpr std::size_t kMostPoints = 32767;
+                if (p.empty()) break;
+                std::size_t from = 1, to = 1;
+                do {
+                    to = std::min(p.size(), from + kMostPoints - 1);
+                    std::vector<std::uint16_t> v = {static_cast<std::uint16_t>(1 + to - from)};
+                    xy(v, p[0]);
+                    for (std::size_t i = from; i < to; ++i) xy(v, p[i]);
+                    writer.Record(kPolygon, v);
+                    from = to - 1;
+                } while (to < p.size());
                 break;
             }
             case pellora::DrawCallKind::Rectangle:

@@ -203,6 +203,9 @@ TEST(StripDxfTextCodes, TurnsControlCodesIntoWhatTheyStandFor) {
         {"trailing   ", "trailing"},
         {"50%", "50%"},
         {"%%", "%%"},
+        {"%%%%%%c", " "},  // six percent signs and c are one code
+        {"%%%%%%C80 mm", " 80 mm"},
+        {"pipe %%%%%%c40", "pipe  40"},
     };
     for (const Case& c : cases) {
         std::string text = c.in;

@@ -17,6 +17,7 @@
 #include "drawing/PictureTestSupport.h"
 #include "drawing/WindowsMetafile.h"
 #include "platform/core/RecordingDeviceContext.h"
+#include "support/CommaLocale.h"
 
 using namespace pellora::test;
 using pellora::DrawCall;
@@ -167,6 +168,117 @@ TEST(MetafilePlayer, PlaceableMetafilesOfTheWriterFitAnyAreaIntoSixteenBits) {
     }
 }
 
+TEST(MetafilePlayer, EnhancedMetafilePointsTooFarFromTheOriginAreHeldAtTheEdge) {
+    struct Case {
+        PagePoint point, origin, written;
+    } cases[] = {
+        {{-5, 7}, {10, -3}, {-15, 10}},
+        {{0, -2000000000}, {0, 1000000000}, {0, INT32_MIN}},
+        {{2000000000, 5}, {-1000000000, 0}, {INT32_MAX, 5}},
+        {{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}},
+    };
+    for (const Case& c : cases) {
+        DrawCall line;
+        line.kind = DrawCallKind::Line;
+        line.points = {c.point, c.point};
+        EmfLayout layout;
+        layout.windowOrigin = c.origin;
+        const PictureBytes emf = EncodeEnhancedMetafile({line}, layout);
+        std::vector<PagePoint> moves;
+        EmfHeader h;
+        ASSERT_TRUE(CheckEnhancedMetafile(ByteView(emf), h, [&](const EmfRecord& r) {
+            if (r.type == emf::kMoveToEx) moves.push_back(PagePoint{r.data.I32At(8), r.data.I32At(12)});
+        }));
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_EQ(moves[0], c.written) << "point " << c.point.x << ", " << c.point.y << " from origin "
+                                       << c.origin.x << ", " << c.origin.y;
+    }
+}
+
+TEST(MetafilePlayer, EnhancedMetafilesOfManyObjectsKeepThemInsideTheHandleTable) {
+    struct Case {
+        int lines;
+    } cases[] = {{3}, {1000}, {35000}};  // the last over 70000 objects
+    for (const Case& c : cases) {
+        // Every line in another pen and brush than the one before, every tenth a text in another font.
+        MetafileRecorder recorder(std::make_unique<RecordingDeviceContext>());
+        for (int i = 0; i < c.lines; ++i) {
+            recorder.SelectPen(
+                pellora::Pen{pellora::PenStyle::Solid, 1 + i % 2, pellora::PaletteRgb(i % 2, 0, 0)});
+            recorder.SelectBrush(pellora::Brush{pellora::BrushStyle::Solid, pellora::PaletteRgb(0, i % 3, 0),
+                                                pellora::HatchStyle::Horizontal});
+            recorder.MoveTo(0, i % 100);
+            recorder.LineTo(100, i % 100);
+            if (i % 10 == 0) {
+                pellora::LogFont font{};
+                font.height = 10 + i % 20;
+                std::strcpy(font.faceName, "Arial");
+                recorder.SelectFont(font);
+                recorder.TextOut(5, 5, "A");
+            }
+        }
+        EmfLayout layout;
+        layout.mapMode = emf::kMapHiMetric;
+        layout.frame[2] = layout.frame[3] = 1000;
+        const PictureBytes emf = EncodeEnhancedMetafile(recorder.Calls(), layout);
+        EmfHeader h;
+        std::uint32_t largest = 0;
+        ASSERT_TRUE(CheckEnhancedMetafile(ByteView(emf), h, [&](const EmfRecord& r) {
+            if (r.type == emf::kCreatePen || r.type == emf::kCreateBrushIndirect ||
+                r.type == emf::kExtCreateFontIndirectW || r.type == emf::kSelectObject ||
+                r.type == emf::kDeleteObject) {
+                const std::uint32_t index = r.data.U32At(8);
+                if (!(index & emf::kStockObject)) largest = std::max(largest, index);
+            }
+        }));
+        EXPECT_LT(largest, h.handles) << c.lines << " lines";
+        // A pen, a brush and a font, each with the one it replaces, and the metafile's own slot.
+        EXPECT_LE(h.handles, 7u) << c.lines << " lines";
+        // And it is drawn as it was recorded.
+        RecordingDeviceContext dc;
+        ASSERT_TRUE(PlayEnhancedMetafile(dc, ByteView(emf), PageRect{0, 1000, 1000, 0}));
+        ASSERT_EQ(dc.Calls().size(), recorder.Calls().size()) << c.lines << " lines";
+        for (std::size_t i = 0; i < dc.Calls().size(); ++i) {
+            const DrawCall& a = recorder.Calls()[i];
+            const DrawCall& b = dc.Calls()[i];
+            ASSERT_EQ(b.pen, a.pen) << c.lines << " lines, call " << i;
+            if (a.kind == DrawCallKind::Text) {
+                ASSERT_EQ(b.font.height, a.font.height) << c.lines << " lines, call " << i;
+            }
+        }
+    }
+}
+
+TEST(MetafilePlayer, PlaceableMetafilesKeepEveryPointOfALongPolygon) {
+    struct Case {
+        std::size_t points;
+        std::size_t records;
+    } cases[] = {{1, 1}, {3, 1}, {8001, 1}, {32767, 1}, {32768, 2}, {40000, 2}, {70000, 3}};
+    for (const Case& c : cases) {
+        std::vector<PagePoint> polygon;
+        for (std::size_t i = 0; i < c.points; ++i)
+            polygon.push_back(PagePoint{static_cast<int>(i * 7 % 30001), -static_cast<int>(i * 13 % 29989)});
+        MetafileRecorder recorder(std::make_unique<RecordingDeviceContext>());
+        recorder.Polygon(polygon);
+        const PagePoint ll{0, -30000}, ur{30000, 0};
+        const std::vector<DrawCall> calls =
+            Play(EncodePlaceableMetafile(recorder.Calls(), ll, ur, 254), PageRect{ll.x, ur.y, ur.x, ll.y});
+        ASSERT_EQ(calls.size(), c.records) << c.points << " points";
+        // The pieces of a long one start at its first point and each goes on where the last ended.
+        std::vector<PagePoint> joined;
+        for (std::size_t k = 0; k < calls.size(); ++k) {
+            ASSERT_EQ(calls[k].kind, DrawCallKind::Polygon);
+            ASSERT_LE(calls[k].points.size(), 32767u);
+            ASSERT_EQ(calls[k].points[0], polygon[0]) << c.points << " points, piece " << k;
+            if (k > 0) {
+                ASSERT_EQ(calls[k].points[1], joined.back()) << c.points << " points, piece " << k;
+            }
+            joined.insert(joined.end(), calls[k].points.begin() + (k == 0 ? 0 : 2), calls[k].points.end());
+        }
+        EXPECT_TRUE(joined == polygon) << c.points << " points: " << joined.size() << " played back";
+    }
+}
+
 TEST(MetafilePlayer, PlaybackDrawsInsideTheClipAndPutsTheContextBack) {
     WmfBuilder b;
     b.Add(wmf::kCreateBrushIndirect, {1, 0, 0, 0})
@@ -277,11 +389,12 @@ TEST_F(DxfPictures, EllipsesLayersAndCoordinatesOfHostileFilesAreBounded) {
     EXPECT_EQ(calls[1].points.size(), 4u);               // 7 degrees: 3 segments
     EXPECT_EQ(calls[2].points.size(), 73u);              // a span beyond a turn is one turn
     EXPECT_EQ(calls[3].points.size(), 73u);
-    // The ellipse reaches x = 2 and y = 1 (s = 100 x 210 / 4 = 5250).
+    // The ellipse reaches x = 2 and y = 1 (s = 100 x 210 / 4 = 5250), drawn from the extents' corner
+    // at (-2, -2).
     int maxX = 0, maxY = 0;
     for (const PagePoint& p : calls[0].points) maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
-    EXPECT_NEAR(maxX, 2 * 5250, 1);
-    EXPECT_NEAR(maxY, 1 * 5250, 1);
+    EXPECT_NEAR(maxX, (2 + 2) * 5250, 1);
+    EXPECT_NEAR(maxY, (1 + 2) * 5250, 1);
 
     // A layer table claiming two thousand million rows is read as far as it goes.
     std::string huge = MakeDxf(0, 0, 10, 10, {"A", "1"},
@@ -290,6 +403,74 @@ TEST_F(DxfPictures, EllipsesLayersAndCoordinatesOfHostileFilesAreBounded) {
     const std::vector<DrawCall> layered = Convert(huge);
     ASSERT_EQ(layered.size(), 1u);
     EXPECT_EQ(layered[0].pen.colour & 0xFFFFFF, DxfColourTableEntry(1) & 0xFFFFFF);
+}
+
+TEST_F(DxfPictures, ASiteInSurveyCoordinatesIsDrawnLikeTheSameSiteAtTheOrigin) {
+    // A small site: its diagonal, a circle, a closed outline and a label, w drawing units wide.
+    auto site = [](double e, double n, double w) {
+        auto at = [](double v) { return std::to_string(v); };
+        const double h = 0.7 * w;
+        return MakeDxf(
+            e, n, e + w, n + h, {},
+            {Entity("LINE", {{10, at(e)}, {20, at(n)}, {11, at(e + w)}, {21, at(n + h)}}),
+             Entity("CIRCLE", {{10, at(e + w / 2)}, {20, at(n + h / 2)}, {40, at(w / 10)}}),
+             Entity("POLYLINE", {{70, "1"}}) + Entity("VERTEX", {{10, at(e + w / 4)}, {20, at(n + h / 4)}}) +
+                 Entity("VERTEX", {{10, at(e + w / 2)}, {20, at(n + h / 4)}}) +
+                 Entity("VERTEX", {{10, at(e + w / 2)}, {20, at(n + h / 2)}}) + Entity("SEQEND", {}),
+             Entity("TEXT", {{1, "Well 3"}, {10, at(e + w / 5)}, {20, at(n + h / 5)}, {40, at(w / 20)}})});
+    };
+    struct Case {
+        double easting, northing, width;
+    } cases[] = {{500000, 1000000, 100},
+                 {500000, 5000000, 100},
+                 {500000, 6500000, 40},
+                 {2500000, 5800000, 150},
+                 {-400000, -7000000, 100}};
+    // Played onto a box the size of its frame, wherever the frame lies.
+    auto convert = [](const std::string& text, EmfHeader& h) {
+        PictureBytes emf;
+        RecordingDeviceContext dc;
+        if (ConvertDxfTextToMetafile(text, DxfFitPage{297, 210}, emf) == PictureFileStatus::Loaded &&
+            CheckEnhancedMetafile(ByteView(emf), h))
+            PlayEnhancedMetafile(dc, ByteView(emf),
+                                 PageRect{0, h.frame[3] - h.frame[1], h.frame[2] - h.frame[0], 0});
+        return dc.Calls();
+    };
+    for (const Case& c : cases) {
+        const std::string where = "site at " + std::to_string(c.easting) + ", " + std::to_string(c.northing);
+        EmfHeader near, far;
+        const std::vector<DrawCall> expected = convert(site(0, 0, c.width), near);
+        const std::vector<DrawCall> calls = convert(site(c.easting, c.northing, c.width), far);
+        ASSERT_EQ(expected.size(), 6u) << where;
+        ASSERT_EQ(calls.size(), expected.size()) << where;
+        EXPECT_EQ(far.frame[2] - far.frame[0], near.frame[2] - near.frame[0]) << where;
+        EXPECT_EQ(far.frame[3] - far.frame[1], near.frame[3] - near.frame[1]) << where;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].kind, expected[i].kind) << where << ", call " << i;
+            EXPECT_EQ(calls[i].font.height, expected[i].font.height) << where << ", call " << i;
+            ASSERT_EQ(calls[i].points.size(), expected[i].points.size()) << where << ", call " << i;
+            for (std::size_t k = 0; k < calls[i].points.size(); ++k) {
+                EXPECT_NEAR(calls[i].points[k].x, expected[i].points[k].x, 1) << where << ", call " << i;
+                EXPECT_NEAR(calls[i].points[k].y, expected[i].points[k].y, 1) << where << ", call " << i;
+            }
+        }
+    }
+}
+
+TEST_F(DxfPictures, NumbersAreReadWithAPointUnderACommaLocale) {
+    const std::string dxf = MakeDxf(
+        0, 0, 2.5, 1.25, {}, {Entity("LINE", {{10, "0.5"}, {20, "0.25"}, {11, "2.5"}, {21, "1.25"}})}, "0.5");
+    EmfHeader h;
+    const std::vector<DrawCall> expected = Convert(dxf, &h);
+    ScopedCommaLocale comma;
+    if (!ScopedCommaLocale::CommaIsTheDecimalPoint()) GTEST_SKIP() << "no locale with a decimal comma";
+    EmfHeader underComma;
+    const std::vector<DrawCall> calls = Convert(dxf, &underComma);
+    EXPECT_EQ(std::vector<int>(underComma.frame, underComma.frame + 4),
+              std::vector<int>(h.frame, h.frame + 4));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].points, expected[0].points);
+    EXPECT_EQ(calls[0].points, (std::vector<PagePoint>{{5940, 2970}, {29700, 14850}}));
 }
 
 TEST_F(DxfPictures, FilesWithoutAHeaderOrEntitiesAreRefusedOrEmpty) {
