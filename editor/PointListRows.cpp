@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+
+#include "framework/MessageBox.h"
 
 std::string FormatPointRow(const PointRow& row) {
     char text[96];
@@ -10,6 +13,8 @@ std::string FormatPointRow(const PointRow& row) {
 }
 
 namespace {
+
+constexpr int kNumberOutOfRangeMessage = 9503;  // "A number is out of range."
 
 std::size_t SortedPlace(const std::vector<PointRow>& rows, int number) {
     auto at = std::upper_bound(rows.begin(), rows.end(), number,
@@ -36,6 +41,12 @@ std::size_t CopyPointRow(std::vector<PointRow>& rows, const PointRow& row) {
 std::size_t InsertPointRow(std::vector<PointRow>& rows, const PointRow& row) {
     const std::size_t found = FindNumber(rows, row.number);
     if (found == rows.size()) return CopyPointRow(rows, row);
+    // A row at the highest number has no number to move up to.
+    if (std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(found), rows.end(),
+                    [](const PointRow& r) { return r.number == std::numeric_limits<int>::max(); })) {
+        ShowStringMessage(0, kNumberOutOfRangeMessage);
+        return found;
+    }
     for (std::size_t i = found; i < rows.size(); ++i) ++rows[i].number;
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(found), row);
     return found;

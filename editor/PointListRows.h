@@ -21,6 +21,8 @@ std::size_t CopyPointRow(std::vector<PointRow>& rows, const PointRow& row);
 
 // Insert: puts the row in the place of the row with the same number and numbers every row from there on
 // one higher; without such a row it adds the row at its sorted place. Returns the index of the row.
+// When a row that would move up is numbered INT_MAX, nothing changes: message 9503 "A number is out of
+// range." and the index of the row with the number.
 std::size_t InsertPointRow(std::vector<PointRow>& rows, const PointRow& row);
 
 // Removes the rows at the given indices (in any order; indices outside the list are ignored). The

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 #include "framework/RealValue.h"
@@ -10,6 +11,7 @@
 #include "mesh/EdgeTable.h"
 #include "mesh/InfiniteElements.h"
 #include "mesh/RegionMesh.h"
+#include "model/ElementSides.h"
 #include "model/ModelSnapshot.h"
 #include "model/ModelSort.h"
 #include "model/ModelStore.h"
@@ -70,6 +72,23 @@ void MarkNodesAt(const std::set<long>& nodes, std::int32_t code) {
                 break;
             }
     }
+}
+
+// The mid-side node (0-based) that the element of chain side `row` has on that side; -1 when none.
+long SideMidNode(const DefineEdge& row) {
+    const ElementTable& elements = Model().elements;
+    for (const std::int32_t owner : {row.element1, row.element2}) {
+        if (owner <= 0 || static_cast<std::size_t>(owner) > elements.Count()) continue;
+        ElementSide sides[4];
+        const int count = GetElementSides(elements[static_cast<std::size_t>(owner - 1)], sides);
+        for (int k = 0; k < count; ++k) {
+            const ElementSide& side = sides[k];
+            const bool same = (side.first == row.node1 && side.second == row.node2) ||
+                              (side.first == row.node2 && side.second == row.node1);
+            if (same && ExistingNode(Model().nodes, side.midNode) != nullptr) return side.midNode - 1;
+        }
+    }
+    return -1;
 }
 
 // Appends a node at (x, y); its 0-based index.
@@ -225,19 +244,22 @@ std::vector<CoverLayerSegment> SplitSurfaceIntoSegments(const std::vector<std::s
 int AdjustPinchedDivisions(int sides, int yDivisions) {
     const int x = sides, y = yDivisions;
     if (x <= 0 || y <= 0) return y;
-    int above = 0, below = 0;
+    // A layer needs two divisions at least, so 1 is no candidate; a multiple past INT_MAX is none either.
+    long long above = 0, below = 0;
     if (y < x && x % y != 0) {
         above = y + 1;
         while (x % above != 0) ++above;
         below = y - 1;
-        while (below > 1 && x % below != 0) --below;
+        while (below >= 2 && x % below != 0) --below;
+        if (below < 2) return static_cast<int>(above);
     } else if (y >= x && y % x != 0) {
-        above = (y / x + 1) * x;
-        below = (y / x) * x;
+        above = (static_cast<long long>(y) / x + 1) * x;
+        below = (static_cast<long long>(y) / x) * x;
+        if (above > std::numeric_limits<int>::max()) return static_cast<int>(below);
     } else {
         return y;
     }
-    return above - y < y - below ? above : below;
+    return static_cast<int>(above - y < y - below ? above : below);
 }
 
 int DeleteCoverLayerElements() {
@@ -336,16 +358,25 @@ int FinishCoverLayers() {
 }
 
 std::vector<long> CoverNodesAtX(double x) {
+    // A layer's divisions are counted on the corners of its end sides, not on their mid-side nodes.
+    std::set<std::int32_t> midNodes;
+    for (const DefineElement& element : Model().elements) {
+        ElementSide sides[4];
+        const int count = GetElementSides(element, sides);
+        for (int k = 0; k < count; ++k)
+            if (sides[k].midNode != 0) midNodes.insert(sides[k].midNode);
+    }
     std::vector<long> found;
     const NodeTable& nodes = Model().nodes;
     for (std::size_t i = 0; i < nodes.Count(); ++i)
-        if (nodes[i].number != 0 && nodes[i].coverLayer != 0 && Same(nodes[i].x, x))
+        if (nodes[i].number != 0 && nodes[i].coverLayer != 0 && Same(nodes[i].x, x) &&
+            !midNodes.count(static_cast<std::int32_t>(i + 1)))
             found.push_back(static_cast<long>(i));
     std::stable_sort(found.begin(), found.end(), [](long a, long b) { return Compare(Y(a), Y(b)) < 0; });
     return found;
 }
 
-int GenerateCoverLayers(const std::vector<std::string>& rows, int secondaryNodes) {
+int GenerateCoverLayers(const std::vector<std::string>& rows) {
     CoverLayerToolState& tool = CoverLayerTool();
     if (tool.points.size() < 2) return 0;
     std::vector<CoverLayer> layers;
@@ -385,10 +416,19 @@ int GenerateCoverLayers(const std::vector<std::string>& rows, int secondaryNodes
         else if (tR <= zero)
             use.yDivisions = AdjustPinchedDivisions(segments.back().sideCount, row.yDivisions);
 
+        // The layer takes mid-side nodes when the sides it is built on have them, so that its elements
+        // share those nodes instead of leaving them hanging.
         std::set<long> base;
+        int secondaryNodes = 0;
         for (std::size_t r : chain) {
-            base.insert(Model().edges[r].node1 - 1);
-            base.insert(Model().edges[r].node2 - 1);
+            const DefineEdge& side = Model().edges[r];
+            base.insert(side.node1 - 1);
+            base.insert(side.node2 - 1);
+            const long mid = SideMidNode(side);
+            if (mid >= 0) {
+                base.insert(mid);
+                secondaryNodes = 1;
+            }
         }
         const std::size_t nodesBefore = Model().nodes.Count(), elementsBefore = Model().elements.Count();
         const double x0 = X(GetCoverLayerEndNodes(chain.front(), chain.back()).first);
@@ -418,6 +458,9 @@ int GenerateCoverLayers(const std::vector<std::string>& rows, int secondaryNodes
             if (column.empty() || column.back() == node)
                 Model().nodes[static_cast<std::size_t>(node)].coverLayer = code;
         }
+        // Nothing lies above a side of the top, so its mid-side node is on the surface as its ends are.
+        const long mid = SideMidNode(row);
+        if (mid >= 0) Model().nodes[static_cast<std::size_t>(mid)].coverLayer = code;
     }
     tool.surfaceEdges = CollectSurfaceEdgesBetween(first, last);
     SetModelModified();

@@ -66,7 +66,8 @@ std::pair<long, long> GetCoverLayerEndNodes(std::size_t firstRow, std::size_t la
 std::vector<CoverLayerSegment> SplitSurfaceIntoSegments(const std::vector<std::size_t>& chain);
 
 // The Y-divisions a layer that thins out to nothing over a segment of `sides` sides can use: the
-// divisor (or multiple) of the side count nearest to `yDivisions`, the lower one on a tie.
+// divisor (or multiple) of the side count nearest to `yDivisions`, the lower one on a tie. Never 1:
+// without a divisor from 2 below `yDivisions` it is the one above; never a multiple beyond INT_MAX.
 int AdjustPinchedDivisions(int sides, int yDivisions);
 
 // Removes the cover elements whose corners all lie between the x of the tool's two points, with the
@@ -87,14 +88,15 @@ int MeshCoverSegment(long left, long right, int material, int sides, int yDivisi
                      double thicknessRight, int secondaryNodes);
 
 // Builds the cover of `rows` (their list texts) on the surface between the tool's two points, in
-// ascending layer order, replacing the cover elements that lay there, and marks the layers. Returns 1;
-// 0 when a row cannot be read, or after the message of the generator or the sorts when the mesh cannot
-// be made or joined; the model is then as it was before the call.
-int GenerateCoverLayers(const std::vector<std::string>& rows, int secondaryNodes);
+// ascending layer order, replacing the cover elements that lay there, and marks the layers. A layer has
+// mid-side nodes when the sides it is built on have them; those of its base are marked with the base.
+// Returns 1; 0 when a row cannot be read, or after the message of the generator or the sorts when the
+// mesh cannot be made or joined; the model is then as it was before the call.
+int GenerateCoverLayers(const std::vector<std::string>& rows);
 
 // Joins the generated layers to the model (rounding, merging, numbering and sorting as a region mesh
 // is joined). 1; 0 after a message, the last generated segment then discarded.
 int FinishCoverLayers();
 
-// The 0-based nodes with a cover code at `x`, lowest first.
+// The 0-based nodes with a cover code at `x`, lowest first; mid-side nodes are left out.
 std::vector<long> CoverNodesAtX(double x);

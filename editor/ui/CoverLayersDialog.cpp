@@ -114,7 +114,7 @@ void DeleteSelectedRows(pellora::Dialog& dialog) {
 
 // Builds the cover of the listed rows; a failure puts the model back as it was when the dialog opened.
 bool Generate(pellora::Dialog& dialog, CoverLayersState& state) {
-    const int built = GenerateCoverLayers(dialog.list(IDC_COVER_LIST).items(), 0);
+    const int built = GenerateCoverLayers(dialog.list(IDC_COVER_LIST).items());
     if (!built) state.snapshot->Restore();
     ShowCoverLayerPicks();
     return built != 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "ModelViewTestSupport.h"
@@ -72,6 +73,47 @@ protected:
         return AddWaterTablePoint(x, y, at);
     }
 };
+
+// A row numbered 2147483647 has no higher number: an Insert that would move it is refused.
+TEST_F(PolylineEditingTest, AnInsertThatWouldRaiseTheHighestNumberIsRefused) {
+    const int top = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        std::vector<PointRow> rows;
+        PointRow row;
+        std::vector<int> numbers;
+        std::size_t place;
+        bool refused;
+    } cases[] = {
+        {"before the highest row", {{1, 1.0, 1.0}, {top, 2.0, 2.0}}, {top, 9.0, 9.0}, {1, top}, 1, true},
+        {"two rows before it",
+         {{1, 1.0, 1.0}, {2, 2.0, 2.0}, {top, 3.0, 3.0}},
+         {1, 9.0, 9.0},
+         {1, 2, top},
+         0,
+         true},
+        {"below a gap under it",
+         {{1, 1.0, 1.0}, {top - 2, 2.0, 2.0}},
+         {1, 9.0, 9.0},
+         {1, 2, top - 1},
+         0,
+         false},
+        {"a new highest row", {{1, 1.0, 1.0}}, {top, 9.0, 9.0}, {1, top}, 1, false},
+    };
+    for (const Case& c : cases) {
+        Sink().Clear();
+        std::vector<PointRow> rows = c.rows;
+        EXPECT_EQ(InsertPointRow(rows, c.row), c.place) << c.name;
+        EXPECT_EQ(Numbers(rows), c.numbers) << c.name;
+        if (c.refused) {
+            ASSERT_EQ(Sink().Texts().size(), 1u) << c.name;
+            EXPECT_EQ(Sink().Texts()[0], "A number is out of range.") << c.name;
+            EXPECT_EQ(rows[c.place].x, c.rows[c.place].x) << c.name << ": the row stays";
+        } else {
+            EXPECT_TRUE(Sink().Texts().empty()) << c.name;
+        }
+    }
+}
 
 TEST_F(PolylineEditingTest, DrawingAHigherSectionLeavesTheRecordsBelowFree) {
     pellora::PagePoint anchor{0, 0};

@@ -172,7 +172,7 @@ TEST_F(CoverLayersDialogTest, ApplyThenCancelLeavesEveryTableAsItWas) {
 TEST_F(CoverLayersDialogTest, AFailedApplyPutsTheModelBackAndKeepsTheRowsForAnotherTry) {
     // A cover already there, which the failed generation removes on its way.
     CoverLayerTool().points = {{0, 2}, {4, 2}};
-    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}, 0), 1);
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}), 1);
     CoverLayerTool().points = {{0, 2}, {4, 2}};
     const auto before = Tables();
     std::vector<std::string> rows;

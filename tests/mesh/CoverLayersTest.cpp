@@ -16,6 +16,7 @@
 #include "mesh/EdgeTableConnection.h"
 #include "mesh/RegionMesh.h"
 #include "mesh/RegionMeshTestSupport.h"
+#include "model/ElementSides.h"
 #include "support/ModelFixture.h"
 
 using namespace pellora::test;
@@ -35,10 +36,11 @@ protected:
         ModelFixture::TearDown();
     }
     // A quadrilateral region of the ground, joined to the model: e1 elements along its bottom.
-    static void Ground(std::vector<Corner> corners, int e1, int e2) {
+    static void Ground(std::vector<Corner> corners, int e1, int e2, int secondaryNodes = 0) {
         RegionMeshSettings s;
         s.e1 = e1;
         s.e2 = e2;
+        s.secondaryNodes = secondaryNodes;
         AddRegionCorners(s, corners);
         ASSERT_EQ(GenerateRegionMesh(s), 1);
         ASSERT_EQ(FinishRegionMesh(), 1);
@@ -66,9 +68,26 @@ std::set<std::pair<long, long>> Row(std::initializer_list<double> xs, std::funct
 }
 
 TEST(CoverLayerRules, PinchedDivisionsAreTheNearestDivisorOrMultipleOfTheSideCount) {
+    // From {5, 2}: never 1, which a layer cannot have (without a divisor from 2 below, the one above);
+    // from {1000, ...}: no multiple beyond the largest int.
     struct Case {
         int sides, y, expected;
-    } cases[] = {{6, 4, 3}, {4, 6, 4}, {5, 12, 10}, {6, 3, 3}, {4, 8, 8}, {6, 6, 6}, {12, 5, 4}, {3, 7, 6}};
+    } cases[] = {{6, 4, 3},
+                 {4, 6, 4},
+                 {5, 12, 10},
+                 {6, 3, 3},
+                 {4, 8, 8},
+                 {6, 6, 6},
+                 {12, 5, 4},
+                 {3, 7, 6},
+                 {5, 2, 5},
+                 {5, 3, 5},
+                 {7, 3, 7},
+                 {9, 2, 3},
+                 {3, 2, 3},
+                 {1000, 2147483600, 2147483000},
+                 {3, 2147483647, 2147483646},
+                 {2, 2147483647, 2147483646}};
     for (const Case& c : cases)
         EXPECT_EQ(AdjustPinchedDivisions(c.sides, c.y), c.expected) << c.sides << " sides, " << c.y;
 }
@@ -144,7 +163,7 @@ TEST_F(CoverLayersTest, TwoSegmentsOfTheSurfaceAreMeshedAsTwoRegions) {
     Ground({{0, 0}, {5, 0}, {5, 2.5f}, {0, 2}}, 5, 2);
     Ground({{5, 0}, {8, 0}, {8, 3.1f}, {5, 2.5f}}, 3, 2);
     Pick({0, 2}, {8, 3.1});
-    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}, 0), 1);
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}), 1);
     EXPECT_TRUE(MeshFaults().empty());
     EXPECT_EQ(ElementsOfLayer(1), 5 * 2 + 3 * 2);
     // No element of the layer crosses x = 5, where the gradient changes: each lies in one region.
@@ -170,7 +189,7 @@ TEST_F(CoverLayersTest, TwoLayersAreBuiltOneOnTheOtherAndMarkedFromBaseToSurface
     const std::size_t groundElements = 8;
     Pick({0, 2}, {4, 2});
     // Given in the wrong order on purpose: layer 2 is built on layer 1, whatever the list order.
-    ASSERT_EQ(GenerateCoverLayers({"2\t1\t\t2\t0.3\t0.3", "1\t1\t\t2\t0.5\t0.5"}, 0), 1);
+    ASSERT_EQ(GenerateCoverLayers({"2\t1\t\t2\t0.3\t0.3", "1\t1\t\t2\t0.5\t0.5"}), 1);
     EXPECT_TRUE(MeshFaults().empty());
     EXPECT_EQ(ElementsOfLayer(0), static_cast<int>(groundElements));
     EXPECT_EQ(ElementsOfLayer(1), 8);
@@ -195,7 +214,7 @@ TEST_F(CoverLayersTest, TwoLayersAreBuiltOneOnTheOtherAndMarkedFromBaseToSurface
     // Generating again with the same rows replaces the cover with the same one.
     const auto nodesBefore = NodesByCode();
     const std::size_t elementCount = Model().elements.Count();
-    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5", "2\t1\t\t2\t0.3\t0.3"}, 0), 1);
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5", "2\t1\t\t2\t0.3\t0.3"}), 1);
     EXPECT_EQ(NodesByCode(), nodesBefore);
     EXPECT_EQ(Model().elements.Count(), elementCount);
     EXPECT_TRUE(MeshFaults().empty());
@@ -205,7 +224,7 @@ TEST_F(CoverLayersTest, LayerTenIsBuiltOnLayerNine) {
     Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
     Pick({0, 2}, {4, 2});
     // The list order of the dialog, which sorts its rows as text.
-    ASSERT_EQ(GenerateCoverLayers({"10\t1\t\t2\t0.3\t0.3", "9\t1\t\t2\t0.5\t0.5"}, 0), 1);
+    ASSERT_EQ(GenerateCoverLayers({"10\t1\t\t2\t0.3\t0.3", "9\t1\t\t2\t0.5\t0.5"}), 1);
     EXPECT_TRUE(MeshFaults().empty());
     auto at = [](double level) { return [level](double) { return level; }; };
     const auto xs = {0.0, 1.0, 2.0, 3.0, 4.0};
@@ -220,7 +239,7 @@ TEST_F(CoverLayersTest, LayerTenIsBuiltOnLayerNine) {
 TEST_F(CoverLayersTest, ALayerThinningToNothingUsesThePinchedDivisions) {
     Ground({{0, 0}, {6, 0}, {6, 1}, {0, 1}}, 6, 1);
     Pick({0, 1}, {6, 1});
-    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t4\t2\t0"}, 0), 1);
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t4\t2\t0"}), 1);
     EXPECT_TRUE(MeshFaults().empty());
     // Four divisions of six sides cannot pinch evenly: the left end is cut into three.
     std::set<long> levels;
@@ -252,7 +271,7 @@ TEST_F(CoverLayersTest, AnEndThinnerThanRoundingIsPinchedWhenTheDivisionsAreChos
             Pick({0, 1}, {3, 1});
             const std::string row = std::string("1\t1\t\t") + divisions + "\t" + depth + "\t1";
             Sink().Clear();
-            ASSERT_EQ(GenerateCoverLayers({row}, 0), 1) << (Sink().Texts().empty() ? "" : Sink().Texts()[0]);
+            ASSERT_EQ(GenerateCoverLayers({row}), 1) << (Sink().Texts().empty() ? "" : Sink().Texts()[0]);
             EXPECT_TRUE(MeshFaults().empty());
             EXPECT_GT(ElementsOfLayer(1), 0);
         }
@@ -280,7 +299,7 @@ TEST_F(CoverLayersTest, ALayerOnALayerThatThinsOutSpansThePicks) {
         Ground({{0, 0}, {4, 0}, {4, c.yRight}, {0, c.yLeft}}, 2, 2);
         Pick({0, c.yLeft}, {4, c.yRight});
         Sink().Clear();
-        ASSERT_EQ(GenerateCoverLayers({c.thinning, "2\t1\t\t2\t0.5\t0.5"}, 0), 1);
+        ASSERT_EQ(GenerateCoverLayers({c.thinning, "2\t1\t\t2\t0.5\t0.5"}), 1);
         EXPECT_TRUE(Sink().Texts().empty());
         EXPECT_TRUE(MeshFaults().empty());
         for (int k : {1, 2}) {
@@ -297,27 +316,91 @@ TEST_F(CoverLayersTest, ALayerOnALayerThatThinsOutSpansThePicks) {
     }
 }
 
+// Layers built on sides with mid-side nodes share those nodes: none is left hanging, the base's are
+// marked as the base, the top's as the surface, and the rows read back with the divisions given.
+TEST_F(CoverLayersTest, ALayerOnSidesWithMidSideNodesSharesThemAndIsReadBackAsBuilt) {
+    struct Case {
+        const char* what;
+        int secondaryNodes;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"plain ground", 0, {"1\t1\t\t2\t0.5\t0.5"}},
+        {"ground with mid-side nodes", 1, {"1\t1\t\t2\t0.5\t0.5"}},
+        {"two layers", 1, {"1\t1\t\t2\t0.5\t0.5", "2\t1\t\t3\t0.3\t0.3"}},
+        {"a layer thinning out", 1, {"1\t1\t\t4\t0.5\t0"}},
+    };
+    auto midNodeOf = [](const DefineEdge& row) {
+        ElementSide sides[4];
+        const int count = GetElementSides(Model().elements[row.element1 - 1], sides);
+        for (int k = 0; k < count; ++k)
+            if (std::min(sides[k].first, sides[k].second) == row.node1 &&
+                std::max(sides[k].first, sides[k].second) == row.node2)
+                return sides[k].midNode;
+        return 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeModel();
+        Model() = DefineModelStore{};
+        ASSERT_EQ(NewModel(0, 0), 1);
+        ConnectEdgeTableToModel();
+        CoverLayerTool() = {};
+        Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2, c.secondaryNodes);
+        Pick({0, 2}, {4, 2});
+        ASSERT_EQ(GenerateCoverLayers(c.rows), 1);
+        EXPECT_EQ(MeshFaults(), std::vector<std::string>{});
+
+        for (const DefineElement& e : Model().elements)
+            if (e.number != 0 && e.reserved != 0) {
+                EXPECT_EQ(e.nodes[4] != 0, c.secondaryNodes != 0) << "element " << e.number;
+            }
+        // The ground's top, its mid-side nodes included, is the base of layer 1 (the right end of a
+        // layer thinning out is on the surface).
+        for (const DefineNode& n : Model().nodes)
+            if (n.number != 0 && std::fabs(n.y - 2) < 1e-4 && n.x < 3.9f) {
+                EXPECT_EQ(n.coverLayer, 1) << "node at x " << n.x;
+            }
+        for (std::size_t r : CollectTopSurfaceEdges({0, 2}, {4, 2})) {
+            const DefineEdge& row = Model().edges[r];
+            EXPECT_EQ(NodeNo(row.node1).coverLayer, SurfaceNodeCode) << "node " << row.node1;
+            EXPECT_EQ(NodeNo(row.node2).coverLayer, SurfaceNodeCode) << "node " << row.node2;
+            const std::int32_t mid = midNodeOf(row);
+            EXPECT_EQ(mid != 0, c.secondaryNodes != 0) << "side " << row.node1 << "-" << row.node2;
+            if (mid != 0) {
+                EXPECT_EQ(NodeNo(mid).coverLayer, SurfaceNodeCode) << "node " << mid;
+            }
+        }
+
+        Pick({0, 2}, {4, 2});
+        std::vector<CoverLayer> back;
+        ASSERT_TRUE(LoadCoverLayerRows(back));
+        std::vector<std::string> texts;
+        for (const CoverLayer& row : back) texts.push_back(FormatCoverLayerRow(row));
+        EXPECT_EQ(texts, c.rows);
+    }
+}
+
 TEST_F(CoverLayersTest, AGenerationThatFailsLeavesTheModelAsItWas) {
     Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
     Pick({0, 2}, {4, 2});
-    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}, 0), 1);
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}), 1);
     const auto nodes = NodesByCode();
     const std::size_t elements = Model().elements.Count(), edges = Model().edges.Count();
     Sink().Clear();
     // The second layer's elements would be far thinner than the coincidence tolerance.
-    EXPECT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5", "2\t1\t\t100000\t0.5\t0.5"}, 0), 0);
+    EXPECT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5", "2\t1\t\t100000\t0.5\t0.5"}), 0);
     EXPECT_FALSE(Sink().Texts().empty());
     EXPECT_EQ(NodesByCode(), nodes);
     EXPECT_EQ(Model().elements.Count(), elements);
     EXPECT_EQ(Model().edges.Count(), edges);
-    EXPECT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5", "not a row"}, 0), 0);
+    EXPECT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5", "not a row"}), 0);
     EXPECT_EQ(NodesByCode(), nodes);
 }
 
 TEST_F(CoverLayersTest, RemovingTheCoverKeepsNodesThatBelongToNoElement) {
     Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
     Pick({0, 2}, {4, 2});
-    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}, 0), 1);
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}), 1);
     NodeTable& nodes = Model().nodes;
     const std::size_t n = nodes.Count();
     nodes.SetCount(n + 1);
@@ -343,7 +426,7 @@ TEST_F(CoverLayersTest, ACoverElementNamingANodeTheTableDoesNotHoldIsPassedBy) {
         ConnectEdgeTableToModel();
         Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
         Pick({0, 2}, {4, 2});
-        ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}, 0), 1);
+        ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.5"}), 1);
         const std::int32_t beyond =
             missing != 0 ? missing : static_cast<std::int32_t>(Model().nodes.Count() + 1);
         const std::int32_t bad = AddElement({1, 2, beyond, 0});  // as a file may hold it
@@ -383,7 +466,7 @@ TEST_F(CoverLayersTest, TheCoverInTheModelIsReadBackAsItsRows) {
     ASSERT_TRUE(LoadCoverLayerRows(rows));
     EXPECT_TRUE(rows.empty()) << "no cover yet";
 
-    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.25", "2\t2\t\t3\t0.3\t0.6"}, 0), 1);
+    ASSERT_EQ(GenerateCoverLayers({"1\t1\t\t2\t0.5\t0.25", "2\t2\t\t3\t0.3\t0.6"}), 1);
     Pick({0, 2}, {4, 2});
     ASSERT_TRUE(LoadCoverLayerRows(rows));
     ASSERT_EQ(rows.size(), 2u);
@@ -414,7 +497,7 @@ TEST_F(CoverLayersTest, LayersNumberedTenAndAboveAreReadBackAndKeptByTheNextGene
         CoverLayerTool() = {};
         Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
         Pick({0, 2}, {4, 2});
-        ASSERT_EQ(GenerateCoverLayers(given, 0), 1);
+        ASSERT_EQ(GenerateCoverLayers(given), 1);
         std::map<int, int> counts;
         for (int k : {1, 10, 12}) counts[k] = ElementsOfLayer(k);
 
@@ -425,7 +508,7 @@ TEST_F(CoverLayersTest, LayersNumberedTenAndAboveAreReadBackAndKeptByTheNextGene
         for (const CoverLayer& row : rows) texts.push_back(FormatCoverLayerRow(row));
         EXPECT_EQ(texts, given);
 
-        ASSERT_EQ(GenerateCoverLayers(texts, 0), 1);
+        ASSERT_EQ(GenerateCoverLayers(texts), 1);
         for (int k : {1, 10, 12}) EXPECT_EQ(ElementsOfLayer(k), counts[k]) << "layer " << k;
         EXPECT_TRUE(MeshFaults().empty());
     }
@@ -470,6 +553,32 @@ TEST_F(CoverLayersTest, ARowsFieldsAreCheckedInOrderAndAPinchedRowGetsFittingDiv
         if (c.focused) {
             EXPECT_EQ(dialog.focused, std::vector<int>{c.focused});
         }
+    }
+}
+
+// A pinched row whose Y-divisions have no divisor of the side count below them is offered the one
+// above, which the next Copy takes: never 1, which the Y-divisions field refuses.
+TEST_F(CoverLayersTest, APinchedRowOverAPrimeSideCountIsOfferedDivisionsItCanTake) {
+    Ground({{0, 0}, {5, 0}, {5, 1}, {0, 1}}, 5, 1);
+    Pick({0, 1}, {5, 1});
+    const CoverLayerFieldIds ids{1, 3, 4, 5};
+    for (const char* y : {"2", "3"}) {
+        SCOPED_TRACE(y);
+        RowFields dialog;
+        dialog.fields = {{1, "1"}, {3, y}, {4, "0"}, {5, "1"}};
+        Sink().Clear();
+        int adjusted = -1;
+        EXPECT_EQ(CheckCoverLayerRow(dialog, ids, adjusted), 0);
+        EXPECT_EQ(adjusted, 5);
+        ASSERT_EQ(Sink().Texts().size(), 1u);
+        EXPECT_NE(Sink().Texts()[0].find("segment is 5, so the closest calculated Y-divisions is 5."),
+                  std::string::npos)
+            << Sink().Texts()[0];
+        // The field now holds the value offered: the next Copy takes it.
+        dialog.fields[3] = std::to_string(adjusted);
+        Sink().Clear();
+        EXPECT_EQ(CheckCoverLayerRow(dialog, ids, adjusted), 1);
+        EXPECT_TRUE(Sink().Texts().empty());
     }
 }
 
