@@ -162,9 +162,11 @@ bool ReadWaterTableSection(CSolverDataInput& in) {
     if (!in.Require()) return false;
     int segments = 0;
     double maximumHead = 0.0;
-    if (ScanFinite(in.Line(), "%*d %d %lf", &segments, &maximumHead) != 2 || segments < 1 ||
+    if (ScanFinite(in.Line(), "%*d %d %lf", &segments, &maximumHead) != 2 || segments < 0 ||
         !in.CountFits(segments, 10))
         return in.Refuse();
+    // A line keyed in as one point is saved without segments: there is no water table to start from.
+    if (segments == 0) return true;
     store.waterTableMaximumSuctionHead = -std::fabs(maximumHead);
     store.waterTablePointCount = segments + 1;
     if (!AllocateSolverTable(store.waterTable, static_cast<std::size_t>(segments) + 1)) return false;

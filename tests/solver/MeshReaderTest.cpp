@@ -275,6 +275,19 @@ TEST_F(MeshReaderTest, GrainSizeSectionIsPassedOverWholeAndAWaterTableCountOfZer
     EXPECT_EQ(Store().waterTablePointCount, 0);
 }
 
+// The model program saves a water table keyed in as one point as a line without segments.
+TEST_F(MeshReaderTest, AWaterTableLineWithoutSegmentsIsReadAsNoWaterTable) {
+    const std::string segments =
+        "     1     2  +3.0000e+00\r\n     1  +2.0000e+01  +4.0000e+00  +1.0000e+01  +6.0000e+00\r\n"
+        "     1  +1.0000e+01  +6.0000e+00  +0.0000e+00  +5.0000e+00\r\n";
+    sink->Clear();
+    ASSERT_EQ(Load(Variant("transient_climate.qnd", {{segments, "     1     0  +1.0000e+00\r\n"}})), 1);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Store().waterTablePointCount, 0);
+    EXPECT_EQ(Store().waterTableMaximumSuctionHead, 0.0);
+    EXPECT_EQ(Store().waterEdges.Count(), 2u) << "the section after it is read";
+}
+
 TEST_F(MeshReaderTest, RefusedMeshesNameTheirReasonAndLeaveAnEmptyStore) {
     struct Case {
         const char* what;
@@ -354,6 +367,9 @@ TEST_F(MeshReaderTest, RefusedMeshesNameTheirReasonAndLeaveAnEmptyStore) {
          kCannotReadDataFileMessage, " NODE    99999999"},
         {"two water tables", Variant("transient_climate.qnd", {{" WATERTABLE     1", " WATERTABLE     2"}}),
          kSeveralWaterTablesMessage, ""},
+        {"water table of -1 segments",
+         Variant("transient_climate.qnd", {{"     1     2  +3.0000e+00", "     1    -1  +3.0000e+00"}}),
+         kCannotReadDataFileMessage, "     1    -1  +3.0000e+00"},
         {"unreadable start step",
          Variant("steady_two_quads.qnd", {{" SOLVEINFO \r\n     0", " SOLVEINFO \r\n  abc"}}),
          kCannotReadDataFileMessage, "  abc"},
