@@ -16,6 +16,7 @@
 #include "solver/ConvergenceLog.h"
 #include "solver/CoupledRun.h"
 #include "solver/GasRun.h"
+#include "solver/InitialConditionNames.h"
 #include "solver/InitialConditions.h"
 #include "solver/InitialHeadFile.h"
 #include "solver/MaterialFunctions.h"
@@ -25,6 +26,7 @@
 #include "solver/RunValueCheck.h"
 #include "solver/RunWindow.h"
 #include "solver/SolverDataFile.h"
+#include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 #include "solver/StepFiles.h"
 #include "solver/VegetationFunctionCheck.h"
@@ -70,6 +72,31 @@ int AllocateRunWorkTables() {
 
 namespace {
 
+bool IsTransient() {
+    return SolverStore().analysis.analysisType == static_cast<int>(AnalysisType::Transient);
+}
+
+// A transient restart whose data file names no initial-condition file carries on from the run's own
+// saved step before the start step; without that step's heads it would start again from the data
+// file's initial conditions and overwrite the run's files.
+bool RefuseRestartWithoutOwnHeads() {
+    const SolveInfoReference& info = SolverStore().solveInfo;
+    if (!IsTransient() || info.startStep < 2 || !info.initialHeadFile.empty() ||
+        !info.materialPropertyFile.empty() || !info.pwpFile.empty())
+        return false;
+    SetStartStep(info.startStep);
+    if (!info.initialHeadFile.empty()) return false;
+    ShowStringMessage(SolverMessageOwner(), kDefaultInitialFilesMissingMessage);
+    return true;
+}
+
+// The heads of an earlier run are taken node by node: its mesh must be this one.
+bool RefuseEarlierRunOfAnotherMesh() {
+    const SolverModelStore& store = SolverStore();
+    if (!IsTransient() || !store.solveInfo.namesEarlierRun) return false;
+    return CompareDataFileMeshes(store.currentDataFile, store.solveInfo.earlierDataFile) != 1;
+}
+
 // Whether every named initial-condition file exists.
 bool InitialFilesExist() {
     const SolveInfoReference& info = SolverStore().solveInfo;
@@ -101,6 +128,7 @@ int StartAnalysis(int command) {
     if (!CheckSurfaceBoundariesForRun()) return 0;
     if (!CheckVegetationFunctions()) return 0;
     if (!CheckGasProperties()) return 0;
+    if (RefuseRestartWithoutOwnHeads() || RefuseEarlierRunOfAnotherMesh()) return 0;
     // From here the run writes and deletes files of the model: no other program may run it meanwhile.
     if (!AcquireRunLock(store.currentDataFile)) return 0;
     if (window) window->SwitchRunDialogTemplate();

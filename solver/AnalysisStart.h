@@ -16,8 +16,9 @@ inline constexpr int kTransportStartCommand = 102;
 
 // 1 when the calculation thread runs; 0 after the message of the step that failed, after which the
 // caller calls FinishAnalysis(0). Refused before anything is written: an archive whose name could not
-// be written back (9818), values no soil or run can have (CheckRunValues), a model that another program
-// is running (9816).
+// be written back (9818), values no soil or run can have (CheckRunValues), a transient restart that
+// names no initial-condition file and has no head file of its own step before (4026), an earlier run
+// whose mesh is not this one (CompareDataFileMeshes), a model that another program is running (9816).
 int StartAnalysis(int command);
 
 // The work tables of a run, zero-filled: the integration-point offsets and states, NodeCoverFlux,

@@ -16,6 +16,9 @@ inline constexpr int kCannotReadDataFileMessage = 1150;  // "Cannot read Data fi
 inline constexpr int kInvalidFunctionsMessage = 1173;
 inline constexpr int kWaterContentFunctionErrorMessage = 1174;
 inline constexpr int kCannotOpenThisFileMessage = 10003;  // "Cannot open this file:  %s"
+// "Some of the default initial condition files cannot be found. ...": a restart without the heads of
+// its own step before.
+inline constexpr int kDefaultInitialFilesMissingMessage = 4026;
 
 // The solver's own checks of a model it cannot run.
 inline constexpr int kSeveralWaterTablesMessage = 9601;

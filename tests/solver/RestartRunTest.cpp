@@ -19,6 +19,7 @@
 #include "solver/RestartTables.h"
 #include "solver/RunMessages.h"
 #include "solver/RunTestSupport.h"
+#include "solver/SolverMessages.h"
 
 using namespace pellora::test;
 
@@ -216,9 +217,10 @@ protected:
 
     // Runs the column uninterrupted, then again from step 3 in the restart folder, which holds what the
     // first run had written when it had saved step 2 (the water-balance files keep the upper-case names
-    // the run gives them), with or without its convergence log. Checks that the files of the steps
-    // before stay as they were and that every later step's files agree with the uninterrupted run's.
-    void RunAndRestartAtStepThree(bool withLog) {
+    // the run gives them), with or without its convergence log, its data file naming that step of itself
+    // or naming no initial conditions at all. Checks that the files of the steps before stay as they
+    // were and that every later step's files agree with the uninterrupted run's.
+    void RunAndRestartAtStepThree(bool withLog, bool namesItself = true) {
         const DataFileModel model = Column();
         ASSERT_TRUE(Run(folder, model)) << log;
         std::vector<std::string> earlier = {"column.qhin"};
@@ -228,8 +230,10 @@ protected:
         if (withLog) restartFolder.Write("column.qncnv", folder.Read("column.qncnv"));
         DataFileModel restart = model;
         restart.startStep = 3;
-        restart.earlierRun = restartFolder.File("column.qnd");
-        restart.earlierStep = 2;
+        if (namesItself) {
+            restart.earlierRun = restartFolder.File("column.qnd");
+            restart.earlierStep = 2;
+        }
         ASSERT_TRUE(Run(restartFolder, restart)) << log;
         EXPECT_NE(log.find("adjusted to H"), std::string::npos) << "the seepage face stays shut";
 
@@ -282,6 +286,52 @@ TEST_F(RestartRunTest, RestartWithoutTheEarlierLogStartsItsOwn) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].step, expected[i].step);
         EXPECT_EQ(rows[i].elapsed, expected[i].elapsed);
+    }
+}
+
+// A data file that starts at a later step and names no initial conditions (as the definition program
+// writes a restart of the model from its own saved steps) carries on from the run's own step before.
+TEST_F(RestartRunTest, RestartNamingNoInitialConditionsCarriesOnFromItsOwnStep) {
+    ASSERT_NO_FATAL_FAILURE(RunAndRestartAtStepThree(true, false));
+}
+
+// Without the heads of its own step before, such a restart is refused before it writes anything, rather
+// than started again from the data file's initial conditions.
+TEST_F(RestartRunTest, RestartNamingNoInitialConditionsWithoutItsStepBeforeIsRefused) {
+    const DataFileModel model = Column();
+    ASSERT_TRUE(Run(folder, model)) << log;
+    DataFileModel restart = model;
+    restart.startStep = 3;
+    const std::string text = DataFileText(restart);
+    struct Case {
+        const char* name;
+        int savedSteps;       // the steps whose files the folder holds
+        const char* leftOut;  // a file of those it lacks
+    } cases[] = {
+        {"step 2 not saved", 1, ""},
+        {"step 2 saved without its head file", 2, "column.qh02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder where;
+        std::vector<std::string> kept = {"column.qhin", "column.qncnv"};
+        for (int step = 1; step <= c.savedSteps; ++step)
+            for (const char* stem : kResultStems)
+                if (StepName(stem, step) != c.leftOut) kept.push_back(StepName(stem, step));
+        for (const std::string& name : kept) where.Write(name, folder.Read(name));
+        where.Write("column.qnd", text);
+        std::ostringstream lines;
+        CHeadlessRunBridge bridge(lines);
+        EXPECT_EQ(RunDataFileHeadless(where.File("column.qnd"), bridge), 0);
+        const std::vector<std::string> shown = Shown();
+        sink->Clear();
+        EXPECT_EQ(shown.size(), 1u);
+        const std::string first = shown.empty() ? "(nothing shown)" : shown[0];
+        EXPECT_TRUE(IsMessage(first, kDefaultInitialFilesMissingMessage)) << first;
+        for (const std::string& name : kept) EXPECT_EQ(where.Read(name), folder.Read(name)) << name;
+        for (const char* stem : kResultStems)
+            EXPECT_FALSE(FileExists(where.File(StepName(stem, 3)))) << StepName(stem, 3);
+        EXPECT_FALSE(FileExists(where.File("column.lkv")));
     }
 }
 

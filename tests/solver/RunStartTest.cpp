@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 
 #include "framework/ProjectFiles.h"
+#include "framework/StringTable.h"
 #include "framework/ZipFile.h"
 #include "platform/core/NamedLock.h"
 #include "solver/DataFileText.h"
@@ -223,6 +225,73 @@ TEST_F(RunStartTest, ValuesNoSoilOrRunCanHaveAreRefusedBeforeAnythingIsDeleted) 
         EXPECT_EQ(Start("model.qnd", text), 1);
         EXPECT_TRUE(Shown().empty()) << Shown().front();
     }
+}
+
+// A transient run that names an earlier run takes that run's heads node by node: the earlier run must be
+// of this mesh, node for node and element for element, not only of as many nodes, or its heads land on
+// other nodes. Another mesh is refused before anything is written.
+TEST_F(RunStartTest, EarlierRunOfAnotherMeshIsRefusedBeforeAnythingIsWritten) {
+    ASSERT_EQ(Start("earlier.qnd", DataFileText(Strip(2))), 1);
+    ASSERT_TRUE(Shown().empty()) << Shown().front();
+    const std::string earlierHeads = folder.Read("earlier.qh02");
+    auto fromEarlier = [this](DataFileModel m) {
+        m.startStep = 1;
+        m.earlierRun = folder.File("earlier.qnd");
+        m.earlierStep = 2;
+        return DataFileText(m);
+    };
+    DataFileModel renumbered = Strip(2);
+    const int count = static_cast<int>(renumbered.nodes.size());
+    std::reverse(renumbered.nodes.begin(), renumbered.nodes.end());
+    for (DataFileElement& element : renumbered.elements)
+        for (int& node : element.nodes)
+            if (node != 0) node = count + 1 - node;
+    DataFileModel shifted = Strip(2);
+    for (DataFileNode& node : shifted.nodes) {
+        node.y += 10.0;
+        if (node.hydraulicType == 1) node.hydraulicValue += 10.0;
+    }
+    DataFileModel nudged = Strip(2);
+    nudged.Node(7).y += 0.001;
+    DataFileModel longer = Strip(2);
+    const int bottom = longer.AddNode(1.25, 0.0), top = longer.AddNode(1.25, 0.1);
+    longer.AddElement({top, top - 2, bottom - 2, bottom});
+    DataFileModel turned = Strip(2);
+    std::rotate(turned.elements[1].nodes, turned.elements[1].nodes + 1, turned.elements[1].nodes + 4);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"nodes numbered from the other end", fromEarlier(renumbered),
+         LoadProgramString(kDifferentCoordinatesMessage) + "1"},
+        {"every node 10 m higher", fromEarlier(shifted),
+         LoadProgramString(kDifferentCoordinatesMessage) + "1"},
+        {"node 7 1 mm higher", fromEarlier(nudged), LoadProgramString(kDifferentCoordinatesMessage) + "7"},
+        {"one station more", fromEarlier(longer), LoadProgramString(kDifferentNodeCountMessage)},
+        {"element 2 listed from another corner", fromEarlier(turned),
+         LoadProgramString(kDifferentCornerNodesMessage) + "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink->Clear();
+        folder.Write("model.qh01", "a step of the last run\r\n");
+        EXPECT_EQ(Start("model.qnd", c.text), 0);
+        const std::vector<std::string> shown = Shown();
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.empty() ? "(nothing shown)" : shown[0], c.shown);
+        EXPECT_EQ(folder.Read("model.qh01"), "a step of the last run\r\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.File("model.qhin")));
+        EXPECT_FALSE(std::filesystem::exists(folder.File("model.lkv")));
+        EXPECT_EQ(folder.Read("earlier.qh02"), earlierHeads);
+    }
+    // The same mesh under another title and with other conditions runs.
+    DataFileModel same = Strip(2);
+    same.title = "The strip again";
+    same.Node(1).hydraulicValue += 0.5;
+    sink->Clear();
+    EXPECT_EQ(Start("model.qnd", fromEarlier(same)), 1);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
 // A step whose sub-steps no longer bring its end nearer (here its end was moved to an elapsed time of
