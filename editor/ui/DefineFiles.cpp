@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <functional>
+#include <utility>
+
 #include "editor/InteractionMode.h"
 #include "editor/ModelFiles.h"
 #include "editor/ModelOutsideSnapshot.h"
@@ -24,6 +27,7 @@
 #include "model/ModelFileInput.h"
 #include "model/ModelSnapshot.h"
 #include "model/ModelStore.h"
+#include "model/ModelStrings.h"
 #include "model/UndoRedo.h"
 #include "model/WholeProjectFile.h"
 #include "platform/core/FileLookup.h"
@@ -104,11 +108,30 @@ public:
     void RunSaveAs() override { SaveModel(true); }
 };
 
+// While a file is read in place of the model, the resets of the model leave the undo history alone: it
+// belongs to the model that comes back when the read fails. A read that succeeds starts a new one.
+class UndoHistoryKept {
+public:
+    UndoHistoryKept() : reset_(std::exchange(ModelHooks().resetUndoHistory, [] {})) {}
+    ~UndoHistoryKept() { ModelHooks().resetUndoHistory = std::move(reset_); }
+    UndoHistoryKept(const UndoHistoryKept&) = delete;
+    UndoHistoryKept& operator=(const UndoHistoryKept&) = delete;
+
+private:
+    std::function<void()> reset_;
+};
+
 // Reads `path` as the new model with the reader of `importKind`. The model as it was goes aside first,
-// so that a file that cannot be read leaves it in place, with its path and changes. False then.
+// so that a file that cannot be read leaves it in place, with its path, changes and undo history. False
+// then, and when the model cannot be put aside (nothing is read).
 bool ReadInPlaceOfModel(const std::string& path, int importKind = kImportDataFile) {
     CVorn1Snapshot previous;
-    const bool kept = previous.Take() == 1;
+    if (previous.Take() != 1) {
+        // Without the copy a failed read would leave an empty model under the old path.
+        ShowStringMessage(MainWindowOwner(), kStringNotEnoughMemory);
+        return false;
+    }
+    UndoHistoryKept history;
     ModelOutsideSnapshot outside;
     outside.Take();
     const std::string previousPath = Model().dataFilePath;
@@ -119,12 +142,14 @@ bool ReadInPlaceOfModel(const std::string& path, int importKind = kImportDataFil
         result = OpenModelFile(importKind);
     }
     if (result == 1) return true;
-    if (kept) {
-        previous.Restore();
-        outside.Restore();
+    const bool restored = previous.Restore() == 1;
+    outside.Restore();
+    if (restored) {
+        Model().dataFilePath = previousPath;
+        Model().modified = previousModified;
+    } else {
+        Model().dataFilePath.clear();  // not the model of any file: Save must not write over one
     }
-    Model().dataFilePath = previousPath;
-    Model().modified = previousModified;
     UpdateDefineTitle();
     return false;
 }

@@ -2,7 +2,20 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// The characters of a field that are read as its real number.
+constexpr qsizetype kRealFieldLength = 23;
+
+bool OnlyBlanksPastRealField(const char* text) {
+    const QString rest = QString::fromUtf8(text).mid(kRealFieldLength);
+    return std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+}  // namespace
 
 bool CQtDialogFieldHost::HasItem(int itemId) const {
     return dialog_.hasItem(itemId);
@@ -25,11 +38,20 @@ pellora::OwnerId CQtDialogFieldHost::Owner() const {
 int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicate& predicate,
                      ValueCheck check, int messageId) {
     CQtDialogFieldHost host(dialog);
+    // A real field is read from its first characters only: a number that goes on past them would be
+    // stored as another number than the one checked.
+    using Rule = int (*)(const char*, ValueCheck);
+    if (const Rule* rule = predicate.target<Rule>(); rule && *rule == IsRealText) {
+        const auto real = [](const char* text, ValueCheck c) {
+            return OnlyBlanksPastRealField(text) ? IsRealText(text, c) : 0;
+        };
+        return ValidateDlgField(host, itemId, real, check, messageId);
+    }
     return ValidateDlgField(host, itemId, predicate, check, messageId);
 }
 
 double FieldFloatOfText(const std::string& fieldText) {
-    std::string text = QString::fromStdString(fieldText).left(23).toStdString();
+    std::string text = QString::fromStdString(fieldText).left(kRealFieldLength).toStdString();
     return text.empty() ? 0.0 : ConvertFieldReal(text.c_str());
 }
 

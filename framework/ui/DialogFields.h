@@ -20,6 +20,8 @@ private:
     pellora::Dialog& dialog_;
 };
 
+// As the host-independent check; a field checked with IsRealText is also refused when anything but
+// blanks follows the 23 characters that GetDlgItemFloat reads.
 int ValidateDlgField(pellora::Dialog& dialog, int itemId, const DlgFieldPredicate& predicate,
                      ValueCheck check, int messageId);
 

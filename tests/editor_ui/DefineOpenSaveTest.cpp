@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -23,7 +24,9 @@
 #include "editor_ui/DefineWindowTestSupport.h"
 #include "framework/ProjectFiles.h"
 #include "framework/TempFolder.h"
+#include "framework/TemplateFileList.h"
 #include "model/ModelStore.h"
+#include "model/TableMemory.h"
 #include "model/UndoRedo.h"
 #include "resources/define/DefineIds.h"
 
@@ -243,6 +246,107 @@ TEST_F(DefineOpenSaveTest, AFileThatCannotBeOpenedLeavesWhatASnapshotDoesNotHold
     SaveAs(after);
     EXPECT_EQ(ReadAll(after), ReadAll(before));
     EXPECT_EQ(ReadAll(PageFilePathToWrite(after)), ReadAll(PageFilePathToWrite(before)));
+}
+
+// A file that cannot be read in place of the model, by Open, Import or New from a template, leaves the
+// model's undo history as it was: Undo steps back through the model's own states, never to the empty
+// model made for the read, and Save never writes that empty model over the model's file.
+TEST_F(DefineOpenSaveTest, AFailedReadKeepsTheModelsUndoHistory) {
+    const std::string notModel = folder_.File("notes.qnd");
+    WriteAll(notModel, "This is a shopping list.\nEggs\n");
+    const auto import = [&] {
+        InstallDefineFileChoosers({{}, {}, [&notModel](int& filter) {
+                                       filter = 1;
+                                       return notModel;
+                                   }});
+        DefineOnCmdMsg(ID_FILE_IMPORT);
+    };
+    const auto fromTemplate = [&] {
+        AddTemplateFile(notModel);  // the first template, after the two lines of defaults
+        bool seen = false;
+        WhenDialogShows(
+            IDD_NEW,
+            [](pellora::Dialog& dialog) {
+                dialog.list(IDC_NEW_LIST).setCurrentIndex(2);
+                dialog.sendCommand(pellora::IDOK);
+            },
+            &seen);
+        DefineOnCmdMsg(ID_FILE_NEW);
+        EXPECT_TRUE(seen);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> attempt;
+    } cases[] = {
+        {"open", [&] { OpenFile(notModel); }},
+        {"import", import},
+        {"template", fromTemplate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string good = folder_.File(std::string(c.name) + ".qnd");
+        std::filesystem::copy_file(std::string(PELLORA_EXAMPLES) + "/embankment.qnd", good);
+        Model().modified = 0;
+        OpenFile(good);
+        ASSERT_EQ(Model().dataFilePath, good);
+        const std::size_t nodes = Model().nodes.Count();
+        const float x = Model().nodes[0].x;
+        Model().nodes[0].x = x + 1.0f;
+        Model().modified = 1;
+        ASSERT_EQ(TheUndoRedo().Commit(0), 1);
+
+        sink_->Clear();
+        sink_->Answer(pellora::IDNO);  // the changes are not saved first
+        c.attempt();
+        EXPECT_GE(sink_->Count(), 2u);  // the question and the failure
+        ASSERT_EQ(Model().dataFilePath, good);
+        ASSERT_EQ(Model().nodes.Count(), nodes);
+        EXPECT_EQ(Model().modified, 1);
+        EXPECT_EQ(TheUndoRedo().GetUndoCount(), 1);
+        EXPECT_EQ(TheUndoRedo().GetRedoCount(), 0);
+
+        DefineOnCmdMsg(ID_EDIT_UNDO);
+        EXPECT_EQ(Model().nodes.Count(), nodes);
+        EXPECT_EQ(Model().nodes[0].x, x);
+        EXPECT_EQ(Model().modified, 0);
+        DefineOnCmdMsg(ID_EDIT_REDO);
+        EXPECT_EQ(Model().nodes[0].x, x + 1.0f);
+
+        // An edit after the failed read undoes to the model, which Save then writes.
+        Model().nodes[1].x += 1.0f;
+        Model().modified = 1;
+        ASSERT_EQ(TheUndoRedo().Commit(0), 1);
+        DefineOnCmdMsg(ID_EDIT_UNDO);
+        EXPECT_EQ(Model().nodes.Count(), nodes);
+        EXPECT_EQ(Model().nodes[0].x, x + 1.0f);
+        EXPECT_EQ(Model().dataFilePath, good);
+        DefineOnCmdMsg(ID_FILE_SAVE);
+        Model().modified = 0;
+        OpenFile(good);
+        EXPECT_EQ(Model().nodes.Count(), nodes);
+        EXPECT_EQ(Model().nodes[0].x, x + 1.0f);
+
+        // A file that opens starts a history of its own.
+        EXPECT_EQ(TheUndoRedo().GetUndoCount(), 0);
+        EXPECT_EQ(TheUndoRedo().GetRedoCount(), 0);
+    }
+}
+
+// When memory is too short to keep the model aside while a file is read, nothing is read: the model and
+// its path stay, so that Save cannot write an empty model over its file.
+TEST_F(DefineOpenSaveTest, AnOpenWithoutMemoryToKeepTheModelLeavesIt) {
+    const std::string good = Example("embankment.qnd");
+    OpenFile(good);
+    const std::size_t nodes = Model().nodes.Count();
+    ASSERT_GT(nodes, 0u);
+    sink_->Clear();
+    InjectAllocationFailure(0);
+    OpenFile(Example("draining-column.qnd"));
+    InjectAllocationFailure(-1);
+    EXPECT_EQ(sink_->Texts(), std::vector<std::string>{"Not enough memory available."});
+    EXPECT_EQ(Model().dataFilePath, good);
+    EXPECT_EQ(Model().nodes.Count(), nodes);
+    EXPECT_TRUE(TheDefineFrame()->windowTitle().contains("embankment.qnd"));
 }
 
 // A model is saved only as a data file or a project archive: under the name of the page file the page

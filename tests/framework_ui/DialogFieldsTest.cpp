@@ -4,6 +4,9 @@
 
 #include <QApplication>
 
+#include <string>
+#include <vector>
+
 #include "resources/StringResources.h"
 #include "support/QtTestApplication.h"
 
@@ -72,6 +75,43 @@ TEST_F(DialogFieldsTest, ARejectedFieldIsReportedFocusedAndSelected) {
     EXPECT_TRUE(dialog->combo(1004).hasFocus());
     EXPECT_EQ(dialog->edit(1004).selectedText(), "-4");
     EXPECT_EQ(sink->Texts().back(), "Data value must be an integer >= 0.");
+}
+
+// A real field is stored from its first 23 characters: its check refuses a number that goes on past
+// them, so that what is stored is always the number checked. Blanks after them do not count.
+TEST_F(DialogFieldsTest, ARealFieldPassesOnlyWhatItsReadTakes) {
+    struct Case {
+        const char* text;
+        bool passes;
+    } cases[] = {
+        {"-1.2345678901234567E+05", true},      // 23 characters
+        {"-1.23456789012345678E+05", false},    // 24: read as -1.2346
+        {"-1.2345678901234567E+05   ", true},   // trailing blanks
+        {"-1.2345678901234567E+05\t", true},    // a trailing tab
+        {"12345678901234567890123", true},      // 23 digits
+        {"123456789012345678901234", false},    // 24 digits
+        {"                     1.5", false},    // leading blanks count: the read takes "1"
+        {"0.000000000000000000000001", false},  // read as 0
+        {"  2.5e-3  ", true},
+    };
+    for (const Case& c : cases) {
+        dialog->edit(1001).setText(c.text);
+        sink->Clear();
+        EXPECT_EQ(ValidateDlgField(*dialog, 1001, IsRealText, ValueCheck::AnyValue, 1051), c.passes ? 1 : 0)
+            << "'" << c.text << "'";
+        if (c.passes) {
+            EXPECT_EQ(sink->Count(), 0u) << "'" << c.text << "'";
+            EXPECT_DOUBLE_EQ(GetDlgItemFloat(*dialog, 1001), ConvertFieldReal(c.text))
+                << "'" << c.text << "'";
+        } else {
+            EXPECT_EQ(sink->Texts(),
+                      std::vector<std::string>{"Data value must be a valid floating point number."})
+                << "'" << c.text << "'";
+        }
+    }
+    // Whole numbers are not read that way: a long one passes its own check.
+    dialog->edit(1001).setText("0000000000000000000000000042");
+    EXPECT_EQ(ValidateDlgField(*dialog, 1001, IsIntegerText, ValueCheck::Positive, 1055), 1);
 }
 
 TEST_F(DialogFieldsTest, FloatFieldsReadAndWrite) {
