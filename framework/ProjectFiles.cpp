@@ -262,6 +262,11 @@ std::string ArchiveRegistryError() {
     return map.lastError;
 }
 
+std::string ArchiveErrorText(const std::string& path) {
+    const MVX::CArchiveDirectory* archive = FindOrOpenArchive(path);
+    return archive ? archive->GetErrorText() : ArchiveRegistryError();
+}
+
 namespace {
 
 // Where OpenProjectFile acts on a path: the path itself, or a member's path in the archive's temporary

@@ -96,3 +96,7 @@ bool ArchiveNameFitsWriteBack(const std::string& path, long& longest);
 
 // The error text of the last archive that failed to open through the registry.
 std::string ArchiveRegistryError();
+
+// Why the archive that holds `path` refused the last change: its own reason, or the registry's when it
+// could not be opened (clearer than whatever errno the zip library left behind). Empty when neither says.
+std::string ArchiveErrorText(const std::string& path);

@@ -17,10 +17,8 @@ constexpr int kStringCannotOpenFile = 1036;
 
 }  // namespace
 
-// The archive's own reason is clearer than whatever errno the zip library left behind.
 int ShowArchiveUpdateError(const std::string& path) {
-    MVX::CArchiveDirectory* archive = FindOrOpenArchive(path);
-    std::string reason = archive ? archive->GetErrorText() : ArchiveRegistryError();
+    const std::string reason = ArchiveErrorText(path);
     if (reason.empty()) return ShowFileSystemError();
     return ShowStringMessageWithText(MainWindowOwner(), kStringCannotOpenFile, (" " + reason).c_str());
 }

@@ -74,6 +74,10 @@ int SaveContourFileAndArchive(const std::string& dataFile) {
         case CReplacementFile::CommitResult::ReplaceFailed:
             return CannotOpen(std::strerror(errno));
     }
-    if (!UpdateProjectArchive(path, false)) return CannotOpen(nullptr);
+    if (!UpdateProjectArchive(path, false)) return ShowContourArchiveError(path);
     return 1;
+}
+
+int ShowContourArchiveError(const std::string& path) {
+    return CannotOpen(ArchiveErrorText(path).c_str());
 }

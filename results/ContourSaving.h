@@ -10,10 +10,14 @@ std::string ContourFileOf(const std::string& dataFile);
 
 // Writes the settings of the open problem (`dataFile`) into its settings member and puts the member
 // back into its archive. The member is replaced only when every line was written, so a failure never
-// leaves a damaged settings file. 1, or 0 after its message: "Cannot open file." (with the system's
-// reason) when the member cannot be created or the archive not updated, "Cannot write to disk." when
-// the text cannot be written.
+// leaves a damaged settings file. 1, or 0 after its message: "Cannot open file." with the system's
+// reason when the member cannot be created, with the archive's when the archive cannot be updated,
+// "Cannot write to disk." when the text cannot be written.
 int SaveContourFileAndArchive(const std::string& dataFile);
+
+// The message of a project archive that could not be written or opened for `path` (the archive or a
+// member of it): "Cannot open file." with the archive's own reason, when it has one. Returns 0.
+int ShowContourArchiveError(const std::string& path);
 
 // The date and time of the last save, for the project label: "yy/mm/dd" and "hh:mm:ss" of the local
 // clock; empty until the first save.

@@ -96,10 +96,7 @@ int ChooseTargetAndCopy() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool copied = CopyProjectFiles(app.currentFileName, choice.path, choice.filterEntry == 1);
         QApplication::restoreOverrideCursor();
-        if (!copied) {
-            ShowStringMessage(ViewId(), kCannotOpenFileMessage);
-            return 0;
-        }
+        if (!copied) return ShowContourArchiveError(choice.path);
     }
     app.currentFileName = DataFileOfTarget(choice.path);
     TheResultsModel().dataFilePath = app.currentFileName;
@@ -126,6 +123,9 @@ void InstallSaveAsChooser(SaveAsChooser chooser) {
 
 int SaveContourFileWithFlags(int flags) {
     ContourAppState& app = ContourApp();
+    ResultsModel& model = TheResultsModel();
+    const std::string previousFile = app.currentFileName;
+    const std::string previousDataFile = model.dataFilePath;
     int result = 1;
     if ((flags & kSaveAsFlag) != 0 || app.currentFileName.empty()) result = ChooseTargetAndCopy();
     if (result == 0) return 0;
@@ -133,8 +133,14 @@ int SaveContourFileWithFlags(int flags) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int saved = SaveContourFileAndArchive(app.currentFileName);
     QApplication::restoreOverrideCursor();
-    // A failed write keeps the changes marked, so that closing still asks about them.
-    if (saved == 0) return 0;
+    if (saved == 0) {
+        // A failed write keeps the changes marked, so that closing still asks about them, and a Save
+        // As target that holds no settings is not the program's file: it stays on the one it had.
+        app.currentFileName = previousFile;
+        model.dataFilePath = previousDataFile;
+        UpdateContourWindowTitle();
+        return 0;
+    }
     StampContourSave();
     TheResultsModel().contourModified = false;
     return 1;

@@ -23,9 +23,9 @@ constexpr int kSaveAsFlag = 1;
 
 // Saves the settings; with Save As, or with no problem open, the user chooses the target first. 1
 // when the settings were written: the changes are then saved and the save time taken. 0 when the
-// dialog was cancelled, the target refused or the project could not be copied (nothing then changes),
-// or when the write failed after its message ("Cannot open file.", "Cannot write to disk."): the
-// changes stay unsaved, although a Save As target chosen stays the program's file.
+// dialog was cancelled, the target refused or the project could not be copied, or when the write
+// failed after its message ("Cannot open file.", "Cannot write to disk."): the changes then stay
+// unsaved and the program stays on the file it had.
 int SaveContourFileWithFlags(int flags);
 
 // Reads the sketch objects of both settings files of `dataFile` again: the own file's as this

@@ -12,6 +12,7 @@
 #include "drawing/PageFileObjects.h"
 #include "drawing/SketchObjects.h"
 #include "framework/LocalClock.h"
+#include "framework/ProjectFiles.h"
 #include "framework/ZipFile.h"
 #include "platform/core/LinkMessage.h"
 #include "platform/core/NamedLock.h"
@@ -211,6 +212,68 @@ TEST_F(ContourSaveAndLinkTest, SaveAsAPlainDataFileMovesThePathAndWritesOnlyTheS
     EXPECT_EQ(ContourApp().currentFileName, target);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(fs::exists(folder_.File("elsewhere.qn3")));
+}
+
+// A Save As whose settings cannot be written leaves the program on the project it had: its path, the
+// title, and the file a later Save writes. The message says why.
+TEST_F(ContourSaveAndLinkTest, AFailedSaveAsLeavesTheProgramOnItsProjectAndSaysWhy) {
+    const std::string data = OpenSolvedProblem(false);
+    ProcessEvents();
+    const std::string title = Frame().windowTitle().toStdString();
+    struct Case {
+        const char* target;
+        int entry;
+        const char* folder;  // what a folder stands in the place of
+    } cases[] = {
+        {"elsewhere.qnd", 3, "elsewhere.qn3"},  // the settings file of a plain target
+        {"packed.qnz", 1, "packed.qn3"},        // the archive is copied, its settings member refused
+        {"dirtarget.qnz", 1, "dirtarget.qnz"},  // the copy fails
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        CloseAllArchives();
+        ASSERT_TRUE(fs::create_directory(folder_.File(c.folder)));
+        InstallSaveAsChooser([&] { return SaveAsChoice{folder_.File(c.target), c.entry}; });
+        TheResultsModel().contourModified = true;
+        Sink().Clear();
+        EXPECT_EQ(SaveContourFileWithFlags(kSaveAsFlag), 0);
+        EXPECT_EQ(ContourApp().currentFileName, data);
+        EXPECT_EQ(TheResultsModel().dataFilePath, data);
+        EXPECT_EQ(Frame().windowTitle().toStdString(), title);
+        EXPECT_TRUE(TheResultsModel().contourModified);
+        ASSERT_FALSE(Shown().empty());
+        // "Cannot open file." and a reason.
+        const std::string bare = "Cannot open file.";
+        const std::string shown = Shown().back();
+        EXPECT_EQ(shown.rfind(bare, 0), 0u) << shown;
+        EXPECT_NE(shown.find_first_not_of(" \n", bare.size()), std::string::npos) << shown;
+        ContourApp().currentFileName = data;  // the next case starts where a working program would be
+        TheResultsModel().dataFilePath = data;
+    }
+
+    // A plain Save writes the settings of the project the program stayed on.
+    const std::string settings = data.substr(0, data.size() - 4) + ".qn3";
+    ASSERT_TRUE(Run(kSaveCommand));
+    EXPECT_FALSE(TheResultsModel().contourModified);
+    EXPECT_TRUE(fs::is_regular_file(settings));
+}
+
+// A settings member that its archive refuses to take back gives the archive's reason.
+TEST_F(ContourSaveAndLinkTest, ASettingsMemberTheArchiveRefusesSaysWhy) {
+    OpenSolvedProblem(false);
+    ProcessEvents();
+    const std::string target = folder_.File("packed.qnz");
+    InstallSaveAsChooser([&] { return SaveAsChoice{target, 1}; });
+    ASSERT_EQ(SaveContourFileWithFlags(kSaveAsFlag), 1) << ::testing::PrintToString(Shown());
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    TheResultsModel().contourModified = true;
+    Sink().Clear();
+    EXPECT_EQ(SaveContourFileWithFlags(0), 0);
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(TheResultsModel().contourModified);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown().front().find("readonly"), std::string::npos) << Shown().front();
+    EXPECT_EQ(ContourApp().currentFileName, folder_.File("packed.qnd"));
 }
 
 TEST_F(ContourSaveAndLinkTest, TheLinkAnswersTheDefinitionProgram) {
