@@ -139,11 +139,11 @@ int OpenModelFile(int importKind) {
         if (result != 1) return result;
     }
     if (ReadModelFile(Model().dataFilePath, importKind) != 1) return ResetKeepingPath() == -1 ? -1 : 0;
-    if (importKind == kImportDataFile) {
-        RebuildAxes();
-        if (LastReadFileVersion() < kFirstCompressedVersion) OfferProjectConversion();
-    }
+    if (importKind == kImportDataFile) RebuildAxes();
+    // Before the conversion, which saves the page file: the layout saved is the one shown.
     if (layoutMissing && ApplyDefaultPageLayout() == -1) return -1;
+    if (importKind == kImportDataFile && LastReadFileVersion() < kFirstCompressedVersion)
+        OfferProjectConversion();
     return 1;
 }
 

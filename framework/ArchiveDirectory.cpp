@@ -753,12 +753,16 @@ bool CArchiveDirectory::Open(const std::string& path, bool createWhenMissing) {
     RecoverArchiveBackup(normal);
     auto found = pellora::ResolvePathIgnoringCase(normal);
     std::string created;  // the identity of an archive this opening created
+    std::string createError;
     if (!found && createWhenMissing) {
-        std::string ignored;
-        if (zipfile::WriteEmptyArchive(normal, ignored)) created = ArchiveIdentity(normal);
+        if (zipfile::WriteEmptyArchive(normal, createError)) created = ArchiveIdentity(normal);
         found = pellora::ResolvePathIgnoringCase(normal);
     }
-    if (!found) return false;
+    if (!found) {
+        // Why the archive could not be made (a full disk, a folder that takes no file) for the message.
+        if (!createError.empty()) openError_ = createError;
+        return false;
+    }
     std::string archiveFile = FullArchivePath(*found);
     std::string key = KeyOfArchiveFile(archiveFile, true);
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "drawing/DrawingState.h"
 #include "drawing/SketchObjects.h"
@@ -24,11 +25,20 @@ class QSocketNotifier;
 class QTimer;
 class QWidget;
 
+// What Save As chose: the path (empty when cancelled) and the filter entry, 1 compressed, 2 compressed
+// without the solution, 3 a data file. A path alone stands for the first entry.
+struct DefineSaveAsChoice {
+    DefineSaveAsChoice(std::string chosen = {}, int filter = 1)
+        : path(std::move(chosen)), filterEntry(filter) {}
+    std::string path;
+    int filterEntry;
+};
+
 // The file choosers of Open, Save As and Import; empty members use the program's file dialogs. Import
 // also gives the filter entry chosen, counted from 1.
 struct DefineFileChoosers {
     std::function<std::string()> open;
-    std::function<std::string()> saveAs;
+    std::function<DefineSaveAsChoice()> saveAs;
     std::function<std::string(int& filter)> import = {};  // Import Data File
 };
 

@@ -53,12 +53,18 @@ std::string ChooseOpenPath() {
         .toStdString();
 }
 
-std::string ChooseSavePath() {
+// The Save As target and the filter entry it was chosen with (1 when unknown).
+DefineSaveAsChoice ChooseSaveAs() {
     if (const auto& saveAs = TheDefineApplication().choosers.saveAs) return saveAs();
-    return QFileDialog::getSaveFileName(TheDefineFrame(),
-                                        QString::fromStdString(LoadProgramString(kSaveAsTitle)),
-                                        QString::fromStdString(Model().dataFilePath), QtFileFilter(kSaveAsFilter))
-        .toStdString();
+    const QString filters = QtFileFilter(kSaveAsFilter);
+    QString chosenFilter;
+    const std::string path = QFileDialog::getSaveFileName(
+                                 TheDefineFrame(), QString::fromStdString(LoadProgramString(kSaveAsTitle)),
+                                 QString::fromStdString(Model().dataFilePath), filters, &chosenFilter)
+                                 .toStdString();
+    // Both compressed entries show "*.qnz": only the entry's name tells them apart.
+    const int index = static_cast<int>(filters.split(QStringLiteral(";;")).indexOf(chosenFilter));
+    return {path, index >= 0 ? index + 1 : 1};
 }
 
 // The sibling product's file to import and the filter entry it was chosen with (1 when unknown).
@@ -168,7 +174,8 @@ int SaveModel(bool saveAs) {
     DefineModelStore& model = Model();
     const std::string previous = model.dataFilePath;
     if (saveAs || previous.empty()) {
-        const std::string chosen = ChooseSavePath();
+        const DefineSaveAsChoice choice = ChooseSaveAs();
+        const std::string& chosen = choice.path;
         if (chosen.empty()) return 0;
         if (!IsModelFileName(chosen)) {
             ShowFormattedMessage(0, IDS_UNKNOWN_FILE_TYPE, chosen.c_str());
@@ -176,7 +183,8 @@ int SaveModel(bool saveAs) {
         }
         if (!CheckSaveTarget(chosen)) return 0;
         if (EndsWithArchiveExtension(chosen) && !previous.empty() &&
-            OpenProjectFile(previous, nullptr, OF_EXIST) >= 0 && !CopyProjectFiles(previous, chosen, true))
+            OpenProjectFile(previous, nullptr, OF_EXIST) >= 0 &&
+            !CopyProjectFiles(previous, chosen, choice.filterEntry == 1))
             return ShowArchiveUpdateError(chosen);
         model.dataFilePath = chosen;
     }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "framework/ProjectFiles.h"
 #include "framework/TempFolder.h"
 #include "framework/TemplateFileList.h"
+#include "framework/ZipFile.h"
 #include "model/ModelStore.h"
 #include "model/TableMemory.h"
 #include "model/UndoRedo.h"
@@ -41,6 +43,17 @@ std::string ReadAll(const std::string& path) {
 
 void WriteAll(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The names of an archive's members.
+std::set<std::string> MembersOf(const std::string& archive) {
+    TempFolder into;
+    std::string error;
+    EXPECT_TRUE(MVX::zipfile::ExtractAll(archive, into.Path(), error)) << error;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(into.Path()))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 class DefineOpenSaveTest : public DefineWindowTest {
@@ -166,6 +179,70 @@ TEST_F(DefineOpenSaveTest, AnOlderFileIsOfferedTheConversionAfterItsVersionNotic
         ASSERT_EQ(texts.size(), c.starts.size()) << ::testing::PrintToString(texts);
         for (std::size_t k = 0; k < texts.size(); ++k)
             EXPECT_EQ(texts[k].rfind(c.starts[k], 0), 0u) << texts[k];
+    }
+}
+
+// A project of an older version without its page file, converted as it opens: the archive holds the
+// layout the model is shown with, the one fitted to it when the page file is missing.
+TEST_F(DefineOpenSaveTest, AConvertedProjectHoldsTheLayoutItIsShownWith) {
+    std::string old = ReadAll(std::string(PELLORA_EXAMPLES) + "/embankment.qnd");
+    old.replace(old.find("PELLORA 5.20"), 12, "PELLORA 4.00");
+    struct Case {
+        const char* name;
+        bool pageFile;
+    } cases[] = {{"with its page file", true}, {"without a page file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string data = folder.File("dam.qnd");
+        WriteAll(data, old);
+        if (c.pageFile)
+            std::filesystem::copy_file(std::string(PELLORA_EXAMPLES) + "/embankment.qn2",
+                                       folder.File("dam.qn2"));
+        const std::string archive = folder.File("dam.qnz");
+        sink_->Clear();
+        if (!c.pageFile) sink_->Answer(pellora::IDOK);  // the page-file notice
+        sink_->Answer(pellora::IDYES);                  // convert
+        sink_->Answer(pellora::IDYES);                  // replace the plain files
+        InstallDefineFileChoosers({[data] { return data; }, [archive] { return archive; }});
+        DefineOnCmdMsg(ID_FILE_OPEN);
+        ASSERT_TRUE(std::filesystem::exists(archive));
+        EXPECT_EQ(Model().modified, 0);
+        const std::string shown = folder.File("shown.qnd");
+        SaveAs(shown);
+        CloseAllArchives();
+        TempFolder into;
+        std::string error;
+        ASSERT_TRUE(MVX::zipfile::ExtractAll(archive, into.Path(), error)) << error;
+        EXPECT_EQ(ReadAll(into.File("dam.qn2")), ReadAll(folder.File("shown.qn2")));
+    }
+}
+
+// Save As into a new project archive takes the convergence log and the results along with the first
+// filter entry only; the second leaves them out.
+TEST_F(DefineOpenSaveTest, SaveAsIntoAnArchiveTakesTheSolutionOnlyWithTheFirstFilterEntry) {
+    const std::string data = Example("embankment.qnd");
+    WriteAll(folder_.File("embankment.qh01"), "heads");
+    WriteAll(folder_.File("embankment.qncnv"), "log");
+    struct Case {
+        int filter;
+        std::set<std::string> members;
+    } cases[] = {
+        {1, {"copy.qnd", "copy.qn2", "copy.qh01", "copy.qncnv"}},
+        {2, {"copy.qnd", "copy.qn2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        OpenFile(data);
+        ASSERT_EQ(Model().dataFilePath, data);
+        TempFolder target;
+        const std::string archive = target.File("copy.qnz");
+        const int filter = c.filter;
+        InstallDefineFileChoosers({{}, [archive, filter] { return DefineSaveAsChoice(archive, filter); }});
+        DefineOnCmdMsg(ID_FILE_SAVE_AS);
+        EXPECT_EQ(Model().dataFilePath, archive);
+        CloseAllArchives();
+        EXPECT_EQ(MembersOf(archive), c.members);
     }
 }
 

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -173,6 +175,28 @@ TEST_F(ArchiveDirectoryTest, MissingArchiveIsCreatedOnlyWhenAsked) {
     WriteFileText(dir.GetTempDirectory() + "/new.qnd", "model");
     ASSERT_TRUE(dir.UpdateArchive("new.qnd")) << dir.GetErrorText();
     EXPECT_EQ(ReadZip(missing), (Members{{"new.qnd", "model"}}));
+}
+
+// An archive that cannot be made says why, for the message that reports it.
+TEST_F(ArchiveDirectoryTest, AnArchiveThatCannotBeCreatedGivesTheReason) {
+    WriteFileText(scratch / "file", "not a folder");
+    struct Case {
+        const char* name;
+        std::string path;
+        int error;
+    } cases[] = {
+        {"a file where its folder should be", scratch / "file/new.qnz", ENOTDIR},
+        {"a missing folder", scratch / "missing/new.qnz", ENOENT},
+        {"a name longer than the folder takes", scratch / (std::string(300, 'n') + ".qnz"), ENAMETOOLONG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArchiveDirectory dir;
+        EXPECT_FALSE(dir.Open(c.path, true));
+        EXPECT_FALSE(dir.IsOpen());
+        EXPECT_EQ(dir.GetErrorText(), std::strerror(c.error));
+        EXPECT_FALSE(Exists(c.path));
+    }
 }
 
 // Discarding deletes only the very archive the opening created: the stamp the holders share may be
