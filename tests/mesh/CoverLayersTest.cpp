@@ -46,6 +46,14 @@ protected:
         ASSERT_EQ(FinishRegionMesh(), 1);
     }
     static void Pick(CoverPoint a, CoverPoint b) { CoverLayerTool().points = {a, b}; }
+    // An empty model and tool for the next case of a table.
+    static void StartAgain() {
+        FreeModel();
+        Model() = DefineModelStore{};
+        ASSERT_EQ(NewModel(0, 0), 1);
+        ConnectEdgeTableToModel();
+        CoverLayerTool() = {};
+    }
 
     // Used nodes by their cover code, as (x, y) rounded to 1e-4.
     static std::map<int, std::set<std::pair<long, long>>> NodesByCode() {
@@ -291,11 +299,7 @@ TEST_F(CoverLayersTest, ALayerOnALayerThatThinsOutSpansThePicks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FreeModel();
-        Model() = DefineModelStore{};
-        ASSERT_EQ(NewModel(0, 0), 1);
-        ConnectEdgeTableToModel();
-        CoverLayerTool() = {};
+        StartAgain();
         Ground({{0, 0}, {4, 0}, {4, c.yRight}, {0, c.yLeft}}, 2, 2);
         Pick({0, c.yLeft}, {4, c.yRight});
         Sink().Clear();
@@ -340,11 +344,7 @@ TEST_F(CoverLayersTest, ALayerOnSidesWithMidSideNodesSharesThemAndIsReadBackAsBu
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FreeModel();
-        Model() = DefineModelStore{};
-        ASSERT_EQ(NewModel(0, 0), 1);
-        ConnectEdgeTableToModel();
-        CoverLayerTool() = {};
+        StartAgain();
         Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2, c.secondaryNodes);
         Pick({0, 2}, {4, 2});
         ASSERT_EQ(GenerateCoverLayers(c.rows), 1);
@@ -490,11 +490,7 @@ TEST_F(CoverLayersTest, LayersNumberedTenAndAboveAreReadBackAndKeptByTheNextGene
     };
     for (const std::vector<std::string>& given : cases) {
         SCOPED_TRACE(given.back());
-        FreeModel();
-        Model() = DefineModelStore{};
-        ASSERT_EQ(NewModel(0, 0), 1);
-        ConnectEdgeTableToModel();
-        CoverLayerTool() = {};
+        StartAgain();
         Ground({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, 4, 2);
         Pick({0, 2}, {4, 2});
         ASSERT_EQ(GenerateCoverLayers(given), 1);
