@@ -182,9 +182,10 @@ int SaveModel(bool saveAs) {
             return 0;
         }
         if (!CheckSaveTarget(chosen)) return 0;
+        // Only the entry that says so leaves the solution out (an archive name typed under another keeps it).
         if (EndsWithArchiveExtension(chosen) && !previous.empty() &&
             OpenProjectFile(previous, nullptr, OF_EXIST) >= 0 &&
-            !CopyProjectFiles(previous, chosen, choice.filterEntry == 1))
+            !CopyProjectFiles(previous, chosen, choice.filterEntry != 2))
             return ShowArchiveUpdateError(chosen);
         model.dataFilePath = chosen;
     }

@@ -220,7 +220,9 @@ TEST_F(DefineOpenSaveTest, AConvertedProjectHoldsTheLayoutItIsShownWith) {
 
 // Save As into a new project archive takes the convergence log and the results along with the first
 // filter entry only; the second leaves them out.
-TEST_F(DefineOpenSaveTest, SaveAsIntoAnArchiveTakesTheSolutionOnlyWithTheFirstFilterEntry) {
+// Only the entry "excluding solution" leaves it out; an archive name typed under the data-file entry keeps
+// it.
+TEST_F(DefineOpenSaveTest, SaveAsIntoAnArchiveLeavesTheSolutionOutOnlyWhenTheEntrySaysSo) {
     const std::string data = Example("embankment.qnd");
     WriteAll(folder_.File("embankment.qh01"), "heads");
     WriteAll(folder_.File("embankment.qncnv"), "log");
@@ -230,6 +232,7 @@ TEST_F(DefineOpenSaveTest, SaveAsIntoAnArchiveTakesTheSolutionOnlyWithTheFirstFi
     } cases[] = {
         {1, {"copy.qnd", "copy.qn2", "copy.qh01", "copy.qncnv"}},
         {2, {"copy.qnd", "copy.qn2"}},
+        {3, {"copy.qnd", "copy.qn2", "copy.qh01", "copy.qncnv"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter);
