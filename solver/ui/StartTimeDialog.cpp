@@ -16,6 +16,7 @@
 #include "solver/ConvergenceGraph.h"
 #include "solver/InitialConditionNames.h"
 #include "solver/RestartTables.h"
+#include "solver/SolverMessages.h"
 #include "solver/SolverModelStore.h"
 #include "solver/ui/SolverApplication.h"
 #include "solver/ui/SolverTables.h"
@@ -27,7 +28,6 @@ using pellora::DialogMessage;
 namespace {
 
 enum StartTimeString : int {
-    kDefaultFilesMissingMessage = 4026,
     kSavedText = 4028,
     kNotSavedText = 4029,
 };
@@ -75,7 +75,7 @@ void AcceptStartStep(Dialog& dialog) {
     }
     const int index = dialog.combo(IDC_START_STEP_COMBO).currentIndex();
     if (index >= 0 && index + 1 != SolverStore().solveInfo.startStep && SetStartStep(index + 1) == 0)
-        ShowComposedMessage(dialog.windowId(), kDefaultFilesMissingMessage, 0, 0, 0, 0,
+        ShowComposedMessage(dialog.windowId(), kDefaultInitialFilesMissingMessage, 0, 0, 0, 0,
                             pellora::MB_ICONWARNING);
     dialog.end(pellora::IDOK);
 }
